@@ -1,0 +1,203 @@
+// The formatter's $ directives: names of engine things (through hooks that the owning
+// modules install, with generic fallbacks until they do) and a stream's indentation.
+#include <cstdio>
+#include <string>
+
+#include "file/error.h"
+#include "file/ffint.h"
+#include "sysdep/sysdep.h"
+
+namespace {
+template <typename T>
+const char* noName(T) {
+    return nullptr;
+}
+
+// An object without its owner's printer: "<@" and the ID in eight hexadecimal digits.
+void printRawId(YStream* s, PK_ID id, unsigned) {
+    char buf[16];
+    int n = std::snprintf(buf, sizeof buf, "<@%08lX>", static_cast<unsigned long>(id));
+    ffao::putRun(s, buf, static_cast<size_t>(n));
+}
+
+PK_ID noRecordId(const void*) {
+    return 0;
+}
+
+// Every hook is set at all times: SetNames replaces only the non-null ones, so a table
+// read with GetNames can be put back whole.
+YFormatNames names = {noName<uint32_t>, noName<uint32_t>, noName<const void*>, noName<uint32_t>,
+                      noName<unsigned>, noName<unsigned>, noName<uint32_t>,    noName<unsigned>,
+                      printRawId,       noRecordId};
+
+template <typename F>
+void replace(F& slot, F hook) {
+    if (hook) slot = hook;
+}
+
+// The name, or the fallback form with the number ("type#%d", ...).
+void putNumbered(YStream* s, const char* name, const char* form, int n, const ffao::Conv& conv) {
+    char buf[32];
+    if (!name) {
+        std::snprintf(buf, sizeof buf, form, n);
+        name = buf;
+    }
+    ffao::putName(s, name, conv);
+}
+
+// A user attribute or method: the prefix and its label name.
+bool putLabel(YStream* s, char prefix, uint32_t labelId, const ffao::Conv& conv) {
+    const char* label = names.label(labelId);
+    if (!label) return false;
+    ffao::putName(s, std::string(1, prefix) + label, conv);
+    return true;
+}
+
+void putError(YStream* s, int error, const ffao::Conv& conv) {
+    const char* text = YSysErrorText(error);
+    std::string t = text ? text : "syserr";
+    t += '(' + std::to_string(error) + ')';
+    ffao::putName(s, t, conv);
+}
+
+void putRecord(YStream* s, const void* record, const ffao::Conv& conv) {
+    PK_ID id = record ? names.recordId(record) : 0;
+    if (id)
+        ffao::putObject(s, id, conv);
+    else
+        ffao::putName(s, "<@00000000>", conv);
+}
+
+uint8_t clampIndent(int n) {
+    return static_cast<uint8_t>(n < 0 ? 0 : n > 255 ? 255 : n);
+}
+} // namespace
+
+void YFormatSetNames(const YFormatNames& hooks) {
+    replace(names.attribute, hooks.attribute);
+    replace(names.label, hooks.label);
+    replace(names.classRecord, hooks.classRecord);
+    replace(names.classCode, hooks.classCode);
+    replace(names.datatype, hooks.datatype);
+    replace(names.event, hooks.event);
+    replace(names.method, hooks.method);
+    replace(names.enumValue, hooks.enumValue);
+    replace(names.printId, hooks.printId);
+    replace(names.recordId, hooks.recordId);
+}
+
+const YFormatNames& YFormatGetNames() {
+    return names;
+}
+
+namespace ffao {
+
+void putAttribute(YStream* s, uint32_t attr, const Conv& conv, const char* unknown) {
+    if (isUserName(attr)) {
+        if (putLabel(s, '.', attr, conv)) return;
+    } else if (const char* name = names.attribute(attr)) {
+        putName(s, name, conv);
+        return;
+    }
+    putName(s, unknown, conv);
+}
+
+void putMethod(YStream* s, uint32_t method, const Conv& conv, const char* unknown) {
+    if (isUserName(method)) {
+        if (putLabel(s, ':', method, conv)) return;
+    } else if (const char* name = names.method(method)) {
+        putName(s, name, conv);
+        return;
+    }
+    putName(s, unknown, conv);
+}
+
+void putObject(YStream* s, PK_ID id, const Conv& conv) {
+    if (!id) {
+        putName(s, "null", conv);
+        return;
+    }
+    if (!conv.width && !conv.precision) {
+        names.printId(s, id, conv.printFlags);
+        return;
+    }
+    // Padding and cutting need the whole text first.
+    YStream* text = YStreamOpenString(nullptr, 0, YSM_TEXT);
+    if (!text) return;
+    names.printId(text, id, conv.printFlags);
+    const char* printed = YStreamStringText(text, nullptr);
+    putName(s, printed ? printed : "", conv);
+    YStreamClose(text);
+}
+
+// "$", an optional width N, "." and a precision, "l", "#" and print flags in octal digits,
+// then the letter. Names are left-aligned and blank-padded.
+const char* directive(YStream* s, const char* p, VaArgs& args) {
+    Conv conv;
+    conv.flags = YFMT_LEFT;
+    bool counted = *p >= '0' && *p <= '9';
+    p = readDecimal(p, &conv.width);
+    if (*p == '.') p = readDecimal(p + 1, &conv.precision);
+    if (*p == 'l') conv.flags |= YFMT_LONG, ++p;
+    if (*p == '#') {
+        conv.printFlags = 0;
+        for (++p; *p >= '0' && *p <= '7'; ++p) conv.printFlags = conv.printFlags << 3 | (*p - '0');
+    }
+    char letter = *p;
+    if (letter) ++p;
+    int step = counted ? conv.width : 4;
+    switch (letter) {
+    case '$': putPlain(s, '$'); break;
+    case '<': s->indent = clampIndent(s->indent - step); break;
+    case '>': s->indent = clampIndent(s->indent + step); break;
+    case '|': s->indent = clampIndent(conv.width); break;
+    case '_':
+        if (*p) putRepeated(s, *p++, conv.width);
+        break;
+    case 'A': {
+        bool wide = conv.flags & YFMT_LONG;
+        uint32_t attr = wide ? va_arg(args.ap, unsigned) : va_arg(args.ap, int) & 0xFFFF;
+        putAttribute(s, attr, conv, ".unknown");
+        break;
+    }
+    case 'B': putName(s, YBoolText(va_arg(args.ap, int)), conv); break;
+    case 'C': {
+        const char* name = names.classRecord(va_arg(args.ap, const void*));
+        putName(s, name ? name : "<invalid class>", conv);
+        break;
+    }
+    case 'D': {
+        int type = va_arg(args.ap, int);
+        putNumbered(s, names.datatype(static_cast<unsigned>(type)), "type#%d", type, conv);
+        break;
+    }
+    case 'E': {
+        int event = va_arg(args.ap, int);
+        putNumbered(s, names.event(static_cast<unsigned>(event)), "evcode#%d", event, conv);
+        break;
+    }
+    case 'F': putError(s, va_arg(args.ap, int), conv); break;
+    case 'I': putObject(s, va_arg(args.ap, unsigned), conv); break;
+    case 'M': putMethod(s, va_arg(args.ap, unsigned), conv, ":unknown"); break;
+    case 'N': {
+        int value = va_arg(args.ap, int);
+        putNumbered(s, names.enumValue(static_cast<unsigned>(value)), "enum#%d", value, conv);
+        break;
+    }
+    case 'R': {
+        int code = va_arg(args.ap, int);
+        YStreamPutChar(s, (code >> 8) & 0xFF, 0);
+        YStreamPutChar(s, code & 0xFF, 0);
+        break;
+    }
+    case 'T': putRecord(s, va_arg(args.ap, const void*), conv); break;
+    case 'V':
+        YStreamPutValue(s, va_arg(args.ap, const YValue*), conv.width, conv.precision, conv.flags,
+                        conv.printFlags);
+        break;
+    default: YInternalError(kModule, __LINE__, nullptr);
+    }
+    return p;
+}
+
+} // namespace ffao

@@ -1,0 +1,77 @@
+// Conversion of typed values to text and integer form, for the rules' format builtin and
+// the ini reader. Names come from the formatter's name hooks.
+#include "file/strings.h"
+
+#include "file/error.h"
+#include "file/ffao.h"
+
+namespace {
+constexpr const char* kModule = "file/strings";
+
+bool isUser(uint32_t n) {
+    return (n & 0x0FFF0000u) != 0;
+}
+
+// The name of a boolean, class, event, attribute, datatype, enum or method value; null
+// when it has none.
+const char* valueName(const YValue& v) {
+    const YFormatNames& names = YFormatGetNames();
+    switch (v.type) {
+    case DT_boolean: return v.v.i == 1 ? "true" : v.v.i == 0 ? "false" : nullptr;
+    case DT_class: return names.classCode(v.v.u);
+    case DT_event: return names.event(v.v.u);
+    case DT_type: return names.datatype(v.v.u);
+    case DT_enum: return names.enumValue(v.v.u);
+    case DT_attribute: return isUser(v.v.u) ? names.label(v.v.u) : names.attribute(v.v.u);
+    case DT_method: return isUser(v.v.u) ? names.label(v.v.u) : names.method(v.v.u);
+    default: return nullptr;
+    }
+}
+
+int toInteger(const YValue& v, YValue* out) {
+    if (v.type == DT_string || v.type == DT_pointer) return 0;
+    if (v.type == DT_index)
+        out->v.u = static_cast<uint32_t>(static_cast<uint16_t>(v.v.idx.first)) << 16 |
+                   static_cast<uint16_t>(v.v.idx.second);
+    else
+        out->v.u = v.v.u;
+    return 1;
+}
+
+int setText(YValue* out, const char* text, int result) {
+    out->v.s = const_cast<char*>(text);
+    return result;
+}
+
+int toString(const YValue& v, YValue* out) {
+    switch (v.type) {
+    case DT_scope:
+        // The text is set, but a scope does not count as converted.
+        if (v.v.i < 1 || v.v.i > 3) YInternalError(kModule, __LINE__, nullptr);
+        return setText(out, v.v.i == 1 ? "default" : v.v.i == 2 ? "model" : "", 0);
+    case DT_string: return setText(out, v.v.s ? v.v.s : "", 1);
+    case DT_index: return 0;
+    case DT_boolean:
+    case DT_class:
+    case DT_event:
+    case DT_attribute:
+    case DT_type:
+    case DT_enum:
+    case DT_method:
+        if (const char* name = valueName(v)) return setText(out, name, 1);
+        YErrorRaiseCode(YErrorCode(YE_IndexRange, YSEV_E), kModule, __LINE__, 0);
+        return 0;
+    default: break;
+    }
+    if (v.type < DT_instance) return setText(out, "", 1);
+    if (v.v.id == 0) return setText(out, v.type == DT_text ? "" : "null", 1);
+    return 0; // label names of objects are not available here yet
+}
+} // namespace
+
+int YValueToText(const YValue* value, YValue* out) {
+    if (!value || !out) return 0;
+    if (out->type == DT_integer) return toInteger(*value, out);
+    if (out->type == DT_string) return toString(*value, out);
+    YInternalError(kModule, __LINE__, nullptr);
+}

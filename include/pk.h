@@ -1,0 +1,84 @@
+// Public programming interface of the Panel Kernel engine: the PK_ calls, their types and
+// option bits. Applications (the dialog server) reach the engine through this header only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+using PK_ID = uint32_t;        // module number in bits 16-27, object number in bits 0-15
+using PK_Attribute = uint32_t; // predefined 1..663, or the label ID of a user attribute
+using PK_Type = uint8_t;       // datatype code
+using PK_Boolean = int;
+using PK_ErrorCode = uint32_t; // system << 16 | index << 3 | severity
+
+// Datatype codes.
+enum : PK_Type {
+    DT_void = 1,
+    DT_anyvalue = 2,
+    DT_scope = 3,
+    DT_boolean = 4,
+    DT_string = 5,
+    DT_integer = 6,
+    DT_pointer = 7,
+    DT_ident = 8,
+    DT_class = 9,
+    DT_event = 10,
+    DT_attribute = 11,
+    DT_type = 12,
+    DT_enum = 13,
+    DT_index = 14,
+    DT_method = 15,
+    DT_instance = 32, // first object-reference type
+    DT_text = 40,
+    DT_lastobject = 61,
+};
+
+// Engine run states (the run-state word).
+enum PK_RunState : uint16_t {
+    PK_RS_NotBooted = 0,
+    PK_RS_Booted = 1,
+    PK_RS_Initialized = 2,
+    PK_RS_MainLoop = 3,
+    PK_RS_SysMessageLoop = 4,
+    PK_RS_FormatFunction = 5,
+    PK_RS_InputHandler = 6,
+    PK_RS_ExternalEvent = 7,
+    PK_RS_ShutDown = 8,
+};
+
+// Options of PK_TraceMessage.
+enum : unsigned {
+    PKF_InhibitTag = 0x1, // no "[UM] *** " in front of the line
+    PKF_Printf = 0x2,     // the text is a format with C conversions and $ directives
+    PKF_LogFile = 0x4,    // write to the log stream instead of the trace stream
+};
+
+// Frame handed to an exception handler when the engine meets an internal error.
+struct PK_ExceptionFrame {
+    const char* module; // module tag of the failing source, such as "file/alloc"
+    unsigned line;
+    const char* text;    // may be null
+    const char* message; // out: text to show instead of the standard one
+    int show;            // out: 0 suppresses the message on the error window
+};
+using PK_ExceptionFunc = void (*)(PK_ExceptionFrame* frame);
+using PK_ExitFunc = void (*)(int* status, uint32_t userData);
+
+// Start and end.
+int PK_BootStrap(int* argc, char*** argv); // 0 on success, 1 on failure
+void PK_ShutDown();
+void PK_FatalAppError(const char* message, int exitCode, unsigned options);
+PK_Boolean PK_ExitHandler(PK_ExitFunc handler, uint32_t userData, int action, unsigned options);
+
+// Errors.
+int PK_QueryError(PK_ErrorCode* codes, int size, unsigned options);
+const char* PK_ErrMsgText_1(PK_ErrorCode code, unsigned parts);
+PK_Boolean PK_ExceptionHandler(PK_ExceptionFunc handler, int action, unsigned options);
+
+// Messages and memory.
+void PK_TraceMessage(const char* text, unsigned options, ...);
+void* PK_Malloc(size_t size);
+void* PK_Realloc(void* block, size_t size);
+void* PK_Calloc(size_t count, size_t size);
+void PK_Free(void* block);
+char* PK_Strdup(const char* text);

@@ -1,0 +1,47 @@
+// The engine's typed value: a datatype code and a payload. Error arguments, message values,
+// rule constants and event arguments all travel in this form. Strings (DT_string) are owned
+// by whoever holds the value.
+#pragma once
+
+#include "pk.h"
+
+struct YIndex {
+    int16_t first;
+    int16_t second;
+};
+
+struct YValue {
+    uint32_t flags = 0; // bit 0 inherited, bit 1 changed by the last set
+    PK_Type type = DT_void;
+    union {
+        int32_t i;
+        uint32_t u;
+        char* s;
+        void* p;
+        PK_ID id;
+        YIndex idx;
+    } v{};
+};
+
+enum : uint32_t {
+    YV_INHERITED = 0x1,
+    YV_CHANGED = 0x2,
+};
+
+inline bool YTypeIsObject(unsigned type) {
+    return type >= DT_instance && type <= DT_lastobject;
+}
+
+inline YValue YValueInt(int32_t i, PK_Type type = DT_integer) {
+    YValue val;
+    val.type = type;
+    val.v.i = i;
+    return val;
+}
+
+inline YValue YValueStr(const char* s) {
+    YValue val;
+    val.type = DT_string;
+    val.v.s = const_cast<char*>(s);
+    return val;
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the Windows harness need.
+# Quiet and idempotent: does nothing when everything is there; otherwise runs
+# apt-get update once and installs only what is missing. Works without stdin (CI).
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ clang libclang-rt-14-dev
+    googletest libgtest-dev libbenchmark-dev ccache clang-format
+    wine64 fonts-wine g++-mingw-w64-x86-64 g++-mingw-w64-i686
+    xvfb xauth x11-apps netpbm
+)
+
+missing=()
+for pkg in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+    [[ $status == "install ok installed" ]] || missing+=("$pkg")
+done
+((${#missing[@]} == 0)) && exit 0
+
+sudo=()
+if ((EUID != 0)); then
+    command -v sudo >/dev/null || {
+        echo "setup.sh: must run as root to install: ${missing[*]}" >&2
+        exit 1
+    }
+    sudo=(sudo -n)
+fi
+
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+export DEBIAN_FRONTEND=noninteractive
+if ! { "${sudo[@]}" apt-get update -qq && "${sudo[@]}" apt-get install -y -qq "${missing[@]}"; } \
+    </dev/null >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "setup.sh: installing ${missing[*]} failed" >&2
+    exit 1
+fi
+echo "setup.sh: installed ${missing[*]}"

@@ -1,0 +1,223 @@
+// Boot and shut-down through the programming interface, with exit handlers and the
+// error-reporting calls.
+#include <cstdint>
+#include <fstream>
+#include <regex>
+
+#include "binding/ucalls.h"
+#include "engine_test.h"
+#include "file/alloc.h"
+#include "file/error.h"
+#include "file/file.h"
+#include "file/trace.h"
+#include "pk.h"
+
+namespace {
+// Boots with a command line; the diagnostic streams go to files in a temporary directory.
+class BootTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        // Boot sets up its own diagnostic streams.
+        YLogStream = YErrWinStream = nullptr;
+    }
+    void TearDown() override {
+        if (YApiRunState() >= PK_RS_Booted && YApiRunState() <= PK_RS_MainLoop) PK_ShutDown();
+        EngineTest::TearDown();
+    }
+
+    // Builds an argument vector whose strings the engine may change in place.
+    int Boot(std::vector<std::string> words) {
+        words_ = std::move(words);
+        storage_.clear();
+        for (auto& w : words_) storage_.push_back(std::vector<char>(w.begin(), w.end() + 1));
+        pointers_.clear();
+        for (auto& s : storage_) pointers_.push_back(s.data());
+        pointers_.push_back(nullptr);
+        argc_ = static_cast<int>(words_.size());
+        argv_ = pointers_.data();
+        return PK_BootStrap(&argc_, &argv_);
+    }
+    std::vector<std::string> Args() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < argc_; ++i) out.emplace_back(argv_[i]);
+        return out;
+    }
+    // A text file as written, without the carriage returns of Windows text mode.
+    std::string ReadText(const std::string& name) const {
+        std::string text = dir_.read(name);
+        std::erase(text, '\r');
+        return text;
+    }
+    std::string LogArg() const { return "-TPKerrfile=" + dir_.file("log.txt"); }
+    std::string ErrWinArg() const { return "-TPKerrwinfile=" + dir_.file("errwin.txt"); }
+
+    TempDir dir_;
+    std::vector<std::string> words_;
+    std::vector<std::vector<char>> storage_;
+    std::vector<char*> pointers_;
+    int argc_ = 0;
+    char** argv_ = nullptr;
+};
+
+TEST_F(BootTest, BootConsumesItsOptionsAndBootsOnce) {
+    ASSERT_EQ(Boot({"prog", LogArg(), "keep", "-TPKshowerror", "+TPKtracetime", "2", "-other"}), 0);
+    EXPECT_EQ(YApiRunState(), unsigned{PK_RS_Booted});
+    EXPECT_EQ(Args(), (std::vector<std::string>{"prog", "keep", "-other"}));
+    EXPECT_TRUE(YErrorShow());
+    EXPECT_EQ(YTraceTimeMode, 2);
+    EXPECT_NE(YScratchArena, nullptr);
+    EXPECT_NE(YBootArena, nullptr);
+
+    int argc = 1;
+    char* words[] = {const_cast<char*>("again"), nullptr};
+    char** argv = words;
+    EXPECT_EQ(PK_BootStrap(&argc, &argv), 1);
+    PK_ErrorCode code = 0;
+    ASSERT_EQ(PK_QueryError(&code, 1, 0), 1);
+    EXPECT_EQ(code, YERR_WrongRunState);
+    EXPECT_EQ(YApiRunState(), unsigned{PK_RS_Booted});
+}
+
+TEST_F(BootTest, TraceTimeOutOfRangeIsReportedAndReset) {
+    ASSERT_EQ(Boot({"prog", LogArg(), "-TPKtracetime=7"}), 0);
+    EXPECT_EQ(YTraceTimeMode, 0);
+    PK_ShutDown();
+    EXPECT_EQ(ReadText("log.txt").find("[E: Tracetime-mode out of range, reset to default.]"), 0u);
+}
+
+TEST_F(BootTest, OptionSyntaxErrorFailsTheBoot) {
+    EXPECT_EQ(Boot({"prog", LogArg(), ErrWinArg(), "-TPKtracetime=x"}), 1);
+    EXPECT_EQ(YApiRunState(), unsigned{PK_RS_NotBooted});
+    EXPECT_EQ(YLogStream, nullptr); // what the failed boot opened is closed again
+    EXPECT_EQ(YScratchArena, nullptr);
+    std::string errWin = ReadText("errwin.txt") + ReadText("log.txt");
+    EXPECT_NE(errWin.find("Bad numeric value `x' for `-TPKtracetime'"), std::string::npos)
+        << errWin;
+}
+
+TEST_F(BootTest, UnopenableTraceFileFailsWithTheReason) {
+    std::string bad = dir_.file("no/such/dir/trace.txt");
+    EXPECT_EQ(Boot({"prog", LogArg(), ErrWinArg(), "-TPKtracefile", bad}), 1);
+    EXPECT_EQ(YApiRunState(), unsigned{PK_RS_NotBooted});
+    std::string text = ReadText("log.txt"); // the log serves as error window
+    EXPECT_NE(text.find("*** Cannot open trace-file `" + bad + "'\n    Reason: "),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(BootTest, TraceFileGetsTheBannerAndServesAsLog) {
+    std::string trace = dir_.file("trace.txt");
+    ASSERT_EQ(Boot({"prog", LogArg(), "-TPKtracefile=" + trace, "arg"}), 0);
+    EXPECT_EQ(YLogStream, YTraceStream);
+    YReport('I', "to the trace");
+    PK_ShutDown();
+    EXPECT_EQ(YTraceStream, nullptr);
+    std::ifstream in(trace);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    ASSERT_GE(lines.size(), 15u);
+    EXPECT_EQ(lines[0], "[VS] Panel Kernel 1.0");
+    EXPECT_EQ(lines[5], "[VS] This file is: `" + trace + "'");
+    EXPECT_EQ(lines[6].rfind("[VS] Current time: `", 0), 0u);
+    EXPECT_TRUE(std::regex_match(
+        lines[8], std::regex(R"(\[IC\] PK_BootStrap \(@0x[0-9A-F]{8}, @0x[0-9A-F]{8}\))")))
+        << lines[8];
+    // The options taken so far are gone from the vector: their entries trace as "".
+    EXPECT_EQ(lines[9], "     [IA] argv[0] = \"prog\"");
+    EXPECT_EQ(lines[10], "     [IA] argv[1] = \"\"");
+    EXPECT_EQ(lines[12], "     [IA] argv[3] = \"arg\"");
+    EXPECT_EQ(lines[13], "[IR] PK_BootStrap() = 0");
+    EXPECT_EQ(lines[14], "[I: to the trace]");
+    EXPECT_EQ(lines.back(), "[IR] PK_ShutDown()");
+}
+
+TEST_F(BootTest, ConfigFileWordsEnterAfterTheProgramName) {
+    dir_.write("pk.cfg", "-TPKshowerror 'a b'\n");
+    YEnvDefine(("TPK_CONFIGFILE=" + dir_.file("pk.cfg")).c_str());
+    ASSERT_EQ(Boot({"prog", LogArg(), "last"}), 0);
+    EXPECT_TRUE(YErrorShow());
+    EXPECT_EQ(Args(), (std::vector<std::string>{"prog", "a b", "last"}));
+}
+
+std::vector<uint32_t> exitCalls;
+void recordExit(int* status, uint32_t data) {
+    EXPECT_EQ(*status, 0);
+    exitCalls.push_back(data);
+}
+
+TEST_F(BootTest, ShutDownRunsExitHandlersNewestFirst) {
+    ASSERT_EQ(Boot({"prog", LogArg()}), 0);
+    exitCalls.clear();
+    EXPECT_EQ(PK_ExitHandler(recordExit, 1, 1, 0), 1);
+    EXPECT_EQ(PK_ExitHandler(recordExit, 2, 1, 0), 1);
+    EXPECT_EQ(PK_ExitHandler(recordExit, 3, 1, 0), 1);
+    EXPECT_EQ(PK_ExitHandler(recordExit, 3, 4, 0), 1); // disabled
+    EXPECT_EQ(PK_ExitHandler(recordExit, 9, 2, 0), 0);
+    PK_ErrorCode code = 0;
+    ASSERT_EQ(PK_QueryError(&code, 1, 0), 1);
+    EXPECT_EQ(code, YErrorCode(YE_ExitHandler, YSEV_E));
+    EXPECT_EQ(PK_ExitHandler(recordExit, 9, 7, 0), 0);
+    EXPECT_EQ(PK_QueryError(&code, 1, 0), 0); // an unknown action fails without an error
+    PK_ShutDown();
+    EXPECT_EQ(exitCalls, (std::vector<uint32_t>{2, 1}));
+    EXPECT_EQ(YApiRunState(), unsigned{PK_RS_ShutDown});
+    EXPECT_EQ(YLogStream, nullptr);
+    EXPECT_EQ(YScratchArena, nullptr);
+
+    PK_ShutDown();                            // a second time: refused
+    ASSERT_EQ(PK_QueryError(&code, 1, 0), 0); // QueryError is refused in state 8 too
+}
+
+TEST_F(BootTest, CallsBeforeBootAreRefused) {
+    PK_ShutDown();
+    const YErrorRecord* rec = nullptr;
+    ASSERT_EQ(YErrorStackCount(&rec), 1);
+    EXPECT_EQ(rec[0].code, YERR_WrongRunState);
+    EXPECT_STREQ(rec[0].module, "file/error");
+    EXPECT_EQ(PK_ExitHandler(recordExit, 1, 1, 0), 0);
+    EXPECT_EQ(PK_ErrMsgText_1(994, 0), nullptr);
+}
+
+TEST_F(BootTest, ErrorCallsReadTheStack) {
+    ASSERT_EQ(Boot({"prog", LogArg()}), 0);
+    for (PK_ErrorCode c : {26u, 34u, 994u}) YErrorRaiseCode(c, "t", 1, 1);
+    PK_ErrorCode codes[2] = {};
+    EXPECT_EQ(PK_QueryError(codes, 2, 0), 2);
+    EXPECT_EQ(codes[0], 34u);
+    EXPECT_STREQ(PK_ErrMsgText_1(994, 6), "E-WrongRunState");
+    EXPECT_EQ(PK_QueryError(codes, 2, 0), 0); // PK_ErrMsgText_1 emptied the stack
+}
+
+TEST_F(BootTest, TraceMessagesOfTheApplication) {
+    std::string trace = dir_.file("trace.txt");
+    ASSERT_EQ(Boot({"prog", LogArg(), "-TPKtracefile=" + trace}), 0);
+    PK_TraceMessage("plain\ttext", 0);
+    PK_TraceMessage("[QV] setup %s$5>", PKF_InhibitTag | PKF_Printf, "x");
+    PK_TraceMessage("inside", 0);
+    PK_ShutDown();
+    std::string text;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) text += line + "\n";
+    EXPECT_NE(text.find("[UM] *** plain\\011text\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n[QV] setup x\n     [UM] *** inside\n"), std::string::npos) << text;
+}
+
+TEST_F(BootTest, MemoryCallsEmptyTheStackAndReportFailure) {
+    YErrorRaiseCode(26, "t", 1, 0);
+    void* p = PK_Malloc(10);
+    EXPECT_EQ(YErrorStackCount(), 0);
+    PK_Free(p);
+    EXPECT_EQ(PK_Calloc(SIZE_MAX / 2, 4), nullptr);
+    PK_ErrorCode code = 0;
+    YErrorStackCodes(&code, 1);
+    EXPECT_EQ(code, YERR_AllocFail);
+    char* s = PK_Strdup("dup");
+    EXPECT_STREQ(s, "dup");
+    s = static_cast<char*>(PK_Realloc(s, 100));
+    PK_Free(s);
+}
+} // namespace
