@@ -13,3 +13,8 @@ int YEnvDefine(const char* definition); // "name=value"
 int YEnvRemove(const char* name);
 const char* YEnvName(int n); // 1-based; "" beyond the last
 void YEnvClear();
+
+// Defines each TPKenv option of the command line in the table, in order; 0 after an
+// option error.
+struct YOptArgs;
+int YEnvReadOptions(YOptArgs* args);

@@ -6,6 +6,7 @@
 #include "binding/ucalls.h"
 #include "file/alloc.h"
 #include "file/error.h"
+#include "file/opts.h"
 
 namespace {
 struct EnvEntry {
@@ -76,4 +77,9 @@ void YEnvClear() {
         envTable = e->next;
         freeEntry(e);
     }
+}
+
+int YEnvReadOptions(YOptArgs* args) {
+    while (YOptGet(args, "TPKenv", YOPT_STRING, true) && args->found) YEnvDefine(args->svalue);
+    return args->errors == 0;
 }

@@ -106,6 +106,35 @@ TEST_F(BootTest, UnopenableTraceFileFailsWithTheReason) {
         << text;
 }
 
+// Every allocation of a boot and shut-down can fail: the boot then fails cleanly and can be
+// tried again, and nothing leaks (the leak checker looks at the end of the program).
+TEST_F(BootTest, BootSurvivesEveryAllocationFailure) {
+    dir_.write("pk.cfg", "-TPKshowerror 'a b' \"c d\"\n");
+    YEnvDefine(("TPK_CONFIGFILE=" + dir_.file("pk.cfg")).c_str());
+    std::string trace = "-TPKtracefile=" + dir_.file("trace.txt");
+    long n = 0;
+    for (;; ++n) {
+        ASSERT_LT(n, 500);
+        YMemFaultConfig(n, false);
+        int rc = Boot({"prog", LogArg(), ErrWinArg(), trace, "-TPKtracetime=1", "rest"});
+        bool hit = YMemFaultCount() > 0;
+        YMemFaultConfig(-1, false);
+        if (rc == 0) {
+            EXPECT_EQ(YApiRunState(), unsigned{PK_RS_Booted});
+            PK_ShutDown();
+        } else {
+            EXPECT_TRUE(hit);
+            EXPECT_EQ(YApiRunState(), unsigned{PK_RS_NotBooted});
+            EXPECT_EQ(YLogStream, nullptr);
+            EXPECT_EQ(YTraceStream, nullptr);
+            EXPECT_EQ(YScratchArena, nullptr);
+        }
+        YApiSetRunState(PK_RS_NotBooted);
+        if (!hit) break;
+    }
+    EXPECT_GT(n, 5);
+}
+
 TEST_F(BootTest, TraceFileGetsTheBannerAndServesAsLog) {
     std::string trace = dir_.file("trace.txt");
     ASSERT_EQ(Boot({"prog", LogArg(), "-TPKtracefile=" + trace, "arg"}), 0);
@@ -172,6 +201,12 @@ TEST_F(BootTest, ShutDownRunsExitHandlersNewestFirst) {
     ASSERT_EQ(PK_QueryError(&code, 1, 0), 0); // QueryError is refused in state 8 too
 }
 
+int exceptions = 0;
+void countException(PK_ExceptionFrame* frame) {
+    ++exceptions;
+    frame->show = 0;
+}
+
 TEST_F(BootTest, CallsBeforeBootAreRefused) {
     PK_ShutDown();
     const YErrorRecord* rec = nullptr;
@@ -180,6 +215,18 @@ TEST_F(BootTest, CallsBeforeBootAreRefused) {
     EXPECT_STREQ(rec[0].module, "file/error");
     EXPECT_EQ(PK_ExitHandler(recordExit, 1, 1, 0), 0);
     EXPECT_EQ(PK_ErrMsgText_1(994, 0), nullptr);
+    EXPECT_EQ(PK_ExceptionHandler(countException, 1, 0), 0);
+}
+
+TEST_F(BootTest, ExceptionHandlerSlotAfterBoot) {
+    ASSERT_EQ(Boot({"prog", LogArg(), ErrWinArg()}), 0);
+    exceptions = 0;
+    EXPECT_EQ(PK_ExceptionHandler(countException, 1, 0), 1);
+    EXPECT_THROW(YInternalError("t", 1, nullptr), Terminated);
+    EXPECT_EQ(exceptions, 1);
+    EXPECT_EQ(PK_ExceptionHandler(countException, 2, 0), 1);
+    EXPECT_THROW(YInternalError("t", 2, nullptr), Terminated);
+    EXPECT_EQ(exceptions, 1);
 }
 
 TEST_F(BootTest, ErrorCallsReadTheStack) {
