@@ -1,7 +1,7 @@
 # The engine library and the two sides of the window-system seam.
 # Sources are picked up per folder; a new file in a folder joins at the next configure.
 
-set(PK_ENGINE_DIRS file sysdep binding object)
+set(PK_ENGINE_DIRS file sysdep binding object rule)
 set(PK_ENGINE_SOURCES)
 foreach(dir ${PK_ENGINE_DIRS})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)

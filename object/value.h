@@ -10,17 +10,33 @@ struct YIndex {
     int16_t second;
 };
 
+// The payload of a value: wide enough for a pointer on every build. The 4-byte payload of
+// files and wire formats is written field by field.
+union YPayload {
+    int32_t i;
+    uint32_t u;
+    char* s;
+    void* p;
+    PK_ID id;
+    YIndex idx;
+};
+
 struct YValue {
     uint32_t flags = 0; // bit 0 inherited, bit 1 changed by the last set
     PK_Type type = DT_void;
-    union {
-        int32_t i;
-        uint32_t u;
-        char* s;
-        void* p;
-        PK_ID id;
-        YIndex idx;
-    } v{};
+    YPayload v{};
+};
+
+// The stored form of a value inside an object: datatype and payload, without flags.
+struct YTypedSlot {
+    PK_Type type = DT_void;
+    YPayload v{};
+};
+
+// Datatypes that only occur inside the engine.
+enum : PK_Type {
+    DT_pending = 63,  // unresolved label reference: a pending label path handle
+    DT_deferred = 64, // deferred reference, handled by the deferred-reference hooks
 };
 
 enum : uint32_t {
@@ -36,6 +52,13 @@ inline YValue YValueInt(int32_t i, PK_Type type = DT_integer) {
     YValue val;
     val.type = type;
     val.v.i = i;
+    return val;
+}
+
+inline YValue YValueId(PK_ID id, PK_Type type = DT_instance) {
+    YValue val;
+    val.type = type;
+    val.v.id = id;
     return val;
 }
 

@@ -9,3 +9,89 @@ enum YiBoxKind : int {
 
 // A task-modal message box after a beep; returns when the user closed it.
 int YiMessageBox(const char* text, const char* title, YiBoxKind kind);
+
+// --- objects and attributes ------------------------------------------------------------
+#include <cstdint>
+
+#include "object/value.h"
+#include "pk.h"
+
+struct YWsiUpdate;
+
+// Request codes of YiTask.
+enum : uint16_t {
+    YIT_CREATE = 1,
+    YIT_ATTACH,
+    YIT_UNMAP,
+    YIT_DESTROY,
+    YIT_SETVAL,
+    YIT_GETVAL,
+    YIT_GEOMETRY,
+    YIT_MOVED,
+    YIT_NOTIFY,
+    YIT_REPLAY,
+    YIT_ACCEL,
+    YIT_RESCHANGED,
+    YIT_QUERYBOX,
+    YIT_SETTOOLKITDATA,
+    YIT_GETTOOLKITDATA,
+};
+
+// A request to a class's window-system handler.
+struct YiTask {
+    uint16_t code;
+    void* object; // locked
+    uint32_t flags;
+    YWsiUpdate* updates; // setval
+    int count;
+    uint32_t attribute; // getval, toolkit data
+    uint32_t index;
+    YValue value;
+    intptr_t window; // querybox
+};
+
+struct YiFilterArgs;
+
+int YiCreate(void* object, uint32_t flags);
+void YiDestroy(void* object);
+int YiSetval(void* object, YWsiUpdate* updates, int count);
+int YiGetval(void* object, PK_Attribute attr, int index, YValue* value);
+int YiQueryBox(void* object, PK_ID window);
+int YiSystemMessageLoop();
+
+// Start-up and shut-down steps, in the order YiInit and YiExit call them.
+int YiFontInit();
+int YiWindowRegister();
+int YiNodeboxRegister();
+int YiCanvasRegister();
+int YiTableRegister();
+int YiUserRegister();
+int YiSpinboxRegister();
+int YiScrollRegister();
+int YiControlRegister();
+int YiOleInit();
+int YiUserCreateWindow();
+void YiAccelInit();
+int YiEventInit();
+void YiPlainInit();
+void YiButtonInit();
+int YiColorInit();
+int YiWindowInit();
+int YiDataExcInit();
+int YiTableInit();
+int YiPoptextInit();
+int YiExecInit();
+void YiDialogDestroyAll();
+void YiDestroyById(PK_ID id);
+void YiTableExit();
+void YiWindowExit();
+void YiColorExit();
+void YiTileExit();
+void YiExecExit();
+void YiPlainExit();
+void YiPoptextExit();
+void YiControlExit();
+void YiEventExit();
+void YiUserExit();
+void YiWsiIdTableFree();
+void YiOleExit();

@@ -1,13 +1,37 @@
-// Test access to the headless window-system side: what it was asked to show.
+// Test access to the headless window-system side: what it was asked to do and show, and
+// the answers it gives.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "object/value.h"
+#include "pk.h"
 
 struct YiShownBox {
     std::string text;
     std::string title;
     int kind;
 };
-
 std::vector<YiShownBox>& YiHeadlessBoxes();
+
+// One request: its name ("create", "destroy", "setval", "getval", "querybox",
+// "messageloop", or the name of a start-up or shut-down step), the object's ID, the
+// attribute and a count (setval run length, getval index).
+struct YiHeadlessCall {
+    std::string what;
+    PK_ID id = 0;
+    uint32_t attribute = 0;
+    int count = 0;
+};
+std::vector<YiHeadlessCall>& YiHeadlessCalls();
+
+struct YiHeadlessAnswers {
+    int create = 1; // YiCreate's answer
+    int getval = 0; // non-zero: YiGetval answers with `value`
+    YValue value;
+    int queryBox = 1;     // YiQueryBox's answer
+    std::string failStep; // a start-up step that answers 0
+};
+YiHeadlessAnswers& YiHeadlessConfig();
+void YiHeadlessReset(); // calls, boxes and answers back to their start

@@ -1,5 +1,6 @@
 // The formatter: C conversions and escapes, $ directives with and without name hooks,
-// values of each datatype, formatting from values, and the small helpers.
+// values of each datatype, formatting from values, and the small helpers; values to text
+// and names to values, with test hooks and with the engine's name tables.
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -9,6 +10,9 @@
 #include "file/error.h"
 #include "file/ffao.h"
 #include "file/strings.h"
+#include "object/class.h"
+#include "object/enums.h"
+#include "object/types.h"
 #include "support/engine_test.h"
 #include "sysdep/sysdep.h"
 
@@ -530,6 +534,100 @@ TEST_F(FfaoNamesTest, ValueToTextFailures) {
     out.type = DT_string;
     EXPECT_THROW(YValueToText(&scope, &out), Terminated);
     EXPECT_NE(ErrWin().find("Module: file/strings"), std::string::npos);
+}
+
+// --- names from the engine's tables ---------------------------------------------------------
+
+class FfaoTablesTest : public FfaoTest {
+  protected:
+    void SetUp() override {
+        FfaoTest::SetUp();
+        saved_ = YFormatGetNames();
+        YTypesRegisterNames();
+    }
+    void TearDown() override {
+        YFormatSetNames(saved_);
+        FfaoTest::TearDown();
+    }
+    YFormatNames saved_{};
+};
+
+struct FromTextCase {
+    const char* name;
+    PK_Type type;
+    uint32_t payload;
+};
+
+TEST_F(FfaoTablesTest, ValueFromText) {
+    const FromTextCase cases[] = {
+        {".visible", DT_attribute, 1},
+        {".wsidata", DT_attribute, 513},
+        {".CellFocus", DT_attribute, 663},
+        {"pushbutton", DT_class, YCode('P', 'B')},
+        {"qx_softkeys", DT_class, YCode('w', 'S')},
+        {"setupclass", DT_class, YCode('S', 'E')},
+        {"record", DT_class, YCode('R', 'E')}, // a class before the datatype of that name
+        {"text", DT_class, YCode('T', 'X')},
+        {"object", DT_type, 32},
+        {"datatype", DT_type, 12},
+        {"external", DT_type, 49},
+        {"nobutton", DT_enum, 30},
+        {"single", DT_enum, 290},
+        {"func_spinbox", DT_enum, 515},
+        {"true", DT_boolean, 1},
+        {"false", DT_boolean, 0},
+    };
+    for (const FromTextCase& c : cases) {
+        YValue out = YValueStr("untouched");
+        ASSERT_EQ(YValueFromText(c.name, &out), 1) << c.name;
+        EXPECT_EQ(out.type, c.type) << c.name;
+        EXPECT_EQ(out.v.u, c.payload) << c.name;
+    }
+    for (const char* name : {"visible", ".Visible", "Pushbutton", "thing", "TRUE", "type#6",
+                             ".unknown", "enum#30", ""}) {
+        YValue out = YValueStr("untouched");
+        EXPECT_EQ(YValueFromText(name, &out), 0) << name;
+        EXPECT_EQ(out.type, DT_string) << name;
+        EXPECT_STREQ(out.v.s, "untouched") << name;
+    }
+    YValue out;
+    EXPECT_EQ(YValueFromText(nullptr, &out), 0);
+    EXPECT_EQ(YValueFromText("true", nullptr), 0);
+    EXPECT_EQ(YErrorStackCount(), 0);
+}
+
+// Every named attribute, datatype and enumeration number turns into its name and back;
+// datatypes named like a class come back as that class.
+TEST_F(FfaoTablesTest, NamesRoundTrip) {
+    struct Kind {
+        PK_Type type;
+        unsigned rows;
+    };
+    unsigned named = 0, classes = 0;
+    for (Kind kind : {Kind{DT_attribute, 700}, Kind{DT_type, 256}, Kind{DT_enum, 600}}) {
+        for (unsigned n = 0; n < kind.rows; ++n) {
+            YValue value = YValueInt(static_cast<int32_t>(n), kind.type), text, back;
+            text.type = DT_string;
+            YErrorStackClear();
+            if (!YValueToText(&value, &text)) {
+                EXPECT_EQ(YErrorStackCount(), 1); // IndexRange
+                continue;
+            }
+            ++named;
+            ASSERT_EQ(YValueFromText(text.v.s, &back), 1) << text.v.s;
+            if (kind.type == DT_type && back.type == DT_class) {
+                ++classes;
+                continue;
+            }
+            EXPECT_EQ(back.type, kind.type) << text.v.s;
+            // Datatype 33 shares its name with 32.
+            EXPECT_EQ(back.v.u, kind.type == DT_type && n == 33 ? 32 : n) << text.v.s;
+        }
+    }
+    unsigned enums = 0;
+    for (unsigned n = 0; n < 600; ++n) enums += YEnumName(n) != nullptr;
+    EXPECT_EQ(named, 502u + 45u + enums);
+    EXPECT_EQ(classes, 25u); // color, cursor, ... control; not thisevent or setup
 }
 
 } // namespace

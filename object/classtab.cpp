@@ -1,0 +1,600 @@
+// The class records of the engine: every class's code, number, name, keyword, parent,
+// datatype of references and own flags. The classes' own Parts fill their slots here; an
+// empty slot is taken from the parent by YClassInit. Instance and window-system part sizes of
+// 0 are the parent's until a class adds a part of its own.
+#include "object/class.h"
+#include "object/text.h"
+#include "object/thing.h"
+#include "object/types.h"
+#include "object/varesrc.h"
+
+namespace {
+constexpr uint16_t kUnnumbered = 0xFFFF;
+
+// Vector attributes under which objects keep their children.
+constexpr uint32_t kModuleChildren[] = {
+    YA_default, YA_model,       YA_child,    YA_rule,    YA_import,   YA_color,
+    YA_cursor,  YA_tile,        YA_font,     YA_text,    YA_variable, YA_accelerator,
+    YA_timer,   YA_application, YA_database, YA_record,  YA_form,     YA_format,
+    YA_defmod,  YA_source,      YA_target,   YA_message,
+};
+constexpr uint32_t kControlChildren[] = {YA_child};
+constexpr uint32_t kLinkChildren[] = {YA_link, YA_rule};
+constexpr uint32_t kClipboardChildren[] = {YA_rule};
+
+template <size_t N>
+constexpr uint16_t count(const uint32_t (&)[N]) {
+    return static_cast<uint16_t>(N);
+}
+} // namespace
+
+// --- abstract bases (not registered) ---------------------------------------------
+
+YClassRecord YThingClassRec = {
+    .number = kUnnumbered,
+    .instanceSize = sizeof(YObjectHeader),
+    .wsiSize = sizeof(uint32_t),
+
+    .code = YCode('t', 'h'),
+    .name = "thing",
+    .fields = YThingFields,
+    .fieldCount = YTHING_FIELDS,
+    .createfunc = YThingCreate,
+    .classfunc = YThingClassFunc,
+    .printidfunc = YThingPrintId,
+    .queryfunc = YThingQuery,
+    .acceptfunc = YThingAccept,
+    .parentfunc = YThingParentSlot,
+    .valuefunc = YThingValueRef,
+    .readfunc = YThingRead,
+    .writefunc = YThingWrite,
+    .exchangefunc = YThingExchange,
+    .printfunc = YThingPrint,
+    .varprintfunc = YThingVarPrint,
+    .wsiHandler = YiThingHandler,
+    .wsiFilter = YiThingFilter,
+    .wsiInqval = YiThingInqval,
+    .controlfunc = YThingControl,
+
+};
+YClassRecord YUserdataClassRec = {
+    .parent = &YThingClassRec,
+    .number = kUnnumbered,
+    .code = YCode('u', 'd'),
+    .name = "userdata",
+};
+YClassRecord YInheritClassRec = {
+    .parent = &YUserdataClassRec,
+    .number = kUnnumbered,
+    .code = YCode('i', 'h'),
+    .name = "inherit",
+    .flags = 0x1,
+};
+YClassRecord YObjectClassRec = {
+    .parent = &YInheritClassRec,
+    .number = kUnnumbered,
+    .code = YCode('o', 'b'),
+    .name = "object",
+    .datatype = 33,
+    .flags = 0x2,
+};
+YClassRecord YOperableClassRec = {
+    .parent = &YObjectClassRec,
+    .number = kUnnumbered,
+    .code = YCode('o', 'p'),
+    .name = "operable",
+    .flags = 0x2,
+};
+YClassRecord YPlainClassRec = {
+    .parent = &YOperableClassRec,
+    .number = kUnnumbered,
+    .code = YCode('p', 'l'),
+    .name = "plain",
+    .flags = 0x12,
+};
+YClassRecord YButtonClassRec = {
+    .parent = &YPlainClassRec,
+    .number = kUnnumbered,
+    .code = YCode('b', 't'),
+    .name = "button",
+    .eventMask = 0x2400,
+    .flags = 0x11,
+};
+YClassRecord YEditableClassRec = {
+    .parent = &YPlainClassRec,
+    .number = kUnnumbered,
+    .code = YCode('e', 't'),
+    .name = "editable",
+    .flags = 0x212,
+};
+YClassRecord YListClassRec = {
+    .parent = &YPlainClassRec,
+    .number = kUnnumbered,
+    .code = YCode('l', 'i'),
+    .name = "list",
+    .flags = 0x12,
+};
+YClassRecord YAggregClassRec = {
+    .parent = &YPlainClassRec,
+    .number = kUnnumbered,
+    .code = YCode('a', 'g'),
+    .name = "aggreg",
+    .flags = 0x200,
+};
+YClassRecord YResrcClassRec = {
+    .parent = &YThingClassRec,
+    .number = kUnnumbered,
+    .code = YCode('r', 'c'),
+    .name = "resrc",
+};
+YClassRecord YVaresrcClassRec = {
+    .parent = &YResrcClassRec,
+    .number = kUnnumbered,
+    .code = YCode('v', 'r'),
+    .name = "varesrc",
+};
+YClassRecord YDataexchClassRec = {
+    .parent = &YVaresrcClassRec,
+    .number = kUnnumbered,
+    .code = YCode('d', 'x'),
+    .name = "dataexch",
+};
+YClassRecord YRootClassRec = {
+    .parent = &YThingClassRec,
+    .number = kUnnumbered,
+    .code = YCode('R', 'T'),
+    .name = "root",
+};
+
+// --- table 1: dialog objects ------------------------------------------------------
+
+YClassRecord YCanvasClassRec = {
+    .parent = &YPlainClassRec,
+    .number = kUnnumbered,
+    .code = YCode('C', 'V'),
+    .name = "canvas",
+    .keyword = "CANVAS",
+    .flags = 0x11,
+};
+YClassRecord YCheckboxClassRec = {
+    .parent = &YButtonClassRec,
+    .number = kUnnumbered,
+    .code = YCode('C', 'B'),
+    .name = "checkbox",
+    .keyword = "CHECKBOX",
+    .flags = 0x12,
+};
+YClassRecord YControlClassRec = {
+    .parent = &YInheritClassRec,
+    .number = kUnnumbered,
+    .code = YCode('C', 'T'),
+    .name = "control",
+    .keyword = "CONTROL",
+    .childAttrCount = count(kControlChildren),
+    .childAttrs = kControlChildren,
+    .datatype = 33,
+    .flags = 0x4,
+    .wsiFilter = YiNoFilter,
+};
+YClassRecord YEdittextClassRec = {
+    .parent = &YEditableClassRec,
+    .number = kUnnumbered,
+    .code = YCode('E', 'T'),
+    .name = "edittext",
+    .keyword = "EDITTEXT",
+    .flags = 0x212,
+};
+YClassRecord YListboxClassRec = {
+    .parent = &YListClassRec,
+    .number = kUnnumbered,
+    .code = YCode('L', 'B'),
+    .name = "listbox",
+    .keyword = "LISTBOX",
+    .flags = 0x12,
+};
+YClassRecord YFormClassRec = {
+    .parent = &YRecordClassRec,
+    .number = kUnnumbered,
+    .code = YCode('F', 'D'),
+    .name = "form",
+    .keyword = "FORM",
+    .datatype = 59,
+    .flags = 0x4,
+};
+YClassRecord YImageClassRec = {
+    .parent = &YPlainClassRec,
+    .number = kUnnumbered,
+    .code = YCode('I', 'M'),
+    .name = "image",
+    .keyword = "IMAGE",
+    .flags = 0x12,
+};
+YClassRecord YMenuboxClassRec = {
+    .parent = &YObjectClassRec,
+    .number = kUnnumbered,
+    .code = YCode('M', 'B'),
+    .name = "menubox",
+    .keyword = "MENUBOX",
+    .flags = 0xc2,
+};
+YClassRecord YMenuitemClassRec = {
+    .parent = &YOperableClassRec,
+    .number = kUnnumbered,
+    .code = YCode('M', 'I'),
+    .name = "menuitem",
+    .keyword = "MENUITEM",
+    .flags = 0xc2,
+};
+YClassRecord YMenusepClassRec = {
+    .parent = &YObjectClassRec,
+    .number = kUnnumbered,
+    .code = YCode('M', 'S'),
+    .name = "menusep",
+    .keyword = "MENUSEP",
+    .flags = 0x82,
+};
+YClassRecord YMessageboxClassRec = {
+    .parent = &YObjectClassRec,
+    .number = kUnnumbered,
+    .code = YCode('M', 'G'),
+    .name = "messagebox",
+    .keyword = "MESSAGEBOX",
+    .flags = 0x106,
+};
+YClassRecord YPoptextClassRec = {
+    .parent = &YEditableClassRec,
+    .number = kUnnumbered,
+    .code = YCode('P', 'T'),
+    .name = "poptext",
+    .keyword = "POPTEXT",
+    .flags = 0x12,
+};
+YClassRecord YGroupboxClassRec = {
+    .parent = &YAggregClassRec,
+    .number = kUnnumbered,
+    .code = YCode('G', 'B'),
+    .name = "groupbox",
+    .keyword = "GROUPBOX",
+    .flags = 0x12,
+};
+YClassRecord YNotebookClassRec = {
+    .parent = &YAggregClassRec,
+    .number = kUnnumbered,
+    .code = YCode('N', 'B'),
+    .name = "notebook",
+    .keyword = "NOTEBOOK",
+    .flags = 0x12,
+};
+YClassRecord YNotepageClassRec = {
+    .parent = &YGroupboxClassRec,
+    .number = kUnnumbered,
+    .code = YCode('N', 'P'),
+    .name = "notepage",
+    .keyword = "NOTEPAGE",
+    .flags = 0x22,
+};
+YClassRecord YPushbuttonClassRec = {
+    .parent = &YButtonClassRec,
+    .number = kUnnumbered,
+    .code = YCode('P', 'B'),
+    .name = "pushbutton",
+    .keyword = "PUSHBUTTON",
+    .flags = 0x12,
+};
+YClassRecord YRadiobuttonClassRec = {
+    .parent = &YButtonClassRec,
+    .number = kUnnumbered,
+    .code = YCode('R', 'B'),
+    .name = "radiobutton",
+    .keyword = "RADIOBUTTON",
+    .flags = 0x12,
+};
+YClassRecord YRecordClassRec = {
+    .parent = &YInheritClassRec,
+    .number = kUnnumbered,
+    .code = YCode('R', 'E'),
+    .name = "record",
+    .keyword = "RECORD",
+    .datatype = 47,
+    .flags = 0x4,
+};
+YClassRecord YRectangleClassRec = {
+    .parent = &YPlainClassRec,
+    .number = kUnnumbered,
+    .code = YCode('R', 'C'),
+    .name = "rectangle",
+    .keyword = "RECTANGLE",
+    .flags = 0x12,
+};
+YClassRecord YScrollbarClassRec = {
+    .parent = &YPlainClassRec,
+    .number = kUnnumbered,
+    .code = YCode('S', 'B'),
+    .name = "scrollbar",
+    .keyword = "SCROLLBAR",
+    .flags = 0x12,
+};
+YClassRecord YSpinboxClassRec = {
+    .parent = &YAggregClassRec,
+    .number = kUnnumbered,
+    .code = YCode('S', 'P'),
+    .name = "spinbox",
+    .keyword = "SPINBOX",
+    .flags = 0x12,
+};
+YClassRecord YStatictextClassRec = {
+    .parent = &YPlainClassRec,
+    .number = kUnnumbered,
+    .code = YCode('S', 'T'),
+    .name = "statictext",
+    .keyword = "STATICTEXT",
+    .flags = 0x12,
+};
+YClassRecord YStatusbarClassRec = {
+    .parent = &YAggregClassRec,
+    .number = kUnnumbered,
+    .code = YCode('S', 'A'),
+    .name = "statusbar",
+    .keyword = "STATUSBAR",
+    .flags = 0x12,
+};
+YClassRecord YTablefieldClassRec = {
+    .parent = &YPlainClassRec,
+    .number = kUnnumbered,
+    .code = YCode('T', 'F'),
+    .name = "tablefield",
+    .keyword = "TABLEFIELD",
+    .flags = 0x212,
+};
+YClassRecord YTimerClassRec = {
+    .parent = &YInheritClassRec,
+    .number = kUnnumbered,
+    .code = YCode('T', 'I'),
+    .name = "timer",
+    .keyword = "TIMER",
+    .eventMask = 0x400,
+    .datatype = 43,
+    .flags = 0x204,
+};
+YClassRecord YTreeviewClassRec = {
+    .parent = &YListClassRec,
+    .number = kUnnumbered,
+    .code = YCode('T', 'V'),
+    .name = "treeview",
+    .keyword = "TREEVIEW",
+    .flags = 0x12,
+};
+YClassRecord YWindowClassRec = {
+    .parent = &YGroupboxClassRec,
+    .number = kUnnumbered,
+    .code = YCode('W', 'N'),
+    .name = "window",
+    .keyword = "WINDOW",
+    .flags = 0x16,
+};
+YClassRecord YSoftkeysClassRec = {
+    .parent = &YObjectClassRec,
+    .number = kUnnumbered,
+    .code = YCode('w', 'S'),
+    .name = "qx_softkeys",
+    .keyword = "QXSKEYS",
+    .flags = 0x12,
+};
+YClassRecord YDbcursorClassRec = {
+    .parent = &YResrcClassRec,
+    .number = kUnnumbered,
+    .code = YCode('D', 'C'),
+    .name = "dbcursor",
+    .datatype = 55,
+    .flags = 0x4,
+};
+YClassRecord YDatabaseClassRec = {
+    .parent = &YDbcursorClassRec,
+    .number = kUnnumbered,
+    .code = YCode('D', 'B'),
+    .name = "database",
+    .datatype = 54,
+    .flags = 0x204,
+};
+
+// --- table 2: resources and engine classes ----------------------------------------
+
+YClassRecord YClipboardClassRec = {
+    .parent = &YThingClassRec,
+    .number = kUnnumbered,
+    .code = YCode('C', 'L'),
+    .name = "clipboard",
+    .childAttrCount = count(kClipboardChildren),
+    .childAttrs = kClipboardChildren,
+    .eventMask = 0x406,
+    .datatype = 33,
+    .wsiHandler = YiNoHandler,
+    .wsiFilter = YiNoFilter,
+    .wsiInqval = YiNoInqval,
+
+};
+YClassRecord YColorClassRec = {
+    .parent = &YVaresrcClassRec,
+    .number = kUnnumbered,
+    .code = YCode('C', 'O'),
+    .name = "color",
+    .datatype = 34,
+};
+YClassRecord YCursorClassRec = {
+    .parent = &YVaresrcClassRec,
+    .number = kUnnumbered,
+    .code = YCode('C', 'U'),
+    .name = "cursor",
+    .datatype = 35,
+};
+YClassRecord YTextClassRec = {
+    .parent = &YResrcClassRec,
+    .number = kUnnumbered,
+    .instanceSize = sizeof(YTextObject),
+    .code = YCode('T', 'X'),
+    .name = "text",
+    .datatype = 40,
+    .createfunc = YTextCreate,
+    .classfunc = YTextClassFunc,
+};
+YClassRecord YFunctionClassRec = {
+    .parent = &YResrcClassRec,
+    .number = kUnnumbered,
+    .code = YCode('F', 'U'),
+    .name = "function",
+    .datatype = 39,
+};
+YClassRecord YFormatClassRec = {
+    .parent = &YVaresrcClassRec,
+    .number = kUnnumbered,
+    .instanceSize = sizeof(YFormatObject),
+    .code = YCode('F', 'M'),
+    .name = "format",
+    .datatype = 48,
+    .classfunc = YFormatClassFunc,
+    .queryfunc = YFormatQuery,
+};
+YClassRecord YVariableClassRec = {
+    .parent = &YResrcClassRec,
+    .number = kUnnumbered,
+    .code = YCode('V', 'A'),
+    .name = "variable",
+    .datatype = 38,
+};
+YClassRecord YFontClassRec = {
+    .parent = &YVaresrcClassRec,
+    .number = kUnnumbered,
+    .code = YCode('F', 'O'),
+    .name = "font",
+    .datatype = 36,
+};
+YClassRecord YTileClassRec = {
+    .parent = &YVaresrcClassRec,
+    .number = kUnnumbered,
+    .code = YCode('T', 'L'),
+    .name = "tile",
+    .datatype = 37,
+};
+YClassRecord YRuleClassRec = {
+    .parent = &YResrcClassRec,
+    .number = kUnnumbered,
+    .code = YCode('R', 'U'),
+    .name = "rule",
+    .datatype = 41,
+};
+YClassRecord YAcceleratorClassRec = {
+    .parent = &YVaresrcClassRec,
+    .number = kUnnumbered,
+    .code = YCode('A', 'C'),
+    .name = "accelerator",
+    .datatype = 42,
+};
+YClassRecord YApplicationClassRec = {
+    .parent = &YUserdataClassRec,
+    .number = kUnnumbered,
+    .code = YCode('A', 'P'),
+    .name = "application",
+    .datatype = 46,
+    .flags = 0x204,
+};
+YClassRecord YDialogClassRec = {
+    .parent = &YModuleClassRec,
+    .number = kUnnumbered,
+    .code = YCode('D', 'I'),
+    .name = "dialog",
+    .datatype = 33,
+    .flags = 0x200,
+};
+YClassRecord YImportClassRec = {
+    .parent = &YUserdataClassRec,
+    .number = kUnnumbered,
+    .code = YCode('I', 'P'),
+    .name = "import",
+    .keyword = "IMPORT",
+    .datatype = 51,
+    .flags = 0x200,
+};
+YClassRecord YLinkClassRec = {
+    .parent = &YThingClassRec,
+    .number = kUnnumbered,
+    .code = YCode('L', 'N'),
+    .name = "link",
+    .childAttrCount = count(kLinkChildren),
+    .childAttrs = kLinkChildren,
+    .datatype = 50,
+    .flags = 0x204,
+};
+YClassRecord YMessageClassRec = {
+    .parent = &YVaresrcClassRec,
+    .number = kUnnumbered,
+    .code = YCode('M', 'E'),
+    .name = "message",
+    .datatype = 60,
+};
+YClassRecord YModuleClassRec = {
+    .parent = &YUserdataClassRec,
+    .number = kUnnumbered,
+    .code = YCode('M', 'O'),
+    .name = "module",
+    .keyword = "MODULE",
+    .childAttrCount = count(kModuleChildren),
+    .childAttrs = kModuleChildren,
+    .datatype = 33,
+    .flags = 0x208,
+};
+YClassRecord YDefmoduleClassRec = {
+    .parent = &YThingClassRec,
+    .number = kUnnumbered,
+    .code = 0x444D,
+    .name = "defmodule",
+    .datatype = 53,
+    .flags = 0x200,
+};
+YClassRecord YThisevClassRec = {
+    .parent = &YThingClassRec,
+    .number = kUnnumbered,
+    .code = YCode('T', 'E'),
+    .name = "thisevclass",
+    .datatype = 32,
+};
+YClassRecord YSetupClassRec = {
+    .parent = &YThingClassRec,
+    .number = kUnnumbered,
+    .code = YCode('S', 'E'),
+    .name = "setupclass",
+    .datatype = 33,
+};
+YClassRecord YSourceClassRec = {
+    .parent = &YDataexchClassRec,
+    .number = kUnnumbered,
+    .code = YCode('S', 'O'),
+    .name = "source",
+    .datatype = 56,
+};
+YClassRecord YTargetClassRec = {
+    .parent = &YDataexchClassRec,
+    .number = kUnnumbered,
+    .code = YCode('T', 'G'),
+    .name = "target",
+    .datatype = 57,
+};
+
+// ORDER CLASSES: numbers 0-29, then 30-51.
+YClassRecord* const YClassTable1[YCLASS_OBJECTS] = {
+    &YCanvasClassRec,      &YCheckboxClassRec,   &YControlClassRec,    &YEdittextClassRec,
+    &YListboxClassRec,     &YFormClassRec,       &YImageClassRec,      &YMenuboxClassRec,
+    &YMenuitemClassRec,    &YMenusepClassRec,    &YMessageboxClassRec, &YPoptextClassRec,
+    &YGroupboxClassRec,    &YNotebookClassRec,   &YNotepageClassRec,   &YPushbuttonClassRec,
+    &YRadiobuttonClassRec, &YRecordClassRec,     &YRectangleClassRec,  &YScrollbarClassRec,
+    &YSpinboxClassRec,     &YStatictextClassRec, &YStatusbarClassRec,  &YTablefieldClassRec,
+    &YTimerClassRec,       &YTreeviewClassRec,   &YWindowClassRec,     &YSoftkeysClassRec,
+    &YDbcursorClassRec,    &YDatabaseClassRec,
+};
+YClassRecord* const YClassTable2[YCLASS_RESOURCES] = {
+    &YClipboardClassRec, &YColorClassRec,     &YCursorClassRec,      &YTextClassRec,
+    &YFunctionClassRec,  &YFormatClassRec,    &YVariableClassRec,    &YFontClassRec,
+    &YTileClassRec,      &YRuleClassRec,      &YAcceleratorClassRec, &YApplicationClassRec,
+    &YDialogClassRec,    &YImportClassRec,    &YLinkClassRec,        &YMessageClassRec,
+    &YModuleClassRec,    &YDefmoduleClassRec, &YThisevClassRec,      &YSetupClassRec,
+    &YSourceClassRec,    &YTargetClassRec,
+};

@@ -1,0 +1,158 @@
+// Slot calls: lock the object, call one slot of its class record, unlock. Queries, the
+// printing of identities and scripts, children and parents, binary writing, the child
+// search and clipboard actions.
+#include "file/error.h"
+#include "file/ffao.h"
+#include "file/stream.h"
+#include "object/dispatch_int.h"
+#include "object/types.h"
+#include "rule/evqueue.h"
+
+using namespace ydispatch;
+
+namespace {
+YPrintIdHook printHook = nullptr;
+
+constexpr unsigned kPrintHookBits = 0x180;
+constexpr unsigned kPartialPrint = 0x400;
+constexpr uint32_t kCutEvent = 0x2000000;
+constexpr uint32_t kPasteEvent = 0x4000000;
+} // namespace
+
+intptr_t YObjectQuery(PK_ID id, PK_Attribute query, intptr_t arg) {
+    Held held = Held::lock(id);
+    return held.cls()->queryfunc(held.object(), query, arg);
+}
+
+YPrintIdHook YObjectSetPrintHook(YPrintIdHook hook) {
+    YPrintIdHook old = printHook;
+    printHook = hook;
+    return old;
+}
+
+void YObjectPrintId(PK_ID id, unsigned flags, YStream* s) {
+    Held held = Held::tryLock(id);
+    if (!held) {
+        YStreamPuts(s, "<Unknown ID>");
+        return;
+    }
+    bool hooked = (flags & kPrintHookBits) && printHook;
+    if (hooked) printHook(id, flags, s, 0);
+    held.cls()->printidfunc(held.object(), hooked ? flags & ~kPrintHookBits : flags, s,
+                            YCurrentRule());
+    if (hooked) printHook(id, flags, s, 1);
+}
+
+int YObjectPrintScript(PK_ID id, YStream* s, const char* name, unsigned flags, PK_ID module) {
+    bool full = !(flags & kPartialPrint);
+    if (YModuleIsBinary(id)) {
+        if (full) YStreamPrintf(s, "<binary object $#2I>\n", id);
+        return 1;
+    }
+    Held held = Held::lock(id);
+    YClassRecord* cls = held.cls();
+    bool exported = YHeader(held.object())->flags & YOH_EXPORTED;
+    if (!full && !exported && cls != &YModuleClassRec && cls != &YApplicationClassRec) return 1;
+    flags = (flags & ~0x1Eu) | 1;
+    PK_ID own = YIdModuleObject(id);
+    if (!module) module = own;
+    if (module == own) {
+        int result = cls->printfunc(held.object(), s, name, flags, module);
+        if (!full) YStreamPutc(s, '\n');
+        return result;
+    }
+    if (!full) return 1;
+    if (!(cls->flags & YCF_INSTANCES)) return cls->printfunc(held.object(), s, name, flags, module);
+    YStreamPuts(s, "use child ");
+    YObjectPrintId(id, 34, s);
+    YStreamPuts(s, ";\n");
+    return 1;
+}
+
+int YObjectAcceptChild(PK_ID parent, PK_ID child, int* position, intptr_t arg) {
+    Y_ASSERT(position, kModule);
+    Held held = Held::lock(parent);
+    return held.cls()->acceptfunc(held.object(), child, position, arg);
+}
+
+int YObjectSetParent(PK_ID id, PK_ID parent, int* position, intptr_t arg) {
+    Y_ASSERT(position, kModule);
+    Held held = Held::lock(id);
+    return held.cls()->parentfunc(held.object(), parent, position, arg);
+}
+
+void* YObjectValueRef(PK_ID id) {
+    Held held = Held::lock(id);
+    return held.cls()->valuefunc(held.object());
+}
+
+int YModuleBinWrite(PK_ID id, PK_ID module) {
+    if (module != YIdModuleObject(id)) return 1;
+    Held held = Held::lock(id);
+    for (int pass = 0; pass < 2; ++pass) {
+        if (!held.cls()->writefunc(held.object(), id, pass)) {
+            YReport('E', "Failed to binwrite $T", held.object());
+            return 0;
+        }
+    }
+    return 1;
+}
+
+PK_ID YObjectFindChild(PK_ID parent, PK_ID label, PK_ID module, int index, int exact,
+                       YChildSearch* result, intptr_t arg, uint32_t flags) {
+    if (!parent) {
+        raise(YE_InvObjID, __LINE__);
+        return 0;
+    }
+    YChildSearch search;
+    search.label = label;
+    search.module = module ? module : YIdModuleObject(parent);
+    search.occurrence = static_cast<uint16_t>(index);
+    search.arg = arg;
+    search.flags = flags & YCS_BYTEXT;
+    auto answer = static_cast<PK_ID>(
+        YObjectQuery(parent, YA_NamedChild, reinterpret_cast<intptr_t>(&search)));
+    if (search.matches > 1) search.flags &= ~YCS_DONE;
+    if (result) *result = search;
+    if (exact && !search.found) return 0;
+    return search.found ? search.found : answer;
+}
+
+int YObjectChildIndex(PK_ID parent, PK_ID child, intptr_t arg) {
+    YChildPlace place{child, 0, arg};
+    return static_cast<int>(
+        YObjectQuery(parent, YA_ChildIndex, reinterpret_cast<intptr_t>(&place)));
+}
+
+int YObjectChildNumber(PK_ID parent, PK_ID child, int* second) {
+    YChildPlace place{child, 0, 0};
+    auto answer =
+        static_cast<int>(YObjectQuery(parent, YA_ChildObjIdx, reinterpret_cast<intptr_t>(&place)));
+    if (second) *second = static_cast<int>(place.attribute);
+    return answer;
+}
+
+int YObjectExchange(void* object, int action, YValueList** list, int i, int j, intptr_t a, int b,
+                    int c) {
+    YObjectHeader* header = YHeader(object);
+    YExchange exchange{static_cast<uint32_t>((c ? 1 : 0) | (b ? 2 : 0)),
+                       action,
+                       a,
+                       i,
+                       j,
+                       header->id,
+                       object,
+                       list ? *list : nullptr};
+    int result = header->cls->exchangefunc(&exchange);
+    if (list) *list = exchange.list;
+    if (result && (action == 4 || action == 5)) {
+        YObjectEvent event;
+        event.bits = action == 4 ? kCutEvent : kPasteEvent;
+        event.id = header->id;
+        event.i = static_cast<int16_t>(i < 0 ? 0 : i);
+        event.j = static_cast<int16_t>(j < 0 ? 0 : j);
+        event.list = exchange.list;
+        if (!YEvQueueAdd(YQUEUE_DIALOG, &event, 0, nullptr)) YReport('E', "queueing event failed");
+    }
+    return result;
+}

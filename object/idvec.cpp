@@ -1,0 +1,96 @@
+// YIdVector: the growable list of object identifiers that objects keep for their children,
+// instances and string tables. With an owner given, every entry holds one counted reference
+// taken for the owner.
+#include "object/idvec.h"
+
+#include <cstring>
+
+#include "file/alloc.h"
+#include "file/error.h"
+#include "object/dispatch.h"
+#include "object/slot.h"
+
+namespace {
+constexpr const char* kModule = "object/assign";
+constexpr uint16_t kGrowth = 4;
+// Positions 1..32766 can be named; 32767 means "append", so no list grows beyond this.
+constexpr uint16_t kMaxEntries = YPOS_APPEND - 1;
+
+void raise(unsigned index, unsigned line) {
+    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, 0);
+}
+
+bool insertable(const YIdVector* vec, int position) {
+    return position == YPOS_FRONT || position == YPOS_APPEND ||
+           (position >= 1 && position <= vec->count + 1);
+}
+
+// Room for one more entry; 0 (vector unchanged) when the list is full or memory ran out.
+int reserve(YIdVector* vec) {
+    if (vec->count >= kMaxEntries) {
+        raise(YE_IndexRange, __LINE__);
+        return 0;
+    }
+    if (vec->count < vec->capacity) return 1;
+    uint16_t capacity = static_cast<uint16_t>(vec->capacity + kGrowth);
+    void* data = YMemRealloc(vec->data, capacity * sizeof(PK_ID));
+    if (!data) return 0;
+    vec->data = static_cast<PK_ID*>(data);
+    vec->capacity = capacity;
+    return 1;
+}
+} // namespace
+
+int YIdVecInsert(YIdVector* vec, const PK_ID* owner, PK_ID id, int position) {
+    if (!insertable(vec, position)) {
+        raise(YE_IndexRange, __LINE__);
+        return 0;
+    }
+    if (!reserve(vec)) return 0;
+    int at = position == YPOS_FRONT ? 1 : position == YPOS_APPEND ? vec->count + 1 : position;
+    PK_ID* slot = vec->data + (at - 1);
+    std::memmove(slot + 1, slot, (vec->count - (at - 1)) * sizeof(PK_ID));
+    *slot = id;
+    ++vec->count;
+    if (owner && id) YObjectRef(id, *owner);
+    return at;
+}
+
+int YIdVecRemove(YIdVector* vec, const PK_ID* owner, PK_ID id, const PK_ID* skip) {
+    for (int i = 0; i < vec->count; ++i) {
+        PK_ID* slot = vec->data + i;
+        if (*slot != id || slot == skip) continue;
+        std::memmove(slot, slot + 1, (vec->count - i - 1) * sizeof(PK_ID));
+        if (--vec->count == 0) {
+            vec->data = static_cast<PK_ID*>(YMemFree(vec->data));
+            vec->capacity = 0;
+        }
+        if (owner && id) YObjectUnref(id, *owner); // the list is consistent before it dies
+        return i + 1;
+    }
+    raise(YE_RefNotFound, __LINE__);
+    return 0;
+}
+
+int YIdVecUpdate(YIdVector* vec, const PK_ID* owner, PK_ID id, int* position, PK_ID** entry) {
+    int at = 0;
+    if (*position == YPOS_REMOVE)
+        at = YIdVecRemove(vec, owner, id, entry ? *entry : nullptr);
+    else if (insertable(vec, *position))
+        at = YIdVecInsert(vec, owner, id, *position);
+    else
+        raise(YE_IndexRange, __LINE__);
+    if (entry) *entry = at && at <= vec->count ? vec->data + (at - 1) : nullptr;
+    if (!at) return 0;
+    *position = at;
+    return 1;
+}
+
+void YIdVecClear(YIdVector* vec, const PK_ID* owner) {
+    YIdVector old = *vec;
+    *vec = YIdVector{}; // emptied before any reference goes: a dying entry may look at it
+    if (owner)
+        for (int i = 0; i < old.count; ++i)
+            if (old.data[i]) YObjectUnref(old.data[i], *owner);
+    YMemFree(old.data);
+}

@@ -1,0 +1,148 @@
+// Object identifiers and the slot store. Every engine object lives in one store and is named
+// by a PK_ID: module number in bits 16-27 (1..4095), object number in bits 0-15 (1..65535).
+// The store maps an identifier to its record in four array indexings, keeps the lock and
+// reference counts that decide when an object dies, and holds each object's comment and
+// pending label paths.
+#pragma once
+
+#include <cstdint>
+
+#include "pk.h"
+
+struct YClassRecord;
+struct YStream;
+struct YPendingPath;
+struct YLabelCell;
+
+constexpr PK_ID YID_MODULEMASK = 0x0FFF0000;
+constexpr unsigned YMODULE_MAX = 4095;
+constexpr unsigned YOBJECT_MAX = 65535;
+
+constexpr unsigned YIdModule(PK_ID id) {
+    return id >> 16 & 0xFFF;
+}
+constexpr unsigned YIdObject(PK_ID id) {
+    return id & 0xFFFF;
+}
+constexpr PK_ID YIdModuleBits(PK_ID id) {
+    return id & YID_MODULEMASK;
+}
+constexpr PK_ID YIdModuleObject(PK_ID id) {
+    return (id & YID_MODULEMASK) | 1;
+}
+constexpr PK_ID YIdMake(unsigned module, unsigned object) {
+    return static_cast<PK_ID>(module & 0xFFF) << 16 | (object & 0xFFFF);
+}
+
+// Entry flags.
+enum : uint32_t { YSE_DYING = 0x1 }; // the destroy is announced
+
+struct YSlotEntry {
+    uint32_t size; // bytes of the record (at most 65535)
+    int16_t refCount;
+    uint8_t lockCount;
+    uint32_t flags;
+    void* object; // null: free; YSlotReservedMarker: never used
+    YPendingPath* pending;
+    uint16_t pendingCap;
+    uint16_t pendingCount;
+    char* comment;
+    uint32_t userWord;
+};
+
+struct YSlotTable {
+    YSlotEntry entries[256];
+};
+
+// The module's store of label cells for pending label paths (blocks of 4096 cells).
+struct YLabelCellStore {
+    YLabelCell** blocks;
+    int32_t blocksUsed;
+    int32_t capacity;
+    int32_t nextFree;
+};
+
+// Module flags.
+enum : uint32_t { YMF_BINARY = 0x1 }; // objects were placed by number (binary dialog file)
+
+struct YModuleRecord {
+    uint32_t flags;
+    YSlotTable* tables[256];
+    uint16_t freeCounts[256];
+    int32_t freeObjects; // 65535 for an empty module
+    int32_t tableHint;   // -1: none
+    int32_t positionHint;
+    int32_t needsRebase;
+    uint16_t highest; // highest object number in use; non-zero: the record is taken
+    YLabelCellStore cells;
+    int32_t pendingObjects;
+    int32_t progress;
+    int32_t parseFlag;
+    void* scanner; // the parse context
+};
+
+struct YModuleGroup {
+    YModuleRecord records[8];
+};
+
+extern void* const YSlotReservedMarker;
+
+// Allocation.
+PK_ID YModuleAlloc(PK_ID id);
+PK_ID YModuleNumberAlloc(PK_ID id);
+int YModuleGroupNew(PK_ID id);
+void* YObjectAlloc(PK_ID module, unsigned size);
+int YObjectPlace(PK_ID module, PK_ID* number, void* object, unsigned size, int refCount);
+void* YObjectResize(PK_ID id, void** object, unsigned size);
+
+// Lookup and locking.
+YSlotEntry* YSlotFind(PK_ID id);
+void* YObjectLock(PK_ID id);
+void* YObjectTryLock(PK_ID id);
+int YObjectUnlock(PK_ID id, void* object);
+int YObjectIsLive(PK_ID id);
+YClassRecord* YObjectClass(PK_ID id);
+YClassRecord* YObjectClassRaw(PK_ID id);
+unsigned YObjectSize(PK_ID id);
+PK_Type YObjectDatatype(PK_ID id);
+
+// References and death.
+void YObjectRef(PK_ID id, PK_ID by = 0);
+void YObjectUnref(PK_ID id, PK_ID by = 0);
+void YObjectRefBy(PK_ID id, void* byObject);
+void YObjectUnrefBy(PK_ID id, void* byObject);
+void YObjectRefObject(void* object, PK_ID by);
+int YObjectRefCount(PK_ID id);
+int YObjectLockCount(PK_ID id);
+void YObjectMarkDying(PK_ID id);
+int YObjectIsDying(PK_ID id);
+void YObjectDestroy(YSlotEntry* entry);
+
+// Comments and user word.
+void YObjectSetComment(PK_ID id, const char* text);
+const char* YObjectComment(PK_ID id);
+void YObjectPrintComment(PK_ID id, YStream* s);
+void YObjectSetUserWord(PK_ID id, uint32_t value);
+uint32_t YObjectUserWord(PK_ID id);
+
+// Module queries.
+YModuleRecord* YModuleRecordOf(PK_ID id);
+int YModuleIsBinary(PK_ID id);
+unsigned YModuleHighest(PK_ID id);
+unsigned YModuleFreeCount(PK_ID id);
+void YObjectRebase(PK_ID id);
+void YObjectRebaseIfLoaded(PK_ID id);
+void YSlotCheckWrite(PK_ID id);
+void YSlotCheckRead(PK_ID id);
+void YModuleForEachRule(YStream* s, PK_ID module);
+
+// Statistics.
+void YModuleStats(YStream* s, PK_ID module);
+void YModuleStatsAll(YStream* s);
+void YObjectStatsAll(YStream* s);
+void YObjectStatsModule(YStream* s, PK_ID module);
+
+// Store-wide state, for tests: the number of modules taken and the store's whole reset
+// (only when no object is alive).
+unsigned YModuleCount();
+void YSlotStoreReset();

@@ -1,0 +1,84 @@
+// The datatype name table and the attribute name table: constant data, read by the
+// formatter, the name/value conversions and the scanner.
+#include "object/types.h"
+
+#include <array>
+
+#include "file/ffao.h"
+#include "object/enums.h"
+
+namespace {
+struct NameRow {
+    uint32_t code;
+    const char* name;
+};
+
+// The named datatypes; 16..31 and 62 have no name. 32 and 33 are both "object": the generic
+// reference and the reference to an object whose class gives datatype 33.
+constexpr NameRow kDatatypeRows[] = {
+    {1, "void"},       {2, "anyvalue"},     {3, "scope"},      {4, "boolean"},
+    {5, "string"},     {6, "integer"},      {7, "pointer"},    {8, "ident"},
+    {9, "class"},      {10, "event"},       {11, "attribute"}, {12, "datatype"},
+    {13, "enum"},      {14, "index"},       {15, "method"},    {32, "object"},
+    {33, "object"},    {34, "color"},       {35, "cursor"},    {36, "font"},
+    {37, "tile"},      {38, "variable"},    {39, "function"},  {40, "text"},
+    {41, "rule"},      {42, "accelerator"}, {43, "timer"},     {44, "thisevent"},
+    {45, "setup"},     {46, "application"}, {47, "record"},    {48, "format"},
+    {49, "external"},  {50, "link"},        {51, "import"},    {52, "module"},
+    {53, "defmodule"}, {54, "database"},    {55, "dbcursor"},  {56, "source"},
+    {57, "target"},    {58, "clipboard"},   {59, "form"},      {60, "message"},
+    {61, "control"}};
+
+// Rows in strictly ascending order of code, each code in first..last: no code is named
+// twice.
+template <size_t N>
+constexpr bool rowsOrdered(const NameRow (&rows)[N], uint32_t first, uint32_t last) {
+    for (size_t i = 0; i < N; ++i) {
+        if (rows[i].code < first || rows[i].code > last) return false;
+        if (i > 0 && rows[i].code <= rows[i - 1].code) return false;
+    }
+    return true;
+}
+static_assert(std::size(kDatatypeRows) == 45);
+static_assert(rowsOrdered(kDatatypeRows, 1, YDATATYPE_ROWS - 1));
+
+// Row k-1 names datatype k.
+constexpr std::array<const char*, YDATATYPE_ROWS> datatypeTable() {
+    std::array<const char*, YDATATYPE_ROWS> t{};
+    for (const NameRow& row : kDatatypeRows) t[row.code - 1] = row.name;
+    return t;
+}
+constexpr std::array<const char*, YDATATYPE_ROWS> kDatatypeNames = datatypeTable();
+
+constexpr NameRow kAttributeRows[] = {
+#define YATTR(id, ident, name) {id, name},
+#include "object/attrtab.inc"
+#undef YATTR
+};
+static_assert(std::size(kAttributeRows) == 502);
+static_assert(rowsOrdered(kAttributeRows, 1, YATTRIBUTE_ROWS - 1));
+
+// Row a names attribute a; row 0 and the rows left out of attrtab.inc have no name.
+constexpr std::array<const char*, YATTRIBUTE_ROWS> attributeTable() {
+    std::array<const char*, YATTRIBUTE_ROWS> t{};
+    for (const NameRow& row : kAttributeRows) t[row.code] = row.name;
+    return t;
+}
+constexpr std::array<const char*, YATTRIBUTE_ROWS> kAttributeNames = attributeTable();
+} // namespace
+
+const char* YDatatypeName(unsigned type) {
+    return type >= 1 && type <= YDATATYPE_ROWS ? kDatatypeNames[type - 1] : nullptr;
+}
+
+const char* YAttributeName(uint32_t attr) {
+    return attr < YATTRIBUTE_ROWS ? kAttributeNames[attr] : nullptr;
+}
+
+void YTypesRegisterNames() {
+    YFormatNames names{};
+    names.attribute = YAttributeName;
+    names.datatype = YDatatypeName;
+    names.enumValue = YEnumName;
+    YFormatSetNames(names);
+}

@@ -1,0 +1,49 @@
+// Test classes and a fixture for the object store: a module-like class whose object keeps
+// its children (with counted references), and a three-level class chain that records
+// which class saw which message.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine_test.h"
+#include "object/class.h"
+#include "object/dispatch.h"
+#include "object/idvec.h"
+#include "object/slot.h"
+#include "object/thing.h"
+#include "object/types.h"
+
+// The module-like test class: its object 1 holds every child created under it.
+struct TestModuleObject {
+    YObjectHeader header;
+    YIdVector children;
+};
+extern YClassRecord TestModuleClass;
+
+// A three-level chain: TestBaseClass (parent thing) <- TestMidClass <- TestLeafClass.
+// Each level records "<level>:<message>" and handles one attribute of its own:
+// base .x (19), mid .y (20), leaf .width (23); every level stores an integer.
+struct TestChainObject {
+    YObjectHeader header;
+    int32_t x, y, width;
+    PK_ID parent;
+    PK_ID label;             // answered to the `.label` query
+    intptr_t labelFromModel; // its out word
+};
+extern YClassRecord TestBaseClass, TestMidClass, TestLeafClass;
+std::vector<std::string>& TestChainLog();
+void TestClassesInit(); // resolves the test classes (once)
+
+class ObjectTest : public EngineTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A child of the test module of the given class; 0 on failure.
+    PK_ID Make(YClassRecord* cls, int scope = 0);
+    int RefCount(PK_ID id) const { return YObjectRefCount(id); }
+
+    PK_ID module_ = 0; // the test module's object 1
+    void* moduleObject_ = nullptr;
+};
