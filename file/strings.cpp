@@ -34,6 +34,26 @@ const char* valueName(const YValue& v) {
     }
 }
 
+} // namespace
+
+bool YValueNamedKind(PK_Type type) {
+    switch (type) {
+    case DT_boolean:
+    case DT_class:
+    case DT_event:
+    case DT_attribute:
+    case DT_type:
+    case DT_enum:
+    case DT_method: return true;
+    default: return false;
+    }
+}
+
+const char* YValueName(const YValue* value) {
+    return value ? valueName(*value) : nullptr;
+}
+
+namespace {
 int toInteger(const YValue& v, YValue* out) {
     if (v.type == DT_string || v.type == DT_pointer) return 0;
     if (v.type == DT_index)
@@ -86,17 +106,12 @@ int toString(const YValue& v, YValue* out) {
         return setText(out, v.v.i == 1 ? "default" : v.v.i == 2 ? "model" : "", 0);
     case DT_string: return setText(out, v.v.s ? v.v.s : "", 1);
     case DT_index: return 0;
-    case DT_boolean:
-    case DT_class:
-    case DT_event:
-    case DT_attribute:
-    case DT_type:
-    case DT_enum:
-    case DT_method:
+    default: break;
+    }
+    if (YValueNamedKind(v.type)) {
         if (const char* name = valueName(v)) return setText(out, name, 1);
         YErrorRaiseCode(YErrorCode(YE_IndexRange, YSEV_E), kModule, __LINE__, 0);
         return 0;
-    default: break;
     }
     if (v.type < DT_instance) return setText(out, "", 1);
     if (v.v.id == 0) return setText(out, v.type == DT_text ? "" : "null", 1);

@@ -12,3 +12,9 @@ int YValueToText(const YValue* value, YValue* out);
 // "true" and "false" a boolean; the first exact match wins. 1 when a value was made into
 // *out, 0 (and *out untouched) for an unknown name.
 int YValueFromText(const char* name, YValue* out);
+
+// Kinds of values that have names: boolean, class, event, attribute, datatype, enum and
+// method.
+bool YValueNamedKind(PK_Type type);
+// The name of such a value, or null when it has none.
+const char* YValueName(const YValue* value);

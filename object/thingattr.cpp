@@ -77,20 +77,14 @@ int childPlace(YMessage* msg, bool attribute) {
 // The name an index of `.label` stands for; false with an error raised.
 bool labelName(YMessage* msg, const char** name) {
     const YValue& index = msg->index;
-    switch (index.type) {
-    case DT_boolean:
-    case DT_class:
-    case DT_event:
-    case DT_attribute:
-    case DT_type:
-    case DT_enum:
-    case DT_method: {
+    if (YValueNamedKind(index.type)) {
         YValue text;
         text.type = DT_string;
         if (!YValueToText(&index, &text)) return false;
         *name = text.v.s;
-        break;
+        return true;
     }
+    switch (index.type) {
     case DT_string: *name = index.v.s; break;
     case DT_text:
     case DT_instance:

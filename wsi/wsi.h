@@ -60,38 +60,9 @@ int YiQueryBox(void* object, PK_ID window);
 int YiSystemMessageLoop();
 
 // Start-up and shut-down steps, in the order YiInit and YiExit call them.
-int YiFontInit();
-int YiWindowRegister();
-int YiNodeboxRegister();
-int YiCanvasRegister();
-int YiTableRegister();
-int YiUserRegister();
-int YiSpinboxRegister();
-int YiScrollRegister();
-int YiControlRegister();
-int YiOleInit();
-int YiUserCreateWindow();
-void YiAccelInit();
-int YiEventInit();
-void YiPlainInit();
-void YiButtonInit();
-int YiColorInit();
-int YiWindowInit();
-int YiDataExcInit();
-int YiTableInit();
-int YiPoptextInit();
-int YiExecInit();
-void YiDialogDestroyAll();
+#define YI_STEP(name) int name();
+#define YI_VOIDSTEP(name) void name();
+#include "wsi/steps.inc"
+#undef YI_STEP
+#undef YI_VOIDSTEP
 void YiDestroyById(PK_ID id);
-void YiTableExit();
-void YiWindowExit();
-void YiColorExit();
-void YiTileExit();
-void YiExecExit();
-void YiPlainExit();
-void YiPoptextExit();
-void YiControlExit();
-void YiEventExit();
-void YiUserExit();
-void YiWsiIdTableFree();
-void YiOleExit();

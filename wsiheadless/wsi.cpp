@@ -87,40 +87,9 @@ int YiSystemMessageLoop() {
     void name() {                                                                                  \
         step(#name);                                                                               \
     }
-YI_STEP(YiFontInit)
-YI_STEP(YiWindowRegister)
-YI_STEP(YiNodeboxRegister)
-YI_STEP(YiCanvasRegister)
-YI_STEP(YiTableRegister)
-YI_STEP(YiUserRegister)
-YI_STEP(YiSpinboxRegister)
-YI_STEP(YiScrollRegister)
-YI_STEP(YiControlRegister)
-YI_STEP(YiOleInit)
-YI_STEP(YiUserCreateWindow)
-YI_VOIDSTEP(YiAccelInit)
-YI_STEP(YiEventInit)
-YI_VOIDSTEP(YiPlainInit)
-YI_VOIDSTEP(YiButtonInit)
-YI_STEP(YiColorInit)
-YI_STEP(YiWindowInit)
-YI_STEP(YiDataExcInit)
-YI_STEP(YiTableInit)
-YI_STEP(YiPoptextInit)
-YI_STEP(YiExecInit)
-YI_VOIDSTEP(YiDialogDestroyAll)
-YI_VOIDSTEP(YiTableExit)
-YI_VOIDSTEP(YiWindowExit)
-YI_VOIDSTEP(YiColorExit)
-YI_VOIDSTEP(YiTileExit)
-YI_VOIDSTEP(YiExecExit)
-YI_VOIDSTEP(YiPlainExit)
-YI_VOIDSTEP(YiPoptextExit)
-YI_VOIDSTEP(YiControlExit)
-YI_VOIDSTEP(YiEventExit)
-YI_VOIDSTEP(YiUserExit)
-YI_VOIDSTEP(YiWsiIdTableFree)
-YI_VOIDSTEP(YiOleExit)
+#include "wsi/steps.inc"
+#undef YI_STEP
+#undef YI_VOIDSTEP
 
 void YiDestroyById(PK_ID id) {
     YiHeadlessCalls().push_back({"YiDestroyById", id});
