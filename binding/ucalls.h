@@ -14,6 +14,11 @@ int YEnvRemove(const char* name);
 const char* YEnvName(int n); // 1-based; "" beyond the last
 void YEnvClear();
 
+// The loading-progress window: request 1 opens it with a total (count), 2 moves it to a
+// count, 3 closes it; the title is a text object. Without a progress window (there is none
+// yet) nothing happens and the answer is 0.
+int YProgressUpdate(int request, uint32_t title, const char* message, long count);
+
 // Defines each TPKenv option of the command line in the table, in order; 0 after an
 // option error.
 struct YOptArgs;

@@ -3,9 +3,14 @@
 // empty slot is taken from the parent by YClassInit. Instance and window-system part sizes of
 // 0 are the parent's until a class adds a part of its own.
 #include "object/class.h"
+#include "object/inherit.h"
+#include "object/module.h"
+#include "object/objbase.h"
+#include "object/root.h"
 #include "object/text.h"
 #include "object/thing.h"
 #include "object/types.h"
+#include "object/userdata.h"
 #include "object/varesrc.h"
 
 namespace {
@@ -60,23 +65,44 @@ YClassRecord YThingClassRec = {
 YClassRecord YUserdataClassRec = {
     .parent = &YThingClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YUserdataObject),
     .code = YCode('u', 'd'),
     .name = "userdata",
+    .fields = YUserdataFields,
+    .fieldCount = YUSERDATA_FIELDS,
+    .classfunc = YUserdataClassFunc,
+    .queryfunc = YUserdataQuery,
+    .valuefunc = YUserdataValueRef,
 };
 YClassRecord YInheritClassRec = {
     .parent = &YUserdataClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YInheritObject),
     .code = YCode('i', 'h'),
     .name = "inherit",
     .flags = 0x1,
+    .fields = YInheritFields,
+    .fieldCount = YINHERIT_FIELDS,
+    .createfunc = YInheritCreate,
+    .classfunc = YInheritClassFunc,
+    .printidfunc = YInheritPrintId,
+    .queryfunc = YInheritQuery,
+    .parentfunc = YInheritSetParent,
 };
 YClassRecord YObjectClassRec = {
     .parent = &YInheritClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YObjectRecord),
     .code = YCode('o', 'b'),
     .name = "object",
     .datatype = 33,
     .flags = 0x2,
+    .fields = YObjectFields,
+    .fieldCount = YOBJECT_FIELDS,
+    .classfunc = YObjectBaseClassFunc,
+    .queryfunc = YObjectBaseQuery,
+    .parentfunc = YObjectParent,
+    .classdefaults = &YObjectDefaults,
 };
 YClassRecord YOperableClassRec = {
     .parent = &YObjectClassRec,
@@ -124,8 +150,15 @@ YClassRecord YAggregClassRec = {
 YClassRecord YResrcClassRec = {
     .parent = &YThingClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YResrcObject),
     .code = YCode('r', 'c'),
     .name = "resrc",
+    .fields = YResrcFields,
+    .fieldCount = YRESRC_FIELDS,
+    .classfunc = YResrcClassFunc,
+    .printidfunc = YResrcPrintId,
+    .queryfunc = YResrcQuery,
+    .parentfunc = YResrcSetParent,
 };
 YClassRecord YVaresrcClassRec = {
     .parent = &YResrcClassRec,
@@ -142,8 +175,14 @@ YClassRecord YDataexchClassRec = {
 YClassRecord YRootClassRec = {
     .parent = &YThingClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YRootObject),
     .code = YCode('R', 'T'),
     .name = "root",
+    .fields = YRootFields,
+    .fieldCount = YROOT_FIELDS,
+    .classfunc = YRootClassFunc,
+    .printidfunc = YRootPrintId,
+    .queryfunc = YRootQuery,
 };
 
 // --- table 1: dialog objects ------------------------------------------------------
@@ -434,8 +473,13 @@ YClassRecord YTextClassRec = {
     .code = YCode('T', 'X'),
     .name = "text",
     .datatype = 40,
+    .fields = YTextFields,
+    .fieldCount = YTEXT_FIELDS,
     .createfunc = YTextCreate,
     .classfunc = YTextClassFunc,
+    .printidfunc = YTextPrintId,
+    .queryfunc = YTextQuery,
+    .printfunc = YTextPrint,
 };
 YClassRecord YFunctionClassRec = {
     .parent = &YResrcClassRec,
@@ -534,13 +578,25 @@ YClassRecord YMessageClassRec = {
 YClassRecord YModuleClassRec = {
     .parent = &YUserdataClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YModuleObject),
+    .wsiSize = sizeof(YModuleWsi),
     .code = YCode('M', 'O'),
     .name = "module",
     .keyword = "MODULE",
     .childAttrCount = count(kModuleChildren),
     .childAttrs = kModuleChildren,
+    .attrs = YModuleAttrs,
+    .attrCount = YMODULE_ATTRS,
     .datatype = 33,
     .flags = 0x208,
+    .fields = YModuleFields,
+    .fieldCount = YMODULE_FIELDS,
+    .createfunc = YModuleCreate,
+    .classfunc = YModuleClassFunc,
+    .printidfunc = YModulePrintId,
+    .queryfunc = YModuleQuery,
+    .acceptfunc = YModuleAccept,
+    .classdefaults = &YModuleClassDefaults,
 };
 YClassRecord YDefmoduleClassRec = {
     .parent = &YThingClassRec,

@@ -54,7 +54,8 @@ struct YQualifier {
 
 // Mode bits of get and set.
 enum : uint32_t {
-    YMODE_QUIET = 0x1, // probe only: an unknown attribute fails without warning or error
+    YMODE_QUIET = 0x1,    // probe only: an unknown attribute fails without warning or error
+    YMODE_NOUPDATE = 0x2, // the set comes from loading: the window system is not told
 };
 
 // What classfunc receives; built by the sender, valid for the call only.

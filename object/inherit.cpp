@@ -1,13 +1,284 @@
-// Models and instances. The inherit class part comes with inheritance of attribute values;
-// until then no object carries inherit flags and defining a default has nothing to do.
+// The `inherit` class: creation of default objects, models and instances, the model link
+// and the instance lists, and the messages that pass changes from models to instances or
+// hand instances on when their model goes.
 #include "object/inherit.h"
 
-int YInheritDefine(PK_ID, const char*) {
-    return 1;
-}
+#include "file/alloc.h"
+#include "file/error.h"
+#include "object/idvec.h"
+#include "object/inherit_int.h"
+#include "object/label.h"
+#include "object/pending.h"
+#include "object/types.h"
+#include "object/userdef.h"
 
-uint32_t YInheritFlags(PK_ID) {
+using namespace yinherit;
+
+int yinherit::fail(unsigned index, unsigned line) {
+    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, 0);
     return 0;
 }
 
-void YUserAttrInitOrder(PK_ID) {}
+namespace {
+bool inList(const YIdVector* vec, PK_ID id) {
+    for (uint16_t k = 0; k < vec->count; ++k)
+        if (vec->data[k] == id) return true;
+    return false;
+}
+
+// Adds the object to the instance list of a model (links keep none); 0 after AllocFail.
+int joinList(PK_ID model, PK_ID id) {
+    if (!isInherit(model)) return 1;
+    void* object = YObjectLock(model);
+    YIdVector* vec = &part(object)->instances;
+    int ok = inList(vec, id) || YIdVecInsert(vec, nullptr, id, YPOS_APPEND);
+    YObjectUnlock(model, object);
+    return ok;
+}
+
+void leaveList(PK_ID model, PK_ID id) {
+    if (!isInherit(model)) return;
+    void* object = YObjectLock(model);
+    YIdVector* vec = &part(object)->instances;
+    if (inList(vec, id)) YIdVecRemove(vec, nullptr, id, nullptr);
+    YObjectUnlock(model, object);
+}
+
+// Gives up a half-made object.
+void* abandon(PK_ID id, void* object) {
+    YObjectDelete(id, 0, 1, 0, 1);
+    YObjectUnlock(id, object);
+    return nullptr;
+}
+} // namespace
+
+int yinherit::switchModel(void* object, PK_ID model) {
+    YInheritPart* p = part(object);
+    PK_ID id = idOf(object), old = p->model;
+    if (model == old) return 1;
+    if (model && !joinList(model, id)) return 0;
+    if (model) YObjectRef(model, id);
+    p->model = model;
+    if (old) {
+        leaveList(old, id);
+        YObjectUnref(old, id);
+    }
+    return 1;
+}
+
+void yinherit::leaveModel(void* object) {
+    switchModel(object, 0);
+}
+
+void* YInheritCreate(YCreateArgs* args) {
+    YClassRecord* cls = args->cls;
+    Y_ASSERT(cls->instanceSize, kModule);
+    void* object = YThingCreate(args);
+    if (!object) return nullptr;
+    PK_ID id = idOf(object);
+    YInheritPart* p = part(object);
+    int position = YPOS_APPEND;
+    if (args->parent && !YObjectSetParent(id, args->parent, &position, 0))
+        return abandon(id, object);
+    if (p->scope == YSCOPE_DEFAULT) {
+        p->flags &= ~YIF_LABELMODEL; // a default object's label is its own
+    } else {
+        Y_ASSERT(p->scope == YSCOPE_MODEL || p->scope == YSCOPE_INSTANCE, kModule);
+        auto ofClass = reinterpret_cast<intptr_t>(cls);
+        auto first = static_cast<PK_ID>(
+            args->model ? YObjectQuery(args->model, YA_model, ofClass)
+                        : YObjectQuery(YIdModuleObject(id), YA_Default, ofClass));
+        if (!first) {
+            fail(YE_DefltMissing, __LINE__);
+            return abandon(id, object);
+        }
+        Y_ASSERT(YObjectClass(first) == cls, kModule);
+        if (!switchModel(object, first)) return abandon(id, object);
+        YObjectPropagate(id, 5);
+    }
+    if (!YInheritSetLabel(object, args->name, 0, 0, nullptr, 0)) return abandon(id, object);
+    return object;
+}
+
+int YInheritDefine(PK_ID id, const char* name) {
+    void* object = YObjectLock(id);
+    YInheritPart* p = part(object);
+    Y_ASSERT(p->scope == YSCOPE_DEFAULT, kModule);
+    int ok = 0;
+    if (p->flags & YIF_DEFINED) {
+        YReport('E', "$T is already defined", object);
+    } else {
+        p->flags |= YIF_DEFINED;
+        ok = (!name && p->label) || YInheritSetLabel(object, name, 0, 0, nullptr, 0);
+        if (!ok) p->flags &= ~YIF_DEFINED;
+    }
+    YObjectUnlock(id, object);
+    return ok;
+}
+
+uint32_t YInheritFlags(PK_ID id) {
+    if (!isInherit(id)) return 0;
+    void* object = YObjectLock(id);
+    uint32_t flags = part(object)->flags;
+    YObjectUnlock(id, object);
+    return flags;
+}
+
+void YUserAttrInitOrder(PK_ID id) {
+    void* object = YObjectLock(id);
+    YUserInheritOrder(object);
+    YObjectUnlock(id, object);
+}
+
+namespace {
+// The label of the model, in the object's own module for a model of another module.
+void followLabel(void* object, void* model) {
+    YInheritPart* p = part(object);
+    PK_ID modelId = idOf(model), label = part(model)->label;
+    bool foreign = YIdModuleBits(modelId) != YIdModuleBits(idOf(object));
+    if (foreign && label) {
+        bool exported = YHeader(model)->flags & YOH_EXPORTED;
+        label = YLabelTranslate(modelId, label, YIdModuleObject(idOf(object)));
+        if (exported) p->flags |= YIF_LABELXMOD;
+    }
+    p->label = label;
+}
+
+int propagate(YMessage* msg) {
+    YInheritPart* p = part(msg->object);
+    if (void* model = msg->modelObject) {
+        if (msg->state > 1)
+            p->flags = (p->flags & ~uint32_t{YIF_LABELXMOD}) | (part(model)->flags & YIF_LABELXMOD);
+        if (p->flags & (YIF_LABELMODEL | YIF_HIERCHILD)) followLabel(msg->object, model);
+    }
+    int result = YUserdataClassFunc(msg);
+    uint32_t kind = msg->state == 1 ? 3 : (msg->state == 2 || msg->state == 3) ? 2 : 0;
+    if (p->scope == YSCOPE_INSTANCE || !kind || !p->instances.count) return result;
+    YIdVector copy{};
+    for (uint16_t k = 0; k < p->instances.count; ++k) // the list may change meanwhile
+        if (!YIdVecInsert(&copy, nullptr, p->instances.data[k], YPOS_APPEND)) break;
+    for (uint16_t k = 0; k < copy.count; ++k)
+        if (YObjectIsLive(copy.data[k])) YObjectPropagate(copy.data[k], kind);
+    YIdVecClear(&copy, nullptr);
+    return result;
+}
+
+// A model that goes hands its instances on to its own model, or takes them along.
+void handOn(YMessage* msg) {
+    YInheritPart* p = part(msg->object);
+    YIdVector copy{};
+    for (uint16_t k = 0; k < p->instances.count; ++k)
+        if (!YIdVecInsert(&copy, nullptr, p->instances.data[k], YPOS_APPEND)) break;
+    PK_ID grand = p->model;
+    for (uint16_t k = 0; k < copy.count; ++k) {
+        PK_ID instance = copy.data[k];
+        if (!YObjectIsLive(instance) || YObjectIsDying(instance)) continue;
+        bool kept = false;
+        if (grand && !(YInheritFlags(instance) & YIF_HIERMODEL)) {
+            YValue value = YValueId(grand);
+            kept = YObjectSetValue(instance, YA_model, nullptr, nullptr, &value, 0, 0, 0);
+        }
+        if (!kept) YObjectDelete(instance, 0, 1, 0, 1);
+    }
+    YIdVecClear(&copy, nullptr);
+    // Whatever could not go (a dying instance) forgets this model.
+    while (p->instances.count) {
+        PK_ID instance = p->instances.data[0];
+        void* other = YObjectLock(instance);
+        if (part(other)->model == msg->id)
+            leaveModel(other);
+        else
+            YIdVecRemove(&p->instances, nullptr, instance, nullptr);
+        YObjectUnlock(instance, other);
+    }
+}
+
+int releaseRefs(YMessage* msg) {
+    int result = YUserdataClassFunc(msg);
+    if (part(msg->object)->instances.count) handOn(msg);
+    leaveModel(msg->object);
+    return result;
+}
+
+int releaseData(YMessage* msg) {
+    YInheritPart* p = part(msg->object);
+    Y_ASSERT(p->instances.count == 0, kModule);
+    if (p->label && !(p->flags & (YIF_LABELMODEL | YIF_HIERCHILD)) &&
+        YObjectIsLive(YIdModuleObject(p->label)))
+        YLabelUnbind(p->label, msg->id);
+    p->label = 0;
+    YUserdataClassFunc(msg);
+    return 1;
+}
+
+int remap(YMessage* msg) {
+    int result = YUserdataClassFunc(msg);
+    YInheritPart* p = part(msg->object);
+    PK_ID old = p->model;
+    bool hit = old && msg->oldId != msg->newId &&
+               (old == msg->oldId || (msg->mode && YObjectIsDying(old)));
+    if (!hit) return result;
+    PK_ID next = old == msg->oldId && msg->newId ? msg->newId
+                                                 : static_cast<PK_ID>(YObjectQuery(old, YA_model, 0));
+    if (!switchModel(msg->object, next)) leaveModel(msg->object);
+    ++msg->resultWord;
+    if (part(msg->object)->model)
+        YObjectPropagate(msg->id, 2);
+    else
+        YObjectDelete(msg->id, 0, 1, 0, 1);
+    return result;
+}
+
+PK_ID rebased(PK_ID id, PK_ID bits) {
+    return YIdModuleBits(id) ? YIdModuleBits(bits) | YIdObject(id) : id;
+}
+
+void rebase(YMessage* msg) {
+    YInheritPart* p = part(msg->object);
+    p->label = rebased(p->label, msg->moduleBits);
+    p->model = rebased(p->model, msg->moduleBits);
+    for (uint16_t k = 0; k < p->instances.count; ++k)
+        p->instances.data[k] = rebased(p->instances.data[k], msg->moduleBits);
+}
+
+void dropForeign(YMessage* msg) {
+    YInheritPart* p = part(msg->object);
+    PK_ID own = YIdModuleBits(msg->id);
+    if (p->model && YIdModuleBits(p->model) != own) leaveModel(msg->object);
+    if (p->label && YIdModuleBits(p->label) != own) p->label = 0;
+}
+} // namespace
+
+int YInheritClassFunc(YMessage* msg) {
+    YInheritPart* p = part(msg->object);
+    switch (msg->number) {
+    case YM_CREATE:
+        *p = YInheritPart{};
+        p->flags = YIF_LABELMODEL;
+        p->scope = static_cast<uint8_t>(msg->scope);
+        break;
+    case YM_DESTROY:
+        Y_ASSERT(p->instances.count == 0, kModule);
+        YIdVecClear(&p->instances, nullptr);
+        break;
+    case YM_SETVAL:
+    case YM_SETVOID:
+    case YM_GETVAL:
+        if (int handled = attributes(msg); handled >= 0) return handled;
+        break;
+    case YM_PROPAGATE: return propagate(msg);
+    case YM_REMAP: return remap(msg);
+    case YM_RELEASEDATA: return releaseData(msg);
+    case YM_RELEASEREFS: return releaseRefs(msg);
+    case YM_FINISH:
+        if (p->model && YIdModuleBits(p->model) != YIdModuleBits(msg->id)) {
+            YObjectFinish(p->model, 1, 0);
+            YObjectPropagate(msg->id, 2);
+        }
+        break;
+    case YM_REBASE: rebase(msg); break;
+    case YM_DROPFOREIGN: dropForeign(msg); break;
+    default: break;
+    }
+    return YUserdataClassFunc(msg);
+}

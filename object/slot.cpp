@@ -65,7 +65,9 @@ void initModuleRecord(YModuleRecord* rec) {
     rec->scanner = nullptr;
 }
 
-// Gives an emptied table and module back, and the group with its last module.
+void releaseModule(YModuleRecord* rec, unsigned m);
+
+// Gives an emptied table back, and the module when it is empty.
 void giveBack(YModuleRecord* rec, unsigned m, unsigned t) {
     if (++rec->freeCounts[t] == YSlotTableCapacity(t)) {
         YMemFree(rec->tables[t]);
@@ -73,6 +75,11 @@ void giveBack(YModuleRecord* rec, unsigned m, unsigned t) {
         rec->freeCounts[t] = 0;
     }
     if (++rec->freeObjects < YSLOT_EMPTYMODULE) return;
+    releaseModule(rec, m);
+}
+
+// Gives an empty module back, and the group with its last module.
+void releaseModule(YModuleRecord* rec, unsigned m) {
     rec->highest = 0;
     YSlotReleaseLabelStore(rec); // no pending path of this module is left
     YSlotStore& st = YSlotState;
@@ -166,6 +173,13 @@ PK_ID YModuleAlloc(PK_ID id) {
     --st.freeModules;
     initModuleRecord(YSlotModuleAt(m));
     return bits;
+}
+
+void YModuleGiveBack(PK_ID id) {
+    unsigned m = YIdModule(id);
+    YModuleRecord* rec = m ? YSlotModuleAt(m) : nullptr;
+    Y_ASSERT(rec && rec->freeObjects == YSLOT_EMPTYMODULE, kModule);
+    releaseModule(rec, m);
 }
 
 unsigned YModuleCount() {

@@ -89,6 +89,8 @@ extern void* const YSlotReservedMarker;
 
 // Allocation.
 PK_ID YModuleAlloc(PK_ID id);
+// Gives back a module taken by YModuleAlloc that holds no object.
+void YModuleGiveBack(PK_ID id);
 PK_ID YModuleNumberAlloc(PK_ID id);
 int YModuleGroupNew(PK_ID id);
 void* YObjectAlloc(PK_ID module, unsigned size);

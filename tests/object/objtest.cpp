@@ -46,8 +46,26 @@ int moduleClass(YMessage* msg) {
     return YThingClassFunc(msg);
 }
 
+// The default object of a class (unnamed: the test module keeps no labels).
+PK_ID defaultOf(TestModuleObject* m, const YClassRecord* cls) {
+    if (!cls || cls->number >= YCLASS_OBJECTS) return 0;
+    PK_ID& slot = m->defaults[cls->number];
+    if (slot && YObjectIsLive(slot)) return slot;
+    YCreateArgs args;
+    args.cls = const_cast<YClassRecord*>(cls);
+    args.module = m->header.id;
+    args.parent = m->header.id;
+    args.scope = 1;
+    void* made = cls->createfunc(&args);
+    if (!made) return slot = 0;
+    slot = YHeader(made)->id;
+    YObjectUnlock(slot, made);
+    return YObjectIsLive(slot) ? slot : 0;
+}
+
 intptr_t moduleQuery(void* object, PK_Attribute q, intptr_t arg) {
     auto* m = static_cast<TestModuleObject*>(object);
+    if (q == YA_Default) return defaultOf(m, reinterpret_cast<const YClassRecord*>(arg));
     if (q == YA_ChildVec || q == YA_child) return reinterpret_cast<intptr_t>(&m->children);
     if (q == YA_NamedChild) {
         auto* search = reinterpret_cast<YChildSearch*>(arg);

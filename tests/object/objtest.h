@@ -14,10 +14,12 @@
 #include "object/thing.h"
 #include "object/types.h"
 
-// The module-like test class: its object 1 holds every child created under it.
+// The module-like test class: its object 1 holds every child created under it and makes
+// the default object of a class when asked for it.
 struct TestModuleObject {
     YObjectHeader header;
     YIdVector children;
+    PK_ID defaults[YCLASS_OBJECTS]; // default objects of the dialog classes, made on demand
 };
 extern YClassRecord TestModuleClass;
 

@@ -1,0 +1,252 @@
+// Attributes of the `inherit` class: `.model` and `.HierModel` (with the children built
+// from a hierarchical model), `.scope`, `.label`, `.instance` and `.parentattr`.
+#include "file/error.h"
+#include "object/idvec.h"
+#include "object/inherit_int.h"
+#include "object/label.h"
+#include "object/pending.h"
+#include "object/text.h"
+#include "object/types.h"
+#include "object/userdef.h"
+
+using namespace yinherit;
+
+namespace {
+PK_ID moduleOf(void* object) {
+    return YIdModuleObject(idOf(object));
+}
+
+PK_ID defaultOf(void* object) {
+    return static_cast<PK_ID>(
+        YObjectQuery(moduleOf(object), YA_Default, reinterpret_cast<intptr_t>(classOf(object))));
+}
+
+// The model a value names; 0 after an error.
+PK_ID newModel(void* object, const YValue& v) {
+    if (v.type == DT_pending) return YInheritResolveModel(object, &v);
+    if (!YTypeIsObject(v.type)) return fail(YE_TypeClash, __LINE__);
+    if (!v.v.id) {
+        PK_ID model = defaultOf(object);
+        return model ? model : fail(YE_DefltMissing, __LINE__);
+    }
+    PK_ID model = v.v.id;
+    if (!YObjectIsLive(model)) return fail(YE_InvObjID, __LINE__);
+    if (static_cast<PK_ID>(YObjectQuery(model, YA_dialog, 0)) != YThingDialog(object))
+        return fail(YE_DialogClash, __LINE__);
+    if (YObjectClass(model) != classOf(object)) return fail(YE_ClassClash, __LINE__);
+    return model;
+}
+
+// Moves the object to another model, keeping its item order right.
+int changeModel(void* object, PK_ID model) {
+    if (!ask(object, YA_CheckModel, static_cast<intptr_t>(model)))
+        return fail(YE_InvObjID, __LINE__);
+    YUserDropOrder(object);
+    if (!switchModel(object, model)) {
+        YUserInheritOrder(object);
+        return 0;
+    }
+    YUserInheritOrder(object);
+    return 1;
+}
+
+// One child per child of the hierarchical model, built from it.
+int buildChildren(void* object, PK_ID model) {
+    auto* children = reinterpret_cast<const YIdVector*>(YObjectQuery(model, YA_ChildVec, 0));
+    YIdVector copy{};
+    for (uint16_t k = 0; children && k < children->count; ++k)
+        if (!YIdVecInsert(&copy, nullptr, children->data[k], YPOS_APPEND)) break;
+    bool ok = !children || copy.count == children->count;
+    for (uint16_t k = 0; ok && k < copy.count; ++k) {
+        YCreateArgs args;
+        args.model = copy.data[k];
+        args.module = moduleOf(object);
+        args.parent = idOf(object);
+        args.scope = part(object)->scope;
+        args.flags = YCREATE_REPLICA;
+        ok = YObjectCreate(&args) != 0;
+    }
+    YIdVecClear(&copy, nullptr);
+    return ok;
+}
+
+// The label of a hierarchical object: a hierarchical child takes over whether its label
+// comes from the model.
+void hierLabel(void* object, PK_ID model) {
+    YInheritPart* p = part(object);
+    if (!(p->flags & YIF_HIERCHILD)) return;
+    if (YInheritFlags(model) & YIF_LABELMODEL) {
+        if (!(p->flags & YIF_LABELMODEL)) YInheritSetLabel(object, nullptr, 0, 0, nullptr, 0);
+    }
+}
+
+int changeHierModel(YMessage* msg, PK_ID model) {
+    void* object = msg->object;
+    YInheritPart* p = part(object);
+    if (model == p->model) return 1;
+    if (!ask(object, YA_CheckModel, static_cast<intptr_t>(model)))
+        return fail(YE_InvObjID, __LINE__);
+    YUserDropOrder(object);
+    leaveModel(object);
+    ask(object, YA_RemoveInherited);
+    p->flags &= ~uint32_t{YIF_HIERMODEL};
+    YMessage again = *msg;
+    again.attribute = YA_HierModel;
+    again.value = YValueId(model);
+    int ok = classOf(object)->classfunc(&again);
+    msg->value.flags |= again.value.flags & YV_CHANGED;
+    return ok;
+}
+
+int setModel(YMessage* msg, bool hier) {
+    void* object = msg->object;
+    YInheritPart* p = part(object);
+    if (p->scope == YSCOPE_DEFAULT || (p->flags & YIF_HIERCHILD))
+        return fail(YE_SetNotAllowed, __LINE__);
+    PK_ID model = newModel(object, msg->value);
+    if (!model) return 0;
+    if (p->flags & YIF_HIERMODEL) {
+        msg->value.flags |= YV_CHANGED;
+        return changeHierModel(msg, model);
+    }
+    bool changed = model != p->model;
+    if (changed && !changeModel(object, model)) return 0;
+    if (hier) {
+        p->flags |= YIF_HIERMODEL;
+        p->flags = msg->replicated ? p->flags | YIF_HIERCHILD : p->flags & ~uint32_t{YIF_HIERCHILD};
+        hierLabel(object, model);
+        if (!buildChildren(object, model)) return 0;
+    }
+    if (changed) {
+        msg->value.flags |= YV_CHANGED;
+        YObjectPropagate(msg->id, 5);
+    }
+    return 1;
+}
+
+// An instance that becomes a model leaves its parent for the module object.
+int toModel(YMessage* msg) {
+    void* object = msg->object;
+    YInheritPart* p = part(object);
+    bool own = p->label && !(p->flags & YIF_LABELMODEL);
+    if ((p->flags & YIF_HIERCHILD) || !own) return fail(YE_CannotAssign, __LINE__);
+    int position = YPOS_REMOVE;
+    if (ask(object, YA_parent) && !YObjectSetParent(msg->id, 0, &position, 0))
+        return fail(YE_CannotAssign, __LINE__);
+    ask(object, YA_ChangeScope, YSCOPE_MODEL);
+    position = YPOS_APPEND;
+    if (!YObjectSetParent(msg->id, moduleOf(object), &position, 0)) {
+        YErrorRaiseCode(YErrorCode(YE_CannotAssign, YSEV_E), kModule, __LINE__, 1);
+        return 0;
+    }
+    msg->value.flags |= YV_CHANGED;
+    return 1;
+}
+
+int setScope(YMessage* msg) {
+    if (msg->value.type != DT_integer) return fail(YE_BadType, __LINE__);
+    int scope = msg->value.v.i;
+    switch (part(msg->object)->scope) {
+    case YSCOPE_DEFAULT: return fail(YE_CannotAssign, __LINE__);
+    case YSCOPE_MODEL: return scope == YSCOPE_MODEL ? 1 : fail(YE_BadValue, __LINE__);
+    default:
+        if (scope == YSCOPE_INSTANCE) return 1;
+        return scope == YSCOPE_MODEL ? toModel(msg) : fail(YE_BadValue, __LINE__);
+    }
+}
+
+int setLabel(YMessage* msg) {
+    void* object = msg->object;
+    if (part(object)->flags & YIF_HIERCHILD) return fail(YE_LabelHierChild, __LINE__);
+    const YValue& v = msg->value;
+    PK_ID text = 0;
+    if (v.type == DT_string) return YInheritSetLabel(object, v.v.s, 0, 0, msg, 0);
+    if (v.type == DT_pending) {
+        text = YPendingResolve(msg->id, v.v.u, 0, 0);
+        YPendingDrop(msg->id, v.v.u);
+        if (!text) return fail(YE_IdentXlat, __LINE__);
+    } else if (YTypeIsObject(v.type)) {
+        text = v.v.id;
+    } else {
+        return fail(YE_TypeClash, __LINE__);
+    }
+    if (!text || YObjectClass(text) != &YTextClassRec) return fail(YE_NotClassText, __LINE__);
+    return YInheritSetLabel(object, YTextGetString(text), 0, 0, msg, 0);
+}
+
+int getInstance(YMessage* msg) {
+    const YIdVector& list = part(msg->object)->instances;
+    if (msg->index.type != DT_integer) return fail(YE_IndexType, __LINE__);
+    if (!list.count) return fail(YE_NoChild, __LINE__);
+    int i = msg->index.v.i;
+    if (i < 1 || i > list.count) return fail(YE_IndexRange, __LINE__);
+    msg->value = YValueId(list.data[i - 1], 33);
+    return 1;
+}
+
+PK_Attribute parentAttr(void* object) {
+    YInheritPart* p = part(object);
+    if (p->scope == YSCOPE_DEFAULT) return YA_default;
+    auto parent = static_cast<PK_ID>(ask(object, YA_parent));
+    if (p->scope == YSCOPE_MODEL && parent == moduleOf(object)) return YA_model;
+    return (classOf(object)->flags & YCF_MENU) ? YA_menu : YA_child;
+}
+
+int get(YMessage* msg) {
+    YInheritPart* p = part(msg->object);
+    bool plain = msg->index.type == DT_void;
+    switch (msg->attribute) {
+    case YA_model:
+        if (!plain) return fail(YE_IndexType, __LINE__);
+        msg->value = YValueId(p->model, 33);
+        return 1;
+    case YA_scope:
+        if (!plain) return fail(YE_IndexType, __LINE__);
+        msg->value = YValueInt(p->scope);
+        return 1;
+    case YA_count:
+        if (msg->index.type != DT_attribute || msg->index.v.u != YA_instance) return -1;
+        msg->value = YValueInt(p->instances.count);
+        return 1;
+    case YA_label:
+        if (!plain) return -1;
+        if (p->flags & (YIF_LABELMODEL | YIF_HIERCHILD))
+            msg->value = YValue{};
+        else
+            msg->value = YValueStr(p->label ? YLabelName(p->label) : "");
+        return 1;
+    case YA_instance: return getInstance(msg);
+    case YA_parentattr:
+        if (!plain) return fail(YE_IndexType, __LINE__);
+        msg->value = YValueInt(static_cast<int32_t>(parentAttr(msg->object)), DT_attribute);
+        return 1;
+    default: return -1;
+    }
+}
+
+int set(YMessage* msg) {
+    PK_Attribute attr = msg->attribute;
+    bool own = attr == YA_model || attr == YA_HierModel || attr == YA_scope || attr == YA_label;
+    if (!own) return -1;
+    if (msg->index.type != DT_void) return fail(YE_IndexType, __LINE__);
+    if (attr == YA_scope) return setScope(msg);
+    if (attr == YA_label) return setLabel(msg);
+    return setModel(msg, attr == YA_HierModel);
+}
+
+int setVoid(YMessage* msg) {
+    if (msg->attribute != YA_label) return -1;
+    if (msg->index.type != DT_void) return fail(YE_IndexType, __LINE__);
+    if (part(msg->object)->flags & (YIF_LABELMODEL | YIF_HIERCHILD)) return 1;
+    return YInheritSetLabel(msg->object, nullptr, 0, 0, msg, 0);
+}
+} // namespace
+
+int yinherit::attributes(YMessage* msg) {
+    if (YAttrIsUser(msg->attribute)) return -1;
+    switch (msg->number) {
+    case YM_GETVAL: return get(msg);
+    case YM_SETVAL: return set(msg);
+    default: return setVoid(msg);
+    }
+}

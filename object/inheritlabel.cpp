@@ -1,0 +1,116 @@
+// Labels of models and instances: an object's own label, the label taken over from its
+// model (translated when the model lies in another module), and models named by a label.
+#include "file/error.h"
+#include "object/inherit_int.h"
+#include "object/label.h"
+#include "object/pending.h"
+#include "object/types.h"
+
+using namespace yinherit;
+
+namespace {
+PK_ID moduleOf(void* object) {
+    return YIdModuleObject(idOf(object));
+}
+
+bool foreignExported(void* object, PK_ID model) {
+    return model && YIdModuleBits(model) != YIdModuleBits(idOf(object)) &&
+           YObjectQuery(model, YA_export, 0);
+}
+
+// The label of an exported model of another module, as a label of the object's module.
+PK_ID ownCopy(void* object, PK_ID model, PK_ID label) {
+    if (!label || !foreignExported(object, model)) return label;
+    PK_ID module = moduleOf(object);
+    PK_ID here = YLabelTranslate(YIdModuleObject(model), label, module);
+    return here ? here : YLabelDefine(module, YLabelName(label), 0, 0);
+}
+
+void markChanged(YMessage* msg) {
+    if (msg) msg->value.flags |= YV_CHANGED;
+}
+
+// Back to the label of the model (or, for a defined default object, of the class).
+int revert(void* object, YMessage* msg) {
+    YInheritPart* p = part(object);
+    PK_ID model = p->model, label = 0;
+    if (model) label = static_cast<PK_ID>(YObjectQuery(model, YA_label, 0));
+    if (!(p->flags & YIF_LABELMODEL) && p->label) YLabelUnbind(p->label, idOf(object));
+    const char* keyword = classOf(object)->keyword;
+    if (!label && (p->flags & YIF_DEFINED) && keyword)
+        label = YLabelDefine(moduleOf(object), keyword, 0, 0);
+    p->label = ownCopy(object, model, label);
+    p->flags |= YIF_LABELMODEL;
+    markChanged(msg);
+    return 1;
+}
+
+// A parent that has another child of that label refuses it; the caller undoes its binding.
+bool parentRefuses(void* object, PK_ID label) {
+    auto parent = static_cast<PK_ID>(ask(object, YA_parent));
+    if (!parent || YObjectQuery(parent, YA_CheckChild, static_cast<intptr_t>(label))) return false;
+    YReport('W', "Object '$I' has another child or attribute with label %s, ignored label", parent,
+            YLabelName(label));
+    return true;
+}
+} // namespace
+
+int YInheritSetLabel(void* object, const char* text, PK_ID label, int fromModel, YMessage* msg,
+                     int search) {
+    YInheritPart* p = part(object);
+    PK_ID id = idOf(object);
+    bool bound = false; // bound to the object here, to be undone when it is not taken
+    if (text && *text && !label) {
+        if (search) {
+            label = YLabelLookup(moduleOf(object), text);
+        } else {
+            label = YLabelDefine(moduleOf(object), text, id, 0);
+            bound = label != 0;
+        }
+    } else if (!label) {
+        return revert(object, msg);
+    }
+    if (!label) {
+        YErrorRaiseCode(YErrorCode(YE_CannotAssign, YSEV_E), kModule, __LINE__, 1);
+        return 0;
+    }
+    if (fromModel) {
+        label = ownCopy(object, p->model, label);
+    } else if ((p->flags & YIF_LABELMODEL) || label != p->label) {
+        if (parentRefuses(object, label)) {
+            if (bound) YLabelUnbind(label, id);
+            return 1;
+        }
+    } else {
+        if (bound) YLabelUnbind(label, id); // the same label again
+        return 1;
+    }
+    if (!(p->flags & YIF_LABELMODEL) && p->label && p->label != label) YLabelUnbind(p->label, id);
+    p->label = label;
+    p->flags = fromModel ? p->flags | YIF_LABELMODEL : p->flags & ~uint32_t{YIF_LABELMODEL};
+    markChanged(msg);
+    return 1;
+}
+
+PK_ID YInheritResolveModel(void* object, const YValue* name) {
+    PK_ID id = idOf(object), model = 0;
+    if (name->type == DT_pending) {
+        model = YPendingResolve(id, name->v.u, 0, 0);
+        YPendingDrop(id, name->v.u);
+    } else if (name->type == DT_string && name->v.s) {
+        model = YLabelResolve(YLabelLookup(moduleOf(object), name->v.s), 0);
+    }
+    if (!model) return fail(YE_XXXX, __LINE__);
+    if (YObjectClass(model) != classOf(object)) return fail(YE_ClassClash, __LINE__);
+    if (YObjectQuery(model, YA_scope, 0) != YSCOPE_MODEL) return fail(YE_NotModel, __LINE__);
+    return model;
+}
+
+int YInheritChainExported(PK_ID id) {
+    for (int depth = 0; id && depth < 0x10000; ++depth) {
+        if (YObjectQuery(id, YA_export, 0)) return 0;
+        if (!(YInheritFlags(id) & YIF_LABELMODEL)) return 1;
+        id = static_cast<PK_ID>(YObjectQuery(id, YA_model, 0));
+    }
+    return 1;
+}

@@ -1,0 +1,155 @@
+// Models and instances in the tree: the checks before one moves to another parent, the
+// hierarchical children that instances rebuild or move when a model's child moves, and
+// the identification of a model or instance in messages and scripts.
+#include "file/error.h"
+#include "file/ffao.h"
+#include "file/stream.h"
+#include "object/inherit_int.h"
+#include "object/label.h"
+#include "object/types.h"
+#include "rule/rule.h"
+
+using namespace yinherit;
+
+namespace {
+PK_ID moduleOf(void* object) {
+    return YIdModuleObject(idOf(object));
+}
+
+PK_ID parentOf(void* object) {
+    return static_cast<PK_ID>(ask(object, YA_parent));
+}
+
+// The child of `holder` built from `model`, 0 when none.
+PK_ID counterpart(PK_ID holder, PK_ID model) {
+    auto* children = reinterpret_cast<const YIdVector*>(YObjectQuery(holder, YA_ChildVec, 0));
+    for (uint16_t k = 0; children && k < children->count; ++k)
+        if (static_cast<PK_ID>(YObjectQuery(children->data[k], YA_model, 0)) == model)
+            return children->data[k];
+    return 0;
+}
+
+// Instances of the parent that build their children from it follow the moved child: a
+// new parent gets a child built in each, a new position moves each one's counterpart.
+void followInInstances(void* object, PK_ID parent, int position, bool newParent) {
+    auto* list = reinterpret_cast<const YIdVector*>(YObjectQuery(parent, YA_InstVec, 0));
+    YIdVector copy{};
+    for (uint16_t k = 0; list && k < list->count; ++k)
+        if (!YIdVecInsert(&copy, nullptr, list->data[k], YPOS_APPEND)) break;
+    for (uint16_t k = 0; k < copy.count; ++k) {
+        PK_ID instance = copy.data[k];
+        if (!YObjectIsLive(instance) || !(YInheritFlags(instance) & YIF_HIERMODEL)) continue;
+        PK_ID child = newParent ? 0 : counterpart(instance, idOf(object));
+        if (newParent) {
+            YCreateArgs args;
+            args.model = idOf(object);
+            args.module = YIdModuleObject(instance);
+            args.parent = instance;
+            args.scope = static_cast<int32_t>(YObjectQuery(instance, YA_scope, 0));
+            args.flags = YCREATE_REPLICA;
+            child = YObjectCreate(&args);
+        }
+        int at = position;
+        if (child) YObjectSetParent(child, instance, &at, 0);
+    }
+    YIdVecClear(&copy, nullptr);
+}
+} // namespace
+
+int YInheritSetParentSlot(void* object, PK_ID* slot, PK_ID parent, int* position, intptr_t checked) {
+    YInheritPart* p = part(object);
+    if (checked && (p->flags & YIF_HIERMODEL) && (p->flags & YIF_HIERCHILD))
+        return fail(YE_CantParent, __LINE__);
+    if (*position != YPOS_REMOVE && parent &&
+        (YObjectQuery(parent, YA_scope, 0) == YSCOPE_DEFAULT ||
+         YObjectQuery(parent, YA_ChildScope, p->scope) != p->scope))
+        return fail(YE_CantParent, __LINE__);
+    PK_ID before = parentOf(object);
+    int ok = slot ? YThingSetParent(object, slot, parent, position)
+                  : YThingParentSlot(object, parent, position, checked);
+    if (!ok || *position == YPOS_REMOVE || !parent || p->scope == YSCOPE_INSTANCE) return ok;
+    bool moved = parent != before, intoModule = parent == moduleOf(object);
+    if (moved) YObjectDeleteList(&p->instances);
+    if (!intoModule) followInInstances(object, parent, *position, moved);
+    return ok;
+}
+
+int YInheritSetParent(void* object, PK_ID parent, int* position, intptr_t arg) {
+    return YInheritSetParentSlot(object, nullptr, parent, position, arg);
+}
+
+namespace {
+void printScope(YInheritPart* p, YStream* s) {
+    switch (p->scope) {
+    case YSCOPE_DEFAULT: YStreamPuts(s, "default "); break;
+    case YSCOPE_MODEL: YStreamPuts(s, "model "); break;
+    case YSCOPE_INSTANCE: break;
+    default: YStreamPuts(s, "<Bad scope> "); break;
+    }
+}
+
+// The class or the hierarchical model an object is identified by.
+void printKind(void* object, unsigned flags, YStream* s) {
+    YInheritPart* p = part(object);
+    PK_ID model = p->model;
+    if (!(p->flags & YIF_HIERMODEL) || !model) {
+        YStreamPrintf(s, "%s ", classOf(object)->name);
+        return;
+    }
+    unsigned reduced = (flags & ~0x5Bu) | 0x20;
+    if (flags & 0x200) reduced &= ~0x204u;
+    if (p->flags & YIF_HIERCHILD)
+        YStreamPutc(s, '.');
+    else
+        reduced |= 0x2;
+    bool foreign = YIdModuleBits(model) != YIdModuleBits(idOf(object));
+    bool exported = YObjectQuery(model, YA_export, 0);
+    bool byClass = ((flags & 0x40) || (foreign && !exported)) && (!(flags & 0x40) || !exported || foreign);
+    if (byClass) {
+        void* held = YObjectLock(model);
+        YStreamPuts(s, classOf(held)->name);
+        YObjectUnlock(model, held);
+    } else if (foreign) {
+        YObjectPrintId(model, reduced, s);
+    } else {
+        void* held = YObjectLock(model);
+        classOf(held)->printidfunc(held, reduced, s, 0);
+        YObjectUnlock(model, held);
+    }
+    YStreamPutc(s, ' ');
+}
+
+bool qualify(void* object, unsigned flags, PK_ID parent, PK_ID rule) {
+    if (!parent) return false;
+    if (flags & 0x1) return true;
+    if (!(flags & 0x2)) return false;
+    YInheritPart* p = part(object);
+    if ((p->flags & YIF_LABELMODEL) && p->scope != YSCOPE_DEFAULT) return true;
+    if (YLabelResolve(p->label, 0) != idOf(object)) return true;
+    return rule && YRuleFindVar(rule, moduleOf(object), p->label);
+}
+} // namespace
+
+int YInheritPrintId(void* object, unsigned flags, YStream* s, PK_ID rule) {
+    YInheritPart* p = part(object);
+    if (flags & 0x8) printScope(p, s);
+    if (flags & 0x50)
+        printKind(object, flags, s);
+    else if (flags & 0x4)
+        YStreamPrintf(s, "%s ", classOf(object)->name);
+    bool fromModel = p->flags & YIF_LABELMODEL;
+    const char* text = p->label && (!fromModel || (flags & 0x123)) ? YLabelName(p->label) : "";
+    PK_ID parent = parentOf(object);
+    bool qualified = qualify(object, flags, parent, rule);
+    if (qualified) {
+        YObjectPrintId(parent, flags & ~0x4u, s);
+        YStreamPutc(s, '.');
+    }
+    YStreamPuts(s, text);
+    bool empty = !*text;
+    if ((qualified || (flags & 0x20)) && (fromModel || empty) && parent) {
+        int number = YObjectChildIndex(parent, idOf(object), static_cast<intptr_t>(p->label));
+        YStreamPrintf(s, ":[%d]", empty && !number ? 1 : number);
+    }
+    return 1;
+}

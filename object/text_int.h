@@ -1,0 +1,79 @@
+// Inside the text class: what its sources share. Nothing outside object/text*.cpp and
+// object/strtab.cpp includes this header.
+#pragma once
+
+#include "file/error.h"
+#include "object/slot.h"
+#include "object/text.h"
+
+namespace ytext {
+
+constexpr const char* kModule = "object/text";
+
+// A locked object, unlocked when the holder goes out of scope (empty for 0 or a dead ID).
+class Locked {
+  public:
+    explicit Locked(PK_ID id)
+        : id_(id), object_(id && YObjectIsLive(id) ? YObjectLock(id) : nullptr) {}
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+    ~Locked() {
+        if (object_) YObjectUnlock(id_, object_);
+    }
+    explicit operator bool() const { return object_ != nullptr; }
+    void* object() const { return object_; }
+    PK_ID id() const { return id_; }
+
+  private:
+    PK_ID id_;
+    void* object_;
+};
+
+inline void raise(unsigned index, unsigned line, int add = 0) {
+    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, add);
+}
+
+inline YTextObject* textObject(void* object) {
+    return static_cast<YTextObject*>(object);
+}
+inline YTextPart* textPart(void* object) {
+    return &textObject(object)->text;
+}
+inline bool isText(void* object) {
+    return object && YHeader(object)->cls == &YTextClassRec;
+}
+// An anonymous text: a string literal of its module, without parent or label.
+inline bool isAnonymous(void* object) {
+    return textObject(object)->resrc.parent == 0;
+}
+
+// The string of the first entry when it has language 0, else "".
+const char* defaultString(const YTextPart* text);
+// The entry of a language, or null.
+YTextEntry* findEntry(YTextPart* text, unsigned language);
+// Frees the cached translation.
+void dropCache(YTextPart* text);
+
+// The string table of the module of an object (null when its module object keeps none),
+// with the module object locked for as long as the holder lives.
+class ModuleTable {
+  public:
+    explicit ModuleTable(PK_ID anyId);
+    YStringTable* table() const { return table_; }
+    PK_ID module() const { return module_.id(); }
+
+  private:
+    Locked module_;
+    YStringTable* table_ = nullptr;
+};
+
+// The 0-based place of a text in its module's table, or -1.
+int tablePlace(const YStringTable* table, PK_ID text, const char* string);
+// Moves the entry at `from` so that it stands at `to` (both 0-based, in the table as it is).
+void tableMove(YStringTable* table, int from, int to);
+// After the default string of an anonymous text (locked) changed to `string`: the text moves
+// to its sorted place, and a different text with the same string is merged into it (its
+// references are moved to this text and it is deleted). `string` must stay valid.
+void tableFollow(PK_ID text, const char* string);
+
+} // namespace ytext

@@ -1,0 +1,70 @@
+// Printing texts: the identification of a text (its default string, or the label of a
+// named text) and the dialog script declaration of a named text with all its languages.
+#include "file/ffao.h"
+#include "file/stream.h"
+#include "object/dispatch.h"
+#include "object/text_int.h"
+
+using namespace ytext;
+
+namespace {
+constexpr unsigned kHeader = 0x1;
+constexpr unsigned kUnquoted = 0x20;
+constexpr unsigned kNoType = 0x40;
+constexpr unsigned kNoComment = 0x200;
+constexpr unsigned kInterface = 0x400;
+constexpr unsigned kNoReposId = 0x4000;
+constexpr unsigned kNoExport = 0x8000;
+
+YPrintIdHook installedHook() {
+    YPrintIdHook hook = YObjectSetPrintHook(nullptr);
+    YObjectSetPrintHook(hook);
+    return hook;
+}
+
+// The block of the entries of languages other than 0; false when there are none.
+bool printLanguages(const YTextPart* text, YStream* s, unsigned flags) {
+    bool any = false;
+    for (unsigned k = 0; k < text->entryCount; ++k) {
+        const YTextEntry& entry = text->entries[k];
+        if (entry.language == 0) continue;
+        if (!any) YStreamPuts(s, "\n{\n");
+        any = true;
+        YStreamPrintf(s, "%6d:", static_cast<int>(entry.language));
+        if (entry.nls)
+            YStreamPrintf(s, " nlscat(%u)", static_cast<unsigned>(entry.nls));
+        else
+            YStreamPrintf(s, " %S", entry.string);
+        if (entry.reposId && !(flags & kNoReposId)) YStreamPrintf(s, " reposid(%S)", entry.reposId);
+        YStreamPuts(s, ";\n");
+    }
+    if (any) YStreamPuts(s, "}\n\n");
+    return any;
+}
+} // namespace
+
+int YTextPrintId(void* object, unsigned flags, YStream* s, PK_ID rule) {
+    if (!isAnonymous(object)) return YTextClassRec.parent->printidfunc(object, flags, s, rule);
+    YStreamPrintf(s, flags & kUnquoted ? "%s" : "%S", defaultString(textPart(object)));
+    return 1;
+}
+
+// Only named texts are declared; anonymous ones are written where they are used.
+int YTextPrint(void* object, YStream* s, const char*, unsigned flags, PK_ID) {
+    if (isAnonymous(object) || !(flags & kHeader)) return 1;
+    YObjectHeader* h = YHeader(object);
+    const YTextPart* text = textPart(object);
+    YPrintIdHook hook = installedHook();
+    if (hook) hook(h->id, flags, s, 0);
+    if (!(flags & kNoComment)) YObjectPrintComment(h->id, s);
+    if ((h->flags & YOH_EXPORTED) && !(flags & kNoExport)) YStreamPuts(s, "export ");
+    if (!(flags & kNoType)) YStreamPrintf(s, "text $#200T ", object);
+    if (!(flags & kInterface)) YStreamPrintf(s, "%S", defaultString(text));
+    if (h->reposId && !(flags & (kNoType | kNoReposId)))
+        YStreamPrintf(s, " reposid(%S)", h->reposId);
+    if (text->entryCount && text->entries[0].language == 0 && text->entries[0].nls)
+        YStreamPrintf(s, " nlscat(%u)", static_cast<unsigned>(text->entries[0].nls));
+    if (!printLanguages(text, s, flags)) YStreamPuts(s, ";\n");
+    if (hook) hook(h->id, flags, s, 1);
+    return 1;
+}

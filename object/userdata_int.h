@@ -1,0 +1,112 @@
+// Helpers shared by the modules of user-defined attributes: the part of a locked object,
+// its model chain, locked models, member storage and the item order string.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "object/class.h"
+#include "object/slot.h"
+#include "object/thing.h"
+#include "object/userdata.h"
+
+namespace yuser {
+
+constexpr const char* kModule = "object/userdata";
+constexpr uint16_t kGrowth = 8; // member and key arrays grow by this many entries
+
+// Pushes an error of this module (the stack emptied first) and answers 0.
+int fail(unsigned index, unsigned line);
+// The same for functions that answer a pointer.
+inline std::nullptr_t none(unsigned index, unsigned line) {
+    fail(index, line);
+    return nullptr;
+}
+
+inline YUserdataPart* part(void* object) {
+    return &static_cast<YUserdataObject*>(object)->userdata;
+}
+inline PK_ID idOf(void* object) {
+    return YHeader(object)->id;
+}
+// Objects of instance-capable classes have models.
+inline bool hasModels(void* object) {
+    return YHeader(object)->cls->flags & YCF_INSTANCES;
+}
+// The model of an object (the object behind a link model); 0 for none.
+PK_ID modelOf(void* object);
+inline uint32_t shapeOf(const YUserAttrEntry* e) {
+    return e->shape & YUA_SHAPEMASK;
+}
+inline YTypedSlot* slots(YUserAttrEntry* e) {
+    return static_cast<YTypedSlot*>(e->storage);
+}
+inline YShadowDesc* shadow(YUserAttrEntry* e) {
+    return static_cast<YShadowDesc*>(e->storage);
+}
+inline YKeyedHeader* keyed(YUserAttrEntry* e) {
+    return static_cast<YKeyedHeader*>(e->storage);
+}
+
+// A locked object, unlocked when the holder goes.
+class Locked {
+  public:
+    Locked() = default;
+    explicit Locked(PK_ID id) : id_(id), object_(id ? YObjectTryLock(id) : nullptr) {}
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+    ~Locked() {
+        if (object_) YObjectUnlock(id_, object_);
+    }
+    void* get() const { return object_; }
+    PK_ID id() const { return id_; }
+    explicit operator bool() const { return object_ != nullptr; }
+    // Holds another object instead.
+    void reset(PK_ID id) {
+        if (object_) YObjectUnlock(id_, object_);
+        id_ = id;
+        object_ = id ? YObjectTryLock(id) : nullptr;
+    }
+
+  private:
+    PK_ID id_ = 0;
+    void* object_ = nullptr;
+};
+
+// Index of an entry in its object's array.
+inline int positionOf(void* object, const YUserAttrEntry* e) {
+    return static_cast<int>(e - part(object)->members);
+}
+
+// Room for one more member; 0 after AllocFail (nothing changed).
+int reserveMember(YUserdataPart* ud);
+// Releases every value, reference and string an entry holds and frees its storage and
+// extras; the entry becomes an empty indexed member.
+void releaseEntry(PK_ID owner, YUserAttrEntry* e);
+// Gives back the use of a label that a member held.
+void dropLabel(PK_Attribute attr);
+// Fresh storage of a form; null after AllocFail.
+void* newShadow();
+YKeyedHeader* newKeyed(PK_Type keyType);
+
+// The item order string: append a letter, remove the n-th letter of a kind (0-based).
+int orderAppend(YUserdataPart* ud, char letter);
+void orderRemove(YUserdataPart* ud, char letter, int n);
+
+// The member of the same label on the model chain of an object (the model locked by the
+// holder); null when none.
+YUserAttrEntry* findOnModels(void* object, PK_Attribute attr, YUserAttrSearch* search,
+                             Locked* holder);
+
+// Whether a value may stand where the datatype is declared; a text given for a string is
+// turned into its string, a null object for a pointer, attribute or method into a null of
+// that datatype.
+bool acceptValue(YValue* value, PK_Type declared);
+
+// The keyed form (userkeys.cpp).
+int keyedGet(void* object, YUserAttrEntry* e, const YValue* index, YValue* result,
+             const YUserAttrSearch* search, int quiet);
+int keyedSet(void* object, YUserAttrEntry* e, const YValue* index, YValue* value);
+int keyedReset(void* object, YUserAttrEntry* e, const YValue* index, int* changed);
+
+} // namespace yuser

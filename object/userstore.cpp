@@ -1,0 +1,149 @@
+// Storage of user-defined attributes: growing the member array, making and releasing the
+// storage of each form, the item order string, and what a member's datatype accepts.
+#include <cstring>
+
+#include "file/alloc.h"
+#include "file/error.h"
+#include "object/assign.h"
+#include "object/label.h"
+#include "object/text.h"
+#include "object/types.h"
+#include "object/userdata_int.h"
+
+namespace yuser {
+
+int fail(unsigned index, unsigned line) {
+    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, 0);
+    return 0;
+}
+
+PK_ID modelOf(void* object) {
+    if (!hasModels(object)) return 0;
+    return static_cast<PK_ID>(YHeader(object)->cls->queryfunc(object, YA_model, 0));
+}
+
+int reserveMember(YUserdataPart* ud) {
+    if (ud->memberCount < ud->memberCapacity) return 1;
+    if (ud->memberCapacity > UINT16_MAX - kGrowth) return fail(YE_IndexRange, __LINE__);
+    auto capacity = static_cast<uint16_t>(ud->memberCapacity + kGrowth);
+    void* grown = YMemRealloc(ud->members, capacity * sizeof(YUserAttrEntry));
+    if (!grown) return 0;
+    ud->members = static_cast<YUserAttrEntry*>(grown);
+    ud->memberCapacity = capacity;
+    return 1;
+}
+
+void* newShadow() {
+    auto* desc = static_cast<YShadowDesc*>(YMemCalloc(sizeof(YShadowDesc)));
+    if (!desc) return nullptr;
+    desc->objectType = DT_instance;
+    desc->indexType = DT_void;
+    return desc;
+}
+
+YKeyedHeader* newKeyed(PK_Type keyType) {
+    auto* header = static_cast<YKeyedHeader*>(YMemCalloc(sizeof(YKeyedHeader)));
+    if (!header) return nullptr;
+    header->keyType = keyType;
+    header->defaultType = DT_void;
+    return header;
+}
+
+namespace {
+void releaseShadow(PK_ID owner, YShadowDesc* desc) {
+    YValueRelease(owner, &desc->objectType, &desc->object);
+    YValueRelease(owner, &desc->indexType, &desc->index);
+    if (PK_ID resolved = desc->resolved) {
+        desc->resolved = 0;
+        YObjectUnref(resolved, owner);
+    }
+    YMemFree(desc);
+}
+
+void releaseKeyed(PK_ID owner, YKeyedHeader* header, uint16_t count) {
+    for (uint16_t k = 0; k < count; ++k) {
+        YKeyEntry& key = header->keys[k];
+        YValueRelease(owner, &key.keyType, &key.key);
+        YValueRelease(owner, &key.valueType, &key.value);
+    }
+    YValueRelease(owner, &header->defaultType, &header->defaultValue);
+    YMemFree(header->keys);
+    YMemFree(header);
+}
+} // namespace
+
+void releaseEntry(PK_ID owner, YUserAttrEntry* e) {
+    void* storage = e->storage;
+    uint16_t count = e->count;
+    uint32_t shape = shapeOf(e);
+    // The entry is empty before any reference goes: a dying object may look at it.
+    e->storage = nullptr;
+    e->count = 0;
+    e->shape = YUA_INDEXED;
+    if (storage && shape == YUA_INDEXED) {
+        auto* elements = static_cast<YTypedSlot*>(storage);
+        for (uint16_t k = 0; k < count; ++k) YValueRelease(owner, &elements[k]);
+        YMemFree(elements);
+    } else if (storage && shape == YUA_SHADOW) {
+        releaseShadow(owner, static_cast<YShadowDesc*>(storage));
+    } else if (storage && shape == YUA_KEYED) {
+        releaseKeyed(owner, static_cast<YKeyedHeader*>(storage), count);
+    }
+    if (YUserAttrExtras* extras = e->extras) {
+        e->extras = nullptr;
+        YMemFree(extras->reposId);
+        YMemFree(extras->convFormat);
+        YMemFree(extras);
+    }
+}
+
+void dropLabel(PK_Attribute attr) {
+    if (attr && YObjectIsLive(YIdModuleObject(attr))) YLabelUnbind(attr, 0);
+}
+
+int orderAppend(YUserdataPart* ud, char letter) {
+    size_t length = ud->itemOrder ? std::strlen(ud->itemOrder) : 0;
+    auto* grown = static_cast<char*>(YMemRealloc(ud->itemOrder, length + 2));
+    if (!grown) return 0;
+    grown[length] = letter;
+    grown[length + 1] = '\0';
+    ud->itemOrder = grown;
+    return 1;
+}
+
+void orderRemove(YUserdataPart* ud, char letter, int n) {
+    for (char* p = ud->itemOrder; p && *p; ++p) {
+        if (*p != letter || n-- > 0) continue;
+        std::memmove(p, p + 1, std::strlen(p + 1) + 1);
+        if (!*ud->itemOrder) ud->itemOrder = static_cast<char*>(YMemFree(ud->itemOrder));
+        return;
+    }
+}
+
+bool acceptValue(YValue* value, PK_Type declared) {
+    PK_Type type = value->type;
+    if (type == declared || declared == DT_anyvalue) return true;
+    bool nullObject = type == DT_instance && value->v.id == 0;
+    switch (declared) {
+    case DT_string:
+        if (type == DT_pending) return true;
+        if (YTypeIsObject(type) && value->v.id && YObjectClassRaw(value->v.id) == &YTextClassRec) {
+            value->type = DT_string;
+            value->v.s = const_cast<char*>(YTextGetString(value->v.id));
+            return true;
+        }
+        return false;
+    case DT_pointer:
+    case DT_attribute:
+    case DT_method:
+        if (!nullObject) return false;
+        value->type = declared;
+        value->v = YPayload{};
+        return true;
+    default:
+        return YTypeIsObject(declared) &&
+               (YTypeIsObject(type) || type == DT_pending || type == DT_deferred);
+    }
+}
+
+} // namespace yuser

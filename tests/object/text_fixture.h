@@ -1,0 +1,109 @@
+// Fixture of the text tests: a real module object (with its string table) beside the test
+// module of ObjectTest (which keeps none), texts that the test holds one reference to, and
+// the engine-wide text settings put back after each test.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "file/alloc.h"
+#include "file/error.h"
+#include "object/codepage.h"
+#include "object/module.h"
+#include "object/text.h"
+#include "objtest.h"
+
+class TextTest : public ObjectTest {
+  protected:
+    void SetUp() override {
+        ObjectTest::SetUp();
+        YCreateArgs args;
+        args.cls = &YModuleClassRec;
+        void* object = YModuleClassRec.createfunc(&args);
+        ASSERT_NE(object, nullptr);
+        realModule_ = YHeader(object)->id;
+        YObjectRef(realModule_);
+        YObjectUnlock(realModule_, object);
+    }
+
+    void TearDown() override {
+        YMemFaultConfig(-1, false);
+        YTextSetNlsHandler(nullptr);
+        YTextSetLanguage(0);
+        YCodePageSetActive(0);
+        for (auto it = held_.rbegin(); it != held_.rend(); ++it)
+            if (YObjectIsLive(*it)) YObjectUnref(*it);
+        held_.clear();
+        if (realModule_) {
+            YObjectDelete(realModule_, 0, 1, 0, 1);
+            YObjectUnref(realModule_);
+        }
+        ObjectTest::TearDown();
+    }
+
+    // A text made by the class's create (an anonymous one without parent); the test holds
+    // one reference. 0 when the create failed.
+    PK_ID text(PK_ID module, const char* string, PK_ID parent = 0, uint32_t flags = 0) {
+        YCreateArgs args;
+        args.cls = &YTextClassRec;
+        args.module = module;
+        args.parent = parent;
+        args.scope = 3;
+        args.name = string;
+        args.flags = flags;
+        void* object = YTextClassRec.createfunc(&args);
+        if (!object) return 0;
+        PK_ID id = YHeader(object)->id;
+        YObjectRef(id);
+        YObjectUnlock(id, object);
+        held_.push_back(id);
+        return id;
+    }
+    PK_ID literal(const char* string) { return text(realModule_, string); }
+
+    // A named text of the real module, made the way the reader makes one.
+    PK_ID named(const char* label, const char* string) {
+        YCreateArgs args;
+        args.cls = &YTextClassRec;
+        args.module = realModule_;
+        args.parent = realModule_;
+        args.name = label;
+        PK_ID id = YObjectCreate(&args);
+        if (id && string) YTextSetString(id, string, 0, YTEXT_KIND_SET, 0);
+        return id;
+    }
+
+    YStringTable* table() const {
+        void* object = YObjectLock(realModule_);
+        YStringTable* t = YModuleStringTable(object);
+        YObjectUnlock(realModule_, object);
+        return t;
+    }
+    // The default strings of the string table, in table order.
+    std::vector<std::string> tableStrings() const {
+        std::vector<std::string> strings;
+        const YStringTable* t = table();
+        for (uint16_t k = 0; k < t->count; ++k) strings.push_back(YTextGetString(t->data[k], 0));
+        return strings;
+    }
+
+    static int refs(PK_ID id) { return YObjectRefCount(id) - 1; } // besides the test's own
+    static PK_ErrorCode topCode() {
+        const YErrorRecord* records = nullptr;
+        int count = YErrorStackCount(&records);
+        return count ? records[count - 1].code : 0;
+    }
+
+    PK_ID realModule_ = 0;
+    std::vector<PK_ID> held_;
+};
+
+constexpr PK_ErrorCode kTextAllocFail = YErrorCode(YE_AllocFail, YSEV_F);
+constexpr PK_ErrorCode kTextCantExtend = YErrorCode(YE_CantExtend, YSEV_E);
+constexpr PK_ErrorCode kTextClassClash = YErrorCode(YE_ClassClash, YSEV_E);
+constexpr PK_ErrorCode kTextIndexRange = YErrorCode(YE_IndexRange, YSEV_E);
+constexpr PK_ErrorCode kTextIndexType = YErrorCode(YE_IndexType, YSEV_E);
+constexpr PK_ErrorCode kTextTypeClash = YErrorCode(YE_TypeClash, YSEV_E);
+constexpr PK_ErrorCode kTextNoParent = YErrorCode(YE_NoParent, YSEV_E);
+constexpr PK_ErrorCode kTextPopContent = YErrorCode(YE_PopContent, YSEV_E);
+constexpr PK_ErrorCode kTextUnsupCodePage = YErrorCode(YE_UnsupCodePage, YSEV_E);
