@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "object/class.h"
@@ -13,14 +14,18 @@ namespace {
 
 struct EnumPair {
     const char* name;
-    unsigned number;
+    unsigned number; // kOwn: the table chooses the number
 };
+constexpr unsigned kOwn = 0;
 
-// Every named constant known to the engine, by family. The full table names 154 of its
-// 516 numbers; these are the ones known so far.
+// Every enumeration name that the engine's classes, rules, readers and printers use, by
+// family, with the number that dialog files and the host protocol carry; kOwn where no
+// number is fixed from outside and the table chose one.
 // clang-format off
 constexpr EnumPair kPairs[] = {
-    {"noicon", 10}, {"icon_hand", 11},
+    {"noicon", 10}, {"icon_hand", 11}, {"icon_question", kOwn}, {"icon_exclamation", kOwn},
+    {"icon_asterisk", kOwn}, {"icon_information", kOwn}, {"icon_query", kOwn},
+    {"icon_warning", kOwn}, {"icon_error", kOwn},
     {"nobutton", 30}, {"button_ok", 31}, {"button_cancel", 32}, {"button_retry", 33},
     {"button_abort", 34}, {"button_ignore", 35}, {"button_yes", 36}, {"button_no", 37},
     {"sel_row", 50}, {"sel_column", 51}, {"sel_area", 52}, {"sel_header", 53}, {"sel_single", 54},
@@ -28,8 +33,12 @@ constexpr EnumPair kPairs[] = {
     {"edit_online", 70}, {"edit_offline", 71}, {"edit_locking", 72},
     {"winsys_windows", 81}, {"toolkit_windows", 102}, {"coltype_bw", 120}, {"coltype_color", 122},
     {"os_dos", 130}, {"os_nt", 135},
-    {"opt_keep_window", 150}, {"opt_use_widget", 155}, {"opt_push_like", 159},
-    {"opt_use_ownheap", 161}, {"opt_enable_tearoff", 163}, {"opt_mnemonic", 167},
+    {"opt_keep_window", 150}, {"opt_use_widget", 155}, {"opt_use_3d", 157}, {"opt_push_like", 159},
+    {"opt_use_ownheap", 161}, {"opt_enable_tearoff", 163}, {"opt_win31_sizing", 165},
+    {"opt_mnemonic", 167}, {"opt_preload", kOwn}, {"opt_no_clipping", kOwn}, {"opt_help", kOwn},
+    {"opt_auto_close", kOwn}, {"opt_et_margin", kOwn}, {"opt_old_colwidth", kOwn},
+    {"opt_old_select", kOwn}, {"opt_accept_child", kOwn}, {"opt_motif_shadow", kOwn},
+    {"opt_focus_frame", kOwn},
     {"beep_error", 200}, {"beep_note", 201}, {"beep_ok", 202}, {"beep_question", 203},
     {"beep_warning", 204},
     {"bp_bottomright", 220}, {"bp_bottomleft", 221}, {"bp_topright", 222}, {"bp_topleft", 223},
@@ -42,6 +51,14 @@ constexpr EnumPair kPairs[] = {
     {"single", 290}, {"multiple", 291}, {"extended", 292},
     {"type_text", 300}, {"type_object", 301}, {"type_user", 302}, {"type_file", 303},
     {"type_tile", 304},
+    {"color_red", kOwn}, {"color_green", kOwn}, {"color_blue", kOwn}, {"color_hue", kOwn},
+    {"color_light", kOwn}, {"color_sat", kOwn}, {"color_black", kOwn}, {"color_white", kOwn},
+    {"alpha_dimmed", kOwn}, {"alpha_blinking", kOwn}, {"alpha_underlined", kOwn},
+    {"alpha_reversed", kOwn}, {"alpha_default", kOwn}, {"alpha_on", kOwn}, {"alpha_off", kOwn},
+    {"face_default", kOwn}, {"face_bold", kOwn}, {"face_medium", kOwn}, {"face_normal", kOwn},
+    {"face_italic", kOwn}, {"face_roman", kOwn}, {"face_oblique", kOwn},
+    {"scale_factor", kOwn}, {"scale_offset", kOwn},
+    {"style_lines", kOwn}, {"style_buttons", kOwn}, {"style_root", kOwn},
     {"action_paste", 400}, {"action_cut", 401}, {"action_copy", 402},
     {"match_exact", 410}, {"match_first", 411}, {"match_begin", 412}, {"match_substr", 413},
     {"mode_none", 430}, {"mode_server", 431}, {"mode_client", 432},
@@ -49,22 +66,57 @@ constexpr EnumPair kPairs[] = {
 };
 // clang-format on
 
-TEST(EnumsTest, EveryPairBothWays) {
+// Each name resolves to its number, and the number back to the name.
+TEST(EnumsTest, EveryNameBothWays) {
     for (const EnumPair& p : kPairs) {
-        EXPECT_STREQ(YEnumName(p.number), p.name) << p.number;
         unsigned number = 0;
-        EXPECT_EQ(YEnumByName(p.name, &number), 1) << p.name;
-        EXPECT_EQ(number, p.number) << p.name;
+        ASSERT_EQ(YEnumByName(p.name, &number), 1) << p.name;
+        if (p.number != kOwn) {
+            EXPECT_EQ(number, p.number) << p.name;
+        }
+        EXPECT_NE(number, 0u) << p.name;
+        EXPECT_STREQ(YEnumName(number), p.name) << number;
     }
     static_assert(YEN_button_ok == 31 && YEN_single == 290 && YEN_func_spinbox == 515);
+    static_assert(YEN_opt_use_3d == 157 && YEN_opt_win31_sizing == 165);
 }
 
-// The table names nothing beyond the pairs above: a new name needs its pair here.
+// The table names nothing beyond the list above: a new name needs its pair there.
 TEST(EnumsTest, NamedNumbers) {
     unsigned named = 0;
     for (unsigned k = 0; k < YENUM_ROWS; ++k) named += YEnumName(k) != nullptr;
     EXPECT_EQ(named, std::size(kPairs));
     for (unsigned k : {0u, YENUM_ROWS, 0x10000u, ~0u}) EXPECT_EQ(YEnumName(k), nullptr) << k;
+}
+
+// Families that are indexed from their first constant (a bit or a slot per member) hold
+// consecutive numbers in their listed order; the options fill the block 150..167.
+TEST(EnumsTest, FamiliesAreConsecutive) {
+    using Family = std::initializer_list<const char*>;
+    const Family families[] = {
+        {"noicon", "icon_hand", "icon_question", "icon_exclamation", "icon_asterisk",
+         "icon_information", "icon_query", "icon_warning", "icon_error"},
+        {"nobutton", "button_ok", "button_cancel", "button_retry", "button_abort", "button_ignore",
+         "button_yes", "button_no"},
+        {"color_red", "color_green", "color_blue", "color_hue", "color_light", "color_sat"},
+        {"color_black", "color_white"},
+        {"alpha_dimmed", "alpha_blinking", "alpha_underlined", "alpha_reversed"},
+        {"alpha_default", "alpha_on", "alpha_off"},
+        {"face_default", "face_bold", "face_medium", "face_normal", "face_italic", "face_roman",
+         "face_oblique"},
+        {"scale_factor", "scale_offset"},
+        {"style_lines", "style_buttons", "style_root"},
+    };
+    for (const Family& family : families) {
+        unsigned first = 0;
+        ASSERT_EQ(YEnumByName(*family.begin(), &first), 1) << *family.begin();
+        unsigned k = first;
+        for (const char* name : family) EXPECT_STREQ(YEnumName(k++), name) << first;
+    }
+    for (unsigned k = 150; k <= 167; ++k) {
+        const char* name = YEnumName(k);
+        EXPECT_TRUE(name && std::strncmp(name, "opt_", 4) == 0) << k;
+    }
 }
 
 TEST(EnumsTest, UnknownNames) {

@@ -234,7 +234,7 @@ TEST_F(LabelTableTest, EntriesGrowByDoublingThenByOneThousandTwentyFour) {
         EXPECT_EQ(YIdObject(label), k + 1);
         EXPECT_EQ(YLabelName(label), SortedName(k));
     }
-    EXPECT_EQ(YLabelTableCount(mod_), long{made});
+    EXPECT_EQ(YLabelTableCount(mod_), static_cast<long>(made));
 }
 
 // Four pools of 2000 bytes grown by 1000 up to 65000 hold 16249 four-byte names each.
@@ -246,7 +246,7 @@ TEST_F(LabelTableTest, FullNamePoolsRefuseTheNextLabel) {
     EXPECT_EQ(k, 4u * 16249u);
     EXPECT_EQ(Errors(), (std::vector<PK_ErrorCode>{Err(YE_CantAssignLabel), Err(YE_LabelsFull)}));
     for (const YLabelPool& pool : Table()->pools) EXPECT_EQ(pool.capacity, 65000);
-    EXPECT_EQ(YLabelTableCount(mod_), long{k});
+    EXPECT_EQ(YLabelTableCount(mod_), static_cast<long>(k));
     EXPECT_EQ(YLabelLookup(mod_, SortedName(k).c_str()), 0u);
     EXPECT_STREQ(YLabelName(YLabelLookup(mod_, SortedName(k - 1).c_str())),
                  SortedName(k - 1).c_str());
@@ -332,7 +332,7 @@ TEST_F(LabelMemoryTest, AFailedDefineChangesNoLabel) {
                       (std::vector<PK_ErrorCode>{Err(YE_CantAssignLabel), YERR_AllocFail}))
                 << existing << " labels, fault " << fault;
             EXPECT_EQ(YLabelLookup(module, "Fresh"), 0u);
-            EXPECT_EQ(YLabelTableCount(module), long{existing});
+            EXPECT_EQ(YLabelTableCount(module), static_cast<long>(existing));
             if (YLabelTable* t = Table(module)) {
                 EXPECT_EQ(t->freeCount, t->capacity - existing);
             }
