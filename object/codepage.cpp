@@ -141,6 +141,14 @@ bool pageNumbers(int from, int to) {
 bool octal(char c) {
     return c >= '0' && c <= '7';
 }
+
+// Writes a byte as a backslash and three octal digits.
+void putOctal(char* at, unsigned char c) {
+    at[0] = '\\';
+    at[1] = static_cast<char>('0' + (c >> 6));
+    at[2] = static_cast<char>('0' + ((c >> 3) & 7));
+    at[3] = static_cast<char>('0' + (c & 7));
+}
 } // namespace
 
 int YCodePageConvert(YCodePageJob* job) {
@@ -206,6 +214,12 @@ size_t YCodePageInPlace(char* string, int from, int to, int escapes) {
                 value >= 0x80 ? tableByte(table, static_cast<unsigned char>(value)) : -1;
             if (converted >= 0x80) {
                 string[w++] = static_cast<char>(converted);
+                r += 4;
+                continue;
+            }
+            if (converted >= 0) { // a 7-bit stand-in ('|', '"' ...) keeps the escaped form
+                putOctal(string + w, static_cast<unsigned char>(converted));
+                w += 4;
                 r += 4;
                 continue;
             }

@@ -59,9 +59,11 @@ const YCodePageTable* YCodePageTableOf(int page, bool out);
 // allocated buffer is then freed) and, with UnsupCodePage, for a pair that does not convert.
 int YCodePageConvert(YCodePageJob* job);
 // Converts a string in place through the tables of code pages 3, 4, 7 and 9 (one of the two
-// pages must be 0). With `escapes`, "\ooo" (three octal digits) stands for that byte and is
-// replaced by its conversion, or stays as it is when that byte does not convert; "\\" stays.
-// Bytes without a conversion become the table's default character. Answers the new length.
+// pages must be 0). With `escapes`, "\ooo" (three octal digits) stands for that byte: a byte
+// of 0x80 and above is replaced by its conversion (a 7-bit stand-in is written as an escape
+// again), a byte without a conversion and an escaped 7-bit byte stay as they are; "\\"
+// stays. Bytes without a conversion become the table's default character. Answers the new
+// length.
 size_t YCodePageInPlace(char* string, int from, int to, int escapes);
 
 // The code page of the strings that cross the programming interface (0: none converted).

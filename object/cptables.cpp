@@ -1,8 +1,11 @@
 // The conversion tables of the code pages 3, 4, 7 and 9, between them and the internal code
-// page (ISO 8859-1). The values are those of the published tables of IBM code page 437,
-// IBM code page 850, ISO 8859-15 and HP Roman-8. A character that the other side lacks
-// becomes '?', a plain replacement ("|" for the broken bar, "1/2" for one half ...) or,
-// for the soft hyphen, a droppable '-'.
+// page (ISO 8859-1). The values are those of the published mapping tables:
+//   3  IBM code page 437   Unicode Consortium, MAPPINGS/VENDORS/MICSFT/PC/CP437.TXT
+//   4  IBM code page 850   Unicode Consortium, MAPPINGS/VENDORS/MICSFT/PC/CP850.TXT
+//   7  ISO 8859-15         Unicode Consortium, MAPPINGS/ISO8859/8859-15.TXT
+//   9  HP Roman-8          the IANA character set "hp-roman8" (RFC 1345)
+// A character that the other side lacks becomes '?', a plain stand-in ("|" for the broken
+// bar, "1/2" for one half ...) or, for the soft hyphen, a droppable '-'.
 #include "object/codepage.h"
 
 namespace {

@@ -33,9 +33,9 @@ TEST_F(TextTest, StringsFallBackToTheDefaultLanguage) {
         int language;
         const char* shown;
     } cases[] = {
-        {t, 0, "Default"},         {t, 1, "Eins"},      {t, 3, "Drei"},   {t, 2, "Default"},
-        {t, 31, "Default"},        {t, 40, "Default"},  {noDefault, 0, "Vier"},
-        {onlyOther, 5, "x"},       {onlyOther, 0, "x"}, {0, 0, ""},
+        {t, 0, "Default"},   {t, 1, "Eins"},     {t, 3, "Drei"},         {t, 2, "Default"},
+        {t, 31, "Default"},  {t, 40, "Default"}, {noDefault, 0, "Vier"}, {onlyOther, 5, "x"},
+        {onlyOther, 0, "x"}, {0, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -113,9 +113,9 @@ TEST_F(NlsTest, TranslationsAreCachedForOneLanguage) {
         const char* shown;
         int calls; // handler calls so far
     } steps[] = {
-        {0, "T100", 1}, {0, "T100", 1}, // cached
-        {1, "T101", 2},                 // another language replaces the cache
-        {5, "T100", 3},                 // no entry: the number of the language-0 entry
+        {0, "T100", 1}, {0, "T100", 1},   // cached
+        {1, "T101", 2},                   // another language replaces the cache
+        {5, "T100", 3},                   // no entry: the number of the language-0 entry
         {0, "T100", 4}, {2, "stored", 4}, // an entry without number is shown as it is
     };
     for (const auto& s : steps) {
@@ -226,8 +226,7 @@ TEST_F(TextAttrTest, BadRequestsAreRefusedAndChangeNothing) {
         {"boolean value", t, YM_SETVAL, YA_language, nullptr, YValueInt(1, DT_boolean),
          kTextTypeClash},
         {"anonymous", anonymous, YM_SETVAL, YA_language, &zero, YValueStr("a"), kTextNoParent},
-        {"repos_id of no entry", t, YM_SETVAL, YA_repos_id, &i9, YValueStr("r"),
-         kTextIndexRange},
+        {"repos_id of no entry", t, YM_SETVAL, YA_repos_id, &i9, YValueStr("r"), kTextIndexRange},
         {"get index 32", t, YM_GETVAL, YA_language, &i32, YValue{}, kTextIndexRange},
         {"get repos_id of no entry", t, YM_GETVAL, YA_repos_id, &i9, YValue{}, kTextIndexRange},
         {"get .text with index", t, YM_GETVAL, YA_text, &zero, YValue{}, kTextIndexType},
@@ -271,7 +270,7 @@ TEST_F(TextTest, EntriesStayWithinASixteenBitSize) {
     EXPECT_EQ(YTextSetString(t, second.c_str(), 1, YTEXT_KIND_SET, 0), 0);
     EXPECT_EQ(topCode(), kTextPopContent);
     EXPECT_EQ(YTextEntryOf(t, 1), nullptr);
-    ASSERT_EQ(YTextSetString(t, second.c_str() + 14, 1, YTEXT_KIND_SET, 0), 1); // exactly full
+    ASSERT_EQ(YTextSetString(t, second.c_str() + 13, 1, YTEXT_KIND_SET, 0), 1); // exactly full
     EXPECT_EQ(YTextEntryOf(t, 0)->size + YTextEntryOf(t, 1)->size, 65495);
     EXPECT_EQ(YTextSetString(t, "one more", 2, YTEXT_KIND_SET, 0), 0);
     EXPECT_EQ(YTextSetString(t, std::string(40001, 'c').c_str(), 0, YTEXT_KIND_SET, 0), 0);
@@ -322,7 +321,8 @@ TEST_F(TextTest, LiteralsAreSharedWithinTheirModule) {
     dump = StreamText(s);
     YStreamClose(s);
     EXPECT_NE(dump.find("module text dump "), std::string::npos);
-    EXPECT_NE(dump.find("[00000005]\n\nApple\nHello\nWorld\n\xc4pfel\n"), std::string::npos)
+    // "%s" writes bytes outside 0x20..0x7E as octal escapes.
+    EXPECT_NE(dump.find("[00000005]\n\nApple\nHello\nWorld\n\\304pfel\n"), std::string::npos)
         << dump;
 }
 
@@ -364,8 +364,7 @@ TEST_F(TextTest, ALiteralChangedInPlaceKeepsTheTableSortedAndShared) {
 
     // The string of another literal: that one is merged into this text and deleted.
     ASSERT_EQ(YTextSetString(zebra, "Mango", 0, YTEXT_KIND_SET, 0), 1);
-    EXPECT_NE(Log().find("String \"Mango\" already in string table"), std::string::npos)
-        << Log();
+    EXPECT_NE(Log().find("String \"Mango\" already in string table"), std::string::npos) << Log();
     EXPECT_TRUE(YObjectIsDying(mango));
     EXPECT_EQ(tableStrings(), (std::vector<std::string>{"Mango", "Orange"}));
     EXPECT_EQ(literal("Mango"), zebra);
@@ -392,6 +391,8 @@ TEST_F(TextTest, NamedTextsHangUnderTheirModuleAndArePrinted) {
     EXPECT_EQ(YTextFindByString(greeting, "Hello"), greeting) << "any ID of the module";
     EXPECT_NE(hello, greeting);
     EXPECT_EQ(YObjectQuery(greeting, YA_parent, 0), realModule_);
+    EXPECT_EQ(text(module_, "Stray", realModule_), 0u) << "the parent must be its module object";
+    EXPECT_EQ(topCode(), YErrorCode(YE_CantParent, YSEV_E));
 
     ASSERT_EQ(YTextSetDefault(greeting, 5), 1);
     ASSERT_EQ(YTextSetString(greeting, "Hallo", 1, YTEXT_KIND_SET, 0), 1);
@@ -434,31 +435,6 @@ TEST_F(TextTest, NamedTextsHangUnderTheirModuleAndArePrinted) {
 
 // --- out of memory ------------------------------------------------------------------------
 
-// Runs `step` with the n-th heap request failing, for n = 0, 1, ... until it succeeds; after
-// each failure `unchanged` checks that nothing moved.
-template <typename Step, typename Check>
-void everyAllocation(Step step, Check unchanged) {
-    for (long n = 0;; ++n) {
-        SCOPED_TRACE(n);
-        YErrorStackClear();
-        YMemFaultConfig(n, false);
-        auto result = step();
-        bool failed = YMemFaultCount() > 0;
-        YMemFaultConfig(-1, false);
-        if (!failed) {
-            EXPECT_TRUE(result);
-            return;
-        }
-        EXPECT_FALSE(result);
-        PK_ErrorCode codes[2] = {};
-        int count = YErrorStackCodes(codes, 2);
-        ASSERT_GE(count, 1);
-        EXPECT_EQ(codes[count - 1], kTextAllocFail) << "the allocation failure comes first";
-        unchanged();
-        ASSERT_LT(n, 50);
-    }
-}
-
 TEST_F(TextTest, OutOfMemoryLeavesTextsAndTablesAsTheyWere) {
     // Literals: the table's first array, the object, its entry and string.
     PK_ID made = 0;
@@ -490,6 +466,18 @@ TEST_F(TextTest, OutOfMemoryLeavesTextsAndTablesAsTheyWere) {
                     [&] { EXPECT_EQ(YTextTableFind(realModule_, "first", nullptr), made); });
     EXPECT_EQ(YTextTableFind(realModule_, "a moved one", nullptr), made);
     EXPECT_EQ(tableStrings().front(), "a moved one");
+
+    // The repository id of an entry.
+    PK_ID n = text(module_, nullptr, module_);
+    ASSERT_EQ(YTextSetString(n, "eins", 1, YTEXT_KIND_SET, 0), 1);
+    const YValue one = YValueInt(1);
+    everyAllocation(
+        [&] {
+            YValue v = YValueStr("R1");
+            return YObjectSetValue(n, YA_repos_id, nullptr, &one, &v, 0, 0, 0) == 1;
+        },
+        [&] { EXPECT_EQ(YTextEntryOf(n, 1)->reposId, nullptr); });
+    EXPECT_STREQ(YTextEntryOf(n, 1)->reposId, "R1");
 }
 
 TEST_F(NlsTest, OutOfMemoryInATranslationShowsTheDefaultString) {
