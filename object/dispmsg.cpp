@@ -32,8 +32,12 @@ PK_ID ruleLabel(PK_ID rule) {
     return static_cast<PK_ID>(YObjectQuery(rule, YA_label, 0));
 }
 
-int simple(PK_ID id, int16_t number, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0) {
+// One message with its three pass-through arguments; `onlyFor` limits it to classes with
+// one of those flags (0 when the class has none).
+int simple(PK_ID id, int16_t number, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0,
+           uint32_t onlyFor = 0) {
     Held held = Held::lock(id);
+    if (onlyFor && !(held.cls()->flags & onlyFor)) return 0;
     YMessage msg = message(number, held);
     msg.arg1 = a;
     msg.arg2 = b;
@@ -96,12 +100,13 @@ PK_ID YObjectFindNamedRule(PK_ID id, PK_ID label) {
     return 0;
 }
 
+// Locked first: a dead ID is an internal fault here as for every call that locks.
 int YObjectStart(PK_ID id) {
-    return (YObjectClassRaw(id)->flags & YCF_STARTSTOP) ? simple(id, YM_START) : 0;
+    return simple(id, YM_START, 0, 0, 0, YCF_STARTSTOP);
 }
 
 int YObjectStop(PK_ID id) {
-    return (YObjectClassRaw(id)->flags & YCF_STARTSTOP) ? simple(id, YM_STOP) : 0;
+    return simple(id, YM_STOP, 0, 0, 0, YCF_STARTSTOP);
 }
 
 int YObjectActivate(PK_ID id, intptr_t state, intptr_t arg) {

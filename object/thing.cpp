@@ -29,19 +29,21 @@ void raise(unsigned index, unsigned line) {
 }
 
 // A copy of the root part: flags and partner; the own ID stays and the repository id is
-// copied, never shared.
+// copied, never shared. A failed copy changes nothing.
 int copyPart(YMessage* msg) {
     void* source = YObjectLock(msg->source);
     YObjectHeader* from = YHeader(source);
     YObjectHeader* to = header(msg);
-    to->flags = from->flags;
-    to->partner = from->partner;
     char* repos = from->reposId ? YMemStrdup(from->reposId) : nullptr;
+    bool copied = repos || !from->reposId;
+    if (copied) {
+        to->flags = from->flags;
+        to->partner = from->partner;
+        YMemFree(to->reposId);
+        to->reposId = repos;
+    }
     YObjectUnlock(msg->source, source);
-    if (from->reposId && !repos) return 0;
-    YMemFree(to->reposId);
-    to->reposId = repos;
-    return 1;
+    return copied ? 1 : 0;
 }
 
 int releaseData(YMessage* msg) {
