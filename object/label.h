@@ -162,6 +162,25 @@ int YLabelCompare(PK_ID a, PK_ID b);
 int YLabelEqual(PK_ID a, PK_ID b);
 // Writes the module bits of the module's current number into its table.
 void YLabelTableRebase(PK_ID module);
+
+// The record framing of binary dialog files, which the binary file's writer and reader
+// supply: `write` writes one record (1, or 0 after a write error; with force 0 a record
+// with length and value 0 is skipped); `read` delivers the next record of the expected type
+// (an empty one when the writer skipped it) as a block of engine memory that the caller
+// frees, null on failure. Without them a table can be neither written nor read.
+struct YLabelRecordIO {
+    int (*write)(uint16_t type, uint32_t value, const void* payload, uint32_t length, int force);
+    void* (*read)(uint16_t* type, uint32_t* value, uint32_t* length, uint16_t expected);
+};
+extern YLabelRecordIO YLabelRecords;
+// Writes a module's label table as its records (nothing for a module without labels): 1, or
+// 0 after a write error.
+int YLabelTableWrite(PK_ID module);
+// Reads a label table written by YLabelTableWrite and makes it the module's table (the
+// module, just read from a file, holds none yet). Records that are missing, do not fit
+// together or do not make a sound table are refused: 0 with the error, and the module keeps
+// no table. The table keeps the module bits it was written with until YLabelTableRebase.
+int YLabelTableRead(PK_ID module);
 void YLabelTableFree(YLabelTable* table);
 // Statistics of a module's label table: the bytes its name pools grew to, and its names.
 long YLabelTableBytes(PK_ID module);

@@ -149,6 +149,7 @@ bool growPool(YLabelPool& pool) {
     if (pool.capacity >= kPoolLimit) return false;
     unsigned capacity = pool.capacity + kPoolStep;
     if (!YMemResize(&pool.bytes, capacity)) return false;
+    std::memset(pool.bytes + pool.capacity, 0, capacity - pool.capacity); // written to files
     pool.capacity = static_cast<uint16_t>(capacity);
     addTally(pool, capacity);
     return true;

@@ -26,10 +26,12 @@ YModuleEditSwitches YModuleEditing = {false, false};
 // Offsets in the record, and the image of a list: a pointer, a u16 capacity and a u16 count,
 // 8 bytes for list k from byte 32 on.
 #define YMO_OFF(f) static_cast<uint16_t>(offsetof(YModuleObject, module.f))
+// clang-format off
 #define YMO_LIST(k, name)                                                                          \
     {name, YMO_OFF(lists[k].data), 32 + 8 * k, 4, YFieldKind::Pointer},                            \
-        {name ".cap", YMO_OFF(lists[k].capacity), 36 + 8 * k, 2, YFieldKind::Int},                 \
-        {name ".count", YMO_OFF(lists[k].count), 38 + 8 * k, 2, YFieldKind::Int}
+    {name ".cap", YMO_OFF(lists[k].capacity), 36 + 8 * k, 2, YFieldKind::Int},                     \
+    {name ".count", YMO_OFF(lists[k].count), 38 + 8 * k, 2, YFieldKind::Int}
+// clang-format on
 constexpr YFieldDesc YModuleFields[YMODULE_FIELDS] = {
     {"flags", YMO_OFF(flags), 0, 4, YFieldKind::Int},
     {"parent", YMO_OFF(parent), 4, 4, YFieldKind::Id},
@@ -130,9 +132,12 @@ void* YModuleCreate(YCreateArgs* args) {
         return nullptr;
     }
     own.module = YIdModuleBits(own.module);
+    const unsigned modules = YModuleCount();
     void* object = YModuleClassRec.parent->createfunc(&own);
     if (!object) {
-        if (newModule) YModuleGiveBack(own.module);
+        // An object that was made and died again took its empty module with it; a module
+        // in which no object was made is still to be given back.
+        if (newModule && YModuleCount() == modules) YModuleGiveBack(own.module);
         YMemFree(defaults);
         return nullptr;
     }

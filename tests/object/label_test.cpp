@@ -6,6 +6,7 @@
 #include <string>
 
 #include "file/alloc.h"
+#include "file/error.h"
 #include "file/stream.h"
 #include "labelfix.h"
 #include "object/slot.h"
@@ -358,4 +359,246 @@ TEST_F(LabelMemoryTest, AFailedBindKeepsTheBoundObjects) {
     ASSERT_EQ(YLabelBind(label, b, 0), 1);
     EXPECT_EQ(YLabelResolve(label, 1), b);
     EXPECT_EQ(YLabelResolve(label, 2), a);
+}
+
+// --- tables in binary dialog files ------------------------------------------------------------
+
+namespace {
+// The place of a header field in the table's image.
+unsigned HeaderAt(const char* name) {
+    for (const YFieldDesc& f : YLabelHeaderFields)
+        if (std::strcmp(f.name, name) == 0) return f.fileOffset;
+    ADD_FAILURE() << name;
+    return 0;
+}
+unsigned EntryAt(unsigned number, unsigned field) {
+    return YLABEL_HEADER_IMAGE + YLABEL_ENTRY_IMAGE * (number - 1) + field;
+}
+uint16_t Get16(const LabelRecord& r, unsigned at) {
+    return static_cast<uint16_t>(r.bytes.at(at) | r.bytes.at(at + 1) << 8);
+}
+void Put16(LabelRecord& r, unsigned at, unsigned v) {
+    r.bytes.at(at) = static_cast<uint8_t>(v);
+    r.bytes.at(at + 1) = static_cast<uint8_t>(v >> 8);
+}
+
+// The records in the order they are written: the table, the index, nodes 0-3, names 0-3.
+enum : size_t { kTableRec = 0, kIndexRec = 1, kNodesRec = 2, kNamesRec = 6 };
+
+class LabelImageTest : public LabelTest {
+  protected:
+    // Labels of every kind: a unique one, one bound to nodes and a link with a node given back,
+    // one held without objects, the anonymous one; "Item" has label number 2.
+    void SetUp() override {
+        LabelTest::SetUp();
+        win_ = YLabelDefine(mod_, "Win", Node(nullptr), 1);
+        item_ = Label("Item");
+        PK_ID n1 = Node(nullptr), n2 = Node(nullptr), link = Link(nullptr);
+        for (PK_ID o : {n1, link, n2, Node(nullptr)}) YLabelBind(item_, o, 0);
+        YLabelUnbind(item_, n2);
+        Label("Held");
+        YLabelCreateDummy(mod_);
+        for (const char* name : {"Zed", "_u", "Alpha"}) Node(name);
+    }
+
+    PK_ID win_ = 0, item_ = 0;
+};
+} // namespace
+
+TEST_F(LabelImageTest, ATableReadIntoAnotherModuleKeepsItsLabels) {
+    LabelRecordFile file;
+    ASSERT_EQ(YLabelTableWrite(mod_), 1);
+    std::vector<uint16_t> types;
+    for (const LabelRecord& r : file.records) types.push_back(r.type);
+    EXPECT_EQ(types,
+              (std::vector<uint16_t>{YLR_TABLE, YLR_INDEX, YLR_NODES, YLR_NODES, YLR_NODES,
+                                     YLR_NODES, YLR_NAMES, YLR_NAMES, YLR_NAMES, YLR_NAMES}));
+    YLabelTable* from = Table();
+    EXPECT_EQ(file.records[kTableRec].value, from->capacity);
+    EXPECT_EQ(file.records[kTableRec].bytes.size(), 90u + 11u * from->capacity);
+    EXPECT_EQ(Get16(file.records[kTableRec], EntryAt(2, 0)), 3) << "Item's bound count";
+
+    PK_ID other = NewModule();
+    ASSERT_EQ(YLabelTableRead(other), 1);
+    YLabelTable* to = Table(other);
+    ASSERT_NE(to, nullptr);
+    EXPECT_EQ(to->moduleBits, YIdModuleBits(mod_)) << "until the module is rebased";
+    YLabelTableRebase(other);
+    EXPECT_EQ(to->moduleBits, YIdModuleBits(other));
+
+    const PK_ID bits = YIdModuleBits(other);
+    ASSERT_EQ(to->capacity, from->capacity);
+    EXPECT_EQ(YLabelTableCount(other), YLabelTableCount(mod_));
+    for (unsigned n = 1; n <= from->capacity; ++n) {
+        const YLabelEntry &a = YLabelEntries(from)[n - 1], &b = YLabelEntries(to)[n - 1];
+        EXPECT_EQ(b.useCount, a.useCount) << n;
+        if (a.useCount == YLABEL_FREE) continue;
+        EXPECT_EQ(b.bound, a.bound) << n;
+        EXPECT_EQ(b.nonLink, a.nonLink) << n;
+        EXPECT_EQ(b.unique, a.unique) << n;
+        EXPECT_STREQ(YLabelName(bits | n), YLabelName(YIdModuleBits(mod_) | n));
+        for (int i = 1; i <= a.bound; ++i)
+            EXPECT_EQ(YLabelResolve(bits | n, i),
+                      bits | YIdObject(YLabelResolve(YIdModuleBits(mod_) | n, i)));
+    }
+    YStream* s = YStreamOpenString(nullptr, 0, YSM_TEXT);
+    YLabelTablePrint(s, other);
+    EXPECT_EQ(StreamText(s), "<dummy>\nAlpha\nHeld\nItem\nWin\nZed\n_u\n");
+    YStreamClose(s);
+
+    // The table read goes on working: lookups, new names, more holders.
+    EXPECT_EQ(YLabelLookup(other, "Item"), bits | YIdObject(item_));
+    EXPECT_EQ(YLabelResolve(bits | YIdObject(win_), 0), bits | YIdObject(YLabelResolve(win_, 0)));
+    PK_ID fresh = YLabelDefine(other, "Fresh", 0, 0);
+    EXPECT_NE(fresh, 0u);
+    EXPECT_EQ(YLabelLookup(other, "Fresh"), fresh);
+    EXPECT_EQ(YLabelLookup(mod_, "Fresh"), 0u);
+    EXPECT_EQ(YLabelBind(bits | YIdObject(item_), 0, 0), 1);
+}
+
+// A file is input like any other: records that do not make a sound table are refused with
+// an error, never trusted, and the module is left without a table.
+TEST_F(LabelImageTest, UnsoundRecordsAreRefused) {
+    LabelRecordFile file;
+    ASSERT_EQ(YLabelTableWrite(mod_), 1);
+    const std::vector<LabelRecord> written = file.records;
+    const unsigned item = YIdObject(item_);
+    const unsigned head = YLabelEntries(Table())[item - 1].first; // Item's first node
+    const size_t itemNodes = kNodesRec + (item & 3);
+    const uint16_t nodeCapacity = Table()->nodePools[item & 3].capacity;
+    const struct {
+        const char* what;
+        void (*change)(LabelRecordFile& f, unsigned item, unsigned head, size_t nodes,
+                       uint16_t capacity);
+        PK_ErrorCode error;
+    } cases[] = {
+        {"the table cannot be read", [](auto& f, auto...) { f.failReadAt = 0; }, Err(YE_XXXX)},
+        {"a node pool cannot be read", [](auto& f, auto...) { f.failReadAt = 3; }, Err(YE_XXXX)},
+        {"a name pool cannot be read", [](auto& f, auto...) { f.failReadAt = 8; }, Err(YE_XXXX)},
+        {"no table record", [](auto& f, auto...) { f.records.erase(f.records.begin()); },
+         Err(YE_XBinaryReadFailed)},
+        {"the value is not the length's capacity",
+         [](auto& f, auto...) { ++f.records[kTableRec].value; }, Err(YE_XBinaryReadFailed)},
+        {"the header's capacity is not the record's",
+         [](auto& f, auto...) {
+             Put16(f.records[kTableRec], HeaderAt("capacity"), f.records[kTableRec].value - 1);
+         },
+         Err(YE_XBinaryReadFailed)},
+        {"the free count is wrong",
+         [](auto& f, auto...) {
+             auto& r = f.records[kTableRec];
+             Put16(r, HeaderAt("free"), Get16(r, HeaderAt("free")) + 1u);
+         },
+         Err(YE_XBinaryReadFailed)},
+        {"the hint is beyond the entries",
+         [](auto& f, auto...) {
+             Put16(f.records[kTableRec], HeaderAt("hint"), f.records[kTableRec].value);
+         },
+         Err(YE_XBinaryReadFailed)},
+        {"a use count below the bound count",
+         [](auto& f, unsigned n, auto...) { Put16(f.records[kTableRec], EntryAt(n, 6), 1); },
+         Err(YE_XBinaryReadFailed)},
+        {"a name beyond its pool",
+         [](auto& f, unsigned n, auto...) { Put16(f.records[kTableRec], EntryAt(n, 4), 0xFFFC); },
+         Err(YE_XBinaryReadFailed)},
+        {"a name without its end",
+         [](auto& f, auto...) { Put16(f.records[kTableRec], HeaderAt("pool0.used"), 1); },
+         Err(YE_XBinaryReadFailed)},
+        {"an index place beyond the table",
+         [](auto& f, auto...) { Put16(f.records[kIndexRec], 0, 999); }, Err(YE_XBinaryReadFailed)},
+        {"an index out of order",
+         [](auto& f, auto...) {
+             auto& r = f.records[kIndexRec];
+             uint16_t first = Get16(r, 0);
+             Put16(r, 0, Get16(r, 2));
+             Put16(r, 2, first);
+         },
+         Err(YE_XBinaryReadFailed)},
+        {"a node record shorter than its pool",
+         [](auto& f, unsigned, unsigned, size_t nodes, uint16_t) {
+             f.records[nodes].bytes.resize(f.records[nodes].bytes.size() - 4);
+         },
+         Err(YE_XBinaryReadFailed)},
+        {"a bound list that loops",
+         [](auto& f, unsigned, unsigned h, size_t nodes, uint16_t) {
+             Put16(f.records[nodes], 4 * h + 2, h);
+         },
+         Err(YE_XBinaryReadFailed)},
+        {"a bound list that leaves its pool",
+         [](auto& f, unsigned, unsigned h, size_t nodes, uint16_t cap) {
+             Put16(f.records[nodes], 4 * h + 2, cap);
+         },
+         Err(YE_XBinaryReadFailed)},
+        {"a free list that runs into a bound list",
+         [](auto& f, unsigned n, unsigned h, size_t nodes, uint16_t) {
+             auto& r = f.records[kTableRec];
+             Put16(r, HeaderAt("nodes0.free") + 8 * (n & 3), h);
+             (void)nodes;
+         },
+         Err(YE_XBinaryReadFailed)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        file.records = written;
+        file.Rewind();
+        file.failReadAt = -1;
+        c.change(file, item, head, itemNodes, nodeCapacity);
+        PK_ID other = NewModule();
+        ClearErrors();
+        EXPECT_EQ(YLabelTableRead(other), 0);
+        EXPECT_EQ(TopError(), c.error);
+        EXPECT_EQ(Table(other), nullptr);
+        EXPECT_EQ(YLabelLookup(other, "Item"), 0u);
+        DropModule(other);
+    }
+}
+
+TEST_F(LabelImageTest, WritingAndReadingNeedTheRecordsAndMemory) {
+    PK_ID empty = NewModule();
+    ClearErrors();
+    EXPECT_EQ(YLabelTableWrite(mod_), 0) << "no binary file to write to";
+    EXPECT_EQ(TopError(), Err(YE_XXXX));
+    EXPECT_EQ(YLabelTableRead(empty), 0);
+    EXPECT_EQ(TopError(), Err(YE_XXXX));
+
+    LabelRecordFile file;
+    EXPECT_EQ(YLabelTableWrite(empty), 1);
+    EXPECT_TRUE(file.records.empty()) << "a module without labels writes no table";
+    file.failWrites = true;
+    EXPECT_EQ(YLabelTableWrite(mod_), 0);
+    file.failWrites = false;
+
+    ASSERT_EQ(YLabelTableWrite(mod_), 1);
+    for (long fault = 0;; ++fault) {
+        ASSERT_LT(fault, 40);
+        file.Rewind();
+        ClearErrors();
+        YMemFaultConfig(fault, false);
+        int read = YLabelTableRead(empty);
+        YMemFaultConfig(-1, false);
+        if (read) break;
+        EXPECT_EQ(Errors().back(), YERR_AllocFail) << fault;
+        EXPECT_EQ(Table(empty), nullptr) << fault;
+    }
+    EXPECT_EQ(YLabelLookup(empty, "Item"), YIdModuleBits(empty) | YIdObject(item_));
+}
+
+// The 16-bit counts of the table refuse rather than wrap: a label's holders stop at 65,534,
+// a node pool at 65,535 nodes (labels 1 and 5 share pool 1).
+TEST_F(LabelTableTest, SixteenBitCountsRefuseRatherThanWrap) {
+    PK_ID object = Node(nullptr);
+    PK_ID first = Label("One"), shares = 0;
+    for (int k = 2; k <= 5; ++k) shares = Label(SortedName(static_cast<unsigned>(k)).c_str());
+    ASSERT_EQ(YIdObject(shares) & 3, YIdObject(first) & 3);
+    int bound = 0;
+    while (YLabelBind(first, object, 0)) ++bound;
+    EXPECT_EQ(bound, 0xFFFE - 1) << "one holder is the define's";
+    EXPECT_EQ(TopError(), Err(YE_XXXX));
+    EXPECT_EQ(EntryIn(Table(), first).useCount, 0xFFFE);
+    int more = 0;
+    while (YLabelBind(shares, object, 0)) ++more;
+    EXPECT_EQ(Table()->nodePools[YIdObject(first) & 3].capacity, 0xFFFF);
+    EXPECT_EQ(bound + more, 0xFFFF) << "every node of the pool is in use";
+    EXPECT_EQ(EntryIn(Table(), shares).bound, more);
+    EXPECT_EQ(YLabelResolve(shares, 1), object);
 }

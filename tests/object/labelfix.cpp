@@ -1,6 +1,8 @@
 // The label fixture's classes and helpers.
 #include "labelfix.h"
 
+#include <cstring>
+
 #include "file/alloc.h"
 #include "object/pending.h"
 #include "object/slot.h"
@@ -122,6 +124,48 @@ YClassRecord TestNodeClass = {
     .queryfunc = nodeQuery,
     .acceptfunc = nodeAccept,
 };
+
+namespace {
+LabelRecordFile* recordFile = nullptr;
+
+int writeRecord(uint16_t type, uint32_t value, const void* payload, uint32_t length, int force) {
+    LabelRecordFile& f = *recordFile;
+    if (f.failWrites) return 0;
+    if (!force && !value && !length) return 1;
+    const auto* bytes = static_cast<const uint8_t*>(payload);
+    f.records.push_back(LabelRecord{type, value, std::vector<uint8_t>(bytes, bytes + length)});
+    return 1;
+}
+
+void* readRecord(uint16_t* type, uint32_t* value, uint32_t* length, uint16_t expected) {
+    LabelRecordFile& f = *recordFile;
+    if (f.reads++ == f.failReadAt) {
+        YErrorRaiseCode(YErrorCode(YE_XBinaryReadFailed, YSEV_E), "test/records", __LINE__, 0);
+        return nullptr;
+    }
+    *type = expected;
+    *value = *length = 0;
+    if (f.next >= f.records.size() || (expected && f.records[f.next].type != expected))
+        return YMemAlloc(0); // skipped by the writer: an empty record of the type asked for
+    const LabelRecord& r = f.records[f.next++];
+    *type = r.type;
+    *value = r.value;
+    *length = static_cast<uint32_t>(r.bytes.size());
+    void* block = YMemAlloc(r.bytes.size());
+    if (block && !r.bytes.empty()) std::memcpy(block, r.bytes.data(), r.bytes.size());
+    return block;
+}
+} // namespace
+
+LabelRecordFile::LabelRecordFile() {
+    recordFile = this;
+    YLabelRecords = YLabelRecordIO{writeRecord, readRecord};
+}
+
+LabelRecordFile::~LabelRecordFile() {
+    YLabelRecords = YLabelRecordIO{nullptr, nullptr};
+    recordFile = nullptr;
+}
 
 void LabelTest::SetUp() {
     ObjectTest::SetUp();

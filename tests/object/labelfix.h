@@ -3,6 +3,7 @@
 // resolve one pending path when they are finished; links are bare records of the link class.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,29 @@ struct TestNodeObject {
     uint16_t growTo; // a record size that YM_FINISH asks for, 0 for none
 };
 extern YClassRecord TestLabelModuleClass, TestNodeClass;
+
+// Records of a binary dialog file kept in memory: installed as YLabelRecords, they keep
+// what is written and deliver it again in order, the way the file's reader does (a record
+// the writer skipped comes back empty). A test may change them between writing and reading,
+// or make the n-th read fail.
+struct LabelRecord {
+    uint16_t type;
+    uint32_t value;
+    std::vector<uint8_t> bytes;
+};
+struct LabelRecordFile {
+    std::vector<LabelRecord> records;
+    size_t next = 0;      // the record the next read delivers
+    long failReadAt = -1; // the read (0-based) that fails, -1 for none
+    long reads = 0;
+    bool failWrites = false;
+    // Installs the file as the engine's record framing; the destructor takes it out.
+    LabelRecordFile();
+    ~LabelRecordFile();
+    LabelRecordFile(const LabelRecordFile&) = delete;
+    LabelRecordFile& operator=(const LabelRecordFile&) = delete;
+    void Rewind() { next = 0, reads = 0; }
+};
 
 class LabelTest : public ObjectTest {
   public:

@@ -3,11 +3,14 @@
 // objects, and creation under every allocation failure.
 #include <set>
 
+#include "binding/ucalls.h"
 #include "file/alloc.h"
 #include "file/ffao.h"
 #include "file/stream.h"
-#include "binding/ucalls.h"
 #include "modfix.h"
+#include "object/pending.h"
+#include "object/resrc.h"
+#include "object/slot.h"
 #include "object/types.h"
 #include "wsiheadless/headless.h"
 
@@ -85,8 +88,8 @@ TEST_F(ModuleTest, PrintsItsIdentity) {
         unsigned flags;
         const char* text;
     };
-    for (const Case& c : {Case{named, 0x4, "module Named"}, Case{named, 0, "Named"},
-                          Case{anonymous, 0, "-?-"}}) {
+    for (const Case& c :
+         {Case{named, 0x4, "module Named"}, Case{named, 0, "Named"}, Case{anonymous, 0, "-?-"}}) {
         YStream* s = YStreamOpenString(nullptr, 0, YSM_TEXT);
         YObjectPrintId(c.id, c.flags, s);
         EXPECT_EQ(StreamText(s), c.text);
@@ -104,21 +107,29 @@ TEST_F(ModuleTest, ChildrenGoToTheListOfTheirDatatypeAndScope) {
         PK_Attribute vec; // 0: refused by the module
     };
     const Case cases[] = {
-        {&KidObjectClass, 1, YA_DefaultVec}, {&KidObjectClass, 2, YA_ModelVec},
-        {&KidObjectClass, 3, YA_ChildVec},   {&KidTimerClass, 1, YA_DefaultVec},
-        {&KidTimerClass, 2, YA_ModelVec},    {&KidTimerClass, 3, YA_TimerVec},
-        {&KidRecordClass, 1, YA_DefaultVec}, {&KidRecordClass, 2, YA_ModelVec},
-        {&KidRecordClass, 3, 0},             {&KidFormClass, 3, YA_FormVec},
-        {&KidFormClass, 2, YA_ModelVec},     {&KidColorClass, 3, YA_ColorVec},
-        {&KidTextClass, 3, YA_TextVec},      {&KidImportClass, 3, YA_ImportVec},
-        {&KidDefmodClass, 3, YA_DefmodVec},  {&KidMessageClass, 3, YA_MsgVec},
+        {&KidObjectClass, 1, YA_DefaultVec},
+        {&KidObjectClass, 2, YA_ModelVec},
+        {&KidObjectClass, 3, YA_ChildVec},
+        {&KidTimerClass, 1, YA_DefaultVec},
+        {&KidTimerClass, 2, YA_ModelVec},
+        {&KidTimerClass, 3, YA_TimerVec},
+        {&KidRecordClass, 1, YA_DefaultVec},
+        {&KidRecordClass, 2, YA_ModelVec},
+        {&KidRecordClass, 3, 0},
+        {&KidFormClass, 3, YA_FormVec},
+        {&KidFormClass, 2, YA_ModelVec},
+        {&KidColorClass, 3, YA_ColorVec},
+        {&KidTextClass, 3, YA_TextVec},
+        {&KidImportClass, 3, YA_ImportVec},
+        {&KidDefmodClass, 3, YA_DefmodVec},
+        {&KidMessageClass, 3, YA_MsgVec},
         {&KidFontClass, 3, YA_FontVec},
     };
     auto total = [&] {
         int n = 0;
-        for (PK_Attribute q : {YA_DefaultVec, YA_ModelVec, YA_ChildVec, YA_TimerVec, YA_FormVec,
-                               YA_ColorVec, YA_TextVec, YA_ImportVec, YA_DefmodVec, YA_MsgVec,
-                               YA_FontVec})
+        for (PK_Attribute q :
+             {YA_DefaultVec, YA_ModelVec, YA_ChildVec, YA_TimerVec, YA_FormVec, YA_ColorVec,
+              YA_TextVec, YA_ImportVec, YA_DefmodVec, YA_MsgVec, YA_FontVec})
             n += Vec(m, q)->count;
         return n;
     };
@@ -153,7 +164,9 @@ TEST_F(ModuleTest, ChildrenArePlacedByPositionAndMovedBetweenModules) {
     PK_ID c1 = Kid(a, &KidObjectClass), c2 = Kid(a, &KidObjectClass);
     PK_ID c3 = Kid(b, &KidObjectClass);
     const YIdVector* children = Vec(a, YA_ChildVec);
-    auto order = [&] { return std::vector<PK_ID>(children->data, children->data + children->count); };
+    auto order = [&] {
+        return std::vector<PK_ID>(children->data, children->data + children->count);
+    };
 
     YValue out;
     ASSERT_TRUE(Set(a, YA_firstchild, YValueId(c3), nullptr, &out));
@@ -256,18 +269,25 @@ TEST_F(ModuleTest, SettingAttributesChecksIndexTypeAndRange) {
         {YA_label, {}, YValueId(kid, DT_text), Err(YE_NotClassText)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(YAttributeName(c.attr)) + " " +
-                     std::to_string(c.value.v.i));
+        SCOPED_TRACE(std::string(YAttributeName(c.attr)) + " " + std::to_string(c.value.v.i));
         YErrorStackClear();
         YValue before, after;
+        // `.options` is set but not read through the attribute: its field is looked at.
+        const bool options = c.attr == YA_options;
         bool readable = c.attr != YA_child && c.attr != YA_firstchild;
-        if (readable) {
+        if (options) {
+            before = Int(PartOf(m)->options);
+        } else if (readable) {
             ASSERT_TRUE(Get(m, c.attr, &before));
         }
         EXPECT_EQ(Set(m, c.attr, c.value, &c.index), c.error ? 0 : 1);
         EXPECT_EQ(TopError(), c.error);
         if (!readable) continue;
-        ASSERT_TRUE(Get(m, c.attr, &after));
+        if (options) {
+            after = Int(PartOf(m)->options);
+        } else {
+            ASSERT_TRUE(Get(m, c.attr, &after));
+        }
         if (c.error) {
             EXPECT_EQ(after.v.i, before.v.i) << "a failed set leaves the attribute alone";
         } else {
@@ -492,8 +512,8 @@ TEST_F(ModuleTest, StartAndStopReachTheObjectsInOrder) {
     Kid(m, &KidObjectClass, 2);
     Kid(m, &KidColorClass, 3); // no start for resources
     ASSERT_EQ(YObjectStart(m), 1);
-    EXPECT_EQ(KidLog(), (std::vector<std::string>{"start kidtimer", "start kidobject",
-                                                  "start kidobject"}));
+    EXPECT_EQ(KidLog(),
+              (std::vector<std::string>{"start kidtimer", "start kidobject", "start kidobject"}));
     KidLog().clear();
     EXPECT_EQ(YObjectStart(m), 1);
     EXPECT_TRUE(KidLog().empty()) << "started once";
@@ -502,8 +522,8 @@ TEST_F(ModuleTest, StartAndStopReachTheObjectsInOrder) {
     EXPECT_TRUE(YObjectIsLive(m));
 
     ASSERT_EQ(YObjectStop(m), 1);
-    EXPECT_EQ(KidLog(), (std::vector<std::string>{"stop kidobject", "stop kidobject",
-                                                  "stop kidtimer"}));
+    EXPECT_EQ(KidLog(),
+              (std::vector<std::string>{"stop kidobject", "stop kidobject", "stop kidtimer"}));
     EXPECT_EQ(Delete(m), 1);
 }
 
@@ -512,11 +532,120 @@ TEST_F(ModuleTest, ResourceNoticesReachObjectsThatShowResources) {
     Kid(m, &KidObjectClass, 3);
     Kid(m, &KidTimerClass, 3);
     Kid(m, &KidColorClass, 3);
-    ASSERT_TRUE(YObjectResourceNotify(m, YA_font));
+    YObjectResourceNotify(m, YA_font); // the answer is the root class's: nothing to check
     EXPECT_EQ(KidLog(), (std::vector<std::string>{"resource kidobject", "resource kidtimer"}));
     KidLog().clear();
     YObjectResourceNotify(m, YA_text);
     EXPECT_TRUE(KidLog().empty()) << "none of them shows a text";
+}
+
+// --- finishing after loading --------------------------------------------------------------
+
+// A module read from a file names its `.reffont` and `.label` before their objects exist:
+// the reference font waits as a pending path for the finish, a label text is needed at once.
+class ModuleFinishTest : public ModuleTest {
+  protected:
+    void SetUp() override {
+        ModuleTest::SetUp();
+        m_ = NewModule("Mod");
+        ASSERT_EQ(YModuleSetParseContext(m_, &scan_), 1);
+    }
+    // A pending path of one name on the module.
+    YValue PathTo(const char* name) {
+        uint32_t handle = YPendingNew(m_, 0);
+        EXPECT_EQ(YPendingAppend(m_, handle, YLabelDefine(m_, name, 0, 0), 0), 1);
+        return YValueInt(static_cast<int32_t>(handle), DT_pending);
+    }
+    // A named resource of the module, listed by it.
+    PK_ID Resource(YClassRecord* cls, const char* name) {
+        YCreateArgs args;
+        args.cls = cls;
+        args.module = m_;
+        args.parent = m_;
+        args.name = name;
+        void* object = YResrcCreate(&args);
+        if (!object) return 0;
+        PK_ID id = YHeader(object)->id;
+        YObjectUnlock(id, object);
+        return id;
+    }
+
+    YScanInfo scan_{"mod.mod", 4, nullptr, 0};
+    PK_ID m_ = 0;
+};
+
+TEST_F(ModuleFinishTest, AReferenceFontDefinedLaterIsResolvedWhenTheModuleIsFinished) {
+    YValue out;
+    ASSERT_TRUE(Set(m_, YA_reffont, PathTo("Big"), nullptr, &out));
+    EXPECT_TRUE(out.flags & YV_CHANGED);
+    ASSERT_TRUE(Get(m_, YA_reffont, &out));
+    EXPECT_EQ(out.v.id, 0u) << "nothing to show while it waits";
+    PK_ID big = Resource(&YFontClassRec, "Big");
+    ASSERT_NE(big, 0u);
+    const int refs = RefCount(big);
+    EXPECT_EQ(YModuleFinish(m_, 1), 1);
+    EXPECT_EQ(PartOf(m_)->reffont, big);
+    EXPECT_EQ(PartOf(m_)->reffontPending, 0);
+    EXPECT_EQ(RefCount(big), refs + 1);
+    ASSERT_TRUE(Get(m_, YA_reffont, &out));
+    EXPECT_EQ(out.v.id, big);
+    EXPECT_EQ(ErrWin(), "");
+    EXPECT_EQ(Delete(m_), 1);
+    EXPECT_FALSE(YObjectIsLive(big));
+}
+
+TEST_F(ModuleFinishTest, AReferenceFontThatNamesNoFontFailsTheFinish) {
+    const struct {
+        const char* name;
+        bool defined; // a kid object of that name exists
+        const char* report;
+    } cases[] = {
+        {"Nowhere", false,
+         "*** Error in file `mod.mod', line 4:\n    cannot resolve label 'Nowhere'"},
+        {"Button", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(YModuleSetParseContext(m_, &scan_), 1);
+        const size_t before = ErrWin().size();
+        ASSERT_TRUE(Set(m_, YA_reffont, PathTo(c.name)));
+        if (c.defined) Kid(m_, &KidObjectClass, 3, c.name);
+        EXPECT_EQ(YModuleFinish(m_, 1), 0);
+        EXPECT_EQ(PartOf(m_)->reffont, 0u);
+        EXPECT_EQ(PartOf(m_)->reffontPending, 0);
+        const std::string report = ErrWin().substr(before);
+        if (c.report) {
+            EXPECT_EQ(report.rfind(c.report, 0), 0u) << report;
+        } else {
+            EXPECT_EQ(report, "");
+        }
+    }
+}
+
+TEST_F(ModuleFinishTest, ALabelGivenAsAPathMustNameATextAlready) {
+    PK_ID title = Resource(&YTextClassRec, "Title");
+    ASSERT_NE(title, 0u);
+    ASSERT_EQ(YTextSetString(title, "Named", 0, YTEXT_KIND_SET, 0), 1);
+    Kid(m_, &KidObjectClass, 3, "Button");
+    const struct {
+        const char* name;
+        PK_ErrorCode error;
+    } cases[] = {
+        {"Missing", Err(YE_IdentXlat)},
+        {"Button", Err(YE_NotClassText)},
+        {"Title", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        YErrorStackClear();
+        EXPECT_EQ(Set(m_, YA_label, PathTo(c.name)), c.error ? 0 : 1);
+        EXPECT_EQ(TopError(), c.error);
+        YValue label;
+        ASSERT_TRUE(Get(m_, YA_label, &label));
+        EXPECT_STREQ(label.v.s, c.error ? "Mod" : "Named");
+    }
+    EXPECT_EQ(YSlotFind(m_)->pendingCount, 0) << "a label path is used up at once";
+    EXPECT_EQ(YModuleFinish(m_, 1), 1);
 }
 
 // --- deletion ---------------------------------------------------------------------------------

@@ -29,13 +29,18 @@ class PendingTest : public LabelTest {
         dup2_ = Node("Dup");
         Label("Ghost");
         holder_ = Node(nullptr);
+        last_ = chain_.back();
     }
 
     YModuleRecord* Record() { return YModuleRecordOf(mod_); }
     int PendingCount(PK_ID id) { return YSlotFind(id)->pendingCount; }
+    // Resolves every path of the case table on a holder in the module of `bits`, where the
+    // fixture's objects have their numbers.
+    void ResolveEach(PK_ID holder, PK_ID bits);
 
   public: // the case tables name these members
     PK_ID win_ = 0, winOk_ = 0, box_ = 0, boxOk_ = 0, dup1_ = 0, dup2_ = 0, holder_ = 0;
+    PK_ID last_ = 0;
     std::vector<PK_ID> chain_;
 };
 
@@ -43,52 +48,82 @@ using PendingFinishTest = PendingTest;
 using PendingMemoryTest = PendingTest;
 } // namespace
 
-TEST_F(PendingTest, PathsResolveThroughNestedAmbiguousAndMissingNames) {
-    const struct {
-        Steps steps;
-        PK_ID PendingTest::*expected; // null: does not resolve
-        const char* report;           // a part of the report, or null for none
-    } cases[] = {
-        {{{"Win", 0}}, &PendingTest::win_, nullptr},
-        {{{"Win", 0}, {"Ok", 0}}, &PendingTest::winOk_, nullptr},
-        {{{"Win", 0}, {"Box", 0}, {"Ok", 0}}, &PendingTest::boxOk_, nullptr},
-        {{{"Box", 0}, {"Ok", 0}}, &PendingTest::boxOk_, nullptr},
-        {{{"Ok", 1}}, &PendingTest::boxOk_, nullptr}, // the most recently bound
-        {{{"Ok", 2}}, &PendingTest::winOk_, nullptr},
-        {{{"Dup", 2}}, &PendingTest::dup1_, nullptr},
-        {{{"Ok", 0}}, nullptr, "cannot resolve label 'Ok'\n"}, // two objects bear the name
-        {{{"Dup", 0}}, nullptr, "cannot resolve label 'Dup'\n"},
-        {{{"Ghost", 0}}, nullptr, "cannot resolve label 'Ghost'\n"},
-        {{{"Win", 0}, {"Nope", 0}}, nullptr, "cannot resolve label 'Nope' for parent '"},
-        {{{"Win", 0}, {"Box", 0}, {"Box", 0}}, nullptr, "cannot resolve label 'Box' for parent '"},
-        {{{"Dup", 3}}, nullptr, "cannot resolve label 'Dup'\n"},
-    };
-    for (const auto& c : cases) {
+namespace {
+// Label paths and what they resolve to in the fixture's module: the expected object (null:
+// none) and a part of the report (null: none).
+struct PathCase {
+    Steps steps;
+    PK_ID PendingTest::*expected;
+    const char* report;
+};
+const PathCase kPathCases[] = {
+    {{{"Win", 0}}, &PendingTest::win_, nullptr},
+    {{{"Win", 0}, {"Ok", 0}}, &PendingTest::winOk_, nullptr},
+    {{{"Win", 0}, {"Box", 0}, {"Ok", 0}}, &PendingTest::boxOk_, nullptr},
+    {{{"Box", 0}, {"Ok", 0}}, &PendingTest::boxOk_, nullptr},
+    {{{"Ok", 1}}, &PendingTest::boxOk_, nullptr}, // the most recently bound
+    {{{"Ok", 2}}, &PendingTest::winOk_, nullptr},
+    {{{"Dup", 2}}, &PendingTest::dup1_, nullptr},
+    {{{"A", 0}, {"B", 0}, {"C", 0}, {"D", 0}, {"E", 0}, {"F", 0}}, &PendingTest::last_, nullptr},
+    {{{"Ok", 0}}, nullptr, "cannot resolve label 'Ok'\n"}, // two objects bear the name
+    {{{"Dup", 0}}, nullptr, "cannot resolve label 'Dup'\n"},
+    {{{"Ghost", 0}}, nullptr, "cannot resolve label 'Ghost'\n"},
+    {{{"Win", 0}, {"Nope", 0}}, nullptr, "cannot resolve label 'Nope' for parent '"},
+    {{{"Win", 0}, {"Box", 0}, {"Box", 0}}, nullptr, "cannot resolve label 'Box' for parent '"},
+    {{{"A", 0}, {"B", 0}, {"D", 0}}, nullptr, "cannot resolve label 'D' for parent '"},
+    {{{"Dup", 3}}, nullptr, "cannot resolve label 'Dup'\n"},
+};
+} // namespace
+
+void PendingTest::ResolveEach(PK_ID holder, PK_ID bits) {
+    for (const PathCase& c : kPathCases) {
         std::string shown;
         for (const auto& [name, index] : c.steps)
             shown += std::string(".") + name + "[" + std::to_string(index) + "]";
         const size_t before = ErrWin().size();
-        uint32_t handle = Path(holder_, c.steps);
-        PK_ID want = c.expected ? this->*c.expected : 0;
-        EXPECT_EQ(YPendingResolve(holder_, handle, 0, 0), want) << shown;
+        uint32_t handle = Path(holder, c.steps);
+        PK_ID want = c.expected ? bits | YIdObject(this->*c.expected) : 0;
+        EXPECT_EQ(YPendingResolve(holder, handle, 0, 0), want) << shown;
         const std::string report = ErrWin().substr(before);
         if (c.report)
             EXPECT_NE(report.find(c.report), std::string::npos) << shown << "\n" << report;
         else
             EXPECT_EQ(report, "") << shown;
-        EXPECT_EQ(YPendingResolve(holder_, handle, 0, 0), want) << shown << ": the path is kept";
-        YPendingDrop(holder_, handle);
+        EXPECT_EQ(YPendingResolve(holder, handle, 0, 0), want) << shown << ": the path is kept";
+        YPendingDrop(holder, handle);
     }
-    // Depth six, and a walk from a start object.
-    Steps deep = {{"A", 0}, {"B", 0}, {"C", 0}, {"D", 0}, {"E", 0}, {"F", 0}};
-    uint32_t handle = Path(holder_, deep);
-    EXPECT_EQ(YPendingResolve(holder_, handle, 0, 0), chain_.back());
-    YPendingDrop(holder_, handle);
-    handle = Path(holder_, {{"Ok", 0}});
+}
+
+TEST_F(PendingTest, PathsResolveThroughNestedAmbiguousAndMissingNames) {
+    ResolveEach(holder_, YIdModuleBits(mod_));
+    // A walk from a start object.
+    uint32_t handle = Path(holder_, {{"Ok", 0}});
     EXPECT_EQ(YPendingResolve(holder_, handle, box_, 0), boxOk_);
     handle = Path(holder_, {});
     EXPECT_EQ(YPendingResolve(holder_, handle, box_, 0), box_);
     EXPECT_EQ(PendingCount(holder_), 2);
+}
+
+// A module read from a binary file gets the label table written from another module number
+// and its objects under the numbers they had: after the rebase every path resolves the same.
+TEST_F(PendingTest, PathsResolveTheSameAfterTheTableIsReadAndRebased) {
+    LabelRecordFile file;
+    ASSERT_EQ(YLabelTableWrite(mod_), 1);
+    const PK_ID from = mod_;
+    mod_ = NewModule();
+    const PK_ID bits = YIdModuleBits(mod_);
+    ASSERT_EQ(YLabelTableRead(mod_), 1);
+    YLabelTableRebase(mod_);
+    EXPECT_EQ(Table()->moduleBits, bits);
+    // The same objects under the same numbers, each with its label in the table read.
+    for (unsigned n = 2; n <= YIdObject(holder_); ++n) {
+        const TestNodeObject* old = NodeOf(YIdMake(YIdModule(from), n));
+        PK_ID parent = old->parent == from ? mod_ : bits | YIdObject(old->parent);
+        PK_ID made = Node(nullptr, parent);
+        ASSERT_EQ(made, bits | n);
+        if (old->label) NodeOf(made)->label = bits | YIdObject(old->label);
+    }
+    ResolveEach(bits | YIdObject(holder_), bits);
 }
 
 TEST_F(PendingTest, AReportNamesTheModuleFileAndTheIncludedFile) {
@@ -101,7 +136,8 @@ TEST_F(PendingTest, AReportNamesTheModuleFileAndTheIncludedFile) {
     EXPECT_EQ(YPendingResolve(holder_, included, 0, 0), 0u);
     EXPECT_EQ(ErrWin(), "*** Error in file `main.dlg', line 12 (`part.inc', line 3):\n"
                         "    cannot resolve label 'Nope'\n"
-                        "    TPK:E:NoLabelRefs:Label has no references\n");
+                        "    TPK-E-NoLabelRefs: Label has no references\n"
+                        "\n");
     const size_t before = ErrWin().size();
     EXPECT_EQ(YPendingResolve(holder_, own, 0, 0), 0u);
     const std::string second = ErrWin().substr(before);
