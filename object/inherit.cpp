@@ -6,6 +6,7 @@
 #include "file/alloc.h"
 #include "file/error.h"
 #include "object/idvec.h"
+#include "object/import.h"
 #include "object/inherit_int.h"
 #include "object/label.h"
 #include "object/pending.h"
@@ -84,6 +85,7 @@ void* YInheritCreate(YCreateArgs* args) {
         p->flags &= ~YIF_LABELMODEL; // a default object's label is its own
     } else {
         Y_ASSERT(p->scope == YSCOPE_MODEL || p->scope == YSCOPE_INSTANCE, kModule);
+        // The named model comes later (`.HierModel`); first the model it derives from.
         auto ofClass = reinterpret_cast<intptr_t>(cls);
         auto first = static_cast<PK_ID>(
             args->model ? YObjectQuery(args->model, YA_model, ofClass)
@@ -109,6 +111,7 @@ int YInheritDefine(PK_ID id, const char* name) {
         YReport('E', "$T is already defined", object);
     } else {
         p->flags |= YIF_DEFINED;
+        // Without a name a default object that has a label keeps it.
         ok = (!name && p->label) || YInheritSetLabel(object, name, 0, 0, nullptr, 0);
         if (!ok) p->flags &= ~YIF_DEFINED;
     }
@@ -130,67 +133,92 @@ void YUserAttrInitOrder(PK_ID id) {
     YObjectUnlock(id, object);
 }
 
-namespace {
-// The label of the model, in the object's own module for a model of another module.
-void followLabel(void* object, void* model) {
-    YInheritPart* p = part(object);
-    PK_ID modelId = idOf(model), label = part(model)->label;
-    bool foreign = YIdModuleBits(modelId) != YIdModuleBits(idOf(object));
-    if (foreign && label) {
-        bool exported = YHeader(model)->flags & YOH_EXPORTED;
-        label = YLabelTranslate(modelId, label, YIdModuleObject(idOf(object)));
-        if (exported) p->flags |= YIF_LABELXMOD;
+// --- the list of `.GetChildLabels` ----------------------------------------------------------
+
+int YChildLabelAdd(YChildLabelList* list, PK_ID label, uint8_t kind) {
+    if (list->count == list->capacity) {
+        auto capacity = static_cast<uint16_t>(list->capacity + 16);
+        if (capacity < list->capacity) return fail(YE_IndexRange, __LINE__);
+        void* items = YMemRealloc(list->items, capacity * sizeof(YChildLabel));
+        if (!items) return 0;
+        list->items = static_cast<YChildLabel*>(items);
+        list->capacity = capacity;
     }
-    p->label = label;
+    list->items[list->count++] = YChildLabel{label, kind};
+    return 1;
 }
 
+bool YChildLabelHas(const YChildLabelList* list, PK_ID label) {
+    for (uint16_t k = 0; label && k < list->count; ++k)
+        if (YLabelEqual(list->items[k].label, label)) return true;
+    return false;
+}
+
+void YChildLabelFree(YChildLabelList* list) {
+    YMemFree(list->items);
+    *list = YChildLabelList{};
+}
+
+// --- messages -------------------------------------------------------------------------------
+
+namespace {
+// A change of the model reaches the object's label while it follows the model's.
 int propagate(YMessage* msg) {
     YInheritPart* p = part(msg->object);
     if (void* model = msg->modelObject) {
         if (msg->state > 1)
             p->flags = (p->flags & ~uint32_t{YIF_LABELXMOD}) | (part(model)->flags & YIF_LABELXMOD);
-        if (p->flags & (YIF_LABELMODEL | YIF_HIERCHILD)) followLabel(msg->object, model);
+        if (p->flags & (YIF_LABELMODEL | YIF_HIERCHILD)) {
+            PK_ID label = part(model)->label;
+            if (label && foreignExported(msg->object, msg->modelId)) {
+                label = labelHere(msg->object, msg->modelId, label);
+                p->flags |= YIF_LABELXMOD;
+            }
+            p->label = label;
+        }
     }
     int result = YUserdataClassFunc(msg);
+    // Defaults and models pass it on: a set as kind 3, kinds 2 and 3 as kind 2.
     uint32_t kind = msg->state == 1 ? 3 : (msg->state == 2 || msg->state == 3) ? 2 : 0;
-    if (p->scope == YSCOPE_INSTANCE || !kind || !p->instances.count) return result;
-    YIdVector copy{};
-    for (uint16_t k = 0; k < p->instances.count; ++k) // the list may change meanwhile
-        if (!YIdVecInsert(&copy, nullptr, p->instances.data[k], YPOS_APPEND)) break;
-    for (uint16_t k = 0; k < copy.count; ++k)
-        if (YObjectIsLive(copy.data[k])) YObjectPropagate(copy.data[k], kind);
-    YIdVecClear(&copy, nullptr);
+    if (p->scope == YSCOPE_INSTANCE || !kind) return result;
+    for (PK_ID instance : snapshot(p->instances))
+        if (YObjectIsLive(instance) && !YObjectIsDying(instance)) YObjectPropagate(instance, kind);
     return result;
 }
 
-// A model that goes hands its instances on to its own model, or takes them along.
-void handOn(YMessage* msg) {
-    YInheritPart* p = part(msg->object);
-    YIdVector copy{};
-    for (uint16_t k = 0; k < p->instances.count; ++k)
-        if (!YIdVecInsert(&copy, nullptr, p->instances.data[k], YPOS_APPEND)) break;
-    PK_ID grand = p->model;
-    for (uint16_t k = 0; k < copy.count; ++k) {
-        PK_ID instance = copy.data[k];
-        if (!YObjectIsLive(instance) || YObjectIsDying(instance)) continue;
-        bool kept = false;
-        if (grand && !(YInheritFlags(instance) & YIF_HIERMODEL)) {
-            YValue value = YValueId(grand);
-            kept = YObjectSetValue(instance, YA_model, nullptr, nullptr, &value, 0, 0, 0);
-        }
-        if (!kept) YObjectDelete(instance, 0, 1, 0, 1);
-    }
-    YIdVecClear(&copy, nullptr);
-    // Whatever could not go (a dying instance) forgets this model.
-    while (p->instances.count) {
-        PK_ID instance = p->instances.data[0];
+// An instance that stays listed although it could not be handed on forgets the model.
+void forget(PK_ID model, YInheritPart* p, PK_ID instance) {
+    if (isInherit(instance)) {
         void* other = YObjectLock(instance);
-        if (part(other)->model == msg->id)
-            leaveModel(other);
-        else
-            YIdVecRemove(&p->instances, nullptr, instance, nullptr);
+        if (part(other)->model == model) leaveModel(other);
         YObjectUnlock(instance, other);
     }
+    if (inList(&p->instances, instance)) YIdVecRemove(&p->instances, nullptr, instance, nullptr);
+}
+
+// An object that goes hands its instances on to its own model. An instance whose children
+// were built from it goes along, and every instance when there is no model to hand on to
+// (or when the instance refuses it). An instance that goes hands its own instances on to
+// this object, so the walk repeats until no live instance is left.
+void handOn(YMessage* msg) {
+    YInheritPart* p = part(msg->object);
+    PK_ID grand = p->model;
+    for (bool again = true; again;) {
+        again = false;
+        for (PK_ID instance : snapshot(p->instances)) {
+            if (!YObjectIsLive(instance) || YObjectIsDying(instance) || isLink(instance)) continue;
+            again = true;
+            if (grand && !(YInheritFlags(instance) & YIF_HIERMODEL)) {
+                YValue value = YValueId(grand);
+                if (YObjectSetValue(instance, YA_model, nullptr, nullptr, &value, 0, 0, 0) &&
+                    !inList(&p->instances, instance))
+                    continue;
+            }
+            msg->resultWord += static_cast<uint32_t>(YObjectRefCount(instance));
+            YObjectDelete(instance, 0, 1, 0, 1);
+        }
+    }
+    for (PK_ID instance : snapshot(p->instances)) forget(msg->id, p, instance);
 }
 
 int releaseRefs(YMessage* msg) {
@@ -203,14 +231,14 @@ int releaseRefs(YMessage* msg) {
 int releaseData(YMessage* msg) {
     YInheritPart* p = part(msg->object);
     Y_ASSERT(p->instances.count == 0, kModule);
-    if (p->label && !(p->flags & (YIF_LABELMODEL | YIF_HIERCHILD)) &&
-        YObjectIsLive(YIdModuleObject(p->label)))
-        YLabelUnbind(p->label, msg->id);
+    if (ownsLabel(p) && YObjectIsLive(YIdModuleObject(p->label))) YLabelUnbind(p->label, msg->id);
     p->label = 0;
     YUserdataClassFunc(msg);
     return 1;
 }
 
+// The model replaced: by the new ID, or when that is 0 by the old model's own model; an
+// object left without a model goes.
 int remap(YMessage* msg) {
     int result = YUserdataClassFunc(msg);
     YInheritPart* p = part(msg->object);
@@ -218,8 +246,9 @@ int remap(YMessage* msg) {
     bool hit = old && msg->oldId != msg->newId &&
                (old == msg->oldId || (msg->mode && YObjectIsDying(old)));
     if (!hit) return result;
-    PK_ID next = old == msg->oldId && msg->newId ? msg->newId
-                                                 : static_cast<PK_ID>(YObjectQuery(old, YA_model, 0));
+    PK_ID next = old == msg->oldId && msg->newId
+                     ? msg->newId
+                     : static_cast<PK_ID>(YObjectQuery(old, YA_model, 0));
     if (!switchModel(msg->object, next)) leaveModel(msg->object);
     ++msg->resultWord;
     if (part(msg->object)->model)
@@ -239,6 +268,22 @@ void rebase(YMessage* msg) {
     p->model = rebased(p->model, msg->moduleBits);
     for (uint16_t k = 0; k < p->instances.count; ++k)
         p->instances.data[k] = rebased(p->instances.data[k], msg->moduleBits);
+}
+
+// Links and the objects behind them swap places in the model and the instance list; an
+// object whose model stays a link goes unless the sender keeps it.
+void rebind(YMessage* msg) {
+    YInheritPart* p = part(msg->object);
+    if (p->model) YLinkRebind(&p->model, msg->id, msg);
+    for (uint16_t k = 0; k < p->instances.count; ++k)
+        YLinkRebind(&p->instances.data[k], msg->id, msg);
+    if (msg->arg3 == 0 && isLink(p->model)) YObjectDelete(msg->id, 0, 0, 0, 1);
+}
+
+void markImports(YMessage* msg) {
+    YInheritPart* p = part(msg->object);
+    if (p->model) YLinkMarkImport(p->model);
+    for (PK_ID instance : snapshot(p->instances)) YLinkMarkImport(instance);
 }
 
 void dropForeign(YMessage* msg) {
@@ -277,6 +322,8 @@ int YInheritClassFunc(YMessage* msg) {
         }
         break;
     case YM_REBASE: rebase(msg); break;
+    case YM_REBIND: rebind(msg); break;
+    case YM_MARKIMPORTS: markImports(msg); break;
     case YM_DROPFOREIGN: dropForeign(msg); break;
     default: break;
     }

@@ -57,6 +57,24 @@ inline constexpr YFieldDesc YInheritFields[YINHERIT_FIELDS] = {
 #undef YIH_OFF
 static_assert(YFieldImageSize(YInheritFields, YINHERIT_FIELDS) == 21);
 
+// The caller's list of the `.GetChildLabels` and `.CheckChildLabels` queries (their
+// argument): the labels a model's children and members carry, each marked by its kind.
+enum : uint8_t { YCL_CHILD = 1, YCL_MEMBER = 2 };
+struct YChildLabel {
+    PK_ID label;
+    uint8_t kind;
+};
+struct YChildLabelList {
+    YChildLabel* items = nullptr;
+    uint16_t capacity = 0;
+    uint16_t count = 0;
+};
+// Appends a label (the list grows 16 entries at a time); 0 after AllocFail.
+int YChildLabelAdd(YChildLabelList* list, PK_ID label, uint8_t kind);
+// Whether the list holds a label equal to this one (YLabelEqual).
+bool YChildLabelHas(const YChildLabelList* list, PK_ID label);
+void YChildLabelFree(YChildLabelList* list);
+
 // Class slots of `inherit`.
 void* YInheritCreate(YCreateArgs* args);
 int YInheritClassFunc(YMessage* msg);

@@ -12,10 +12,6 @@
 using namespace yinherit;
 
 namespace {
-PK_ID moduleOf(void* object) {
-    return YIdModuleObject(idOf(object));
-}
-
 PK_ID defaultOf(void* object) {
     return static_cast<PK_ID>(
         YObjectQuery(moduleOf(object), YA_Default, reinterpret_cast<intptr_t>(classOf(object))));
@@ -37,54 +33,56 @@ PK_ID newModel(void* object, const YValue& v) {
     return model;
 }
 
-// Moves the object to another model, keeping its item order right.
-int changeModel(void* object, PK_ID model) {
-    if (!ask(object, YA_CheckModel, static_cast<intptr_t>(model)))
-        return fail(YE_InvObjID, __LINE__);
-    YUserDropOrder(object);
-    if (!switchModel(object, model)) {
-        YUserInheritOrder(object);
-        return 0;
-    }
-    YUserInheritOrder(object);
-    return 1;
+// The children of the model that the object's own children would clash with.
+bool childLabelsClash(void* object, PK_ID model) {
+    YChildLabelList labels;
+    bool clash = !YObjectQuery(model, YA_GetChildLabels, reinterpret_cast<intptr_t>(&labels)) ||
+                 !ask(object, YA_CheckChildLabels, reinterpret_cast<intptr_t>(&labels));
+    YChildLabelFree(&labels);
+    return clash;
 }
 
-// One child per child of the hierarchical model, built from it.
+// One child per child of the hierarchical model, built from it; 0 at the first failure.
 int buildChildren(void* object, PK_ID model) {
     auto* children = reinterpret_cast<const YIdVector*>(YObjectQuery(model, YA_ChildVec, 0));
-    YIdVector copy{};
-    for (uint16_t k = 0; children && k < children->count; ++k)
-        if (!YIdVecInsert(&copy, nullptr, children->data[k], YPOS_APPEND)) break;
-    bool ok = !children || copy.count == children->count;
-    for (uint16_t k = 0; ok && k < copy.count; ++k) {
+    if (!children) return 1;
+    for (PK_ID child : snapshot(*children)) {
         YCreateArgs args;
-        args.model = copy.data[k];
+        args.model = child;
         args.module = moduleOf(object);
         args.parent = idOf(object);
         args.scope = part(object)->scope;
         args.flags = YCREATE_REPLICA;
-        ok = YObjectCreate(&args) != 0;
+        if (!YObjectCreate(&args)) return 0;
     }
-    YIdVecClear(&copy, nullptr);
-    return ok;
+    return 1;
 }
 
 // The label of a hierarchical object: a hierarchical child takes over whether its label
-// comes from the model.
-void hierLabel(void* object, PK_ID model) {
+// comes from the model; one that follows an exported model of another module holds that
+// model's label as a label of its own module. That label (or 0) is answered.
+PK_ID hierLabel(void* object, PK_ID model) {
     YInheritPart* p = part(object);
-    if (!(p->flags & YIF_HIERCHILD)) return;
-    if (YInheritFlags(model) & YIF_LABELMODEL) {
-        if (!(p->flags & YIF_LABELMODEL)) YInheritSetLabel(object, nullptr, 0, 0, nullptr, 0);
-    }
+    bool child = p->flags & YIF_HIERCHILD;
+    if (child)
+        p->flags = (p->flags & ~uint32_t{YIF_LABELMODEL}) | (YInheritFlags(model) & YIF_LABELMODEL);
+    if (!foreignExported(object, model) || !(child || (p->flags & YIF_LABELMODEL))) return 0;
+    p->flags |= YIF_LABELMODEL;
+    auto label = static_cast<PK_ID>(YObjectQuery(model, YA_label, 0));
+    if (YInheritChainExported(model) || !label) return 0;
+    PK_ID here = labelOfName(moduleOf(object), YLabelName(label));
+    if (here) p->label = here;
+    return here;
 }
 
+// A hierarchical object that changes its model drops the children built from the old one
+// and builds them again from the new one.
 int changeHierModel(YMessage* msg, PK_ID model) {
     void* object = msg->object;
     YInheritPart* p = part(object);
     if (model == p->model) return 1;
-    if (!ask(object, YA_CheckModel, static_cast<intptr_t>(model)))
+    if (!ask(object, YA_CheckModel, static_cast<intptr_t>(model)) ||
+        childLabelsClash(object, model))
         return fail(YE_InvObjID, __LINE__);
     YUserDropOrder(object);
     leaveModel(object);
@@ -110,37 +108,56 @@ int setModel(YMessage* msg, bool hier) {
         return changeHierModel(msg, model);
     }
     bool changed = model != p->model;
-    if (changed && !changeModel(object, model)) return 0;
+    if (changed) {
+        if (!ask(object, YA_CheckModel, static_cast<intptr_t>(model)))
+            return fail(YE_InvObjID, __LINE__);
+        YUserDropOrder(object);
+        if (!switchModel(object, model)) {
+            YUserInheritOrder(object);
+            return 0;
+        }
+        msg->value.flags |= YV_CHANGED;
+    }
+    int ok = 1;
+    PK_ID kept = 0;
     if (hier) {
         p->flags |= YIF_HIERMODEL;
         p->flags = msg->replicated ? p->flags | YIF_HIERCHILD : p->flags & ~uint32_t{YIF_HIERCHILD};
-        hierLabel(object, model);
-        if (!buildChildren(object, model)) return 0;
+        kept = hierLabel(object, model);
+        ok = buildChildren(object, model);
     }
     if (changed) {
-        msg->value.flags |= YV_CHANGED;
         YObjectPropagate(msg->id, 5);
+        YUserInheritOrder(object);
+        if (kept) { // the label made for a model of another module stays
+            p->label = kept;
+            p->flags |= YIF_LABELMODEL;
+        }
     }
-    return 1;
+    return ok;
 }
 
-// An instance that becomes a model leaves its parent for the module object.
+// An instance with a label of its own becomes a model: it leaves its parent for the
+// module object. A failure puts it back.
 int toModel(YMessage* msg) {
     void* object = msg->object;
     YInheritPart* p = part(object);
-    bool own = p->label && !(p->flags & YIF_LABELMODEL);
-    if ((p->flags & YIF_HIERCHILD) || !own) return fail(YE_CannotAssign, __LINE__);
+    if ((p->flags & YIF_HIERCHILD) || !ownsLabel(p)) return fail(YE_CannotAssign, __LINE__);
+    PK_ID parent = parentOf(object), module = moduleOf(object);
+    int at = parent ? YObjectChildNumber(parent, msg->id, nullptr) : 0;
     int position = YPOS_REMOVE;
-    if (ask(object, YA_parent) && !YObjectSetParent(msg->id, 0, &position, 0))
+    if (parent && !YObjectSetParent(msg->id, 0, &position, 0))
         return fail(YE_CannotAssign, __LINE__);
     ask(object, YA_ChangeScope, YSCOPE_MODEL);
     position = YPOS_APPEND;
-    if (!YObjectSetParent(msg->id, moduleOf(object), &position, 0)) {
-        YErrorRaiseCode(YErrorCode(YE_CannotAssign, YSEV_E), kModule, __LINE__, 1);
-        return 0;
+    if (YObjectSetParent(msg->id, module, &position, 0)) {
+        msg->value.flags |= YV_CHANGED;
+        return 1;
     }
-    msg->value.flags |= YV_CHANGED;
-    return 1;
+    ask(object, YA_ChangeScope, YSCOPE_INSTANCE);
+    position = at > 0 ? at : YPOS_APPEND;
+    if (parent) YObjectSetParent(msg->id, parent, &position, 0);
+    return fail(YE_CannotAssign, __LINE__);
 }
 
 int setScope(YMessage* msg) {
@@ -155,22 +172,22 @@ int setScope(YMessage* msg) {
     }
 }
 
+// A string, or the string of a text in the current language.
 int setLabel(YMessage* msg) {
     void* object = msg->object;
     if (part(object)->flags & YIF_HIERCHILD) return fail(YE_LabelHierChild, __LINE__);
     const YValue& v = msg->value;
-    PK_ID text = 0;
     if (v.type == DT_string) return YInheritSetLabel(object, v.v.s, 0, 0, msg, 0);
+    PK_ID text = v.v.id;
     if (v.type == DT_pending) {
         text = YPendingResolve(msg->id, v.v.u, 0, 0);
         YPendingDrop(msg->id, v.v.u);
         if (!text) return fail(YE_IdentXlat, __LINE__);
-    } else if (YTypeIsObject(v.type)) {
-        text = v.v.id;
-    } else {
+    } else if (v.type != DT_text) {
         return fail(YE_TypeClash, __LINE__);
     }
-    if (!text || YObjectClass(text) != &YTextClassRec) return fail(YE_NotClassText, __LINE__);
+    if (!text || !YObjectIsLive(text) || YObjectClass(text) != &YTextClassRec)
+        return fail(YE_NotClassText, __LINE__);
     return YInheritSetLabel(object, YTextGetString(text), 0, 0, msg, 0);
 }
 
@@ -187,8 +204,7 @@ int getInstance(YMessage* msg) {
 PK_Attribute parentAttr(void* object) {
     YInheritPart* p = part(object);
     if (p->scope == YSCOPE_DEFAULT) return YA_default;
-    auto parent = static_cast<PK_ID>(ask(object, YA_parent));
-    if (p->scope == YSCOPE_MODEL && parent == moduleOf(object)) return YA_model;
+    if (p->scope == YSCOPE_MODEL && parentOf(object) == moduleOf(object)) return YA_model;
     return (classOf(object)->flags & YCF_MENU) ? YA_menu : YA_child;
 }
 

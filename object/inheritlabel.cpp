@@ -1,5 +1,6 @@
 // Labels of models and instances: an object's own label, the label taken over from its
-// model (translated when the model lies in another module), and models named by a label.
+// model (made again in the object's module for an exported model of another module), and
+// models named by a label.
 #include "file/error.h"
 #include "object/inherit_int.h"
 #include "object/label.h"
@@ -8,46 +9,43 @@
 
 using namespace yinherit;
 
-namespace {
-PK_ID moduleOf(void* object) {
-    return YIdModuleObject(idOf(object));
+PK_ID yinherit::labelOfName(PK_ID module, const char* name) {
+    if (PK_ID label = YLabelLookup(module, name)) return label;
+    PK_ID label = YLabelDefine(module, name, 0, 0);
+    if (label) YLabelUnbind(label, 0); // no holder: the object does not own it
+    return label;
 }
 
-bool foreignExported(void* object, PK_ID model) {
-    return model && YIdModuleBits(model) != YIdModuleBits(idOf(object)) &&
-           YObjectQuery(model, YA_export, 0);
-}
-
-// The label of an exported model of another module, as a label of the object's module.
-PK_ID ownCopy(void* object, PK_ID model, PK_ID label) {
+PK_ID yinherit::labelHere(void* object, PK_ID model, PK_ID label) {
     if (!label || !foreignExported(object, model)) return label;
-    PK_ID module = moduleOf(object);
-    PK_ID here = YLabelTranslate(YIdModuleObject(model), label, module);
-    return here ? here : YLabelDefine(module, YLabelName(label), 0, 0);
+    PK_ID here = YLabelTranslate(YIdModuleObject(model), label, moduleOf(object));
+    return here ? here : labelOfName(moduleOf(object), YLabelName(label));
 }
 
+namespace {
 void markChanged(YMessage* msg) {
     if (msg) msg->value.flags |= YV_CHANGED;
 }
 
-// Back to the label of the model (or, for a defined default object, of the class).
+// Back to the label of the model (or, for a defined default object without one, a label
+// made from the class keyword).
 int revert(void* object, YMessage* msg) {
     YInheritPart* p = part(object);
     PK_ID model = p->model, label = 0;
     if (model) label = static_cast<PK_ID>(YObjectQuery(model, YA_label, 0));
-    if (!(p->flags & YIF_LABELMODEL) && p->label) YLabelUnbind(p->label, idOf(object));
+    if (ownsLabel(p)) YLabelUnbind(p->label, idOf(object));
     const char* keyword = classOf(object)->keyword;
     if (!label && (p->flags & YIF_DEFINED) && keyword)
-        label = YLabelDefine(moduleOf(object), keyword, 0, 0);
-    p->label = ownCopy(object, model, label);
+        label = labelOfName(moduleOf(object), keyword);
+    p->label = labelHere(object, model, label);
     p->flags |= YIF_LABELMODEL;
     markChanged(msg);
     return 1;
 }
 
-// A parent that has another child of that label refuses it; the caller undoes its binding.
+// A parent that has another child or attribute of that label refuses it.
 bool parentRefuses(void* object, PK_ID label) {
-    auto parent = static_cast<PK_ID>(ask(object, YA_parent));
+    PK_ID parent = parentOf(object);
     if (!parent || YObjectQuery(parent, YA_CheckChild, static_cast<intptr_t>(label))) return false;
     YReport('W', "Object '$I' has another child or attribute with label %s, ignored label", parent,
             YLabelName(label));
@@ -59,7 +57,7 @@ int YInheritSetLabel(void* object, const char* text, PK_ID label, int fromModel,
                      int search) {
     YInheritPart* p = part(object);
     PK_ID id = idOf(object);
-    bool bound = false; // bound to the object here, to be undone when it is not taken
+    bool bound = false; // bound to the object here, undone when the label is not taken
     if (text && *text && !label) {
         if (search) {
             label = YLabelLookup(moduleOf(object), text);
@@ -75,7 +73,8 @@ int YInheritSetLabel(void* object, const char* text, PK_ID label, int fromModel,
         return 0;
     }
     if (fromModel) {
-        label = ownCopy(object, p->model, label);
+        if (bound) YLabelUnbind(label, id); // a label taken over is not bound to the object
+        label = labelHere(object, p->model, label);
     } else if ((p->flags & YIF_LABELMODEL) || label != p->label) {
         if (parentRefuses(object, label)) {
             if (bound) YLabelUnbind(label, id);
@@ -85,7 +84,7 @@ int YInheritSetLabel(void* object, const char* text, PK_ID label, int fromModel,
         if (bound) YLabelUnbind(label, id); // the same label again
         return 1;
     }
-    if (!(p->flags & YIF_LABELMODEL) && p->label && p->label != label) YLabelUnbind(p->label, id);
+    if (ownsLabel(p)) YLabelUnbind(p->label, id);
     p->label = label;
     p->flags = fromModel ? p->flags | YIF_LABELMODEL : p->flags & ~uint32_t{YIF_LABELMODEL};
     markChanged(msg);
@@ -98,9 +97,10 @@ PK_ID YInheritResolveModel(void* object, const YValue* name) {
         model = YPendingResolve(id, name->v.u, 0, 0);
         YPendingDrop(id, name->v.u);
     } else if (name->type == DT_string && name->v.s) {
-        model = YLabelResolve(YLabelLookup(moduleOf(object), name->v.s), 0);
+        PK_ID label = YLabelLookup(moduleOf(object), name->v.s);
+        if (label && YLabelBoundCount(label)) model = YLabelResolve(label, 0);
     }
-    if (!model) return fail(YE_XXXX, __LINE__);
+    if (!model || !YObjectIsLive(model)) return fail(YE_XXXX, __LINE__);
     if (YObjectClass(model) != classOf(object)) return fail(YE_ClassClash, __LINE__);
     if (YObjectQuery(model, YA_scope, 0) != YSCOPE_MODEL) return fail(YE_NotModel, __LINE__);
     return model;

@@ -1,6 +1,5 @@
-// Queries of the `inherit` class, moving models and instances to another parent (with the
-// hierarchical children that instances build from a model's children), and the order in
-// which models are listed.
+// Queries of the `inherit` class, and the order in which models are listed: every top-level
+// model after the models it derives from.
 #include "file/alloc.h"
 #include "file/error.h"
 #include "object/idvec.h"
@@ -12,19 +11,11 @@
 using namespace yinherit;
 
 namespace {
-PK_ID moduleOf(void* object) {
-    return YIdModuleObject(idOf(object));
-}
-
-PK_ID parentOf(void* object) {
-    return static_cast<PK_ID>(ask(object, YA_parent));
-}
-
 // The `.model` query: a link stands for what it links to; without a model, the module's
 // default object of the class named by the argument.
 intptr_t modelQuery(void* object, intptr_t arg) {
     PK_ID model = part(object)->model;
-    if (model && YObjectClass(model) == &YLinkClassRec) return YObjectQuery(model, YA_link, 0);
+    if (isLink(model)) return YObjectQuery(model, YA_link, 0);
     if (model || !arg) return model;
     return YObjectQuery(moduleOf(object), YA_Default, arg);
 }
@@ -70,8 +61,9 @@ intptr_t labelSearchModels(void* object, intptr_t name) {
     auto text = reinterpret_cast<const char*>(name);
     PK_ID module = moduleOf(object);
     if (PK_ID label = YLabelLookup(module, text)) return label;
-    for (PK_ID model = part(object)->model; model;
-         model = static_cast<PK_ID>(YObjectQuery(model, YA_model, 0))) {
+    PK_ID model = part(object)->model;
+    for (int depth = 0; model && depth < 0x10000;
+         ++depth, model = static_cast<PK_ID>(YObjectQuery(model, YA_model, 0))) {
         PK_ID there = YIdModuleObject(model);
         if (there == module) continue;
         module = there;
@@ -105,7 +97,7 @@ void visit(SortJob* job, PK_ID id);
 
 intptr_t sortModels(void* object, SortJob* job) {
     PK_ID model = part(object)->model;
-    if (model && YIdModuleBits(model) == YIdModuleBits(idOf(object))) visit(job, model);
+    if (job && model && YIdModuleBits(model) == YIdModuleBits(idOf(object))) visit(job, model);
     return 1;
 }
 
@@ -167,7 +159,8 @@ intptr_t YInheritQuery(void* object, PK_Attribute query, intptr_t arg) {
         if (YHeader(object)->flags & YOH_EXPORTED) return 1;
         return p->model ? YObjectQuery(p->model, YA_HasExportModel, 0) : 0;
     case YA_CheckModel: return checkModel(object, static_cast<PK_ID>(arg));
-    case YA_ChildScope: return p->scope == YSCOPE_DEFAULT ? intptr_t{YSCOPE_MODEL} : intptr_t{p->scope};
+    case YA_ChildScope:
+        return p->scope == YSCOPE_DEFAULT ? intptr_t{YSCOPE_MODEL} : intptr_t{p->scope};
     case YA_IsHierChild: return (p->flags & YIF_HIERCHILD) ? 1 : 0;
     case YA_LabelToolhelp: return labelToolhelp(object);
     case YA_Memory:

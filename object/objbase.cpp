@@ -1,5 +1,5 @@
-// The class `object`: its part's defaults, the parent an object hangs under, and the
-// `.parent` attribute.
+// The class `object`: its part's defaults, the parent an object hangs under (left when the
+// object is released), and the `.parent` attribute.
 #include "object/objbase.h"
 
 #include "file/error.h"
@@ -23,8 +23,19 @@ int YObjectBaseClassFunc(YMessage* msg) {
         break;
     case YM_GETVAL:
         if (msg->attribute == YA_parent && msg->index.type == DT_void) {
+            if (!p->parent) {
+                YErrorRaiseCode(YErrorCode(YE_AttrNotSet, YSEV_E), "object/object", __LINE__, 0);
+                return 0;
+            }
             msg->value = YValueId(p->parent, 33);
             return 1;
+        }
+        break;
+    case YM_RELEASEDATA: // the object leaves its parent
+        if (p->parent) {
+            int position = YPOS_REMOVE;
+            YObjectAcceptChild(p->parent, msg->id, &position, 0);
+            p->parent = 0;
         }
         break;
     case YM_REBASE:

@@ -7,6 +7,7 @@
 #include "file/error.h"
 #include "object/assign.h"
 #include "object/idvec.h"
+#include "object/import.h"
 #include "object/pending.h"
 #include "object/types.h"
 #include "object/userdata_int.h"
@@ -19,7 +20,7 @@ const YValue kVoid;
 
 // The four object lists: records, rules, named rules, functions.
 constexpr int kLists = 4;
-constexpr YIdVector YUserdataPart::* kListFields[kLists] = {
+constexpr YIdVector YUserdataPart::*kListFields[kLists] = {
     &YUserdataPart::records, &YUserdataPart::rules, &YUserdataPart::namedRules,
     &YUserdataPart::functions};
 YIdVector* listAt(YUserdataPart* ud, int k) {
@@ -68,9 +69,11 @@ void dropResolved(PK_ID owner, PK_ID* resolved) {
 void destroy(YMessage* msg) {
     YUserdataPart* ud = part(msg->object);
     YValueRelease(msg->id, &ud->userdataType, &ud->userdata);
+    // A module object's label table has gone before this part: its labels go with it.
+    bool ownTable = YIdModuleObject(msg->id) == msg->id;
     for (int k = 0; k < ud->memberCount; ++k) {
         releaseEntry(msg->id, &ud->members[k]);
-        dropLabel(ud->members[k].attribute);
+        if (!ownTable) dropLabel(ud->members[k].attribute);
     }
     ud->members = static_cast<YUserAttrEntry*>(YMemFree(ud->members));
     ud->memberCount = ud->memberCapacity = 0;
@@ -187,8 +190,7 @@ void rebase(YMessage* msg) {
 void dropForeign(YMessage* msg) {
     PK_ID own = YIdModuleBits(msg->id);
     eachValue(part(msg->object), [&](PK_Type* t, YPayload* p) {
-        if (YTypeIsObject(*t) && p->id && YIdModuleBits(p->id) != own)
-            YValueRelease(msg->id, t, p);
+        if (YTypeIsObject(*t) && p->id && YIdModuleBits(p->id) != own) YValueRelease(msg->id, t, p);
     });
     eachResolved(part(msg->object), [&](PK_ID* r) {
         if (*r && YIdModuleBits(*r) != own) dropResolved(msg->id, r);
@@ -201,6 +203,33 @@ uint32_t releaseData(YMessage* msg) {
     for (int k = 0; k < kLists; ++k)
         sum += static_cast<uint32_t>(YObjectReleaseDataList(listAt(ud, k), msg->id));
     return sum;
+}
+
+// Every entry of the lists is rebound between a link and the object behind it; an entry
+// that changed is passed the message.
+void rebind(YMessage* msg) {
+    YUserdataPart* ud = part(msg->object);
+    for (int k = 0; k < kLists; ++k)
+        for (uint16_t i = 0; i < listAt(ud, k)->count; ++i) {
+            PK_ID* slot = &listAt(ud, k)->data[i];
+            if (YLinkRebind(slot, msg->id, msg) && *slot)
+                YObjectRebindLinks(*slot, msg->arg1, msg->arg2, msg->arg3);
+        }
+}
+
+// The objects of the lists that belong to the object's module are paired with their
+// interface entries and checked; the first failure ends the walk.
+bool checkPartners(YMessage* msg) {
+    YUserdataPart* ud = part(msg->object);
+    for (int k = 0; k < kLists; ++k) {
+        YIdVector* vec = listAt(ud, k);
+        for (uint16_t i = 0; i < vec->count; ++i) {
+            PK_ID id = vec->data[i];
+            if (YIdModuleBits(id) != YIdModuleBits(msg->id)) continue;
+            if (!YExportMatch(id, msg) || !YObjectCheckPartner(id)) return false;
+        }
+    }
+    return true;
 }
 
 // --- user-defined attributes and `.userdata` -------------------------------------------
@@ -247,10 +276,9 @@ int userdataValue(YMessage* msg) {
     if (msg->index.type != DT_void) return fail(YE_IndexType, __LINE__);
     switch (msg->number) {
     case YM_GETVAL:
-        msg->value = YValue{(ud->flags & YUD_FOLLOWS) ? YV_INHERITED : 0u, ud->userdataType,
-                            ud->userdata};
-        if (YTypeIsObject(msg->value.type) && YObjectClassRaw(msg->value.v.id) == &YLinkClassRec)
-            msg->value.v.id = static_cast<PK_ID>(YObjectQuery(msg->value.v.id, YA_link, 0));
+        msg->value =
+            YValue{(ud->flags & YUD_FOLLOWS) ? YV_INHERITED : 0u, ud->userdataType, ud->userdata};
+        if (YTypeIsObject(msg->value.type)) msg->value.v.id = throughLink(msg->value.v.id);
         return 1;
     case YM_SETVAL:
         if (!YValueAssign(msg->id, &ud->userdataType, &ud->userdata, &msg->value, 0)) return 0;
@@ -287,6 +315,7 @@ int YUserdataClassFunc(YMessage* msg) {
     YUserdataPart* ud = part(msg->object);
     switch (msg->number) {
     case YM_CREATE:
+        if (msg->source) break; // a copy keeps what it was made with
         *ud = YUserdataPart{};
         ud->flags = YUD_FOLLOWS;
         ud->userdataType = DT_void;
@@ -308,10 +337,16 @@ int YUserdataClassFunc(YMessage* msg) {
     }
     case YM_REBASE: rebase(msg); break;
     case YM_DROPFOREIGN: dropForeign(msg); break;
+    case YM_REBIND: rebind(msg); break;
+    case YM_CHECKPARTNER:
+        if (!checkPartners(msg)) return 0;
+        break;
     case YM_MARKIMPORTS:
         for (int k = 0; k < kLists; ++k)
-            for (uint16_t i = 0; i < listAt(ud, k)->count; ++i)
+            for (uint16_t i = 0; i < listAt(ud, k)->count; ++i) {
+                YLinkMarkImport(listAt(ud, k)->data[i]);
                 YObjectMarkImports(listAt(ud, k)->data[i]);
+            }
         break;
     case YM_RESOURCE:
         for (uint16_t i = 0; i < ud->rules.count; ++i)

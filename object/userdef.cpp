@@ -1,7 +1,7 @@
 // Definitions of user-defined attributes: the meta attributes `.type`, `.count`,
 // `.membercount`, `.member` and `.itemorder`, deletion of members down the instance tree
 // and the passing of definitions to instances. The shadow meta attributes are in
-// usershadow.cpp.
+// usershadow.cpp, the others in usermeta.cpp, the queries in userquery.cpp.
 #include "object/userdef.h"
 
 #include <cstring>
@@ -91,6 +91,11 @@ int yuser::reshape(PK_ID owner, YUserAttrEntry* e, uint32_t shape, PK_Type keyTy
     return 1;
 }
 
+YUserAttrExtras* yuser::extrasOf(YUserAttrEntry* e) {
+    if (!e->extras) e->extras = static_cast<YUserAttrExtras*>(YMemCalloc(sizeof(YUserAttrExtras)));
+    return e->extras;
+}
+
 namespace {
 // One member of an instance brought in line with its model's member.
 void alignMember(PK_ID owner, YUserAttrEntry* e, YUserAttrEntry* m, PK_ID model) {
@@ -104,6 +109,8 @@ void alignMember(PK_ID owner, YUserAttrEntry* e, YUserAttrEntry* m, PK_ID model)
         releaseValues(owner, e);
         keyed(e)->keyType = keyed(m)->keyType;
     }
+    uint16_t size = m->extras ? m->extras->size : 0;
+    if ((e->extras ? e->extras->size : 0) != size && extrasOf(e)) e->extras->size = size;
     if (e->datatype != m->datatype) {
         releaseValues(owner, e);
         e->datatype = m->datatype;
@@ -124,15 +131,14 @@ void YUserPropagateDef(void* object, PK_Attribute attr) {
             YUserPropagateDef(instance.get(), attr); // below, members follow this one
             continue;
         }
-        if (!(e->flags & YUA_FOLLOWS)) continue; // an override keeps its definition
+        if (!(e->flags & YUA_FOLLOWS)) continue;     // an override keeps its definition
         m = YUserAttrFind(object, attr, &search, 0); // the array may have moved
         alignMember(idOf(instance.get()), e, m, idOf(object));
         YUserPropagateDef(instance.get(), attr);
     }
 }
 
-namespace {
-void removeEntry(void* object, int at) {
+void yuser::removeEntry(void* object, int at) {
     YUserdataPart* ud = part(object);
     YUserAttrEntry* e = &ud->members[at];
     if (!(e->flags & YUA_LOCALCOPY)) {
@@ -160,6 +166,7 @@ void removeEntry(void* object, int at) {
     }
 }
 
+namespace {
 // Removes the member from the instances below: all of them (`all`), or only those that
 // follow the model, stopping below an override.
 void deleteBelow(void* object, PK_Attribute attr, bool all) {
@@ -176,6 +183,10 @@ void deleteBelow(void* object, PK_Attribute attr, bool all) {
     }
 }
 } // namespace
+
+void yuser::dropNew(void* object, int before) {
+    for (int k = part(object)->memberCount - 1; k >= before; --k) removeEntry(object, k);
+}
 
 int YUserDeleteMember(void* object, PK_Attribute attr) {
     YUserAttrSearch search;
@@ -236,7 +247,8 @@ int typeMeta(YMessage* msg) {
     YUserAttrSearch search;
     if (msg->number == YM_GETVAL) {
         YUserAttrEntry* e = YUserAttrLookup(msg->object, &msg->index, &search, 0, 0);
-        return e && answerType(msg, e->datatype, search.flags & YUS_ONMODEL ? uint32_t{YV_INHERITED} : 0u);
+        bool inherited = e && ((search.flags & YUS_ONMODEL) || (e->flags & YUA_FOLLOWS));
+        return e && answerType(msg, e->datatype, inherited ? uint32_t{YV_INHERITED} : 0u);
     }
     if (msg->value.type != DT_type) return fail(YE_TypeClash, __LINE__);
     auto type = static_cast<PK_Type>(msg->value.v.i);
@@ -307,12 +319,16 @@ int countMeta(YMessage* msg) {
         msg->value = YValueInt(countOf(e));
         return 1;
     }
+    int members = part(msg->object)->memberCount;
     YUserAttrEntry* e = YUserAttrLookup(msg->object, &msg->index, &search, 1, 1);
     if (!e) return 0;
     uint32_t shape = shapeOf(e);
     int before = countOf(e);
     PK_Type keyType = shape == YUA_KEYED ? keyed(e)->keyType : PK_Type{DT_void};
-    if (!setCount(msg, e)) return 0;
+    if (!setCount(msg, e)) {
+        dropNew(msg->object, members);
+        return 0;
+    }
     bool changed = shape != shapeOf(e) || before != countOf(e) ||
                    (shape == YUA_KEYED && keyType != keyed(e)->keyType);
     e->flags &= ~YUA_FOLLOWS;
@@ -353,9 +369,12 @@ int itemOrderMeta(YMessage* msg) {
     const char* order = msg->value.v.s ? msg->value.v.s : "";
     int members = 0, records = 0;
     for (const char* p = order; *p; ++p) {
-        if (*p == 'A') ++members;
-        else if (*p == 'R') ++records;
-        else return fail(YE_BadValue, __LINE__);
+        if (*p == 'A')
+            ++members;
+        else if (*p == 'R')
+            ++records;
+        else
+            return fail(YE_BadValue, __LINE__);
     }
     if (members != YUserAttrCount(msg->object) || records != ud->records.count)
         return fail(YE_BadValue, __LINE__);
@@ -372,7 +391,13 @@ int itemOrderMeta(YMessage* msg) {
 int YUserDefMeta(YMessage* msg) {
     bool setOrGet = msg->number == YM_SETVAL || msg->number == YM_GETVAL;
     switch (msg->attribute) {
-    case YA_type: return setOrGet ? typeMeta(msg) : -1;
+    case YA_type: return setOrGet && msg->index.type != DT_void ? typeMeta(msg) : -1;
+    case YA_size:
+    case YA_repos_id:
+    case YA_convformat:
+    case YA_itemcount:
+    case YA_index:
+    case YA_real_shadowobject: return extraMeta(msg);
     case YA_count: return setOrGet ? countMeta(msg) : -1;
     case YA_membercount:
     case YA_member: return memberMeta(msg);
@@ -380,49 +405,7 @@ int YUserDefMeta(YMessage* msg) {
     case YA_shadowobject:
     case YA_shadowattr:
     case YA_shadowindex:
-    case YA_shadowinstance: return setOrGet ? shadowMeta(msg) : -1;
+    case YA_shadowinstance: return setOrGet && msg->index.type != DT_void ? shadowMeta(msg) : -1;
     default: return -1;
     }
-}
-
-// --- queries ---------------------------------------------------------------------------
-
-bool YUserDefQuery(void* object, PK_Attribute query, intptr_t arg, intptr_t* answer) {
-    YUserdataPart* ud = part(object);
-    if (query == YA_NamedChild) {
-        auto* search = reinterpret_cast<YChildSearch*>(arg);
-        for (const YIdVector* vec : {&ud->records, &ud->namedRules, &ud->functions})
-            for (uint16_t k = 0; k < vec->count && !(search->flags & YCS_DONE); ++k)
-                YThingMatchLabel(vec->data[k], search);
-        *answer = search->found;
-        return true;
-    }
-    if (query == YA_RemoveInherited) {
-        for (int k = ud->memberCount - 1; k >= 0; --k)
-            if (ud->members[k].flags & YUA_FOLLOWS) removeEntry(object, k);
-        *answer = 1;
-        return true;
-    }
-    return false;
-}
-
-long YUserDefMemory(void* object) {
-    YUserdataPart* ud = part(object);
-    long bytes = 0;
-    for (const YIdVector* vec : {&ud->records, &ud->rules, &ud->namedRules, &ud->functions})
-        bytes += static_cast<long>(vec->capacity * sizeof(PK_ID));
-    if (ud->itemOrder) bytes += static_cast<long>(std::strlen(ud->itemOrder) + 1);
-    if (ud->userdataType == DT_string && ud->userdata.s)
-        bytes += static_cast<long>(std::strlen(ud->userdata.s) + 1);
-    bytes += static_cast<long>(ud->memberCapacity * sizeof(YUserAttrEntry));
-    for (int k = 0; k < ud->memberCount; ++k) {
-        YUserAttrEntry* e = &ud->members[k];
-        if (shapeOf(e) == YUA_INDEXED) bytes += static_cast<long>(e->count * sizeof(YTypedSlot));
-        if (shapeOf(e) == YUA_SHADOW) bytes += static_cast<long>(sizeof(YShadowDesc));
-        if (shapeOf(e) == YUA_KEYED && e->storage)
-            bytes += static_cast<long>(sizeof(YKeyedHeader) +
-                                       keyed(e)->capacity * sizeof(YKeyEntry));
-        if (e->extras) bytes += static_cast<long>(sizeof(YUserAttrExtras));
-    }
-    return bytes;
 }

@@ -10,8 +10,9 @@
 #include "object/userdata.h"
 #include "pk.h"
 
-// Get, set and reset of the meta attributes (`.type`, `.count`, the shadow attributes,
-// `.membercount`, `.member`, `.itemorder`): 1 handled, 0 failed, -1 not a meta attribute.
+// Get, set and reset of the meta attributes (`.type`, `.count`, `.size`, `.repos_id`,
+// `.convformat`, the shadow attributes, `.itemcount`, `.index`, `.membercount`, `.member`,
+// `.itemorder`): 1 handled, 0 failed, -1 not a meta attribute.
 int YUserDefMeta(YMessage* msg);
 
 // Brings the member of the label in every instance below the object in line with the

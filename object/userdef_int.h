@@ -17,5 +17,17 @@ int reshape(PK_ID owner, YUserAttrEntry* e, uint32_t shape, PK_Type keyType, uin
 int copyShadow(PK_ID owner, YUserAttrEntry* e, YUserAttrEntry* from, PK_ID model);
 // Get and set of `.shadowobject`, `.shadowattr`, `.shadowindex`, `.shadowinstance`.
 int shadowMeta(YMessage* msg);
+// Get and set of `.size`, `.repos_id`, `.convformat`; get of `.itemcount`, `.index` and
+// `.real_shadowobject`: 1 handled, 0 failed, -1 not for this class.
+int extraMeta(YMessage* msg);
+// The extras block of a member, made when it has none; null after AllocFail.
+YUserAttrExtras* extrasOf(YUserAttrEntry* e);
+// Removes the member at a position of the object's own array with its letter of the item
+// order (a local copy has none), its values and its label; the array shrinks when it
+// holds many free entries.
+void removeEntry(void* object, int at);
+// Removes the members that a failed definition appended after the first `before` ones (a
+// new member or a local copy), so that the object stays as it was.
+void dropNew(void* object, int before);
 
 } // namespace yuser

@@ -197,8 +197,9 @@ YUserAttrEntry* newMember(void* object, PK_Attribute attr) {
 // The label under which a missing member is made; 0 after an error.
 PK_Attribute labelToMake(void* object, PK_Attribute attr, const char* name) {
     PK_ID module = YIdModuleObject(idOf(object));
+    if (name && !YLabelCheckName(name)) return fail(YE_IndexRange, __LINE__);
     PK_Attribute label = name ? YLabelDefine(module, name, 0, 0) : ownLabel(object, attr);
-    if (!label) return fail(YE_IndexRange, __LINE__);
+    if (!label) return 0; // the label layer said why
     YClassRecord* cls = YHeader(object)->cls;
     if (cls->queryfunc(object, YA_CheckAttr, static_cast<intptr_t>(label))) return label;
     YReport('E', "Object '$T' has a child label %s", object, YLabelName(label));

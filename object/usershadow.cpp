@@ -24,7 +24,9 @@ int getShadow(YMessage* msg, YUserAttrEntry* e, const YUserAttrSearch& search) {
     case YA_shadowobject:
         msg->value = YValueId(d && YTypeIsObject(d->objectType) ? d->object.id : 0);
         break;
-    case YA_shadowinstance: msg->value = YValueInt(d && (d->flags & YSH_RELATIVE), DT_boolean); break;
+    case YA_shadowinstance:
+        msg->value = YValueInt(d && (d->flags & YSH_RELATIVE), DT_boolean);
+        break;
     case YA_shadowattr:
         if (!d) return fail(YE_AttrGetProhib, __LINE__);
         msg->value = YValueInt(static_cast<int32_t>(d->attribute), DT_attribute);
@@ -106,6 +108,7 @@ int yuser::copyShadow(PK_ID owner, YUserAttrEntry* e, YUserAttrEntry* from, PK_I
 int yuser::shadowMeta(YMessage* msg) {
     YUserAttrSearch search;
     bool set = msg->number == YM_SETVAL;
+    int members = part(msg->object)->memberCount;
     YUserAttrEntry* e = YUserAttrLookup(msg->object, &msg->index, &search, set, set);
     if (!e) return 0;
     if (!set) return getShadow(msg, e, search);
@@ -113,10 +116,13 @@ int yuser::shadowMeta(YMessage* msg) {
     if (msg->attribute == YA_shadowobject)
         ok = setObject(msg, e);
     else if (shapeOf(e) != YUA_SHADOW)
-        return fail(YE_ShadowAttr, __LINE__);
+        ok = fail(YE_ShadowAttr, __LINE__);
     else
         ok = setSetting(msg, shadow(e));
-    if (!ok) return 0;
+    if (!ok) {
+        dropNew(msg->object, members);
+        return 0;
+    }
     if (shapeOf(e) == YUA_SHADOW) shadow(e)->flags &= ~uint32_t{YSH_INHERITED};
     checkForm(msg->object, e);
     PK_Attribute attr = e->attribute;

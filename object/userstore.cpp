@@ -5,6 +5,7 @@
 #include "file/alloc.h"
 #include "file/error.h"
 #include "object/assign.h"
+#include "object/import.h"
 #include "object/label.h"
 #include "object/text.h"
 #include "object/types.h"
@@ -20,6 +21,13 @@ int fail(unsigned index, unsigned line) {
 PK_ID modelOf(void* object) {
     if (!hasModels(object)) return 0;
     return static_cast<PK_ID>(YHeader(object)->cls->queryfunc(object, YA_model, 0));
+}
+
+PK_ID throughLink(PK_ID id) {
+    if (!id || YObjectClassRaw(id) != &YLinkClassRec) return id;
+    auto partner = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
+    if (!partner && YImportConnect(id)) partner = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
+    return partner;
 }
 
 int reserveMember(YUserdataPart* ud) {

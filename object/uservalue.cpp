@@ -3,7 +3,6 @@
 #include "file/alloc.h"
 #include "file/error.h"
 #include "object/assign.h"
-#include "object/import.h"
 #include "object/types.h"
 #include "object/userdata_int.h"
 #include "object/userdef.h"
@@ -17,16 +16,9 @@ int elementIndex(const YUserAttrEntry* e, const YValue* index, int quiet) {
     if (!index || index->type == DT_void) return 0;
     if (index->type != DT_integer) return quiet ? -1 : (fail(YE_IndexType, __LINE__), -1);
     int last = e->count ? e->count - 1 : 0;
-    if (index->v.i < 0 || index->v.i > last) return quiet ? -1 : (fail(YE_IndexRange, __LINE__), -1);
+    if (index->v.i < 0 || index->v.i > last)
+        return quiet ? -1 : (fail(YE_IndexRange, __LINE__), -1);
     return index->v.i;
-}
-
-// The object a link stands for (its import connected first); other IDs as they are.
-PK_ID throughLink(PK_ID id) {
-    if (!id || YObjectClassRaw(id) != &YLinkClassRec) return id;
-    auto partner = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    if (!partner && YImportConnect(id)) partner = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    return partner;
 }
 
 // The member's owner, locked for the time of a read when it is not the object itself.
@@ -124,7 +116,8 @@ int shadowGet(void* object, YUserAttrEntry* e, const YValue* index, YValue* resu
     PK_Type datatype = e->datatype; // the entry may move while the shadow is read
     const YValue* at = use.type == DT_void ? nullptr : &use;
     desc->flags |= YSH_BUSY;
-    int ok = YObjectGetValue(target, desc->attribute, nullptr, at, result, quiet ? uint32_t{YMODE_QUIET} : 0u);
+    int ok = YObjectGetValue(target, desc->attribute, nullptr, at, result,
+                             quiet ? uint32_t{YMODE_QUIET} : 0u);
     desc->flags &= ~YSH_BUSY;
     if (ok && !acceptValue(result, datatype)) return fail(YE_BadType, __LINE__);
     return ok;
@@ -145,14 +138,19 @@ int shadowSet(void* object, YUserAttrEntry* e, const YValue* index, YValue* valu
 
 int YUserAttrGet(void* object, YUserAttrEntry* e, const YValue* index, YValue* result,
                  const YUserAttrSearch* search, int quiet) {
+    PK_Type datatype = e->datatype; // a shadow read may move the entry
+    *result = YValue{};
     int ok = 0;
     switch (shapeOf(e)) {
     case YUA_INDEXED: ok = indexedGet(object, e, index, result, search, quiet); break;
     case YUA_SHADOW: ok = shadowGet(object, e, index, result, quiet); break;
     default: ok = keyedGet(object, e, index, result, search, quiet);
     }
-    if (!ok) return 0;
-    if (result->type == DT_void && e->datatype != DT_anyvalue)
+    if (!ok) {
+        *result = YValue{}; // never half a value
+        return 0;
+    }
+    if (result->type == DT_void && datatype != DT_anyvalue)
         return quiet ? 0 : fail(YE_AttrNotSet, __LINE__);
     if (YTypeIsObject(result->type) && YObjectClassRaw(result->v.id) == &YLinkClassRec)
         result->v.id = throughLink(result->v.id);
@@ -191,8 +189,11 @@ int YUserAttrReset(void* object, YUserAttrEntry* e, PK_Attribute, const YValue* 
         YShadowDesc* desc = usableShadow(e, index, &use);
         PK_ID target = desc ? shadowTarget(object, e, desc) : 0;
         if (!target) return 0;
-        return YObjectResetValue(target, desc->attribute, nullptr,
-                                 use.type == DT_void ? nullptr : &use, changed, 0, 1);
+        desc->flags |= YSH_BUSY; // a shadow of itself ends here
+        int ok = YObjectResetValue(target, desc->attribute, nullptr,
+                                   use.type == DT_void ? nullptr : &use, changed, 0, 1);
+        desc->flags &= ~YSH_BUSY;
+        return ok;
     }
     int i = elementIndex(e, index, 0);
     if (i < 0) return 0;
@@ -240,7 +241,9 @@ int YUserAttrVectorGet(void* object, PK_Attribute attr, int first, int last, YVa
                        uint32_t flags) {
     YUserAttrSearch search;
     YUserAttrEntry* e = rangeMember(object, attr, first, last, 0, &search);
-    if (!e || e->datatype == DT_scope || e->datatype == DT_ident) return 0;
+    if (!e) return 0;
+    // Scopes and identifiers have no form in a value array.
+    if (e->datatype == DT_scope || e->datatype == DT_ident) return fail(YE_BadType, __LINE__);
     for (int i = 0; i <= last - first; ++i) {
         YValue index = YValueInt(first + i);
         if (!YUserAttrGet(object, e, &index, &values[i], &search, flags & 1)) return 0;
