@@ -573,80 +573,56 @@ TEST_F(AssignTest, FormatObjectsAreStoredAsTheyAre) {
 
 // --- out of memory ------------------------------------------------------------------------
 
-// Runs `step` with the n-th heap request failing, for n = 0, 1, ... until it succeeds without
-// a failure; after each failure `unchanged` must hold.
-template <typename Step, typename Check>
-void everyAllocation(Step step, Check unchanged) {
-    for (long n = 0;; ++n) {
-        SCOPED_TRACE(n);
-        YErrorStackClear();
-        YMemFaultConfig(n, false);
-        int ok = step();
-        bool failed = YMemFaultCount() > 0;
-        YMemFaultConfig(-1, false);
-        if (!failed) {
-            ASSERT_EQ(ok, 1);
-            return;
-        }
-        ASSERT_EQ(ok, 0);
-        PK_ErrorCode codes[2] = {};
-        int count = YErrorStackCodes(codes, 2);
-        ASSERT_GE(count, 1);
-        EXPECT_EQ(codes[count - 1], kAllocFail) << "the first error is the allocation";
-        unchanged();
-        ASSERT_LT(n, 100);
-    }
-}
-
 TEST_F(AssignTest, OutOfMemoryLeavesSlotsAndReferencesAlone) {
     PK_ID color = make(&YColorClassRec), function = make(&YFunctionClassRec);
     YTypedSlot slot;
     YValue ref = YValueId(color);
     YValueAssign(owner_, &slot, &ref, 0);
     YValue text = YValueStr("long enough string");
-    everyAllocation([&] { return YValueAssign(owner_, &slot, &text, 0); },
-                    [&] {
-                        EXPECT_EQ(slot.v.id, color);
-                        EXPECT_EQ(refs(color), 1);
-                    });
+    EveryAllocationFails([&] { return YValueAssign(owner_, &slot, &text, 0); },
+                         [&] {
+                             EXPECT_EQ(slot.v.id, color);
+                             EXPECT_EQ(refs(color), 1);
+                         });
     YValueRelease(owner_, &slot);
 
     char* string = YMemStrdup("old");
-    everyAllocation([&] { return YAssignString(&string, &text, owner_); },
-                    [&] {
-                        EXPECT_STREQ(string, "old");
-                        EXPECT_EQ(topCode(), kCantCopyData);
-                    });
+    EveryAllocationFails([&] { return YAssignString(&string, &text, owner_); },
+                         [&] {
+                             EXPECT_STREQ(string, "old");
+                             EXPECT_EQ(topCode(), kCantCopyData);
+                         });
     YMemFree(string);
 
     PK_ID textSlot = color;
     YObjectRef(color, owner_);
-    everyAllocation([&] { return YAssignObject(&textSlot, &text, owner_); },
-                    [&] {
-                        EXPECT_EQ(textSlot, color);
-                        EXPECT_EQ(refs(color), 1);
-                    });
+    EveryAllocationFails([&] { return YAssignObject(&textSlot, &text, owner_); },
+                         [&] {
+                             EXPECT_EQ(textSlot, color);
+                             EXPECT_EQ(refs(color), 1);
+                         });
     EXPECT_EQ(refs(color), 0);
     EXPECT_STREQ(YTextGetString(textSlot), "long enough string");
     YObjectUnref(textSlot, owner_);
 
     PK_ID fresh = 0;
-    everyAllocation([&] { return YAssignFormat(&fresh, &text, owner_, 0, nullptr); },
-                    [&] { EXPECT_EQ(fresh, 0u); });
+    EveryAllocationFails([&] { return YAssignFormat(&fresh, &text, owner_, 0, nullptr); },
+                         [&] { EXPECT_EQ(fresh, 0u); });
     YObjectUnref(fresh, owner_);
 
     PK_ID format = 0;
     YValue proc = YValueId(function);
-    everyAllocation([&] { return YAssignFormat(&format, &proc, owner_, YAF_FUNCTION, nullptr); },
-                    [&] {
-                        EXPECT_EQ(format, 0u);
-                        EXPECT_EQ(refs(function), 0);
-                    });
-    everyAllocation([&] { return YAssignFormat(&format, &text, owner_, 0, nullptr); },
-                    [&] {
-                        EXPECT_EQ(defaultVariant(format)->format, nullptr);
-                        EXPECT_EQ(refs(function), 1);
-                    });
+    EveryAllocationFails(
+        [&] { return YAssignFormat(&format, &proc, owner_, YAF_FUNCTION, nullptr); },
+        [&] {
+            EXPECT_EQ(format, 0u);
+            EXPECT_EQ(refs(function), 0);
+        });
+    EveryAllocationFails([&] { return YAssignFormat(&format, &text, owner_, 0, nullptr); },
+                         [&] {
+                             EXPECT_EQ(defaultVariant(format)->format, nullptr);
+                             EXPECT_EQ(refs(function), 1);
+                         });
     EXPECT_STREQ(defaultVariant(format)->format, "long enough string");
     YObjectUnref(format, owner_);
     EXPECT_EQ(refs(function), 0);

@@ -349,14 +349,14 @@ TEST_F(CodePageTest, TextsAreConvertedWithTheirMnemonic) {
 TEST_F(CodePageTest, OutOfMemoryGivesBackNoBuffer) {
     // The first buffer, then each growth for the stand-in strings.
     char* out = nullptr;
-    everyAllocation(
+    EveryAllocationFails(
         [&] { return (out = YTextConvert("\xbc\xbd\xbe", nullptr, 0, 0, 7)) != nullptr; }, [] {});
     EXPECT_STREQ(out, "1/41/23/4");
     YMemFree(out);
 
     PK_ID t = text(module_, "&Zeile\nZwei\n");
     int pos = 0, ch = 0;
-    everyAllocation(
+    EveryAllocationFails(
         [&] { return (out = YTextGetConverted(t, 0, nullptr, 0, 6, &pos, &ch, 0, 0)) != nullptr; },
         [&] {
             EXPECT_EQ(ch, 255);

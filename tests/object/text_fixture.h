@@ -98,7 +98,6 @@ class TextTest : public ObjectTest {
     std::vector<PK_ID> held_;
 };
 
-constexpr PK_ErrorCode kTextAllocFail = YErrorCode(YE_AllocFail, YSEV_F);
 constexpr PK_ErrorCode kTextCantExtend = YErrorCode(YE_CantExtend, YSEV_E);
 constexpr PK_ErrorCode kTextClassClash = YErrorCode(YE_ClassClash, YSEV_E);
 constexpr PK_ErrorCode kTextIndexRange = YErrorCode(YE_IndexRange, YSEV_E);
@@ -107,28 +106,3 @@ constexpr PK_ErrorCode kTextTypeClash = YErrorCode(YE_TypeClash, YSEV_E);
 constexpr PK_ErrorCode kTextNoParent = YErrorCode(YE_NoParent, YSEV_E);
 constexpr PK_ErrorCode kTextPopContent = YErrorCode(YE_PopContent, YSEV_E);
 constexpr PK_ErrorCode kTextUnsupCodePage = YErrorCode(YE_UnsupCodePage, YSEV_E);
-
-// Runs `step` with the n-th heap request failing, for n = 0, 1, ... until it succeeds; after
-// each failure `unchanged` checks that nothing moved.
-template <typename Step, typename Check>
-inline void everyAllocation(Step step, Check unchanged) {
-    for (long n = 0;; ++n) {
-        SCOPED_TRACE(n);
-        YErrorStackClear();
-        YMemFaultConfig(n, false);
-        auto result = step();
-        bool failed = YMemFaultCount() > 0;
-        YMemFaultConfig(-1, false);
-        if (!failed) {
-            EXPECT_TRUE(result);
-            return;
-        }
-        EXPECT_FALSE(result);
-        PK_ErrorCode codes[2] = {};
-        int count = YErrorStackCodes(codes, 2);
-        ASSERT_GE(count, 1);
-        EXPECT_EQ(codes[count - 1], kTextAllocFail) << "the allocation failure comes first";
-        unchanged();
-        ASSERT_LT(n, 50);
-    }
-}

@@ -438,32 +438,33 @@ TEST_F(TextTest, NamedTextsHangUnderTheirModuleAndArePrinted) {
 TEST_F(TextTest, OutOfMemoryLeavesTextsAndTablesAsTheyWere) {
     // Literals: the table's first array, the object, its entry and string.
     PK_ID made = 0;
-    everyAllocation([&] { return (made = literal("first")) != 0; },
-                    [&] {
-                        EXPECT_EQ(table()->count, 0);
-                        EXPECT_EQ(YModuleCount(), 2u);
-                    });
+    EveryAllocationFails([&] { return (made = literal("first")) != 0; },
+                         [&] {
+                             EXPECT_EQ(table()->count, 0);
+                             EXPECT_EQ(YModuleCount(), 2u);
+                         });
     for (int k = 1; k < 32; ++k) literal(("x" + std::to_string(k)).c_str());
     ASSERT_EQ(table()->count, 32);
-    everyAllocation([&] { return literal("grows the table") != 0; },
-                    [&] {
-                        EXPECT_EQ(table()->count, 32);
-                        EXPECT_EQ(YTextTableFind(realModule_, "grows the table", nullptr), 0u);
-                    });
+    EveryAllocationFails([&] { return literal("grows the table") != 0; },
+                         [&] {
+                             EXPECT_EQ(table()->count, 32);
+                             EXPECT_EQ(YTextTableFind(realModule_, "grows the table", nullptr), 0u);
+                         });
     EXPECT_EQ(table()->count, 33);
 
     // A new entry and a replaced one.
     PK_ID t = text(module_, "zero");
-    everyAllocation([&] { return YTextSetString(t, "one", 1, YTEXT_KIND_SET, 0) != 0; },
-                    [&] {
-                        EXPECT_EQ(YTextEntryOf(t, 1), nullptr);
-                        EXPECT_EQ(YTextEntryOf(t, 0)->size, 4 + 13);
-                    });
-    everyAllocation([&] { return YTextSetString(t, "null", 0, YTEXT_KIND_SET, 0) != 0; },
-                    [&] { EXPECT_STREQ(YTextGetString(t, 0), "zero"); });
+    EveryAllocationFails([&] { return YTextSetString(t, "one", 1, YTEXT_KIND_SET, 0) != 0; },
+                         [&] {
+                             EXPECT_EQ(YTextEntryOf(t, 1), nullptr);
+                             EXPECT_EQ(YTextEntryOf(t, 0)->size, 4 + 13);
+                         });
+    EveryAllocationFails([&] { return YTextSetString(t, "null", 0, YTEXT_KIND_SET, 0) != 0; },
+                         [&] { EXPECT_STREQ(YTextGetString(t, 0), "zero"); });
     // A literal that moves in the table.
-    everyAllocation([&] { return YTextSetString(made, "a moved one", 0, YTEXT_KIND_SET, 0) != 0; },
-                    [&] { EXPECT_EQ(YTextTableFind(realModule_, "first", nullptr), made); });
+    EveryAllocationFails(
+        [&] { return YTextSetString(made, "a moved one", 0, YTEXT_KIND_SET, 0) != 0; },
+        [&] { EXPECT_EQ(YTextTableFind(realModule_, "first", nullptr), made); });
     EXPECT_EQ(YTextTableFind(realModule_, "a moved one", nullptr), made);
     EXPECT_EQ(tableStrings().front(), "a moved one");
 
@@ -471,7 +472,7 @@ TEST_F(TextTest, OutOfMemoryLeavesTextsAndTablesAsTheyWere) {
     PK_ID n = text(module_, nullptr, module_);
     ASSERT_EQ(YTextSetString(n, "eins", 1, YTEXT_KIND_SET, 0), 1);
     const YValue one = YValueInt(1);
-    everyAllocation(
+    EveryAllocationFails(
         [&] {
             YValue v = YValueStr("R1");
             return YObjectSetValue(n, YA_repos_id, nullptr, &one, &v, 0, 0, 0) == 1;
@@ -487,7 +488,7 @@ TEST_F(NlsTest, OutOfMemoryInATranslationShowsTheDefaultString) {
     YMemFaultConfig(0, false);
     EXPECT_STREQ(YTextGetString(t, 0), "plain");
     YMemFaultConfig(-1, false);
-    EXPECT_EQ(topCode(), kTextAllocFail);
+    EXPECT_EQ(topCode(), YERR_AllocFail);
     EXPECT_STREQ(YTextGetString(t, 0), "T9") << "asked again next time";
     EXPECT_EQ(Nls::calls, 2);
 }

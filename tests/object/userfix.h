@@ -129,30 +129,6 @@ class UserTest : public ObjectTest {
         return count;
     }
 
-    // Runs a step with the n-th heap request failing, for n = 0, 1, ... until it succeeds;
-    // a failed step must answer 0 with the allocation as its first error and leave
-    // `unchanged` true.
-    template <typename Step, typename Check>
-    void EveryAllocationFails(Step step, Check unchanged) {
-        for (long n = 0;; ++n) {
-            SCOPED_TRACE(n);
-            YErrorStackClear();
-            YMemFaultConfig(n, false);
-            int ok = step();
-            bool failed = YMemFaultCount() > 0;
-            YMemFaultConfig(-1, false);
-            if (!failed) {
-                ASSERT_EQ(ok, 1);
-                EXPECT_GT(n, 0) << "the step asked for no memory";
-                return;
-            }
-            ASSERT_EQ(ok, 0);
-            EXPECT_EQ(FirstError(), YERR_AllocFail);
-            unchanged();
-            ASSERT_LT(n, 100);
-        }
-    }
-
     static YValue Int(int32_t i) { return YValueInt(i); }
     static YValue Type(PK_Type t) { return YValueInt(t, DT_type); }
     static YValue Attrib(PK_Attribute a) {

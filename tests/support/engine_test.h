@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "file/alloc.h"
+#include "file/error.h"
 #include "file/stream.h"
 
 struct Terminated {
@@ -53,3 +55,30 @@ class TempDir {
   private:
     std::string path_;
 };
+
+// Runs `step` with the n-th heap request failing, for n = 0, 1, ... until it runs without a
+// failure and succeeds. A run that met the failure must answer false with the allocation
+// failure as its oldest error, and `unchanged` checks that it left everything as it was.
+template <typename Step, typename Check>
+void EveryAllocationFails(Step step, Check unchanged, long limit = 100) {
+    for (long n = 0;; ++n) {
+        SCOPED_TRACE(n);
+        YErrorStackClear();
+        YMemFaultConfig(n, false);
+        bool ok = step();
+        bool failed = YMemFaultCount() > 0;
+        YMemFaultConfig(-1, false);
+        if (!failed) {
+            EXPECT_TRUE(ok);
+            EXPECT_GT(n, 0) << "the step asked for no memory";
+            return;
+        }
+        EXPECT_FALSE(ok);
+        PK_ErrorCode codes[2] = {};
+        int count = YErrorStackCodes(codes, 2);
+        ASSERT_GE(count, 1);
+        EXPECT_EQ(codes[count - 1], YERR_AllocFail) << "the allocation failure comes first";
+        unchanged();
+        ASSERT_LT(n, limit);
+    }
+}
