@@ -19,8 +19,8 @@ struct FlagAttr {
     bool settable;
 };
 constexpr FlagAttr kFlags[] = {
-    {YA_visible, YMF_VISIBLE, true},          {YA_real_visible, YMF_REALVISIBLE, false},
-    {YA_sensitive, YMF_SENSITIVE, true},      {YA_ignorecursor, YMF_IGNORECURSOR, true},
+    {YA_visible, YMF_VISIBLE, true},           {YA_real_visible, YMF_REALVISIBLE, false},
+    {YA_sensitive, YMF_SENSITIVE, true},       {YA_ignorecursor, YMF_IGNORECURSOR, true},
     {YA_EditToolhelp, YMF_EDITTOOLHELP, true},
 };
 
@@ -198,9 +198,9 @@ int entry(YMessage* msg, const YIdVector* vec, PK_Type type) {
 // `.default` with a class: the module's default object of that class.
 int defaultOf(YMessage* msg) {
     YClassRecord* cls = YClassByCodeLinear(static_cast<uint16_t>(msg->index.v.u));
-    PK_ID id =
-        cls ? static_cast<PK_ID>(YModuleQuery(msg->object, YA_Default, reinterpret_cast<intptr_t>(cls)))
-            : 0;
+    PK_ID id = cls ? static_cast<PK_ID>(
+                         YModuleQuery(msg->object, YA_Default, reinterpret_cast<intptr_t>(cls)))
+                   : 0;
     if (!id) return fail(YE_IndexRange, __LINE__);
     return answer(msg, YValueId(id, 33));
 }
@@ -226,11 +226,12 @@ int ymodule::getAttribute(YMessage* msg) {
     if (a == YA_label && !voidIndex(msg)) return parentClass()->classfunc(msg);
     if (a == YA_cursor && voidIndex(msg)) {
         PK_ID setup = cursorOwner(msg);
-        return setup && YObjectGetValue(setup, YA_overridecursor, nullptr, nullptr, &msg->value,
-                                        msg->mode);
+        return setup &&
+               YObjectGetValue(setup, YA_overridecursor, nullptr, nullptr, &msg->value, msg->mode);
     }
     if (a == YA_default && msg->index.type == DT_class) return defaultOf(msg);
-    if (const ListInfo* info = listOfAttribute(a)) return entry(msg, list(object, info->which), info->type);
+    if (const ListInfo* info = listOfAttribute(a))
+        return entry(msg, list(object, info->which), info->type);
     const FlagAttr* flag = flagOf(a);
     bool own = flag || a == YA_help || a == YA_xraster || a == YA_yraster || a == YA_reffont ||
                a == YA_label || a == YA_firstchild || a == YA_lastchild || a == YA_childcount;

@@ -78,7 +78,8 @@ int releaseData(YMessage* msg) {
     void* object = msg->object;
     YModulePart* p = part(object);
     for (L which : kReleaseOrder)
-        msg->resultWord += static_cast<uint32_t>(YObjectReleaseDataList(list(object, which), msg->id));
+        msg->resultWord +=
+            static_cast<uint32_t>(YObjectReleaseDataList(list(object, which), msg->id));
     int position = YPOS_REMOVE;
     if (!isDialog(object) && p->parent) {
         YObjectAcceptChild(p->parent, msg->id, &position, 0);
@@ -148,8 +149,9 @@ int remap(YMessage* msg) {
                 ++msg->resultWord;
                 --remaining;
             } else if (YObjectIsLive(id)) {
-                msg->resultWord += static_cast<uint32_t>(YObjectReplaceRef(
-                    id, msg->oldId, msg->newId, &remaining, msg->arg1, static_cast<int>(msg->mode)));
+                msg->resultWord += static_cast<uint32_t>(
+                    YObjectReplaceRef(id, msg->oldId, msg->newId, &remaining, msg->arg1,
+                                      static_cast<int>(msg->mode)));
             }
         }
     }

@@ -82,7 +82,8 @@ PK_ID defaultObject(void* object, const YClassRecord* cls) {
     }
     if (YObjectClassRaw(slot) != &YLinkClassRec) return slot;
     auto partner = static_cast<PK_ID>(YObjectQuery(slot, YA_link, 0));
-    if (!partner && YImportConnect(slot)) partner = static_cast<PK_ID>(YObjectQuery(slot, YA_link, 0));
+    if (!partner && YImportConnect(slot))
+        partner = static_cast<PK_ID>(YObjectQuery(slot, YA_link, 0));
     return partner;
 }
 
@@ -103,7 +104,9 @@ PK_ID namedImport(void* object, const char* name, bool climb) {
     }
     for (PK_ID import : snapshot(list(object, L::Import)))
         if (labelIs(import, name)) return import;
-    if (climb) return static_cast<PK_ID>(ofParent(object, YA_NamedImport, reinterpret_cast<intptr_t>(name)));
+    if (climb)
+        return static_cast<PK_ID>(
+            ofParent(object, YA_NamedImport, reinterpret_cast<intptr_t>(name)));
     return 0;
 }
 
@@ -166,8 +169,7 @@ intptr_t YModuleQuery(void* object, PK_Attribute query, intptr_t arg) {
     case YA_MasterImport: return masterImport(object);
     case YA_ResetLink:
         return YHeader(object)->cls == &YModuleClassRec ? ofParent(object, YA_ResetLink, arg) : 0;
-    case YA_Destroyable:
-        return started(object) ? 0 : parentClass()->queryfunc(object, query, arg);
+    case YA_Destroyable: return started(object) ? 0 : parentClass()->queryfunc(object, query, arg);
     case YA_BindLoader: return bindLoader(object, arg);
     case YA_FileLocation: {
         auto* w = wsi(object);
@@ -176,8 +178,7 @@ intptr_t YModuleQuery(void* object, PK_Attribute query, intptr_t arg) {
     case YA_NamedChild: return namedChild(object, reinterpret_cast<YChildSearch*>(arg), arg);
     case YA_ChildIndex: return childIndex(object, reinterpret_cast<YChildPlace*>(arg));
     case YA_ChildObjIdx: return childObjIdx(object, reinterpret_cast<YChildPlace*>(arg));
-    case YA_Default:
-        return defaultObject(object, reinterpret_cast<const YClassRecord*>(arg));
+    case YA_Default: return defaultObject(object, reinterpret_cast<const YClassRecord*>(arg));
     case YA_NamedImport:
     case YA_NamedImportModule:
         return namedImport(object, reinterpret_cast<const char*>(arg), query == YA_NamedImport);

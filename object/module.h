@@ -65,7 +65,7 @@ struct YModulePart {
     YLabelTable* labels; // null until the first label
     PK_ID label;         // the module's own label
     YIdVector lists[YMODULE_LISTS];
-    YStringTable strings; // the module's unnamed texts, sorted by string
+    YStringTable strings;   // the module's unnamed texts, sorted by string
     uint32_t spare;         // the last word of the image, always 0
     uint8_t reffontPending; // reffont holds a pending path handle, not an ID
 };

@@ -71,31 +71,31 @@ const ListInfo* listOfAttribute(PK_Attribute attribute);
 
 // Orders of the walks.
 inline constexpr L kReleaseOrder[] = {
-    L::Import, L::Child,   L::Timer,       L::Model,       L::Default,  L::Color,   L::Cursor,
-    L::Source, L::Target,  L::Accelerator, L::Application, L::Database, L::Form,    L::Tile,
-    L::Font,   L::Text,    L::Variable,    L::Format,      L::Message,  L::Defmod,
+    L::Import, L::Child,  L::Timer,       L::Model,       L::Default,  L::Color,  L::Cursor,
+    L::Source, L::Target, L::Accelerator, L::Application, L::Database, L::Form,   L::Tile,
+    L::Font,   L::Text,   L::Variable,    L::Format,      L::Message,  L::Defmod,
 };
 inline constexpr L kStartOrder[] = {L::Timer,   L::Application, L::Database,
                                     L::Default, L::Model,       L::Child};
 inline constexpr L kStopOrder[] = {L::Child,       L::Model,    L::Default,
                                    L::Application, L::Database, L::Timer};
 inline constexpr L kPartnerOrder[] = {
-    L::Default, L::Model,  L::Child,    L::Defmod,      L::Color,       L::Cursor,   L::Source,
-    L::Target,  L::Tile,   L::Font,     L::Text,        L::Message,     L::Variable, L::Accelerator,
-    L::Timer,   L::Application, L::Database, L::Form, L::Format,
+    L::Default, L::Model,       L::Child,    L::Defmod, L::Color,   L::Cursor,   L::Source,
+    L::Target,  L::Tile,        L::Font,     L::Text,   L::Message, L::Variable, L::Accelerator,
+    L::Timer,   L::Application, L::Database, L::Form,   L::Format,
 };
 inline constexpr L kResourceOrder[] = {L::Default, L::Model,       L::Child,    L::Defmod,
                                        L::Timer,   L::Application, L::Database, L::Format};
 inline constexpr L kSearchOrder[] = {
-    L::Model,  L::Child,  L::Text,   L::Variable, L::Application, L::Color,  L::Cursor,
-    L::Source, L::Target, L::Font,   L::Accelerator, L::Format,   L::Tile,   L::Message,
-    L::Default, L::Import, L::Timer, L::Database, L::Form,
+    L::Model,   L::Child,  L::Text,  L::Variable,    L::Application, L::Color, L::Cursor,
+    L::Source,  L::Target, L::Font,  L::Accelerator, L::Format,      L::Tile,  L::Message,
+    L::Default, L::Import, L::Timer, L::Database,    L::Form,
 };
 // `.ChildObjIdx` walks these and then `.defmod`; `.ChildIndex` only these.
 inline constexpr L kPlaceOrder[] = {
-    L::Application, L::Database, L::Import, L::Color,    L::Cursor,  L::Source, L::Target,
-    L::Tile,        L::Font,     L::Accelerator, L::Format, L::Text, L::Message, L::Variable,
-    L::Default,     L::Model,    L::Timer,  L::Form,     L::Child,
+    L::Application, L::Database, L::Import,      L::Color,  L::Cursor, L::Source,  L::Target,
+    L::Tile,        L::Font,     L::Accelerator, L::Format, L::Text,   L::Message, L::Variable,
+    L::Default,     L::Model,    L::Timer,       L::Form,   L::Child,
 };
 
 // A copy of a list's entries (a YIdVector or the string table), so that a walk survives

@@ -122,8 +122,8 @@ void* ownerObject(void* object, const YUserAttrSearch* search, Locked* held) {
 
 // Marks the key as present in the model in every instance below that holds it itself.
 void markInstances(void* object, PK_Attribute attr, const YValue& key) {
-    auto* instances = reinterpret_cast<const YIdVector*>(
-        YHeader(object)->cls->queryfunc(object, YA_InstVec, 0));
+    auto* instances =
+        reinterpret_cast<const YIdVector*>(YHeader(object)->cls->queryfunc(object, YA_InstVec, 0));
     for (uint16_t k = 0; instances && k < instances->count; ++k) {
         Locked instance(instances->data[k]);
         if (!instance) continue;
