@@ -7,6 +7,7 @@
 
 #include "file/alloc.h"
 #include "file/error.h"
+#include "file/strings.h"
 #include "object/pending.h"
 #include "object/slot.h"
 
@@ -30,18 +31,7 @@ void raise(unsigned index, unsigned line) {
 
 // Datatypes whose payload is a plain 32-bit word.
 bool isWordType(PK_Type type) {
-    switch (type) {
-    case DT_scope:
-    case DT_boolean:
-    case DT_integer:
-    case DT_class:
-    case DT_event:
-    case DT_attribute:
-    case DT_type:
-    case DT_enum:
-    case DT_method: return true;
-    default: return false;
-    }
+    return type == DT_scope || type == DT_integer || YValueNamedKind(type);
 }
 
 // The payload of a plain value as it is stored: only the bytes that the datatype uses.

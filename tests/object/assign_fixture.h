@@ -46,12 +46,7 @@ class ValueTest : public ObjectTest {
     // References other than the test's own.
     static int refs(PK_ID id) { return YObjectRefCount(id) - 1; }
 
-    // The code of the newest error on the stack, 0 when it is empty.
-    static PK_ErrorCode topCode() {
-        const YErrorRecord* records = nullptr;
-        int count = YErrorStackCount(&records);
-        return count ? records[count - 1].code : 0;
-    }
+    static PK_ErrorCode topCode() { return TopErrorCode(); }
 
     PK_ID owner_ = 0;
     std::vector<PK_ID> held_;

@@ -88,11 +88,7 @@ class TextTest : public ObjectTest {
     }
 
     static int refs(PK_ID id) { return YObjectRefCount(id) - 1; } // besides the test's own
-    static PK_ErrorCode topCode() {
-        const YErrorRecord* records = nullptr;
-        int count = YErrorStackCount(&records);
-        return count ? records[count - 1].code : 0;
-    }
+    static PK_ErrorCode topCode() { return TopErrorCode(); }
 
     PK_ID realModule_ = 0;
     std::vector<PK_ID> held_;

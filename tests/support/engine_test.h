@@ -56,6 +56,13 @@ class TempDir {
     std::string path_;
 };
 
+// The code of the newest error on the stack, 0 when it is empty.
+inline PK_ErrorCode TopErrorCode() {
+    const YErrorRecord* records = nullptr;
+    int count = YErrorStackCount(&records);
+    return count ? records[count - 1].code : 0;
+}
+
 // Runs `step` with the n-th heap request failing, for n = 0, 1, ... until it runs without a
 // failure and succeeds. A run that met the failure must answer false with the allocation
 // failure as its oldest error, and `unchanged` checks that it left everything as it was.
