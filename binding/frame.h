@@ -21,5 +21,7 @@ unsigned long YApiPointer(T* p) {
 
 // Writes the error stack and "name() = true/false" into the trace; returns the result.
 PK_Boolean YApiTraceBool(const char* name, PK_Boolean result);
+// The same for an identifier result: "name() = (PK_ID) n (identification)".
+PK_ID YApiTraceID(const char* name, PK_ID result);
 
 int YApiExitHandlerCtl(PK_ExitFunc handler, uint32_t userData, int action);

@@ -34,9 +34,14 @@ void raiseAllocFail(const char* module, unsigned line) {
     YErrorRaiseCode(YERR_AllocFail, module, line, 0);
 }
 
+// The warning goes to the log stream; when that stream is a growing string stream, its own
+// growth past the limit must not report again while the first report is being written.
 void warnSize(size_t size, const char* file, int line) {
-    if (size >= kWindowsLimit)
-        YReport('W', "ALLOC in file %s line %d: MS-Windows sizelimit exceeded.", file, line);
+    static bool reporting = false;
+    if (size < kWindowsLimit || reporting) return;
+    reporting = true;
+    YReport('W', "ALLOC in file %s line %d: MS-Windows sizelimit exceeded.", file, line);
+    reporting = false;
 }
 } // namespace
 

@@ -70,6 +70,9 @@ void PK_ShutDown();
 void PK_FatalAppError(const char* message, int exitCode, unsigned options);
 PK_Boolean PK_ExitHandler(PK_ExitFunc handler, uint32_t userData, int action, unsigned options);
 
+// Dialogs.
+PK_ID PK_LoadDialog(const char* fileName, unsigned options); // dialog script or dialog file
+
 // Errors.
 int PK_QueryError(PK_ErrorCode* codes, int size, unsigned options);
 const char* PK_ErrMsgText_1(PK_ErrorCode code, unsigned parts);

@@ -41,7 +41,7 @@ struct Variant {
 
 Variant combine(const YValue* value, PK_ID old, uint32_t flags) {
     Variant v;
-    const YVaresrcEntry* entry = old ? YVaresrcFindEntry(old, 0, 0xFFFF) : nullptr;
+    const YFormatEntry* entry = old ? YFormatFindEntry(old, 0, 0xFFFF) : nullptr;
     if (flags & YAF_FUNCTION) {
         v.procedure = YValueId(value->v.id, value->type);
         if (entry) v.format = entry->format;

@@ -2,16 +2,20 @@
 // datatype of references and own flags. The classes' own Parts fill their slots here; an
 // empty slot is taken from the parent by YClassInit. Instance and window-system part sizes of
 // 0 are the parent's until a class adds a part of its own.
+#include "object/aggreg.h"
 #include "object/class.h"
+#include "object/func.h"
 #include "object/inherit.h"
 #include "object/module.h"
 #include "object/objbase.h"
+#include "object/resvar.h"
 #include "object/root.h"
+#include "object/rule.h"
 #include "object/text.h"
 #include "object/thing.h"
 #include "object/types.h"
 #include "object/userdata.h"
-#include "object/varesrc.h"
+#include "object/var.h"
 
 namespace {
 constexpr uint16_t kUnnumbered = 0xFFFF;
@@ -72,6 +76,7 @@ YClassRecord YUserdataClassRec = {
     .fieldCount = YUSERDATA_FIELDS,
     .classfunc = YUserdataClassFunc,
     .queryfunc = YUserdataQuery,
+    .acceptfunc = YUserdataAccept,
     .valuefunc = YUserdataValueRef,
 };
 YClassRecord YInheritClassRec = {
@@ -116,6 +121,7 @@ YClassRecord YPlainClassRec = {
     .number = kUnnumbered,
     .code = YCode('p', 'l'),
     .name = "plain",
+    .eventMask = 0x6062000, // key, help, focus, cut, paste
     .flags = 0x12,
 };
 YClassRecord YButtonClassRec = {
@@ -138,14 +144,25 @@ YClassRecord YListClassRec = {
     .number = kUnnumbered,
     .code = YCode('l', 'i'),
     .name = "list",
+    .eventMask = 0x1406, // activate, deactivate, select, dbselect
     .flags = 0x12,
 };
 YClassRecord YAggregClassRec = {
     .parent = &YPlainClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YAggregObject),
     .code = YCode('a', 'g'),
     .name = "aggreg",
+    .childAttrCount = count(kControlChildren),
+    .childAttrs = kControlChildren,
+    .eventMask = 0x2400, // select, key
     .flags = 0x200,
+    .fields = YAggregFields,
+    .fieldCount = YAGGREG_FIELDS,
+    .classfunc = YAggregClassFunc,
+    .queryfunc = YAggregQuery,
+    .acceptfunc = YAggregAccept,
+    .classdefaults = &YAggregDefaults,
 };
 YClassRecord YResrcClassRec = {
     .parent = &YThingClassRec,
@@ -155,6 +172,7 @@ YClassRecord YResrcClassRec = {
     .name = "resrc",
     .fields = YResrcFields,
     .fieldCount = YRESRC_FIELDS,
+    .createfunc = YResrcCreate,
     .classfunc = YResrcClassFunc,
     .printidfunc = YResrcPrintId,
     .queryfunc = YResrcQuery,
@@ -163,14 +181,18 @@ YClassRecord YResrcClassRec = {
 YClassRecord YVaresrcClassRec = {
     .parent = &YResrcClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YVaresrcObject),
     .code = YCode('v', 'r'),
     .name = "varesrc",
+    .classfunc = YVaresrcClassFunc,
 };
 YClassRecord YDataexchClassRec = {
     .parent = &YVaresrcClassRec,
     .number = kUnnumbered,
     .code = YCode('d', 'x'),
     .name = "dataexch",
+    .classfunc = YDataexchClassFunc,
+    .queryfunc = YDataexchQuery,
 };
 YClassRecord YRootClassRec = {
     .parent = &YThingClassRec,
@@ -295,6 +317,7 @@ YClassRecord YGroupboxClassRec = {
     .name = "groupbox",
     .keyword = "GROUPBOX",
     .flags = 0x12,
+    .queryfunc = YGroupboxQuery,
 };
 YClassRecord YNotebookClassRec = {
     .parent = &YAggregClassRec,
@@ -376,6 +399,7 @@ YClassRecord YStatusbarClassRec = {
     .name = "statusbar",
     .keyword = "STATUSBAR",
     .flags = 0x12,
+    .queryfunc = YStatusbarQuery,
 };
 YClassRecord YTablefieldClassRec = {
     .parent = &YPlainClassRec,
@@ -409,6 +433,7 @@ YClassRecord YWindowClassRec = {
     .code = YCode('W', 'N'),
     .name = "window",
     .keyword = "WINDOW",
+    .eventMask = 0x8007E, // activate, deactivate, move, resize, close, iconify, deiconify
     .flags = 0x16,
 };
 YClassRecord YSoftkeysClassRec = {
@@ -458,6 +483,8 @@ YClassRecord YColorClassRec = {
     .code = YCode('C', 'O'),
     .name = "color",
     .datatype = 34,
+    .classfunc = YColorClassFunc,
+    .queryfunc = YColorQuery,
 };
 YClassRecord YCursorClassRec = {
     .parent = &YVaresrcClassRec,
@@ -465,6 +492,8 @@ YClassRecord YCursorClassRec = {
     .code = YCode('C', 'U'),
     .name = "cursor",
     .datatype = 35,
+    .classfunc = YCursorClassFunc,
+    .queryfunc = YCursorQuery,
 };
 YClassRecord YTextClassRec = {
     .parent = &YResrcClassRec,
@@ -484,14 +513,18 @@ YClassRecord YTextClassRec = {
 YClassRecord YFunctionClassRec = {
     .parent = &YResrcClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YFuncObject),
     .code = YCode('F', 'U'),
     .name = "function",
     .datatype = 39,
+    .createfunc = YResrcCreate,
+    .classfunc = YFuncClassFunc,
+    .queryfunc = YFuncQuery,
+    .acceptfunc = YFuncAccept,
 };
 YClassRecord YFormatClassRec = {
     .parent = &YVaresrcClassRec,
     .number = kUnnumbered,
-    .instanceSize = sizeof(YFormatObject),
     .code = YCode('F', 'M'),
     .name = "format",
     .datatype = 48,
@@ -501,9 +534,14 @@ YClassRecord YFormatClassRec = {
 YClassRecord YVariableClassRec = {
     .parent = &YResrcClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YVariableObject),
     .code = YCode('V', 'A'),
     .name = "variable",
     .datatype = 38,
+    .createfunc = YResrcCreate,
+    .classfunc = YVariableClassFunc,
+    .queryfunc = YVariableQuery,
+    .acceptfunc = YVariableAccept,
 };
 YClassRecord YFontClassRec = {
     .parent = &YVaresrcClassRec,
@@ -511,6 +549,8 @@ YClassRecord YFontClassRec = {
     .code = YCode('F', 'O'),
     .name = "font",
     .datatype = 36,
+    .classfunc = YFontClassFunc,
+    .queryfunc = YFontQuery,
 };
 YClassRecord YTileClassRec = {
     .parent = &YVaresrcClassRec,
@@ -518,13 +558,20 @@ YClassRecord YTileClassRec = {
     .code = YCode('T', 'L'),
     .name = "tile",
     .datatype = 37,
+    .classfunc = YTileClassFunc,
+    .queryfunc = YTileQuery,
 };
 YClassRecord YRuleClassRec = {
     .parent = &YResrcClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YRuleObject),
     .code = YCode('R', 'U'),
     .name = "rule",
     .datatype = 41,
+    .createfunc = YRuleCreate,
+    .classfunc = YRuleClassFunc,
+    .printidfunc = YRulePrintId,
+    .queryfunc = YRuleQuery,
 };
 YClassRecord YAcceleratorClassRec = {
     .parent = &YVaresrcClassRec,
@@ -532,6 +579,8 @@ YClassRecord YAcceleratorClassRec = {
     .code = YCode('A', 'C'),
     .name = "accelerator",
     .datatype = 42,
+    .classfunc = YAccelClassFunc,
+    .queryfunc = YAccelQuery,
 };
 YClassRecord YApplicationClassRec = {
     .parent = &YUserdataClassRec,
@@ -546,6 +595,7 @@ YClassRecord YDialogClassRec = {
     .number = kUnnumbered,
     .code = YCode('D', 'I'),
     .name = "dialog",
+    .eventMask = 0xC000, // start, finish
     .datatype = 33,
     .flags = 0x200,
 };
@@ -571,9 +621,12 @@ YClassRecord YLinkClassRec = {
 YClassRecord YMessageClassRec = {
     .parent = &YVaresrcClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YMessageObject),
     .code = YCode('M', 'E'),
     .name = "message",
     .datatype = 60,
+    .classfunc = YMessageClassFunc,
+    .queryfunc = YMessageQuery,
 };
 YClassRecord YModuleClassRec = {
     .parent = &YUserdataClassRec,
@@ -585,6 +638,7 @@ YClassRecord YModuleClassRec = {
     .keyword = "MODULE",
     .childAttrCount = count(kModuleChildren),
     .childAttrs = kModuleChildren,
+    .eventMask = 0xC000, // start, finish
     .attrs = YModuleAttrs,
     .attrCount = YMODULE_ATTRS,
     .datatype = 33,

@@ -161,9 +161,9 @@ int getValue(YMessage* msg) {
 }
 
 // An anonymous text with entries leaves its module's string table.
-void leaveTable(YMessage* msg) {
+void leaveTable(YMessage* msg, bool anonymous) {
     YTextPart* text = textPart(msg->object);
-    if (!isAnonymous(msg->object) || !text->entryCount) return;
+    if (!anonymous || !text->entryCount) return;
     ModuleTable mt(msg->id);
     if (!mt.table()) return;
     int place = tablePlace(mt.table(), msg->id, defaultString(text));
@@ -218,8 +218,9 @@ int YTextClassFunc(YMessage* msg) {
         if (int answer = getValue(msg); answer >= 0) return answer;
         break;
     case YM_RELEASEDATA: {
+        bool anonymous = isAnonymous(msg->object); // before the resource lets its parent go
         int result = YTextClassRec.parent->classfunc(msg);
-        leaveTable(msg);
+        leaveTable(msg, anonymous);
         return result;
     }
     default: break;

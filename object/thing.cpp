@@ -96,6 +96,9 @@ int YThingClassFunc(YMessage* msg) {
         return 1;
     case YM_DESTROY:
         if (h->reposId) YInternalError(kModule, __LINE__, nullptr);
+        // An object that dies detached, without the release stage (a rule kept when its
+        // owner releases its data), still has its window-system part.
+        h->wsi = YMemFree(h->wsi);
         return 0;
     case YM_SETVAL: return YThingSetAttr(msg);
     case YM_SETVOID: return YThingUnknownAttr(msg, "setvoid");

@@ -81,12 +81,10 @@ void destroy(YMessage* msg) {
     for (int k = 0; k < kLists; ++k) YIdVecClear(listAt(ud, k), &msg->id);
 }
 
+// The objects of the lists stay listed until they have released their data (message 9).
 void releaseRefs(YMessage* msg) {
     YUserdataPart* ud = part(msg->object);
-    for (int k = 0; k < kLists; ++k) {
-        YObjectReleaseRefsList(listAt(ud, k));
-        YIdVecClear(listAt(ud, k), &msg->id);
-    }
+    for (int k = 0; k < kLists; ++k) YObjectReleaseRefsList(listAt(ud, k));
     eachValue(ud, [&](PK_Type* t, YPayload* p) { YValueDropRef(msg->id, t, p); });
     eachResolved(ud, [&](PK_ID* r) { dropResolved(msg->id, r); });
 }
@@ -197,11 +195,15 @@ void dropForeign(YMessage* msg) {
     });
 }
 
+// The objects of the lists release their data (those that leave take themselves out);
+// the references that remain are dropped.
 uint32_t releaseData(YMessage* msg) {
     YUserdataPart* ud = part(msg->object);
     uint32_t sum = 0;
-    for (int k = 0; k < kLists; ++k)
+    for (int k = 0; k < kLists; ++k) {
         sum += static_cast<uint32_t>(YObjectReleaseDataList(listAt(ud, k), msg->id));
+        YIdVecClear(listAt(ud, k), &msg->id);
+    }
     return sum;
 }
 
@@ -307,6 +309,7 @@ int values(YMessage* msg) {
         return resetUser(msg);
     }
     if (msg->attribute == YA_userdata) return userdataValue(msg);
+    if (int answered = YUserListGet(msg); answered >= 0) return answered;
     return YUserDefMeta(msg);
 }
 } // namespace
@@ -365,6 +368,8 @@ intptr_t YUserdataQuery(void* object, PK_Attribute query, intptr_t arg) {
     case YA_NamedRuleVec: return reinterpret_cast<intptr_t>(&ud->namedRules);
     case YA_FuncVec: return reinterpret_cast<intptr_t>(&ud->functions);
     case YA_HasExportModel: return YHeader(object)->flags & YOH_EXPORTED;
+    case YA_ChildIndex: return YUserChildIndex(object, reinterpret_cast<YChildPlace*>(arg));
+    case YA_ChildObjIdx: return YUserChildObjIdx(object, reinterpret_cast<YChildPlace*>(arg));
     case YA_Memory: *reinterpret_cast<YMemoryCounter*>(arg) += YUserDefMemory(object); break;
     default: {
         intptr_t answer = 0;

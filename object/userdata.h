@@ -189,6 +189,21 @@ static_assert(YFieldImageSize(YKeyEntryFields, std::size(YKeyEntryFields)) == 14
 int YUserdataClassFunc(YMessage* msg);
 intptr_t YUserdataQuery(void* object, PK_Attribute query, intptr_t arg);
 void* YUserdataValueRef(void* object); // the address of the rules list
+// Takes a child into its list by the datatype of its class (a record, a rule with or
+// without label, a function); position -1 takes it out of the list that holds it. Other
+// children go to `thing`, which refuses them.
+int YUserdataAccept(void* object, PK_ID child, int* position, intptr_t arg);
+
+// Places a child in a list that holds one counted reference per entry: inserts it at a
+// position (0 front, 0x7fff end, 1..count+1), moves it there when the list holds it
+// already, or takes it out with position -1. 1, or 0 after an error (nothing changed).
+int YChildListUpdate(YIdVector* vec, PK_ID owner, PK_ID child, int* position);
+// The list attributes of a locked object (`.rule`[i], `.record`[i], `.childcount` ...):
+// 1 answered, 0 failed, -1 not one of them.
+int YUserListGet(YMessage* msg);
+// `.ChildIndex` and `.ChildObjIdx` over the lists.
+intptr_t YUserChildIndex(void* object, const YChildPlace* place);
+intptr_t YUserChildObjIdx(void* object, YChildPlace* place);
 
 // Member lookup on a locked object. A member found only on a model is answered as the
 // model's entry unless `makeLocal` asks for a local copy on the object.

@@ -1,9 +1,30 @@
-// Rules. The compiler and its code come with the rule layer; until then a rule has no code
-// to dump and no variables.
+// What a rule needs of its compiled code until the compiler, the code dump and the label
+// resolver exist: a rule has no compiled code, so compiling leaves it without, the code
+// holds no references, and the tree's symbolic references stay as the parser wrote them.
+#include "object/rule.h"
 #include "rule/rule.h"
 
-void YRuleDumpCode(YStream*, PK_ID) {}
+// The compiler will turn the statement tree into p-code here.
+int YRuleCompile(PK_ID) {
+    return 1;
+}
 
-int YRuleFindVar(PK_ID, PK_ID, PK_ID) {
+// The label resolver will turn the tree's pending paths and label references into objects.
+int YRuleResolve(PK_ID) {
+    return 1;
+}
+
+// The walk over the compiled constants and the label words of the code's operands.
+uint32_t YRuleCodeWalk(void*, YRuleWalkMode, PK_ID, PK_ID, int) {
     return 0;
 }
+
+void YRuleCodeFree(void* object) {
+    if (YRuleObject* r = YRuleOf(object)) r->rule.code = nullptr;
+}
+
+size_t YRuleCodeBytes(const void*) {
+    return 0;
+}
+
+void YRuleDumpCode(YStream*, PK_ID) {}

@@ -57,6 +57,8 @@ void YiDestroy(void* object);
 int YiSetval(void* object, YWsiUpdate* updates, int count);
 int YiGetval(void* object, PK_Attribute attr, int index, YValue* value);
 int YiQueryBox(void* object, PK_ID window);
+// What a resource draws has changed: its native handle is rebuilt and its users redraw.
+int YiResourceChanged(void* object);
 int YiSystemMessageLoop();
 
 // Start-up and shut-down steps, in the order YiInit and YiExit call them.

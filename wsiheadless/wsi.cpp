@@ -74,6 +74,11 @@ int YiQueryBox(void* object, PK_ID window) {
     return YiHeadlessConfig().queryBox;
 }
 
+int YiResourceChanged(void* object) {
+    record("reschanged", object);
+    return 1;
+}
+
 int YiSystemMessageLoop() {
     YiHeadlessCalls().push_back({"messageloop"});
     return 1;

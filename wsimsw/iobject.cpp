@@ -16,6 +16,9 @@ int YiGetval(void*, PK_Attribute, int, YValue*) {
 int YiQueryBox(void*, PK_ID) {
     return 0;
 }
+int YiResourceChanged(void*) {
+    return 0;
+}
 int YiSystemMessageLoop() {
     return 1;
 }

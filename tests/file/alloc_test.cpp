@@ -1,5 +1,7 @@
 // Engine heap, fault injection and arenas.
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <set>
 
 #include "engine_test.h"
@@ -33,6 +35,15 @@ TEST_F(AllocTest, LargeRequestsOnlyWarn) {
     EXPECT_NE(big, nullptr);
     YMemFree(big);
     EXPECT_EQ(Log(), "[W: ALLOC in file x.cpp line 12: MS-Windows sizelimit exceeded.]\n");
+}
+
+// The log is a string stream here: once it has grown past the limit, its own growth while
+// writing a warning must not warn again (that recursed until the stack ran out).
+TEST_F(AllocTest, ALogThatGrowsPastTheLimitWarnsOncePerRequest) {
+    for (int k = 0; k < 2000; ++k) YMemFree(YMemAllocAt(0x10000, "x.cpp", 12));
+    std::string log = Log();
+    EXPECT_GT(log.size(), 0x10000u);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2000);
 }
 
 TEST_F(AllocTest, FailureRaisesAllocFailOnAnEmptiedStack) {

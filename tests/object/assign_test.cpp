@@ -485,8 +485,8 @@ struct Calls {
     }
 };
 
-const YVaresrcEntry* defaultVariant(PK_ID format) {
-    return YVaresrcFindEntry(format, 0, 0xFFFF);
+const YFormatEntry* defaultVariant(PK_ID format) {
+    return YFormatFindEntry(format, 0, 0xFFFF);
 }
 
 TEST_F(AssignTest, FormatStringAndProcedureShareOneUnnamedFormat) {
@@ -533,15 +533,16 @@ TEST_F(AssignTest, FormatStringAndProcedureShareOneUnnamedFormat) {
 TEST_F(AssignTest, FormatObjectsAreStoredAsTheyAre) {
     PK_ID named = make(&YFormatClassRec, module_);
     PK_ID other = make(&YFormatClassRec, module_);
+    const int tree = refs(named); // the parent's own reference
     PK_ID slot = 0;
     Calls::count = 0;
     YValue v = YValueId(named);
     ASSERT_EQ(YAssignFormat(&slot, &v, owner_, YAF_DROPOLD, Calls::record), 1);
     EXPECT_EQ(slot, named);
-    EXPECT_EQ(refs(named), 1);
+    EXPECT_EQ(refs(named) - tree, 1);
     EXPECT_EQ(Calls::count, 0) << "no old format";
     ASSERT_EQ(YAssignFormat(&slot, &v, owner_, YAF_DROPOLD, Calls::record), 1);
-    EXPECT_EQ(refs(named), 1);
+    EXPECT_EQ(refs(named) - tree, 1);
 
     // A named format in the tree is never changed through its user.
     const YValue changes[] = {YValueStr("x"), YValueId(make(&YFunctionClassRec))};
@@ -564,11 +565,11 @@ TEST_F(AssignTest, FormatObjectsAreStoredAsTheyAre) {
     ASSERT_EQ(YAssignFormat(&slot, &v, owner_, 0, Calls::record), 1);
     EXPECT_EQ(Calls::count, 1);
     EXPECT_EQ(Calls::old, named);
-    EXPECT_EQ(refs(named), 1) << "not dropped without the drop-old flag";
+    EXPECT_EQ(refs(named) - tree, 1) << "not dropped without the drop-old flag";
     YObjectUnref(named, owner_);
     v = YValueId(0);
     ASSERT_EQ(YAssignFormat(&slot, &v, owner_, YAF_DROPOLD, nullptr), 1);
-    EXPECT_EQ(refs(other), 0);
+    EXPECT_EQ(refs(other) - tree, 0);
 }
 
 // --- out of memory ------------------------------------------------------------------------
@@ -620,7 +621,8 @@ TEST_F(AssignTest, OutOfMemoryLeavesSlotsAndReferencesAlone) {
         });
     EveryAllocationFails([&] { return YAssignFormat(&format, &text, owner_, 0, nullptr); },
                          [&] {
-                             EXPECT_EQ(defaultVariant(format)->format, nullptr);
+                             EXPECT_STREQ(defaultVariant(format)->format, "")
+                                 << "no format string yet";
                              EXPECT_EQ(refs(function), 1);
                          });
     EXPECT_STREQ(defaultVariant(format)->format, "long enough string");

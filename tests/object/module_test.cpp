@@ -115,7 +115,8 @@ TEST_F(ModuleTest, ChildrenGoToTheListOfTheirDatatypeAndScope) {
         {&KidTimerClass, 3, YA_TimerVec},
         {&KidRecordClass, 1, YA_DefaultVec},
         {&KidRecordClass, 2, YA_ModelVec},
-        {&KidRecordClass, 3, 0},
+        // No module list takes an instance record: the userdata part's records do.
+        {&KidRecordClass, 3, YA_RecordVec},
         {&KidFormClass, 3, YA_FormVec},
         {&KidFormClass, 2, YA_ModelVec},
         {&KidColorClass, 3, YA_ColorVec},
@@ -129,7 +130,7 @@ TEST_F(ModuleTest, ChildrenGoToTheListOfTheirDatatypeAndScope) {
         int n = 0;
         for (PK_Attribute q :
              {YA_DefaultVec, YA_ModelVec, YA_ChildVec, YA_TimerVec, YA_FormVec, YA_ColorVec,
-              YA_TextVec, YA_ImportVec, YA_DefmodVec, YA_MsgVec, YA_FontVec})
+              YA_TextVec, YA_ImportVec, YA_DefmodVec, YA_MsgVec, YA_FontVec, YA_RecordVec})
             n += Vec(m, q)->count;
         return n;
     };

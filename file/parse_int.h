@@ -1,0 +1,93 @@
+// Inside the parser: the semantic value of grammar symbols and the parse context that the
+// actions share. The context is one process global: a parse of an imported file runs inside
+// the parse of the importing file and works on the same context (its import stack).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "file/parser.h"
+#include "file/scan.h"
+#include "object/color.h"
+#include "object/font.h"
+#include "object/value.h"
+#include "pk.h"
+
+inline constexpr const char* kParseModule = "file/parser";
+
+// The value of a grammar symbol: the scanned token's value (identifiers copied, so that the
+// scanner's identifier slots are free again at once), or a typed value record, or numbers.
+struct YParseVal {
+    YTokenValue tok;
+    char ident[YSCAN_IDENT_SIZE]; // IDENT, DOTIDENT, COLONIDENT ("" for none)
+    PK_Type type;                 // value records: the datatype ...
+    YPayload v;                   // ... and the payload
+    PK_ID holder;                 // DT_pending: the object that holds the path
+    int32_t n, m;                 // numbers, flags and node offsets
+};
+
+// Picture kinds of the picture buffers.
+enum YParsePicture : int { YPIC_TILE = 0, YPIC_CURSOR = 1 };
+
+struct YParseContext {
+    YScanner* scanner; // the innermost scanner
+    int mode;          // start token of the outermost parse
+    uint32_t context;  // load context word of the outermost parse
+    PK_ID loadParent;  // parent given to the parse
+    PK_ID pathObject;  // path object given to the parse
+
+    PK_ID module;       // current module: object 1 of the module objects are created in
+    PK_ID fileObject;   // the dialog or module of the file's header
+    PK_ID result;       // the first object created
+    PK_ID lastClosed;   // the object most recently popped
+    PK_ID moduleDialog; // a dialog that a module header made
+    PK_ID objects[YPARSE_OBJECT_DEPTH];
+    unsigned objectCount; // objects[objectCount - 1] is the current object
+    PK_ID modules[YPARSE_MODULE_DEPTH + 1];
+    unsigned moduleCount;
+    PK_ID imports[YPARSE_IMPORT_DEPTH + 1];
+    uint8_t importNew[YPARSE_IMPORT_DEPTH + 1]; // the import was created by this declaration
+    unsigned importCount;
+    int32_t scope; // creation scope kind
+
+    char** strings; // copies of the string literals read so far
+    size_t stringCount, stringCapacity;
+    char* comment; // pending comment lines, joined by newlines
+    size_t commentLength, commentCapacity;
+
+    PK_ID target;       // path target
+    PK_ID member;       // member name a path ended on (label), 0 when none
+    YValue memberIndex; // its index
+    int32_t stepped;    // a path step was made
+
+    int32_t variant; // variant index of the entries that follow
+    YColorDesc color;
+    char colorName[YCOLOR_NAME_MAX + 1];
+    YFontDesc font;
+    char fontFace[YFONT_NAME_MAX + 1];
+
+    uint8_t* planes[2]; // picture buffers: tile bitmap, or cursor mask and image
+    size_t planeCapacity;
+    int32_t pictureWidth, pictureHeight, pictureRows;
+    int32_t hotX, hotY, hotSet;
+
+    PK_ID userAttrObject; // the object of the user attribute last declared
+    char userAttr[YSCAN_IDENT_SIZE];
+    int32_t transferAttr;
+    int32_t varConstant, varConfig, varType;
+    YParseEventRecord* event;
+    PK_ID eventModule; // the module the replay statements' paths are kept in
+};
+extern YParseContext YParseCtx;
+
+// The current object (0 when the stack is empty).
+inline PK_ID YParseCurrent(const YParseContext* ctx) {
+    return ctx->objectCount ? ctx->objects[ctx->objectCount - 1] : 0;
+}
+// A value record as a value.
+inline YValue YParseValueGet(const YParseVal* val) {
+    YValue value;
+    value.type = val->type;
+    value.v = val->v;
+    return value;
+}

@@ -1,0 +1,140 @@
+// The parse context: the stack of open objects, the pending comment, object creation and
+// attribute setting with the parser's messages.
+#include <cstring>
+
+#include "file/alloc.h"
+#include "file/error.h"
+#include "file/parseact_int.h"
+#include "object/dispatch.h"
+#include "object/slot.h"
+#include "object/types.h"
+
+void YParseContextReset(YParseContext* ctx, PK_ID parent, PK_ID pathObject, uint32_t context) {
+    YParseContextFree(ctx);
+    YScanner* scanner = ctx->scanner;
+    *ctx = YParseContext{};
+    ctx->scanner = scanner;
+    ctx->loadParent = parent;
+    ctx->pathObject = pathObject;
+    ctx->context = context;
+    ctx->scope = 3;
+    ctx->objects[0] = parent; // the load root
+    ctx->objectCount = 1;
+    ctx->moduleCount = 1;
+    ctx->importCount = 1;
+}
+
+const char* YParseKeepString(YParseContext* ctx, const char* text) {
+    if (ctx->stringCount == ctx->stringCapacity) {
+        size_t capacity = ctx->stringCapacity + 64;
+        if (!YMemResize(&ctx->strings, capacity * sizeof(char*))) return nullptr;
+        ctx->stringCapacity = capacity;
+    }
+    char* copy = YMemStrdup(text ? text : "");
+    if (copy) ctx->strings[ctx->stringCount++] = copy;
+    return copy;
+}
+
+void YParseFreeStrings(YParseContext* ctx) {
+    for (size_t k = 0; k < ctx->stringCount; ++k) YMemFree(ctx->strings[k]);
+    ctx->strings = static_cast<char**>(YMemFree(ctx->strings));
+    ctx->stringCount = ctx->stringCapacity = 0;
+}
+
+void YParseContextFree(YParseContext* ctx) {
+    YParseFreeStrings(ctx);
+    ctx->comment = static_cast<char*>(YMemFree(ctx->comment));
+    ctx->commentLength = ctx->commentCapacity = 0;
+    YParsePictureFree(ctx);
+}
+
+int YParsePush(YParseContext* ctx, PK_ID object) {
+    if (!object) return 0;
+    if (ctx->objectCount >= YPARSE_OBJECT_DEPTH) {
+        YScanReport(ctx->scanner, 0, "Objects nested deeper than %u", YPARSE_OBJECT_DEPTH);
+        return 0;
+    }
+    ctx->objects[ctx->objectCount++] = object;
+    ctx->target = object;
+    return 1;
+}
+
+int YParsePop(YParseContext* ctx) {
+    if (ctx->objectCount <= 1) YInternalError(kParseModule, 4886, "object stack empty");
+    ctx->lastClosed = ctx->objects[--ctx->objectCount];
+    ctx->target = YParseCurrent(ctx);
+    return 1;
+}
+
+int YParseComment(YParseContext* ctx, const char* text) {
+    size_t n = text ? std::strlen(text) : 0;
+    size_t need = ctx->commentLength + n + 2;
+    if (need > ctx->commentCapacity) {
+        size_t capacity = need + 256;
+        if (!YMemResize(&ctx->comment, capacity)) return 0;
+        ctx->commentCapacity = capacity;
+    }
+    if (ctx->commentLength) ctx->comment[ctx->commentLength++] = '\n';
+    std::memcpy(ctx->comment + ctx->commentLength, text ? text : "", n);
+    ctx->commentLength += n;
+    ctx->comment[ctx->commentLength] = 0;
+    return 1;
+}
+
+void YParseCommentReset(YParseContext* ctx) {
+    ctx->commentLength = 0;
+    if (ctx->comment) ctx->comment[0] = 0;
+}
+
+int YParseTakeComment(YParseContext* ctx, PK_ID object) {
+    if (!ctx->commentLength || !object) return 1;
+    YObjectSetComment(object, ctx->comment);
+    YParseCommentReset(ctx);
+    return YObjectComment(object) != nullptr; // null: the copy failed
+}
+
+int YParseOpenScope(YParseContext* ctx) {
+    return YParseTakeComment(ctx, YParseCurrent(ctx));
+}
+
+PK_ID YParseCreate(YParseContext* ctx, YClassRecord* cls, PK_ID model, const char* name,
+                   int32_t scope, const char* failure) {
+    YCreateArgs args;
+    args.cls = cls;
+    args.model = model;
+    args.module = ctx->module;
+    args.parent = YParseCurrent(ctx);
+    args.name = name && *name ? name : nullptr;
+    args.scope = scope;
+    PK_ID id = YObjectCreate(&args);
+    if (!id) {
+        YClassRecord* what = cls ? cls : model ? YObjectClass(model) : nullptr;
+        const char* text = name ? name : "";
+        if (std::strstr(failure, "$C"))
+            YScanReport(ctx->scanner, 1, failure, what, text);
+        else
+            YScanReport(ctx->scanner, 1, failure, what ? what->name : "?", text);
+        return 0;
+    }
+    if (!ctx->result) ctx->result = id;
+    if (!YParsePush(ctx, id) || !YParseTakeComment(ctx, id)) return 0;
+    return id;
+}
+
+int YParseSetAttr(YParseContext* ctx, PK_ID object, PK_Attribute attr, const YValue* index,
+                  YValue* value) {
+    if (!object) {
+        YScanReport(ctx->scanner, 0, "Object not created, attribute $lA not set", attr);
+        return 1;
+    }
+    const YValue none;
+    if (YObjectSetValue(object, attr, nullptr, index ? index : &none, value, YMODE_NOUPDATE, 0, 0))
+        return 1;
+    if (!index || index->type == DT_void)
+        YScanReport(ctx->scanner, 1, "Could not set $I$lA to $V", object, attr, value);
+    else if (index->type == DT_index)
+        YScanReport(ctx->scanner, 1, "Could not set $I$lA$V to $V", object, attr, index, value);
+    else
+        YScanReport(ctx->scanner, 1, "Could not set $I$lA[$V] to $V", object, attr, index, value);
+    return 0;
+}

@@ -1,0 +1,162 @@
+// The internal queries of `aggreg` over its child list (the child search, a child's place,
+// models and hierarchical children, labels, memory) and its acceptfunc: a child whose class
+// the object's own class accepts joins the list; everything else goes to `plain`.
+#include <vector>
+
+#include "object/aggreg.h"
+#include "object/inherit.h"
+#include "object/root.h"
+#include "object/slot.h"
+#include "object/thing.h"
+#include "object/types.h"
+#include "object/userdata.h"
+
+namespace {
+YIdVector& childrenOf(void* object) {
+    return *YAggregChildren(object);
+}
+
+intptr_t passOn(void* object, PK_Attribute query, intptr_t arg) {
+    return YAggregClassRec.parent->queryfunc(object, query, arg);
+}
+
+std::vector<PK_ID> snapshot(const YIdVector& vec) {
+    return vec.count ? std::vector<PK_ID>(vec.data, vec.data + vec.count) : std::vector<PK_ID>();
+}
+
+int placeOf(const YIdVector& vec, PK_ID id) {
+    for (uint16_t k = 0; k < vec.count; ++k)
+        if (vec.data[k] == id) return k + 1;
+    return 0;
+}
+
+// The label a child carries as its own: neither taken from a model nor that of a
+// hierarchical child.
+PK_ID ownLabel(PK_ID child) {
+    if (YInheritFlags(child) & (YIF_LABELMODEL | YIF_HIERCHILD)) return 0;
+    return static_cast<PK_ID>(YObjectQuery(child, YA_label, 0));
+}
+
+bool hasRealChild(const YIdVector& kids) {
+    for (uint16_t k = 0; k < kids.count; ++k)
+        if (!(YInheritFlags(kids.data[k]) & YIF_HIERCHILD)) return true;
+    return false;
+}
+
+PK_ID hierChild(const YIdVector& kids, PK_ID model) {
+    constexpr uint32_t kHier = YIF_HIERMODEL | YIF_HIERCHILD;
+    for (uint16_t k = 0; k < kids.count; ++k) {
+        PK_ID child = kids.data[k];
+        if ((YInheritFlags(child) & kHier) == kHier &&
+            static_cast<PK_ID>(YObjectQuery(child, YA_model, 0)) == model)
+            return child;
+    }
+    return 0;
+}
+
+bool hasExportChild(void* object) {
+    const YIdVector& kids = childrenOf(object);
+    PK_ID own = YIdModuleBits(YHeader(object)->id);
+    for (uint16_t k = 0; k < kids.count; ++k)
+        if (YIdModuleBits(kids.data[k]) == own && YObjectQuery(kids.data[k], YA_export, 0))
+            return true;
+    return false;
+}
+
+// Hierarchical children go, last first.
+void removeInherited(void* object) {
+    std::vector<PK_ID> kids = snapshot(childrenOf(object));
+    for (auto k = kids.size(); k-- > 0;)
+        if (YObjectIsLive(kids[k]) && (YInheritFlags(kids[k]) & YIF_HIERCHILD))
+            YObjectDelete(kids[k], 0, 1, 0, 1);
+}
+
+// `.GetChildLabels` (add each own label; false when the list cannot grow) and
+// `.CheckChildLabels` (false when one is listed already).
+bool childLabels(const YIdVector& kids, PK_Attribute query, intptr_t arg) {
+    for (uint16_t k = 0; k < kids.count; ++k) {
+        PK_ID label = ownLabel(kids.data[k]);
+        if (!label) continue;
+        if (query == YA_GetChildLabels) {
+            if (!YChildLabelAdd(reinterpret_cast<YChildLabelList*>(arg), label, YCL_CHILD))
+                return false;
+        } else if (YChildLabelHas(reinterpret_cast<const YChildLabelList*>(arg), label)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+intptr_t childIndex(void* object, YChildPlace* place, intptr_t arg) {
+    YLabelCount count = YLabelCountFor(place->child);
+    YLabelCountList(&childrenOf(object), &count);
+    return count.position ? count.position : passOn(object, YA_ChildIndex, arg);
+}
+
+intptr_t childObjIdx(void* object, YChildPlace* place, intptr_t arg) {
+    if (int at = placeOf(childrenOf(object), place->child)) {
+        place->attribute = YA_child;
+        return at;
+    }
+    return passOn(object, YA_ChildObjIdx, arg);
+}
+} // namespace
+
+intptr_t YAggregQuery(void* object, PK_Attribute query, intptr_t arg) {
+    YIdVector& kids = childrenOf(object);
+    switch (query) {
+    case YA_aggreg: return YHeader(object)->id;
+    case YA_ChildVec: return reinterpret_cast<intptr_t>(&kids);
+    case YA_NamedChild: {
+        auto* search = reinterpret_cast<YChildSearch*>(arg);
+        for (uint16_t k = 0; k < kids.count && !(search->flags & YCS_DONE); ++k)
+            YThingMatchLabel(kids.data[k], search);
+        break;
+    }
+    case YA_ChildIndex: return childIndex(object, reinterpret_cast<YChildPlace*>(arg), arg);
+    case YA_ChildObjIdx: return childObjIdx(object, reinterpret_cast<YChildPlace*>(arg), arg);
+    case YA_HasRealChildren:
+        if (hasRealChild(kids)) return 1;
+        break;
+    case YA_AcceptAsChild: return 0; // the container classes answer
+    case YA_SortModels:
+    case YA_ChangeScope: {
+        intptr_t answer = passOn(object, query, arg);
+        for (PK_ID child : snapshot(kids))
+            if (YObjectIsLive(child)) YObjectQuery(child, query, arg);
+        return answer;
+    }
+    case YA_HierChild:
+        if (PK_ID child = hierChild(kids, static_cast<PK_ID>(arg))) return child;
+        break;
+    case YA_HasExportChild:
+        if (hasExportChild(object)) return 1;
+        break;
+    case YA_GetChildLabels:
+    case YA_CheckChildLabels:
+        if (!childLabels(kids, query, arg)) return 0;
+        break;
+    case YA_RemoveInherited: removeInherited(object); break;
+    case YA_Memory:
+        *reinterpret_cast<YMemoryCounter*>(arg) +=
+            static_cast<YMemoryCounter>(kids.capacity * sizeof(PK_ID));
+        break;
+    default: break;
+    }
+    return passOn(object, query, arg);
+}
+
+// A removal takes the child out of the list that holds it; a child of a class that the
+// object's class accepts joins the child list (or moves within it).
+int YAggregAccept(void* object, PK_ID child, int* position, intptr_t arg) {
+    YIdVector& kids = childrenOf(object);
+    bool ours = false;
+    if (*position == YPOS_REMOVE) {
+        ours = placeOf(kids, child) != 0;
+    } else if (const YClassRecord* cls = YObjectClass(child)) {
+        YClassRecord* own = YHeader(object)->cls;
+        ours = own->queryfunc(object, YA_AcceptAsChild, reinterpret_cast<intptr_t>(cls)) != 0;
+    }
+    if (ours) return YChildListUpdate(&kids, YHeader(object)->id, child, position);
+    return YAggregClassRec.parent->acceptfunc(object, child, position, arg);
+}

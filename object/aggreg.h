@@ -1,0 +1,69 @@
+// The abstract class `aggreg`: a visible object that holds an ordered list of child objects
+// (group boxes, windows, status bars ...). It keeps the children with a counted reference
+// each, answers the child attributes and queries, passes the store's walks (propagation,
+// remapping, release, start and stop, rebasing, links and imports) on to its children, and
+// takes a child when its own class answers `.AcceptAsChild` for the child's class.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "object/class.h"
+#include "object/idvec.h"
+#include "object/objbase.h"
+#include "pk.h"
+
+// Inherited bits of the flags word (set: the value follows the model or the defaults).
+enum : uint32_t {
+    YAG_BORDERWIDTH = 0x1,
+    YAG_XRASTER = 0x2,
+    YAG_YRASTER = 0x4,
+    YAG_BORDERCOLOR = 0x8,
+    YAG_REFFONT = 0x10,
+};
+
+struct YAggregPart {
+    uint32_t flags;
+    uint8_t borderWidth;
+    uint8_t xraster;
+    uint8_t yraster;
+    PK_ID borderColor; // colour object, referenced
+    PK_ID refFont;     // font object, referenced
+    YIdVector children;
+};
+
+// `operable` and `plain` have no part of their own yet: the aggreg part follows `object`'s.
+struct YAggregObject {
+    YObjectRecord base;
+    YAggregPart aggreg;
+};
+
+#define YAG_OFF(f) static_cast<uint16_t>(offsetof(YAggregObject, aggreg.f))
+constexpr uint16_t YAGGREG_FIELDS = 9;
+inline constexpr YFieldDesc YAggregFields[YAGGREG_FIELDS] = {
+    {"flags", YAG_OFF(flags), 0, 4, YFieldKind::Int},
+    {"borderwidth", YAG_OFF(borderWidth), 4, 1, YFieldKind::Int},
+    {"xraster", YAG_OFF(xraster), 5, 1, YFieldKind::Int},
+    {"yraster", YAG_OFF(yraster), 6, 1, YFieldKind::Int},
+    {"bordercolor", YAG_OFF(borderColor), 7, 4, YFieldKind::Id},
+    {"reffont", YAG_OFF(refFont), 11, 4, YFieldKind::Id},
+    {"children", YAG_OFF(children.data), 15, 4, YFieldKind::Pointer},
+    {"children.cap", YAG_OFF(children.capacity), 19, 2, YFieldKind::Int},
+    {"children.count", YAG_OFF(children.count), 21, 2, YFieldKind::Int},
+};
+#undef YAG_OFF
+static_assert(YFieldImageSize(YAggregFields, YAGGREG_FIELDS) == 23);
+
+extern const YAggregPart YAggregDefaults;
+
+// Class slots of `aggreg`.
+int YAggregClassFunc(YMessage* msg);
+intptr_t YAggregQuery(void* object, PK_Attribute query, intptr_t arg);
+int YAggregAccept(void* object, PK_ID child, int* position, intptr_t arg);
+// The child list of a locked aggregate.
+YIdVector* YAggregChildren(void* object);
+
+// `queryfunc` of `groupbox` and of `statusbar`: their own identifier and which classes of
+// children they take (`.AcceptAsChild`, argument: the child's class record).
+intptr_t YGroupboxQuery(void* object, PK_Attribute query, intptr_t arg);
+intptr_t YStatusbarQuery(void* object, PK_Attribute query, intptr_t arg);

@@ -1,0 +1,293 @@
+// The `function` class: the declaration the parser stores, the attributes that read it,
+// the rules attached to a function and the references its record parameters hold.
+#include "object/func.h"
+
+#include <cstring>
+
+#include "file/alloc.h"
+#include "file/error.h"
+#include "object/dispatch.h"
+#include "object/label.h"
+#include "object/slot.h"
+#include "object/types.h"
+
+namespace {
+constexpr const char* kModule = "object/func";
+constexpr PK_Type kRecord = 47;
+constexpr PK_Type kRecordName = DT_pending; // a record parameter's path
+constexpr PK_Type kApplication = 46;
+const char* const kKindNames[] = {
+    "", "", "callback", "canvasfunc", "formatfunc", "contentfunc", "spinfunc"};
+const char* const kLanguages[] = {"", "default", "c", "pascal", "fortran", "cobol", "cobol cancel"};
+
+int fail(unsigned index, unsigned line) {
+    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, 0);
+    return 0;
+}
+
+YFuncPart* part(void* object) {
+    return &static_cast<YFuncObject*>(object)->func;
+}
+unsigned kindOf(const YFuncPart* f) {
+    return (f->flags & YFF_KIND) >> YFF_KINDSHIFT;
+}
+unsigned languageOf(const YFuncPart* f) {
+    return f->flags & YFF_LANGUAGE;
+}
+
+// Record parameters drop their records and become object parameters.
+void dropRecords(YFuncPart* f, PK_ID owner) {
+    for (YFuncParam& p : f->params) {
+        if (!p.record || p.datatype != kRecord) continue;
+        PK_ID record = p.record;
+        p.record = 0;
+        p.datatype = DT_instance;
+        YObjectUnref(record, owner);
+    }
+    f->flags &= ~YFF_RECORDS;
+}
+
+// A string parameter of a COBOL function needs its size.
+bool cobolSizes(void* object, YFuncPart* f) {
+    unsigned language = languageOf(f);
+    if (language != 5 && language != 6) return true;
+    bool ok = true;
+    for (unsigned k = 0; k < f->count; ++k) {
+        const YFuncParam& p = f->params[k];
+        if (p.datatype != DT_string || p.size) continue;
+        if (p.name)
+            YReport('E', "cobol function $T: missing size for string parameter '%s'", object,
+                    YLabelName(p.name));
+        else
+            YReport('E', "cobol function $T: missing size for string parameter no. %d", object,
+                    static_cast<int>(k));
+        ok = false;
+    }
+    return ok;
+}
+
+int storeKindOne(void* object, YFuncPart* f, const YFuncDecl* decl) {
+    if (decl->result == DT_anyvalue || decl->result == DT_index) return fail(YE_BadType, __LINE__);
+    if (decl->count > YFUNC_PARAMS) return fail(YE_ArgNumber, __LINE__);
+    PK_ID id = YHeader(object)->id;
+    for (unsigned k = 0; k < decl->count; ++k) {
+        PK_ID record = decl->params[k].record;
+        if (decl->params[k].datatype == kRecord && record && !YObjectIsLive(record))
+            return fail(YE_InvObjID, __LINE__);
+    }
+    f->result = decl->result;
+    f->count = decl->count;
+    std::memcpy(f->params, decl->params, sizeof f->params);
+    int result = cobolSizes(object, f) ? 1 : 0;
+    for (unsigned k = 0; k < YFUNC_PARAMS; ++k) {
+        YFuncParam& p = f->params[k];
+        if (k < f->count && p.datatype == kRecordName) continue; // the path, resolved later
+        if (k >= f->count || p.datatype != kRecord) {
+            p.record = 0;
+            continue;
+        }
+        f->flags |= YFF_RECORDS;
+        if (p.record) YObjectRef(p.record, id);
+    }
+    return result;
+}
+
+// Canvas, format and spin functions belong to a parent that is no application.
+int checkParent(void* object) {
+    PK_ID parent = static_cast<YFuncObject*>(object)->resrc.parent;
+    if (!parent || !YObjectIsLive(parent) || YObjectDatatype(parent) == kApplication)
+        return fail(YE_BadType, __LINE__);
+    return 1;
+}
+} // namespace
+
+int YFuncSetDecl(PK_ID function, const YFuncDecl* decl) {
+    void* object = YObjectLock(function);
+    if (YHeader(object)->cls != &YFunctionClassRec) YInternalError(kModule, __LINE__, nullptr);
+    if (decl->kind == 0 || decl->kind > 6) YInternalError(kModule, __LINE__, "function kind");
+    YFuncPart* f = part(object);
+    char* alias = decl->alias ? YMemStrdup(decl->alias) : nullptr;
+    int result = decl->alias && !alias ? 0 : 1;
+    if (result) {
+        dropRecords(f, function);
+        f->entry = nullptr;
+        f->flags = (decl->language & YFF_LANGUAGE) | uint32_t{decl->kind} << YFF_KINDSHIFT;
+        YMemFree(f->alias);
+        f->alias = alias;
+        f->result = DT_void;
+        f->count = 0;
+        f->events = 0;
+        std::memset(f->params, 0, sizeof f->params);
+        if (decl->kind == 1) result = storeKindOne(object, f, decl);
+        if (decl->kind == 2) f->events = decl->events;
+        if (decl->kind == 3 || decl->kind == 4 || decl->kind == 6) result = checkParent(object);
+        YIdVecClear(&f->rules, &function);
+    }
+    YObjectUnlock(function, object);
+    return result;
+}
+
+int YFuncGetDecl(PK_ID function, YFuncDecl* decl) {
+    void* object = function ? YObjectTryLock(function) : nullptr;
+    if (!object) return 0;
+    bool isFunction = YHeader(object)->cls == &YFunctionClassRec;
+    if (isFunction) {
+        const YFuncPart* f = part(object);
+        decl->alias = f->alias;
+        decl->language = static_cast<uint8_t>(languageOf(f));
+        decl->kind = static_cast<uint8_t>(kindOf(f));
+        decl->result = f->result;
+        decl->count = f->count;
+        decl->events = f->events;
+        std::memcpy(decl->params, f->params, sizeof decl->params);
+    }
+    YObjectUnlock(function, object);
+    return isFunction ? 1 : 0;
+}
+
+namespace {
+int answer(YMessage* msg, YValue value) {
+    msg->value = value;
+    return 1;
+}
+
+// `.type`: the result (no index), a parameter's datatype (integer), the kind's name
+// (the attribute `.function`).
+int getType(YMessage* msg, const YFuncPart* f) {
+    bool plain = kindOf(f) == 1;
+    switch (msg->index.type) {
+    case DT_void: return answer(msg, YValueInt(plain ? f->result : int{DT_void}, DT_type));
+    case DT_integer: {
+        int i = msg->index.v.i;
+        bool inside = plain && i >= 1 && i <= f->count;
+        return answer(msg, YValueInt(inside ? f->params[i - 1].datatype : int{DT_void}, DT_type));
+    }
+    case DT_attribute:
+        if (msg->index.v.u == YA_function) {
+            unsigned kind = kindOf(f);
+            return answer(msg, YValueStr(kind <= 6 ? kKindNames[kind] : ""));
+        }
+        break;
+    default: break;
+    }
+    return fail(YE_IndexType, __LINE__);
+}
+
+int getCount(YMessage* msg, const YFuncPart* f) {
+    if (msg->index.type == DT_void) return answer(msg, YValueInt(kindOf(f) == 1 ? f->count : 0));
+    if (msg->index.type == DT_attribute && msg->index.v.u == YA_rule)
+        return answer(msg, YValueInt(f->rules.count));
+    if (msg->index.type == DT_attribute && msg->index.v.u == YA_simrule)
+        return answer(msg, YValueInt(f->simrule ? 1 : 0));
+    return -1;
+}
+
+int getValue(YMessage* msg) {
+    const YFuncPart* f = part(msg->object);
+    bool none = msg->index.type == DT_void;
+    switch (msg->attribute) {
+    case YA_type: return getType(msg, f);
+    case YA_count: return getCount(msg, f);
+    case YA_language: {
+        if (!none) return fail(YE_IndexType, __LINE__);
+        unsigned language = languageOf(f);
+        return answer(msg, YValueStr(language <= 6 ? kLanguages[language] : ""));
+    }
+    case YA_alias:
+        if (!none) return fail(YE_IndexType, __LINE__);
+        return answer(msg, YValueStr(f->alias ? f->alias : ""));
+    case YA_parentattr:
+        if (!none) return fail(YE_IndexType, __LINE__);
+        return answer(msg, YValueInt(YA_function, DT_attribute));
+    case YA_self:
+        if (!none) return fail(YE_IndexType, __LINE__);
+        return answer(msg, YValueId(msg->id, 39));
+    default: return -1;
+    }
+}
+
+void releaseRefs(YMessage* msg) {
+    YFuncPart* f = part(msg->object);
+    dropRecords(f, msg->id);
+    YObjectReleaseRefsList(&f->rules);
+    YIdVecClear(&f->rules, &msg->id);
+    if (PK_ID rule = f->simrule) {
+        f->simrule = 0;
+        YObjectUnref(rule, msg->id);
+    }
+}
+
+void remap(YMessage* msg) {
+    YFuncPart* f = part(msg->object);
+    uint32_t replaced = 0;
+    for (YFuncParam& p : f->params) {
+        if (p.datatype != kRecord) continue;
+        bool dying = msg->mode && p.record && YObjectIsDying(p.record);
+        if (!p.record || (p.record != msg->oldId && !dying) || msg->oldId == msg->newId) continue;
+        PK_ID with = p.record == msg->oldId ? msg->newId : 0;
+        if (with) YObjectRef(with, msg->id);
+        YObjectUnref(p.record, msg->id);
+        p.record = with;
+        if (!with) p.datatype = DT_instance;
+        ++replaced;
+    }
+    msg->resultWord += replaced;
+}
+} // namespace
+
+int YFuncClassFunc(YMessage* msg) {
+    YFuncPart* f = part(msg->object);
+    switch (msg->number) {
+    case YM_CREATE:
+        *f = YFuncPart{};
+        f->flags = 1 | 1u << YFF_KINDSHIFT;
+        f->result = DT_void;
+        break;
+    case YM_DESTROY:
+        f->alias = static_cast<char*>(YMemFree(f->alias));
+        YIdVecClear(&f->rules, &msg->id);
+        break;
+    case YM_COPY: return 0; // function objects are not copied
+    case YM_GETVAL:
+        if (int done = getValue(msg); done >= 0) return done;
+        break;
+    case YM_RELEASEREFS: releaseRefs(msg); break;
+    case YM_REMAP: remap(msg); break;
+    default: break;
+    }
+    return YFunctionClassRec.parent->classfunc(msg);
+}
+
+intptr_t YFuncQuery(void* object, PK_Attribute query, intptr_t arg) {
+    switch (query) {
+    case YA_ParentVecAttr: return YA_FuncVec;
+    case YA_RuleVec: return reinterpret_cast<intptr_t>(&part(object)->rules);
+    default: return YFunctionClassRec.parent->queryfunc(object, query, arg);
+    }
+}
+
+// An unnamed rule joins the rule list; a named rule becomes the simulation rule.
+int YFuncAccept(void* object, PK_ID child, int* position, intptr_t arg) {
+    YClassRecord* cls = YObjectClassRaw(child);
+    if (cls != &YRuleClassRec && cls != &YLinkClassRec)
+        return YFunctionClassRec.parent->acceptfunc(object, child, position, arg);
+    YFuncPart* f = part(object);
+    PK_ID id = YHeader(object)->id;
+    bool named = cls == &YRuleClassRec && YObjectQuery(child, YA_label, 0);
+    if (!named) return YIdVecUpdate(&f->rules, &id, child, position, nullptr) ? 1 : 0;
+    if (*position == YPOS_REMOVE) {
+        if (f->simrule != child) YInternalError(kModule, __LINE__, "not the simulation rule");
+        f->simrule = 0;
+        YObjectUnref(child, id);
+        return 1;
+    }
+    PK_ID old = f->simrule;
+    YObjectRef(child, id);
+    f->simrule = child;
+    if (old && old != child) {
+        YObjectDelete(old, 0, 1, 0, 1);
+        YObjectUnref(old, id);
+    }
+    *position = 1;
+    return 1;
+}

@@ -1,0 +1,107 @@
+// The attributes of every resource: `.parent` (moved to the end of the new parent's
+// children), `.label` (defined in the module; a parent that has another child of that label
+// refuses it) and `.self`.
+#include "object/dispatch.h"
+#include "object/label.h"
+#include "object/pending.h"
+#include "object/resrc_int.h"
+#include "object/slot.h"
+#include "object/text.h"
+#include "object/types.h"
+
+using namespace yresrc;
+
+namespace {
+PK_ID idOf(const YMessage* msg) {
+    return msg->id;
+}
+
+int setParent(YMessage* msg) {
+    const YValue& v = msg->value;
+    if (!YTypeIsObject(v.type)) return fail(YE_TypeClash, __LINE__);
+    if (!v.v.id) return fail(YE_BadValue, __LINE__);
+    int position = YPOS_APPEND;
+    void* object = msg->object;
+    if (!YHeader(object)->cls->parentfunc(object, v.v.id, &position, 0)) return 0;
+    msg->value.flags |= YV_CHANGED;
+    return 1;
+}
+
+// The text a `.label` value names; null after an error.
+const char* labelText(YMessage* msg) {
+    const YValue& v = msg->value;
+    PK_ID text = 0;
+    switch (v.type) {
+    case DT_string: return v.v.s ? v.v.s : "";
+    case DT_text: text = v.v.id; break;
+    case DT_pending:
+        text = YPendingResolve(idOf(msg), v.v.u, 0, 0);
+        YPendingDrop(idOf(msg), v.v.u);
+        if (!text) {
+            fail(YE_IdentXlat, __LINE__);
+            return nullptr;
+        }
+        break;
+    default: fail(YE_TypeClash, __LINE__); return nullptr;
+    }
+    if (!text || !YObjectIsLive(text) || YObjectClass(text) != &YTextClassRec) {
+        fail(YE_NotClassText, __LINE__);
+        return nullptr;
+    }
+    return YTextGetString(text);
+}
+
+int setLabel(YMessage* msg) {
+    const char* text = labelText(msg);
+    if (!text) return 0;
+    PK_ID id = idOf(msg);
+    PK_ID label = YLabelDefine(YIdModuleObject(id), text, id, 0);
+    if (!label) {
+        YErrorRaiseCode(YErrorCode(YE_XLabelCreateFailed, YSEV_E), kModule, __LINE__, 1);
+        return 0;
+    }
+    YResrcPart* resrc = part(msg->object);
+    PK_ID parent = resrc->parent;
+    if (label != resrc->label && parent &&
+        !YObjectQuery(parent, YA_CheckChild, static_cast<intptr_t>(label))) {
+        YReport('W', "Object '$I' has another child or attribute with label %s, ignored label",
+                parent, YLabelName(label));
+        YLabelUnbind(label, id);
+        return 0;
+    }
+    if (resrc->label) YLabelUnbind(resrc->label, id); // the same label: its second binding
+    if (label != resrc->label) msg->value.flags |= YV_CHANGED;
+    resrc->label = label;
+    return 1;
+}
+} // namespace
+
+int YResrcSetAttr(YMessage* msg) {
+    if (YAttrIsUser(msg->attribute)) return -1;
+    if (msg->attribute != YA_parent && msg->attribute != YA_label) return -1;
+    if (msg->index.type != DT_void) return fail(YE_IndexType, __LINE__);
+    return msg->attribute == YA_parent ? setParent(msg) : setLabel(msg);
+}
+
+int YResrcGetAttr(YMessage* msg) {
+    if (YAttrIsUser(msg->attribute)) return -1;
+    const YResrcPart* resrc = part(msg->object);
+    bool plain = msg->index.type == DT_void;
+    switch (msg->attribute) {
+    case YA_parent:
+        if (!plain) return fail(YE_IndexType, __LINE__);
+        msg->value = YValueId(resrc->parent, DT_instance);
+        if (resrc->parent) msg->value.type = YObjectDatatype(resrc->parent);
+        return 1;
+    case YA_label:
+        if (!plain) return -1; // a child by label: the root class
+        if (!resrc->label) return fail(YE_AttrNotSet, __LINE__);
+        msg->value = YValueStr(YLabelName(resrc->label));
+        return 1;
+    case YA_self:
+        if (!plain) return fail(YE_IndexType, __LINE__);
+        msg->value = YValueId(idOf(msg), YHeader(msg->object)->cls->datatype);
+        return 1;
+    default: return -1;
+    }
+}

@@ -1,0 +1,51 @@
+// Inside the resources with variants: part accessors, error helpers, and the entry
+// operations of the classes whose entries own memory or hold references.
+#pragma once
+
+#include "file/error.h"
+#include "object/varesrc.h"
+
+namespace yvaresrc {
+inline YVaresrcPart* part(void* object) {
+    return &static_cast<YVaresrcObject*>(object)->varesrc;
+}
+inline unsigned instanceSize(void* object) {
+    return YHeader(object)->cls->instanceSize;
+}
+inline unsigned entryBytes(void* object) {
+    return part(object)->totalSize - instanceSize(object);
+}
+inline int fail(const char* module, unsigned index, unsigned line) {
+    YErrorRaiseCode(YErrorCode(index, YSEV_E), module, line, 0);
+    return 0;
+}
+// The record of an object ID, locked for the scope, when the object is alive and of the
+// class (or derived from it); else an error of `module` and no record.
+class Locked {
+  public:
+    Locked(PK_ID id, void* locked, YClassRecord* cls, const char* module, unsigned line);
+    ~Locked();
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+    void* object() const { return object_; }
+
+  private:
+    PK_ID id_;
+    void* object_ = nullptr;
+    bool own_ = false;
+};
+} // namespace yvaresrc
+
+// What a class whose entries own memory or references does with them.
+struct YVaresrcEntryOps {
+    void (*release)(PK_ID owner, YVaresrcEntry* entry);  // everything the entry owns
+    int (*adopt)(PK_ID owner, YVaresrcEntry* entry);     // after a byte copy; 0: failed
+    void (*dropRefs)(PK_ID owner, YVaresrcEntry* entry); // references only
+    unsigned (*remap)(PK_ID owner, YVaresrcEntry* entry, const YMessage* msg);
+};
+extern const YVaresrcEntryOps YFormatEntryOps, YDataexchEntryOps;
+
+// Stores an entry that a setter built: class check, size limits, the entry itself. The
+// entry's size field must be set. 1 on success; 0 after an error.
+int YVaresrcStore(PK_ID id, void* locked, YClassRecord* cls, const char* module, unsigned variant,
+                  const YVaresrcEntry* entry);

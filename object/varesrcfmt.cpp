@@ -1,0 +1,110 @@
+// The variants of the `format` class: each entry holds the format procedure (a counted
+// reference, a pending label path or void) and the format string. The entries own their
+// references, which move with copies, remaps and releases.
+#include <cstddef>
+#include <cstring>
+
+#include "file/alloc.h"
+#include "object/assign.h"
+#include "object/slot.h"
+#include "object/types.h"
+#include "object/varesrc_int.h"
+
+using namespace yvaresrc;
+
+namespace {
+constexpr const char* kModule = "object/varesrc";
+constexpr unsigned kStringOffset = offsetof(YFormatEntry, format);
+static_assert(offsetof(YFormatEntry, procedure) % alignof(YTypedSlot) == 0);
+static_assert(alignof(YFormatEntry) <= 8);
+
+YFormatEntry* formatEntry(YVaresrcEntry* e) {
+    return reinterpret_cast<YFormatEntry*>(e);
+}
+
+// Entries are whole multiples of 8 bytes so that the next one stays aligned.
+size_t entrySize(size_t length) {
+    return (kStringOffset + length + 1 + 7) / 8 * 8;
+}
+
+void release(PK_ID owner, YVaresrcEntry* e) {
+    YValueRelease(owner, &formatEntry(e)->procedure);
+}
+
+void dropRefs(PK_ID owner, YVaresrcEntry* e) {
+    YTypedSlot& slot = formatEntry(e)->procedure;
+    YValueDropRef(owner, &slot.type, &slot.v);
+}
+
+// After a byte copy the copy holds its own reference (or its own copy of a string).
+int adopt(PK_ID owner, YVaresrcEntry* e) {
+    YTypedSlot& slot = formatEntry(e)->procedure;
+    YValue value;
+    value.type = slot.type;
+    value.v = slot.v;
+    slot = YTypedSlot{};
+    return YValueAssign(owner, &slot, &value, 0);
+}
+
+unsigned remap(PK_ID owner, YVaresrcEntry* e, const YMessage* msg) {
+    YTypedSlot& slot = formatEntry(e)->procedure;
+    return static_cast<unsigned>(
+        YValueRemapRef(owner, &slot.type, &slot.v, 0, msg->oldId, msg->newId, msg->mode != 0));
+}
+
+// The new entry, built aside: the string may point into the entry it replaces.
+YVaresrcEntry* build(const char* string) {
+    size_t length = string ? std::strlen(string) : 0;
+    size_t size = entrySize(length);
+    if (size > 0xFFFF) {
+        fail(kModule, YE_RangeErr, __LINE__);
+        return nullptr;
+    }
+    auto* e = static_cast<YVaresrcEntry*>(YMemCalloc(size));
+    if (!e) return nullptr;
+    YEntryPut16(e, 0, static_cast<unsigned>(size));
+    if (length) std::memcpy(YEntryData(e) + kStringOffset, string, length);
+    return e;
+}
+
+int store(PK_ID id, void* object, unsigned variant, const char* string, const YValue* procedure) {
+    YVaresrcEntry* e = build(string);
+    if (!e) return 0;
+    YTypedSlot proc;
+    YValue value = procedure ? *procedure : YValue{};
+    if (!YValueAssign(id, &proc, &value, 0)) {
+        YMemFree(e);
+        return 0;
+    }
+    formatEntry(e)->procedure = proc;
+    const YVaresrcEntry* old = YVaresrcFindEntryIn(object, variant, YVARIANT_NONE);
+    YTypedSlot oldProc = old ? reinterpret_cast<const YFormatEntry*>(old)->procedure : YTypedSlot{};
+    int ok = YVaresrcSetEntry(object, variant, e, nullptr);
+    YValueRelease(id, ok ? &oldProc : &proc); // the replaced reference, or the new one
+    YMemFree(e);
+    return ok;
+}
+} // namespace
+
+const YVaresrcEntryOps YFormatEntryOps = {release, adopt, dropRefs, remap};
+
+int YFormatClassFunc(YMessage* msg) {
+    return YFormatClassRec.parent->classfunc(msg);
+}
+
+intptr_t YFormatQuery(void* object, PK_Attribute query, intptr_t arg) {
+    return YFormatClassRec.parent->queryfunc(object, query, arg);
+}
+
+int YFormatSetVariant(PK_ID id, void* locked, unsigned variant, const char* string,
+                      const YValue* procedure) {
+    Locked held(id, locked, &YFormatClassRec, kModule, __LINE__);
+    if (!held.object()) return 0;
+    if (variant >= YVARIANT_NONE) return fail(kModule, YE_IndexRange, __LINE__);
+    return store(YHeader(held.object())->id, held.object(), variant, string, procedure);
+}
+
+const YFormatEntry* YFormatFindEntry(PK_ID id, unsigned key1, unsigned key2) {
+    if (!id || !YObjectIsLive(id) || YObjectClassRaw(id) != &YFormatClassRec) return nullptr;
+    return reinterpret_cast<const YFormatEntry*>(YVaresrcFindEntry(id, key1, key2));
+}

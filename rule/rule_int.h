@@ -1,0 +1,70 @@
+// Inside the rule code storage: what rule/credel*.cpp and rule/refwalk.cpp share. Nothing
+// else includes this header.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "file/error.h"
+#include "object/rule.h"
+#include "object/slot.h"
+#include "rule/rule.h"
+
+namespace yrule {
+
+constexpr const char* kModule = "rule/credel";
+
+inline void raise(unsigned index, unsigned line, int add = 0) {
+    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, add);
+}
+
+// A live rule locked for the holder's lifetime; another object is an internal error.
+class RuleLock {
+  public:
+    explicit RuleLock(PK_ID id) : id_(id), object_(static_cast<YRuleObject*>(YObjectLock(id))) {
+        if (!YRuleOf(object_)) YInternalError(kModule, __LINE__, "not a rule");
+    }
+    RuleLock(const RuleLock&) = delete;
+    RuleLock& operator=(const RuleLock&) = delete;
+    ~RuleLock() { YObjectUnlock(id_, object_); }
+    YRuleObject* object() const { return object_; }
+    YRulePart* part() const { return &object_->rule; }
+    YRuleTree* tree() const { return &object_->rule.tree; }
+    PK_ID id() const { return id_; }
+
+  private:
+    PK_ID id_;
+    YRuleObject* object_;
+};
+
+inline uint16_t get16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+inline uint32_t get32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+inline void put16(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+inline void put32(uint8_t* p, uint32_t v) {
+    for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(v >> 8 * k);
+}
+
+// Datatypes whose payload is a pointer: they do not fit a tree constant.
+inline bool pointerPayload(unsigned type) {
+    return type == DT_string || type == DT_pointer || type == DT_deferred;
+}
+
+// The node of a kind at an offset when it lies wholly inside the tree, else null.
+const uint8_t* nodeAt(const YRuleTree* tree, uint16_t offset);
+
+} // namespace yrule
+
+namespace yrule {
+// Visits every node and declaration record reachable from the three roots once (the
+// visitor gets the node's bytes); false when the walk's stack could not grow.
+using Visitor = void (*)(uint8_t* node, void* context);
+bool walkTree(YRuleTree* tree, Visitor visit, void* context);
+} // namespace yrule

@@ -1,0 +1,52 @@
+// Fixture of the parser tests: dialog script text parsed from memory streams, the objects it
+// made found by name, their attribute values read back, and every dialog and module the
+// parses left deleted after the test (the store must be empty then).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine_test.h"
+#include "file/parser.h"
+#include "file/scan.h"
+#include "object/value.h"
+#include "pk.h"
+
+class ParseTest : public EngineTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Parses a text as a dialog file (or another mode): the result, 0 on failure. What a
+    // failed parse made is kept for TearDown in failed_.
+    PK_ID Parse(const std::string& text, int mode = YPARSE_DIALOG, const char* file = "t.dlg");
+    // Parses a file of the corpus (tests/parse/data).
+    PK_ID ParseFile(const std::string& name);
+
+  public:
+    // A file of the corpus, and its text.
+    static std::string DataPath(const std::string& name);
+    static std::string DataText(const std::string& name);
+
+  protected:
+    // The object bound to a dotted path of names below a module object ("Win.Ok").
+    PK_ID Find(PK_ID module, const std::string& path) const;
+    // An attribute value (index: none); DT_void when the get fails.
+    YValue Get(PK_ID id, PK_Attribute attr, const YValue* index = nullptr) const;
+    int32_t GetInt(PK_ID id, PK_Attribute attr, const YValue* index = nullptr) const {
+        return Get(id, attr, index).v.i;
+    }
+    std::string GetString(PK_ID id, PK_Attribute attr, const YValue* index = nullptr) const;
+    // Deletes a parse result now (it is then no longer cleaned up).
+    void Drop(PK_ID id);
+
+    PK_ID failed_ = 0; // what the last failed parse made
+    std::vector<PK_ID> made_;
+};
+
+// One case of a table: a script and the diagnostic it must give ("" for none).
+struct DiagCase {
+    const char* script;
+    const char* message;
+    bool parses; // the parse succeeds
+};
