@@ -56,19 +56,32 @@ int YIdVecInsert(YIdVector* vec, const PK_ID* owner, PK_ID id, int position) {
     return at;
 }
 
+namespace {
+// Takes entry i out; the 1-based position it had.
+int removeAt(YIdVector* vec, const PK_ID* owner, int i) {
+    PK_ID id = vec->data[i];
+    std::memmove(vec->data + i, vec->data + i + 1, (vec->count - i - 1) * sizeof(PK_ID));
+    if (--vec->count == 0) {
+        vec->data = static_cast<PK_ID*>(YMemFree(vec->data));
+        vec->capacity = 0;
+    }
+    if (owner && id) YObjectUnref(id, *owner); // the list is consistent before it dies
+    return i + 1;
+}
+} // namespace
+
 int YIdVecRemove(YIdVector* vec, const PK_ID* owner, PK_ID id, const PK_ID* skip) {
     for (int i = 0; i < vec->count; ++i) {
-        PK_ID* slot = vec->data + i;
-        if (*slot != id || slot == skip) continue;
-        std::memmove(slot, slot + 1, (vec->count - i - 1) * sizeof(PK_ID));
-        if (--vec->count == 0) {
-            vec->data = static_cast<PK_ID*>(YMemFree(vec->data));
-            vec->capacity = 0;
-        }
-        if (owner && id) YObjectUnref(id, *owner); // the list is consistent before it dies
-        return i + 1;
+        if (vec->data[i] == id && vec->data + i != skip) return removeAt(vec, owner, i);
     }
     raise(YE_RefNotFound, __LINE__);
+    return 0;
+}
+
+int YIdVecRemoveLast(YIdVector* vec, const PK_ID* owner, PK_ID id) {
+    for (int i = vec->count - 1; i >= 0; --i) {
+        if (vec->data[i] == id) return removeAt(vec, owner, i);
+    }
     return 0;
 }
 

@@ -28,20 +28,23 @@ bool inList(const YIdVector* vec, PK_ID id) {
 }
 
 // Adds the object to the instance list of a model (links keep none); 0 after AllocFail.
+// An object is in the list of the model it names and in no other, and switchModel joins
+// only a model it did not name, so the list is not searched first: a default object is the
+// model of every instance of its class, and its list can be long.
 int joinList(PK_ID model, PK_ID id) {
     if (!isInherit(model)) return 1;
     void* object = YObjectLock(model);
-    YIdVector* vec = &part(object)->instances;
-    int ok = inList(vec, id) || YIdVecInsert(vec, nullptr, id, YPOS_APPEND);
+    int ok = YIdVecInsert(&part(object)->instances, nullptr, id, YPOS_APPEND);
     YObjectUnlock(model, object);
     return ok;
 }
 
+// Instances mostly go newest first (a module is deleted from its end), so the search starts
+// at the end of the list.
 void leaveList(PK_ID model, PK_ID id) {
     if (!isInherit(model)) return;
     void* object = YObjectLock(model);
-    YIdVector* vec = &part(object)->instances;
-    if (inList(vec, id)) YIdVecRemove(vec, nullptr, id, nullptr);
+    YIdVecRemoveLast(&part(object)->instances, nullptr, id);
     YObjectUnlock(model, object);
 }
 

@@ -60,6 +60,9 @@ uint32_t YPendingCopy(PK_ID target, PK_ID source, uint32_t handle);
 // Resolves a path from a start object (or from the top labels without one) and keeps it;
 // 0 when it does not resolve, reported unless the path is quiet.
 PK_ID YPendingResolve(PK_ID object, uint32_t handle, PK_ID start, uint32_t flags);
+// Where the path was written, for the caller's own diagnostics.
+void YPendingPosition(PK_ID object, uint32_t handle, int32_t* line, int32_t* fileLine,
+                      const char** file);
 // Resolves a path from the top labels, consuming the steps that resolve: the deepest object
 // found, with the steps left in *count and the position of the reference; 0 when not even
 // the first step resolves.

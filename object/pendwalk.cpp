@@ -44,6 +44,14 @@ PK_ID YPendingResolve(PK_ID object, uint32_t handle, PK_ID start, uint32_t flags
     return found;
 }
 
+void YPendingPosition(PK_ID object, uint32_t handle, int32_t* line, int32_t* fileLine,
+                      const char** file) {
+    const YPendingPath& path = pathOf(entryOf(object), object, handle);
+    *line = path.line;
+    *fileLine = path.fileLine;
+    *file = path.file;
+}
+
 PK_ID YPendingConsume(PK_ID object, uint32_t handle, int* count, int32_t* line, int32_t* fileLine,
                       const char** file, uint32_t flags) {
     YSlotEntry* entry = entryOf(object);

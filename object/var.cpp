@@ -7,6 +7,7 @@
 #include "file/error.h"
 #include "object/assign.h"
 #include "object/dispatch.h"
+#include "object/pending.h"
 #include "object/slot.h"
 #include "object/types.h"
 
@@ -82,6 +83,27 @@ int setValue(YMessage* msg) {
     }
     msg->value.flags |= YV_CHANGED;
     return 1;
+}
+
+// Finishing a loaded module: a name held as value is resolved into the object it names
+// (which the variable then references); a string variable takes only a text.
+int finish(YMessage* msg) {
+    YVariablePart* v = part(msg->object);
+    if (v->value.type != DT_pending) return 1;
+    uint32_t handle = v->value.v.u;
+    PK_ID found = YPendingResolve(msg->id, handle, 0, 0);
+    int32_t line = 0, fileLine = 0;
+    const char* file = nullptr;
+    YPendingPosition(msg->id, handle, &line, &fileLine, &file);
+    bool wrongKind = found && v->declared == DT_string && YObjectDatatype(found) != DT_text;
+    if (wrongKind)
+        YParseError(msg->id, line, fileLine, file, "cannot set $I: $I is not a text", msg->id,
+                    found);
+    YPendingDrop(msg->id, handle);
+    v->value = YTypedSlot{};
+    if (!found || wrongKind) return 0; // the resolver has reported a name it did not find
+    YValue value = YValueId(found, YObjectDatatype(found));
+    return YValueAssign(msg->id, &v->value, &value, 0);
 }
 
 int getValue(YMessage* msg) {
@@ -192,6 +214,12 @@ int YVariableClassFunc(YMessage* msg) {
         if (int done = getAttr(msg); done >= 0) return done;
         break;
     case YM_REMAP: remap(msg); break;
+    case YM_FINISH:
+        if (!finish(msg)) {
+            YVariableClassRec.parent->classfunc(msg);
+            return 0;
+        }
+        break;
     case YM_RELEASEREFS:
         YValueDropRef(msg->id, &v->value.type, &v->value.v);
         YIdVecClear(&v->rules, &msg->id);

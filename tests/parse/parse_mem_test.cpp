@@ -39,7 +39,7 @@ TEST_F(ParseTest, EveryAllocationFailureEndsTheParseCleanly) {
         if (!d && failed) {
             PK_ErrorCode codes[YERROR_STACKSIZE] = {};
             int count = YErrorStackCodes(codes, YERROR_STACKSIZE);
-            ASSERT_GE(count, 1);
+            ASSERT_GE(count, 2) << "the cause is stacked below the parse error";
             EXPECT_EQ(codes[0], YErrorCode(YE_ParseError, YSEV_E));
         }
         if (left) YObjectDelete(left, 1, 1, 0, 1);

@@ -319,23 +319,32 @@ def screenshot(opts, main_windows):
           f"window paints its message list ({dark} dark of {area} pixels at {x0},{y0}; {png})")
 
 
-def handle_counts(proc):
-    """Open file descriptors of spawnhost's wine process and of the wineserver."""
+def handle_counts(opts, paths):
+    """Windows handles of spawnhost (its process id is in its log lines) and the file
+    descriptors of its wine process and of this prefix's wineserver."""
     counts = {}
+    log = open(paths["spawnhost.log"], errors="replace").read()
+    m = re.search(r"\(\s*(\d+)\) : starting", log)
+    if m and opts.handles:
+        r = subprocess.run([os.environ["WINE64"], opts.handles, m.group(1)], capture_output=True,
+                           text=True, timeout=60)
+        counts["handles"] = r.stdout.strip()
+    prefix = ("WINEPREFIX=" + os.environ["WINEPREFIX"]).encode()
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
             continue
         try:
+            env = open(f"/proc/{pid}/environ", "rb").read().split(b"\0")
             cmd = open(f"/proc/{pid}/cmdline", "rb").read().replace(b"\0", b" ").decode()
             n = len(os.listdir(f"/proc/{pid}/fd"))
         except OSError:
             continue
-        if "spawnhost.exe" in cmd:
-            counts["spawnhost.exe fds"] = n
-        elif "wineserver" in cmd and os.environ.get("WINEPREFIX", "") and \
-                os.path.realpath(f"/proc/{pid}/cwd").startswith("/"):
-            counts.setdefault("wineserver fds", 0)
-            counts["wineserver fds"] += n
+        if prefix not in env:
+            continue
+        if os.path.basename(opts.exe) in cmd:
+            counts["spawnhost fds"] = n
+        elif "wineserver" in cmd:
+            counts["wineserver fds"] = n
     return counts
 
 
@@ -376,6 +385,7 @@ def main():
     ap.add_argument("--work", required=True)
     ap.add_argument("--screenshot")
     ap.add_argument("--load", type=int, default=0)
+    ap.add_argument("--handles", help="spawntest_handles.exe, for --load")
     opts = ap.parse_args()
     for var in ("WINEPREFIX", "DISPLAY", "WINE64"):
         if not os.environ.get(var):
@@ -386,13 +396,12 @@ def main():
         if opts.load:
             host.request("DDE", "PKTEST System request topics")  # starts the DDE server
             good(host, "warm-up")
-            before = handle_counts(proc)
+            before = handle_counts(opts, paths)
             load(host, opts.load)
             time.sleep(2)
-            after = handle_counts(proc)
+            after = handle_counts(opts, paths)
             print(f"handles before: {before}\nhandles after:  {after}")
-            check(before.get("spawnhost.exe fds") == after.get("spawnhost.exe fds"),
-                  "load: no descriptor leak in spawnhost.exe")
+            check(before == after, "load: no handle or descriptor leak")
         else:
             functional(opts, host, paths)
             screenshot(opts, main_windows)

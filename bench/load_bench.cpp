@@ -1,0 +1,103 @@
+// Loading dialog script text: a generated dialog of 10,000 objects and 500 rules, read
+// once by the scanner alone (every token, nothing built) and once by the whole loader
+// (scanner, parser, object store, rule trees). Both report bytes and objects per second,
+// so the ratio of the two rows says what the parser and the object store add on top of
+// reading the tokens.
+//
+// The dialog: 500 windows, each with a group box holding 18 push buttons (20 objects a
+// window), a user attribute on every object, and one event rule a window whose body has a
+// local variable, an if statement and an assignment.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "file/error.h"
+#include "file/parser.h"
+#include "file/scan.h"
+#include "file/stream.h"
+#include "object/class.h"
+#include "object/dispatch.h"
+
+namespace {
+constexpr int kWindows = 500;
+constexpr int kButtons = 18;
+constexpr int kObjects = kWindows * (kButtons + 2);
+
+std::string GenerateDialog() {
+    std::string text = "dialog Bench\n";
+    char line[160];
+    for (int w = 0; w < kWindows; ++w) {
+        std::snprintf(line, sizeof line, "window W%04d {\n  integer Clicks := %d;\n", w, w);
+        text += line;
+        text += "  groupbox Box {\n    string Note := \"box\";\n";
+        for (int b = 0; b < kButtons; ++b) {
+            std::snprintf(line, sizeof line, "    pushbutton B%02d { integer Slot := %d; }\n", b,
+                          b);
+            text += line;
+        }
+        text += "  }\n";
+        text += "  on close {\n    variable integer N := 1;\n"
+                "    if Clicks > 10 then N := N + Clicks * 2; endif\n"
+                "    Clicks := N;\n  }\n}\n";
+    }
+    return text;
+}
+
+const std::string& Dialog() {
+    static const std::string text = GenerateDialog();
+    return text;
+}
+
+void ScanOnly(benchmark::State& state) {
+    const std::string& text = Dialog();
+    for (auto _ : state) {
+        YStream* s = YStreamOpenMemory(text.data(), text.size(), YSM_TEXT);
+        YScanner* scanner = YScanOpen(s, "bench.dlg", 0);
+        long tokens = 0;
+        while (YScanToken(scanner) > 0) {
+            scanner->identBusy[0] = scanner->identBusy[1] = 0;
+            scanner->stringBusy = 0;
+            ++tokens;
+        }
+        benchmark::DoNotOptimize(tokens);
+        YScanClose(scanner);
+        YStreamClose(s);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    state.counters["objects/s"] = benchmark::Counter(static_cast<double>(kObjects),
+                                                     benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void Load(benchmark::State& state) {
+    const std::string& text = Dialog();
+    for (auto _ : state) {
+        YStream* s = YStreamOpenMemory(text.data(), text.size(), YSM_TEXT);
+        PK_ID dialog = YParseDialog(s, "bench.dlg");
+        YStreamClose(s);
+        if (!dialog) {
+            state.SkipWithError("the generated dialog did not load");
+            break;
+        }
+        state.PauseTiming();
+        YObjectDelete(dialog, 0, 1, 0, 1);
+        YErrorStackClear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    state.counters["objects/s"] = benchmark::Counter(static_cast<double>(kObjects),
+                                                     benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(ScanOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(Load)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    YClassInit();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

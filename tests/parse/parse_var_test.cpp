@@ -1,0 +1,35 @@
+// Variables whose value names an object defined later in the file: the name is resolved when
+// the module is finished, and a string variable takes only a text.
+#include "parse_fixture.h"
+
+#include "object/types.h"
+
+namespace {
+
+TEST_F(ParseTest, VariableValuesNamingLaterObjectsAreResolvedAtFinish) {
+    PK_ID dialog = Parse("dialog D\n"
+                         "variable anyvalue Ref := Win;\n"
+                         "window Win { }\n");
+    ASSERT_NE(dialog, 0u) << ErrWin();
+    PK_ID ref = Find(dialog, "Ref");
+    PK_ID win = Find(dialog, "Win");
+    ASSERT_NE(ref, 0u);
+    YValue v = Get(ref, YA_value);
+    EXPECT_TRUE(YTypeIsObject(v.type));
+    EXPECT_EQ(v.v.id, win);
+}
+
+TEST_F(ParseTest, AStringVariableRefusesANameThatIsNoText) {
+    EXPECT_EQ(Parse("dialog D\n"
+                    "variable string S := Win;\n"
+                    "window Win { }\n"),
+              0u);
+    EXPECT_NE(ErrWin().find("is not a text"), std::string::npos) << ErrWin();
+}
+
+TEST_F(ParseTest, AVariableNamingNothingFailsTheLoad) {
+    EXPECT_EQ(Parse("dialog D\nvariable anyvalue Ref := Nowhere;\n"), 0u);
+    EXPECT_NE(ErrWin().find("cannot resolve label 'Nowhere'"), std::string::npos) << ErrWin();
+}
+
+} // namespace
