@@ -6,6 +6,8 @@
 
 #include "file/parse_int.h"
 #include "object/class.h"
+#include "object/rule.h"
+#include "rule/rule.h"
 
 // --- driver (parse.cpp) ----------------------------------------------------------------------
 int YParseLex(YParseVal* value, YParseContext* ctx);
@@ -148,11 +150,108 @@ int YParseBodyMark(YParseContext* ctx);
 int YParseBodyEnd(YParseContext* ctx, const YParseVal* body);
 int YParseRuleName(YParseContext* ctx, const char* name);
 int YParseRuleMark(YParseContext* ctx);
-int YParseOnClause(YParseContext* ctx);
 int YParseRuleBody(YParseContext* ctx, const YParseVal* pre, const YParseVal* body);
 int YParseRuleNoBody(YParseContext* ctx);
 int YParseRuleEnd(YParseContext* ctx);
 void YParseNode(YParseVal* out, int32_t offset);
+void YParseRuleType(YParseContext* ctx, int32_t type);
+int YParseMethodName(YParseContext* ctx, YParseVal* path, const char* method);
+int YParseNamedRuleMark(YParseContext* ctx);
+int YParseRuleParam(YParseContext* ctx, int32_t type, const char* name, int32_t direction);
+// A parse that ends inside a rule or function body: the unfinished rule lets go of the
+// objects its tree references and goes, unless it was there before the parse (a declared
+// method, a rule whose body is read on its own); the buffers of the rule actions are freed.
+void YParseRuleAbort(YParseContext* ctx);
+
+// --- function declarations (parsefunc.cpp) ----------------------------------------------------
+void YParseFuncLanguage(YParseContext* ctx, int language);
+void YParseFuncKind(YParseContext* ctx, int kind, int32_t result);
+int YParseFuncParam(YParseContext* ctx, int32_t type, int32_t size, const YParseVal* name,
+                    int32_t direction);
+int YParseFuncRecordParam(YParseContext* ctx, const YParseVal* cls, YParseVal* path,
+                          int32_t direction);
+int YParseFuncEvent(YParseContext* ctx, const YParseVal* word);
+void YParseFuncAlias(YParseContext* ctx, const char* alias);
+
+// --- event rules (parseevrule.cpp) -------------------------------------------------------------
+void YParseEventRuleNoSource(YParseContext* ctx);
+int YParseEventRuleSource(YParseContext* ctx, YParseVal* source);
+// An event with its argument: the event number in out->n, the argument as the value record.
+int YParseEventSpec(YParseContext* ctx, YParseVal* out, int32_t event, YParseVal* argument);
+int YParseEventChanged(YParseContext* ctx, YParseVal* out, int32_t event, const char* member);
+int YParseEventKey(YParseContext* ctx, YParseVal* out, int32_t event, YParseVal* source);
+// The on clause: form 0 with an event source (or none), 1 after a path prefix, 2 on an
+// attribute path.
+int YParseOnRule(YParseContext* ctx, int form, YParseVal* event, YParseVal* path);
+int YParseEventRuleMark(YParseContext* ctx);
+int YParseEventAdd(YParseContext* ctx, YParseVal* event);
+void YParseEventWhen(YParseContext* ctx, uint32_t flag);
+int YParseEventRuleRest(YParseContext* ctx);
+
+// --- statements (parsestmt.cpp, parsesql.cpp) ----------------------------------------------------
+int YParseStatementComment(YParseContext* ctx, YParseVal* out);
+int YParseCommented(YParseContext* ctx, YParseVal* out, const YParseVal* comment,
+                    const YParseVal* statement);
+void YParseLocalType(YParseContext* ctx, int32_t type);
+int YParseLocalName(YParseContext* ctx, YParseVal* out, const char* name);
+int YParseLocal(YParseContext* ctx, const YParseVal* name, const YParseVal* init);
+int YParseAssign(YParseContext* ctx, YParseVal* out, YParseVal* target, const YParseVal* value,
+                 const YParseVal* next);
+int YParseIf(YParseContext* ctx, YParseVal* out, int kind, const YParseVal* cond,
+             const YParseVal* then, const YParseVal* otherwise, const YParseVal* next);
+int YParseWhile(YParseContext* ctx, YParseVal* out, const YParseVal* cond, const YParseVal* body,
+                const YParseVal* next);
+int YParseFor(YParseContext* ctx, YParseVal* out, YParseVal* var, const YParseVal* start,
+              const YParseVal* end, const YParseVal* step, const YParseVal* body,
+              const YParseVal* next);
+int YParseCase(YParseContext* ctx, YParseVal* out, const YParseVal* expr, const YParseVal* arms,
+               const YParseVal* next);
+int YParseArm(YParseContext* ctx, YParseVal* out, const YParseVal* labels, const YParseVal* body,
+              const YParseVal* nextArm);
+int YParseOtherwise(YParseContext* ctx, YParseVal* out, const YParseVal* body);
+int YParseCaseLabel(YParseContext* ctx, YParseVal* out, const YParseVal* low, const YParseVal* high,
+                    const YParseVal* next);
+// perform (15), print (27), trace (28) and return (38): a value (null: none) and the next.
+int YParseSimple(YParseContext* ctx, YParseVal* out, int kind, const YParseVal* value,
+                 const YParseVal* next);
+void YParseSqlPiece(YParseContext* ctx, const YParseVal* piece, int dollar);
+int YParseSqlStart(YParseContext* ctx);
+int YParseSqlHost(YParseContext* ctx, const YParseVal* expr);
+int YParseSqlEnd(YParseContext* ctx, YParseVal* out);
+int YParseSqlStatement(YParseContext* ctx, YParseVal* out, const YParseVal* sql,
+                       const YParseVal* next);
+
+// --- operands and expressions (parseexpr.cpp) ----------------------------------------------------
+// An operand is a node, or a path still open for more steps (a pending path of the rule)
+// until it is used: YParseOperandNode stores it.
+int YParseOperandNode(YParseContext* ctx, YParseVal* operand);
+int YParseIdent(YParseContext* ctx, YParseVal* out, const char* name);
+int YParseConst(YParseContext* ctx, YParseVal* out, PK_Type type, uint32_t payload);
+int YParseValueConst(YParseContext* ctx, YParseVal* out, const YParseVal* value);
+int YParseTextConst(YParseContext* ctx, YParseVal* out, const char* text);
+int YParseLeaf(YParseContext* ctx, YParseVal* out, int kind);
+int YParseAttr(YParseContext* ctx, YParseVal* out, YParseVal* object, PK_Attribute attr,
+               const YParseVal* index);
+int YParseDotStep(YParseContext* ctx, YParseVal* out, YParseVal* object, const char* name);
+int YParseDotIndex(YParseContext* ctx, YParseVal* out, YParseVal* object, const char* name,
+                   int32_t number);
+int YParseDotNumber(YParseContext* ctx, YParseVal* out, YParseVal* object, int32_t number);
+int YParseDotObject(YParseContext* ctx, YParseVal* out, YParseVal* object, const char* name,
+                    int32_t number);
+int YParseMember(YParseContext* ctx, YParseVal* out, YParseVal* object, const char* name,
+                 const YParseVal* index);
+int YParseFail(YParseContext* ctx, YParseVal* out, YParseVal* target, const YParseVal* expr);
+int YParseUnary(YParseContext* ctx, YParseVal* out, int op, const YParseVal* operand);
+int YParseBinary(YParseContext* ctx, YParseVal* out, int op, const YParseVal* left,
+                 const YParseVal* right);
+int YParsePair(YParseContext* ctx, YParseVal* out, const YParseVal* first, const YParseVal* second);
+void YParseArgsNone(YParseVal* out);
+void YParseArgsFirst(YParseVal* out, const YParseVal* expr);
+int YParseArgsAdd(YParseContext* ctx, YParseVal* out, const YParseVal* list, const YParseVal* expr);
+int YParseCall(YParseContext* ctx, YParseVal* out, YParseVal* callee, const YParseVal* args);
+int YParseBuiltin(YParseContext* ctx, YParseVal* out, int32_t builtin, const YParseVal* args);
+int YParseMethodCall(YParseContext* ctx, YParseVal* out, YParseVal* object, const YParseVal* method,
+                     const YParseVal* args);
 
 // --- replay events (parseevent.cpp)
 // ---------------------------------------------------------------

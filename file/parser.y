@@ -163,6 +163,9 @@ void yparseerror(YParseContext* ctx, const char* message) {
 %left '*' '/' '%'
 %left UMINUS "not"
 
+/* A parse that ends inside a rule lets go of the rule's unfinished tree. */
+%destructor { YParseRuleAbort(ctx); } rule_head event_rule_mark body_mark
+
 %%
 
 script: start ;
@@ -550,25 +553,29 @@ variable_init_opt
 function_def: "function" function_head reposid_opt function_body { DO(YParseFuncEnd(ctx)); } ;
 function_body
     : ';'
-    | '{' body_mark statements '}'            { DO(YParseBodyEnd(ctx, &$3)); }
+    | '{' body_mark statements '}'            { (void)$2; DO(YParseBodyEnd(ctx, &$3)); }
     ;
-body_mark: %empty                             { DO(YParseBodyMark(ctx)); } ;
+body_mark: %empty                             { YParseNode(&$$, 0); DO(YParseBodyMark(ctx)); } ;
 function_head
     : function_kind function_name '(' param_list ')' for_events_opt alias_opt
         { DO(YParseFuncHead(ctx)); }
     ;
 function_kind
-    : language_opt "canvasfunc"
-    | language_opt "formatfunc"
-    | language_opt "callback"
-    | language_opt "contentfunc"
-    | language_opt "spinfunc"
-    | language_opt DATATYPENAME
-    | language_opt
+    : language_opt "canvasfunc"               { YParseFuncKind(ctx, 3, DT_void); }
+    | language_opt "formatfunc"               { YParseFuncKind(ctx, 4, DT_void); }
+    | language_opt "callback"                 { YParseFuncKind(ctx, 2, DT_void); }
+    | language_opt "contentfunc"              { YParseFuncKind(ctx, 5, DT_void); }
+    | language_opt "spinfunc"                 { YParseFuncKind(ctx, 6, DT_void); }
+    | language_opt DATATYPENAME               { YParseFuncKind(ctx, 1, $2.tok.number); }
+    | language_opt                            { YParseFuncKind(ctx, 1, DT_void); }
     ;
 language_opt
-    : "c" | "pascal" | "fortran" | "cobol" "cancel" | "cobol"
-    | %empty
+    : "c"                                     { YParseFuncLanguage(ctx, 2); }
+    | "pascal"                                { YParseFuncLanguage(ctx, 3); }
+    | "fortran"                               { YParseFuncLanguage(ctx, 4); }
+    | "cobol" "cancel"                        { YParseFuncLanguage(ctx, 6); }
+    | "cobol"                                 { YParseFuncLanguage(ctx, 5); }
+    | %empty                                  { YParseFuncLanguage(ctx, 1); }
     ;
 function_name: IDENT                          { DO(YParseFuncName(ctx, $1.ident)); } ;
 param_list
@@ -578,23 +585,28 @@ param_list
     ;
 param
     : DATATYPENAME array_size_opt param_name_opt param_direction
-    | CLASSNAME object_path param_direction    { YParseDropPath(ctx, &$2); }
+        { DO(YParseFuncParam(ctx, $1.tok.number, $2.n, &$3, $4.n)); }
+    | CLASSNAME object_path param_direction   { DO(YParseFuncRecordParam(ctx, &$1, &$2, $3.n)); }
     ;
 param_direction
-    : %empty | "input" | "output" | "input" "output" | "output" "input"
+    : %empty                                  { $$.n = 1; }
+    | "input"                                 { $$.n = 1; }
+    | "output"                                { $$.n = 2; }
+    | "input" "output"                        { $$.n = 3; }
+    | "output" "input"                        { $$.n = 3; }
     ;
 for_events_opt
     : "for" event_word_list
     | %empty
     ;
 event_word_list
-    : event_word_list ',' event_word_item
-    | event_word_item
+    : event_word_list ',' event_word_item     { DO(YParseFuncEvent(ctx, &$3)); }
+    | event_word_item                         { DO(YParseFuncEvent(ctx, &$1)); }
     ;
 event_word_item: event_word ;
 alias_opt: alias_clause ;
 alias_clause
-    : "alias" STRINGLIT
+    : "alias" STRINGLIT                       { YParseFuncAlias(ctx, $2.tok.text); }
     | %empty
     ;
 
@@ -622,8 +634,8 @@ ident_opt
     | %empty                                  { $$.n = 0; $$.ident[0] = 0; }
     ;
 param_name_opt
-    : ident
-    | %empty
+    : ident                                   { $$ = $1; }
+    | %empty                                  { $$.ident[0] = 0; }
     ;
 child_kind_opt: "child" | "menu" | %empty ;
 items
@@ -724,9 +736,11 @@ simple_value
     | "nothing"                               { YParseValueVoid(&$$); }
     ;
 
-/* --- rules (their actions: YParseRule*) ------------------------------------------------- */
+/* --- rules (their actions: YParseRule*, YParseEvent*) ------------------------------------ */
 
-rule_def: rule_head rule_params_opt reposid_opt rule_body_opt { DO(YParseRuleEnd(ctx)); } ;
+rule_def
+    : rule_head rule_params_opt reposid_opt rule_body_opt { (void)$1; DO(YParseRuleEnd(ctx)); }
+    ;
 rule_body_opt
     : rule_body
     | ';'                                     { DO(YParseRuleNoBody(ctx)); }
@@ -735,41 +749,44 @@ rule_head: event_rule_head | named_rule_head ;
 event_rule_head: on_clause event_rule_rest ;
 named_rule_head: "rule" rule_type_opt rule_name named_rule_mark ;
 on_clause
-    : "on" target_prefix CHANGEDEVENT         { DO(YParseOnClause(ctx)); }
-    | "on" event_source_opt event_spec        { DO(YParseOnClause(ctx)); }
-    | "on" attr_path CHANGEDEVENT             { YParseDropPath(ctx, &$2); DO(YParseOnClause(ctx)); }
+    : "on" target_prefix CHANGEDEVENT         { DO(YParseOnRule(ctx, 1, &$3, nullptr)); }
+    | "on" event_source_opt event_spec        { DO(YParseOnRule(ctx, 0, &$3, nullptr)); }
+    | "on" attr_path CHANGEDEVENT             { DO(YParseOnRule(ctx, 2, &$3, &$2)); }
     ;
 event_source_opt
-    : event_source                            { YParseDropPath(ctx, &$1); }
-    | %empty
+    : event_source                            { DO(YParseEventRuleSource(ctx, &$1)); }
+    | %empty                                  { YParseEventRuleNoSource(ctx); }
     ;
-event_rule_rest: event_rule_mark more_events before_after_opt ;
+event_rule_rest
+    : event_rule_mark more_events before_after_opt { (void)$1; DO(YParseEventRuleRest(ctx)); }
+    ;
 event_spec
-    : EVENTNAME
-    | KEYEVENT event_source                   { YParseDropPath(ctx, &$2); }
-    | KEYEVENT repos_ref
-    | EXTEVENT simple_value                   { YParseDropValue(ctx, &$2); }
+    : EVENTNAME                               { DO(YParseEventSpec(ctx, &$$, $1.tok.number, nullptr)); }
+    | KEYEVENT event_source                   { DO(YParseEventKey(ctx, &$$, $1.tok.number, &$2)); }
+    | KEYEVENT repos_ref                      { DO(YParseEventSpec(ctx, &$$, $1.tok.number, &$2)); }
+    | EXTEVENT simple_value                   { DO(YParseEventSpec(ctx, &$$, $1.tok.number, &$2)); }
     | ATTRNAME CHANGEDEVENT
+        { YParseValueOf(ctx, &$1, DT_attribute, &$1); DO(YParseEventSpec(ctx, &$$, $2.tok.number, &$1)); }
     ;
 more_events
-    : more_events ',' event_spec_item
+    : more_events ',' event_spec_item         { DO(YParseEventAdd(ctx, &$3)); }
     | %empty
     ;
 event_spec_item
-    : event_spec
+    : event_spec                              { $$ = $1; }
     | dot_ident CHANGEDEVENT
+        { DO(YParseEventChanged(ctx, &$$, $2.tok.number, $1.ident)); }
     ;
-named_rule_mark: rule_mark ;
-event_rule_mark: rule_mark ;
+named_rule_mark: rule_mark                    { DO(YParseNamedRuleMark(ctx)); } ;
+event_rule_mark: rule_mark                    { YParseNode(&$$, 0); DO(YParseEventRuleMark(ctx)); } ;
 rule_mark: %empty                             { DO(YParseRuleMark(ctx)); } ;
 rule_type_opt
-    : DATATYPENAME
-    | %empty
+    : DATATYPENAME                            { YParseRuleType(ctx, $1.tok.number); }
+    | %empty                                  { YParseRuleType(ctx, DT_void); }
     ;
 rule_name
     : IDENT                                   { DO(YParseRuleName(ctx, $1.ident)); }
-    | path colon_ident
-        { YParseDropPath(ctx, &$1); DO(YParseRuleName(ctx, $2.ident)); }
+    | path colon_ident                        { DO(YParseMethodName(ctx, &$1, $2.ident)); }
     ;
 rule_params_opt
     : '(' rule_param_list ')'
@@ -780,10 +797,13 @@ rule_param_list
     : rule_param_list ',' rule_param
     | rule_param
     ;
-rule_param: DATATYPENAME IDENT param_direction ;
+rule_param
+    : DATATYPENAME IDENT param_direction
+        { DO(YParseRuleParam(ctx, $1.tok.number, $2.ident, $3.n)); }
+    ;
 before_after_opt
-    : "before"
-    | "after"
+    : "before"                                { YParseEventWhen(ctx, YREV_BEFORE); }
+    | "after"                                 { YParseEventWhen(ctx, YREV_AFTER); }
     | %empty
     ;
 rule_body: precondition_opt '{' statements '}' { DO(YParseRuleBody(ctx, &$1, &$3)); } ;
@@ -802,65 +822,76 @@ local_var_list
     : local_var
     | local_var_list ',' local_var
     ;
-local_var: local_var_name local_init_opt ;
-local_var_name: IDENT ;
-local_decl_head: statement_comments "variable" DATATYPENAME ;
+local_var: local_var_name local_init_opt      { DO(YParseLocal(ctx, &$1, &$2)); } ;
+local_var_name: IDENT                         { DO(YParseLocalName(ctx, &$$, $1.ident)); } ;
+local_decl_head
+    : statement_comments "variable" DATATYPENAME { YParseLocalType(ctx, $3.tok.number); }
+    ;
 local_decl: local_decl_head local_var_list ';' ;
 statements
     : local_decl statements                   { $$ = $2; }
     | statement_seq                           { $$ = $1; }
     ;
-statement_comments: comments ;
-statement_seq: statement_comments statement   { $$ = $2; } ;
+statement_comments: comments                  { DO(YParseStatementComment(ctx, &$$)); } ;
+statement_seq: statement_comments statement   { DO(YParseCommented(ctx, &$$, &$1, &$2)); } ;
 statement
-    : operand ASSIGN expr ';' statement_seq   { YParseNode(&$$, 0); }
+    : operand ASSIGN expr ';' statement_seq   { DO(YParseAssign(ctx, &$$, &$1, &$3, &$5)); }
     | "if" expr "then" statement_seq "else" statement_seq endif_word statement_seq
-        { YParseNode(&$$, 0); }
-    | "if" expr "then" statement_seq endif_word statement_seq { YParseNode(&$$, 0); }
-    | "if" expr "then" statement_seq "elseif" elseif_rest statement_seq { YParseNode(&$$, 0); }
-    | "while" expr "do" statement_seq endwhile_word statement_seq { YParseNode(&$$, 0); }
+        { DO(YParseIf(ctx, &$$, YN_IF, &$2, &$4, &$6, &$8)); }
+    | "if" expr "then" statement_seq endif_word statement_seq
+        { DO(YParseIf(ctx, &$$, YN_IF, &$2, &$4, nullptr, &$6)); }
+    | "if" expr "then" statement_seq "elseif" elseif_rest statement_seq
+        { DO(YParseIf(ctx, &$$, YN_IF, &$2, &$4, &$6, &$7)); }
+    | "while" expr "do" statement_seq endwhile_word statement_seq
+        { DO(YParseWhile(ctx, &$$, &$2, &$4, &$6)); }
     | "for" operand ASSIGN expr "to" expr "step" expr "do" statement_seq endfor_word statement_seq
-        { YParseNode(&$$, 0); }
+        { DO(YParseFor(ctx, &$$, &$2, &$4, &$6, &$8, &$10, &$12)); }
     | "for" operand ASSIGN expr "to" expr "do" statement_seq endfor_word statement_seq
-        { YParseNode(&$$, 0); }
-    | "case" expr case_arms endcase_word statement_seq { YParseNode(&$$, 0); }
-    | "trace" expr ';' statement_seq          { YParseNode(&$$, 0); }
-    | "print" expr ';' statement_seq          { YParseNode(&$$, 0); }
-    | "perform" expr ';' statement_seq        { YParseNode(&$$, 0); }
-    | "return" expr ';' statement_seq         { YParseNode(&$$, 0); }
-    | "return" ';' statement_seq              { YParseNode(&$$, 0); }
-    | call ';' statement_seq                  { YParseNode(&$$, 0); }
-    | method_call ';' statement_seq           { YParseNode(&$$, 0); }
-    | sql_statement ';' statement_seq         { YParseNode(&$$, 0); }
+        { DO(YParseFor(ctx, &$$, &$2, &$4, &$6, nullptr, &$8, &$10)); }
+    | "case" expr case_arms endcase_word statement_seq { DO(YParseCase(ctx, &$$, &$2, &$3, &$5)); }
+    | "trace" expr ';' statement_seq          { DO(YParseSimple(ctx, &$$, YN_TRACE, &$2, &$4)); }
+    | "print" expr ';' statement_seq          { DO(YParseSimple(ctx, &$$, YN_PRINT, &$2, &$4)); }
+    | "perform" expr ';' statement_seq        { DO(YParseSimple(ctx, &$$, YN_CALLSTMT, &$2, &$4)); }
+    | "return" expr ';' statement_seq         { DO(YParseSimple(ctx, &$$, YN_RETURN, &$2, &$4)); }
+    | "return" ';' statement_seq              { DO(YParseSimple(ctx, &$$, YN_RETURN, nullptr, &$3)); }
+    | call ';' statement_seq                  { DO(YParseAssign(ctx, &$$, nullptr, &$1, &$3)); }
+    | method_call ';' statement_seq           { DO(YParseAssign(ctx, &$$, nullptr, &$1, &$3)); }
+    | sql_statement ';' statement_seq         { DO(YParseSqlStatement(ctx, &$$, &$1, &$3)); }
     | %empty                                  { YParseNode(&$$, 0); }
     ;
 elseif_rest
     : expr "then" statement_seq "elseif" elseif_rest
+        { DO(YParseIf(ctx, &$$, YN_ELSEIF, &$1, &$3, &$5, nullptr)); }
     | expr "then" statement_seq "else" statement_seq endif_word
+        { DO(YParseIf(ctx, &$$, YN_ELSEIF, &$1, &$3, &$5, nullptr)); }
     | expr "then" statement_seq endif_word
+        { DO(YParseIf(ctx, &$$, YN_ELSEIF, &$1, &$3, nullptr, nullptr)); }
     ;
 case_arms
-    : "in" case_labels ':' statement_seq case_arms
-    | "otherwise" ':' statement_seq
-    | %empty
+    : "in" case_labels ':' statement_seq case_arms { DO(YParseArm(ctx, &$$, &$2, &$4, &$5)); }
+    | "otherwise" ':' statement_seq           { DO(YParseOtherwise(ctx, &$$, &$3)); }
+    | %empty                                  { YParseNode(&$$, 0); }
     ;
 case_labels
-    : expr ',' case_labels
-    | expr DOTDOT expr ',' case_labels
-    | expr
-    | expr DOTDOT expr
+    : expr ',' case_labels                    { DO(YParseCaseLabel(ctx, &$$, &$1, nullptr, &$3)); }
+    | expr DOTDOT expr ',' case_labels        { DO(YParseCaseLabel(ctx, &$$, &$1, &$3, &$5)); }
+    | expr                                    { DO(YParseCaseLabel(ctx, &$$, &$1, nullptr, nullptr)); }
+    | expr DOTDOT expr                        { DO(YParseCaseLabel(ctx, &$$, &$1, &$3, nullptr)); }
     ;
 endif_word: "endif" semicolon_opt | "end" semicolon_opt ;
 endfor_word: "endfor" semicolon_opt | "end" semicolon_opt ;
 endwhile_word: "endwhile" semicolon_opt | "end" semicolon_opt ;
 endcase_word: "endcase" semicolon_opt | "end" semicolon_opt ;
 semicolon_opt: ';' | %empty ;
-sql_statement: sql_pieces ;
+sql_statement: sql_pieces                     { DO(YParseSqlEnd(ctx, &$$)); } ;
 sql_pieces
-    : sql_pieces '(' expr ')' sql_piece
-    | sql_piece
+    : sql_pieces '(' expr ')' sql_piece       { DO(YParseSqlHost(ctx, &$3)); }
+    | sql_piece                               { DO(YParseSqlStart(ctx)); }
     ;
-sql_piece: SQLTEXT | SQLTEXT_DOLLAR ;
+sql_piece
+    : SQLTEXT                                 { YParseSqlPiece(ctx, &$1, 0); }
+    | SQLTEXT_DOLLAR                          { YParseSqlPiece(ctx, &$1, 1); }
+    ;
 comments
     : comments COMMENT                        { DO(YParseComment(ctx, $2.tok.text)); }
     | %empty                                  { YParseCommentReset(ctx); }
@@ -870,38 +901,42 @@ array_size_opt
     | '[' NUMBER ']'                          { $$.n = $2.tok.number; }
     ;
 operand_index_opt
-    : %empty
-    | '[' expr ']'
-    | '[' expr ',' expr ']'
+    : %empty                                  { YParseNode(&$$, 0); }
+    | '[' expr ']'                            { $$ = $2; }
+    | '[' expr ',' expr ']'                   { DO(YParsePair(ctx, &$$, &$2, &$4)); }
     ;
 operand_index
-    : '[' expr_term ']'
-    | '[' expr ',' expr ']'
+    : '[' expr_term ']'                       { $$ = $2; }
+    | '[' expr ',' expr ']'                   { DO(YParsePair(ctx, &$$, &$2, &$4)); }
     ;
 operand
-    : '(' expr ')'
+    : '(' expr ')'                            { $$ = $2; }
     | call
     | method_call
-    | operand ATTRNAME operand_index_opt
-    | "null"
-    | "nothing"
-    | "this"
-    | "thisevent"
-    | "setup"
-    | "clipboard"
-    | "n"
-    | IDENT
+    | operand ATTRNAME operand_index_opt      { DO(YParseAttr(ctx, &$$, &$1, $2.tok.number, &$3)); }
+    | "null"                                  { DO(YParseConst(ctx, &$$, DT_instance, 0)); }
+    | "nothing"                               { DO(YParseConst(ctx, &$$, DT_void, 0)); }
+    | "this"                                  { DO(YParseLeaf(ctx, &$$, YN_THIS)); }
+    | "thisevent"                             { DO(YParseLeaf(ctx, &$$, YN_THISEVENT)); }
+    | "setup"                                 { DO(YParseLeaf(ctx, &$$, YN_SETUP)); }
+    | "clipboard"                             { DO(YParseLeaf(ctx, &$$, YN_CLIPBOARD)); }
+    | "n"                                     { DO(YParseLeaf(ctx, &$$, YN_SQLROW)); }
+    | IDENT                                   { DO(YParseIdent(ctx, &$$, $1.ident)); }
     | repos_ref
-    | operand dot_step
+    | operand dot_step                        { DO(YParseDotStep(ctx, &$$, &$1, $2.ident)); }
     | operand '.' ident '[' NUMBER ']'
+        { DO(YParseDotIndex(ctx, &$$, &$1, $3.ident, $5.tok.number)); }
     | operand dot_ident '[' NUMBER ']'
-    | operand '.' '[' NUMBER ']'
+        { DO(YParseDotIndex(ctx, &$$, &$1, $2.ident, $4.tok.number)); }
+    | operand '.' '[' NUMBER ']'              { DO(YParseDotNumber(ctx, &$$, &$1, $4.tok.number)); }
     | operand '.' ident COLONBRACKET NUMBER ']'
+        { DO(YParseDotObject(ctx, &$$, &$1, $3.ident, $5.tok.number)); }
     | operand dot_ident COLONBRACKET NUMBER ']'
-    | operand '.' COLONBRACKET NUMBER ']'
-    | operand dot_ident operand_index
-    | "fail" '(' operand ASSIGN expr ')'
-    | "fail" '(' expr ')'
+        { DO(YParseDotObject(ctx, &$$, &$1, $2.ident, $4.tok.number)); }
+    | operand '.' COLONBRACKET NUMBER ']'     { DO(YParseDotObject(ctx, &$$, &$1, "", $4.tok.number)); }
+    | operand dot_ident operand_index         { DO(YParseMember(ctx, &$$, &$1, $2.ident, &$3)); }
+    | "fail" '(' operand ASSIGN expr ')'      { DO(YParseFail(ctx, &$$, &$3, &$5)); }
+    | "fail" '(' expr ')'                     { DO(YParseFail(ctx, &$$, nullptr, &$3)); }
     ;
 repos_ref: "reposref" '(' repos_args_opt ')'  { DO(YParseReposRef(ctx, &$$)); } ;
 repos_args_opt
@@ -913,50 +948,53 @@ repos_args
     | value                                   { YParseDropValue(ctx, &$1); }
     ;
 expr
-    : expr_term
-    | NUMBER
+    : expr_term                               { $$ = $1; }
+    | NUMBER                                  { DO(YParseConst(ctx, &$$, DT_integer, $1.tok.number)); }
     ;
 expr_term
-    : operand
-    | expr '+' expr
-    | expr '-' expr
-    | expr '*' expr
-    | expr '/' expr
-    | expr '%' expr
-    | expr LESS expr
-    | expr LESSEQUAL expr
-    | expr ISEQUAL expr
-    | expr NOTEQUAL expr
-    | expr GREATEREQUAL expr
-    | expr GREATER expr
-    | expr "and" expr
-    | expr "or" expr
-    | '-' expr %prec UMINUS
-    | "not" expr
-    | BOOLEAN
+    : operand                                 { $$ = $1; DO(YParseOperandNode(ctx, &$$)); }
+    | expr '+' expr                           { DO(YParseBinary(ctx, &$$, 73, &$1, &$3)); }
+    | expr '-' expr                           { DO(YParseBinary(ctx, &$$, 74, &$1, &$3)); }
+    | expr '*' expr                           { DO(YParseBinary(ctx, &$$, 75, &$1, &$3)); }
+    | expr '/' expr                           { DO(YParseBinary(ctx, &$$, 76, &$1, &$3)); }
+    | expr '%' expr                           { DO(YParseBinary(ctx, &$$, 77, &$1, &$3)); }
+    | expr LESS expr                          { DO(YParseBinary(ctx, &$$, 81, &$1, &$3)); }
+    | expr LESSEQUAL expr                     { DO(YParseBinary(ctx, &$$, 82, &$1, &$3)); }
+    | expr ISEQUAL expr                       { DO(YParseBinary(ctx, &$$, 83, &$1, &$3)); }
+    | expr NOTEQUAL expr                      { DO(YParseBinary(ctx, &$$, 84, &$1, &$3)); }
+    | expr GREATEREQUAL expr                  { DO(YParseBinary(ctx, &$$, 86, &$1, &$3)); }
+    | expr GREATER expr                       { DO(YParseBinary(ctx, &$$, 85, &$1, &$3)); }
+    | expr "and" expr                         { DO(YParseBinary(ctx, &$$, 89, &$1, &$3)); }
+    | expr "or" expr                          { DO(YParseBinary(ctx, &$$, 90, &$1, &$3)); }
+    | '-' expr %prec UMINUS                   { DO(YParseUnary(ctx, &$$, YOP_MINUS, &$2)); }
+    | "not" expr                              { DO(YParseUnary(ctx, &$$, YOP_NOT, &$2)); }
+    | BOOLEAN                                 { DO(YParseConst(ctx, &$$, DT_boolean, $1.tok.number)); }
     | class_word
-    | kind_keyword
-    | attr_ref
-    | method_ref
-    | event_word
-    | ENUMNAME
-    | DATATYPENAME
-    | '[' expr ',' expr ']'
-    | STRINGLIT
+        { YParseValueOf(ctx, &$1, DT_class, &$1); DO(YParseValueConst(ctx, &$$, &$1)); }
+    | kind_keyword                            { DO(YParseValueConst(ctx, &$$, &$1)); }
+    | attr_ref                                { DO(YParseValueConst(ctx, &$$, &$1)); }
+    | method_ref                              { DO(YParseValueConst(ctx, &$$, &$1)); }
+    | event_word                              { DO(YParseValueConst(ctx, &$$, &$1)); }
+    | ENUMNAME                                { DO(YParseConst(ctx, &$$, DT_enum, $1.tok.number)); }
+    | DATATYPENAME                            { DO(YParseConst(ctx, &$$, DT_type, $1.tok.number)); }
+    | '[' expr ',' expr ']'                   { DO(YParsePair(ctx, &$$, &$2, &$4)); }
+    | STRINGLIT                               { DO(YParseTextConst(ctx, &$$, $1.tok.text)); }
     ;
 call
-    : operand '(' args_opt ')'
-    | BUILTIN '(' args_opt ')'
-    | BUILTIN
+    : operand '(' args_opt ')'                { DO(YParseCall(ctx, &$$, &$1, &$3)); }
+    | BUILTIN '(' args_opt ')'                { DO(YParseBuiltin(ctx, &$$, $1.tok.number, &$3)); }
+    | BUILTIN                                 { DO(YParseBuiltin(ctx, &$$, $1.tok.number, nullptr)); }
     ;
-method_call: operand method_ref '(' args_opt ')' ;
+method_call
+    : operand method_ref '(' args_opt ')'     { DO(YParseMethodCall(ctx, &$$, &$1, &$2, &$4)); }
+    ;
 args_opt
-    : args
-    | %empty
+    : args                                    { $$ = $1; }
+    | %empty                                  { YParseArgsNone(&$$); }
     ;
 args
-    : args ',' expr
-    | expr
+    : args ',' expr                           { DO(YParseArgsAdd(ctx, &$$, &$1, &$3)); }
+    | expr                                    { YParseArgsFirst(&$$, &$1); }
     ;
 
 /* --- paths -------------------------------------------------------------------------------- */

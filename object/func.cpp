@@ -276,6 +276,7 @@ int YFuncAccept(void* object, PK_ID child, int* position, intptr_t arg) {
     bool named = cls == &YRuleClassRec && YObjectQuery(child, YA_label, 0);
     if (!named) return YIdVecUpdate(&f->rules, &id, child, position, nullptr) ? 1 : 0;
     if (*position == YPOS_REMOVE) {
+        if (!f->simrule) return 1; // already let go when the function released its references
         if (f->simrule != child) YInternalError(kModule, __LINE__, "not the simulation rule");
         f->simrule = 0;
         YObjectUnref(child, id);

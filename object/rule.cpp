@@ -38,6 +38,10 @@ void destroy(YMessage* msg) {
     r->debug = YMemFree(r->debug);
     r->tree = YRuleTree{};
     r->strings = YRuleStrings{};
+    // A rule kept when its owner released its data dies without the release stage, which
+    // would have freed its repository id.
+    YObjectHeader* h = YHeader(msg->object);
+    h->reposId = static_cast<char*>(YMemFree(h->reposId));
 }
 
 // The events that named a dying object are dropped; a rule left without events goes.

@@ -96,13 +96,17 @@ YRuleObject* eventRule(const Rule& held) {
     return r;
 }
 
+// Attribute changes (changed) and external events (extevent) reach objects of every class.
+constexpr uint32_t kEveryClassEvents = 0x1 | 0x800000;
+
 // Each event of the mask that the owner's class does not accept is reported; true when none.
 bool accepted(PK_ID owner, uint32_t mask) {
     YClassRecord* cls = owner ? YObjectClass(owner) : nullptr;
     if (!cls) return true;
     bool all = true;
     for (unsigned event = 1; event <= 32; ++event) {
-        if (!(mask & bitOf(event)) || (cls->eventMask & bitOf(event))) continue;
+        uint32_t accepts = cls->eventMask | kEveryClassEvents;
+        if (!(mask & bitOf(event)) || (accepts & bitOf(event))) continue;
         YEventNamesRegister();
         YReport('W', "Event $E is forbidden for object $I", static_cast<int>(event), owner);
         all = false;

@@ -190,7 +190,9 @@ TEST_F(ParseTest, ObjectStackDepthIsLimited) {
 
 TEST_F(ParseTest, LongRuleBodiesGrowTheStacks) {
     std::string text = "dialog D\nwindow W { integer M; on select {\n";
-    for (int k = 0; k < 3000; ++k) text += "M := M + 1;\n";
+    // 2000 statements: far deeper than the first stacks, and within the 64,999 bytes that
+    // the statement tree of one rule may hold.
+    for (int k = 0; k < 2000; ++k) text += "M := M + 1;\n";
     text += "} }\n";
     EXPECT_NE(Parse(text), 0u) << ErrWin();
 }
