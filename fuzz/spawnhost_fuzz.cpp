@@ -38,7 +38,9 @@ void fuzz_request(const unsigned char* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    if (data[0] & 1) fuzz_access(reinterpret_cast<const char*>(data + 1), size - 1);
-    else fuzz_request(data + 1, size - 1);
+    if (data[0] & 1)
+        fuzz_access(reinterpret_cast<const char*>(data + 1), size - 1);
+    else
+        fuzz_request(data + 1, size - 1);
     return 0;
 }

@@ -188,12 +188,17 @@ struct YChildSearch {
     uint16_t occurrence = 0;
     uint16_t matches = 0;
     PK_ID found = 0;
-    uint32_t flags = 0; // bit 1 compare by text, bit 2 done (more than one match clears it)
+    uint32_t flags = 0; // bit 1 compare by text, bit 2 done (more than one match clears it),
+                        // bit 3 the label is new (set by the search itself)
     intptr_t arg = 0;
 };
-enum : uint32_t { YCS_BYTEXT = 0x2, YCS_DONE = 0x4 };
+enum : uint32_t { YCS_BYTEXT = 0x2, YCS_DONE = 0x4, YCS_NEWLABEL = 0x8 };
 PK_ID YObjectFindChild(PK_ID parent, PK_ID label, PK_ID module, int index, int exact,
                        YChildSearch* result, intptr_t arg, uint32_t flags);
+// While a label that YLabelDefine has just made is checked against a parent's children, no
+// object carries it yet: searches for it skip the label queries that cannot match. The
+// caller names the label (0 to end) and puts the previous one back afterwards.
+PK_ID YChildSearchNewLabel(PK_ID label);
 // The argument of the `.ChildIndex` and `.ChildObjIdx` queries: the child asked about, the
 // attribute under which the parent holds it (answered), and the caller's argument.
 struct YChildPlace {

@@ -12,6 +12,7 @@ using namespace ydispatch;
 
 namespace {
 YPrintIdHook printHook = nullptr;
+PK_ID newLabel = 0; // a label no object carries yet (one engine thread)
 
 constexpr unsigned kPrintHookBits = 0x180;
 constexpr unsigned kPartialPrint = 0x400;
@@ -110,12 +111,20 @@ PK_ID YObjectFindChild(PK_ID parent, PK_ID label, PK_ID module, int index, int e
     search.occurrence = static_cast<uint16_t>(index);
     search.arg = arg;
     search.flags = flags & YCS_BYTEXT;
+    if (label && label == newLabel) search.flags |= YCS_NEWLABEL;
     auto answer = static_cast<PK_ID>(
         YObjectQuery(parent, YA_NamedChild, reinterpret_cast<intptr_t>(&search)));
     if (search.matches > 1) search.flags &= ~YCS_DONE;
+    search.flags &= ~YCS_NEWLABEL;
     if (result) *result = search;
     if (exact && !search.found) return 0;
     return search.found ? search.found : answer;
+}
+
+PK_ID YChildSearchNewLabel(PK_ID label) {
+    PK_ID old = newLabel;
+    newLabel = label;
+    return old;
 }
 
 int YObjectChildIndex(PK_ID parent, PK_ID child, intptr_t arg) {

@@ -3,6 +3,7 @@
 // taken for the owner.
 #include "object/idvec.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "file/alloc.h"
@@ -71,9 +72,12 @@ int removeAt(YIdVector* vec, const PK_ID* owner, int i) {
 } // namespace
 
 int YIdVecRemove(YIdVector* vec, const PK_ID* owner, PK_ID id, const PK_ID* skip) {
-    for (int i = 0; i < vec->count; ++i) {
-        if (vec->data[i] == id && vec->data + i != skip) return removeAt(vec, owner, i);
-    }
+    // The first entry of the ID other than the skipped one (a plain search, which the
+    // compiler can widen, however long the list).
+    PK_ID* end = vec->data + vec->count;
+    PK_ID* at = std::find(vec->data, end, id);
+    if (at != end && at == skip) at = std::find(at + 1, end, id);
+    if (at != end) return removeAt(vec, owner, static_cast<int>(at - vec->data));
     raise(YE_RefNotFound, __LINE__);
     return 0;
 }

@@ -123,6 +123,9 @@ int YInheritDefine(PK_ID id, const char* name) {
 }
 
 uint32_t YInheritFlags(PK_ID id) {
+    // An object that something holds is read in place: a lock and unlock would change nothing.
+    if (void* held = YObjectPeek(id))
+        return YClassDerives(classOf(held), &YInheritClassRec) ? part(held)->flags : 0;
     if (!isInherit(id)) return 0;
     void* object = YObjectLock(id);
     uint32_t flags = part(object)->flags;

@@ -43,10 +43,15 @@ int revert(void* object, YMessage* msg) {
     return 1;
 }
 
-// A parent that has another child or attribute of that label refuses it.
-bool parentRefuses(void* object, PK_ID label) {
+// A parent that has another child or attribute of that label refuses it. A label made just
+// now is carried by no object yet, which lets the child search skip most label queries.
+bool parentRefuses(void* object, PK_ID label, bool made) {
     PK_ID parent = parentOf(object);
-    if (!parent || YObjectQuery(parent, YA_CheckChild, static_cast<intptr_t>(label))) return false;
+    if (!parent) return false;
+    PK_ID before = made ? YChildSearchNewLabel(label) : 0;
+    intptr_t isFree = YObjectQuery(parent, YA_CheckChild, static_cast<intptr_t>(label));
+    if (made) YChildSearchNewLabel(before);
+    if (isFree) return false;
     YReport('W', "Object '$I' has another child or attribute with label %s, ignored label", parent,
             YLabelName(label));
     return true;
@@ -58,11 +63,12 @@ int YInheritSetLabel(void* object, const char* text, PK_ID label, int fromModel,
     YInheritPart* p = part(object);
     PK_ID id = idOf(object);
     bool bound = false; // bound to the object here, undone when the label is not taken
+    bool made = false;  // the label is new
     if (text && *text && !label) {
         if (search) {
             label = YLabelLookup(moduleOf(object), text);
         } else {
-            label = YLabelDefine(moduleOf(object), text, id, 0);
+            label = YLabelDefine(moduleOf(object), text, id, 0, &made);
             bound = label != 0;
         }
     } else if (!label) {
@@ -76,7 +82,7 @@ int YInheritSetLabel(void* object, const char* text, PK_ID label, int fromModel,
         if (bound) YLabelUnbind(label, id); // a label taken over is not bound to the object
         label = labelHere(object, p->model, label);
     } else if ((p->flags & YIF_LABELMODEL) || label != p->label) {
-        if (parentRefuses(object, label)) {
+        if (parentRefuses(object, label, made)) {
             if (bound) YLabelUnbind(label, id);
             return 1;
         }

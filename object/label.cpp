@@ -67,7 +67,8 @@ int YLabelCheckName(const char* name) {
     return 0;
 }
 
-PK_ID YLabelDefine(PK_ID module, const char* name, PK_ID object, int unique) {
+PK_ID YLabelDefine(PK_ID module, const char* name, PK_ID object, int unique, bool* made) {
+    if (made) *made = false;
     if (unique && !object) YInternalError(kModule, __LINE__, "unique label without an object");
     if (!YLabelCheckName(name)) return 0;
     Locked held(module);
@@ -90,6 +91,7 @@ PK_ID YLabelDefine(PK_ID module, const char* name, PK_ID object, int unique) {
         entry.bound = 1;
         entry.nonLink = isLink(object) ? 0 : 1;
     }
+    if (made) *made = true;
     return bits | number;
 }
 

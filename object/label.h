@@ -142,7 +142,9 @@ static_assert(YFieldImageSize(YLabelNodeFields, YLABEL_NODE_FIELDS) == YLABEL_NO
 // Syntax: an ASCII capital or '_', then letters, digits and '_'; 1 to 31 characters.
 int YLabelCheckName(const char* name);
 // Finds or creates the label of a name in a module and binds an object (or none) to it.
-PK_ID YLabelDefine(PK_ID module, const char* name, PK_ID object, int unique);
+// `made`, when given, tells whether the label is new: labels are never freed, so no object
+// can carry a new label yet.
+PK_ID YLabelDefine(PK_ID module, const char* name, PK_ID object, int unique, bool* made = nullptr);
 // The module's anonymous label "<dummy>".
 PK_ID YLabelCreateDummy(PK_ID module);
 // The label ID of a name in a module (0 when the module has no such label).

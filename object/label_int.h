@@ -39,8 +39,8 @@ class Locked {
 // error.
 YLabelEntry& entryOf(YLabelTable* table, unsigned number);
 const char* nameOf(const YLabelTable* table, const YLabelEntry& entry);
-// Binary search of the sorted index: the label number (0 when absent) and the place where
-// the name is or belongs.
+// Binary search of the sorted index: the label number, or 0 when absent and then the place
+// where the name belongs.
 unsigned findName(const YLabelTable* table, const char* name, unsigned* place);
 
 // Storage steps of a new label. The first two only make room and change no label; the third

@@ -44,15 +44,52 @@ const char* nameOf(const YLabelTable* table, const YLabelEntry& entry) {
     return pool.bytes + offset;
 }
 
+namespace {
+// Names found lately, by table and a hash of the name. A hit is checked against the entry's
+// own name: a table names each used entry once in its index (a read table is checked for
+// strictly rising names), so the binary search would find the same number. Only the
+// address of the table asked about is compared, never that of a table that may be gone.
+struct Recent {
+    const YLabelTable* table;
+    uint32_t hash;
+    uint16_t number;
+};
+constexpr unsigned kRecent = 256;
+Recent recent[kRecent];
+
+uint32_t hashOf(const char* name) {
+    uint32_t h = 2166136261u;
+    for (; *name; ++name) h = (h ^ static_cast<unsigned char>(*name)) * 16777619u;
+    return h;
+}
+
+bool holds(const YLabelTable* table, unsigned number, const char* name) {
+    if (number < 1 || number > table->capacity) return false;
+    const YLabelEntry& e = YLabelEntries(const_cast<YLabelTable*>(table))[number - 1];
+    if (e.useCount == YLABEL_FREE) return false;
+    const YLabelPool& pool = table->pools[e.nameRef & 3];
+    unsigned offset = e.nameRef & ~3u;
+    return offset < pool.used && std::strcmp(pool.bytes + offset, name) == 0;
+}
+} // namespace
+
 unsigned findName(const YLabelTable* table, const char* name, unsigned* place) {
-    unsigned low = 0, high = table ? table->count : 0;
-    auto* entries = table ? YLabelEntries(const_cast<YLabelTable*>(table)) : nullptr;
+    if (!table) {
+        *place = 0;
+        return 0;
+    }
+    uint32_t hash = hashOf(name);
+    Recent& slot = recent[hash % kRecent];
+    if (slot.table == table && slot.hash == hash && holds(table, slot.number, name))
+        return slot.number;
+    unsigned low = 0, high = table->count;
+    auto* entries = YLabelEntries(const_cast<YLabelTable*>(table));
     while (low < high) {
         unsigned mid = (low + high) / 2;
         unsigned number = table->index[mid];
         int c = std::strcmp(name, nameOf(table, entries[number - 1]));
         if (c == 0) {
-            *place = mid;
+            slot = Recent{table, hash, static_cast<uint16_t>(number)};
             return number;
         }
         if (c < 0)

@@ -105,6 +105,9 @@ int YObjectUnlock(PK_ID id, void* object);
 int YObjectIsLive(PK_ID id);
 YClassRecord* YObjectClass(PK_ID id);
 YClassRecord* YObjectClassRaw(PK_ID id);
+// The record of a live object that something holds (a reference or a lock) and that carries
+// the ID, so that a lock and an unlock would change nothing; null otherwise. Raises nothing.
+void* YObjectPeek(PK_ID id);
 unsigned YObjectSize(PK_ID id);
 PK_Type YObjectDatatype(PK_ID id);
 

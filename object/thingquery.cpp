@@ -97,36 +97,56 @@ bool sameText(PK_ID a, PK_ID b) {
 
 bool matches(PK_ID child, void* childObject, PK_ID label, const YChildSearch* search, PK_ID scope) {
     if (label == search->label) return true;
-    bool exported = YHeader(childObject)->flags & YOH_EXPORTED;
-    bool labelHere = YIdModuleBits(label) == YIdModuleBits(search->module);
-    bool rebound = (YHeader(childObject)->cls->flags & YCF_INSTANCES) &&
-                   (YInheritFlags(child) & YIF_LABELXMOD);
-    if (YIdModuleObject(search->module) != YIdModuleObject(scope) &&
-        (exported || labelHere || rebound))
-        return sameText(label, search->label);
+    if (YIdModuleObject(search->module) != YIdModuleObject(scope)) {
+        bool exported = YHeader(childObject)->flags & YOH_EXPORTED;
+        bool labelHere = YIdModuleBits(label) == YIdModuleBits(search->module);
+        if (exported || labelHere ||
+            ((YHeader(childObject)->cls->flags & YCF_INSTANCES) &&
+             (YInheritFlags(child) & YIF_LABELXMOD)))
+            return sameText(label, search->label);
+    }
     return (search->flags & YCS_BYTEXT) && sameText(label, search->label);
+}
+
+// A label that no object carries yet (YCS_NEWLABEL) can only match by the text comparison of
+// matches(), which needs a scope of another module or the by-text flag.
+bool missesNewLabel(const YChildSearch* search, PK_ID scope) {
+    return (search->flags & YCS_NEWLABEL) && !(search->flags & YCS_BYTEXT) &&
+           YIdModuleObject(search->module) == YIdModuleObject(scope);
+}
+
+void count(PK_ID child, YChildSearch* search, bool fromModel) {
+    if (fromModel && search->occurrence > 0) {
+        if (++search->matches == search->occurrence) search->found = child;
+    } else if (fromModel) {
+        if (!search->found) search->found = child;
+    } else if (search->occurrence == 0) {
+        if (++search->matches == 1) search->found = child;
+    }
 }
 } // namespace
 
 int YThingMatchLabel(PK_ID child, YChildSearch* search) {
     if (search->flags & YCS_DONE) return 0;
     PK_ID scope = search->scope ? search->scope : child;
-    void* childObject = YObjectLock(child);
-    void* scopeObject = YObjectLock(scope);
+    // The label query of an object that something holds reads and changes nothing, so it
+    // goes without the lock and unlock, which would leave everything as it was. A link is
+    // locked: it forwards the query to its partner and may load a module for it.
+    void* childObject = YObjectPeek(child);
+    bool held = childObject && !isLink(childObject) && (scope == child || YObjectPeek(scope));
+    if (held && missesNewLabel(search, scope)) return 0;
+    void* scopeObject = nullptr;
+    if (!held) {
+        childObject = YObjectLock(child);
+        if (scope != child) scopeObject = YObjectLock(scope);
+    }
     intptr_t fromModel = 0;
     auto label = static_cast<PK_ID>(
         YHeader(childObject)
             ->cls->queryfunc(childObject, YA_label, reinterpret_cast<intptr_t>(&fromModel)));
-    if (label && matches(child, childObject, label, search, scope)) {
-        if (fromModel && search->occurrence > 0) {
-            if (++search->matches == search->occurrence) search->found = child;
-        } else if (fromModel) {
-            if (!search->found) search->found = child;
-        } else if (search->occurrence == 0) {
-            if (++search->matches == 1) search->found = child;
-        }
-    }
-    YObjectUnlock(scope, scopeObject);
+    if (label && matches(child, childObject, label, search, scope)) count(child, search, fromModel);
+    if (held) return 0;
+    if (scope != child) YObjectUnlock(scope, scopeObject);
     YObjectUnlock(child, childObject);
     return 0;
 }

@@ -82,7 +82,8 @@ void on_initiate_ack(HWND client, HWND server, LPARAM lParam) {
     }
     if (first) return;
     // Only the first server keeps the conversation.
-    if (kSpawnBuild) SendTerminate(client, server);
+    if (kSpawnBuild)
+        SendTerminate(client, server);
     else {
         SetConvTerminating(W(client), W(server));
         PostMessageA(server, WM_DDE_TERMINATE, (WPARAM)client, 0);
@@ -101,7 +102,8 @@ void on_ack(HWND client, HWND server, LPARAM lParam) {
     case DDE_ADVISE: {
         SetConvPendingAck(W(client), DDE_NONE, ack ? DDE_ACK : DDE_NACK);
         char item[kDdeValueSize] = "";
-        if (ack && GlobalGetAtomNameA(ATOM(hi), item, sizeof item)) SendRequest(client, server, item);
+        if (ack && GlobalGetAtomNameA(ATOM(hi), item, sizeof item))
+            SendRequest(client, server, item);
         break;
     }
     case DDE_UNADVISE: {
@@ -158,9 +160,9 @@ void on_data(HWND client, HWND server, LPARAM lParam) {
         stored = SetConvItemValue(W(client), item, reinterpret_cast<const char*>(p + 4), size - 4);
     GlobalUnlock(data);
     if (flags & kAckReq) {
-        PostMessageA(server, WM_DDE_ACK, (WPARAM)client,
-                     ReuseDDElParam(lParam, WM_DDE_DATA, WM_DDE_ACK, stored ? kAckPositive : 0,
-                                    item_atom));
+        PostMessageA(
+            server, WM_DDE_ACK, (WPARAM)client,
+            ReuseDDElParam(lParam, WM_DDE_DATA, WM_DDE_ACK, stored ? kAckPositive : 0, item_atom));
     } else {
         FreeDDElParam(WM_DDE_DATA, lParam);
         if (item_atom) GlobalDeleteAtom(item_atom);
@@ -181,8 +183,7 @@ void on_timer(HWND client, HWND server) {
     if (kSpawnBuild && FindConvPair(W(client), W(server)) &&
         IsConvTerminating(W(client), W(server))) {
         // The server never answered our terminate.
-        dde_trace("DDE TerminateConversations() timeout: %x/%x", dde_hex(client),
-                  dde_hex(server));
+        dde_trace("DDE TerminateConversations() timeout: %x/%x", dde_hex(client), dde_hex(server));
         RemoveConv(W(client), W(server));
         destroy_if_unused(client);
         return;
@@ -350,8 +351,10 @@ int WaitForAck(HWND client) {
                 return DDE_NACK;
             if (PeekMessageA(&msg, nullptr, WM_DDE_FIRST, WM_DDE_LAST, PM_REMOVE))
                 DispatchMessageA(&msg);
-            else if (ack_timeout_ms == 0xFFFFFFFFu) WaitMessage();
-            else Sleep(1);
+            else if (ack_timeout_ms == 0xFFFFFFFFu)
+                WaitMessage();
+            else
+                Sleep(1);
         }
     }
     int result = c ? c->eAck : DDE_NACK;
@@ -393,8 +396,16 @@ void TerminateConversations() {
         if (pass == 100 || pass == 1000 || pass == 10000)
             dde_trace("DDE TerminateConversations() processing message #%d", pass);
         if (!kSpawnBuild && ack_timeout_ms != 0xFFFFFFFFu &&
-            GetTickCount() - start >= ack_timeout_ms)
+            GetTickCount() - start >= ack_timeout_ms) {
+            // Servers that never answered: drop their conversations, or the table fills up.
+            while (DDEConv* c = ConvAt(0)) {
+                HWND client = H(c->client);
+                KillTimer(client, (UINT_PTR)c->server);
+                RemoveConv(c->client, c->server);
+                destroy_if_unused(client);
+            }
             break;
+        }
         // DDE messages and timers only: other messages stay queued for the main loop.
         if (PeekMessageA(&msg, nullptr, WM_DDE_FIRST, WM_DDE_LAST, PM_REMOVE) ||
             PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
@@ -413,7 +424,8 @@ LRESULT CALLBACK DDEClientWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     HWND server = HWND(wParam);
     switch (msg) {
     case WM_DDE_ACK:
-        if (initiating) on_initiate_ack(hwnd, server, lParam);
+        if (initiating)
+            on_initiate_ack(hwnd, server, lParam);
         else {
             dde_trace("DDE event: WM_DDE_ACK (%x/%x)", dde_hex(hwnd), dde_hex(server));
             on_ack(hwnd, server, lParam);

@@ -14,8 +14,8 @@ DDEConv conv_table[kDdeMaxConv];
 int nConvCount = 0;
 
 // ORDER PENDING
-constexpr const char* kPendingNames[] = {"NONE",  "ADVISE",  "UNADVISE",
-                                         "POKE",  "REQUEST", "EXECUTE"};
+constexpr const char* kPendingNames[] = {"NONE", "ADVISE",  "UNADVISE",
+                                         "POKE", "REQUEST", "EXECUTE"};
 static_assert(std::size(kPendingNames) == DDE_EXECUTE + 1);
 // ORDER ACK
 constexpr const char* kAckNames[] = {"BUSY", "ACK", "NACK", "TIMEOUT"};
@@ -96,8 +96,7 @@ DDEConv* FindConv(dde_wnd client) {
 
 DDEConv* FindConvPair(dde_wnd client, dde_wnd server) {
     for (int i = 0; i < nConvCount; i++)
-        if (conv_table[i].client == client && conv_table[i].server == server)
-            return &conv_table[i];
+        if (conv_table[i].client == client && conv_table[i].server == server) return &conv_table[i];
     return nullptr;
 }
 
@@ -222,8 +221,8 @@ int SetConvItemValue(dde_wnd client, const char* item, const char* data, size_t 
     it->value[n] = 0;
     it->has_value = 1;
     if (n < 81)
-        dde_trace("DDE SetConvItemValue(%x/%x) '%.*s'", dde_hex(client), dde_hex(c->server),
-                  int(n), it->value);
+        dde_trace("DDE SetConvItemValue(%x/%x) '%.*s'", dde_hex(client), dde_hex(c->server), int(n),
+                  it->value);
     else
         dde_trace("DDE SetConvItemValue(%x/%x) '%.80s ...'", dde_hex(client), dde_hex(c->server),
                   it->value);

@@ -58,7 +58,7 @@ const char* dde_ack_name(int ack);
 // Table operations (the names the DDE client is known by).
 int AddConv(dde_wnd client, dde_wnd server, const char* app, const char* topic);
 int RemoveConv(dde_wnd client, dde_wnd server);
-DDEConv* FindConv(dde_wnd client);                 // first conversation of the client window
+DDEConv* FindConv(dde_wnd client); // first conversation of the client window
 DDEConv* FindConvPair(dde_wnd client, dde_wnd server);
 int ConvCount();
 DDEConv* ConvAt(int i);

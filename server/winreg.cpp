@@ -35,8 +35,8 @@ int reg_query_base_directory(const char* subkey, const char* value_name, char* b
 const char* get_base_directory() {
     char subkey[256];
     std::snprintf(subkey, sizeof subkey, "%s\\%s", kProductKey, "Directories");
-    if (reg_query_base_directory(subkey, "BaseDirectory", base_directory,
-                                 sizeof base_directory) < 0) {
+    if (reg_query_base_directory(subkey, "BaseDirectory", base_directory, sizeof base_directory) <
+        0) {
         MessageBoxA(nullptr,
                     "Unable to obtain Quorvex\\Directories\\BaseDirectory.\n"
                     "Please check the Quorvex Registry settings.",

@@ -302,6 +302,44 @@ TEST_F(LabelTableTest, ComparisonAndTranslationAcrossModules) {
     EXPECT_EQ(YLabelTranslate(other, z2, mod_), 0u);
 }
 
+// Names looked up again and again, in tables that come and go (a new table may take the
+// place of one that is gone), are found as the table holds them, and only there.
+TEST_F(LabelTableTest, LookupsAgreeWithTheTableThatIsAsked) {
+    char name[8];
+    auto nameOf = [&](int k) {
+        std::snprintf(name, sizeof name, "N%03d", k);
+        return name;
+    };
+    std::vector<PK_ID> here;
+    for (int k = 0; k < 300; ++k) here.push_back(Label(nameOf(k)));
+    PK_ID other = NewModule();
+    std::vector<PK_ID> there(300);
+    for (int k = 299; k >= 0; --k) there[k] = YLabelDefine(other, nameOf(k), 0, 0);
+    for (int round = 0; round < 2; ++round) {
+        for (int k = 0; k < 300; ++k) {
+            EXPECT_EQ(YLabelLookup(mod_, nameOf(k)), here[k]) << name;
+            EXPECT_EQ(YLabelLookup(other, nameOf(k)), there[k]) << name;
+        }
+    }
+    EXPECT_NE(here[0] & 0xFFFF, there[0] & 0xFFFF) << "the numbers differ between the tables";
+    DropModule(other);
+    for (int pass = 0; pass < 3; ++pass) {
+        PK_ID third = NewModule();
+        PK_ID five = YLabelDefine(third, nameOf(5), 0, 0);
+        ASSERT_NE(five, 0u);
+        for (int k = 0; k < 300; ++k)
+            EXPECT_EQ(YLabelLookup(third, nameOf(k)), k == 5 ? five : 0u) << name;
+        bool made = false;
+        PK_ID six = YLabelDefine(third, nameOf(6), 0, 0, &made);
+        EXPECT_TRUE(made);
+        EXPECT_EQ(YLabelLookup(third, nameOf(6)), six);
+        EXPECT_EQ(YLabelDefine(third, nameOf(6), 0, 0, &made), six);
+        EXPECT_FALSE(made);
+        EXPECT_EQ(YLabelLookup(mod_, nameOf(6)), here[6]);
+        DropModule(third);
+    }
+}
+
 // A table read from a file carries the module bits of the module it was written from.
 TEST_F(LabelTableTest, RebaseWritesTheModuleBitsIntoTheTable) {
     PK_ID node = Node("Button");

@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Table, AccessCheck, ::testing::ValuesIn(kChecks),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(AccessParse, RulesCarryWeightsAndPrefixes) {
-    Parsed p = parse({"Allow=All", "Deny=192.168.1.0/24", "Allow=10.0.0.0/255.255.240.0",
-                      "Deny=10.0.0.9"});
+    Parsed p = parse(
+        {"Allow=All", "Deny=192.168.1.0/24", "Allow=10.0.0.0/255.255.240.0", "Deny=10.0.0.9"});
     ASSERT_EQ(access_mode::rules, p.list.mode);
     ASSERT_EQ(4u, p.list.rules.size());
     EXPECT_EQ(0, p.list.rules[0].weight);

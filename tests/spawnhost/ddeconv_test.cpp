@@ -66,7 +66,8 @@ TEST_F(ConvTable, PendingAndTerminating) {
 
 TEST_F(ConvTable, ItemsAndValues) {
     AddConv(W(1), W(2), "a", "t");
-    for (int i = 0; i < 5; i++) EXPECT_EQ(1, AddConvItem(W(1), ("item" + std::to_string(i)).c_str()));
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(1, AddConvItem(W(1), ("item" + std::to_string(i)).c_str()));
     EXPECT_EQ(0, AddConvItem(W(1), "sixth"));
     EXPECT_FALSE(HasConvItem(W(1), "sixth"));
     EXPECT_EQ(0, SetConvItemValue(W(1), "sixth", "v", 1));

@@ -356,7 +356,7 @@ def load(host, n):
         if kind == 0:
             data = [struct.pack(">I", 2), struct.pack(">I", 9000) + b"RUN\0",
                     struct.pack(">I", 50) + b"DDE\0.ti"][i // 6 % 3]
-            r = host.raw(data)
+            r = host.raw(data, close=True)
             bad_n += 1
             errors += r is not None
         elif kind == 3:

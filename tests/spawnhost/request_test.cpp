@@ -12,9 +12,12 @@ TEST(Framing, LengthWordLimits) {
         uint32_t length;
         frame_check expect;
     } cases[] = {
-        {0, frame_check::too_short},    {3, frame_check::too_short},
-        {4, frame_check::ok},           {1023, frame_check::ok},
-        {1024, frame_check::too_long},  {0x80000000u, frame_check::too_long},
+        {0, frame_check::too_short},
+        {3, frame_check::too_short},
+        {4, frame_check::ok},
+        {1023, frame_check::ok},
+        {1024, frame_check::too_long},
+        {0x80000000u, frame_check::too_long},
         {0xFFFFFFFFu, frame_check::too_long},
     };
     for (auto& c : cases) EXPECT_EQ(c.expect, srv_check_length(c.length, 1023)) << c.length;
@@ -93,8 +96,7 @@ TEST(DdeSplit, Words) {
         const char* action;
         const char* rest;
     } cases[] = {
-        {"PKTEST System execute [open(x)] now", "PKTEST", "System", "execute",
-         "[open(x)] now"},
+        {"PKTEST System execute [open(x)] now", "PKTEST", "System", "execute", "[open(x)] now"},
         {"PKTEST System request", "PKTEST", "System", "request", ""},
         {".timeout 0", ".timeout", "0", "", ""},
         {"", "", "", "", ""},
@@ -120,8 +122,8 @@ TEST(DdeSplit, TimeoutValues) {
     struct {
         const char* word;
         long ms;
-    } cases[] = {{"0", 15000}, {"", 15000},   {"abc", 15000},  {"250", 250},
-                 {"-1", -1},   {"-500", -1},  {"12x", 12},     {"99999999999", 0x7FFFFFFF},
+    } cases[] = {{"0", 15000}, {"", 15000},   {"abc", 15000}, {"250", 250},
+                 {"-1", -1},   {"-500", -1},  {"12x", 12},    {"99999999999", 0x7FFFFFFF},
                  {"+7", 7},    {"-0", 15000}, {"2500", 2500}};
     for (auto& c : cases) EXPECT_EQ(c.ms, dde_timeout_value(c.word)) << c.word;
 }

@@ -117,8 +117,10 @@ access_list access_parse(const std::vector<std::string>& lines, const access_log
         std::string_view key = trim(std::string_view(line).substr(0, eq));
         std::string_view value = trim(std::string_view(line).substr(eq + 1));
         access_rule rule{};
-        if (iequals(key, "Allow")) rule.type = ACCESS_ALLOW;
-        else if (iequals(key, "Deny")) rule.type = ACCESS_DENY;
+        if (iequals(key, "Allow"))
+            rule.type = ACCESS_ALLOW;
+        else if (iequals(key, "Deny"))
+            rule.type = ACCESS_DENY;
         else {
             log("[Access] Bad configuration entry ignored: \"" + std::string(key) + "\"");
             continue;

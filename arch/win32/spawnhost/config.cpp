@@ -25,11 +25,13 @@ int ini_int(const char* section, const char* key, int def) {
 
 void read_access() {
     std::vector<char> buf(kAccessSectionSize, 0);
-    DWORD n = GetPrivateProfileSectionA("Access", buf.data(), DWORD(buf.size()),
-                                        g_cfg.ini_path.c_str());
+    DWORD n =
+        GetPrivateProfileSectionA("Access", buf.data(), DWORD(buf.size()), g_cfg.ini_path.c_str());
     auto log = [](const std::string& line) { WMessage("%s", line.c_str()); };
-    if (n >= buf.size() - 2) g_access = access_too_large(log);
-    else g_access = access_parse(access_section_lines(buf.data(), n), log);
+    if (n >= buf.size() - 2)
+        g_access = access_too_large(log);
+    else
+        g_access = access_parse(access_section_lines(buf.data(), n), log);
 }
 
 } // namespace

@@ -47,8 +47,10 @@ void dlg_job(const std::string& data) {
 void dde_transaction(HWND client, HWND server, const dde_parts& p) {
     const char* action = p.action.c_str();
     bool is_request = lstrcmpiA(action, "request") == 0;
-    if (lstrcmpiA(action, "execute") == 0) SendExecute(client, server, p.rest.c_str());
-    else if (is_request) SendRequest(client, server, p.rest.c_str());
+    if (lstrcmpiA(action, "execute") == 0)
+        SendExecute(client, server, p.rest.c_str());
+    else if (is_request)
+        SendRequest(client, server, p.rest.c_str());
     else if (lstrcmpiA(action, "poke") == 0) {
         poke_parts k = poke_split(p.rest);
         SendPoke(client, server, k.item.c_str(), k.value.c_str());
@@ -57,14 +59,18 @@ void dde_transaction(HWND client, HWND server, const dde_parts& p) {
         return;
     }
     int ack = WaitForAck(client);
-    if (ack == DDE_TIMEOUT) report(OUT_DDE_TIMED_OUT);
-    else if (ack != DDE_ACK) report(OUT_DDE_NO_ACK);
-    else if (!is_request) srvResponse("0");
+    if (ack == DDE_TIMEOUT)
+        report(OUT_DDE_TIMED_OUT);
+    else if (ack != DDE_ACK)
+        report(OUT_DDE_NO_ACK);
+    else if (!is_request)
+        srvResponse("0");
     else {
         char value[255];
         if (GetConvItemValue(client, p.rest.c_str(), value, sizeof value))
             srvResponse("0 %s", value);
-        else report(OUT_DDE_NO_DATA);
+        else
+            report(OUT_DDE_NO_DATA);
     }
 }
 
@@ -130,12 +136,15 @@ void do_job(const srv_packet& record) {
     srv_request r = srv_parse_packet(record.body, kMaxPacket - 4);
     srv_messages_reserve(4);
     WMessage("RECV: type = %-4s, data = [%.50s]", r.type.c_str(), r.data.c_str());
-    if (r.type == "RUN") run_job(r.data);
-    else if (r.type == "DLG") dlg_job(r.data);
+    if (r.type == "RUN")
+        run_job(r.data);
+    else if (r.type == "DLG")
+        dlg_job(r.data);
     else if (r.type == "DDE") {
         dde_job(r.data);
         TerminateConversations();
-    } else report(OUT_BAD_TYPE, r.type);
+    } else
+        report(OUT_BAD_TYPE, r.type);
     srv_close();
     srv_log("do_job() finished");
 }

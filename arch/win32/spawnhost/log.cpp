@@ -15,10 +15,10 @@ namespace {
 FILE* log_file;
 msg_list messages;
 
-#define FORMAT_INTO(buf, format)                                                               \
-    va_list ap;                                                                                \
-    va_start(ap, format);                                                                      \
-    std::vsnprintf(buf, sizeof buf, format, ap);                                               \
+#define FORMAT_INTO(buf, format)                                                                   \
+    va_list ap;                                                                                    \
+    va_start(ap, format);                                                                          \
+    std::vsnprintf(buf, sizeof buf, format, ap);                                                   \
     va_end(ap)
 
 void write_line(const char* text) {

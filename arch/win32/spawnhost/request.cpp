@@ -58,8 +58,10 @@ bool formhost_format_ok(std::string_view fmt, int nargs) {
         if (fmt[i] != '%') continue;
         if (i + 1 >= fmt.size()) return false;
         char c = fmt[++i];
-        if (c == 's') used++;
-        else if (c != '%') return false;
+        if (c == 's')
+            used++;
+        else if (c != '%')
+            return false;
     }
     return used <= nargs;
 }
@@ -75,8 +77,10 @@ std::string format_command(std::string_view fmt, const std::string* args, int na
     for (size_t i = 0; i < fmt.size(); i++) {
         if (fmt[i] == '%' && i + 1 < fmt.size()) {
             char c = fmt[++i];
-            if (c == 's' && next < nargs) append_cut(out, args[next++], kMaxCommand);
-            else if (c == '%') append_cut(out, "%", kMaxCommand);
+            if (c == 's' && next < nargs)
+                append_cut(out, args[next++], kMaxCommand);
+            else if (c == '%')
+                append_cut(out, "%", kMaxCommand);
             continue;
         }
         append_cut(out, fmt.substr(i, 1), kMaxCommand);

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-constexpr uint32_t kMaxPacket = 1023;  // largest request and reply (length word included)
-constexpr size_t kMaxCommand = 1023;   // longest command line started
+constexpr uint32_t kMaxPacket = 1023; // largest request and reply (length word included)
+constexpr size_t kMaxCommand = 1023;  // longest command line started
 constexpr long kDefaultDdeTimeout = 15000;
 
 uint32_t get_be32(const unsigned char* p);

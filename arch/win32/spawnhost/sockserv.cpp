@@ -28,6 +28,14 @@ const char* errtext(int code) {
     return text;
 }
 
+bool connection_waiting() {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(nListen_sd, &set);
+    timeval now{};
+    return select(0, &set, nullptr, nullptr, &now) == 1;
+}
+
 int fail_setup(const char* what) {
     int err = WSAGetLastError();
     srv_error("%s\n error %d: %s", what, err, errtext(err));
@@ -117,12 +125,13 @@ int srv_setup(HINSTANCE, HWND window, const char* service, int) {
     }
     winsock_started = true;
     srv_log("WINSOCK.DLL initialized successfully");
-    srv_log("  Version: %d.%d", LOBYTE(wsa.wVersion), HIBYTE(wsa.wVersion));
-    srv_log("  High Version: %d.%d", LOBYTE(wsa.wHighVersion), HIBYTE(wsa.wHighVersion));
-    srv_log("  Description: %.256s", wsa.szDescription);
-    srv_log("  System status: %.128s", wsa.szSystemStatus);
-    srv_log("  Max sockets: %u", unsigned(wsa.iMaxSockets));
-    WSASetBlockingHook(reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(blocking_hook))); // no-op on WinSock 2
+    srv_log(" Version      : %d.%d", LOBYTE(wsa.wVersion), HIBYTE(wsa.wVersion));
+    srv_log(" High version : %d.%d", LOBYTE(wsa.wHighVersion), HIBYTE(wsa.wHighVersion));
+    srv_log(" Description  : %.256s", wsa.szDescription);
+    srv_log(" System status: %.128s", wsa.szSystemStatus);
+    srv_log(" Max sockets  : %d", int(wsa.iMaxSockets));
+    WSASetBlockingHook(reinterpret_cast<FARPROC>(
+        reinterpret_cast<void (*)()>(blocking_hook))); // no-op on WinSock 2
     uint16_t port = service_port(service);
     if (!port) {
         srv_cleanup();
@@ -139,6 +148,7 @@ int srv_setup(HINSTANCE, HWND window, const char* service, int) {
     if (listen(nListen_sd, 1) == SOCKET_ERROR) return fail_setup("Unable to setup listen queue.");
     if (WSAAsyncSelect(nListen_sd, window, WM_SOCKET_SELECT, FD_ACCEPT) == SOCKET_ERROR)
         return fail_setup("Unable to initiate an async select\non the listen socket (FD_ACCEPT).");
+    SetTimer(window, kAcceptPollTimer, kAcceptPollMs, nullptr);
     return 1;
 }
 
@@ -150,6 +160,7 @@ int srv_connect(const access_list& list) {
     }
     accept_waiting = false;
     for (;;) {
+        if (!connection_waiting()) return 0; // never block in accept
         sockaddr_in peer{};
         int len = sizeof peer;
         SOCKET s = accept(nListen_sd, reinterpret_cast<sockaddr*>(&peer), &len);
@@ -258,10 +269,16 @@ void srv_close() {
 
 void srv_cleanup() {
     srv_log("srv_cleanup()");
+    if (srv_window) KillTimer(srv_window, kAcceptPollTimer);
     close_socket(nListen_sd, true, "nListen_sd");
     close_socket(nAcc_sd, true, "nAcc_sd");
     if (winsock_started) WSACleanup();
     winsock_started = false;
+}
+
+void srv_accept_poll() {
+    if (nListen_sd != INVALID_SOCKET && nAcc_sd == INVALID_SOCKET && connection_waiting())
+        srv_connect(g_access);
 }
 
 void srv_idle_timeout() {
@@ -278,7 +295,8 @@ int srv_socket_event(WPARAM socket, LPARAM event) {
     if (s == INVALID_SOCKET || (s != nListen_sd && s != nAcc_sd)) return 0; // closed since
     if (s == nListen_sd) {
         if (evnt != FD_ACCEPT) return 0;
-        if (err) WMessage("Socket operation failed (evnt=%d) error %d: %s", evnt, err, errtext(err));
+        if (err)
+            WMessage("Socket operation failed (evnt=%d) error %d: %s", evnt, err, errtext(err));
         srv_connect(g_access); // a failed accept ends only that connection
         return 0;
     }

@@ -26,3 +26,5 @@ void srv_cleanup();
 int srv_socket_event(WPARAM socket, LPARAM event);
 // The idle timer of the accepted connection ran out.
 void srv_idle_timeout();
+// The accept poll timer: takes a connection that waits without notification.
+void srv_accept_poll();

@@ -16,6 +16,10 @@ constexpr UINT WM_TRAY_NOTIFY = 0x715;
 constexpr UINT_PTR kIdleTimer = 1; // an accepted connection that sends nothing is closed
 constexpr UINT kIdleTimeoutMs = 5000;
 constexpr DWORD kRecvTimeoutMs = 5000; // a half packet is given up after this
+// Looks for waiting connections now and then: wine may not post FD_ACCEPT again for a
+// connection that arrived while the accept queue was being emptied.
+constexpr UINT_PTR kAcceptPollTimer = 2;
+constexpr UINT kAcceptPollMs = 1000;
 
 // Settings of section [spawnhost] and the paths the requests read.
 struct srv_settings {

@@ -76,15 +76,17 @@ int register_classes(HINSTANCE instance) {
 
 int init_instance(HINSTANCE instance, const char* cmdline, int show) {
     scan_port_option(cmdline ? cmdline : "", g_cfg.service);
-    HWND hwnd = CreateWindowA("spawnhost", "Quorvex Spawn Host", WS_OVERLAPPEDWINDOW,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                              nullptr, instance, nullptr);
+    HWND hwnd = CreateWindowA("spawnhost", "Quorvex Spawn Host", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                              instance, nullptr);
     if (!hwnd) return 0;
     g_main_window = hwnd;
     SetClientParent(hwnd);
     bool tray = tray_add(hwnd, instance);
-    if (g_cfg.debug > 0) ShowWindow(hwnd, show);
-    else ShowWindow(hwnd, tray ? SW_HIDE : SW_SHOWMINNOACTIVE);
+    if (g_cfg.debug > 0)
+        ShowWindow(hwnd, show);
+    else
+        ShowWindow(hwnd, tray ? SW_HIDE : SW_SHOWMINNOACTIVE);
     UpdateWindow(hwnd);
     return 1;
 }
@@ -94,7 +96,8 @@ LRESULT CALLBACK srv_wnd_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CREATE: measure_font(hwnd); break;
     case WM_PAINT: paint(hwnd); return 0;
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDM_ABOUT) DialogBoxA(g_instance, "AboutBox", hwnd, about_proc);
+        if (LOWORD(wParam) == IDM_ABOUT)
+            DialogBoxA(g_instance, "AboutBox", hwnd, about_proc);
         else if (LOWORD(wParam) == IDM_EXIT) {
             srv_cleanup();
             PostQuitMessage(0);
@@ -114,7 +117,10 @@ LRESULT CALLBACK srv_wnd_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (srv_socket_event(wParam, lParam) < 0) end_program();
         return 0;
     case WM_TIMER:
-        if (wParam == kIdleTimer) srv_idle_timeout();
+        if (wParam == kIdleTimer)
+            srv_idle_timeout();
+        else if (wParam == kAcceptPollTimer)
+            srv_accept_poll();
         return 0;
     case WM_ENDSESSION:
         if (wParam) {

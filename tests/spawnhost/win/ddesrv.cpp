@@ -1,7 +1,8 @@
 // Test helper: a DDE server for service "PKTEST", topic "System", over the raw DDE
 // messages, standing in for the programs a host talks to through the start server.
 // Executes: "[quit]" acknowledges and ends the program, "[nack]" acknowledges negatively,
-// "[busy]" answers busy, "[silent]" never answers; anything else is acknowledged.
+// "[busy]" answers busy, "[silent]" never answers, "[deaf]" leaves the next terminate
+// unanswered; anything else is acknowledged.
 // Requests: a poked item gives its value, "long" 300 characters, "missing" a negative
 // acknowledgement, anything else "value of ITEM". Every transaction is appended to the
 // journal file named on the command line.
@@ -19,6 +20,7 @@ namespace {
 HWND self;
 std::string journal;
 std::map<std::string, std::string> poked;
+bool deaf; // the next WM_DDE_TERMINATE goes unanswered
 
 void note(const char* kind, const std::string& text) {
     if (FILE* f = std::fopen(journal.c_str(), "a")) {
@@ -31,6 +33,11 @@ std::string atom_name(ATOM a) {
     char buf[256] = "";
     if (a) GlobalGetAtomNameA(a, buf, sizeof buf);
     return buf;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return s;
 }
 
 void ack(HWND client, WORD status, UINT_PTR hi) {
@@ -55,6 +62,7 @@ void on_execute(HWND client, LPARAM lParam) {
     }
     note("EXECUTE", cmd);
     if (cmd == "[silent]") return;
+    deaf = cmd == "[deaf]";
     WORD status = cmd == "[nack]" ? 0x0001 : cmd == "[busy]" ? 0x4000 : 0x8000;
     ack(client, status, (UINT_PTR)h);
     if (cmd == "[quit]") PostQuitMessage(0);
@@ -70,9 +78,9 @@ void on_request(HWND client, LPARAM lParam) {
         ack(client, 0, atom);
         return;
     }
-    std::string value = poked.count(item) ? poked[item]
-                        : item == "long"  ? std::string(300, 'L')
-                                          : "value of " + item;
+    std::string value = poked.count(lower(item)) ? poked[lower(item)]
+                        : item == "long"         ? std::string(300, 'L')
+                                                 : "value of " + item;
     value += "\r\n";
     HGLOBAL h = GlobalAlloc(GMEM_DDESHARE | GMEM_MOVEABLE, 4 + value.size() + 1);
     auto* p = static_cast<unsigned char*>(GlobalLock(h));
@@ -83,8 +91,7 @@ void on_request(HWND client, LPARAM lParam) {
     p[3] = 0;
     std::memcpy(p + 4, value.c_str(), value.size() + 1);
     GlobalUnlock(h);
-    PostMessageA(client, WM_DDE_DATA, (WPARAM)self,
-                 PackDDElParam(WM_DDE_DATA, (UINT_PTR)h, atom));
+    PostMessageA(client, WM_DDE_DATA, (WPARAM)self, PackDDElParam(WM_DDE_DATA, (UINT_PTR)h, atom));
 }
 
 void on_poke(HWND client, LPARAM lParam) {
@@ -98,7 +105,7 @@ void on_poke(HWND client, LPARAM lParam) {
         GlobalUnlock(HGLOBAL(hdata));
     }
     while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
-    poked[item] = value;
+    poked[lower(item)] = value;
     char text[64];
     std::snprintf(text, sizeof text, " flags=0x%04X", flags);
     note("POKE", item + "=" + value + text);
@@ -115,7 +122,11 @@ LRESULT CALLBACK wnd_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DDE_REQUEST: on_request(client, lParam); return 0;
     case WM_DDE_POKE: on_poke(client, lParam); return 0;
     case WM_DDE_TERMINATE:
-        note("TERMINATE", "");
+        note("TERMINATE", deaf ? "unanswered" : "");
+        if (deaf) {
+            deaf = false;
+            return 0;
+        }
         PostMessageA(client, WM_DDE_TERMINATE, (WPARAM)hwnd, 0);
         return 0;
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);

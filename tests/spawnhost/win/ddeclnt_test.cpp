@@ -1,0 +1,161 @@
+// The DDE client, dialog server's build, against the test DDE server (spawntest_ddesrv.exe
+// beside this program): transactions, acknowledgement outcomes, value cutting, two servers
+// answering one initiate. Runs under wine.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "server/ddeclnt.h"
+
+namespace {
+
+std::string helper_path() {
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string dir(path);
+    return dir.substr(0, dir.find_last_of('\\') + 1) + "spawntest_ddesrv.exe";
+}
+
+HANDLE servers[4];
+int server_count;
+
+// Starts a test DDE server; its handle is kept so that the suite can end it.
+void start_server() {
+    std::string cmd = helper_path() + " ddeclnt_journal.txt";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &si, &pi));
+    WaitForInputIdle(pi.hProcess, 30000);
+    CloseHandle(pi.hThread);
+    servers[server_count++] = pi.hProcess;
+}
+
+class DdeClient : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        RegisterClientClass(GetModuleHandleA(nullptr), "formhostDDE");
+        start_server();
+    }
+    static void TearDownTestSuite() {
+        // End every server still running.
+        for (int i = 0; i < 4; i++) {
+            HWND c = SendInitiate("PKTEST", "System");
+            if (HWND s = GetConvServer(c)) {
+                SendExecute(c, s, "[quit]");
+                WaitForAck(c);
+            } else
+                DestroyWindow(c);
+            TerminateConversations();
+        }
+        // Whatever did not end by [quit] would keep ctest waiting on its output.
+        for (int i = 0; i < server_count; i++) {
+            if (WaitForSingleObject(servers[i], 2000) != WAIT_OBJECT_0)
+                TerminateProcess(servers[i], 1);
+            CloseHandle(servers[i]);
+        }
+        server_count = 0;
+    }
+    void SetUp() override { InitAckTimeOut(3000); }
+    void TearDown() override {
+        TerminateConversations();
+        EXPECT_FALSE(AnyConv());
+    }
+    HWND open() {
+        client = SendInitiate("PKTEST", "System");
+        server = GetConvServer(client);
+        return server;
+    }
+    HWND client = nullptr, server = nullptr;
+};
+
+TEST_F(DdeClient, ExecuteOutcomes) {
+    struct {
+        const char* command;
+        int ack;
+    } cases[] = {{"[open(x)]", DDE_ACK}, {"[nack]", DDE_NACK}, {"[busy]", DDE_NACK}};
+    for (auto& c : cases) {
+        ASSERT_NE(nullptr, open());
+        SendExecute(client, server, c.command);
+        EXPECT_EQ(c.ack, WaitForAck(client)) << c.command;
+        TerminateConversations();
+    }
+}
+
+TEST_F(DdeClient, SilentServerTimesOutAsNack) {
+    InitAckTimeOut(300);
+    ASSERT_NE(nullptr, open());
+    SendExecute(client, server, "[silent]");
+    DWORD start = GetTickCount();
+    EXPECT_EQ(DDE_NACK, WaitForAck(client)); // the dialog server's wait
+    EXPECT_LT(GetTickCount() - start, 2000u);
+}
+
+TEST_F(DdeClient, RequestPokeAndValues) {
+    ASSERT_NE(nullptr, open());
+    char value[300];
+    SendRequest(client, server, "topics");
+    ASSERT_EQ(DDE_ACK, WaitForAck(client));
+    ASSERT_EQ(1, GetConvItemValue(client, "topics", value, sizeof value));
+    EXPECT_STREQ("value of topics", value);
+
+    SendRequest(client, server, "long");
+    ASSERT_EQ(DDE_ACK, WaitForAck(client));
+    ASSERT_EQ(1, GetConvItemValue(client, "long", value, sizeof value));
+    EXPECT_EQ(std::string(256, 'L'), value);
+
+    SendPoke(client, server, "greeting", "hello there");
+    EXPECT_EQ(DDE_ACK, WaitForAck(client));
+    SendRequest(client, server, "GREETING");
+    ASSERT_EQ(DDE_ACK, WaitForAck(client));
+    ASSERT_EQ(1, GetConvItemValue(client, "greeting", value, sizeof value));
+    EXPECT_STREQ("hello there", value);
+
+    SendRequest(client, server, "missing");
+    EXPECT_EQ(DDE_NACK, WaitForAck(client));
+    EXPECT_EQ(0, GetConvItemValue(client, "missing", value, sizeof value));
+}
+
+// A server that never answers our terminate used to leave its conversation in the table
+// for good; eight of them and no conversation could be opened any more.
+TEST_F(DdeClient, UnansweredTerminateFreesTheConversation) {
+    InitAckTimeOut(300);
+    for (int i = 0; i < kDdeMaxConv + 1; i++) {
+        ASSERT_NE(nullptr, open()) << i;
+        SendExecute(client, server, "[deaf]");
+        ASSERT_EQ(DDE_ACK, WaitForAck(client));
+        TerminateConversations();
+        EXPECT_FALSE(AnyConv()) << i;
+        EXPECT_FALSE(IsWindow(client));
+    }
+}
+
+TEST_F(DdeClient, NoServerAndNoConversations) {
+    HWND c = SendInitiate("NOSUCH", "System");
+    ASSERT_NE(nullptr, c);
+    EXPECT_EQ(nullptr, GetConvServer(c));
+    EXPECT_EQ(DDE_NACK, WaitForAck(c));
+    DestroyWindow(c);
+    DWORD start = GetTickCount();
+    TerminateConversations(); // returns at once
+    EXPECT_LT(GetTickCount() - start, 500u);
+}
+
+TEST_F(DdeClient, SecondServerIsTerminatedAtOnce) {
+    start_server();
+    ASSERT_NE(nullptr, open());
+    EXPECT_EQ(1, ConvCount() > 0);
+    // The second server's conversation is terminating and goes once it answers.
+    MSG msg;
+    for (int i = 0; i < 200 && ConvCount() > 1; i++) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        Sleep(5);
+    }
+    EXPECT_EQ(1, ConvCount());
+    EXPECT_EQ(server, GetConvServer(client));
+    SendExecute(client, server, "[quit]"); // one of the two ends here
+    EXPECT_EQ(DDE_ACK, WaitForAck(client));
+}
+
+} // namespace
