@@ -153,6 +153,9 @@ int YPendingAppend(PK_ID object, uint32_t handle, PK_ID label, int index) {
 void YPendingDrop(PK_ID object, uint32_t handle) {
     YSlotEntry* entry = entryOf(object);
     YModuleRecord* rec = recordOf(object);
+    // A set that resolves a name at once drops its path even when the set then fails, and
+    // the caller that made the path drops it again: the newest path is gone by then.
+    if ((handle & 0xFFFF) > entry->pendingCount) return;
     YPendingPath& path = pathOf(entry, object, handle);
     if (path.count > 0 && path.first + path.count == rec->cells.nextFree)
         rec->cells.nextFree = path.first;

@@ -33,3 +33,12 @@ TEST_F(ParseTest, AVariableNamingNothingFailsTheLoad) {
 }
 
 } // namespace
+
+namespace {
+// A name given to an attribute whose set resolves it at once and then refuses the object: the
+// set has dropped the name already, and the parser's own clean-up must not end the engine.
+TEST_F(ParseTest, ARefusedSetOfANameIsCleanedUpOnce) {
+    EXPECT_EQ(Parse("dialog D { .help M; }\n"), 0u);
+    EXPECT_EQ(Parse("dialog D\nwindow W { .help W; }\n"), 0u);
+}
+} // namespace
