@@ -31,7 +31,11 @@ void YParseCommentReset(YParseContext* ctx);
 // Gives the pending comment to an object (and forgets it): 0 when memory runs out.
 int YParseTakeComment(YParseContext* ctx, PK_ID object);
 int YParseOpenScope(YParseContext* ctx);
-// Creates an object of a class (null: the model's) under the current object and opens it.
+// Creates an object of a class (null: the model's) under the current object; 0 after the
+// failure message (its `$C`/`%s` and `%S` take the class and the name).
+PK_ID YParseMake(YParseContext* ctx, YClassRecord* cls, PK_ID model, const char* name,
+                 int32_t scope, const char* failure);
+// The same, and the object becomes the parse's result if it has none, and is opened.
 PK_ID YParseCreate(YParseContext* ctx, YClassRecord* cls, PK_ID model, const char* name,
                    int32_t scope, const char* failure);
 // Sets an attribute with the messages of a refused setting; 0 when refused.

@@ -97,8 +97,8 @@ int YParseOpenScope(YParseContext* ctx) {
     return YParseTakeComment(ctx, YParseCurrent(ctx));
 }
 
-PK_ID YParseCreate(YParseContext* ctx, YClassRecord* cls, PK_ID model, const char* name,
-                   int32_t scope, const char* failure) {
+PK_ID YParseMake(YParseContext* ctx, YClassRecord* cls, PK_ID model, const char* name,
+                 int32_t scope, const char* failure) {
     YCreateArgs args;
     args.cls = cls;
     args.model = model;
@@ -114,8 +114,14 @@ PK_ID YParseCreate(YParseContext* ctx, YClassRecord* cls, PK_ID model, const cha
             YScanReport(ctx->scanner, 1, failure, what, text);
         else
             YScanReport(ctx->scanner, 1, failure, what ? what->name : "?", text);
-        return 0;
     }
+    return id;
+}
+
+PK_ID YParseCreate(YParseContext* ctx, YClassRecord* cls, PK_ID model, const char* name,
+                   int32_t scope, const char* failure) {
+    PK_ID id = YParseMake(ctx, cls, model, name, scope, failure);
+    if (!id) return 0;
     if (!ctx->result) ctx->result = id;
     if (!YParsePush(ctx, id) || !YParseTakeComment(ctx, id)) return 0;
     return id;

@@ -85,16 +85,8 @@ void YParseFuncKind(YParseContext*, int kind, int32_t result) {
 }
 
 int YParseFuncName(YParseContext* ctx, const char* name) {
-    YCreateArgs args;
-    args.cls = &YFunctionClassRec;
-    args.module = ctx->module;
-    args.parent = YParseCurrent(ctx);
-    args.name = name;
-    PK_ID function = YObjectCreate(&args);
-    if (!function) {
-        YScanReport(ctx->scanner, 1, "Can't create function");
-        return 0;
-    }
+    PK_ID function = YParseMake(ctx, &YFunctionClassRec, 0, name, 0, "Can't create function");
+    if (!function) return 0;
     if (!ctx->result) ctx->result = function;
     YParseRuleCtx.function = function;
     ctx->target = function; // record paths of the parameters are the function's

@@ -182,16 +182,8 @@ void YParseRuleType(YParseContext*, int32_t type) {
 }
 
 int YParseRuleName(YParseContext* ctx, const char* name) {
-    YCreateArgs args;
-    args.cls = &YRuleClassRec;
-    args.module = ctx->module;
-    args.parent = YParseCurrent(ctx);
-    args.name = name;
-    PK_ID rule = YObjectCreate(&args);
-    if (!rule) {
-        YScanReport(ctx->scanner, 1, "Can't create rule");
-        return 0;
-    }
+    PK_ID rule = YParseMake(ctx, &YRuleClassRec, 0, name, 0, "Can't create rule");
+    if (!rule) return 0;
     state().rule = rule;
     return 1;
 }

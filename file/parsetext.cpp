@@ -77,13 +77,7 @@ int YParseTextReposId(YParseContext* ctx, const char* text) {
 }
 
 int YParseVariableName(YParseContext* ctx, const char* name) {
-    YCreateArgs args;
-    args.cls = &YVariableClassRec;
-    args.module = ctx->module;
-    args.parent = YParseCurrent(ctx);
-    args.name = name;
-    PK_ID id = YObjectCreate(&args);
-    if (!id) YScanReport(ctx->scanner, 1, "Failed to create variable");
+    PK_ID id = YParseMake(ctx, &YVariableClassRec, 0, name, 0, "Failed to create variable");
     if (id && !ctx->result) ctx->result = id;
     ctx->lastClosed = id; // pushed by the mark that follows
     return id != 0;

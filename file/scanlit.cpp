@@ -81,27 +81,27 @@ int deliverChar(YScanner* s) {
     YScanValue.ch = static_cast<unsigned char>(decoded[1]);
     return YTOK_CHARCONST;
 }
-} // namespace
 
-int YScanReadWord(YScanner* s) {
+// Adds the characters that follow while `takes` accepts them to the token text; false when
+// the text could not grow.
+bool readRun(YScanner* s, bool (*takes)(int)) {
     int c = YScanGet(s);
-    while (YScanIsWordChar(c)) {
+    while (takes(c)) {
         YScanTextAdd(s, c);
         c = YScanGet(s);
     }
     YScanUnget(s, c);
-    if (s->textFailed) return YTOK_BADTOKEN;
+    return !s->textFailed;
+}
+} // namespace
+
+int YScanReadWord(YScanner* s) {
+    if (!readRun(s, YScanIsWordChar)) return YTOK_BADTOKEN;
     return YScanLookupWord(s);
 }
 
 int YScanIdentifier(YScanner* s, int token) {
-    int c = YScanGet(s);
-    while (YScanIsIdentChar(c)) {
-        YScanTextAdd(s, c);
-        c = YScanGet(s);
-    }
-    YScanUnget(s, c);
-    if (s->textFailed) return YTOK_BADTOKEN;
+    if (!readRun(s, YScanIsIdentChar)) return YTOK_BADTOKEN;
     for (const auto& o : kObsoleteIdents) {
         if (std::strcmp(s->text, o[0]) == 0) {
             YScanReport(s, 0, "Please replace obsolete keyword %s by %s", o[0], o[1]);

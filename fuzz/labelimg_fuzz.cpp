@@ -15,6 +15,7 @@
 #include "file/ffao.h"
 #include "file/file.h"
 #include "file/stream.h"
+#include "fuzz_frame.h"
 #include "object/class.h"
 #include "object/dispatch.h"
 #include "object/label.h"
@@ -133,27 +134,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         YLabelRecords = YLabelRecordIO{writeRecord, readRecord};
         return soundTable();
     }();
-    YStream* log = YStreamOpenString(nullptr, 0, YSM_TEXT);
-    YStream* errWin = YStreamOpenString(nullptr, 0, YSM_TEXT);
-    YLogStream = log;
-    YErrWinStream = errWin;
-
-    if (size && (data[0] & 1))
-        mutate(sound, data + 1, data + size);
-    else
-        parseRecords(data + (size ? 1 : 0), data + size);
-    next = 0;
-    PK_ID module = newModule();
-    if (module) {
-        if (YLabelTableRead(module)) use(module);
-        YObjectDelete(module, 0, 1, 0, 1);
-    }
-    if (YModuleCount() != 0) __builtin_trap();
-
-    YErrorStackClear();
-    YLogStream = nullptr;
-    YErrWinStream = nullptr;
-    YStreamClose(log);
-    YStreamClose(errWin);
-    return 0;
+    return YFuzzCaptured([&] {
+        if (size && (data[0] & 1))
+            mutate(sound, data + 1, data + size);
+        else
+            parseRecords(data + (size ? 1 : 0), data + size);
+        next = 0;
+        PK_ID module = newModule();
+        if (module) {
+            if (YLabelTableRead(module)) use(module);
+            YObjectDelete(module, 0, 1, 0, 1);
+        }
+        if (YModuleCount() != 0) __builtin_trap();
+    });
 }

@@ -6,9 +6,8 @@
 #include <cstdint>
 
 #include "file/bile.h"
-#include "file/error.h"
-#include "file/file.h"
 #include "file/stream.h"
+#include "fuzz_frame.h"
 #include "object/class.h"
 #include "object/dispatch.h"
 #include "object/slot.h"
@@ -19,20 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
-    YStream* log = YStreamOpenString(nullptr, 0, YSM_TEXT);
-    YStream* errWin = YStreamOpenString(nullptr, 0, YSM_TEXT);
-    YLogStream = log;
-    YErrWinStream = errWin;
-
-    YStream* s = YStreamOpenMemory(data, size, YSM_TEXT);
-    PK_ID dialog = s ? YBileLoadDialogStream(s, "fuzz.dlg", YSM_TEXT) : 0;
-    if (dialog) YObjectDelete(dialog, 0, 1, 0, 1);
-    if (YModuleCount() != 0) __builtin_trap();
-
-    YErrorStackClear();
-    YLogStream = nullptr;
-    YErrWinStream = nullptr;
-    YStreamClose(log);
-    YStreamClose(errWin);
-    return 0;
+    return YFuzzCaptured([&] {
+        YStream* s = YStreamOpenMemory(data, size, YSM_TEXT);
+        PK_ID dialog = s ? YBileLoadDialogStream(s, "fuzz.dlg", YSM_TEXT) : 0;
+        if (dialog) YObjectDelete(dialog, 0, 1, 0, 1);
+        if (YModuleCount() != 0) __builtin_trap();
+    });
 }

@@ -13,6 +13,7 @@
 #include "file/file.h"
 #include "file/opts.h"
 #include "file/stream.h"
+#include "fuzz_frame.h"
 
 namespace {
 // A writable argument vector with its null terminator.
@@ -93,28 +94,19 @@ std::vector<std::string> splitWords(const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    YStream* log = YStreamOpenString(nullptr, 0, YSM_TEXT);
-    YStream* errWin = YStreamOpenString(nullptr, 0, YSM_TEXT);
-    YLogStream = log;
-    YErrWinStream = errWin;
+    return YFuzzCaptured([&] {
+        CommandLine spliced({"prog", "-TPKtracetime", "2", "app"});
+        if (YStream* file = YStreamOpenMemory(data, size, YSM_TEXT)) {
+            int n = YOptInsertWords(&spliced.args, file);
+            YStreamClose(file);
+            if (n < 0 || spliced.argc != 4 + n || spliced.argv[spliced.argc]) __builtin_trap();
+            if (n > 0 && std::strcmp(spliced.argv[n + 1], "-TPKtracetime") != 0) __builtin_trap();
+        }
+        runStart(spliced);
 
-    CommandLine spliced({"prog", "-TPKtracetime", "2", "app"});
-    if (YStream* file = YStreamOpenMemory(data, size, YSM_TEXT)) {
-        int n = YOptInsertWords(&spliced.args, file);
-        YStreamClose(file);
-        if (n < 0 || spliced.argc != 4 + n || spliced.argv[spliced.argc]) __builtin_trap();
-        if (n > 0 && std::strcmp(spliced.argv[n + 1], "-TPKtracetime") != 0) __builtin_trap();
-    }
-    runStart(spliced);
+        CommandLine words(splitWords(data, size));
+        runStart(words);
 
-    CommandLine words(splitWords(data, size));
-    runStart(words);
-
-    YOptRelease();
-    YErrorStackClear();
-    YLogStream = nullptr;
-    YErrWinStream = nullptr;
-    YStreamClose(log);
-    YStreamClose(errWin);
-    return 0;
+        YOptRelease();
+    });
 }

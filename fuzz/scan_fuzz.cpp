@@ -6,10 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "file/error.h"
-#include "file/file.h"
 #include "file/scan.h"
 #include "file/stream.h"
+#include "fuzz_frame.h"
 
 namespace {
 constexpr int kMaxTokens = 100000;
@@ -61,18 +60,8 @@ void scanAll(const uint8_t* data, size_t size, bool lineMode) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    YStream* log = YStreamOpenString(nullptr, 0, YSM_TEXT);
-    YStream* errWin = YStreamOpenString(nullptr, 0, YSM_TEXT);
-    YLogStream = log;
-    YErrWinStream = errWin;
-
-    scanAll(data, size, false);
-    scanAll(data, size, true);
-
-    YErrorStackClear();
-    YLogStream = nullptr;
-    YErrWinStream = nullptr;
-    YStreamClose(log);
-    YStreamClose(errWin);
-    return 0;
+    return YFuzzCaptured([&] {
+        scanAll(data, size, false);
+        scanAll(data, size, true);
+    });
 }

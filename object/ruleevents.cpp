@@ -1,8 +1,6 @@
 // Event lists: the events a rule fires on with their arguments, built by the parser as a
 // free list and installed into an event rule, whose list references the objects that its
 // arguments name.
-#include <cstring>
-
 #include "file/alloc.h"
 #include "file/error.h"
 #include "object/assign.h"
@@ -37,15 +35,7 @@ YValue reference(PK_ID id) {
 // other values of one datatype by payload.
 bool sameValue(const YValue& a, const YValue& b) {
     if (isObject(a) || isObject(b)) return isObject(a) && isObject(b) && a.v.id == b.v.id;
-    if (a.type != b.type) return false;
-    switch (a.type) {
-    case DT_void: return true;
-    case DT_string: return std::strcmp(a.v.s ? a.v.s : "", b.v.s ? b.v.s : "") == 0;
-    case DT_pointer:
-    case DT_deferred: return a.v.p == b.v.p;
-    case DT_index: return a.v.idx.first == b.v.idx.first && a.v.idx.second == b.v.idx.second;
-    default: return a.v.i == b.v.i;
-    }
+    return a.type == b.type && YPayloadEqual(a.type, a.v, b.v);
 }
 
 // A copy of an argument (a string copied); false when memory runs out.

@@ -3,6 +3,8 @@
 // by whoever holds the value.
 #pragma once
 
+#include <cstring>
+
 #include "pk.h"
 
 struct YIndex {
@@ -46,6 +48,19 @@ enum : uint32_t {
 
 inline bool YTypeIsObject(unsigned type) {
     return type >= DT_instance && type <= DT_lastobject;
+}
+
+// Whether two payloads of one datatype are equal: strings by text (null as ""), pointers
+// and deferred references by address, indexes by both words, the others by their word.
+inline bool YPayloadEqual(PK_Type type, const YPayload& a, const YPayload& b) {
+    switch (type) {
+    case DT_void: return true;
+    case DT_string: return std::strcmp(a.s ? a.s : "", b.s ? b.s : "") == 0;
+    case DT_pointer:
+    case DT_deferred: return a.p == b.p;
+    case DT_index: return a.idx.first == b.idx.first && a.idx.second == b.idx.second;
+    default: return a.i == b.i;
+    }
 }
 
 inline YValue YValueInt(int32_t i, PK_Type type = DT_integer) {

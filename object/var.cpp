@@ -2,8 +2,6 @@
 // the attributes that describe it, and the rules and object it holds.
 #include "object/var.h"
 
-#include <cstring>
-
 #include "file/error.h"
 #include "object/assign.h"
 #include "object/dispatch.h"
@@ -38,15 +36,7 @@ bool accepts(PK_Type declared, const YValue& v) {
 }
 
 bool sameValue(const YTypedSlot& slot, const YValue& v) {
-    if (slot.type != v.type) return false;
-    switch (v.type) {
-    case DT_void: return true;
-    case DT_string: return std::strcmp(slot.v.s ? slot.v.s : "", v.v.s ? v.v.s : "") == 0;
-    case DT_pointer:
-    case DT_deferred: return slot.v.p == v.v.p;
-    case DT_index: return slot.v.idx.first == v.v.idx.first && slot.v.idx.second == v.v.idx.second;
-    default: return slot.v.i == v.v.i;
-    }
+    return slot.type == v.type && YPayloadEqual(v.type, slot.v, v.v);
 }
 
 // A set is ignored while the module of a constant variable runs.

@@ -7,6 +7,7 @@
 
 #include "file/alloc.h"
 #include "file/error.h"
+#include "held.h"
 #include "object/assign.h"
 #include "objtest.h"
 
@@ -28,19 +29,7 @@ class ValueTest : public ObjectTest {
     // A new object of the class in the test module, not a child of it; `name` is the create
     // arguments' text (the string of an unnamed text).
     PK_ID make(YClassRecord* cls, PK_ID parent = 0, const char* name = nullptr) {
-        YCreateArgs args;
-        args.cls = cls;
-        args.module = module_;
-        args.parent = parent;
-        args.scope = 3;
-        args.name = name;
-        void* object = cls->createfunc(&args);
-        if (!object) return 0;
-        PK_ID id = YHeader(object)->id;
-        YObjectRef(id);
-        YObjectUnlock(id, object);
-        held_.push_back(id);
-        return id;
+        return HoldInstance(held_, cls, module_, parent, name);
     }
 
     // References other than the test's own.

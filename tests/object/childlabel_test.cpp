@@ -4,6 +4,10 @@
 // with a child of another module. The answers must be those of a walk over every child.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "inheritfix.h"
 
 namespace {

@@ -4,6 +4,7 @@
 // the start, stop and resource messages it receives.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "modfix.h"
@@ -65,6 +66,23 @@ class ContTest : public ModuleTest {
     int GetInt(PK_ID id, PK_Attribute attr, const YValue* index = nullptr) {
         YValue v;
         return Get(id, attr, &v, index) ? v.v.i : -1;
+    }
+
+    // A get that is refused, and the error it leaves on top of the stack.
+    struct RefusedGet {
+        const char* what;
+        PK_ID id;
+        PK_Attribute attr;
+        YValue index;
+        YErrorIndex error;
+    };
+    void ExpectGetsRefused(std::span<const RefusedGet> cases) {
+        for (const RefusedGet& c : cases) {
+            SCOPED_TRACE(c.what);
+            YValue v;
+            EXPECT_FALSE(Get(c.id, c.attr, &v, &c.index));
+            EXPECT_EQ(TopError(), Err(c.error));
+        }
     }
 
     YClassRecord kidControl_{};

@@ -60,24 +60,14 @@ TEST_F(ContTest, RulesFunctionsAndRecordsLandInTheirLists) {
 TEST_F(ContTest, ListAttributesReportTheirErrors) {
     PK_ID win = Window();
     ASSERT_NE(Rule(win), 0u) << TopError();
-    struct {
-        const char* what;
-        PK_Attribute attr;
-        YValue index;
-        YErrorIndex error;
-    } const cases[] = {
-        {"no named rules", YA_namedrule, Int(1), YE_NoChild},
-        {"no records", YA_firstrecord, YValue{}, YE_NoChild},
-        {"rule 0", YA_rule, Int(0), YE_IndexRange},
-        {"a rule without index", YA_rule, YValue{}, YE_IndexType},
-        {"a string index", YA_rule, YValueStr("1"), YE_IndexType},
+    const RefusedGet refused[] = {
+        {"no named rules", win, YA_namedrule, Int(1), YE_NoChild},
+        {"no records", win, YA_firstrecord, YValue{}, YE_NoChild},
+        {"rule 0", win, YA_rule, Int(0), YE_IndexRange},
+        {"a rule without index", win, YA_rule, YValue{}, YE_IndexType},
+        {"a string index", win, YA_rule, YValueStr("1"), YE_IndexType},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        YValue v;
-        EXPECT_FALSE(Get(win, c.attr, &v, &c.index));
-        EXPECT_EQ(TopError(), Err(c.error));
-    }
+    ExpectGetsRefused(refused);
 }
 
 TEST_F(ContTest, ModulesAndControlsKeepRulesToo) {

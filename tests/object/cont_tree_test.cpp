@@ -56,13 +56,7 @@ TEST_F(ContTest, ChildAttributesReportTheirErrors) {
     PK_ID empty = Box(win);
     PK_ID box = Box(win);
     ASSERT_NE(Button(box), 0u) << TopError();
-    struct {
-        const char* what;
-        PK_ID id;
-        PK_Attribute attr;
-        YValue index;
-        YErrorIndex error;
-    } const cases[] = {
+    const RefusedGet refused[] = {
         {"no children", empty, YA_child, Int(1), YE_NoChild},
         {"no first child", empty, YA_firstchild, YValue{}, YE_NoChild},
         {"no last child", empty, YA_lastchild, YValue{}, YE_NoChild},
@@ -73,12 +67,7 @@ TEST_F(ContTest, ChildAttributesReportTheirErrors) {
         {"an indexed count", box, YA_childcount, Int(1), YE_IndexType},
         {"an indexed first child", box, YA_firstchild, Int(1), YE_IndexType},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        YValue v;
-        EXPECT_FALSE(Get(c.id, c.attr, &v, &c.index));
-        EXPECT_EQ(TopError(), Err(c.error));
-    }
+    ExpectGetsRefused(refused);
     YValue v;
     ASSERT_TRUE(Get(box, YA_activeobject, &v));
     EXPECT_EQ(v.type, DT_instance) << "no active child: a null object";

@@ -162,13 +162,7 @@ TEST_F(TileTest, PatternFillsRowsAndReadsBack) {
 }
 
 TEST_F(TileTest, NamesAndErrors) {
-    struct Case {
-        const char* what;
-        PK_Attribute attr;
-        YValue index;
-        YValue value;
-        YErrorIndex error;
-    } const cases[] = {
+    const Refused refused[] = {
         {"row 0", YA_pattern, Int(0), Str("#"), YE_IndexRange},
         {"row past the height", YA_pattern, Int(4), Str("#"), YE_IndexRange},
         {"enum row", YA_pattern, Enum(YEN_color_red), Str("#"), YE_IndexType},
@@ -177,11 +171,7 @@ TEST_F(TileTest, NamesAndErrors) {
         {"too many rows", YA_height, YValue{}, Int(0x10000), YE_BadValue},
         {"name integer", YA_name, YValue{}, Int(3), YE_TypeClash},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(set(tile_, c.attr, c.value, c.index), 0);
-        EXPECT_EQ(topIndex(), unsigned{c.error});
-    }
+    ExpectRefused(tile_, refused);
     int ok = 1;
     get(tile_, YA_pattern, Int(4), &ok);
     EXPECT_EQ(topIndex(), unsigned{YE_IndexRange});

@@ -155,13 +155,7 @@ TEST_F(ColorTest, ErrorsLeaveTheColourAlone) {
     YColorDesc base = named("red");
     ASSERT_EQ(YColorSetVariant(c, nullptr, 0, &base), 1);
     std::string tooLong(YCOLOR_NAME_MAX + 1, 'n');
-    struct Case {
-        const char* what;
-        PK_Attribute attr;
-        YValue index;
-        YValue value;
-        YErrorIndex error;
-    } const cases[] = {
+    const Refused refused[] = {
         {"red too big", YA_rgb, Enum(YEN_color_red), Int(300), YE_BadValue},
         {"red negative", YA_rgb, Enum(YEN_color_red), Int(-1), YE_BadValue},
         {"integer index", YA_rgb, Int(1), Int(3), YE_IndexType},
@@ -176,11 +170,7 @@ TEST_F(ColorTest, ErrorsLeaveTheColourAlone) {
         {"name too long", YA_name, YValue{}, Str(tooLong.c_str()), YE_BadValue},
         {"name no text", YA_name, YValue{}, YValueId(c, DT_text), YE_NotClassText},
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        EXPECT_EQ(set(c, k.attr, k.value, k.index), 0);
-        EXPECT_EQ(topIndex(), unsigned{k.error});
-    }
+    ExpectRefused(c, refused);
     EXPECT_STREQ(stored(c, 0).name, "red");
     EXPECT_EQ(rebuilds(c), 0);
 

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "file/alloc.h"
 #include "file/error.h"
+#include "held.h"
 #include "object/enums.h"
 #include "object/label.h"
 #include "object/module.h"
@@ -23,44 +25,22 @@ class ResTest : public ObjectTest {
     void SetUp() override {
         ObjectTest::SetUp();
         YiHeadlessReset();
-        YCreateArgs args;
-        args.cls = &YModuleClassRec;
-        void* object = YModuleClassRec.createfunc(&args);
-        ASSERT_NE(object, nullptr);
-        real_ = YHeader(object)->id;
-        YObjectRef(real_);
-        YObjectUnlock(real_, object);
+        real_ = NewRealModule();
+        ASSERT_NE(real_, 0u);
     }
 
     void TearDown() override {
         YMemFaultConfig(-1, false);
         for (unsigned k = 0; k < YVK_COUNT; ++k) YVariantSetKey(static_cast<YVariantKind>(k), 0);
-        for (auto it = held_.rbegin(); it != held_.rend(); ++it)
-            if (YObjectIsLive(*it)) YObjectUnref(*it);
-        held_.clear();
-        if (real_) {
-            YObjectDelete(real_, 0, 1, 0, 1);
-            YObjectUnref(real_);
-        }
+        ReleaseHeld(held_);
+        DeleteRealModule(real_);
         YiHeadlessReset();
         ObjectTest::TearDown();
     }
 
     // A resource of a class in the real module: unnamed without parent, else named under it.
     PK_ID res(YClassRecord* cls, const char* name = nullptr, PK_ID parent = 0) {
-        YCreateArgs args;
-        args.cls = cls;
-        args.module = real_;
-        args.parent = parent;
-        args.scope = 3;
-        args.name = name;
-        void* object = cls->createfunc(&args);
-        if (!object) return 0;
-        PK_ID id = YHeader(object)->id;
-        YObjectRef(id);
-        YObjectUnlock(id, object);
-        held_.push_back(id);
-        return id;
+        return HoldInstance(held_, cls, real_, parent, name);
     }
 
     static int set(PK_ID id, PK_Attribute attr, YValue value, YValue index = YValue{}) {
@@ -76,6 +56,22 @@ class ResTest : public ObjectTest {
     }
     // The newest error's index in the engine's error table, 0 when the stack is empty.
     static unsigned topIndex() { return TopErrorCode() >> 3 & 0xFFF; }
+    // A setting that is refused, and the error it leaves on top of the stack.
+    struct Refused {
+        const char* what;
+        PK_Attribute attr;
+        YValue index;
+        YValue value;
+        YErrorIndex error;
+    };
+    // Each setting of a table is refused on the object, with its error on top.
+    static void ExpectRefused(PK_ID id, std::span<const Refused> cases) {
+        for (const Refused& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(set(id, c.attr, c.value, c.index), 0);
+            EXPECT_EQ(topIndex(), unsigned{c.error});
+        }
+    }
 
     // Entries of a resource as (key, size) pairs, in storage order.
     static std::vector<std::pair<unsigned, unsigned>> keys(PK_ID id) {

@@ -37,13 +37,7 @@ TEST_F(MessageTest, ParametersAreAppendedOneAtATime) {
 TEST_F(MessageTest, Errors) {
     PK_ID m = res(&YMessageClassRec);
     ASSERT_EQ(set(m, YA_type, Type(DT_integer), Int(1)), 1);
-    struct Case {
-        const char* what;
-        PK_Attribute attr;
-        YValue index;
-        YValue value;
-        YErrorIndex error;
-    } const cases[] = {
+    const Refused refused[] = {
         {"type past count + 1", YA_type, Int(3), Type(DT_integer), YE_RangeErr},
         {"type 0", YA_type, Int(0), Type(DT_integer), YE_RangeErr},
         {"type void", YA_type, Int(2), Type(DT_void), YE_BadValue},
@@ -56,11 +50,7 @@ TEST_F(MessageTest, Errors) {
         {"count negative", YA_count, Count(YA_type), Int(-1), YE_BadValue},
         {"count string", YA_count, Count(YA_label), Str("2"), YE_TypeClash},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(set(m, c.attr, c.value, c.index), 0);
-        EXPECT_EQ(topIndex(), unsigned{c.error});
-    }
+    ExpectRefused(m, refused);
     EXPECT_EQ(YMessageParamCount(m), 1u);
     int ok = 1;
     get(m, YA_type, Int(2), &ok);

@@ -52,13 +52,9 @@ TEST_F(ResrcTest, NamedResourcesHangUnderTheirParent) {
     args.cls = &YFontClassRec;
     args.module = real_;
     args.flags = YCREATE_FLAG0;
-    void* object = YFontClassRec.createfunc(&args);
-    ASSERT_NE(object, nullptr);
-    PK_ID dummy = YHeader(object)->id;
+    PK_ID dummy = HoldNew(held_, args);
+    ASSERT_NE(dummy, 0u);
     EXPECT_STREQ(YLabelName(static_cast<PK_ID>(YObjectQuery(dummy, YA_label, 0))), "<dummy>");
-    YObjectRef(dummy);
-    YObjectUnlock(dummy, object);
-    held_.push_back(dummy);
 
     PK_ID plain = res(&YColorClassRec);
     int ok = 1;
@@ -88,42 +84,24 @@ TEST_F(ResrcTest, LabelRule) {
     EXPECT_STREQ(get(c, YA_label).v.s, "Renamed");
     EXPECT_EQ(YLabelBoundCount(YLabelLookup(real_, "Taken")), 1) << "the binding was undone";
 
-    struct Case {
-        const char* what;
-        YValue value;
-        YValue index;
-        YErrorIndex error;
-    } const cases[] = {
-        {"integer", Int(3), YValue{}, YE_TypeClash},
-        {"no text", YValueId(c, DT_text), YValue{}, YE_NotClassText},
-        {"indexed", Str("Other"), Int(1), YE_IndexType},
-        {"bad name", Str("lower case"), YValue{}, YE_XLabelCreateFailed},
+    const Refused refused[] = {
+        {"integer", YA_label, YValue{}, Int(3), YE_TypeClash},
+        {"no text", YA_label, YValue{}, YValueId(c, DT_text), YE_NotClassText},
+        {"indexed", YA_label, Int(1), Str("Other"), YE_IndexType},
+        {"bad name", YA_label, YValue{}, Str("lower case"), YE_XLabelCreateFailed},
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        EXPECT_EQ(set(c, YA_label, k.value, k.index), 0);
-        EXPECT_EQ(topIndex(), unsigned{k.error});
-    }
+    ExpectRefused(c, refused);
     EXPECT_STREQ(get(c, YA_label).v.s, "Renamed");
 }
 
 TEST_F(ResrcTest, ParentChecks) {
     PK_ID c = res(&YColorClassRec, "Moved", real_);
-    struct Case {
-        const char* what;
-        YValue value;
-        YValue index;
-        YErrorIndex error;
-    } const cases[] = {
-        {"integer", Int(3), YValue{}, YE_TypeClash},
-        {"none", YValueId(0), YValue{}, YE_BadValue},
-        {"indexed", YValueId(real_), Int(1), YE_IndexType},
+    const Refused refused[] = {
+        {"integer", YA_parent, YValue{}, Int(3), YE_TypeClash},
+        {"none", YA_parent, YValue{}, YValueId(0), YE_BadValue},
+        {"indexed", YA_parent, Int(1), YValueId(real_), YE_IndexType},
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        EXPECT_EQ(set(c, YA_parent, k.value, k.index), 0);
-        EXPECT_EQ(topIndex(), unsigned{k.error});
-    }
+    ExpectRefused(c, refused);
     int ok = 1;
     get(c, YA_parent, Int(1), &ok);
     EXPECT_EQ(topIndex(), unsigned{YE_IndexType});

@@ -8,6 +8,7 @@
 
 #include "file/alloc.h"
 #include "file/error.h"
+#include "held.h"
 #include "object/codepage.h"
 #include "object/module.h"
 #include "object/text.h"
@@ -17,13 +18,8 @@ class TextTest : public ObjectTest {
   protected:
     void SetUp() override {
         ObjectTest::SetUp();
-        YCreateArgs args;
-        args.cls = &YModuleClassRec;
-        void* object = YModuleClassRec.createfunc(&args);
-        ASSERT_NE(object, nullptr);
-        realModule_ = YHeader(object)->id;
-        YObjectRef(realModule_);
-        YObjectUnlock(realModule_, object);
+        realModule_ = NewRealModule();
+        ASSERT_NE(realModule_, 0u);
     }
 
     void TearDown() override {
@@ -31,33 +27,15 @@ class TextTest : public ObjectTest {
         YTextSetNlsHandler(nullptr);
         YTextSetLanguage(0);
         YCodePageSetActive(0);
-        for (auto it = held_.rbegin(); it != held_.rend(); ++it)
-            if (YObjectIsLive(*it)) YObjectUnref(*it);
-        held_.clear();
-        if (realModule_) {
-            YObjectDelete(realModule_, 0, 1, 0, 1);
-            YObjectUnref(realModule_);
-        }
+        ReleaseHeld(held_);
+        DeleteRealModule(realModule_);
         ObjectTest::TearDown();
     }
 
     // A text made by the class's create (an anonymous one without parent); the test holds
     // one reference. 0 when the create failed.
     PK_ID text(PK_ID module, const char* string, PK_ID parent = 0, uint32_t flags = 0) {
-        YCreateArgs args;
-        args.cls = &YTextClassRec;
-        args.module = module;
-        args.parent = parent;
-        args.scope = 3;
-        args.name = string;
-        args.flags = flags;
-        void* object = YTextClassRec.createfunc(&args);
-        if (!object) return 0;
-        PK_ID id = YHeader(object)->id;
-        YObjectRef(id);
-        YObjectUnlock(id, object);
-        held_.push_back(id);
-        return id;
+        return HoldInstance(held_, &YTextClassRec, module, parent, string, flags);
     }
     PK_ID literal(const char* string) { return text(realModule_, string); }
 

@@ -8,6 +8,7 @@
 
 #include "file/alloc.h"
 #include "file/error.h"
+#include "held.h"
 #include "object/label.h"
 #include "object/module.h"
 #include "object/root.h"
@@ -26,9 +27,7 @@ class UserTest : public ObjectTest {
     }
     void TearDown() override {
         YMemFaultConfig(-1, false);
-        for (auto it = held_.rbegin(); it != held_.rend(); ++it)
-            if (YObjectIsLive(*it)) YObjectUnref(*it);
-        held_.clear();
+        ReleaseHeld(held_);
         for (const YIdVector* vec : {YRootTopObjects(), YRootModules()})
             while (vec->count) YObjectDelete(vec->data[vec->count - 1], 0, 1, 0, 1);
         ObjectTest::TearDown();
@@ -54,19 +53,7 @@ class UserTest : public ObjectTest {
         }
         return id;
     }
-    PK_ID Text(const char* string) {
-        YCreateArgs args;
-        args.cls = &YTextClassRec;
-        args.module = mod_;
-        args.scope = 3;
-        args.name = string;
-        void* object = YTextClassRec.createfunc(&args);
-        if (!object) return 0;
-        PK_ID id = YHeader(object)->id;
-        Held(id);
-        YObjectUnlock(id, object);
-        return id;
-    }
+    PK_ID Text(const char* string) { return HoldInstance(held_, &YTextClassRec, mod_, 0, string); }
     static int Refs(PK_ID id) { return YObjectRefCount(id) - 1; }
 
     // The member attribute of a name (0 when the module has no such label), and the number

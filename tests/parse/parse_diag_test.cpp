@@ -13,24 +13,7 @@ const char* const kPrelude = "dialog D\n"
 
 class ParseDiagTest : public ParseTest {
   protected:
-    void Check(std::initializer_list<DiagCase> cases) {
-        for (const DiagCase& c : cases) {
-            std::string text = c.script;
-            if (text.rfind("module", 0) != 0 && text.rfind("dialog", 0) != 0)
-                text = kPrelude + text;
-            size_t before = ErrWin().size();
-            YErrorStackClear();
-            PK_ID id = Parse(text, text.rfind("module", 0) == 0 ? YPARSE_MODULE : YPARSE_DIALOG);
-            std::string said = ErrWin().substr(before);
-            EXPECT_EQ(id != 0, c.parses) << c.script << "\n" << said;
-            if (*c.message)
-                EXPECT_NE(said.find(c.message), std::string::npos)
-                    << c.script << "\nwanted: " << c.message << "\ngot: " << said;
-            else
-                EXPECT_EQ(said, "") << c.script;
-            if (id) Drop(id);
-        }
-    }
+    void Check(std::initializer_list<DiagCase> cases) { CheckDiags(kPrelude, cases); }
 };
 } // namespace
 
@@ -68,8 +51,7 @@ TEST_F(ParseDiagTest, ObjectHeads) {
         {"window X { model pushbutton P { } }", "syntax error at or near >model<", false},
         {"application A { }", "Cannot create application \"A\"", false},
         {"default window { } default window { }", "Cannot specify default window \"\"", false},
-        {"model window M { } M X { } model X Y { }", "Cannot instanciate window as \"Y\"",
-         false},
+        {"model window M { } M X { } model X Y { }", "Cannot instanciate window as \"Y\"", false},
         {"model window M { } model M N { } N X { }", "", true},
     });
 }

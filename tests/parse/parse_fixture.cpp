@@ -94,3 +94,25 @@ void ParseTest::Drop(PK_ID id) {
     std::erase(made_, id);
     if (failed_ == id) failed_ = 0;
 }
+
+void ParseTest::CheckDiags(const std::string& prelude, std::initializer_list<DiagCase> cases) {
+    for (const DiagCase& c : cases) {
+        std::string text = c.script;
+        bool module = text.rfind("module", 0) == 0;
+        if (!module && text.rfind("dialog", 0) != 0) text = prelude + text;
+        size_t before = ErrWin().size();
+        YErrorStackClear();
+        PK_ID id = Parse(text, module ? YPARSE_MODULE : YPARSE_DIALOG);
+        std::string said = ErrWin().substr(before);
+        EXPECT_EQ(id != 0, c.parses) << c.script << "\n" << said;
+        if (*c.message)
+            EXPECT_NE(said.find(c.message), std::string::npos)
+                << c.script << "\nwanted: " << c.message << "\ngot: " << said;
+        else
+            EXPECT_EQ(said, "") << c.script;
+        if (id) Drop(id);
+        if (PK_ID left = YParseFailedResult()) Drop(left);
+        failed_ = 0;
+        EXPECT_EQ(YModuleCount(), 0u) << c.script;
+    }
+}

@@ -3,6 +3,8 @@
 // parses left deleted after the test (the store must be empty then).
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,13 @@
 #include "file/scan.h"
 #include "object/value.h"
 #include "pk.h"
+
+// One case of a table: a script and the diagnostic it must give ("" for none).
+struct DiagCase {
+    const char* script;
+    const char* message;
+    bool parses; // the parse succeeds
+};
 
 class ParseTest : public EngineTest {
   protected:
@@ -39,14 +48,17 @@ class ParseTest : public EngineTest {
     std::string GetString(PK_ID id, PK_Attribute attr, const YValue* index = nullptr) const;
     // Deletes a parse result now (it is then no longer cleaned up).
     void Drop(PK_ID id);
+    // Parses each script of a table and checks its diagnostic. A script is read after the
+    // prelude unless it starts with "module" (then it is a module file) or "dialog"; what a
+    // parse made or left is deleted at once, and nothing may stay alive.
+    void CheckDiags(const std::string& prelude, std::initializer_list<DiagCase> cases);
+    // Parses a text as a dialog file with the n-th heap request failing, for n = 0, 1, ...
+    // until a parse meets no failure: that one must succeed, after more than 100 requests.
+    // `failedParse` checks the error stack after each parse that met the failure and failed;
+    // what a parse made or left is deleted at once, and nothing may stay alive.
+    void EveryParseAllocationFails(const std::string& text,
+                                   const std::function<void()>& failedParse);
 
     PK_ID failed_ = 0; // what the last failed parse made
     std::vector<PK_ID> made_;
-};
-
-// One case of a table: a script and the diagnostic it must give ("" for none).
-struct DiagCase {
-    const char* script;
-    const char* message;
-    bool parses; // the parse succeeds
 };

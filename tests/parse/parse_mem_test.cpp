@@ -25,32 +25,12 @@ TEST_F(ParseTest, EveryAllocationFailureEndsTheParseCleanly) {
     // layers below it do with a failed allocation (some of them report it as an error of
     // their own in place of AllocFail, a few carry on without what they could not allocate):
     // a failed parse says so on top of the stack, and nothing is left alive.
-    for (long n = 0;; ++n) {
-        SCOPED_TRACE(n);
-        YStream* s = YStreamOpenMemory(text.data(), text.size(), YSM_TEXT);
-        ASSERT_NE(s, nullptr);
-        YErrorStackClear();
-        YMemFaultConfig(n, false);
-        PK_ID d = YParseStream(s, "m.dlg", 0, 0, 0, YPARSE_DIALOG);
-        bool failed = YMemFaultCount() > 0;
-        YMemFaultConfig(-1, false);
-        YStreamClose(s);
-        PK_ID left = d ? d : YParseFailedResult();
-        if (!d && failed) {
-            PK_ErrorCode codes[YERROR_STACKSIZE] = {};
-            int count = YErrorStackCodes(codes, YERROR_STACKSIZE);
-            ASSERT_GE(count, 2) << "the cause is stacked below the parse error";
-            EXPECT_EQ(codes[0], YErrorCode(YE_ParseError, YSEV_E));
-        }
-        if (left) YObjectDelete(left, 1, 1, 0, 1);
-        EXPECT_EQ(YModuleCount(), 0u) << "the parse left objects alive";
-        if (!failed) {
-            EXPECT_NE(d, 0u) << ErrWin();
-            EXPECT_GT(n, 100) << "a medium file takes many allocations";
-            return;
-        }
-        ASSERT_LT(n, 5000);
-    }
+    EveryParseAllocationFails(text, [] {
+        PK_ErrorCode codes[YERROR_STACKSIZE] = {};
+        int count = YErrorStackCodes(codes, YERROR_STACKSIZE);
+        ASSERT_GE(count, 2) << "the cause is stacked below the parse error";
+        EXPECT_EQ(codes[0], YErrorCode(YE_ParseError, YSEV_E));
+    });
 }
 
 TEST_F(ParseTest, StacksThatCannotGrowEndTheParse) {

@@ -13,27 +13,10 @@
 namespace {
 class RuleDeclTest : public RuleParseTest {
   protected:
-    // Each script is loaded as "dialog D" with a window W (user attribute M, button B)
-    // before it, unless it starts with "module" (then it is a module file of its own).
+    // Each script is loaded after "dialog D" with a window W (user attribute M, button B),
+    // unless it starts with "module" (then it is a module file of its own).
     void Check(std::initializer_list<DiagCase> cases) {
-        for (const DiagCase& c : cases) {
-            std::string text = c.script;
-            bool module = text.rfind("module", 0) == 0;
-            if (!module) text = "dialog D\nwindow W { integer M; pushbutton B { } }\n" + text;
-            size_t before = ErrWin().size();
-            PK_ID id = Parse(text, module ? YPARSE_MODULE : YPARSE_DIALOG);
-            std::string said = ErrWin().substr(before);
-            EXPECT_EQ(id != 0, c.parses) << c.script << "\n" << said;
-            if (*c.message)
-                EXPECT_NE(said.find(c.message), std::string::npos)
-                    << c.script << "\nwanted: " << c.message << "\ngot: " << said;
-            else
-                EXPECT_EQ(said, "") << c.script;
-            if (id) Drop(id);
-            if (PK_ID left = YParseFailedResult()) Drop(left);
-            failed_ = 0;
-            EXPECT_EQ(YModuleCount(), 0u) << c.script;
-        }
+        CheckDiags("dialog D\nwindow W { integer M; pushbutton B { } }\n", cases);
     }
     YFuncDecl Decl(PK_ID d, const char* name) {
         YFuncDecl decl;

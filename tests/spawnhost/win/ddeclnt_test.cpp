@@ -67,6 +67,16 @@ class DdeClient : public ::testing::Test {
         server = GetConvServer(client);
         return server;
     }
+    // Requests an item and reads back the value the client kept for it under `kept`.
+    ::testing::AssertionResult Request(const char* item, const char* kept, char* value,
+                                       size_t size) {
+        SendRequest(client, server, item);
+        if (int ack = WaitForAck(client); ack != DDE_ACK)
+            return ::testing::AssertionFailure() << item << ": acknowledged " << ack;
+        if (GetConvItemValue(client, kept, value, size) != 1)
+            return ::testing::AssertionFailure() << kept << ": no value kept";
+        return ::testing::AssertionSuccess();
+    }
     HWND client = nullptr, server = nullptr;
 };
 
@@ -95,21 +105,14 @@ TEST_F(DdeClient, SilentServerTimesOutAsNack) {
 TEST_F(DdeClient, RequestPokeAndValues) {
     ASSERT_NE(nullptr, open());
     char value[300];
-    SendRequest(client, server, "topics");
-    ASSERT_EQ(DDE_ACK, WaitForAck(client));
-    ASSERT_EQ(1, GetConvItemValue(client, "topics", value, sizeof value));
+    ASSERT_TRUE(Request("topics", "topics", value, sizeof value));
     EXPECT_STREQ("value of topics", value);
-
-    SendRequest(client, server, "long");
-    ASSERT_EQ(DDE_ACK, WaitForAck(client));
-    ASSERT_EQ(1, GetConvItemValue(client, "long", value, sizeof value));
+    ASSERT_TRUE(Request("long", "long", value, sizeof value));
     EXPECT_EQ(std::string(256, 'L'), value);
 
     SendPoke(client, server, "greeting", "hello there");
     EXPECT_EQ(DDE_ACK, WaitForAck(client));
-    SendRequest(client, server, "GREETING");
-    ASSERT_EQ(DDE_ACK, WaitForAck(client));
-    ASSERT_EQ(1, GetConvItemValue(client, "greeting", value, sizeof value));
+    ASSERT_TRUE(Request("GREETING", "greeting", value, sizeof value));
     EXPECT_STREQ("hello there", value);
 
     SendRequest(client, server, "missing");
