@@ -72,9 +72,7 @@ PK_ID YBileLoadStream(YStream* s, const char* name, unsigned mode, int kind, PK_
         }
         if (!result) YErrorRaiseCode(YErrorCode(YE_DileLoadFailed, YSEV_E), kModule, __LINE__, 1);
         break;
-    default:
-        YInternalError(kModule, __LINE__, "bad stream kind");
-        break;
+    default: YInternalError(kModule, __LINE__, "bad stream kind"); break;
     }
     if (result) setFileLocation(result, s);
     YStreamClose(s);

@@ -206,12 +206,22 @@ int YParseLex(YParseVal* value, YParseContext* ctx) {
     int token = YScanToken(ctx->scanner);
     if (token < 0) token = 0; // "exec" or "sql" alone: end of input
     std::memset(value, 0, sizeof *value);
-    value->tok = YScanValue;
+    if (token == YTOK_CLASSNAME)
+        value->tok.classRec = YScanValue.classRec;
+    else
+        value->tok.text = YScanValue.text;
+    value->tok.number = YScanValue.number;
+    value->tok.ch = YScanValue.ch;
+    value->ident = "";
     if (token == YTOK_IDENT || token == YTOK_COLONIDENT || token == YTOK_DOTIDENT) {
         // The parser keeps its own copy, so the scanner's slot is free again at once.
-        if (YScanValue.text) {
-            std::strncpy(value->ident, YScanValue.text, YSCAN_IDENT_SIZE - 1);
-            value->ident[YSCAN_IDENT_SIZE - 1] = 0;
+        if (const char* text = YScanValue.text) {
+            const void* end = std::memchr(text, 0, YSCAN_IDENT_SIZE - 1);
+            size_t length = end ? static_cast<size_t>(static_cast<const char*>(end) - text)
+                                : size_t{YSCAN_IDENT_SIZE - 1};
+            const char* kept = YParseKeep(ctx, text, length);
+            if (!kept) token = YTOK_BADTOKEN;
+            value->ident = kept ? kept : "";
         }
         if (YScanValue.slot >= 1 && YScanValue.slot <= 2)
             ctx->scanner->identBusy[YScanValue.slot - 1] = 0;

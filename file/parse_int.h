@@ -15,15 +15,36 @@
 
 inline constexpr const char* kParseModule = "file/parser";
 
-// The value of a grammar symbol: the scanned token's value (identifiers copied, so that the
-// scanner's identifier slots are free again at once), or a typed value record, or numbers.
+// What the parser reads of a scanned token (see YTokenValue).
+struct YParseToken {
+    union {
+        const char* text;             // STRINGLIT (a kept copy), WORD, COMMENT, SQLTEXT...
+        const YClassRecord* classRec; // CLASSNAME (no other token has a class record)
+    };
+    int32_t number;   // NUMBER and the table words
+    unsigned char ch; // CHARCONST
+};
+
+// The value of a grammar symbol: the scanned token's value (identifiers and string literals
+// kept for the parse, so that the scanner's slots are free again at once), or a typed value
+// record, or numbers. An argument list keeps its node offsets where a token keeps its value.
 struct YParseVal {
-    YTokenValue tok;
-    char ident[YSCAN_IDENT_SIZE]; // IDENT, DOTIDENT, COLONIDENT ("" for none)
-    PK_Type type;                 // value records: the datatype ...
-    YPayload v;                   // ... and the payload
-    PK_ID holder;                 // DT_pending: the object that holds the path
-    int32_t n, m;                 // numbers, flags and node offsets
+    union {
+        YParseToken tok;
+        uint16_t argNodes[8]; // argument lists: node offsets of the arguments
+    };
+    const char* ident; // IDENT, DOTIDENT, COLONIDENT, kept for the parse ("" for none)
+    YPayload v;        // value records: the payload ...
+    PK_ID holder;      // DT_pending: the object that holds the path
+    int32_t n, m;      // numbers, flags and node offsets
+    PK_Type type;      // ... and the datatype
+};
+static_assert(sizeof(YParseVal) <= 48, "the parser copies a value at every reduction");
+
+// Blocks of the texts kept until the end of the outermost parse.
+struct YParseKeepBlock {
+    YParseKeepBlock* next;
+    size_t used, size; // bytes after the header
 };
 
 // Picture kinds of the picture buffers.
@@ -50,9 +71,8 @@ struct YParseContext {
     unsigned importCount;
     int32_t scope; // creation scope kind
 
-    char** strings; // copies of the string literals read so far
-    size_t stringCount, stringCapacity;
-    char* comment; // pending comment lines, joined by newlines
+    YParseKeepBlock* kept; // identifiers and string literals read so far
+    char* comment;         // pending comment lines, joined by newlines
     size_t commentLength, commentCapacity;
 
     PK_ID target;       // path target

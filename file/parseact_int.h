@@ -20,8 +20,10 @@ void YParseBisonError(YParseContext* ctx, const char* message);
 void YParseContextReset(YParseContext* ctx, PK_ID parent, PK_ID pathObject, uint32_t context);
 // Frees the context's buffers after an outermost parse.
 void YParseContextFree(YParseContext* ctx);
-// A copy of a string literal that lives until the end of the outermost parse; null when
-// memory runs out.
+// A copy of a text (length bytes and a NUL) that lives until the end of the outermost parse;
+// null when memory runs out.
+const char* YParseKeep(YParseContext* ctx, const char* text, size_t length);
+// The same for a NUL-terminated text (null reads as "").
 const char* YParseKeepString(YParseContext* ctx, const char* text);
 void YParseFreeStrings(YParseContext* ctx);
 int YParsePush(YParseContext* ctx, PK_ID object);

@@ -24,21 +24,53 @@ void YParseContextReset(YParseContext* ctx, PK_ID parent, PK_ID pathObject, uint
     ctx->importCount = 1;
 }
 
-const char* YParseKeepString(YParseContext* ctx, const char* text) {
-    if (ctx->stringCount == ctx->stringCapacity) {
-        size_t capacity = ctx->stringCapacity + 64;
-        if (!YMemResize(&ctx->strings, capacity * sizeof(char*))) return nullptr;
-        ctx->stringCapacity = capacity;
+namespace {
+constexpr size_t kKeepBlock = 4096 - sizeof(YParseKeepBlock);
+
+YParseKeepBlock* newKeepBlock(size_t size) {
+    auto* block = static_cast<YParseKeepBlock*>(YMemAlloc(sizeof(YParseKeepBlock) + size));
+    if (block) *block = YParseKeepBlock{nullptr, 0, size};
+    return block;
+}
+
+// A block with room for n bytes: the current one, a new current one, or, for a long text,
+// a block of its own behind the current one.
+YParseKeepBlock* keepRoom(YParseContext* ctx, size_t n) {
+    YParseKeepBlock* head = ctx->kept;
+    if (head && head->size - head->used >= n) return head;
+    YParseKeepBlock* block = newKeepBlock(n > kKeepBlock / 4 ? n : kKeepBlock);
+    if (!block) return nullptr;
+    if (head && n > kKeepBlock / 4) {
+        block->next = head->next;
+        head->next = block;
+    } else {
+        block->next = head;
+        ctx->kept = block;
     }
-    char* copy = YMemStrdup(text ? text : "");
-    if (copy) ctx->strings[ctx->stringCount++] = copy;
+    return block;
+}
+} // namespace
+
+const char* YParseKeep(YParseContext* ctx, const char* text, size_t length) {
+    YParseKeepBlock* block = keepRoom(ctx, length + 1);
+    if (!block) return nullptr;
+    char* copy = reinterpret_cast<char*>(block + 1) + block->used;
+    std::memcpy(copy, text, length);
+    copy[length] = 0;
+    block->used += length + 1;
     return copy;
 }
 
+const char* YParseKeepString(YParseContext* ctx, const char* text) {
+    if (!text) text = "";
+    return YParseKeep(ctx, text, std::strlen(text));
+}
+
 void YParseFreeStrings(YParseContext* ctx) {
-    for (size_t k = 0; k < ctx->stringCount; ++k) YMemFree(ctx->strings[k]);
-    ctx->strings = static_cast<char**>(YMemFree(ctx->strings));
-    ctx->stringCount = ctx->stringCapacity = 0;
+    while (YParseKeepBlock* block = ctx->kept) {
+        ctx->kept = block->next;
+        YMemFree(block);
+    }
 }
 
 void YParseContextFree(YParseContext* ctx) {

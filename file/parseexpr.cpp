@@ -19,16 +19,16 @@ namespace {
 constexpr int32_t kNumberMax = 65535;
 constexpr unsigned kArgsMax = 8;
 
-// An argument list travels in the value of args: the count in n, the node offsets in the
-// identifier buffer, which an argument list does not use otherwise.
+// An argument list travels in the value of args: the count in n, the node offsets where a
+// token keeps its value, which an argument list does not use otherwise.
 struct ArgList {
     uint16_t nodes[kArgsMax];
 };
-static_assert(sizeof(ArgList) <= sizeof(YParseVal::ident));
+static_assert(sizeof(ArgList) <= sizeof(YParseVal::argNodes));
 
 ArgList argsOf(const YParseVal* list) {
     ArgList args{};
-    if (list) std::memcpy(&args, list->ident, sizeof args);
+    if (list) std::memcpy(&args, list->argNodes, sizeof args);
     return args;
 }
 
@@ -206,14 +206,14 @@ int YParsePair(YParseContext* ctx, YParseVal* out, const YParseVal* first,
 
 void YParseArgsNone(YParseVal* out) {
     YParseNode(out, 0);
-    std::memset(out->ident, 0, sizeof out->ident);
+    std::memset(out->argNodes, 0, sizeof out->argNodes);
 }
 
 void YParseArgsFirst(YParseVal* out, const YParseVal* expr) {
     ArgList args{};
     args.nodes[0] = static_cast<uint16_t>(YParseOffset(expr));
     YParseArgsNone(out);
-    std::memcpy(out->ident, &args, sizeof args);
+    std::memcpy(out->argNodes, &args, sizeof args);
     out->n = 1;
 }
 
@@ -226,7 +226,7 @@ int YParseArgsAdd(YParseContext* ctx, YParseVal* out, const YParseVal* list,
     ArgList args = argsOf(list);
     args.nodes[list->n] = static_cast<uint16_t>(YParseOffset(expr));
     YParseArgsNone(out);
-    std::memcpy(out->ident, &args, sizeof args);
+    std::memcpy(out->argNodes, &args, sizeof args);
     out->n = list->n + 1;
     return 1;
 }

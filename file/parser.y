@@ -631,11 +631,11 @@ object_head
     ;
 ident_opt
     : IDENT                                   { $$ = $1; $$.n = 1; }
-    | %empty                                  { $$.n = 0; $$.ident[0] = 0; }
+    | %empty                                  { $$.n = 0; $$.ident = ""; }
     ;
 param_name_opt
     : ident                                   { $$ = $1; }
-    | %empty                                  { $$.ident[0] = 0; }
+    | %empty                                  { $$.ident = ""; }
     ;
 child_kind_opt: "child" | "menu" | %empty ;
 items
@@ -1051,7 +1051,7 @@ dot_step
     ;
 dot_step_opt
     : dot_step                                { $$ = $1; $$.n = 1; }
-    | '.'                                     { $$.n = 0; $$.ident[0] = 0; }
+    | '.'                                     { $$.n = 0; $$.ident = ""; }
     ;
 path_name_step
     : '.' IDENT                               { $$ = $2; }

@@ -1,7 +1,8 @@
 // Parser actions of user attribute items: declarations of an object's own attributes (type,
 // size, count, conversion format, repository id, value, shadow) and assignments to a member
 // that a path prefix ended on.
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
 
 #include "file/error.h"
 #include "file/parseact_int.h"
@@ -69,7 +70,9 @@ bool memberTarget(YParseContext* ctx, bool noIndex) {
 int YParseUserHead(YParseContext* ctx, int32_t type, const YParseVal* size, const char* name) {
     PK_ID object = YParseCurrent(ctx);
     ctx->userAttrObject = object;
-    std::snprintf(ctx->userAttr, sizeof ctx->userAttr, "%s", name);
+    size_t length = std::min<size_t>(std::strlen(name), sizeof ctx->userAttr - 1);
+    std::memcpy(ctx->userAttr, name, length);
+    ctx->userAttr[length] = 0;
     if (!setMeta(ctx, object, name, YA_type, YValueInt(type, DT_type))) return 0;
     return !size->n || setMeta(ctx, object, name, YA_size, YValueInt(size->n));
 }

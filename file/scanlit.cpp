@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "file/alloc.h"
+#include "file/namecmp.h"
 #include "file/scan_int.h"
 
 namespace {
@@ -103,7 +104,7 @@ int YScanReadWord(YScanner* s) {
 int YScanIdentifier(YScanner* s, int token) {
     if (!readRun(s, YScanIsIdentChar)) return YTOK_BADTOKEN;
     for (const auto& o : kObsoleteIdents) {
-        if (std::strcmp(s->text, o[0]) == 0) {
+        if (YNameCompare(s->text, o[0]) == 0) {
             YScanReport(s, 0, "Please replace obsolete keyword %s by %s", o[0], o[1]);
             YScanTextSet(s, o[1]);
         }

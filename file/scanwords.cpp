@@ -7,6 +7,7 @@
 
 #include "file/alloc.h"
 #include "file/error.h"
+#include "file/namecmp.h"
 #include "file/scan_int.h"
 #include "object/class.h"
 #include "object/enums.h"
@@ -223,7 +224,7 @@ const YScanWord* YScanFindWord(const char* name) {
     const YScanWord* hi = YScanWordTable + YScanWordCount;
     while (lo < hi) {
         const YScanWord* mid = lo + (hi - lo) / 2;
-        int cmp = std::strcmp(mid->name, name);
+        int cmp = YNameCompare(mid->name, name);
         if (cmp == 0) return mid;
         if (cmp < 0)
             lo = mid + 1;

@@ -26,6 +26,18 @@ bool insertable(const YIdVector* vec, int position) {
            (position >= 1 && position <= vec->count + 1);
 }
 
+// Small lists get a block of exactly their capacity; past kExactEntries the block doubles,
+// so a long list is not moved at every step of four. The capacity stays what the list
+// reports (steps of four); the block size follows from it and only this file allocates it.
+constexpr unsigned kExactEntries = 16;
+
+unsigned blockEntries(unsigned capacity) {
+    unsigned entries = kExactEntries;
+    if (capacity <= entries) return capacity;
+    while (entries < capacity) entries *= 2;
+    return entries;
+}
+
 // Room for one more entry; 0 (vector unchanged) when the list is full or memory ran out.
 int reserve(YIdVector* vec) {
     if (vec->count >= kMaxEntries) {
@@ -34,9 +46,12 @@ int reserve(YIdVector* vec) {
     }
     if (vec->count < vec->capacity) return 1;
     uint16_t capacity = static_cast<uint16_t>(vec->capacity + kGrowth);
-    void* data = YMemRealloc(vec->data, capacity * sizeof(PK_ID));
-    if (!data) return 0;
-    vec->data = static_cast<PK_ID*>(data);
+    unsigned entries = blockEntries(capacity);
+    if (!vec->data || entries > blockEntries(vec->capacity)) {
+        void* data = YMemRealloc(vec->data, entries * sizeof(PK_ID));
+        if (!data) return 0;
+        vec->data = static_cast<PK_ID*>(data);
+    }
     vec->capacity = capacity;
     return 1;
 }

@@ -5,6 +5,7 @@
 
 #include "file/alloc.h"
 #include "file/error.h"
+#include "file/namecmp.h"
 #include "object/label_int.h"
 #include "object/module.h"
 #include "object/slot.h"
@@ -87,7 +88,7 @@ unsigned findName(const YLabelTable* table, const char* name, unsigned* place) {
     while (low < high) {
         unsigned mid = (low + high) / 2;
         unsigned number = table->index[mid];
-        int c = std::strcmp(name, nameOf(table, entries[number - 1]));
+        int c = YNameCompare(name, nameOf(table, entries[number - 1]));
         if (c == 0) {
             slot = Recent{table, hash, static_cast<uint16_t>(number)};
             return number;

@@ -1,8 +1,8 @@
 // Engine heap, fault injection and arenas.
 #include <algorithm>
 #include <cstring>
-#include <string>
 #include <set>
+#include <string>
 
 #include "engine_test.h"
 #include "file/alloc.h"

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "file/namecmp.h"
 #include "file/scan_int.h"
 #include "object/enums.h"
 #include "object/names.h"
@@ -87,6 +88,34 @@ TEST_F(ScanTest, WordTableIsSortedAndHoldsEveryNameOnce) {
         const YScanWord* now = YScanFindWord(static_cast<const char*>(w.ref));
         ASSERT_NE(now, nullptr) << w.name;
         EXPECT_NE(now->token, YTOK_OBSOLETE);
+    }
+}
+
+TEST_F(ScanTest, NameCompareOrdersLikeStrcmp) {
+    const char* const names[] = {"",    "a",     "ab",     "abc",  "abd",   "b",
+                                 "B",   "\x7f",  "\x80",   "\xff", "a\xe9", "a\x7f",
+                                 "end", "endif", "endfor", "en",   "zz",    "Z"};
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const char* a : names)
+        for (const char* b : names)
+            EXPECT_EQ(sign(YNameCompare(a, b)), sign(std::strcmp(a, b))) << a << " / " << b;
+}
+
+TEST_F(ScanTest, FindWordAnswersLikeALinearSearch) {
+    // Every word of the table, and words one byte away from it, found exactly when a plain
+    // search finds them.
+    ASSERT_NE(Open(""), nullptr); // builds the table
+    auto linear = [](const std::string& name) -> const YScanWord* {
+        for (unsigned i = 0; i < YScanWordCount; ++i)
+            if (std::strcmp(YScanWordTable[i].name, name.c_str()) == 0) return &YScanWordTable[i];
+        return nullptr;
+    };
+    for (unsigned i = 0; i < YScanWordCount; ++i) {
+        std::string name = YScanWordTable[i].name;
+        EXPECT_EQ(YScanFindWord(name.c_str()), &YScanWordTable[i]) << name;
+        for (const std::string& near : {name + "x", name.substr(0, name.size() - 1), name + "\xe9",
+                                        "\xe9" + name, "_" + name})
+            EXPECT_EQ(YScanFindWord(near.c_str()), linear(near)) << near;
     }
 }
 

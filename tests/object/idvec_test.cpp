@@ -60,6 +60,33 @@ TEST_F(IdVecTest, GrowsByFourAndFreesWhenEmpty) {
     EXPECT_EQ(vec.count, 0);
 }
 
+TEST_F(IdVecTest, LongListsReportStepsOfFourWhateverTheBlock) {
+    // Long lists move less often than they step, but the capacity they report, and their
+    // entries at every position, are those of a list grown four at a time.
+    YIdVector vec;
+    std::vector<PK_ID> expected;
+    for (PK_ID id = 1; id <= 300; ++id) {
+        int position = id % 3 == 0 ? YPOS_FRONT : id % 3 == 1 ? YPOS_APPEND : vec.count / 2 + 1;
+        int at = YIdVecInsert(&vec, nullptr, id, position);
+        ASSERT_GT(at, 0);
+        expected.insert(expected.begin() + (at - 1), id);
+        ASSERT_EQ(vec.capacity, (vec.count + 3) / 4 * 4) << id;
+    }
+    EXPECT_EQ(entries(vec), expected);
+    for (PK_ID id = 1; id <= 150; ++id) YIdVecRemove(&vec, nullptr, id, nullptr);
+    EXPECT_EQ(vec.capacity, 300) << "no shrinking before the last entry goes";
+    for (PK_ID id = 301; id <= 420; ++id) YIdVecInsert(&vec, nullptr, id, YPOS_APPEND);
+    EXPECT_EQ(vec.count, 270);
+    EXPECT_EQ(vec.capacity, 300);
+    for (PK_ID id = 421; id <= 460; ++id) YIdVecInsert(&vec, nullptr, id, YPOS_FRONT);
+    EXPECT_EQ(vec.count, 310);
+    EXPECT_EQ(vec.capacity, 312);
+    EXPECT_EQ(vec.data[0], 460u);
+    EXPECT_EQ(vec.data[vec.count - 1], 420u);
+    YIdVecClear(&vec, nullptr);
+    EXPECT_EQ(vec.capacity, 0);
+}
+
 TEST_F(IdVecTest, RemoveFindsTheFirstEntryThatIsNotSkipped) {
     YIdVector vec;
     for (PK_ID id : {5, 6, 5, 7}) YIdVecInsert(&vec, nullptr, id, YPOS_APPEND);

@@ -1,6 +1,9 @@
 // Texts and variables as the parser makes them: named texts with their language entries,
 // catalogue numbers and repository ids, anonymous texts given a parent, and variables and
 // constants with their declarations and initial values.
+#include <string>
+#include <vector>
+
 #include "parse_fixture.h"
 
 #include "object/dispatch.h"
@@ -74,4 +77,25 @@ TEST_F(ParseTest, VariablesAndConstants) {
     // its module is finished.
     YValue ref = Get(Find(d, "Ref"), YA_value);
     EXPECT_TRUE(ref.type == DT_pending || ref.v.id == Find(d, "Count"));
+}
+
+TEST_F(ParseTest, ManyAndLongStringsAndLongIdentifiersKeepTheirText) {
+    // Literals of every length, some longer than the blocks the parser keeps them in, and
+    // identifiers of the longest length, all arrive intact.
+    std::string text = "dialog D\n";
+    std::vector<std::string> strings;
+    for (int k = 0; k < 120; ++k) {
+        std::string s =
+            "s" + std::to_string(k) + std::string(static_cast<size_t>(k * 37), 'a' + k % 26);
+        strings.push_back(s);
+        text += "text \"" + s + "\";\n";
+    }
+    const std::string longName = "W" + std::string(30, 'q'); // 31 characters
+    text += "window " + longName + " { groupbox " + std::string(31, 'G') + " { } }\n";
+    PK_ID d = Parse(text);
+    ASSERT_NE(d, 0u) << ErrWin();
+    for (const std::string& s : strings)
+        EXPECT_NE(YTextTableFind(d, s.c_str(), nullptr), 0u) << s.size();
+    EXPECT_NE(Find(d, longName), 0u);
+    EXPECT_NE(Find(d, longName + "." + std::string(31, 'G')), 0u);
 }

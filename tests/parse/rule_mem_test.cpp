@@ -9,7 +9,9 @@ TEST_F(RuleParseTest, EveryAllocationFailureInRulesEndsTheLoadCleanly) {
     std::string text = DataText("rule_forms.dlg") +
                        "window Extra { on select, key Main.Ok after {\n"
                        "exec sql select a into :(Count) from t where b = $(1 + 2);\n"
-                       "print \"x\"; } }\n";
+                       "print \"x\"; } }\n"
+                       "window Other { on close { variable integer N := 1;\n"
+                       "if N > 2 then N := N * 3; endif print \"y\"; } }\n";
     EveryParseAllocationFails(text,
                               [] { EXPECT_EQ(TopErrorCode(), YErrorCode(YE_ParseError, YSEV_E)); });
 }
