@@ -118,6 +118,27 @@ int YIdVecUpdate(YIdVector* vec, const PK_ID* owner, PK_ID id, int* position, PK
     return 1;
 }
 
+void YIdMoveEntry(PK_ID* data, int from, int to) {
+    PK_ID id = data[from];
+    if (from < to)
+        std::memmove(data + from, data + from + 1, sizeof(PK_ID) * static_cast<size_t>(to - from));
+    else
+        std::memmove(data + to + 1, data + to, sizeof(PK_ID) * static_cast<size_t>(from - to));
+    data[to] = id;
+}
+
+int YIdVecMove(YIdVector* vec, PK_ID id, int* position) {
+    PK_ID* end = vec->data + vec->count;
+    PK_ID* at = std::find(vec->data, end, id);
+    if (at == end) return -1;
+    int n = vec->count;
+    int to = *position == YPOS_FRONT ? 0 : *position == YPOS_APPEND ? n - 1 : *position - 1;
+    if (to < 0 || to >= n) return 0;
+    YIdMoveEntry(vec->data, static_cast<int>(at - vec->data), to);
+    *position = to + 1;
+    return 1;
+}
+
 void YIdVecClear(YIdVector* vec, const PK_ID* owner) {
     YIdVector old = *vec;
     *vec = YIdVector{}; // emptied before any reference goes: a dying entry may look at it

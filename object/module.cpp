@@ -181,24 +181,11 @@ YIdVector* listFor(void* object, PK_ID child) {
     return nullptr;
 }
 
-// Moves an entry that the list holds already to a position (0 front, 0x7fff end, 1..count):
-// 1 moved, 0 refused (IndexRange), -1 when the list does not hold the child.
+// Moves an entry that the list holds already: 1 moved, 0 refused (IndexRange), -1 when the
+// list does not hold the child.
 int moveWithin(YIdVector* vec, PK_ID child, int* position) {
-    PK_ID* end = vec->data + vec->count;
-    PK_ID* at = std::find(vec->data, end, child);
-    if (at == end) return -1;
-    int n = vec->count;
-    int to = *position == YPOS_FRONT ? 0 : *position == YPOS_APPEND ? n - 1 : *position - 1;
-    if (to < 0 || to >= n) return fail(YE_IndexRange, __LINE__);
-    auto from = static_cast<int>(at - vec->data);
-    if (from < to)
-        std::memmove(at, at + 1, sizeof(PK_ID) * static_cast<size_t>(to - from));
-    else
-        std::memmove(vec->data + to + 1, vec->data + to,
-                     sizeof(PK_ID) * static_cast<size_t>(from - to));
-    vec->data[to] = child;
-    *position = to + 1;
-    return 1;
+    int moved = YIdVecMove(vec, child, position);
+    return moved == 0 ? fail(YE_IndexRange, __LINE__) : moved;
 }
 
 // A default object that leaves the module is no longer its class's default.

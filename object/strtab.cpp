@@ -72,13 +72,7 @@ int tablePlace(const YStringTable* table, PK_ID text, const char* string) {
 }
 
 void tableMove(YStringTable* table, int from, int to) {
-    PK_ID id = table->data[from];
-    PK_ID* data = table->data;
-    if (from < to)
-        std::memmove(data + from, data + from + 1, (to - from) * sizeof(PK_ID));
-    else
-        std::memmove(data + to + 1, data + to, (from - to) * sizeof(PK_ID));
-    data[to] = id;
+    YIdMoveEntry(table->data, from, to);
 }
 
 void tableFollow(PK_ID text, const char* string) {

@@ -13,24 +13,11 @@
 using namespace yuser;
 
 namespace {
-// Moves an entry that the list holds already to a position (0 front, 0x7fff end, 1..count):
-// 1 moved, 0 refused (IndexRange), -1 when the list does not hold the child.
+// Moves an entry that the list holds already: 1 moved, 0 refused (IndexRange), -1 when the
+// list does not hold the child.
 int moveWithin(YIdVector* vec, PK_ID child, int* position) {
-    int from = -1;
-    for (int k = 0; k < vec->count && from < 0; ++k)
-        if (vec->data[k] == child) from = k;
-    if (from < 0) return -1;
-    int n = vec->count;
-    int to = *position == YPOS_FRONT ? 0 : *position == YPOS_APPEND ? n - 1 : *position - 1;
-    if (to < 0 || to >= n) return fail(YE_IndexRange, __LINE__);
-    PK_ID* data = vec->data;
-    if (from < to)
-        std::memmove(data + from, data + from + 1, sizeof(PK_ID) * static_cast<size_t>(to - from));
-    else
-        std::memmove(data + to + 1, data + to, sizeof(PK_ID) * static_cast<size_t>(from - to));
-    data[to] = child;
-    *position = to + 1;
-    return 1;
+    int moved = YIdVecMove(vec, child, position);
+    return moved == 0 ? fail(YE_IndexRange, __LINE__) : moved;
 }
 
 int placeOf(const YIdVector* vec, PK_ID id) {

@@ -22,20 +22,10 @@ int indexOf(const YIdVector& vec, PK_ID id) {
 // Takes a child in (with a reference), lets it go, or moves one it holds already.
 int boxAccept(void* object, PK_ID child, int* position, intptr_t) {
     BoxObject* b = box(object);
-    int from = indexOf(b->children, child);
-    if (*position == YPOS_REMOVE || from < 0)
-        return YIdVecUpdate(&b->children, &b->base.header.id, child, position, nullptr);
-    int n = b->children.count;
-    int to = *position == YPOS_FRONT ? 0 : *position == YPOS_APPEND ? n - 1 : *position - 1;
-    if (to < 0 || to >= n) return 0;
-    PK_ID* data = b->children.data;
-    if (from < to)
-        std::memmove(data + from, data + from + 1, sizeof(PK_ID) * static_cast<size_t>(to - from));
-    else
-        std::memmove(data + to + 1, data + to, sizeof(PK_ID) * static_cast<size_t>(from - to));
-    data[to] = child;
-    *position = to + 1;
-    return 1;
+    if (*position != YPOS_REMOVE) {
+        if (int moved = YIdVecMove(&b->children, child, position); moved >= 0) return moved;
+    }
+    return YIdVecUpdate(&b->children, &b->base.header.id, child, position, nullptr);
 }
 
 int boxClass(YMessage* msg) {
