@@ -40,11 +40,6 @@ void clearStarted(PK_ID id) {
 
 } // namespace
 
-PK_ID YBileLoadBinary(YStream*, PK_ID) {
-    // Binary dialog files are read by the record layer; until it is there, nothing loads.
-    return 0;
-}
-
 PK_ID YBileLoadStream(YStream* s, const char* name, unsigned mode, int kind, PK_ID importer,
                       PK_ID owner) {
     PK_ID result = 0;

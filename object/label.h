@@ -169,7 +169,8 @@ void YLabelTableRebase(PK_ID module);
 // supply: `write` writes one record (1, or 0 after a write error; with force 0 a record
 // with length and value 0 is skipped); `read` delivers the next record of the expected type
 // (an empty one when the writer skipped it) as a block of engine memory that the caller
-// frees, null on failure. Without them a table can be neither written nor read.
+// frees, null on failure. They are the binary file's own YBileWriteRecord and YBileRead
+// unless a test puts others in; without them a table can be neither written nor read.
 struct YLabelRecordIO {
     int (*write)(uint16_t type, uint32_t value, const void* payload, uint32_t length, int force);
     void* (*read)(uint16_t* type, uint32_t* value, uint32_t* length, uint16_t expected);

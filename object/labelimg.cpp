@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "file/alloc.h"
+#include "file/bile.h"
 #include "file/error.h"
 #include "object/label.h"
 #include "object/label_int.h"
 
 using namespace ylabel;
 
-YLabelRecordIO YLabelRecords = {nullptr, nullptr};
+YLabelRecordIO YLabelRecords = {YBileWriteRecord, YBileRead};
 
 namespace {
 // --- images after a field table -------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "file/alloc.h"
+#include "file/bile.h"
 #include "object/pending.h"
 #include "object/slot.h"
 
@@ -163,7 +164,7 @@ LabelRecordFile::LabelRecordFile() {
 }
 
 LabelRecordFile::~LabelRecordFile() {
-    YLabelRecords = YLabelRecordIO{nullptr, nullptr};
+    YLabelRecords = YLabelRecordIO{YBileWriteRecord, YBileRead};
     recordFile = nullptr;
 }
 
