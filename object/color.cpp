@@ -1,5 +1,5 @@
 // The `color` class: encoding and decoding of colour entries, the parser's setter, and the
-// class's queries. An entry is 14 bytes plus the specification: 3 components (RGB, HLS) or
+// class's queries. An entry is 14 bytes plus the colour value: 3 components (RGB, HLS) or
 // a name of at most 31 characters with its NUL.
 #include "object/color.h"
 

@@ -1,5 +1,5 @@
 // The `color` resource: one colour entry per variant key. An entry holds any of a colour
-// specification (a name, RGB or HLS components), a grey level, a black/white rendering and
+// colour value (a name, RGB or HLS components), a grey level, a black/white rendering and
 // the attributes of character displays; the flags say which are set.
 #pragma once
 
@@ -12,7 +12,7 @@ enum : uint32_t {
     YCOLOR_ALPHA = 0x1,  // alpha attributes set
     YCOLOR_BW = 0x2,     // black/white set
     YCOLOR_GREY = 0x4,   // grey level set
-    YCOLOR_SPEC = 0x8,   // colour specification set
+    YCOLOR_SPEC = 0x8,   // colour value set
     YCOLOR_WHITE = 0x10, // with YCOLOR_BW: white, else black
 };
 // Specification kinds.
@@ -44,7 +44,7 @@ enum : unsigned {
     YCOLOR_OFF_ALPHA = 10,
     YCOLOR_OFF_SPEC = 14
 };
-constexpr unsigned YCOLOR_ENTRY_BASE = 14; // without a specification; + 3 for RGB/HLS,
+constexpr unsigned YCOLOR_ENTRY_BASE = 14; // without a colour value; + 3 for RGB/HLS,
                                            // + name length + 1 for a name
 
 // The bytes of the largest colour entry.

@@ -17,7 +17,7 @@ YColorDesc currentDesc(void* object) {
 }
 
 // A component of `.rgb` or `.hls`. The components start at 0 when the entry held another
-// kind of specification (a name's bytes are no components).
+// kind of colour value (a name's bytes are no components).
 bool setComponent(YColorDesc* desc, uint8_t kind, unsigned which, int value) {
     if (!(desc->flags & YCOLOR_SPEC) || desc->kind != kind) {
         desc->component[0] = desc->component[1] = desc->component[2] = 0;
