@@ -16,6 +16,7 @@ struct YStream;
 struct YiTask;
 struct YiFilterArgs;
 struct YExchange;
+struct YVaresrcEntry;
 
 // Two-letter class codes: the first letter in the high byte.
 constexpr uint16_t YCode(char a, char b) {
@@ -81,9 +82,10 @@ using YValueFunc = void* (*)(void* object);
 using YReadFunc = int (*)(void* object, PK_ID id);
 using YWriteFunc = int (*)(void* object, PK_ID id, int pass);
 using YExchangeFunc = int (*)(YExchange* exchange);
-using YPrintFunc = int (*)(void* object, YStream* s, const char* name, unsigned flags,
+using YPrintFunc = int (*)(void* object, YStream* s, PK_ID context, unsigned flags,
                            PK_ID module);
-using YVarPrintFunc = int (*)(void* object, YStream* s, unsigned flags);
+using YVarPrintFunc = int (*)(void* object, const YVaresrcEntry* entry, YStream* s,
+                              unsigned flags);
 using YiHandlerFunc = int (*)(YiTask* task);
 using YiFilterFunc = intptr_t (*)(void* object, YiFilterArgs* args);
 using YiInqvalFunc = intptr_t (*)(void* object, uint32_t attribute, intptr_t arg);

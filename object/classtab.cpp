@@ -8,6 +8,7 @@
 #include "object/inherit.h"
 #include "object/module.h"
 #include "object/objbase.h"
+#include "object/oprint.h"
 #include "object/resvar.h"
 #include "object/root.h"
 #include "object/rule.h"
@@ -58,8 +59,8 @@ YClassRecord YThingClassRec = {
     .readfunc = YThingRead,
     .writefunc = YThingWrite,
     .exchangefunc = YThingExchange,
-    .printfunc = YThingPrint,
-    .varprintfunc = YThingVarPrint,
+    .printfunc = YPrintThing,
+    .varprintfunc = YPrintThingVar,
     .wsiHandler = YiThingHandler,
     .wsiFilter = YiThingFilter,
     .wsiInqval = YiThingInqval,

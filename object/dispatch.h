@@ -174,7 +174,7 @@ intptr_t YObjectQuery(PK_ID id, PK_Attribute query, intptr_t arg);
 void YObjectPrintId(PK_ID id, unsigned flags, YStream* s);
 using YPrintIdHook = void (*)(PK_ID id, unsigned flags, YStream* s, int after);
 YPrintIdHook YObjectSetPrintHook(YPrintIdHook hook);
-int YObjectPrintScript(PK_ID id, YStream* s, const char* name, unsigned flags, PK_ID module);
+int YObjectPrintScript(PK_ID id, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 int YObjectAcceptChild(PK_ID parent, PK_ID child, int* position, intptr_t arg);
 int YObjectSetParent(PK_ID id, PK_ID parent, int* position, intptr_t arg);
 void* YObjectValueRef(PK_ID id);

@@ -44,7 +44,7 @@ void YObjectPrintId(PK_ID id, unsigned flags, YStream* s) {
     if (hooked) printHook(id, flags, s, 1);
 }
 
-int YObjectPrintScript(PK_ID id, YStream* s, const char* name, unsigned flags, PK_ID module) {
+int YObjectPrintScript(PK_ID id, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     bool full = !(flags & kPartialPrint);
     if (YModuleIsBinary(id)) {
         if (full) YStreamPrintf(s, "<binary object $#2I>\n", id);
@@ -58,12 +58,12 @@ int YObjectPrintScript(PK_ID id, YStream* s, const char* name, unsigned flags, P
     PK_ID own = YIdModuleObject(id);
     if (!module) module = own;
     if (module == own) {
-        int result = cls->printfunc(held.object(), s, name, flags, module);
+        int result = cls->printfunc(held.object(), s, context ? context : id, flags, module);
         if (!full) YStreamPutc(s, '\n');
         return result;
     }
     if (!full) return 1;
-    if (!(cls->flags & YCF_INSTANCES)) return cls->printfunc(held.object(), s, name, flags, module);
+    if (!(cls->flags & YCF_INSTANCES)) return cls->printfunc(held.object(), s, context ? context : id, flags, module);
     YStreamPuts(s, "use child ");
     YObjectPrintId(id, 34, s);
     YStreamPuts(s, ";\n");

@@ -83,7 +83,7 @@ void* YTextCreate(YCreateArgs* args);
 int YTextClassFunc(YMessage* msg);
 intptr_t YTextQuery(void* object, PK_Attribute query, intptr_t arg);
 int YTextPrintId(void* object, unsigned flags, YStream* s, PK_ID rule);
-int YTextPrint(void* object, YStream* s, const char* name, unsigned flags, PK_ID module);
+int YTextPrint(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 
 // The string to show for a language (-1: the current one): the translation when the entry
 // (or the language-0 entry) has a catalogue number and an NLS handler is installed, else the

@@ -50,7 +50,7 @@ int YTextPrintId(void* object, unsigned flags, YStream* s, PK_ID rule) {
 }
 
 // Only named texts are declared; anonymous ones are written where they are used.
-int YTextPrint(void* object, YStream* s, const char*, unsigned flags, PK_ID) {
+int YTextPrint(void* object, YStream* s, PK_ID, unsigned flags, PK_ID) {
     if (isAnonymous(object) || !(flags & kHeader)) return 1;
     YObjectHeader* h = YHeader(object);
     const YTextPart* text = textPart(object);

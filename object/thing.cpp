@@ -184,12 +184,6 @@ int YThingRead(void*, PK_ID) {
 int YThingWrite(void*, PK_ID, int) {
     return 1;
 }
-int YThingPrint(void*, YStream*, const char*, unsigned, PK_ID) {
-    return 1;
-}
-int YThingVarPrint(void*, YStream*, unsigned) {
-    return 1;
-}
 intptr_t YThingControl(void*, int, intptr_t) {
     return 0;
 }

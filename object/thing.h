@@ -71,8 +71,6 @@ int YThingParentSlot(void* object, PK_ID parent, int* position, intptr_t arg);
 void* YThingValueRef(void* object);
 int YThingRead(void* object, PK_ID id);
 int YThingWrite(void* object, PK_ID id, int pass);
-int YThingPrint(void* object, YStream* s, const char* name, unsigned flags, PK_ID module);
-int YThingVarPrint(void* object, YStream* s, unsigned flags);
 intptr_t YThingControl(void* object, int operation, intptr_t arg);
 
 // The `.Memory` query adds an object's bytes to the counter its argument points to.
