@@ -413,7 +413,7 @@ TEST_F(TextTest, NamedTextsHangUnderTheirModuleAndArePrinted) {
     for (const auto& c : cases) {
         YStream* s = YStreamOpenString(nullptr, 0, YSM_TEXT);
         void* object = YObjectLock(greeting);
-        YTextClassRec.printfunc(object, s, nullptr, c.flags, realModule_);
+        YTextClassRec.printfunc(object, s, 0, c.flags, realModule_);
         YObjectUnlock(greeting, object);
         EXPECT_EQ(StreamText(s), c.printed);
         YStreamClose(s);
@@ -425,7 +425,7 @@ TEST_F(TextTest, NamedTextsHangUnderTheirModuleAndArePrinted) {
     YStreamClose(s);
     void* object = YObjectLock(hello);
     s = YStreamOpenString(nullptr, 0, YSM_TEXT);
-    YTextClassRec.printfunc(object, s, nullptr, 1, realModule_);
+    YTextClassRec.printfunc(object, s, 0, 1, realModule_);
     EXPECT_EQ(StreamText(s), "") << "literals are not declared";
     YStreamClose(s);
     YObjectUnlock(hello, object);
