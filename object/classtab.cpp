@@ -79,6 +79,7 @@ YClassRecord YUserdataClassRec = {
     .queryfunc = YUserdataQuery,
     .acceptfunc = YUserdataAccept,
     .valuefunc = YUserdataValueRef,
+    .printfunc = YPrintUserdata,
 };
 YClassRecord YInheritClassRec = {
     .parent = &YUserdataClassRec,
@@ -94,6 +95,7 @@ YClassRecord YInheritClassRec = {
     .printidfunc = YInheritPrintId,
     .queryfunc = YInheritQuery,
     .parentfunc = YInheritSetParent,
+    .printfunc = YPrintInherit,
 };
 YClassRecord YObjectClassRec = {
     .parent = &YInheritClassRec,
@@ -164,6 +166,7 @@ YClassRecord YAggregClassRec = {
     .queryfunc = YAggregQuery,
     .acceptfunc = YAggregAccept,
     .classdefaults = &YAggregDefaults,
+    .printfunc = YPrintAggreg,
 };
 YClassRecord YResrcClassRec = {
     .parent = &YThingClassRec,
@@ -522,6 +525,7 @@ YClassRecord YFunctionClassRec = {
     .classfunc = YFuncClassFunc,
     .queryfunc = YFuncQuery,
     .acceptfunc = YFuncAccept,
+    .printfunc = YPrintFunction,
 };
 YClassRecord YFormatClassRec = {
     .parent = &YVaresrcClassRec,
@@ -543,6 +547,7 @@ YClassRecord YVariableClassRec = {
     .classfunc = YVariableClassFunc,
     .queryfunc = YVariableQuery,
     .acceptfunc = YVariableAccept,
+    .printfunc = YPrintVariable,
 };
 YClassRecord YFontClassRec = {
     .parent = &YVaresrcClassRec,
@@ -599,6 +604,7 @@ YClassRecord YDialogClassRec = {
     .eventMask = 0xC000, // start, finish
     .datatype = 33,
     .flags = 0x200,
+    .printfunc = YPrintDialog,
 };
 YClassRecord YImportClassRec = {
     .parent = &YUserdataClassRec,
@@ -652,6 +658,7 @@ YClassRecord YModuleClassRec = {
     .queryfunc = YModuleQuery,
     .acceptfunc = YModuleAccept,
     .classdefaults = &YModuleClassDefaults,
+    .printfunc = YPrintModule,
 };
 YClassRecord YDefmoduleClassRec = {
     .parent = &YThingClassRec,

@@ -8,6 +8,7 @@
 #include "file/error.h"
 #include "object/dispatch.h"
 #include "object/label.h"
+#include "object/pending.h"
 #include "object/slot.h"
 #include "object/types.h"
 
@@ -233,6 +234,36 @@ void remap(YMessage* msg) {
     }
     msg->resultWord += replaced;
 }
+// After loading, the record names of the parameters become their objects: a record or a
+// link gives a record parameter, any other object an object parameter; the parameter takes
+// the object's label as its name. A name that does not resolve fails the load (reported by
+// the resolver), and the parameter is left an object parameter without object.
+int finishRecords(YMessage* msg) {
+    YFuncPart* f = part(msg->object);
+    if (kindOf(f) != 1) return 1;
+    int ok = 1;
+    for (unsigned k = 0; k < f->count && k < YFUNC_PARAMS; ++k) {
+        YFuncParam& p = f->params[k];
+        if (p.datatype != kRecordName) continue;
+        uint32_t handle = p.record;
+        PK_ID found = YPendingResolve(msg->id, handle, 0, 0);
+        YPendingDrop(msg->id, handle);
+        p.record = 0;
+        p.datatype = DT_instance;
+        if (!found) {
+            ok = 0;
+            continue;
+        }
+        p.name = static_cast<PK_ID>(YObjectQuery(found, YA_label, 0));
+        PK_Type type = YObjectDatatype(found);
+        if (type != kRecord && type != 50) continue;
+        p.datatype = kRecord;
+        p.record = found;
+        YObjectRef(found, msg->id);
+        f->flags |= YFF_RECORDS;
+    }
+    return ok;
+}
 } // namespace
 
 int YFuncClassFunc(YMessage* msg) {
@@ -253,6 +284,12 @@ int YFuncClassFunc(YMessage* msg) {
         break;
     case YM_RELEASEREFS: releaseRefs(msg); break;
     case YM_REMAP: remap(msg); break;
+    case YM_FINISH:
+        if (!finishRecords(msg)) {
+            YFunctionClassRec.parent->classfunc(msg);
+            return 0;
+        }
+        break;
     default: break;
     }
     return YFunctionClassRec.parent->classfunc(msg);

@@ -147,7 +147,7 @@ intptr_t YModuleQuery(void* object, PK_Attribute query, intptr_t arg) {
     case YA_real_sensitive: return flag(object, YMF_SENSITIVE);
     case YA_Editable: return flag(object, YMF_EDITABLE);
     case YA_EditToolhelp: return flag(object, YMF_EDITTOOLHELP);
-    case YA_ModuleBehaviour: return 1;
+    case YA_ModuleBehaviour: return YHeader(object)->cls != &YDialogClassRec; // a real dialog: 0
     case YA_parent:
     case YA_Definition: return p->parent;
     case YA_dialog: return p->parent ? ofParent(object, YA_dialog) : id;

@@ -1,10 +1,10 @@
 // The root class's printers: a class without a printer of its own says so, in the output
 // and as a report; as a parent in a chain they write nothing.
+#include "object/oprint.h"
 #include "file/error.h"
 #include "file/ffao.h"
 #include "file/stream.h"
 #include "object/class.h"
-#include "object/oprint.h"
 #include "object/thing.h"
 
 int YPrintThing(void* object, YStream* s, PK_ID, unsigned, PK_ID) {

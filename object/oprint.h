@@ -63,3 +63,13 @@ int YPrintThing(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID m
 int YPrintThingVar(void* object, const YVaresrcEntry* entry, YStream* s, unsigned flags);
 // The listing of the module's models and the instances that refer to them.
 void YPrintReferences(void* module, YStream* s);
+
+// The user-object layer: rule lists, functions, `.repos_id`, `.userdata`, members, records.
+int YPrintUserdata(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
+// One member: the object's `index`-th in listing order (the model's first).
+void YPrintUserAttr(void* object, YStream* s, PK_ID context, int index, unsigned flags);
+int YPrintModule(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
+int YPrintDialog(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
+int YPrintFunction(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
+int YPrintVariable(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
+int YPrintAggreg(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);

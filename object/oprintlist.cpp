@@ -45,8 +45,7 @@ PK_ID modelOf(PK_ID id) {
 void printSteps(YStream* s, PK_ID context, PK_ID id) {
     if (id == context || !id) return;
     PK_ID parent = parentOf(id);
-    if (parent && parent != context && YIdModule(parent) == YIdModule(id) &&
-        YIdObject(parent) != 1)
+    if (parent && parent != context && YIdModule(parent) == YIdModule(id) && YIdObject(parent) != 1)
         printSteps(s, context, parent);
     YStreamPrintf(s, ".$#40I", id);
 }

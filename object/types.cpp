@@ -6,6 +6,9 @@
 
 #include "file/ffao.h"
 #include "object/enums.h"
+#include "object/label.h"
+#include "object/names.h"
+#include "rule/rule.h"
 
 namespace {
 struct NameRow {
@@ -80,5 +83,8 @@ void YTypesRegisterNames() {
     names.attribute = YAttributeName;
     names.datatype = YDatatypeName;
     names.enumValue = YEnumName;
+    names.label = YLabelName;
+    names.method = YMethodName;
+    names.event = YEventName;
     YFormatSetNames(names);
 }

@@ -90,12 +90,19 @@ TEST_F(RuleDeclTest, NineParametersKeepEight) {
     EXPECT_EQ(said.find("Too many arguments to function", at + 1), std::string::npos);
 }
 
-TEST_F(RuleDeclTest, RecordParametersKeepTheirPath) {
-    PK_ID d = Parse("dialog D\nfunction F(record Lib.Rec input);\n");
+// Record names resolve when the load finishes: a record gives a record parameter, another
+// object an object parameter named by its label; a name that is not found fails the load.
+TEST_F(RuleDeclTest, RecordParametersResolveWhenTheLoadFinishes) {
+    PK_ID d = Parse("dialog D\nwindow Lib { pushbutton Rec { } }\n"
+                    "function F(record Lib.Rec input);\n");
     ASSERT_NE(d, 0u) << ErrWin();
     YFuncDecl f = Decl(d, "F");
     ASSERT_EQ(f.count, 1);
-    EXPECT_EQ(f.params[0].datatype, DT_pending);
+    EXPECT_EQ(f.params[0].datatype, DT_instance);
+    EXPECT_EQ(f.params[0].record, 0u);
+    EXPECT_STREQ(YLabelName(f.params[0].name), "Rec");
+    EXPECT_EQ(Parse("dialog D\nfunction F(record Lib.Rec input);\n"), 0u);
+    EXPECT_NE(ErrWin().find("cannot resolve label 'Lib'"), std::string::npos) << ErrWin();
 }
 
 TEST_F(RuleDeclTest, SimulatedFunctionsGetABodyRule) {

@@ -1,0 +1,97 @@
+// The dialog script printer: whole dialogs printed back as text, the text read again and
+// printed once more must be the same text; object blocks, attribute lines, user attributes
+// and the order of definitions in their exact layout.
+#include <string>
+
+#include "file/stream.h"
+#include "object/dispatch.h"
+#include "object/oprint.h"
+#include "parse_fixture.h"
+
+namespace {
+
+class PrintTest : public ParseTest {
+  protected:
+    // The script text of a dialog or module as a text save writes it.
+    static std::string Print(PK_ID module, unsigned flags = 0) {
+        YStream* s = YStreamOpenString(nullptr, 0, YSM_TEXT);
+        YObjectPrintScript(module, s, 0, flags, 0);
+        std::string text = YStreamStringText(s, nullptr);
+        YStreamClose(s);
+        return text;
+    }
+    // Parse, print, parse the print, print again: both prints must agree.
+    std::string RoundTrip(const std::string& text) {
+        PK_ID first = Parse(text);
+        EXPECT_NE(first, 0u) << ErrWin();
+        if (!first) return {};
+        std::string printed = Print(first);
+        Drop(first);
+        PK_ID second = Parse(printed);
+        EXPECT_NE(second, 0u) << ErrWin() << "\n" << printed;
+        if (!second) return printed;
+        EXPECT_EQ(Print(second), printed);
+        Drop(second);
+        return printed;
+    }
+};
+
+TEST_F(PrintTest, TheCorpusReadsBackAsItPrints) {
+    for (const char* file : {"objects.dlg"}) {
+        SCOPED_TRACE(file);
+        RoundTrip(DataText(file));
+    }
+}
+
+// Small dialogs and their exact print.
+TEST_F(PrintTest, LayoutOfBlocksLinesAndDefinitions) {
+    struct Case {
+        const char* script;
+        const char* printed;
+    } cases[] = {
+        // A dialog with no definitions: header, block, non-default attributes.
+        {"dialog D\n", "dialog D\n{\n  .xraster 0;\n  .yraster 0;\n}\n"},
+        // A model deriving from another follows it; an instance built from its model names
+        // it in the header (no `.model` line), and a value set on a member it takes from the
+        // model is a line of its own.
+        {"dialog D\nmodel window A { integer N := 1; }\nmodel A C { }\nA X { .N := 2; }\n",
+         "dialog D\n{\n  .xraster 0;\n  .yraster 0;\n}\nmodel window A\n{\n  integer N := 1;\n}\n"
+         "model A C\n{\n}\nA X\n{\n  .N := 2;\n}\n"},
+        // A callback for two events; a variable; an exported model: a dialog writes no
+        // "export".
+        {"dialog D\nfunction callback F() for select, activate;\nconfig variable integer V := 3;\n"
+         "export model window W { }\n",
+         "dialog D\n{\n  .xraster 0;\n  .yraster 0;\n}\n"
+         "function callback F() for activate, select;\nconfig variable integer V := 3;\n"
+         "model window W\n{\n}\n"},
+        // Children as "child" blocks; a shadow member; a keyed member with stored keys.
+        {"dialog D\nwindow W { pushbutton P { } integer K[string] := 0; .K[\"a\"] := 1; "
+         "anyvalue S shadows W.P .visible; }\n",
+         "dialog D\n{\n  .xraster 0;\n  .yraster 0;\n}\nwindow W\n{\n"
+         "  integer K[string] := 0;\n  .K[\"a\"] := 1;\n  anyvalue S shadows P.visible;\n"
+         "  child pushbutton P\n  {\n  }\n}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        PK_ID d = Parse(c.script);
+        ASSERT_NE(d, 0u) << ErrWin();
+        EXPECT_EQ(Print(d), c.printed);
+        Drop(d);
+        RoundTrip(c.script);
+    }
+}
+
+// Forced printing writes what is still inherited; an unchanged default object prints only
+// when forced.
+TEST_F(PrintTest, ForcedPrintingWritesInheritedValues) {
+    PK_ID d = Parse("dialog D\nmodel window A { integer N := 1; }\nA X { }\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    std::string plain = Print(d), forced = Print(d, YPF_FORCE);
+    EXPECT_EQ(plain.find("N := 1;", plain.find("A X")), std::string::npos) << plain;
+    EXPECT_NE(forced.find("N := 1;", forced.find("A X")), std::string::npos) << forced;
+    EXPECT_NE(forced.find("default window"), std::string::npos) << forced;
+    EXPECT_EQ(plain.find("default window"), std::string::npos) << plain;
+    EXPECT_NE(forced.find(".userdata nothing;"), std::string::npos) << forced;
+}
+
+} // namespace
