@@ -6,6 +6,7 @@
 #include "file/stream.h"
 #include "object/dispatch.h"
 #include "object/oprint.h"
+#include "object/slot.h"
 #include "parse_fixture.h"
 
 namespace {
@@ -70,6 +71,12 @@ TEST_F(PrintTest, LayoutOfBlocksLinesAndDefinitions) {
          "dialog D\n{\n  .xraster 0;\n  .yraster 0;\n}\nwindow W\n{\n"
          "  integer K[string] := 0;\n  .K[\"a\"] := 1;\n  anyvalue S shadows P.visible;\n"
          "  child pushbutton P\n  {\n  }\n}\n"},
+        // A hierarchical instance: the values of its built children are lines with a path,
+        // an element index after the member's name.
+        {"dialog D\nmodel window M { pushbutton P { integer S[3] := 0; } }\n"
+         "M X { .P .S[2] := 5; .P .S := 4; }\n",
+         "dialog D\n{\n  .xraster 0;\n  .yraster 0;\n}\nmodel window M\n{\n  child pushbutton P\n"
+         "  {\n    integer S[3] := 0;\n  }\n}\nM X\n{\n  .P.S := 4;\n  .P.S[2] := 5;\n}\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -92,6 +99,44 @@ TEST_F(PrintTest, ForcedPrintingWritesInheritedValues) {
     EXPECT_NE(forced.find("default window"), std::string::npos) << forced;
     EXPECT_EQ(plain.find("default window"), std::string::npos) << plain;
     EXPECT_NE(forced.find(".userdata nothing;"), std::string::npos) << forced;
+}
+
+// Print modes leave parts out: repository ids, comments.
+TEST_F(PrintTest, ModesLeaveOutRepositoryIdsAndComments) {
+    PK_ID d = Parse("dialog D reposid(\"R-1\")\n!! a comment\nwindow W { .repos_id \"R-2\"; "
+                    "integer N reposid(\"R-3\") := 1; }\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    struct Case {
+        unsigned flags;
+        const char* present;
+        const char* absent;
+    } cases[] = {
+        {0, "reposid(\"R-1\")", nullptr},
+        {0, "!! a comment", nullptr},
+        {0, "integer N reposid(\"R-3\") := 1;", nullptr},
+        {YPF_NOREPOSID, "integer N := 1;", "R-"},
+        {YPF_NOCOMMENT, "window W", "!!"},
+    };
+    for (const Case& c : cases) {
+        std::string text = Print(d, c.flags);
+        EXPECT_NE(text.find(c.present), std::string::npos) << c.flags << "\n" << text;
+        if (c.absent) {
+            EXPECT_EQ(text.find(c.absent), std::string::npos) << c.flags << "\n" << text;
+        }
+    }
+}
+
+TEST_F(PrintTest, ReferenceListingNamesTheInstancesOfEachModel) {
+    PK_ID d = Parse("dialog D\nmodel window A { }\nmodel window B { }\nA X { }\nA Y { }\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    YStream* s = YStreamOpenString(nullptr, 0, YSM_TEXT);
+    void* module = YObjectLock(d);
+    YPrintReferences(module, s);
+    YObjectUnlock(d, module);
+    EXPECT_EQ(std::string(YStreamStringText(s, nullptr)),
+              "References of D\n\nmodel window A has 2 references\n  referenced by D.X\n"
+              "  referenced by D.Y\n\nmodel window B has 0 references\n\n");
+    YStreamClose(s);
 }
 
 } // namespace
