@@ -9,6 +9,7 @@
 #include "object/module.h"
 #include "object/objbase.h"
 #include "object/oprint.h"
+#include "object/resprint.h"
 #include "object/resvar.h"
 #include "object/root.h"
 #include "object/rule.h"
@@ -17,6 +18,7 @@
 #include "object/types.h"
 #include "object/userdata.h"
 #include "object/var.h"
+#include "rule/rule.h"
 
 namespace {
 constexpr uint16_t kUnnumbered = 0xFFFF;
@@ -189,6 +191,7 @@ YClassRecord YVaresrcClassRec = {
     .code = YCode('v', 'r'),
     .name = "varesrc",
     .classfunc = YVaresrcClassFunc,
+    .printfunc = YPrintVaresrc,
 };
 YClassRecord YDataexchClassRec = {
     .parent = &YVaresrcClassRec,
@@ -197,6 +200,7 @@ YClassRecord YDataexchClassRec = {
     .name = "dataexch",
     .classfunc = YDataexchClassFunc,
     .queryfunc = YDataexchQuery,
+    .varprintfunc = YPrintDataexchValue,
 };
 YClassRecord YRootClassRec = {
     .parent = &YThingClassRec,
@@ -489,6 +493,7 @@ YClassRecord YColorClassRec = {
     .datatype = 34,
     .classfunc = YColorClassFunc,
     .queryfunc = YColorQuery,
+    .varprintfunc = YPrintColorValue,
 };
 YClassRecord YCursorClassRec = {
     .parent = &YVaresrcClassRec,
@@ -498,6 +503,7 @@ YClassRecord YCursorClassRec = {
     .datatype = 35,
     .classfunc = YCursorClassFunc,
     .queryfunc = YCursorQuery,
+    .varprintfunc = YPrintPicture,
 };
 YClassRecord YTextClassRec = {
     .parent = &YResrcClassRec,
@@ -535,6 +541,7 @@ YClassRecord YFormatClassRec = {
     .datatype = 48,
     .classfunc = YFormatClassFunc,
     .queryfunc = YFormatQuery,
+    .varprintfunc = YPrintFormatValue,
 };
 YClassRecord YVariableClassRec = {
     .parent = &YResrcClassRec,
@@ -557,6 +564,7 @@ YClassRecord YFontClassRec = {
     .datatype = 36,
     .classfunc = YFontClassFunc,
     .queryfunc = YFontQuery,
+    .varprintfunc = YPrintFontValue,
 };
 YClassRecord YTileClassRec = {
     .parent = &YVaresrcClassRec,
@@ -566,6 +574,7 @@ YClassRecord YTileClassRec = {
     .datatype = 37,
     .classfunc = YTileClassFunc,
     .queryfunc = YTileQuery,
+    .varprintfunc = YPrintTileValue,
 };
 YClassRecord YRuleClassRec = {
     .parent = &YResrcClassRec,
@@ -578,6 +587,7 @@ YClassRecord YRuleClassRec = {
     .classfunc = YRuleClassFunc,
     .printidfunc = YRulePrintId,
     .queryfunc = YRuleQuery,
+    .printfunc = YRulePrintScript,
 };
 YClassRecord YAcceleratorClassRec = {
     .parent = &YVaresrcClassRec,
@@ -587,6 +597,7 @@ YClassRecord YAcceleratorClassRec = {
     .datatype = 42,
     .classfunc = YAccelClassFunc,
     .queryfunc = YAccelQuery,
+    .varprintfunc = YPrintAccelValue,
 };
 YClassRecord YApplicationClassRec = {
     .parent = &YUserdataClassRec,
@@ -634,6 +645,7 @@ YClassRecord YMessageClassRec = {
     .datatype = 60,
     .classfunc = YMessageClassFunc,
     .queryfunc = YMessageQuery,
+    .printfunc = YPrintMessage,
 };
 YClassRecord YModuleClassRec = {
     .parent = &YUserdataClassRec,

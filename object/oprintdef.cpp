@@ -9,6 +9,7 @@
 #include "object/oprint.h"
 #include "object/value.h"
 #include "object/var.h"
+#include "rule/rule.h"
 
 namespace {
 constexpr const char* kLanguages[] = {"<InvProto> ", "",       "c ",           "pascal ",
@@ -84,7 +85,7 @@ int YPrintFunction(void* object, YStream* s, PK_ID context, unsigned flags, PK_I
     }
     if (flags & YPF_ATTRS) {
         if (f->simrule)
-            YObjectPrintScript(f->simrule, s, 0, 0, module);
+            YRulePrint(f->simrule, s, 0, 0, 0);
         else
             YStreamPuts(s, ";\n");
     }

@@ -6,6 +6,8 @@
 
 #include "file/alloc.h"
 #include "object/assign.h"
+#include "object/dispatch.h"
+#include "object/pending.h"
 #include "object/slot.h"
 #include "object/types.h"
 #include "object/varesrc_int.h"
@@ -88,7 +90,34 @@ int store(PK_ID id, void* object, unsigned variant, const char* string, const YV
 
 const YVaresrcEntryOps YFormatEntryOps = {release, adopt, dropRefs, remap};
 
+namespace {
+// After loading, a format procedure named before its definition becomes its reference.
+int finish(YMessage* msg) {
+    int ok = 1;
+    for (YVaresrcEntry* e = YVaresrcFirstEntry(msg->object); e;
+         e = YVaresrcNextEntry(msg->object, e)) {
+        YTypedSlot& slot = formatEntry(e)->procedure;
+        if (slot.type != DT_pending) continue;
+        uint32_t handle = slot.v.u;
+        slot = YTypedSlot{};
+        PK_ID found = YPendingResolve(msg->id, handle, 0, 0);
+        YPendingDrop(msg->id, handle);
+        if (!found) { // the resolver has reported the name
+            ok = 0;
+            continue;
+        }
+        YValue value = YValueId(found, YObjectDatatype(found));
+        if (!YValueAssign(msg->id, &slot, &value, 0)) ok = 0;
+    }
+    return ok;
+}
+} // namespace
+
 int YFormatClassFunc(YMessage* msg) {
+    if (msg->number == YM_FINISH && !finish(msg)) {
+        YFormatClassRec.parent->classfunc(msg);
+        return 0;
+    }
     return YFormatClassRec.parent->classfunc(msg);
 }
 

@@ -157,6 +157,16 @@ const char* YEventName(unsigned event);
 // Makes the formatter's `$E` print event names (done before the first event diagnostic).
 void YEventNamesRegister();
 
+// --- the rule printer -----------------------------------------------------------------------
+
+// Writes one rule as dialog script text: "<binary rule $#2T>" for a rule of a binary-loaded
+// module, else its head, parameters and body (the failing node, when not 0, in reverse
+// video). Print flags as object/oprint.h; repository mode leaves out " reposid(%S)".
+void YRulePrint(PK_ID rule, YStream* s, uint16_t failing, unsigned flags, int repository);
+// The `printfunc` of the class `rule` (the header and children passes; YPF_RULELIST picks
+// the rules of the owner's block, without it the others).
+int YRulePrintScript(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
+
 // --- the compiled code (the compiler's; rule/rule.cpp holds what stands in for it) ------------
 
 // Compiles the tree when the rule has no code yet; 0 on failure.

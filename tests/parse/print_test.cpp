@@ -38,7 +38,7 @@ class PrintTest : public ParseTest {
 };
 
 TEST_F(PrintTest, TheCorpusReadsBackAsItPrints) {
-    for (const char* file : {"objects.dlg"}) {
+    for (const char* file : {"objects.dlg", "resources.dlg"}) {
         SCOPED_TRACE(file);
         RoundTrip(DataText(file));
     }
