@@ -330,6 +330,9 @@ int YUserdataClassFunc(YMessage* msg) {
         if (int handled = values(msg); handled >= 0) return handled;
         break;
     case YM_COPY: YThingClassFunc(msg); return 0;
+    case YM_CALLMETHOD:
+        if (int handled = YUserMethod(msg); handled >= 0) return handled;
+        break;
     case YM_PROPAGATE: propagate(msg); break;
     case YM_REMAP: remap(msg); break;
     case YM_RELEASEDATA: msg->resultWord += releaseData(msg); break;
@@ -370,7 +373,10 @@ intptr_t YUserdataQuery(void* object, PK_Attribute query, intptr_t arg) {
     case YA_HasExportModel: return YHeader(object)->flags & YOH_EXPORTED;
     case YA_ChildIndex: return YUserChildIndex(object, reinterpret_cast<YChildPlace*>(arg));
     case YA_ChildObjIdx: return YUserChildObjIdx(object, reinterpret_cast<YChildPlace*>(arg));
-    case YA_Memory: *reinterpret_cast<YMemoryCounter*>(arg) += YUserDefMemory(object); break;
+    case YA_Memory:
+    case YA_MemoryUser:
+        if (arg) *reinterpret_cast<YMemoryCounter*>(arg) += YUserDefMemory(object);
+        break;
     default: {
         intptr_t answer = 0;
         if (YUserDefQuery(object, query, arg, &answer)) return answer;

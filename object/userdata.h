@@ -185,6 +185,30 @@ static_assert(YFieldImageSize(YShadowDescFields, std::size(YShadowDescFields)) =
 static_assert(YFieldImageSize(YKeyedHeaderFields, std::size(YKeyedHeaderFields)) == 12);
 static_assert(YFieldImageSize(YKeyEntryFields, std::size(YKeyEntryFields)) == 14);
 
+// The argument of the `.VectorLen` query: a member and an index range; a void bound is
+// written back as the integer it stands for, and the element datatype is answered.
+struct YVectorLenArgs {
+    PK_Attribute attribute;
+    YValue first;
+    YValue last;
+    PK_Type itemType = DT_void; // out
+};
+
+// One access record of `YUserExpandAttr`: an attribute of an object and how it is indexed.
+enum : uint32_t {
+    YXA_FIXED = 0x100, // the index is the shadow's own: the record takes no index
+};
+struct YUserAccess {
+    PK_ID object;
+    PK_Attribute attribute;
+    PK_Type indexType; // DT_void (no index), DT_integer, DT_index, or a key datatype
+    uint16_t count;    // elements of an indexed member, keys of a keyed one
+    uint32_t flags;    // bits 0-3 from a predefined attribute's declaration; YXA_FIXED
+};
+// Expands one attribute of an object into at most `room` access records (a shadow member
+// stands for the attribute it shadows). The number of records, 0 after an error.
+int YUserExpandAttr(PK_ID object, PK_Attribute attr, YUserAccess* records, int room);
+
 // Class slots of `userdata`.
 int YUserdataClassFunc(YMessage* msg);
 intptr_t YUserdataQuery(void* object, PK_Attribute query, intptr_t arg);

@@ -111,5 +111,8 @@ int keyedGet(void* object, YUserAttrEntry* e, const YValue* index, YValue* resul
              const YUserAttrSearch* search, int quiet);
 int keyedSet(void* object, YUserAttrEntry* e, const YValue* index, YValue* value);
 int keyedReset(void* object, YUserAttrEntry* e, const YValue* index, int* changed);
+// Removes a key the member holds itself (`removed` tells whether it held it); 0 without an
+// error when the value cannot be a key of the member.
+int keyedRemove(void* object, YUserAttrEntry* e, const YValue* key, int* removed);
 
 } // namespace yuser

@@ -227,13 +227,6 @@ void YUserDropOrder(void* object) {
     if (!*ud->itemOrder) ud->itemOrder = static_cast<char*>(YMemFree(ud->itemOrder));
 }
 
-PK_ID YUserShadowResolve(void* object, YUserAttrEntry* entry) {
-    YShadowDesc* d = shadow(entry);
-    if (d->resolved) return d->resolved;
-    (void)object;
-    return YTypeIsObject(d->objectType) ? d->object.id : 0;
-}
-
 // --- meta attributes -------------------------------------------------------------------
 
 namespace {

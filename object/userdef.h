@@ -26,9 +26,15 @@ void YUserInheritOrder(void* object);
 // Takes the item order of the object's model off the front of its own (before the object
 // changes its model).
 void YUserDropOrder(void* object);
-// The object a shadow member stands for (0 when none): its resolved object, else the
-// object stored in it.
+// The object a shadow member stands for (0 when none, or after NoParent / InvObjID): its
+// resolved object; else the object stored in it (a stored label path resolved first), or,
+// for a shadow named relative to the instance, the object that plays its part in the
+// holder's tree, which is kept as the resolved object (userresolve.cpp).
 PK_ID YUserShadowResolve(void* object, YUserAttrEntry* entry);
+
+// Methods of the userdata class (message 19: `:insert`, `:delete`, `:clear`, `:exchange`,
+// `:move`, `:index`, `:has`): 1 done, 0 failed, -1 not one of them.
+int YUserMethod(YMessage* msg);
 
 // Queries of the userdata class beyond its lists: true when answered.
 bool YUserDefQuery(void* object, PK_Attribute query, intptr_t arg, intptr_t* answer);

@@ -240,3 +240,14 @@ int yuser::keyedReset(void* object, YUserAttrEntry* e, const YValue* index, int*
     }
     return 1;
 }
+
+int yuser::keyedRemove(void* object, YUserAttrEntry* e, const YValue* key, int* removed) {
+    *removed = 0;
+    YValue normal;
+    if (!key || key->type == DT_void || !normaliseKey(key, keyed(e)->keyType, &normal)) return 0;
+    int at = 0;
+    if (!searchKeys(e, normal, &at)) return 1;
+    removeKey(object, e, at);
+    *removed = 1;
+    return 1;
+}

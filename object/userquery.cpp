@@ -4,7 +4,9 @@
 // memory the part holds.
 #include <cstring>
 
+#include "file/error.h"
 #include "object/inherit.h"
+#include "object/label.h"
 #include "object/types.h"
 #include "object/userdata_int.h"
 #include "object/userdef.h"
@@ -75,6 +77,49 @@ bool hasExportChild(void* object) {
     return false;
 }
 
+// Members whose label is the searched one (by identifier, or by text when asked): the
+// label is taken, which ends the search.
+void matchMembers(YUserdataPart* ud, YChildSearch* search) {
+    if (!search->label || (search->flags & (YCS_DONE | YCS_NEWLABEL))) return;
+    const char* name = (search->flags & YCS_BYTEXT) ? YLabelName(search->label) : nullptr;
+    for (int k = 0; k < ud->memberCount; ++k) {
+        PK_Attribute a = ud->members[k].attribute;
+        bool same = a == search->label || YLabelEqual(a, search->label);
+        if (!same && name) {
+            const char* text = YLabelName(a);
+            same = text && std::strcmp(text, name) == 0;
+        }
+        if (!same) continue;
+        ++search->matches;
+        search->flags |= YCS_DONE;
+        return;
+    }
+}
+
+// An integer bound of a range, or a void one standing for `standIn` (written back); false
+// after IndexType.
+bool bound(YValue* v, int standIn, int* out) {
+    if (v->type == DT_void) *v = YValueInt(standIn);
+    if (v->type != DT_integer) return fail(YE_IndexType, __LINE__);
+    *out = v->v.i;
+    return true;
+}
+
+// `.VectorLen`: the number of elements of a range of a member, 0 after an error.
+intptr_t vectorLen(void* object, YVectorLenArgs* args) {
+    YUserAttrSearch search;
+    YUserAttrEntry* e = YUserAttrFind(object, args->attribute, &search, 0);
+    if (!e) return fail(YE_AttrGetProhib, __LINE__);
+    uint32_t shape = shapeOf(e);
+    int last = shape == YUA_INDEXED ? (e->count ? e->count - 1 : 0) : 1;
+    int first = 0, to = 0;
+    if (!bound(&args->first, 1, &first) || !bound(&args->last, last, &to)) return 0;
+    bool inside = shape == YUA_INDEXED ? to <= last : shape == YUA_SHADOW && to == 1;
+    if (first < 1 || first > to || !inside) return fail(YE_IndexRange, __LINE__);
+    args->itemType = e->datatype;
+    return to - first + 1;
+}
+
 // The repository flag of a member the object holds: read, or cleared.
 intptr_t reposFlag(void* object, PK_Attribute query, PK_Attribute attr) {
     YUserAttrSearch search;
@@ -94,6 +139,7 @@ bool YUserDefQuery(void* object, PK_Attribute query, intptr_t arg, intptr_t* ans
         for (const YIdVector* vec : {&ud->records, &ud->namedRules, &ud->functions})
             for (uint16_t k = 0; k < vec->count && !(search->flags & YCS_DONE); ++k)
                 YThingMatchLabel(vec->data[k], search);
+        matchMembers(ud, search);
         *answer = search->found;
         return true;
     }
@@ -121,6 +167,9 @@ bool YUserDefQuery(void* object, PK_Attribute query, intptr_t arg, intptr_t* ans
     case YA_ChangeScope:
         for (uint16_t k = 0; k < ud->records.count; ++k)
             YObjectQuery(ud->records.data[k], query, arg);
+        return true;
+    case YA_VectorLen:
+        *answer = vectorLen(object, reinterpret_cast<YVectorLenArgs*>(arg));
         return true;
     case YA_HierChild: *answer = hierChild(ud, static_cast<PK_ID>(arg)); return true;
     case YA_HasExportChild: *answer = hasExportChild(object); return true;

@@ -98,13 +98,13 @@ YShadowDesc* usableShadow(YUserAttrEntry* e, const YValue* index, YValue* use) {
 
 // The object a shadow reads and writes; 0 after an error.
 PK_ID shadowTarget(void* object, YUserAttrEntry* e, YShadowDesc* desc) {
-    PK_ID target = 0;
-    if (desc->flags & YSH_RELATIVE)
-        target = YUserShadowResolve(object, e);
-    else if (YTypeIsObject(desc->objectType))
-        target = desc->object.id;
-    target = throughLink(target);
-    if (!target) fail(YE_XXXX, __LINE__);
+    // A stored label path is resolved first; a relative shadow finds its object in the
+    // holder's tree (its failure, NoParent or InvObjID, stands).
+    bool relative = desc->flags & YSH_RELATIVE;
+    bool stored = (YTypeIsObject(desc->objectType) && desc->object.id) ||
+                  desc->objectType == DT_pending || desc->objectType == DT_deferred;
+    PK_ID target = stored ? throughLink(YUserShadowResolve(object, e)) : 0;
+    if (!target && (!stored || !relative || !YErrorStackCount())) fail(YE_XXXX, __LINE__);
     return target;
 }
 
