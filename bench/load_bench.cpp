@@ -2,7 +2,7 @@
 // once by the scanner alone (every token, nothing built) and once by the whole loader
 // (scanner, parser, object store, rule trees). Both report bytes and objects per second,
 // so the ratio of the two rows says what the parser and the object store add on top of
-// reading the tokens.
+// reading the tokens. The same dialog, once loaded, is printed back as script text.
 //
 // The dialog: 500 windows, each with a group box holding 18 push buttons (20 objects a
 // window), a user attribute on every object, and one event rule a window whose body has a
@@ -89,8 +89,40 @@ void Load(benchmark::State& state) {
                                                      benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The generated dialog, loaded once for the benchmarks that start from a loaded dialog.
+PK_ID LoadedDialog() {
+    static PK_ID dialog = [] {
+        const std::string& text = Dialog();
+        YStream* s = YStreamOpenMemory(text.data(), text.size(), YSM_TEXT);
+        PK_ID id = YParseDialog(s, "bench.dlg");
+        YStreamClose(s);
+        return id;
+    }();
+    return dialog;
+}
+
+// Printing the loaded dialog back as script text into memory.
+void Print(benchmark::State& state) {
+    PK_ID dialog = LoadedDialog();
+    if (!dialog) {
+        state.SkipWithError("the generated dialog did not load");
+        return;
+    }
+    size_t bytes = 0;
+    for (auto _ : state) {
+        YStream* s = YStreamOpenString(nullptr, 1 << 20, YSM_TEXT);
+        YObjectPrintScript(dialog, s, 0, 0, 0);
+        YStreamStringText(s, &bytes);
+        YStreamClose(s);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+    state.counters["objects/s"] = benchmark::Counter(static_cast<double>(kObjects),
+                                                     benchmark::Counter::kIsIterationInvariantRate);
+}
+
 BENCHMARK(ScanOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(Print)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
