@@ -920,20 +920,25 @@ TEST_F(UserTest, ExtrasCarryDefinitionData) {
     EXPECT_STREQ(v.v.s, "repo");
 }
 
+// Both memory queries count what members hold: a string value, definition extras.
 TEST_F(UserTest, MemoryCountsWhatMembersHold) {
-    PK_ID o = Model();
-    ASSERT_TRUE(Define(o, "Str", DT_string, Int(1)));
-    auto memory = [&] {
-        YMemoryCounter bytes = 0;
-        YObjectQuery(o, YA_Memory, reinterpret_cast<intptr_t>(&bytes));
-        return bytes;
-    };
-    YMemoryCounter before = memory();
-    ASSERT_TRUE(SetAt(o, Attr("Str"), 1, YValueStr("0123456789")));
-    EXPECT_EQ(memory() - before, 11);
-    before = memory();
-    ASSERT_TRUE(SetMeta(o, YA_convformat, "Str", YValueStr("abc")));
-    EXPECT_EQ(memory() - before, static_cast<YMemoryCounter>(sizeof(YUserAttrExtras) + 4));
+    for (PK_Attribute query : {YA_Memory, YA_MemoryUser}) {
+        SCOPED_TRACE(query);
+        PK_ID o = Model();
+        ASSERT_TRUE(Define(o, "Str", DT_string, Int(1)));
+        auto memory = [&] {
+            YMemoryCounter bytes = 0;
+            YObjectQuery(o, query, reinterpret_cast<intptr_t>(&bytes));
+            return bytes;
+        };
+        YMemoryCounter before = memory();
+        EXPECT_GT(before, 0);
+        ASSERT_TRUE(SetAt(o, Attr("Str"), 1, YValueStr("0123456789")));
+        EXPECT_EQ(memory() - before, 11);
+        before = memory();
+        ASSERT_TRUE(SetMeta(o, YA_convformat, "Str", YValueStr("abc")));
+        EXPECT_EQ(memory() - before, static_cast<YMemoryCounter>(sizeof(YUserAttrExtras) + 4));
+    }
 }
 
 TEST_F(UserTest, QueriesAboutMembers) {

@@ -603,20 +603,6 @@ TEST_F(MethodTest, AMembersLabelIsTakenForChildren) {
     EXPECT_EQ(YObjectQuery(i, YA_CheckChild, static_cast<intptr_t>(Attr("Taken"))), 1);
 }
 
-TEST_F(MethodTest, MemoryUserCountsWhatMembersHold) {
-    PK_ID o = Model();
-    ASSERT_TRUE(Define(o, "Str", DT_string, Int(1)));
-    auto memory = [&] {
-        YMemoryCounter bytes = 0;
-        YObjectQuery(o, YA_MemoryUser, reinterpret_cast<intptr_t>(&bytes));
-        return bytes;
-    };
-    YMemoryCounter before = memory();
-    EXPECT_GT(before, 0);
-    ASSERT_TRUE(SetAt(o, Attr("Str"), 1, YValueStr("0123456789")));
-    EXPECT_EQ(memory() - before, 11);
-}
-
 TEST_F(MethodTest, ExpandAttrGivesAccessRecords) {
     PK_ID o = Filled("L", {0, 1, 2});
     ASSERT_TRUE(Define(o, "One", DT_integer));
