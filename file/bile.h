@@ -24,6 +24,18 @@ PK_ID YBileLoadStream(YStream* s, const char* name, unsigned mode, int kind, PK_
 PK_ID YBileLoadDialogStream(YStream* s, const char* name, int kind);
 // The binary loader: the header and the records that follow it.
 PK_ID YBileLoadBinary(YStream* s, PK_ID owner);
+// The dialogs and modules of the file being read, each with its children: the object read
+// (for a dump, the owner: the header's identifier), or 0 with nothing left placed.
+PK_ID YBileLoadDump(PK_ID owner);
+// The objects of a module up to its end marker; 1, or 0 after an error.
+int YBileLoadChildren(PK_ID parent);
+
+// Writes a dialog or module (kinds 1 and 2) or every loaded dialog (kind 3) as a binary
+// dialog file: 1 when the whole file was written, else 0 with the error raised.
+int YBileWriteDump(const char* name, PK_ID id, int kind);
+// Prints a module as dialog script to a file (null: the log stream), without repository
+// ids when the flag is set; 1 when the stream reported no error.
+int YBileSaveText(PK_ID id, const char* name, int flag);
 
 // --- binary dialog files: header and record framing ----------------------------------------
 // A binary dialog file is a 130-byte header and a flat stream of records, each a 10-byte

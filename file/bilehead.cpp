@@ -105,7 +105,7 @@ int YBileHeaderCheck(const YBileHeader& h) {
     return 1;
 }
 
-PK_ID YBileLoadBinary(YStream* s, PK_ID /*owner*/) {
+PK_ID YBileLoadBinary(YStream* s, PK_ID owner) {
     uint8_t raw[YBILE_HEADER_SIZE];
     if (!s || YStreamRead(s, raw, sizeof raw) != sizeof raw || !YBileReadBegin(s)) {
         YErrorRaiseCode(YErrorCode(YE_DileLoadFailed, YSEV_E), kModule, __LINE__, 1);
@@ -116,11 +116,14 @@ PK_ID YBileLoadBinary(YStream* s, PK_ID /*owner*/) {
         YBileReadEnd();
         return 0;
     }
+    if (h.kind < 1 || h.kind > 3) {
+        YErrorRaiseCode(YErrorCode(YE_XBinaryReadFailed, YSEV_E), kModule, __LINE__, 0);
+        YBileReadEnd();
+        return 0;
+    }
     YBileSetKind(h.kind);
-    // Here the dialogs and modules are read (for a dump, under the header's identifier as
-    // owner) once their classes have record readers; until then a sound header loads nothing.
-    YReport('E', "Binary dialog objects cannot be read by this version");
-    YErrorRaiseCode(YErrorCode(YE_XBinaryReadFailed, YSEV_E), kModule, __LINE__, 0);
+    if (h.kind == 3) owner = h.object;
+    PK_ID result = YBileLoadDump(owner);
     YBileReadEnd();
-    return 0;
+    return result;
 }

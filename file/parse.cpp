@@ -264,6 +264,8 @@ void YParseResetBuffers() {
     YParseContext& ctx = YParseCtx;
     ctx.comment = nullptr;
     ctx.commentLength = ctx.commentCapacity = 0;
+    ctx.heldComment = nullptr;
+    ctx.heldLength = ctx.heldCapacity = 0;
     ctx.planes[0] = ctx.planes[1] = nullptr;
     ctx.planeCapacity = 0;
 }

@@ -74,6 +74,8 @@ struct YParseContext {
     YParseKeepBlock* kept; // identifiers and string literals read so far
     char* comment;         // pending comment lines, joined by newlines
     size_t commentLength, commentCapacity;
+    char* heldComment; // the comment lines before a rule, held until the rule exists
+    size_t heldLength, heldCapacity;
 
     PK_ID target;       // path target
     PK_ID member;       // member name a path ended on (label), 0 when none

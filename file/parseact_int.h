@@ -32,6 +32,10 @@ int YParseComment(YParseContext* ctx, const char* text);
 void YParseCommentReset(YParseContext* ctx);
 // Gives the pending comment to an object (and forgets it): 0 when memory runs out.
 int YParseTakeComment(YParseContext* ctx, PK_ID object);
+// Holds the pending comment aside (a rule's, until the rule exists) and empties it.
+void YParseCommentHold(YParseContext* ctx);
+// Gives the held comment to an object (and forgets it): 0 when memory runs out.
+int YParseTakeHeldComment(YParseContext* ctx, PK_ID object);
 int YParseOpenScope(YParseContext* ctx);
 // Creates an object of a class (null: the model's) under the current object; 0 after the
 // failure message (its `$C`/`%s` and `%S` take the class and the name).
@@ -159,6 +163,8 @@ int YParseRuleMark(YParseContext* ctx);
 int YParseRuleBody(YParseContext* ctx, const YParseVal* pre, const YParseVal* body);
 int YParseRuleNoBody(YParseContext* ctx);
 int YParseRuleEnd(YParseContext* ctx);
+// "export" before a rule or function of an object block (the one just closed).
+int YParseExportClosed(YParseContext* ctx, int exported);
 void YParseNode(YParseVal* out, int32_t offset);
 void YParseRuleType(YParseContext* ctx, int32_t type);
 int YParseMethodName(YParseContext* ctx, YParseVal* path, const char* method);
@@ -198,7 +204,9 @@ int YParseEventRuleRest(YParseContext* ctx);
 int YParseStatementComment(YParseContext* ctx, YParseVal* out);
 int YParseCommented(YParseContext* ctx, YParseVal* out, const YParseVal* comment,
                     const YParseVal* statement);
-void YParseLocalType(YParseContext* ctx, int32_t type);
+// The head of a local declaration: its datatype, and the comment stored before it, which
+// goes with its first variable.
+void YParseLocalType(YParseContext* ctx, const YParseVal* comment, int32_t type);
 int YParseLocalName(YParseContext* ctx, YParseVal* out, const char* name);
 int YParseLocal(YParseContext* ctx, const YParseVal* name, const YParseVal* init);
 int YParseAssign(YParseContext* ctx, YParseVal* out, YParseVal* target, const YParseVal* value,

@@ -1,6 +1,9 @@
 // The parse context: the stack of open objects, the pending comment, object creation and
-// attribute setting with the parser's messages.
+// attribute setting with the parser's messages. The comment lines before a rule are held
+// aside when the rule's definition starts, since the rule is created only after its head,
+// which may hold an (empty) comment list of its own.
 #include <cstring>
+#include <utility>
 
 #include "file/alloc.h"
 #include "file/error.h"
@@ -77,6 +80,8 @@ void YParseContextFree(YParseContext* ctx) {
     YParseFreeStrings(ctx);
     ctx->comment = static_cast<char*>(YMemFree(ctx->comment));
     ctx->commentLength = ctx->commentCapacity = 0;
+    ctx->heldComment = static_cast<char*>(YMemFree(ctx->heldComment));
+    ctx->heldLength = ctx->heldCapacity = 0;
     YParsePictureFree(ctx);
 }
 
@@ -122,6 +127,21 @@ int YParseTakeComment(YParseContext* ctx, PK_ID object) {
     if (!ctx->commentLength || !object) return 1;
     YObjectSetComment(object, ctx->comment);
     YParseCommentReset(ctx);
+    return YObjectComment(object) != nullptr; // null: the copy failed
+}
+
+// The two buffers change places: the pending comment is held, the pending one is empty.
+void YParseCommentHold(YParseContext* ctx) {
+    std::swap(ctx->comment, ctx->heldComment);
+    std::swap(ctx->commentLength, ctx->heldLength);
+    std::swap(ctx->commentCapacity, ctx->heldCapacity);
+    YParseCommentReset(ctx);
+}
+
+int YParseTakeHeldComment(YParseContext* ctx, PK_ID object) {
+    if (!ctx->heldLength || !object) return 1;
+    ctx->heldLength = 0;
+    YObjectSetComment(object, ctx->heldComment);
     return YObjectComment(object) != nullptr; // null: the copy failed
 }
 

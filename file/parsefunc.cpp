@@ -86,7 +86,7 @@ void YParseFuncKind(YParseContext*, int kind, int32_t result) {
 
 int YParseFuncName(YParseContext* ctx, const char* name) {
     PK_ID function = YParseMake(ctx, &YFunctionClassRec, 0, name, 0, "Can't create function");
-    if (!function) return 0;
+    if (!function || !YParseTakeComment(ctx, function)) return 0;
     if (!ctx->result) ctx->result = function;
     YParseRuleCtx.function = function;
     ctx->target = function; // record paths of the parameters are the function's

@@ -2,7 +2,8 @@
  * rule bodies and replay event statements, chosen by the start token that the entry point
  * hands to the scanner. The actions are one-line calls into the parse*.cpp modules; the
  * empty marker nonterminals (open_scope, module_mark, alpha_mark, variable_mark, body_mark,
- * rule_mark, named_rule_mark, event_rule_mark) are the places where actions run in the
+ * rule_mark, named_rule_mark, event_rule_mark, and rule_start, which holds the comment
+ * lines before a rule until the rule exists) are the places where actions run in the
  * middle of a construct. An action that answers 0 ends the parse with failure. */
 
 %require "3.8"
@@ -658,8 +659,8 @@ item
     | comments export_opt child_head '{' items '}' { DO(YParseChildEnd(ctx, $2.n)); }
     | comments use_clause ';'
     | user_attr_item
-    | comments export_opt rule_def
-    | comments export_opt function_def
+    | comments export_opt rule_def            { DO(YParseExportClosed(ctx, $2.n)); }
+    | comments export_opt function_def        { DO(YParseExportClosed(ctx, $2.n)); }
     | WORD                                    { YParseUnknownWord(ctx, $1.tok.text, &yychar); }
     ;
 child_head
@@ -739,8 +740,10 @@ simple_value
 /* --- rules (their actions: YParseRule*, YParseEvent*) ------------------------------------ */
 
 rule_def
-    : rule_head rule_params_opt reposid_opt rule_body_opt { (void)$1; DO(YParseRuleEnd(ctx)); }
+    : rule_start rule_head rule_params_opt reposid_opt rule_body_opt
+        { (void)$2; DO(YParseRuleEnd(ctx)); }
     ;
+rule_start: %empty                            { YParseCommentHold(ctx); } ;
 rule_body_opt
     : rule_body
     | ';'                                     { DO(YParseRuleNoBody(ctx)); }
@@ -825,7 +828,7 @@ local_var_list
 local_var: local_var_name local_init_opt      { DO(YParseLocal(ctx, &$1, &$2)); } ;
 local_var_name: IDENT                         { DO(YParseLocalName(ctx, &$$, $1.ident)); } ;
 local_decl_head
-    : statement_comments "variable" DATATYPENAME { YParseLocalType(ctx, $3.tok.number); }
+    : statement_comments "variable" DATATYPENAME { YParseLocalType(ctx, &$1, $3.tok.number); }
     ;
 local_decl: local_decl_head local_var_list ';' ;
 statements

@@ -1,6 +1,7 @@
 // Parser actions of named rules and of the parts every rule shares: the rule's name or the
 // declared method it gives a body, its type, its parameters, opening it as the current
-// object, closing its tree (roots and room for its paths) and the marks of a finished rule.
+// object (with the comment lines before it), closing its tree (roots and room for its
+// paths), the marks of a finished rule and its export from an object block.
 #include <cstring>
 
 #include "file/alloc.h"
@@ -201,8 +202,13 @@ int YParseMethodName(YParseContext* ctx, YParseVal* path, const char* method) {
     return 1;
 }
 
+// The rule is open: the comment lines written before its definition are its own.
 int YParseRuleMark(YParseContext* ctx) {
-    return YParseRuleOpen(ctx, state().rule);
+    PK_ID rule = state().rule;
+    if (!YParseRuleOpen(ctx, rule)) return 0;
+    if (YParseTakeHeldComment(ctx, rule)) return 1;
+    YParseRuleAbort(ctx);
+    return 0;
 }
 
 int YParseNamedRuleMark(YParseContext* ctx) {
@@ -250,6 +256,11 @@ int YParseRuleBody(YParseContext* ctx, const YParseVal* pre, const YParseVal* bo
 int YParseRuleNoBody(YParseContext* ctx) {
     state().rule = 0;
     return YParsePop(ctx);
+}
+
+// "export" before a rule or function in an object block exports it as a child object is.
+int YParseExportClosed(YParseContext* ctx, int exported) {
+    return !exported || YParseExport(ctx, ctx->lastClosed);
 }
 
 // The marks of a finished rule. An event rule without a body can get one only through a

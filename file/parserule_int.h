@@ -26,8 +26,9 @@ struct YParseRuleState {
     YRuleEvents* events = nullptr; // the trigger being built
     uint8_t firstEvent = 0;        // the first event and its argument, until the rule is open
     YValue firstArg;
-    PK_Type localType = 1; // datatype of the local declaration being read
-    char* sql = nullptr;   // the embedded SQL text being built
+    PK_Type localType = 1;     // datatype of the local declaration being read
+    uint16_t localComment = 0; // its comment bytes, until its first variable takes them
+    char* sql = nullptr;       // the embedded SQL text being built
     size_t sqlLength = 0, sqlCapacity = 0;
     char* piece = nullptr;    // the latest SQL piece, until it joins the text
     int marker = ':';         // the host marker after the text so far

@@ -1,7 +1,8 @@
 // Parser actions of statements: each statement becomes one node of the rule's tree that
 // carries the node of the statements after it (statement lists are right-recursive), so a
 // body is one chain from its first statement. Comments before a statement are kept in the
-// tree; local variables are declared on the rule.
+// tree; local variables are declared on the rule, the comment before a declaration with
+// its first variable.
 #include "file/error.h"
 #include "file/parseact_int.h"
 #include "file/parserule_int.h"
@@ -36,8 +37,9 @@ int YParseCommented(YParseContext* ctx, YParseVal* out, const YParseVal* comment
     return YParseMake(ctx, out, YN_EMPTY, at(statement), at(comment));
 }
 
-void YParseLocalType(YParseContext*, int32_t type) {
+void YParseLocalType(YParseContext*, const YParseVal* comment, int32_t type) {
     YParseRuleCtx.localType = static_cast<PK_Type>(type);
+    YParseRuleCtx.localComment = static_cast<uint16_t>(at(comment));
 }
 
 int YParseLocalName(YParseContext* ctx, YParseVal* out, const char* name) {
@@ -51,7 +53,9 @@ int YParseLocalName(YParseContext* ctx, YParseVal* out, const char* name) {
 }
 
 int YParseLocal(YParseContext* ctx, const YParseVal* name, const YParseVal* init) {
-    if (YRuleTreeAddVar(YParseRuleCtx.rule, 0, name->v.u, YParseRuleCtx.localType, 0, 0,
+    uint16_t comment = YParseRuleCtx.localComment;
+    YParseRuleCtx.localComment = 0;
+    if (YRuleTreeAddVar(YParseRuleCtx.rule, 0, name->v.u, YParseRuleCtx.localType, 0, comment,
                         static_cast<uint16_t>(at(init))))
         return 1;
     YScanReport(ctx->scanner, 1, "Error storing local variable descriptor");

@@ -48,8 +48,9 @@ void readRecords(const uint8_t* data, size_t size) {
 void loadFile(const uint8_t* data, size_t size) {
     YStream* s = YStreamOpenMemory(data, size, YSM_DIALOG);
     if (!s) return;
-    if (YBileLoadBinary(s, 0) != 0) __builtin_trap(); // objects are not read yet
-    if (YBileNextType() != 0) __builtin_trap();       // the reader was closed
+    // Without the classes no object can be read: nothing is loaded.
+    if (YBileLoadBinary(s, 0) != 0) __builtin_trap();
+    if (YBileNextType() != 0) __builtin_trap(); // the reader was closed
     YStreamClose(s);
     YBileSetKind(1);
 }

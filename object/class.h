@@ -17,6 +17,7 @@ struct YiTask;
 struct YiFilterArgs;
 struct YExchange;
 struct YVaresrcEntry;
+struct YClassRecord;
 
 // Two-letter class codes: the first letter in the high byte.
 constexpr uint16_t YCode(char a, char b) {
@@ -79,13 +80,13 @@ using YQueryFunc = intptr_t (*)(void* object, PK_Attribute query, intptr_t arg);
 using YAcceptFunc = int (*)(void* parent, PK_ID child, int* position, intptr_t arg);
 using YParentFunc = int (*)(void* object, PK_ID parent, int* position, intptr_t arg);
 using YValueFunc = void* (*)(void* object);
-using YReadFunc = int (*)(void* object, PK_ID id);
+// Reads an object of the class (its records in a binary dialog file) under the parent: the new
+// object, locked, or 0.
+using YReadFunc = PK_ID (*)(YClassRecord* cls, PK_ID parent);
 using YWriteFunc = int (*)(void* object, PK_ID id, int pass);
 using YExchangeFunc = int (*)(YExchange* exchange);
-using YPrintFunc = int (*)(void* object, YStream* s, PK_ID context, unsigned flags,
-                           PK_ID module);
-using YVarPrintFunc = int (*)(void* object, const YVaresrcEntry* entry, YStream* s,
-                              unsigned flags);
+using YPrintFunc = int (*)(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
+using YVarPrintFunc = int (*)(void* object, const YVaresrcEntry* entry, YStream* s, unsigned flags);
 using YiHandlerFunc = int (*)(YiTask* task);
 using YiFilterFunc = intptr_t (*)(void* object, YiFilterArgs* args);
 using YiInqvalFunc = intptr_t (*)(void* object, uint32_t attribute, intptr_t arg);

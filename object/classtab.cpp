@@ -2,6 +2,8 @@
 // datatype of references and own flags. The classes' own Parts fill their slots here; an
 // empty slot is taken from the parent by YClassInit. Instance and window-system part sizes of
 // 0 are the parent's until a class adds a part of its own.
+#include "file/bileclass.h"
+#include "file/bileobj.h"
 #include "object/aggreg.h"
 #include "object/class.h"
 #include "object/func.h"
@@ -58,8 +60,8 @@ YClassRecord YThingClassRec = {
     .acceptfunc = YThingAccept,
     .parentfunc = YThingParentSlot,
     .valuefunc = YThingValueRef,
-    .readfunc = YThingRead,
-    .writefunc = YThingWrite,
+    .readfunc = YBileThingRead,
+    .writefunc = YBileThingWrite,
     .exchangefunc = YThingExchange,
     .printfunc = YPrintThing,
     .varprintfunc = YPrintThingVar,
@@ -81,6 +83,8 @@ YClassRecord YUserdataClassRec = {
     .queryfunc = YUserdataQuery,
     .acceptfunc = YUserdataAccept,
     .valuefunc = YUserdataValueRef,
+    .readfunc = YBileUserdataRead,
+    .writefunc = YBileUserdataWrite,
     .printfunc = YPrintUserdata,
 };
 YClassRecord YInheritClassRec = {
@@ -97,6 +101,8 @@ YClassRecord YInheritClassRec = {
     .printidfunc = YInheritPrintId,
     .queryfunc = YInheritQuery,
     .parentfunc = YInheritSetParent,
+    .readfunc = YBileInheritRead,
+    .writefunc = YBileInheritWrite,
     .printfunc = YPrintInherit,
 };
 YClassRecord YObjectClassRec = {
@@ -167,6 +173,8 @@ YClassRecord YAggregClassRec = {
     .classfunc = YAggregClassFunc,
     .queryfunc = YAggregQuery,
     .acceptfunc = YAggregAccept,
+    .readfunc = YBileAggregRead,
+    .writefunc = YBileAggregWrite,
     .classdefaults = &YAggregDefaults,
     .printfunc = YPrintAggreg,
 };
@@ -518,6 +526,8 @@ YClassRecord YTextClassRec = {
     .classfunc = YTextClassFunc,
     .printidfunc = YTextPrintId,
     .queryfunc = YTextQuery,
+    .readfunc = YBileTextRead,
+    .writefunc = YBileTextWrite,
     .printfunc = YTextPrint,
 };
 YClassRecord YFunctionClassRec = {
@@ -527,10 +537,14 @@ YClassRecord YFunctionClassRec = {
     .code = YCode('F', 'U'),
     .name = "function",
     .datatype = 39,
+    .fields = YFuncFields,
+    .fieldCount = YFUNC_FIELDS,
     .createfunc = YResrcCreate,
     .classfunc = YFuncClassFunc,
     .queryfunc = YFuncQuery,
     .acceptfunc = YFuncAccept,
+    .readfunc = YBileFunctionRead,
+    .writefunc = YBileFunctionWrite,
     .printfunc = YPrintFunction,
 };
 YClassRecord YFormatClassRec = {
@@ -550,10 +564,14 @@ YClassRecord YVariableClassRec = {
     .code = YCode('V', 'A'),
     .name = "variable",
     .datatype = 38,
+    .fields = YVariableFields,
+    .fieldCount = YVARIABLE_FIELDS,
     .createfunc = YResrcCreate,
     .classfunc = YVariableClassFunc,
     .queryfunc = YVariableQuery,
     .acceptfunc = YVariableAccept,
+    .readfunc = YBileVariableRead,
+    .writefunc = YBileVariableWrite,
     .printfunc = YPrintVariable,
 };
 YClassRecord YFontClassRec = {
@@ -615,6 +633,8 @@ YClassRecord YDialogClassRec = {
     .eventMask = 0xC000, // start, finish
     .datatype = 33,
     .flags = 0x200,
+    .readfunc = YBileDialogRead,
+    .writefunc = YBileDialogWrite,
     .printfunc = YPrintDialog,
 };
 YClassRecord YImportClassRec = {
@@ -669,6 +689,8 @@ YClassRecord YModuleClassRec = {
     .printidfunc = YModulePrintId,
     .queryfunc = YModuleQuery,
     .acceptfunc = YModuleAccept,
+    .readfunc = YBileModuleRead,
+    .writefunc = YBileModuleWrite,
     .classdefaults = &YModuleClassDefaults,
     .printfunc = YPrintModule,
 };

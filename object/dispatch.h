@@ -116,6 +116,7 @@ struct YCreateArgs {
 enum : uint32_t {
     YCREATE_FLAG0 = 0x1,
     YCREATE_REPLICA = 0x2, // replicated child: the model need not be a top-level object
+    YCREATE_BINARY = 0x4,  // to YM_CREATE: the object is read from a binary dialog file
 };
 
 enum : int { YPOS_FRONT = 0, YPOS_APPEND = 0x7FFF, YPOS_REMOVE = -1 };

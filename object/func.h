@@ -4,6 +4,7 @@
 // function-binding layer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "object/class.h"
@@ -61,6 +62,42 @@ struct YFuncObject {
     YResrcPart resrc;
     YFuncPart func;
 };
+
+// The part in the 32-bit image (126 bytes): the bound entry is a presence mark, each
+// parameter 12 bytes {size, datatype, direction, name label, record}.
+#define YFU_OFF(f) static_cast<uint16_t>(offsetof(YFuncObject, func.f))
+// clang-format off
+#define YFU_PARAM(k, tag, at)                                                                      \
+    {tag ".size", YFU_OFF(params[k].size), at, 2, YFieldKind::Int},                               \
+    {tag ".type", YFU_OFF(params[k].datatype), at + 2, 1, YFieldKind::Int},                       \
+    {tag ".dir", YFU_OFF(params[k].direction), at + 3, 1, YFieldKind::Int},                       \
+    {"plabel", YFU_OFF(params[k].name), at + 4, 4, YFieldKind::Id},                                \
+    {"record", YFU_OFF(params[k].record), at + 8, 4, YFieldKind::Id}
+// clang-format on
+constexpr uint16_t YFUNC_FIELDS = 10 + 5 * YFUNC_PARAMS;
+inline constexpr YFieldDesc YFuncFields[YFUNC_FIELDS] = {
+    {"entry", YFU_OFF(entry), 0, 4, YFieldKind::Pointer},
+    {"flags", YFU_OFF(flags), 4, 4, YFieldKind::Int},
+    {"rules", YFU_OFF(rules.data), 8, 4, YFieldKind::Pointer},
+    {"rules.cap", YFU_OFF(rules.capacity), 12, 2, YFieldKind::Int},
+    {"rules.count", YFU_OFF(rules.count), 14, 2, YFieldKind::Int},
+    {"alias", YFU_OFF(alias), 16, 4, YFieldKind::Pointer},
+    {"simrule", YFU_OFF(simrule), 20, 4, YFieldKind::Id},
+    {"result", YFU_OFF(result), 24, 1, YFieldKind::Int},
+    {"argcount", YFU_OFF(count), 25, 1, YFieldKind::Int},
+    {"events", YFU_OFF(events), 26, 4, YFieldKind::Int},
+    YFU_PARAM(0, "param0", 30),
+    YFU_PARAM(1, "param1", 42),
+    YFU_PARAM(2, "param2", 54),
+    YFU_PARAM(3, "param3", 66),
+    YFU_PARAM(4, "param4", 78),
+    YFU_PARAM(5, "param5", 90),
+    YFU_PARAM(6, "param6", 102),
+    YFU_PARAM(7, "param7", 114),
+};
+#undef YFU_PARAM
+#undef YFU_OFF
+static_assert(YFieldImageSize(YFuncFields, YFUNC_FIELDS) == 126);
 
 // Stores a declaration; 0 when it is refused (BadType, or a COBOL string parameter without
 // a size), the function then keeps what was stored before the refusal was found.

@@ -55,6 +55,8 @@ void YPendingDrop(PK_ID object, uint32_t handle);
 PK_ID YPendingLast(PK_ID object, uint32_t handle, int* index);
 // Takes the first step off a path: its label (and index), 0 when no step is left.
 PK_ID YPendingPop(PK_ID object, uint32_t handle, int* index);
+// The steps still to resolve on a path; -1 when the handle names no path with steps.
+int YPendingLeft(PK_ID object, uint32_t handle);
 // Copies a path to another object as a quiet path: the new handle, 0 when there is none.
 uint32_t YPendingCopy(PK_ID target, PK_ID source, uint32_t handle);
 // Resolves a path from a start object (or from the top labels without one) and keeps it;

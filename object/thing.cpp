@@ -178,12 +178,6 @@ int YThingSetParent(void* object, PK_ID* slot, PK_ID parent, int* index) {
 void* YThingValueRef(void*) {
     return nullptr;
 }
-int YThingRead(void*, PK_ID) {
-    return 1;
-}
-int YThingWrite(void*, PK_ID, int) {
-    return 1;
-}
 intptr_t YThingControl(void*, int, intptr_t) {
     return 0;
 }

@@ -69,8 +69,6 @@ int YThingUnknownAttr(YMessage* msg, const char* what);
 // Default slots of the root class.
 int YThingParentSlot(void* object, PK_ID parent, int* position, intptr_t arg);
 void* YThingValueRef(void* object);
-int YThingRead(void* object, PK_ID id);
-int YThingWrite(void* object, PK_ID id, int pass);
 intptr_t YThingControl(void* object, int operation, intptr_t arg);
 
 // The `.Memory` query adds an object's bytes to the counter its argument points to.

@@ -3,6 +3,7 @@
 // values a variable takes; `anyvalue` takes every value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "object/class.h"
@@ -37,6 +38,22 @@ struct YVariableObject {
     YResrcPart resrc;
     YVariablePart var;
 };
+
+// The part in the 32-bit image (22 bytes): a string value is a presence mark there.
+#define YVA_OFF(f) static_cast<uint16_t>(offsetof(YVariableObject, var.f))
+constexpr uint16_t YVARIABLE_FIELDS = 8;
+inline constexpr YFieldDesc YVariableFields[YVARIABLE_FIELDS] = {
+    {"flags", YVA_OFF(flags), 0, 4, YFieldKind::Int},
+    {"declared", YVA_OFF(declared), 4, 1, YFieldKind::Int},
+    {"value.type", YVA_OFF(value.type), 5, 1, YFieldKind::Int},
+    {"value", YVA_OFF(value.v), 6, 4, YFieldKind::Int},
+    {"rules", YVA_OFF(rules.data), 10, 4, YFieldKind::Pointer},
+    {"rules.cap", YVA_OFF(rules.capacity), 14, 2, YFieldKind::Int},
+    {"rules.count", YVA_OFF(rules.count), 16, 2, YFieldKind::Int},
+    {"held", YVA_OFF(held), 18, 4, YFieldKind::Id},
+};
+#undef YVA_OFF
+static_assert(YFieldImageSize(YVariableFields, YVARIABLE_FIELDS) == 22);
 
 // Sets the declared datatype and the two declaration flags; 1.
 int YVariableSetDecl(PK_ID variable, const YVariableDecl* decl);

@@ -148,8 +148,14 @@ YRuleNode YRuleNodeConst(PK_Type type, uint32_t payload) {
 bool YRuleDeclAt(const YRuleTree* tree, uint16_t offset, YRuleDecl* decl) {
     if (!offset || offset + YRULE_DECL_SIZE > tree->length) return false;
     const uint8_t* p = tree->bytes + offset;
-    *decl =
-        YRuleDecl{p[0], p[1], p[2], p[3], get16(p + 4), get16(p + 6), get16(p + 8), get32(p + 10)};
+    decl->kind = p[0];
+    decl->datatype = p[1];
+    decl->index = p[2];
+    decl->direction = p[3];
+    decl->arraySize = get16(p + 4);
+    decl->init = get16(p + 6);
+    decl->next = get16(p + 8);
+    decl->label = get32(p + 10);
     return true;
 }
 

@@ -51,7 +51,8 @@ namespace {
 constexpr unsigned kPrintPasses = YPF_HEADER | YPF_CHILDREN;
 constexpr unsigned kFunctionHead = 0x2000;
 
-// The local variable declarations, an empty line after the last.
+// The local variable declarations, each after its comment lines, an empty line after the
+// last.
 void locals(Printer& p) {
     unsigned any = 0;
     YRuleDecl d;
@@ -59,6 +60,7 @@ void locals(Printer& p) {
          at = d.next) {
         if (d.kind != YN_LOCAL) continue;
         ++any;
+        comment(p, d.comment);
         bool failing = at == p.failing;
         if (failing) YStreamPuts(p.s, "\033[0;7m");
         YStreamPrintf(p.s, "variable $D %s", static_cast<int>(d.datatype), labelName(d.label));

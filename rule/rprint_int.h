@@ -44,6 +44,8 @@ void expr(Printer& p, uint16_t at);
 void index(Printer& p, uint16_t at);
 // A statement list, from its first statement along the next offsets (rprintstmt.cpp).
 void statements(Printer& p, uint16_t at);
+// "!! " and each line of a comment kept in the tree at an offset (nothing for 0).
+void comment(Printer& p, uint16_t bytes);
 // The embedded SQL text with each placeholder replaced by its host expression.
 void sqlText(Printer& p, uint16_t at);
 

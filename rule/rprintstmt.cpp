@@ -9,20 +9,6 @@
 
 namespace yrprint {
 
-namespace {
-constexpr const char* kFailOn = "\033[0;7m";
-constexpr const char* kFailOff = "\033[0m";
-
-// The end of reverse video after a failing statement's line end: written as it is, so the
-// indentation of the next line stays for the next line's text.
-void reverseOff(YStream* s) {
-    for (const char* c = kFailOff; *c; ++c) YStreamPutRaw(s, *c);
-}
-
-// A statement list ends after at most this many statements (a damaged tree cannot loop).
-constexpr unsigned kStepsMax = YRULE_TREE_MAX;
-
-// "!! " and each line of a comment kept in the tree.
 void comment(Printer& p, uint16_t bytes) {
     if (!bytes || bytes >= p.tree->length) return;
     const char* text = reinterpret_cast<const char*>(p.tree->bytes + bytes);
@@ -37,6 +23,19 @@ void comment(Printer& p, uint16_t bytes) {
         start = stop + 1;
     }
 }
+
+namespace {
+constexpr const char* kFailOn = "\033[0;7m";
+constexpr const char* kFailOff = "\033[0m";
+
+// The end of reverse video after a failing statement's line end: written as it is, so the
+// indentation of the next line stays for the next line's text.
+void reverseOff(YStream* s) {
+    for (const char* c = kFailOff; *c; ++c) YStreamPutRaw(s, *c);
+}
+
+// A statement list ends after at most this many statements (a damaged tree cannot loop).
+constexpr unsigned kStepsMax = YRULE_TREE_MAX;
 
 // "word e;\n".
 void simple(Printer& p, const char* word, uint16_t value) {

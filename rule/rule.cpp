@@ -1,16 +1,10 @@
-// What a rule needs of its compiled code until the compiler, the code dump and the label
-// resolver exist: a rule has no compiled code, so compiling leaves it without, the code
-// holds no references, and the tree's symbolic references stay as the parser wrote them.
+// What a rule needs of its compiled code until the compiler and the code dump exist: a rule
+// has no compiled code, so compiling leaves it without and the code holds no references.
 #include "object/rule.h"
 #include "rule/rule.h"
 
 // The compiler will turn the statement tree into p-code here.
 int YRuleCompile(PK_ID) {
-    return 1;
-}
-
-// The label resolver will turn the tree's pending paths and label references into objects.
-int YRuleResolve(PK_ID) {
     return 1;
 }
 

@@ -91,14 +91,18 @@ unsigned YRuleNodeFieldAt(uint8_t kind, unsigned k, unsigned* width);
 uint32_t YRuleNodeField(const YRuleTree* tree, uint16_t offset, unsigned k);
 
 // A declaration record (kind 32 local, 33 parameter), 14 bytes: kind, datatype, index,
-// direction, u16 array size, u16 initialiser node, u16 next record, u32 label.
+// direction, u16 array size of a parameter or comment bytes of a local, u16 initialiser
+// node, u16 next record, u32 label.
 constexpr unsigned YRULE_DECL_SIZE = 14;
 struct YRuleDecl {
     uint8_t kind;
     uint8_t datatype;
     uint8_t index; // parameter or local number, in order of declaration
     uint8_t direction;
-    uint16_t arraySize;
+    union {
+        uint16_t arraySize; // a parameter's
+        uint16_t comment;   // a local's: the comment written before it (raw bytes), 0 none
+    };
     uint16_t init;
     uint16_t next;
     PK_ID label;
@@ -125,7 +129,7 @@ uint16_t YRuleTreeAlloc(YRuleTree* tree, unsigned size, unsigned alignment);
 // is refused (0, the root 0).
 int YRuleTreeSetRoots(PK_ID rule, unsigned which, uint16_t pre, uint16_t body);
 // A parameter (param 1) or local variable declaration; 0 after LocVarExists, ArgNumber or
-// a failed allocation.
+// a failed allocation. For a local, arraySize is the offset of its comment bytes (0 none).
 int YRuleTreeAddVar(PK_ID rule, int param, PK_ID label, PK_Type datatype, uint8_t direction,
                     uint16_t arraySize, uint16_t init);
 // The offset of the declaration bound to a label when the rule belongs to the module

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "biletest.h"
+#include "object/slot.h"
 
 namespace {
 
@@ -99,11 +100,12 @@ TEST_F(BileHeaderTest, EveryCheckedByteIsChecked) {
 
 // A sound header is taken (its kind becomes the current one) and the load stops where the
 // objects would be read, with the reader left closed.
-TEST_F(BileHeaderTest, SoundHeaderSetsTheKindAndStopsBeforeTheObjects) {
+TEST_F(BileHeaderTest, SoundHeaderSetsTheKindAndAStrayRecordFailsTheLoad) {
     std::string file = GoldenHeader(3, 0x00010001) + Rec(YBILE_END_MODULE, 0, "") + EndOfFile();
-    YErrorRaiseCode(Err(YE_ParseError), "test", 1, 0);
     EXPECT_EQ(YBileLoadBinary(Open(file), 0), 0u);
-    EXPECT_EQ(Errors(), std::vector<PK_ErrorCode>{Err(YE_XBinaryReadFailed)});
+    ASSERT_FALSE(Errors().empty());
+    EXPECT_EQ(Errors()[0], Err(YE_XBinaryReadFailed));
+    EXPECT_EQ(YModuleCount(), 0u);
     EXPECT_EQ(YBileKind(), 3);
     EXPECT_EQ(YBileNextType(), 0) << "the reader is closed";
 }

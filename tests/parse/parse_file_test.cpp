@@ -189,7 +189,7 @@ TEST_F(ParseTest, ObjectStackDepthIsLimited) {
 }
 
 TEST_F(ParseTest, LongRuleBodiesGrowTheStacks) {
-    std::string text = "dialog D\nwindow W { integer M; on select {\n";
+    std::string text = "dialog D\nwindow W { on select {\nvariable integer M;\n";
     // 2000 statements: far deeper than the first stacks, and within the 64,999 bytes that
     // the statement tree of one rule may hold.
     for (int k = 0; k < 2000; ++k) text += "M := M + 1;\n";

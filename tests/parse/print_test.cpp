@@ -21,14 +21,17 @@ class PrintTest : public ParseTest {
         YStreamClose(s);
         return text;
     }
-    // Parse, print, parse the print, print again: both prints must agree.
-    std::string RoundTrip(const std::string& text) {
-        PK_ID first = Parse(text);
+    // Parse, print, parse the print, print again: both prints must agree. A module file is
+    // read as a module.
+    std::string RoundTrip(const std::string& text, bool module = false) {
+        int mode = module ? YPARSE_MODULE : YPARSE_DIALOG;
+        const char* file = module ? "t.mod" : "t.dlg";
+        PK_ID first = Parse(text, mode, file);
         EXPECT_NE(first, 0u) << ErrWin();
         if (!first) return {};
         std::string printed = Print(first);
         Drop(first);
-        PK_ID second = Parse(printed);
+        PK_ID second = Parse(printed, mode, file);
         EXPECT_NE(second, 0u) << ErrWin() << "\n" << printed;
         if (!second) return printed;
         EXPECT_EQ(Print(second), printed);
@@ -38,9 +41,10 @@ class PrintTest : public ParseTest {
 };
 
 TEST_F(PrintTest, TheCorpusReadsBackAsItPrints) {
-    for (const char* file : {"objects.dlg", "resources.dlg"}) {
+    for (std::string file :
+         {"objects.dlg", "resources.dlg", "rules.dlg", "rule_forms.dlg", "module.mod"}) {
         SCOPED_TRACE(file);
-        RoundTrip(DataText(file));
+        RoundTrip(DataText(file), file.ends_with(".mod"));
     }
 }
 
@@ -65,6 +69,9 @@ TEST_F(PrintTest, LayoutOfBlocksLinesAndDefinitions) {
          "dialog D\n{\n  .xraster 0;\n  .yraster 0;\n}\n"
          "function callback F() for activate, select;\nconfig variable integer V := 3;\n"
          "model window W\n{\n}\n"},
+        // A function keeps the comment written before it.
+        {"dialog D\n!! about F\nfunction F();\n",
+         "dialog D\n{\n  .xraster 0;\n  .yraster 0;\n}\n!! about F\nfunction void F();\n"},
         // Children as "child" blocks; a shadow member; a keyed member with stored keys.
         {"dialog D\nwindow W { pushbutton P { } integer K[string] := 0; .K[\"a\"] := 1; "
          "anyvalue S shadows W.P .visible; }\n",

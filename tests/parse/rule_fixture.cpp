@@ -94,6 +94,7 @@ std::string RuleParseTest::Dump(const Tree& t, uint16_t at) const {
         if (type == DT_integer) return std::to_string(static_cast<int32_t>(payload));
         if (type == DT_pending) return "@";
         if (type == DT_text) return std::string("\"") + YTextGetString(payload, 0) + "\"";
+        if (YTypeIsObject(static_cast<uint8_t>(type)) && payload) return "@"; // a resolved path
         return std::to_string(type) + ":" + std::to_string(payload);
     }
     case YN_THIS: return "this";
@@ -171,7 +172,8 @@ std::string RuleParseTest::Body(PK_ID rule) const {
 }
 
 std::string RuleParseTest::BodyOf(const std::string& statements) {
-    std::string text = "dialog D\nwindow W { integer M; pushbutton B { }\non select {\n"
+    std::string text = "dialog D\nfunction Twice();\nwindow W { integer M; pushbutton B { }\n"
+                       "on select {\n"
                        "variable integer A, B, C;\n" +
                        statements + "\n} }\n";
     PK_ID d = Parse(text);

@@ -154,10 +154,12 @@ TEST_F(RuleParseTest, PathStepsAreReservedWhenTheBodyCloses) {
                     "W.B.x := 1; W.B[2].x := W.:[1].x; } }\n");
     ASSERT_NE(d, 0u) << ErrWin();
     PK_ID rule = EventRule(Find(d, "W"));
-    EXPECT_EQ(Body(rule), "@.<19> := 1; @.<19> := @.<19>");
+    // W has one B: the finished load looks B[2] up at run time, in a node of its own.
+    EXPECT_EQ(Body(rule), "@.<19> := 1; @.B[2].<19> := @.<19>");
     Tree t = TreeOf(rule);
-    // Steps after the first name: B, B[2] (and the object number step changes W in place).
-    EXPECT_GE(t.tree.capacity, t.tree.length + 2 * 9);
+    // Steps after the first name: B, B[2] (and the object number step changes W in place);
+    // the node of B[2] took one of the two reserved.
+    EXPECT_GE(t.tree.capacity, t.tree.length + 9);
 }
 
 TEST_F(RuleParseTest, AFullTreeFailsTheLoadCleanly) {

@@ -455,6 +455,8 @@ TEST_F(RulePrintTest, ObjectConstants) {
     for (int k = 0; k < 2; ++k) {
         auto value = static_cast<uint16_t>(YRuleNodeField(tree, assigns[k], 2));
         ASSERT_EQ(tree->bytes[value], YN_CONST);
+        if (YTypeIsObject(tree->bytes[value + 1])) // the load resolved the path already
+            YObjectUnref(YRuleNodeField(tree, value, 1), rule);
         YRuleNode node = YRuleNodeConst(YObjectDatatype(objects[k]), objects[k]);
         std::memcpy(tree->bytes + value, node.bytes, YRuleNodeSize(YN_CONST));
         YObjectRef(objects[k], rule);

@@ -1,0 +1,255 @@
+// The bookkeeping of one binary load: the objects placed (kept locked until the end), the
+// modules taken, and the lists, values and identifiers read that name other objects. At the
+// end a sound load is checked: every identifier read names an object the load placed, the
+// label tables agree with the objects, and each object's reference count in the file is the
+// number of references the file's objects hold to it (and the root object's, in a dump); the
+// counts then become exactly those references. A failed load empties what each object holds
+// of the others and lets every object die, so nothing of it stays in the store.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "file/alloc.h"
+#include "file/bile.h"
+#include "file/bileclass.h"
+#include "file/bileobj.h"
+#include "object/root.h"
+#include "object/slot.h"
+#include "object/thing.h"
+#include "object/value.h"
+
+namespace {
+
+struct ListRead {
+    PK_ID owner;
+    YIdVector* list;
+    bool counted; // each entry holds a reference
+};
+
+// A counted reference read into a value or an identifier of an object.
+struct RefRead {
+    PK_ID owner;
+    PK_Type* type; // null: a bare identifier
+    PK_ID* id;
+    bool counted;
+};
+
+struct LoadState {
+    bool active = false;
+    std::vector<PK_ID> placed;   // locked until the end of the load
+    std::vector<int> fileCounts; // the reference count the file gives each
+    std::vector<PK_ID> modules;
+    std::vector<ListRead> lists;
+    std::vector<RefRead> refs;
+    PK_ID readModule = 0; // bits into which the file's identifiers move; 0 keeps them
+    uint8_t* image = nullptr;
+    uint32_t imageSize = 0; // of the class chain
+    uint32_t length = 0;    // of the record: the image and what follows it
+};
+LoadState load;
+
+// Empties what an object read so far holds of other objects, so that it can die alone.
+void defuse(PK_ID id) {
+    for (ListRead& l : load.lists) {
+        if (l.owner != id) continue;
+        YMemFree(l.list->data);
+        *l.list = YIdVector{};
+    }
+    for (RefRead& r : load.refs) {
+        if (r.owner != id) continue;
+        if (r.type) *r.type = DT_void;
+        *r.id = 0;
+    }
+    void* object = YObjectPeek(id);
+    if (!object) return;
+    if (YClassDerives(YHeader(object)->cls, &YUserdataClassRec)) YBileUserdataDrop(object);
+    auto* base = static_cast<uint8_t*>(object);
+    for (const YClassRecord* c = YHeader(object)->cls; c; c = c->parent)
+        for (unsigned k = 0; k < c->fieldCount; ++k)
+            if (c->fields[k].kind == YFieldKind::Id && std::strcmp(c->fields[k].name, "id") != 0)
+                std::memset(base + c->fields[k].memOffset, 0, 4);
+}
+
+void takeBack() {
+    for (PK_ID id : load.placed) defuse(id);
+    for (PK_ID top : std::vector<PK_ID>(load.placed))
+        if (YObjectIsLive(top) && YIdObject(top) == 1) YRootUnlistModule(&YRoot, top);
+    for (auto it = load.placed.rbegin(); it != load.placed.rend(); ++it) {
+        if (!YObjectIsLive(*it)) continue;
+        while (YObjectRefCount(*it) > 0) YObjectUnref(*it);
+        YObjectUnlock(*it, YObjectPeek(*it));
+    }
+    // A module whose object was never placed is still taken; the others went with their last
+    // object.
+    for (PK_ID bits : load.modules)
+        if (std::none_of(load.placed.begin(), load.placed.end(),
+                         [bits](PK_ID id) { return YIdModuleBits(id) == bits; }))
+            YModuleGiveBack(bits);
+}
+
+bool placedHere(PK_ID id) {
+    return std::find(load.placed.begin(), load.placed.end(), id) != load.placed.end();
+}
+
+bool isListed(PK_ID id) {
+    for (const YIdVector* list : {YRootTopObjects(), YRootModules()})
+        if (std::find(list->data, list->data + list->count, id) != list->data + list->count)
+            return true;
+    return false;
+}
+
+bool named(PK_ID id) {
+    return placedHere(id) && YObjectIsLive(id);
+}
+
+// Whether the image and the class records carry every part of the class chain: a class that
+// keeps a part of its own without a field table would lose it.
+constexpr const char* kCountedFields[] = {"model", "bordercolor", "reffont", "help",      "fgc",
+                                          "bgc",   "font",        "cursor",  "statushelp"};
+
+bool counted(const char* name) {
+    for (const char* c : kCountedFields)
+        if (std::strcmp(c, name) == 0) return true;
+    return false;
+}
+
+// Calls f(name, field) for each identifier field of an object's image parts but its own ID
+// and its labels.
+template <typename F>
+void eachIdField(void* object, F f) {
+    auto* base = static_cast<uint8_t*>(object);
+    for (const YClassRecord* c = YHeader(object)->cls; c; c = c->parent)
+        for (unsigned k = 0; k < c->fieldCount; ++k) {
+            const YFieldDesc& d = c->fields[k];
+            if (d.kind != YFieldKind::Id || std::strcmp(d.name, "id") == 0 ||
+                std::strcmp(d.name, "label") == 0 || std::strcmp(d.name, "plabel") == 0)
+                continue;
+            PK_ID value = 0;
+            std::memcpy(&value, base + d.memOffset, sizeof value);
+            f(d.name, value);
+        }
+}
+
+// The references to each placed object that the objects read hold, by place.
+std::vector<int> referencesHeld() {
+    std::vector<int> held(load.placed.size(), 0);
+    auto add = [&](PK_ID id) {
+        auto at = std::find(load.placed.begin(), load.placed.end(), id);
+        if (at != load.placed.end()) ++held[static_cast<size_t>(at - load.placed.begin())];
+    };
+    for (const ListRead& l : load.lists)
+        for (uint16_t k = 0; l.counted && k < l.list->count; ++k) add(l.list->data[k]);
+    for (const RefRead& r : load.refs)
+        if (r.counted) add(*r.id);
+    for (PK_ID id : load.placed)
+        if (void* object = YObjectPeek(id))
+            eachIdField(object, [&](const char* name, PK_ID value) {
+                if (counted(name)) add(value);
+            });
+    return held;
+}
+
+// Every identifier read names an object the load placed, and each placed object's reference
+// count in the file is the number of references the file's objects hold to it (and the
+// root object's, in a dump). The counts are then those references, so that no file can free
+// a live object or keep one alive for ever.
+bool referencesSound() {
+    for (const ListRead& l : load.lists)
+        for (uint16_t k = 0; k < l.list->count; ++k)
+            if (!named(l.list->data[k])) return false;
+    for (const RefRead& r : load.refs)
+        if (*r.id && !named(*r.id)) return false;
+    bool sound = true;
+    for (PK_ID id : load.placed)
+        if (void* object = YObjectPeek(id))
+            eachIdField(object, [&](const char*, PK_ID value) { sound &= !value || named(value); });
+    if (!sound) return false;
+    const std::vector<int> held = referencesHeld();
+    for (size_t k = 0; k < load.placed.size(); ++k) {
+        const PK_ID id = load.placed[k];
+        const int listed = YIdObject(id) == 1 && isListed(id);
+        const int expected = held[k] + (YBileKind() == 3 ? listed : 0);
+        if (load.fileCounts[k] != expected) return false;
+        while (YObjectRefCount(id) < held[k] + listed) YObjectRef(id);
+        while (YObjectRefCount(id) > held[k] + listed) YObjectUnref(id);
+    }
+    return true;
+}
+} // namespace
+
+void YBileLoadBegin() {
+    load = LoadState{};
+    load.active = true;
+}
+
+void YBileLoadNoteModule(PK_ID module) {
+    load.modules.push_back(YIdModuleBits(module));
+}
+
+void YBileSetReadModule(PK_ID module) {
+    load.readModule = YBileKind() == 3 ? 0 : YIdModuleBits(module);
+}
+
+PK_ID YBileRebase(PK_ID id) {
+    if (!load.readModule || !YIdModuleBits(id)) return id;
+    return load.readModule | (id & ~YID_MODULEMASK);
+}
+
+void YBileNoteList(YIdVector* list, bool counted) {
+    if (load.active && !load.placed.empty())
+        load.lists.push_back({load.placed.back(), list, counted});
+}
+
+void YBileNoteValue(PK_Type* type, YPayload* payload) {
+    if (!YTypeIsObject(*type) || !payload->id) return;
+    payload->id = YBileRebase(payload->id);
+    if (load.active && !load.placed.empty())
+        load.refs.push_back({load.placed.back(), type, &payload->id, true});
+}
+
+void YBileNoteId(PK_ID* id, bool counted) {
+    if (!*id) return;
+    *id = YBileRebase(*id);
+    if (load.active && !load.placed.empty())
+        load.refs.push_back({load.placed.back(), nullptr, id, counted});
+}
+
+const uint8_t* YBileCurrentExtra(uint32_t* length) {
+    *length = load.length - load.imageSize;
+    return load.image + load.imageSize;
+}
+
+const uint8_t* YBileCurrentImage() {
+    return load.image;
+}
+
+int YBileLoadFinish(int ok) {
+    load.image = static_cast<uint8_t*>(YMemFree(load.image));
+    if (ok && (!referencesSound() || !YBileLabelsSound(load.placed))) ok = YBileCorrupt(__LINE__);
+    if (!ok) {
+        takeBack();
+    } else {
+        for (PK_ID id : load.placed)
+            if (YObjectIsLive(id)) YObjectUnlock(id, YObjectPeek(id));
+    }
+    load = LoadState{};
+    return ok;
+}
+
+void YBileLoadNotePlaced(PK_ID id, int fileCount) {
+    load.placed.push_back(id);
+    load.fileCounts.push_back(fileCount);
+}
+
+void YBileSetCurrentImage(uint8_t* image, uint32_t size, uint32_t length) {
+    YMemFree(load.image);
+    load.image = image;
+    load.imageSize = size;
+    load.length = length;
+}
+
+bool YBileDescribed(const YClassRecord* cls) {
+    for (const YClassRecord* c = cls; c && c->parent; c = c->parent)
+        if (c->instanceSize > c->parent->instanceSize && !c->fields) return false;
+    return true;
+}

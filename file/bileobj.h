@@ -1,0 +1,106 @@
+// The object records of binary dialog files: the routines the class writers and readers
+// share, the 32-bit object image built from the field tables of a class chain, the root
+// writer and reader, and the bookkeeping of one load (the objects placed so far, the ID
+// lists read) through which a failed load takes back everything it built.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "object/class.h"
+#include "object/idvec.h"
+#include "object/value.h"
+#include "pk.h"
+
+// Record tags: the first character in the high byte.
+constexpr uint16_t YTag(char a, char b) {
+    return YCode(a, b);
+}
+
+// --- shared routines ------------------------------------------------------------------------
+
+// Each object of the list through YModuleBinWrite (of the module given); stops at the first
+// failure.
+int YBileWriteIdList(const YIdVector& list, PK_ID module);
+// The list itself as one record (value = count, 4 bytes per ID); nothing for an empty list.
+int YBileWriteIds(uint16_t tag, const YIdVector& list);
+// A string record (value = length with its zero); nothing for null unless forced.
+int YBileWriteString(uint16_t tag, const char* text, int force = 0);
+// A block of n entries of the given size (value n); nothing for n = 0 unless forced.
+int YBileWriteArray(uint16_t tag, uint32_t n, const void* data, uint32_t size, int force = 0);
+
+// The record of a tag as a block the caller frees (the empty block when the writer skipped
+// it); null after a read failure (XBinaryReadFailed on top).
+void* YBileReadBlock(uint16_t tag, uint32_t* value, uint32_t* length);
+// An ID list record into an empty list: 1, or 0 with the error raised. Identifiers are
+// moved to the module being read; every one must name an object of the file by the end.
+// A counted list holds a reference to each entry.
+int YBileReadIdList(uint16_t tag, YIdVector* list, bool counted = true);
+// The identifiers of an ID list record as an array of *count (null for none), moved to the
+// module being read but not noted for the end of the load.
+int YBileReadIdArray(uint16_t tag, PK_ID** data, uint16_t* count);
+// An ID list whose count the image gives in the named field; 0 when they differ.
+int YBileReadListOf(const YClassRecord* cls, uint16_t tag, YIdVector* list, const char* count);
+// A string record: *text the string or null when absent; 0 for a corrupt record.
+int YBileReadString(uint16_t tag, char** text);
+// An array of entries of a fixed size: *count entries; 0 for a corrupt record.
+void* YBileReadArray(uint16_t tag, uint32_t size, uint32_t* count);
+// A corrupt record: the load fails (XBinaryReadFailed, module "object/oread"); answers 0.
+int YBileCorrupt(unsigned line);
+
+// --- the 32-bit image -----------------------------------------------------------------------
+
+// Bytes of the image of an object of the class (every part of its chain).
+uint32_t YBileImageSize(const YClassRecord* cls);
+// The image of an object field by field; pointers become presence marks (0 or 1).
+void YBileImageEncode(const YClassRecord* cls, const void* object, uint8_t* image);
+// The object's fields from an image; pointer fields are left null, identifiers are moved
+// to the module being read.
+void YBileImageDecode(const YClassRecord* cls, void* object, const uint8_t* image);
+// Encodes or decodes one part after its own field table.
+void YBileFieldsEncode(uint8_t* image, const void* record, const YFieldDesc* fields, unsigned n);
+void YBileFieldsDecode(void* record, const uint8_t* image, const YFieldDesc* fields, unsigned n);
+// A field of the image by its name (the first of that name in the chain); a pointer field's
+// value is its presence mark. The fields beside a pointer ("list.cap", "list.count") are
+// decoded as 0, so their values are asked of the image.
+uint32_t YBileImageValue(const YClassRecord* cls, const uint8_t* image, const char* field);
+
+// --- root writer and reader -----------------------------------------------------------------
+
+// The `thing` slots: the object image record (pass 0), and the new object from it.
+int YBileThingWrite(void* object, PK_ID id, int pass);
+PK_ID YBileThingRead(YClassRecord* cls, PK_ID parent);
+// The image of the object just read, until the next object is read (for the pointer marks).
+const uint8_t* YBileCurrentImage();
+// What the record of that object holds after the image (a text's entries), and its length.
+const uint8_t* YBileCurrentExtra(uint32_t* length);
+
+// --- one load -------------------------------------------------------------------------------
+
+// Starts and ends the bookkeeping of one file's load. At the end, a failed load (ok 0)
+// destroys every object it placed and gives back the modules it took; a sound one checks
+// that every identifier read names an object, and fails the same way when one does not.
+void YBileLoadBegin();
+int YBileLoadFinish(int ok);
+// An object the load placed (locked until the end) and the reference count its file gives.
+void YBileLoadNotePlaced(PK_ID id, int fileCount);
+// The image record of the object being read (owned by the load until the next one).
+void YBileSetCurrentImage(uint8_t* image, uint32_t size, uint32_t length);
+// Whether the image and the class records carry every part of the class chain: a class that
+// keeps a part of its own without a field table would lose it, and is neither written nor
+// read.
+bool YBileDescribed(const YClassRecord* cls);
+// A module number taken by the load (given back when the load fails).
+void YBileLoadNoteModule(PK_ID module);
+// Whether the label tables of the objects placed agree with the labels the objects name.
+bool YBileLabelsSound(const std::vector<PK_ID>& placed);
+// The identifier a file identifier stands for in this load (0 stays 0).
+PK_ID YBileRebase(PK_ID id);
+// A list read into the object read last: checked at the end, emptied when the load fails.
+void YBileNoteList(YIdVector* list, bool counted);
+// A counted reference read into an object-typed value or a bare identifier of the object read
+// last: moved to the module being read, checked at the end, dropped when the load fails.
+void YBileNoteValue(PK_Type* type, YPayload* payload);
+void YBileNoteId(PK_ID* id, bool counted = true);
+// Sets the module into which identifiers of the file are moved (kinds 1 and 2).
+void YBileSetReadModule(PK_ID module);

@@ -1,0 +1,310 @@
+// Binary dialog files of parsed dialogs: the bytes of a few small dialogs are pinned by
+// golden files; a dump read back gives the same objects, reference counts and printed text;
+// damaged files and failing memory make the load fail without leaving anything behind.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "file/alloc.h"
+#include "file/bile.h"
+#include "file/errtab.h"
+#include "file/file.h"
+#include "file/stream.h"
+#include "object/dispatch.h"
+#include "object/oprint.h"
+#include "object/root.h"
+#include "object/slot.h"
+#include "object/types.h"
+#include "parse_fixture.h"
+
+namespace {
+
+// Small dialogs whose files are pinned byte for byte (tests/parse/golden/<name>.bin).
+struct Golden {
+    const char* name;
+    const char* script;
+};
+constexpr Golden kGoldens[] = {
+    {"members", "dialog D\nwindow W { integer N := 3; string S := \"x\"; integer A[2] := 4;\n"
+                "string K[string]; .K[\"a\"] := \"b\"; }\n"},
+    {"children",
+     "dialog C\nwindow W { pushbutton P { string T := \"p\"; anyvalue M shadows W.N; }\n"
+     "integer N := 1; .userdata := \"u\"; }\nmodel window B { }\nB I { }\n"},
+    {"variables", "dialog V\nconfig variable integer Count := 5;\nvariable anyvalue Ref := Count;\n"
+                  "window W { .userdata := Ref; }\n"},
+    {"functions", "dialog F\nfunction c integer Compute(integer A input, string[4] B output);\n"
+                  "function pascal callback OnEvent() for select, activate alias \"cb\";\n"},
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The printed text without its comment lines (comments are not kept in binary files).
+std::string withoutComments(const std::string& text) {
+    std::string out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("!!", 0) != 0) out += line + "\n";
+    return out;
+}
+
+// The offset of the header of the first record of a type after the file header.
+size_t recordAt(const std::string& bytes, uint16_t type) {
+    auto word = [&](size_t at, int n) {
+        uint32_t v = 0;
+        for (int k = n - 1; k >= 0; --k) v = v << 8 | static_cast<uint8_t>(bytes[at + k]);
+        return v;
+    };
+    for (size_t at = 130; at + 10 <= bytes.size(); at += 10 + word(at, 4))
+        if (word(at + 8, 2) == type) return at;
+    return std::string::npos;
+}
+
+class BileDumpTest : public ParseTest {
+  protected:
+    // Writes a dialog as a binary dialog file of a kind and answers its bytes.
+    std::string Dump(PK_ID dialog, int kind = 1) {
+        const std::string path = dir_.file("out.bin");
+        EXPECT_EQ(YBileWriteDump(path.c_str(), dialog, kind), 1) << ErrWin();
+        return readFile(path);
+    }
+    // Loads bytes as a binary dialog file; 0 when the load fails.
+    PK_ID Load(const std::string& bytes) {
+        YStream* s = YStreamOpenMemory(bytes.data(), bytes.size(), YSM_DIALOG);
+        PK_ID id = YBileLoadBinary(s, 0);
+        YStreamClose(s);
+        if (id) made_.push_back(id);
+        return id;
+    }
+    // The printed script of a loaded dialog. The store marks a module read from a binary file,
+    // and the printer then prints its objects as "<binary object ...>": the mark is taken off
+    // to compare what the file carried.
+    std::string Print(PK_ID id) {
+        YModuleRecordOf(id)->flags &= ~YMF_BINARY;
+        char buffer[1 << 16] = {};
+        YStream* s = YStreamOpenString(buffer, sizeof buffer, 0);
+        YObjectPrintScript(id, s, 0, YPF_NOREPOSID, 0);
+        YStreamClose(s);
+        return withoutComments(buffer);
+    }
+    std::vector<int> RefCounts(PK_ID module) {
+        std::vector<int> counts;
+        for (unsigned n = 1; n <= YModuleHighest(module); ++n) {
+            PK_ID id = YIdMake(YIdModule(module), n);
+            counts.push_back(YObjectIsLive(id) ? YObjectRefCount(id) : -1);
+        }
+        return counts;
+    }
+    // Loading must fail and leave no object; a load that succeeds (a damaged byte that still
+    // makes sense) is deleted again.
+    void LoadLeavesNothing(const std::string& bytes, const std::string& what) {
+        // Thousands of failed loads: each reports into a stream of its own.
+        YStream *log = YLogStream, *errWin = YErrWinStream;
+        YLogStream = YStreamOpenString(nullptr, 0, YSM_TEXT);
+        YErrWinStream = YStreamOpenString(nullptr, 0, YSM_TEXT);
+        PK_ID id = Load(bytes);
+        YStreamClose(YLogStream);
+        YStreamClose(YErrWinStream);
+        YLogStream = log;
+        YErrWinStream = errWin;
+        if (id) {
+            made_.pop_back();
+            YObjectDelete(id, 0, 1, 0, 1);
+        }
+        YErrorStackClear();
+        ASSERT_EQ(YModuleCount(), 0u) << what;
+        ASSERT_EQ(YRootTopObjects()->count, 0) << what;
+    }
+    std::string GoldenBytes(const Golden& g) {
+        PK_ID dialog = Parse(g.script);
+        EXPECT_NE(dialog, 0u) << g.name << ErrWin();
+        std::string bytes = Dump(dialog);
+        Drop(dialog);
+        return bytes;
+    }
+    // The newest error on the stack (0 for none).
+    static PK_ErrorCode Top() {
+        PK_ErrorCode codes[8] = {};
+        return YErrorStackCodes(codes, 8) > 0 ? codes[0] : 0;
+    }
+    TempDir dir_;
+};
+
+TEST_F(BileDumpTest, SmallDialogsWriteTheGoldenBytes) {
+    for (const Golden& g : kGoldens) {
+        const std::string golden = readFile(DataPath("../golden/" + std::string(g.name) + ".bin"));
+        ASSERT_FALSE(golden.empty()) << g.name;
+        EXPECT_TRUE(GoldenBytes(g) == golden) << g.name;
+    }
+}
+
+TEST_F(BileDumpTest, ADumpReadsBackAsItWasWritten) {
+    for (const Golden& g : kGoldens) {
+        PK_ID dialog = Parse(g.script);
+        ASSERT_NE(dialog, 0u) << ErrWin();
+        const std::string printed = Print(dialog);
+        const std::vector<int> counts = RefCounts(dialog);
+        const std::string bytes = Dump(dialog);
+        Drop(dialog);
+        PK_ID again = Load(bytes);
+        ASSERT_NE(again, 0u) << g.name << ErrWin();
+        EXPECT_TRUE(YModuleIsBinary(again));
+        EXPECT_EQ(Print(again), printed) << g.name;
+        EXPECT_EQ(RefCounts(again), counts) << g.name;
+        // Lists are read back with the room they fill: from the second dump on, the bytes stay.
+        const std::string second = Dump(again);
+        Drop(again);
+        PK_ID third = Load(second);
+        ASSERT_NE(third, 0u) << g.name << ErrWin();
+        EXPECT_TRUE(Dump(third) == second) << g.name;
+    }
+}
+
+// Dialogs of the corpus whose classes binary files carry come back as they were; the others
+// are refused by the writer, which then leaves no file that claims to be whole.
+TEST_F(BileDumpTest, TheCorpusRoundTripsOrIsRefused) {
+    for (const char* name : {"objects.dlg", "module.mod", "resources.dlg"}) {
+        PK_ID dialog = ParseFile(name);
+        if (!dialog) continue; // the text reader's own tests cover this file
+        const std::string printed = Print(dialog);
+        const std::vector<int> counts = RefCounts(dialog);
+        const std::string path = dir_.file("corpus.bin");
+        if (!YBileWriteDump(path.c_str(), dialog, 1)) {
+            EXPECT_EQ(Top(), YERR_XXXX) << name;
+            YErrorStackClear();
+            continue;
+        }
+        Drop(dialog);
+        PK_ID again = Load(readFile(path));
+        ASSERT_NE(again, 0u) << name << ErrWin();
+        EXPECT_EQ(Print(again), printed) << name;
+        EXPECT_EQ(RefCounts(again), counts) << name;
+    }
+}
+
+TEST_F(BileDumpTest, EveryDamagedByteAndEveryTruncationLeavesNothing) {
+    const std::string bytes = GoldenBytes(kGoldens[1]);
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        std::string damaged = bytes;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+        LoadLeavesNothing(damaged, "byte " + std::to_string(at));
+        LoadLeavesNothing(bytes.substr(0, at), "cut at " + std::to_string(at));
+    }
+}
+
+// Records that disagree with the images or with each other: the load fails.
+TEST_F(BileDumpTest, RecordsThatDisagreeFailTheLoad) {
+    const std::string bytes = GoldenBytes(kGoldens[0]);
+    struct Case {
+        const char* what;
+        uint16_t type;
+        size_t offset; // in the record header: 0 length, 4 value
+        int delta;
+    } cases[] = {
+        {"a reference count one too high", YCode('W', 'N'), 4, 1},
+        {"a reference count one too low", YCode('W', 'N'), 4, -1},
+        {"a member count that is not the image's", YCode('.', 'm'), 4, -1},
+        {"a string whose value is not its length", YCode(';', 'e'), 4, 1},
+        {"an array whose count is not its length", YCode(';', 'a'), 4, 1},
+        {"a list whose count is not its length", YCode('$', 'C'), 4, 1},
+    };
+    for (const Case& c : cases) {
+        const size_t at = recordAt(bytes, c.type);
+        ASSERT_NE(at, std::string::npos) << c.what;
+        std::string damaged = bytes;
+        damaged[at + c.offset] = static_cast<char>(damaged[at + c.offset] + c.delta);
+        EXPECT_EQ(Load(damaged), 0u) << c.what;
+        // A child's failure ends as error 10 of its parent's load, the stack cleared first.
+        const PK_ErrorCode top = Top();
+        EXPECT_TRUE(top == YERR_XXXX || top == YErrorCode(YE_XBinaryReadFailed, YSEV_E))
+            << c.what << " " << (top & 0xFFFF);
+        YErrorStackClear();
+        EXPECT_EQ(YModuleCount(), 0u) << c.what;
+    }
+}
+
+TEST_F(BileDumpTest, EveryFailingAllocationFailsTheLoadCleanly) {
+    const std::string bytes = GoldenBytes(kGoldens[1]);
+    for (long n = 0;; ++n) {
+        YMemFaultConfig(n, false);
+        PK_ID id = Load(bytes);
+        const long faults = YMemFaultCount();
+        YMemFaultConfig(-1, false);
+        if (id) {
+            EXPECT_EQ(faults, 0) << n;
+            break;
+        }
+        ASSERT_GT(faults, 0) << n;
+        YErrorStackClear();
+        ASSERT_EQ(YModuleCount(), 0u) << "allocation " << n;
+        ASSERT_LT(n, 5000);
+    }
+}
+
+TEST_F(BileDumpTest, ADumpHoldsEveryDialogAndLoadsOnlyIntoAnEmptyEngine) {
+    PK_ID first = Parse(kGoldens[0].script);
+    PK_ID second = Parse(kGoldens[1].script, YPARSE_DIALOG, "u.dlg");
+    ASSERT_TRUE(first && second) << ErrWin();
+    const std::string printedFirst = Print(first), printedSecond = Print(second);
+    const std::string bytes = Dump(first, 3);
+    ASSERT_GT(bytes.size(), 140u);
+    EXPECT_EQ(bytes.substr(126, 4), std::string(reinterpret_cast<const char*>(&first), 4));
+    EXPECT_EQ(bytes.substr(bytes.size() - 10), std::string("\0\0\0\0\0\0\0\0\x5d\x2d", 10));
+    EXPECT_EQ(Load(bytes), 0u);
+    EXPECT_EQ(YRootTopObjects()->count, 2) << "nothing more was loaded";
+    Drop(first);
+    Drop(second);
+    ASSERT_EQ(Load(bytes), first) << ErrWin();
+    ASSERT_EQ(YRootTopObjects()->count, 2);
+    made_.push_back(YRootTopObjects()->data[1]);
+    EXPECT_EQ(Print(YRootTopObjects()->data[0]), printedFirst);
+    EXPECT_EQ(Print(YRootTopObjects()->data[1]), printedSecond);
+}
+
+// A string a variable holds (a rule's assignment, not a text of the script) is carried by a
+// dump alone.
+TEST_F(BileDumpTest, AStringValueOfAVariableTravelsInADumpOnly) {
+    PK_ID dialog = Parse("dialog S\nvariable anyvalue T;\n");
+    ASSERT_NE(dialog, 0u) << ErrWin();
+    YValue text = YValueStr("t");
+    ASSERT_EQ(YObjectSetValue(Find(dialog, "T"), YA_value, nullptr, nullptr, &text, 0, 0, 0), 1);
+    const std::string single = Dump(dialog, 1), dump = Dump(dialog, 3);
+    Drop(dialog);
+    for (const auto& [bytes, value] : {std::pair{single, ""}, std::pair{dump, "t"}}) {
+        PK_ID again = Load(bytes);
+        ASSERT_NE(again, 0u) << ErrWin();
+        EXPECT_EQ(GetString(Find(again, "T"), YA_value), value);
+        Drop(again);
+    }
+}
+
+TEST_F(BileDumpTest, SaveWritesTheScriptWithOrWithoutRepositoryIds) {
+    PK_ID dialog = Parse("dialog R reposid(\"D-1\")\nwindow W { }\n");
+    ASSERT_NE(dialog, 0u) << ErrWin();
+    for (int flag : {0, 1}) {
+        const std::string path = dir_.file("saved.dlg");
+        ASSERT_EQ(YBileSaveText(dialog, path.c_str(), flag), 1);
+        const std::string saved = readFile(path);
+        EXPECT_EQ(saved.find("D-1") != std::string::npos, flag == 0) << saved;
+        EXPECT_NE(saved.find("window W"), std::string::npos) << saved;
+    }
+    EXPECT_EQ(YBileSaveText(dialog, "=repository(x)", 0), 0);
+}
+
+TEST_F(BileDumpTest, AFileThatCannotBeWrittenWholeIsAFailure) {
+    PK_ID dialog = Parse(kGoldens[0].script);
+    ASSERT_NE(dialog, 0u);
+    EXPECT_EQ(YBileWriteDump("/dev/full", dialog, 1), 0);
+    EXPECT_EQ(Top(), YERR_XXXX);
+    YErrorStackClear();
+    EXPECT_EQ(YRootTopObjects()->count, 1) << "the dialog is listed again";
+    EXPECT_EQ(YBileWriteDump(dir_.file("no/such/dir.bin").c_str(), dialog, 1), 0);
+    EXPECT_EQ(Top(), YErrorCode(YE_OpenDileFail, YSEV_E));
+}
+
+} // namespace
