@@ -47,14 +47,19 @@ size_t used(const YStream* s) {
 
 // --- string streams -----------------------------------------------------------------
 
+// Text written into the stream while its buffer is being resized (the allocator's size
+// warning when this is the log stream) is dropped: the buffer it would go to is moving.
 int stringOverflow(YStream* s, int c) {
-    if (s->error) return -1;
+    if (s->error || s->growing) return -1;
     if (s->callerBuffer) {
         s->error = YERR_BuffTrunc;
         return -1;
     }
     size_t n = used(s);
-    if (!YMemResize(&s->buf, s->size + s->step)) {
+    s->growing = 1;
+    bool grown = YMemResize(&s->buf, s->size + s->step);
+    s->growing = 0;
+    if (!grown) {
         s->error = static_cast<uint16_t>(YERR_AllocFail);
         return -1;
     }

@@ -59,6 +59,7 @@ struct YStream {
     size_t level = 0;         // fill level
     size_t step = 0;          // growth step of string streams
     uint8_t callerBuffer = 0; // the buffer is the caller's
+    uint8_t growing = 0;      // a string stream's buffer is being resized
     void* user = nullptr;     // for the kind's own use (message box, tests)
 };
 

@@ -5,6 +5,7 @@
 #include "engine_test.h"
 #include "file/alloc.h"
 #include "file/error.h"
+#include "file/file.h"
 #include "wsiheadless/headless.h"
 
 namespace {
@@ -46,6 +47,26 @@ TEST_F(StreamTest, OwnBufferGrowsByItsStep) {
     EXPECT_EQ(n, 1200u);
     EXPECT_EQ(s->ops.query(s, YSQ_POSITION), 1200);
     YStreamClose(s);
+}
+
+// The log stream growing past the allocator's size warning: the warning, written into the
+// stream whose buffer is being resized, is dropped instead of moving the buffer twice.
+TEST_F(StreamTest, LogStreamGrowingPastTheSizeWarningKeepsItsText) {
+    YStream* s = YStreamOpenString(nullptr, 0x4000, YSM_TEXT);
+    YStream* saved = YLogStream;
+    YLogStream = s;
+    std::string text(0x10000, 'y');
+    putAll(s, text.c_str());
+    YLogStream = saved;
+    size_t n = 0;
+    EXPECT_EQ(std::string(YStreamStringText(s, &n)), text);
+    EXPECT_EQ(s->error, 0);
+    YStreamClose(s);
+    // Written again with another log stream, the same growth is reported there.
+    YStream* t = YStreamOpenString(nullptr, 0x4000, YSM_TEXT);
+    putAll(t, text.c_str());
+    YStreamClose(t);
+    EXPECT_NE(Log().find("MS-Windows sizelimit exceeded"), std::string::npos);
 }
 
 TEST_F(StreamTest, GrowthFailureSetsOutOfMemory) {
