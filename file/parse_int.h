@@ -63,7 +63,9 @@ struct YParseContext {
     PK_ID lastClosed;   // the object most recently popped
     PK_ID moduleDialog; // a dialog that a module header made
     PK_ID objects[YPARSE_OBJECT_DEPTH];
-    unsigned objectCount; // objects[objectCount - 1] is the current object
+    uint8_t exporting[YPARSE_OBJECT_DEPTH]; // the object was written with "export"
+    unsigned objectCount;                   // objects[objectCount - 1] is the current object
+    uint8_t exportNext;                     // "export" was read: the next object pushed is exported
     PK_ID modules[YPARSE_MODULE_DEPTH + 1];
     unsigned moduleCount;
     PK_ID imports[YPARSE_IMPORT_DEPTH + 1];

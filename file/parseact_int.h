@@ -53,6 +53,9 @@ int YParseDialogHead(YParseContext* ctx, const char* name);
 int YParseModuleHead(YParseContext* ctx, const char* name);
 void YParseModuleMark(YParseContext* ctx);
 void YParseFileDone(YParseContext* ctx, int module);
+// The value of an "export" word (or its absence) before a declaration; the next object
+// pushed remembers it.
+int YParseExportOpt(YParseContext* ctx, int exported);
 int YParseExportFlag(YParseContext* ctx);
 void YParseTopItem(YParseContext* ctx, int exported);
 int YParseExport(YParseContext* ctx, PK_ID object);

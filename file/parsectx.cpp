@@ -91,6 +91,8 @@ int YParsePush(YParseContext* ctx, PK_ID object) {
         YScanReport(ctx->scanner, 0, "Objects nested deeper than %u", YPARSE_OBJECT_DEPTH);
         return 0;
     }
+    ctx->exporting[ctx->objectCount] = ctx->exportNext;
+    ctx->exportNext = 0;
     ctx->objects[ctx->objectCount++] = object;
     ctx->target = object;
     return 1;

@@ -127,10 +127,26 @@ int YParseExportFlag(YParseContext* ctx) {
     return 0;
 }
 
+int YParseExportOpt(YParseContext* ctx, int exported) {
+    ctx->lastClosed = 0;
+    ctx->exportNext = exported ? 1 : 0;
+    return exported;
+}
+
+namespace {
+// An enclosing object whose block is still open and that was written with "export": it is
+// exported when its block closes, after the objects inside it.
+bool exportsLater(const YParseContext* ctx, PK_ID object) {
+    for (unsigned k = 0; k < ctx->objectCount; ++k)
+        if (ctx->objects[k] == object) return ctx->exporting[k];
+    return false;
+}
+} // namespace
+
 int YParseExport(YParseContext* ctx, PK_ID object) {
     if (!object || !YObjectIsLive(object)) return 1;
     auto parent = static_cast<PK_ID>(YObjectQuery(object, YA_parent, 0));
-    if (parent && !isExported(parent) && !isModuleLike(ctx, parent)) {
+    if (parent && !isExported(parent) && !exportsLater(ctx, parent) && !isModuleLike(ctx, parent)) {
         YScanWarn(ctx->scanner, 0, "Cannot export $I because parent $I is not exported", object,
                   parent);
         return 1;

@@ -192,8 +192,8 @@ top_items
     | %empty
     ;
 export_opt
-    : "export"                                { ctx->lastClosed = 0; $$.n = YParseExportFlag(ctx); }
-    | %empty                                  { ctx->lastClosed = 0; $$.n = 0; }
+    : "export"                                { $$.n = YParseExportOpt(ctx, YParseExportFlag(ctx)); }
+    | %empty                                  { $$.n = YParseExportOpt(ctx, 0); }
     ;
 open_scope: %empty                            { DO(YParseOpenScope(ctx)); } ;
 dialog_header: dialog_head reposid_opt header_body ;

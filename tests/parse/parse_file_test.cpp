@@ -164,9 +164,9 @@ TEST_F(ParseTest, ExportsInModules) {
     EXPECT_EQ(Get(Find(m, "Shared"), YA_export).v.i, 1);
     EXPECT_EQ(Get(Find(m, "Ink"), YA_export).v.i, 1);
     EXPECT_EQ(Get(Find(m, "Private"), YA_export).v.i, 0);
-    EXPECT_EQ(Get(Find(m, "Shared.Press"), YA_export).v.i, 0) << "its parent was not exported yet";
-    EXPECT_NE(ErrWin().find("Cannot export pushbutton Lib.Shared.Press because parent"),
-              std::string::npos);
+    EXPECT_EQ(Get(Find(m, "Shared.Press"), YA_export).v.i, 1)
+        << "the block of an exported parent exports its children";
+    EXPECT_EQ(ErrWin().find("Cannot export"), std::string::npos) << ErrWin();
 }
 
 TEST_F(ParseTest, ExportOfADeclarationWithoutObjectExportsNothingElse) {

@@ -114,16 +114,21 @@ TEST_F(KeepTest, CommentsGoToTheRuleAfterThem) {
 }
 
 // "export" before a rule in an object block exports it as it exports a child object, with
-// the same refusals (an object is exported when its block is closed, so the rules in the
-// block of an exported window are refused as its children are; a module's own block
-// exports them). Functions in a block go the same way.
+// the same refusals: the parent must be exported, or be written with "export" itself (it is
+// exported only when its block closes, after what the block holds). A module's own block
+// exports them. Functions in a block go the same way.
 TEST_F(KeepTest, ExportBeforeARuleInABlock) {
     CheckDiags("", {
                        {"module M\n{\n    export rule R { }\n}\n", "", true},
                        {"module M\n{\n    export function F();\n}\n", "", true},
                        {"dialog D\nwindow W\n{\n    export function F();\n}\n",
                         "Export in dialog not allowed", true},
-                       {"module M\nexport window W\n{\n    export rule R { }\n}\n",
+                       {"module M\nexport window W\n{\n    export rule R { }\n}\n", "", true},
+                       {"module M\nwindow W\n{\n    export rule R { }\n}\n",
+                        "Cannot export rule window M.W:R because parent window M.W is not "
+                        "exported",
+                        true},
+                       {"module M\nexport function F();\nwindow W\n{\n    export rule R { }\n}\n",
                         "Cannot export rule window M.W:R because parent window M.W is not "
                         "exported",
                         true},
