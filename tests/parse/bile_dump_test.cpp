@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "bile_fixture.h"
 #include "file/alloc.h"
 #include "file/bile.h"
 #include "file/errtab.h"
@@ -16,7 +17,6 @@
 #include "object/root.h"
 #include "object/slot.h"
 #include "object/types.h"
-#include "parse_fixture.h"
 
 namespace {
 
@@ -37,102 +37,9 @@ constexpr Golden kGoldens[] = {
                   "function pascal callback OnEvent() for select, activate alias \"cb\";\n"},
 };
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// The printed text without its comment lines (comments are not kept in binary files).
-std::string withoutComments(const std::string& text) {
-    std::string out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("!!", 0) != 0) out += line + "\n";
-    return out;
-}
-
-// The offset of the header of the first record of a type after the file header.
-size_t recordAt(const std::string& bytes, uint16_t type) {
-    auto word = [&](size_t at, int n) {
-        uint32_t v = 0;
-        for (int k = n - 1; k >= 0; --k) v = v << 8 | static_cast<uint8_t>(bytes[at + k]);
-        return v;
-    };
-    for (size_t at = 130; at + 10 <= bytes.size(); at += 10 + word(at, 4))
-        if (word(at + 8, 2) == type) return at;
-    return std::string::npos;
-}
-
-class BileDumpTest : public ParseTest {
+class BileDumpTest : public BileFileTest {
   protected:
-    // Writes a dialog as a binary dialog file of a kind and answers its bytes.
-    std::string Dump(PK_ID dialog, int kind = 1) {
-        const std::string path = dir_.file("out.bin");
-        EXPECT_EQ(YBileWriteDump(path.c_str(), dialog, kind), 1) << ErrWin();
-        return readFile(path);
-    }
-    // Loads bytes as a binary dialog file; 0 when the load fails.
-    PK_ID Load(const std::string& bytes) {
-        YStream* s = YStreamOpenMemory(bytes.data(), bytes.size(), YSM_DIALOG);
-        PK_ID id = YBileLoadBinary(s, 0);
-        YStreamClose(s);
-        if (id) made_.push_back(id);
-        return id;
-    }
-    // The printed script of a loaded dialog. The store marks a module read from a binary file,
-    // and the printer then prints its objects as "<binary object ...>": the mark is taken off
-    // to compare what the file carried.
-    std::string Print(PK_ID id) {
-        YModuleRecordOf(id)->flags &= ~YMF_BINARY;
-        char buffer[1 << 16] = {};
-        YStream* s = YStreamOpenString(buffer, sizeof buffer, 0);
-        YObjectPrintScript(id, s, 0, YPF_NOREPOSID, 0);
-        YStreamClose(s);
-        return withoutComments(buffer);
-    }
-    std::vector<int> RefCounts(PK_ID module) {
-        std::vector<int> counts;
-        for (unsigned n = 1; n <= YModuleHighest(module); ++n) {
-            PK_ID id = YIdMake(YIdModule(module), n);
-            counts.push_back(YObjectIsLive(id) ? YObjectRefCount(id) : -1);
-        }
-        return counts;
-    }
-    // Loading must fail and leave no object; a load that succeeds (a damaged byte that still
-    // makes sense) is deleted again.
-    void LoadLeavesNothing(const std::string& bytes, const std::string& what) {
-        // Thousands of failed loads: each reports into a stream of its own.
-        YStream *log = YLogStream, *errWin = YErrWinStream;
-        YLogStream = YStreamOpenString(nullptr, 0, YSM_TEXT);
-        YErrWinStream = YStreamOpenString(nullptr, 0, YSM_TEXT);
-        PK_ID id = Load(bytes);
-        YStreamClose(YLogStream);
-        YStreamClose(YErrWinStream);
-        YLogStream = log;
-        YErrWinStream = errWin;
-        if (id) {
-            made_.pop_back();
-            YObjectDelete(id, 0, 1, 0, 1);
-        }
-        YErrorStackClear();
-        ASSERT_EQ(YModuleCount(), 0u) << what;
-        ASSERT_EQ(YRootTopObjects()->count, 0) << what;
-    }
-    std::string GoldenBytes(const Golden& g) {
-        PK_ID dialog = Parse(g.script);
-        EXPECT_NE(dialog, 0u) << g.name << ErrWin();
-        std::string bytes = Dump(dialog);
-        Drop(dialog);
-        return bytes;
-    }
-    // The newest error on the stack (0 for none).
-    static PK_ErrorCode Top() {
-        PK_ErrorCode codes[8] = {};
-        return YErrorStackCodes(codes, 8) > 0 ? codes[0] : 0;
-    }
-    TempDir dir_;
+    std::string GoldenBytes(const Golden& g) { return DumpScript(g.script); }
 };
 
 TEST_F(BileDumpTest, SmallDialogsWriteTheGoldenBytes) {
