@@ -7,11 +7,19 @@
 // The dialog: 500 windows, each with a group box holding 18 push buttons (20 objects a
 // window), a user attribute on every object, and one event rule a window whose body has a
 // local variable, an if statement and an assignment.
+//
+// The loaded dialog is also written as a binary dialog file (to a temporary file), and that
+// file is loaded back from memory: the ratio of BinaryLoad to Load is what the binary form
+// saves over reading the script.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "file/bile.h"
 #include "file/error.h"
 #include "file/parser.h"
 #include "file/scan.h"
@@ -38,8 +46,8 @@ std::string GenerateDialog() {
         }
         text += "  }\n";
         text += "  on close {\n    variable integer N := 1;\n"
-                "    if Clicks > 10 then N := N + Clicks * 2; endif\n"
-                "    Clicks := N;\n  }\n}\n";
+                "    if this.Clicks > 10 then N := N + this.Clicks * 2; endif\n"
+                "    this.Clicks := N;\n  }\n}\n";
     }
     return text;
 }
@@ -120,9 +128,71 @@ void Print(benchmark::State& state) {
                                                      benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Where the benchmark's binary file goes.
+const std::string& DumpPath() {
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / "pk_load_bench.bin").string();
+    return path;
+}
+
+// Writing the loaded dialog as a binary dialog file.
+void Dump(benchmark::State& state) {
+    PK_ID dialog = LoadedDialog();
+    if (!dialog) {
+        state.SkipWithError("the generated dialog did not load");
+        return;
+    }
+    for (auto _ : state) {
+        if (!YBileWriteDump(DumpPath().c_str(), dialog, 1)) {
+            state.SkipWithError("the dialog could not be written");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<int64_t>(std::filesystem::file_size(DumpPath())));
+    state.counters["objects/s"] = benchmark::Counter(static_cast<double>(kObjects),
+                                                     benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The bytes of the binary file of the generated dialog, written once.
+const std::string& DumpBytes() {
+    static const std::string bytes = [] {
+        PK_ID dialog = LoadedDialog();
+        if (!dialog || !YBileWriteDump(DumpPath().c_str(), dialog, 1)) return std::string();
+        std::ifstream in(DumpPath(), std::ios::binary);
+        std::stringstream data;
+        data << in.rdbuf();
+        return data.str();
+    }();
+    return bytes;
+}
+
+// Loading that file from memory; the dialog it made is deleted outside the timing.
+void BinaryLoad(benchmark::State& state) {
+    const std::string& bytes = DumpBytes();
+    for (auto _ : state) {
+        YStream* s = YStreamOpenMemory(bytes.data(), bytes.size(), YSM_DIALOG);
+        PK_ID dialog = bytes.empty() ? 0 : YBileLoadBinary(s, 0);
+        YStreamClose(s);
+        if (!dialog) {
+            state.SkipWithError("the binary file did not load");
+            break;
+        }
+        state.PauseTiming();
+        YObjectDelete(dialog, 0, 1, 0, 1);
+        YErrorStackClear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+    state.counters["objects/s"] = benchmark::Counter(static_cast<double>(kObjects),
+                                                     benchmark::Counter::kIsIterationInvariantRate);
+}
+
 BENCHMARK(ScanOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(Print)->Unit(benchmark::kMillisecond);
+BENCHMARK(Dump)->Unit(benchmark::kMillisecond);
+BENCHMARK(BinaryLoad)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
