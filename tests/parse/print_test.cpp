@@ -40,11 +40,16 @@ class PrintTest : public ParseTest {
     }
 };
 
-TEST_F(PrintTest, TheCorpusReadsBackAsItPrints) {
-    for (std::string file :
-         {"objects.dlg", "resources.dlg", "rules.dlg", "rule_forms.dlg", "module.mod"}) {
+constexpr const char* kCorpus[] = {"objects.dlg", "resources.dlg", "rules.dlg", "rule_forms.dlg",
+                                   "module.mod"};
+
+// Each file of the corpus prints as its golden file (tests/parse/golden/<name>.txt), and that
+// print reads back as the same text.
+TEST_F(PrintTest, TheCorpusPrintsAsTheGoldenFilesAndReadsBack) {
+    for (std::string file : kCorpus) {
         SCOPED_TRACE(file);
-        RoundTrip(DataText(file), file.ends_with(".mod"));
+        EXPECT_EQ(RoundTrip(DataText(file), file.ends_with(".mod")),
+                  DataText("../golden/" + file + ".txt"));
     }
 }
 
