@@ -23,6 +23,7 @@
 #include "object/types.h"
 #include "rule/evqueue.h"
 #include "rule/rule.h"
+#include "rulefix.h"
 #include "wsiheadless/headless.h"
 
 namespace {
@@ -51,34 +52,8 @@ std::vector<PK_ID> listOf(PK_ID owner, PK_Attribute list) {
 }
 } // namespace
 
-class RulePrintTest : public EngineTest {
+class RulePrintTest : public ParsedRuleTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        YClassInit();
-        YiHeadlessReset();
-        YEventServices = YEventServicesDefault;
-    }
-    void TearDown() override {
-        for (auto it = made_.rbegin(); it != made_.rend(); ++it)
-            if (YObjectIsLive(*it)) YObjectDelete(*it, 1, 1, 0, 1);
-        YScanSetCurrent(nullptr);
-        EXPECT_EQ(YModuleCount(), 0u) << "objects left alive";
-        EngineTest::TearDown();
-    }
-
-    PK_ID Parse(const std::string& text) {
-        YStream* stream = YStreamOpenMemory(text.data(), text.size(), YSM_TEXT);
-        PK_ID id = YParseStream(stream, "t.dlg", 0, 0, 0, YPARSE_DIALOG);
-        YStreamClose(stream);
-        if (id) made_.push_back(id);
-        if (PK_ID left = YParseFailedResult()) made_.push_back(left);
-        return id;
-    }
-    PK_ID Find(PK_ID dialog, const char* name) const {
-        PK_ID label = YLabelLookup(YIdModuleObject(dialog), name);
-        return label ? YObjectFindChild(dialog, label, 0, 0, 0, nullptr, 0, 0) : 0;
-    }
     static std::string Print(PK_ID rule, unsigned flags, uint16_t failing = 0) {
         YStream* s = YStreamOpenString(nullptr, 0, YSM_TEXT);
         YRulePrint(rule, s, failing, flags, 0);
@@ -95,13 +70,6 @@ class RulePrintTest : public EngineTest {
         std::string text = StreamText(s);
         YStreamClose(s);
         return text;
-    }
-    // A rule text read into the module of a dialog (at its top level): the rule, or 0.
-    static PK_ID ReadRule(PK_ID dialog, const std::string& text) {
-        YStream* s = YStreamOpenMemory(text.data(), text.size(), YSM_TEXT);
-        PK_ID rule = YParseRule(s, YIdModuleObject(dialog), 0, 1);
-        YStreamClose(s);
-        return rule;
     }
     // The first event rule of W in a dialog made of the text, printed in W's block.
     std::string PrintedIn(const std::string& text) {
@@ -120,8 +88,6 @@ class RulePrintTest : public EngineTest {
         for (const char* mark : {"?EXP", "?OP?", "<type#", "<<<"})
             EXPECT_EQ(first.find(mark), std::string::npos) << first;
     }
-
-    std::vector<PK_ID> made_;
 };
 
 // Every statement and expression node kind, written without object paths (a path stays
