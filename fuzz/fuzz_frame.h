@@ -3,9 +3,16 @@
 // stack cleared after it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
+#include "file/bile.h"
 #include "file/error.h"
 #include "file/file.h"
 #include "file/stream.h"
+#include "object/class.h"
+#include "object/dispatch.h"
+#include "object/slot.h"
 
 template <typename Run>
 int YFuzzCaptured(Run run) {
@@ -22,4 +29,19 @@ int YFuzzCaptured(Run run) {
     YStreamClose(log);
     YStreamClose(errWin);
     return 0;
+}
+
+// One input loaded as a dialog file of the stream mode given (text or binary) through the
+// load dispatcher, in a class table built once. Whatever was loaded is deleted again, and no
+// module may be left behind: a failed load must take back every object it placed.
+inline void YFuzzLoadDialog(const uint8_t* data, size_t size, uint16_t mode, const char* name) {
+    static const bool ready = [] {
+        YClassInit();
+        return true;
+    }();
+    (void)ready;
+    YStream* s = YStreamOpenMemory(data, size, mode);
+    PK_ID dialog = s ? YBileLoadDialogStream(s, name, mode) : 0;
+    if (dialog) YObjectDelete(dialog, 0, 1, 0, 1);
+    if (YModuleCount() != 0) __builtin_trap();
 }
