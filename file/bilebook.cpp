@@ -7,6 +7,7 @@
 // of the others and lets every object die, so nothing of it stays in the store.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "file/alloc.h"
@@ -41,6 +42,8 @@ struct LoadState {
     std::vector<PK_ID> modules;
     std::vector<ListRead> lists;
     std::vector<RefRead> refs;
+    std::vector<std::pair<PK_ID, PK_ID>> held; // owner, object: references no field holds
+    std::vector<YBileLabelRead> labels;
     PK_ID readModule = 0; // bits into which the file's identifiers move; 0 keeps them
     uint8_t* image = nullptr;
     uint32_t imageSize = 0; // of the class chain
@@ -63,6 +66,9 @@ void defuse(PK_ID id) {
     void* object = YObjectPeek(id);
     if (!object) return;
     if (YClassDerives(YHeader(object)->cls, &YUserdataClassRec)) YBileUserdataDrop(object);
+    if (YClassDerives(YHeader(object)->cls, &YRuleClassRec)) YBileRuleDrop(object);
+    if (YClassDerives(YHeader(object)->cls, &YTextClassRec)) YBileTextDrop(object);
+    if (YClassDerives(YHeader(object)->cls, &YMessageClassRec)) YBileMessageDrop(object);
     auto* base = static_cast<uint8_t*>(object);
     for (const YClassRecord* c = YHeader(object)->cls; c; c = c->parent)
         for (unsigned k = 0; k < c->fieldCount; ++k)
@@ -141,6 +147,7 @@ std::vector<int> referencesHeld() {
         for (uint16_t k = 0; l.counted && k < l.list->count; ++k) add(l.list->data[k]);
     for (const RefRead& r : load.refs)
         if (r.counted) add(*r.id);
+    for (const auto& h : load.held) add(h.second);
     for (PK_ID id : load.placed)
         if (void* object = YObjectPeek(id))
             eachIdField(object, [&](const char* name, PK_ID value) {
@@ -159,6 +166,8 @@ bool referencesSound() {
             if (!named(l.list->data[k])) return false;
     for (const RefRead& r : load.refs)
         if (*r.id && !named(*r.id)) return false;
+    for (const auto& h : load.held)
+        if (!named(h.second)) return false;
     bool sound = true;
     for (PK_ID id : load.placed)
         if (void* object = YObjectPeek(id))
@@ -214,6 +223,14 @@ void YBileNoteId(PK_ID* id, bool counted) {
         load.refs.push_back({load.placed.back(), nullptr, id, counted});
 }
 
+void YBileNoteHeld(PK_ID id) {
+    if (id && load.active && !load.placed.empty()) load.held.emplace_back(load.placed.back(), id);
+}
+
+void YBileNoteLabel(PK_ID label, bool use) {
+    if (load.active) load.labels.push_back({label, use});
+}
+
 const uint8_t* YBileCurrentExtra(uint32_t* length) {
     *length = load.length - load.imageSize;
     return load.image + load.imageSize;
@@ -225,7 +242,8 @@ const uint8_t* YBileCurrentImage() {
 
 int YBileLoadFinish(int ok) {
     load.image = static_cast<uint8_t*>(YMemFree(load.image));
-    if (ok && (!referencesSound() || !YBileLabelsSound(load.placed))) ok = YBileCorrupt(__LINE__);
+    if (ok && (!referencesSound() || !YBileLabelsSound(load.placed, load.labels)))
+        ok = YBileCorrupt(__LINE__);
     if (!ok) {
         takeBack();
     } else {

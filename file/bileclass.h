@@ -33,8 +33,23 @@ int YBileDialogWrite(void* object, PK_ID id, int pass);
 PK_ID YBileDialogRead(YClassRecord* cls, PK_ID parent);
 int YBileTextWrite(void* object, PK_ID id, int pass);
 PK_ID YBileTextRead(YClassRecord* cls, PK_ID parent);
+// Frees the entries of a text read by a failed load: it then dies without looking for itself
+// in its module's string table, which the failed load emptied.
+void YBileTextDrop(void* object);
 // The entries of a text as they follow its image (into out unless null); their length.
 uint32_t YBileTextExtra(const void* object, uint8_t* out);
+// Resources with variants: the entries in their file form and, for a message, its parameters,
+// as they follow the image (into the image's end unless null; the image gets the total size
+// and the parameters' mark); their length.
+uint32_t YBileVaresrcExtra(const void* object, uint8_t* image);
+int YBileVaresrcWrite(void* object, PK_ID id, int pass);
+PK_ID YBileVaresrcRead(YClassRecord* cls, PK_ID parent);
+int YBileDataexchWrite(void* object, PK_ID id, int pass);
+PK_ID YBileDataexchRead(YClassRecord* cls, PK_ID parent);
+PK_ID YBileMessageRead(YClassRecord* cls, PK_ID parent);
+// Forgets the parameter labels of a message read by a failed load, so that it dies without
+// giving back uses the file's label table may not count.
+void YBileMessageDrop(void* object);
 int YBileVariableWrite(void* object, PK_ID id, int pass);
 PK_ID YBileVariableRead(YClassRecord* cls, PK_ID parent);
 // Puts the presence mark of a string value into an encoded image (set in a dump only).
@@ -43,3 +58,8 @@ int YBileFunctionWrite(void* object, PK_ID id, int pass);
 PK_ID YBileFunctionRead(YClassRecord* cls, PK_ID parent);
 // Leaves the simulation rule out of an encoded image but in kind 2.
 void YBileFunctionFix(const void* object, uint8_t* image);
+int YBileRuleWrite(void* object, PK_ID id, int pass);
+PK_ID YBileRuleRead(YClassRecord* cls, PK_ID parent);
+// Drops the tree and string pool of a rule read by a failed load, so that it dies without
+// giving back references and label uses the file may not have given it.
+void YBileRuleDrop(void* object);

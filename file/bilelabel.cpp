@@ -2,7 +2,8 @@
 // is sound in itself (its reader checks that), but its bindings must also agree with the
 // objects. Every label an object names must be an entry of its module's table with the
 // object among its bound objects, every bound object must name the label, and each label
-// must count at least the uses that the objects will give back when they die.
+// must count at least the uses that the objects will give back when they die (rules give
+// back the uses of the labels of their trees' member and user attribute nodes).
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -64,8 +65,13 @@ bool boundTo(PK_ID label, const YLabelEntry& e, unsigned object, YLabelTable* ta
 
 } // namespace
 
-bool YBileLabelsSound(const std::vector<PK_ID>& placed) {
+bool YBileLabelsSound(const std::vector<PK_ID>& placed, const std::vector<YBileLabelRead>& others) {
     std::map<PK_ID, unsigned> binds, uses;
+    // Labels named where no field holds them (rules' trees and events).
+    for (const YBileLabelRead& n : others) {
+        if (!entryOf(n.label, placed)) return false;
+        if (n.use) ++uses[n.label];
+    }
     for (PK_ID id : placed) {
         void* object = YObjectPeek(id);
         if (!object) continue;

@@ -92,8 +92,14 @@ void YBileSetCurrentImage(uint8_t* image, uint32_t size, uint32_t length);
 bool YBileDescribed(const YClassRecord* cls);
 // A module number taken by the load (given back when the load fails).
 void YBileLoadNoteModule(PK_ID module);
+// A label that an object read names outside its identifier fields (a rule's tree and event
+// list); with use, the object gives a use of the label back when it dies.
+struct YBileLabelRead {
+    PK_ID label;
+    bool use;
+};
 // Whether the label tables of the objects placed agree with the labels the objects name.
-bool YBileLabelsSound(const std::vector<PK_ID>& placed);
+bool YBileLabelsSound(const std::vector<PK_ID>& placed, const std::vector<YBileLabelRead>& others);
 // The identifier a file identifier stands for in this load (0 stays 0).
 PK_ID YBileRebase(PK_ID id);
 // A list read into the object read last: checked at the end, emptied when the load fails.
@@ -102,5 +108,12 @@ void YBileNoteList(YIdVector* list, bool counted);
 // last: moved to the module being read, checked at the end, dropped when the load fails.
 void YBileNoteValue(PK_Type* type, YPayload* payload);
 void YBileNoteId(PK_ID* id, bool counted = true);
+// A counted reference of the object read last that no identifier field holds (an object
+// constant of a rule's tree, already moved to the module being read): checked and counted at
+// the end. When the load fails the holder drops it itself (YBileRuleDrop).
+void YBileNoteHeld(PK_ID id);
+// A label the object read last names there (already moved to the module being read): it
+// must be a label of a table of the file that counts at least the uses given back.
+void YBileNoteLabel(PK_ID label, bool use);
 // Sets the module into which identifiers of the file are moved (kinds 1 and 2).
 void YBileSetReadModule(PK_ID module);

@@ -14,6 +14,7 @@
 #include "object/text.h"
 #include "object/thing.h"
 #include "object/var.h"
+#include "object/varesrc.h"
 
 namespace {
 
@@ -63,14 +64,17 @@ int YBileThingWrite(void* object, PK_ID id, int pass) {
     if (pass != 0) return 1;
     YClassRecord* cls = YHeader(object)->cls;
     const bool text = YClassDerives(cls, &YTextClassRec);
+    const bool varesrc = YClassDerives(cls, &YVaresrcClassRec);
     const uint32_t base = YBileImageSize(cls);
-    const uint32_t size = base + (text ? YBileTextExtra(object, nullptr) : 0);
     if (!cls->code || YObjectSize(id) == 0) YInternalError(kModule, __LINE__, nullptr);
     if (!YBileDescribed(cls) || YObjectSize(id) != cls->instanceSize) {
         YErrorRaiseCode(YERR_XXXX, kModule, __LINE__, 1);
         return 0;
     }
     if (YBileKind() != 3) YObjectDropForeignRefs(id);
+    const uint32_t size = base + (text      ? YBileTextExtra(object, nullptr)
+                                  : varesrc ? YBileVaresrcExtra(object, nullptr)
+                                            : 0);
     auto* image = static_cast<uint8_t*>(YMemCalloc(size));
     if (!image) return 0;
     YBileImageEncode(cls, object, image);
@@ -78,6 +82,7 @@ int YBileThingWrite(void* object, PK_ID id, int pass) {
     if (YClassDerives(cls, &YVariableClassRec)) YBileVariableFix(object, image);
     if (YClassDerives(cls, &YFunctionClassRec)) YBileFunctionFix(object, image);
     if (text) YBileTextExtra(object, image + base);
+    if (varesrc) YBileVaresrcExtra(object, image);
     int ok =
         YBileWriteRecord(cls->code, static_cast<uint32_t>(YObjectRefCount(id)), image, size, 0);
     YMemFree(image);
@@ -92,8 +97,9 @@ PK_ID YBileThingRead(YClassRecord* cls, PK_ID parent) {
     if (!image) return 0;
     YBileSetCurrentImage(nullptr, 0, 0);
     const uint32_t size = YBileImageSize(cls);
-    // Only a text carries more than its image: its entries.
-    const bool fits = length == size || (length > size && YClassDerives(cls, &YTextClassRec));
+    // Only texts and resources with variants carry more than their image: their entries.
+    const bool fits = length == size || (length > size && (YClassDerives(cls, &YTextClassRec) ||
+                                                           YClassDerives(cls, &YVaresrcClassRec)));
     if (type != cls->code || !fits || !YBileDescribed(cls) || length < 24 || value > INT16_MAX) {
         YMemFree(image);
         return YBileCorrupt(__LINE__);

@@ -89,6 +89,18 @@ PK_ID YBileTextRead(YClassRecord* cls, PK_ID parent) {
     return id;
 }
 
+void YBileTextDrop(void* object) {
+    YTextPart* t = textPart(object);
+    for (unsigned k = 0; k < t->entryCount; ++k) {
+        YMemFree(t->entries[k].reposId);
+        YMemFree(t->entries[k].string);
+    }
+    t->entries = static_cast<YTextEntry*>(YMemFree(t->entries));
+    t->entryCount = 0;
+    t->entriesSize = 0;
+    t->cache = static_cast<char*>(YMemFree(t->cache));
+}
+
 int YBileTextWrite(void* object, PK_ID id, int pass) {
     return YTextClassRec.parent->writefunc(object, id, pass);
 }

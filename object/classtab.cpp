@@ -198,7 +198,11 @@ YClassRecord YVaresrcClassRec = {
     .instanceSize = sizeof(YVaresrcObject),
     .code = YCode('v', 'r'),
     .name = "varesrc",
+    .fields = YVaresrcFields,
+    .fieldCount = YVARESRC_FIELDS,
     .classfunc = YVaresrcClassFunc,
+    .readfunc = YBileVaresrcRead,
+    .writefunc = YBileVaresrcWrite,
     .printfunc = YPrintVaresrc,
 };
 YClassRecord YDataexchClassRec = {
@@ -208,6 +212,8 @@ YClassRecord YDataexchClassRec = {
     .name = "dataexch",
     .classfunc = YDataexchClassFunc,
     .queryfunc = YDataexchQuery,
+    .readfunc = YBileDataexchRead,
+    .writefunc = YBileDataexchWrite,
     .varprintfunc = YPrintDataexchValue,
 };
 YClassRecord YRootClassRec = {
@@ -601,10 +607,14 @@ YClassRecord YRuleClassRec = {
     .code = YCode('R', 'U'),
     .name = "rule",
     .datatype = 41,
+    .fields = YRuleFields,
+    .fieldCount = YRULE_FIELDS,
     .createfunc = YRuleCreate,
     .classfunc = YRuleClassFunc,
     .printidfunc = YRulePrintId,
     .queryfunc = YRuleQuery,
+    .readfunc = YBileRuleRead,
+    .writefunc = YBileRuleWrite,
     .printfunc = YRulePrintScript,
 };
 YClassRecord YAcceleratorClassRec = {
@@ -663,8 +673,11 @@ YClassRecord YMessageClassRec = {
     .code = YCode('M', 'E'),
     .name = "message",
     .datatype = 60,
+    .fields = YMessageFields,
+    .fieldCount = YMESSAGE_FIELDS,
     .classfunc = YMessageClassFunc,
     .queryfunc = YMessageQuery,
+    .readfunc = YBileMessageRead,
     .printfunc = YPrintMessage,
 };
 YClassRecord YModuleClassRec = {

@@ -3,6 +3,7 @@
 // `.count`; the list is kept in the instance.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "object/varesrc.h"
@@ -26,6 +27,17 @@ struct YMessageObject {
     YVaresrcPart varesrc;
     YMessagePart message;
 };
+
+// The part in the 32-bit image (8 bytes): the parameters are a presence mark; they follow the
+// image, 8 bytes each {datatype, label}.
+constexpr uint16_t YMESSAGE_FIELDS = 3;
+inline constexpr YFieldDesc YMessageFields[YMESSAGE_FIELDS] = {
+    {"params", offsetof(YMessageObject, message.params), 0, 4, YFieldKind::Pointer},
+    {"params.count", offsetof(YMessageObject, message.count), 4, 2, YFieldKind::Int},
+    {"params.cap", offsetof(YMessageObject, message.capacity), 6, 2, YFieldKind::Int},
+};
+static_assert(YFieldImageSize(YMessageFields, YMESSAGE_FIELDS) == 8);
+constexpr unsigned YMESSAGE_PARAM_IMAGE = 8;
 
 // The parameter count and parameter k (1-based) of a message; null outside 1..count.
 unsigned YMessageParamCount(PK_ID message);

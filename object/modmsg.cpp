@@ -197,9 +197,11 @@ int rebase(YMessage* msg) {
         YIdVector* vec = list(msg->object, info.which);
         for (uint16_t k = 0; k < vec->count; ++k) vec->data[k] = rebased(vec->data[k], bits);
     }
+    // A table just read from a file is checked only at the end of the load: an entry that
+    // names no object is left for that check.
     for (uint16_t k = 0; k < p->strings.count; ++k) {
         p->strings.data[k] = rebased(p->strings.data[k], bits);
-        YObjectRebase(p->strings.data[k]);
+        if (YObjectIsLive(p->strings.data[k])) YObjectRebase(p->strings.data[k]);
     }
     for (unsigned k = 0; p->defaults && k < YCLASS_OBJECTS; ++k)
         p->defaults[k] = rebased(p->defaults[k], bits);

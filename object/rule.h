@@ -88,6 +88,31 @@ struct YRuleObject {
     YRulePart rule;
 };
 
+// The part in the 32-bit image (43 bytes). The event list, the tree, the string pool, the
+// compiled code and the two flag arrays are presence marks whose records follow the image;
+// the tree's and the pool's lengths say how many bytes their records hold.
+#define YRU_OFF(f) static_cast<uint16_t>(offsetof(YRuleObject, rule.f))
+constexpr uint16_t YRULE_FIELDS = 15;
+inline constexpr YFieldDesc YRuleFields[YRULE_FIELDS] = {
+    {"ruleflags", YRU_OFF(flags), 0, 4, YFieldKind::Int},
+    {"type", YRU_OFF(type), 4, 1, YFieldKind::Int},
+    {"argcount", YRU_OFF(argCount), 5, 2, YFieldKind::Int},
+    {"localcount", YRU_OFF(localCount), 7, 2, YFieldKind::Int},
+    {"events", YRU_OFF(events), 9, 4, YFieldKind::Pointer},
+    {"pre", YRU_OFF(tree.pre), 13, 2, YFieldKind::Int},
+    {"body", YRU_OFF(tree.body), 15, 2, YFieldKind::Int},
+    {"decl", YRU_OFF(tree.decl), 17, 2, YFieldKind::Int},
+    {"tree", YRU_OFF(tree.bytes), 19, 4, YFieldKind::Pointer},
+    {"tree.length", YRU_OFF(tree.length), 23, 2, YFieldKind::Int},
+    {"strings", YRU_OFF(strings.bytes), 25, 4, YFieldKind::Pointer},
+    {"strings.length", YRU_OFF(strings.length), 29, 2, YFieldKind::Int},
+    {"code", YRU_OFF(code), 31, 4, YFieldKind::Pointer},
+    {"argflags", YRU_OFF(argFlags), 35, 4, YFieldKind::Pointer},
+    {"localflags", YRU_OFF(localFlags), 39, 4, YFieldKind::Pointer},
+};
+#undef YRU_OFF
+static_assert(YFieldImageSize(YRuleFields, YRULE_FIELDS) == 43);
+
 // The rule part of a locked rule; null for an object of another class.
 YRuleObject* YRuleOf(void* object);
 

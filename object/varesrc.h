@@ -7,6 +7,7 @@
 // procedure).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -81,6 +82,16 @@ struct YVaresrcObject {
     YResrcPart resrc;
     YVaresrcPart varesrc;
 };
+
+// The part in the 32-bit image (8 bytes): the entries are a presence mark, and the total
+// size counts the image and the entries in their file form, which follow the image.
+constexpr uint16_t YVARESRC_FIELDS = 3;
+inline constexpr YFieldDesc YVaresrcFields[YVARESRC_FIELDS] = {
+    {"entries.total", offsetof(YVaresrcObject, varesrc.totalSize), 0, 2, YFieldKind::Int},
+    {"entries.count", offsetof(YVaresrcObject, varesrc.entryCount), 2, 2, YFieldKind::Int},
+    {"entries", offsetof(YVaresrcObject, varesrc.entries), 4, 4, YFieldKind::Pointer},
+};
+static_assert(YFieldImageSize(YVaresrcFields, YVARESRC_FIELDS) == 8);
 
 // Class slots of `varesrc`.
 int YVaresrcClassFunc(YMessage* msg);

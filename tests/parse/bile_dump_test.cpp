@@ -82,6 +82,7 @@ TEST_F(BileDumpTest, TheCorpusRoundTripsOrIsRefused) {
         const std::vector<int> counts = RefCounts(dialog);
         const std::string path = dir_.file("corpus.bin");
         if (!YBileWriteDump(path.c_str(), dialog, 1)) {
+            EXPECT_STRNE(name, "resources.dlg") << "resources with variants are carried";
             EXPECT_EQ(Top(), YERR_XXXX) << name;
             YErrorStackClear();
             continue;
