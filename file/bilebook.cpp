@@ -108,10 +108,11 @@ bool named(PK_ID id) {
     return placedHere(id) && YObjectIsLive(id);
 }
 
-// Whether the image and the class records carry every part of the class chain: a class that
-// keeps a part of its own without a field table would lose it.
-constexpr const char* kCountedFields[] = {"model", "bordercolor", "reffont", "help",      "fgc",
-                                          "bgc",   "font",        "cursor",  "statushelp"};
+// The identifier fields of images that hold a counted reference to the object they name (a
+// function's simulation rule among them).
+constexpr const char* kCountedFields[] = {"model",      "bordercolor", "reffont", "help",
+                                          "fgc",        "bgc",         "font",    "cursor",
+                                          "statushelp", "simrule"};
 
 bool counted(const char* name) {
     for (const char* c : kCountedFields)

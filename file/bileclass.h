@@ -56,8 +56,6 @@ PK_ID YBileVariableRead(YClassRecord* cls, PK_ID parent);
 void YBileVariableFix(const void* object, uint8_t* image);
 int YBileFunctionWrite(void* object, PK_ID id, int pass);
 PK_ID YBileFunctionRead(YClassRecord* cls, PK_ID parent);
-// Leaves the simulation rule out of an encoded image but in kind 2.
-void YBileFunctionFix(const void* object, uint8_t* image);
 int YBileRuleWrite(void* object, PK_ID id, int pass);
 PK_ID YBileRuleRead(YClassRecord* cls, PK_ID parent);
 // Drops the tree and string pool of a rule read by a failed load, so that it dies without

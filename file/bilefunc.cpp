@@ -1,6 +1,8 @@
 // Functions in binary dialog files: the rules attached to the function ('@F', written after
 // it in pass 1) and its alias (',a'). The bound entry point is not carried (it is bound again
-// through the function map), nor, but in kind 2, the simulation rule. A parameter whose
+// through the function map). The simulation rule (the body of a simulated function) follows
+// the function in every kind of file: it is bound to the function's label, so a file without
+// it would name an object it does not hold, and the body would be lost. A parameter whose
 // record name is still to be resolved cannot be carried: such a function is not written.
 #include "file/alloc.h"
 #include "file/bile.h"
@@ -11,7 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kSimruleAt = 24 + 8 + 20; // the simulation rule in the image
 constexpr PK_Type kRecordName = DT_pending;
 
 YFuncPart* funcPart(void* object) {
@@ -26,17 +27,12 @@ bool carried(const YFuncPart* f) {
 
 } // namespace
 
-void YBileFunctionFix(const void*, uint8_t* image) {
-    if (YBileKind() == 2) return;
-    for (int i = 0; i < 4; ++i) image[kSimruleAt + i] = 0;
-}
-
 int YBileFunctionWrite(void* object, PK_ID id, int pass) {
     YFuncPart* f = funcPart(object);
     if (!carried(f) || !YFunctionClassRec.parent->writefunc(object, id, pass)) return 0;
     if (pass == 1) {
         const PK_ID module = YIdModuleObject(id);
-        if (YBileKind() == 2 && f->simrule && !YModuleBinWrite(f->simrule, module)) return 0;
+        if (f->simrule && !YModuleBinWrite(f->simrule, module)) return 0;
         return YBileWriteIdList(f->rules, module);
     }
     return YBileWriteIds(YTag('@', 'F'), f->rules) && YBileWriteString(YTag(',', 'a'), f->alias);

@@ -80,7 +80,6 @@ int YBileThingWrite(void* object, PK_ID id, int pass) {
     YBileImageEncode(cls, object, image);
     if (YClassDerives(cls, &YUserdataClassRec)) YBileUserdataFix(object, image);
     if (YClassDerives(cls, &YVariableClassRec)) YBileVariableFix(object, image);
-    if (YClassDerives(cls, &YFunctionClassRec)) YBileFunctionFix(object, image);
     if (text) YBileTextExtra(object, image + base);
     if (varesrc) YBileVaresrcExtra(object, image);
     int ok =

@@ -72,26 +72,26 @@ TEST_F(BileDumpTest, ADumpReadsBackAsItWasWritten) {
     }
 }
 
-// Dialogs of the corpus whose classes binary files carry come back as they were; the others
-// are refused by the writer, which then leaves no file that claims to be whole.
-TEST_F(BileDumpTest, TheCorpusRoundTripsOrIsRefused) {
-    for (const char* name : {"objects.dlg", "module.mod", "resources.dlg"}) {
-        PK_ID dialog = ParseFile(name);
-        if (!dialog) continue; // the text reader's own tests cover this file
-        const std::string printed = Print(dialog);
-        const std::vector<int> counts = RefCounts(dialog);
-        const std::string path = dir_.file("corpus.bin");
-        if (!YBileWriteDump(path.c_str(), dialog, 1)) {
-            EXPECT_STRNE(name, "resources.dlg") << "resources with variants are carried";
-            EXPECT_EQ(Top(), YERR_XXXX) << name;
-            YErrorStackClear();
-            continue;
+// Every file of the corpus, written as a file of one dialog or module and (a dialog) as a
+// dump, reads back with the same printed text and the same reference counts.
+TEST_F(BileDumpTest, TheCorpusRoundTrips) {
+    for (const char* name :
+         {"objects.dlg", "module.mod", "resources.dlg", "rules.dlg", "rule_forms.dlg"}) {
+        for (int kind : {1, 3}) {
+            if (kind == 3 && std::string(name).ends_with(".mod")) continue;
+            SCOPED_TRACE(std::string(name) + " kind " + std::to_string(kind));
+            PK_ID dialog = ParseFile(name);
+            ASSERT_NE(dialog, 0u) << ErrWin();
+            const std::string printed = Print(dialog);
+            const std::vector<int> counts = RefCounts(dialog);
+            const std::string bytes = Dump(dialog, kind);
+            Drop(dialog);
+            PK_ID again = Load(bytes);
+            ASSERT_NE(again, 0u) << ErrWin() << Log();
+            EXPECT_EQ(Print(again), printed);
+            EXPECT_EQ(RefCounts(again), counts);
+            Drop(again);
         }
-        Drop(dialog);
-        PK_ID again = Load(readFile(path));
-        ASSERT_NE(again, 0u) << name << ErrWin();
-        EXPECT_EQ(Print(again), printed) << name;
-        EXPECT_EQ(RefCounts(again), counts) << name;
     }
 }
 

@@ -157,31 +157,6 @@ TEST_F(BileRuleTest, RulesReadBackAsTheyWereWritten) {
     }
 }
 
-// Every form of the grammar: the corpus's rule files without their simulated functions,
-// whose body rules the function's record leaves out of a dialog file.
-TEST_F(BileRuleTest, EveryRuleFormOfTheCorpusReadsBack) {
-    const char* simulated[] = {
-        "function integer Twice(integer X)\n{\n    variable integer Y := X * 2, Z;\n"
-        "    return Y;\n}\n",
-        "function callback Pressed() for select\n{\n    print \"pressed\";\n}\n"};
-    for (const char* name : {"rules.dlg", "rule_forms.dlg"}) {
-        std::string text = DataText(name);
-        for (const std::string cut : simulated)
-            if (size_t at = text.find(cut); at != std::string::npos) text.erase(at, cut.size());
-        PK_ID dialog = Parse(text);
-        ASSERT_NE(dialog, 0u) << name << ErrWin();
-        const std::string printed = Print(dialog);
-        const std::vector<int> counts = RefCounts(dialog);
-        const std::string bytes = Dump(dialog);
-        Drop(dialog);
-        PK_ID again = Load(bytes);
-        ASSERT_NE(again, 0u) << name << ErrWin();
-        EXPECT_EQ(Print(again), printed) << name;
-        EXPECT_EQ(RefCounts(again), counts) << name;
-        Drop(again);
-    }
-}
-
 void put16(std::string& b, size_t at, unsigned v) {
     b[at] = static_cast<char>(v);
     b[at + 1] = static_cast<char>(v >> 8);
