@@ -4,6 +4,7 @@
 
 #include "file/bile.h"
 #include "file/error.h"
+#include "file/lebytes.h"
 #include "file/stream.h"
 
 namespace {
@@ -30,14 +31,6 @@ void fill(char (&to)[YBILE_NAME_SIZE], const char* text) {
     std::memcpy(to, text, std::strlen(text));
 }
 
-void store16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-uint16_t load16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
 bool sameName(const char (&a)[YBILE_NAME_SIZE], const char (&b)[YBILE_NAME_SIZE]) {
     return std::memcmp(a, b, YBILE_NAME_SIZE) == 0;
 }
@@ -58,27 +51,27 @@ YBileHeader YBileHeaderOf(uint16_t kind, PK_ID object) {
 }
 
 void YBileHeaderEncode(const YBileHeader& h, uint8_t out[YBILE_HEADER_SIZE]) {
-    store16(out, h.signature);
-    store16(out + kAtKind, h.kind);
+    YStore16(out, h.signature);
+    YStore16(out + kAtKind, h.kind);
     out[kAtMajor] = h.major;
     out[kAtMinor] = h.minor;
     std::memcpy(out + kAtEngine, h.engine, YBILE_NAME_SIZE);
     std::memcpy(out + kAtPlatform, h.platform, YBILE_NAME_SIZE);
     std::memcpy(out + kAtBuild, h.build, YBILE_NAME_SIZE);
-    store16(out + kAtObject, static_cast<uint16_t>(h.object));
-    store16(out + kAtObject + 2, static_cast<uint16_t>(h.object >> 16));
+    YStore16(out + kAtObject, static_cast<uint16_t>(h.object));
+    YStore16(out + kAtObject + 2, static_cast<uint16_t>(h.object >> 16));
 }
 
 YBileHeader YBileHeaderDecode(const uint8_t in[YBILE_HEADER_SIZE]) {
     YBileHeader h;
-    h.signature = load16(in);
-    h.kind = load16(in + kAtKind);
+    h.signature = YLoad16(in);
+    h.kind = YLoad16(in + kAtKind);
     h.major = in[kAtMajor];
     h.minor = in[kAtMinor];
     std::memcpy(h.engine, in + kAtEngine, YBILE_NAME_SIZE);
     std::memcpy(h.platform, in + kAtPlatform, YBILE_NAME_SIZE);
     std::memcpy(h.build, in + kAtBuild, YBILE_NAME_SIZE);
-    h.object = uint32_t{load16(in + kAtObject)} | uint32_t{load16(in + kAtObject + 2)} << 16;
+    h.object = uint32_t{YLoad16(in + kAtObject)} | uint32_t{YLoad16(in + kAtObject + 2)} << 16;
     return h;
 }
 

@@ -11,6 +11,7 @@
 #include "file/bile.h"
 #include "file/bileclass.h"
 #include "file/bileobj.h"
+#include "file/lebytes.h"
 #include "object/slot.h"
 #include "object/userdata.h"
 
@@ -18,13 +19,6 @@ namespace {
 
 constexpr uint32_t kEntry = 23, kExtras = 10, kShadow = 22, kKeyed = 12, kKey = 14;
 constexpr uint32_t kSlot = 5; // a typed value: datatype byte and 4-byte payload
-
-void store32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint32_t load32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 // The 4-byte payload of a value in the image: a presence mark for a string, nothing for a
 // pointer, the word otherwise.
@@ -45,7 +39,7 @@ int writeSlots(const YTypedSlot* slots, uint16_t n) {
     if (!bytes) return 0;
     for (uint16_t k = 0; k < n; ++k) {
         bytes[kSlot * k] = slots[k].type;
-        store32(bytes + kSlot * k + 1, payloadWord(slots[k].type, slots[k].v));
+        YStore32(bytes + kSlot * k + 1, payloadWord(slots[k].type, slots[k].v));
     }
     int ok = YBileWriteArray(YTag(';', 'a'), n, bytes, kSlot, 1);
     YMemFree(bytes);
@@ -57,9 +51,9 @@ int writeSlots(const YTypedSlot* slots, uint16_t n) {
 
 int writeShadow(const YShadowDesc* d) {
     uint8_t bytes[kShadow] = {};
-    YBileFieldsEncode(bytes, d, YShadowDescFields, std::size(YShadowDescFields));
-    store32(bytes + 6, payloadWord(d->objectType, d->object));
-    store32(bytes + 10, payloadWord(d->indexType, d->index));
+    YFieldsEncode(bytes, d, YShadowDescFields, std::size(YShadowDescFields));
+    YStore32(bytes + 6, payloadWord(d->objectType, d->object));
+    YStore32(bytes + 10, payloadWord(d->indexType, d->index));
     if (d->objectType == DT_pending) return 0; // a label never resolved cannot be carried
     if (!YBileWriteRecord(YTag(';', 'S'), 1, bytes, kShadow, 1)) return 0;
     if (d->indexType == DT_string && d->index.s)
@@ -69,8 +63,8 @@ int writeShadow(const YShadowDesc* d) {
 
 int writeKeys(const YKeyedHeader* h, uint16_t n) {
     uint8_t head[kKeyed] = {};
-    YBileFieldsEncode(head, h, YKeyedHeaderFields, std::size(YKeyedHeaderFields));
-    store32(head + 4, payloadWord(h->defaultType, h->defaultValue));
+    YFieldsEncode(head, h, YKeyedHeaderFields, std::size(YKeyedHeaderFields));
+    YStore32(head + 4, payloadWord(h->defaultType, h->defaultValue));
     if (!YBileWriteRecord(YTag(';', 'x'), 1, head, kKeyed, 1)) return 0;
     if (h->defaultType == DT_string && h->defaultValue.s &&
         !YBileWriteString(YTag(';', 's'), h->defaultValue.s, 1))
@@ -79,9 +73,9 @@ int writeKeys(const YKeyedHeader* h, uint16_t n) {
     if (!bytes) return 0;
     for (uint16_t k = 0; k < n; ++k) {
         const YKeyEntry& e = h->keys[k];
-        YBileFieldsEncode(bytes + kKey * k, &e, YKeyEntryFields, std::size(YKeyEntryFields));
-        store32(bytes + kKey * k + 6, payloadWord(e.keyType, e.key));
-        store32(bytes + kKey * k + 10, payloadWord(e.valueType, e.value));
+        YFieldsEncode(bytes + kKey * k, &e, YKeyEntryFields, std::size(YKeyEntryFields));
+        YStore32(bytes + kKey * k + 6, payloadWord(e.keyType, e.key));
+        YStore32(bytes + kKey * k + 10, payloadWord(e.valueType, e.value));
     }
     int ok = YBileWriteArray(YTag(';', 'p'), n, bytes, kKey, 1);
     YMemFree(bytes);
@@ -97,8 +91,8 @@ int writeKeys(const YKeyedHeader* h, uint16_t n) {
 
 int writeExtras(const YUserAttrExtras* x) {
     uint8_t bytes[kExtras] = {};
-    store32(bytes, x->reposId != nullptr);
-    store32(bytes + 4, x->convFormat != nullptr);
+    YStore32(bytes, x->reposId != nullptr);
+    YStore32(bytes + 4, x->convFormat != nullptr);
     bytes[8] = static_cast<uint8_t>(x->size);
     bytes[9] = static_cast<uint8_t>(x->size >> 8);
     return YBileWriteRecord(YTag('.', 'S'), 1, bytes, kExtras, 1) &&
@@ -121,8 +115,8 @@ int writeMembers(YUserdataPart* ud) {
     auto* bytes = static_cast<uint8_t*>(YMemCalloc(kEntry * ud->memberCount));
     if (!bytes) return 0;
     for (uint16_t k = 0; k < ud->memberCount; ++k)
-        YBileFieldsEncode(bytes + kEntry * k, &ud->members[k], YUserAttrEntryFields,
-                          std::size(YUserAttrEntryFields));
+        YFieldsEncode(bytes + kEntry * k, &ud->members[k], YUserAttrEntryFields,
+                      std::size(YUserAttrEntryFields));
     int ok = YBileWriteArray(YTag('.', 'm'), ud->memberCount, bytes, kEntry);
     YMemFree(bytes);
     for (uint16_t k = 0; ok && k < ud->memberCount; ++k) ok = writeMember(&ud->members[k]);
@@ -190,7 +184,7 @@ int readExtras(YUserAttrEntry* e) {
     uint32_t n = 0;
     auto* bytes = static_cast<uint8_t*>(YBileReadArray(YTag('.', 'S'), kExtras, &n));
     if (!bytes) return 0;
-    const bool repos = n == 1 && load32(bytes), conv = n == 1 && load32(bytes + 4);
+    const bool repos = n == 1 && YLoad32(bytes), conv = n == 1 && YLoad32(bytes + 4);
     const auto size = static_cast<uint16_t>(n == 1 ? bytes[8] | bytes[9] << 8 : 0);
     YMemFree(bytes);
     if (n != 1) return YBileCorrupt(__LINE__);
@@ -216,7 +210,7 @@ int readSlots(YUserAttrEntry* e) {
     int ok = 1;
     for (uint32_t k = 0; ok && k < n; ++k) {
         PK_Type type = bytes[kSlot * k];
-        const uint32_t word = load32(bytes + kSlot * k + 1);
+        const uint32_t word = YLoad32(bytes + kSlot * k + 1);
         char* text = nullptr;
         ok = readString(YTag(';', 'e'), &text, marked(type, word));
         slots[k].type = type == DT_pending ? PK_Type{DT_void} : type;
@@ -236,13 +230,13 @@ int readShadow(YUserAttrEntry* e) {
     if (!bytes) return 0;
     auto* d = n == 1 ? static_cast<YShadowDesc*>(YMemCalloc(sizeof(YShadowDesc))) : nullptr;
     if (d) {
-        YBileFieldsDecode(d, bytes, YShadowDescFields, std::size(YShadowDescFields));
+        YFieldsDecode(d, bytes, YShadowDescFields, std::size(YShadowDescFields), YBileRebase);
         d->object = YPayload{};
         d->index = YPayload{};
-        d->object.u = load32(bytes + 6);
-        d->index.u = load32(bytes + 10);
+        d->object.u = YLoad32(bytes + 6);
+        d->index.u = YLoad32(bytes + 10);
     }
-    const bool text = d && marked(d->indexType, load32(bytes + 10));
+    const bool text = d && marked(d->indexType, YLoad32(bytes + 10));
     YMemFree(bytes);
     if (!d) return n == 1 ? 0 : YBileCorrupt(__LINE__);
     e->storage = d;
@@ -269,8 +263,8 @@ int readKeyEntries(YKeyedHeader* h, uint16_t count) {
     for (uint32_t k = 0; ok && k < n; ++k) {
         YKeyEntry& entry = h->keys[k];
         const uint8_t* at = bytes + kKey * k;
-        YBileFieldsDecode(&entry, at, YKeyEntryFields, std::size(YKeyEntryFields));
-        const uint32_t key = load32(at + 6), value = load32(at + 10);
+        YFieldsDecode(&entry, at, YKeyEntryFields, std::size(YKeyEntryFields), YBileRebase);
+        const uint32_t key = YLoad32(at + 6), value = YLoad32(at + 10);
         entry.key = YPayload{};
         entry.value = YPayload{};
         const PK_Type keyType = entry.keyType, valueType = entry.valueType;
@@ -302,8 +296,8 @@ int readKeys(YUserAttrEntry* e) {
     auto* h = n == 1 ? static_cast<YKeyedHeader*>(YMemCalloc(sizeof(YKeyedHeader))) : nullptr;
     uint32_t word = 0;
     if (h) {
-        YBileFieldsDecode(h, bytes, YKeyedHeaderFields, std::size(YKeyedHeaderFields));
-        word = load32(bytes + 4);
+        YFieldsDecode(h, bytes, YKeyedHeaderFields, std::size(YKeyedHeaderFields), YBileRebase);
+        word = YLoad32(bytes + 4);
     }
     YMemFree(bytes);
     if (!h) return n == 1 ? 0 : YBileCorrupt(__LINE__);
@@ -322,7 +316,7 @@ int readKeys(YUserAttrEntry* e) {
 }
 
 int readMember(YUserAttrEntry* e, const uint8_t* image) {
-    const bool extras = load32(image + 15) != 0;
+    const bool extras = YLoad32(image + 15) != 0;
     if (extras && !readExtras(e)) return 0;
     switch (e->shape & YUA_SHAPEMASK) {
     case YUA_INDEXED: return readSlots(e);
@@ -381,11 +375,11 @@ int readMembers(const YClassRecord* cls, YUserdataPart* ud) {
     int ok = 1;
     for (uint32_t k = 0; ok && k < n; ++k) {
         YUserAttrEntry* e = &m.entries[k];
-        YBileFieldsDecode(e, bytes + kEntry * k, YUserAttrEntryFields,
-                          std::size(YUserAttrEntryFields));
+        YFieldsDecode(e, bytes + kEntry * k, YUserAttrEntryFields, std::size(YUserAttrEntryFields),
+                      YBileRebase);
         m.count = k + 1;
         if ((e->shape & YUA_SHAPEMASK) == YUA_INDEXED && e->count == 0 &&
-            load32(bytes + kEntry * k + 19))
+            YLoad32(bytes + kEntry * k + 19))
             ok = YBileCorrupt(__LINE__);
         if (ok) ok = readMember(e, bytes + kEntry * k);
         if (!ok && (e->shape & YUA_SHAPEMASK) == YUA_KEYED && !e->storage) e->count = 0;

@@ -9,6 +9,7 @@
 #include "file/bile.h"
 #include "file/bileclass.h"
 #include "file/bileobj.h"
+#include "file/lebytes.h"
 #include "object/aggreg.h"
 #include "object/inherit.h"
 #include "object/label.h"
@@ -61,13 +62,6 @@ YModulePart* modulePart(void* object) {
     return &static_cast<YModuleObject*>(object)->module;
 }
 
-void store32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint32_t load32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
 YIdVector stringList(const YModulePart* p) {
     return YIdVector{p->strings.data, p->strings.capacity, p->strings.count};
 }
@@ -75,7 +69,7 @@ YIdVector stringList(const YModulePart* p) {
 int writeDefaults(const YModulePart* p) {
     if (!p->defaults) return 1;
     uint8_t bytes[4 * YCLASS_OBJECTS];
-    for (unsigned k = 0; k < YCLASS_OBJECTS; ++k) store32(bytes + 4 * k, p->defaults[k]);
+    for (unsigned k = 0; k < YCLASS_OBJECTS; ++k) YStore32(bytes + 4 * k, p->defaults[k]);
     return YBileWriteRecord(kDefaults, YClassObjectCount, bytes, 4 * YClassObjectCount, 0);
 }
 
@@ -107,7 +101,7 @@ int readDefaults(const YClassRecord* cls, YModulePart* p) {
                       ? static_cast<PK_ID*>(YMemCalloc(sizeof(PK_ID) * YCLASS_OBJECTS))
                       : nullptr;
     for (unsigned k = 0; p->defaults && k < n; ++k) {
-        p->defaults[k] = load32(bytes + 4 * k);
+        p->defaults[k] = YLoad32(bytes + 4 * k);
         YBileNoteId(&p->defaults[k], false);
     }
     YMemFree(bytes);

@@ -57,9 +57,6 @@ void YBileImageEncode(const YClassRecord* cls, const void* object, uint8_t* imag
 // The object's fields from an image; pointer fields are left null, identifiers are moved
 // to the module being read.
 void YBileImageDecode(const YClassRecord* cls, void* object, const uint8_t* image);
-// Encodes or decodes one part after its own field table.
-void YBileFieldsEncode(uint8_t* image, const void* record, const YFieldDesc* fields, unsigned n);
-void YBileFieldsDecode(void* record, const uint8_t* image, const YFieldDesc* fields, unsigned n);
 // A field of the image by its name (the first of that name in the chain); a pointer field's
 // value is its presence mark. The fields beside a pointer ("list.cap", "list.count") are
 // decoded as 0, so their values are asked of the image.

@@ -6,6 +6,7 @@
 #include "file/alloc.h"
 #include "file/bile.h"
 #include "file/error.h"
+#include "file/lebytes.h"
 #include "file/stream.h"
 
 namespace {
@@ -32,13 +33,6 @@ struct State {
     bool holding = false;
 };
 State state;
-
-uint32_t load32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-void store32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 bool readAhead() {
     uint8_t raw[YBILE_RECORD_HEADER_SIZE];
@@ -94,16 +88,16 @@ void* readFails() {
 } // namespace
 
 void YBileRecordHeaderEncode(const YBileRecordHeader& h, uint8_t out[YBILE_RECORD_HEADER_SIZE]) {
-    store32(out, h.length);
-    store32(out + 4, h.value);
+    YStore32(out, h.length);
+    YStore32(out + 4, h.value);
     out[8] = static_cast<uint8_t>(h.type);
     out[9] = static_cast<uint8_t>(h.type >> 8);
 }
 
 YBileRecordHeader YBileRecordHeaderDecode(const uint8_t in[YBILE_RECORD_HEADER_SIZE]) {
     YBileRecordHeader h;
-    h.length = load32(in);
-    h.value = load32(in + 4);
+    h.length = YLoad32(in);
+    h.value = YLoad32(in + 4);
     h.type = static_cast<uint16_t>(in[8] | in[9] << 8);
     return h;
 }

@@ -8,18 +8,12 @@
 #include "file/bile.h"
 #include "file/bileobj.h"
 #include "file/error.h"
+#include "file/lebytes.h"
 #include "object/dispatch.h"
 
 namespace {
 
 constexpr const char* kReadModule = "object/oread";
-
-void store32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint32_t load32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 } // namespace
 
@@ -38,7 +32,7 @@ int YBileWriteIds(uint16_t tag, const YIdVector& list) {
     if (list.count == 0) return 1;
     auto* bytes = static_cast<uint8_t*>(YMemAlloc(4u * list.count));
     if (!bytes) return 0;
-    for (uint16_t k = 0; k < list.count; ++k) store32(bytes + 4 * k, list.data[k]);
+    for (uint16_t k = 0; k < list.count; ++k) YStore32(bytes + 4 * k, list.data[k]);
     int ok = YBileWriteRecord(tag, list.count, bytes, 4u * list.count, 0);
     YMemFree(bytes);
     return ok;
@@ -72,7 +66,7 @@ int YBileReadIdArray(uint16_t tag, PK_ID** data, uint16_t* count) {
         return YBileCorrupt(__LINE__);
     }
     auto* ids = value ? static_cast<PK_ID*>(YMemAlloc(sizeof(PK_ID) * value)) : nullptr;
-    for (uint32_t k = 0; ids && k < value; ++k) ids[k] = YBileRebase(load32(block + 4 * k));
+    for (uint32_t k = 0; ids && k < value; ++k) ids[k] = YBileRebase(YLoad32(block + 4 * k));
     YMemFree(block);
     if (value && !ids) return 0;
     *data = ids;

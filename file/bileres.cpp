@@ -41,7 +41,7 @@ bool walk(const uint8_t* in, uint32_t bytes, unsigned count, const EntryKind* ki
     *stored = 0;
     for (unsigned k = 0; k < count; ++k) {
         if (bytes - at < YENTRY_HEADER) return false;
-        const unsigned size = get16(in + at), entryKey = get16(in + at + 2);
+        const unsigned size = YLoad16(in + at), entryKey = YLoad16(in + at + 2);
         if (size < YENTRY_HEADER || size > bytes - at || static_cast<long>(entryKey) <= key ||
             entryKey >= YVARIANT_NONE)
             return false;
@@ -67,8 +67,8 @@ uint32_t entriesOut(void* object, const EntryKind* kind, uint8_t* out, bool* ok)
             return 0;
         }
         if (out) {
-            put16(out + at, size);
-            put16(out + at + 2, YEntryKey(e));
+            YStore16(out + at, size);
+            YStore16(out + at + 2, YEntryKey(e));
             kind->encode(e, out + at);
         }
         at += size;
@@ -81,8 +81,8 @@ uint32_t paramsOut(void* object, uint8_t* out) {
     if (!isMessage(YHeader(object)->cls)) return 0;
     const YMessagePart* m = messageOf(object);
     for (unsigned k = 0; out && k < m->count; ++k) {
-        put32(out + YMESSAGE_PARAM_IMAGE * k, m->params[k].datatype);
-        put32(out + YMESSAGE_PARAM_IMAGE * k + 4, m->params[k].label);
+        YStore32(out + YMESSAGE_PARAM_IMAGE * k, m->params[k].datatype);
+        YStore32(out + YMESSAGE_PARAM_IMAGE * k + 4, m->params[k].label);
     }
     return YMESSAGE_PARAM_IMAGE * m->count;
 }
@@ -119,10 +119,10 @@ uint8_t* build(const uint8_t* in, unsigned count, const EntryKind* kind, uint32_
     auto* buffer = static_cast<uint8_t*>(YMemAlloc(stored));
     if (!buffer) return nullptr;
     for (uint32_t k = 0, at = 0, to = 0; k < count; ++k) {
-        const unsigned size = get16(in + at), host = kind->check(in + at, size);
+        const unsigned size = YLoad16(in + at), host = kind->check(in + at, size);
         auto* e = reinterpret_cast<YVaresrcEntry*>(buffer + to);
         YEntryPut16(e, 0, host);
-        YEntryPut16(e, 2, get16(in + at + 2));
+        YEntryPut16(e, 2, YLoad16(in + at + 2));
         kind->decode(in + at, size, e);
         at += size;
         to += host;
@@ -140,10 +140,10 @@ uint32_t YBileVaresrcExtra(const void* object, uint8_t* image) {
     const uint32_t bytes = entriesOut(o, kindOf(cls), image ? image + base : nullptr, &ok);
     if (image) {
         const uint32_t part = YBileImageSize(&YResrcClassRec);
-        put16(image + part + YVaresrcFields[0].fileOffset, base + bytes);
+        YStore16(image + part + YVaresrcFields[0].fileOffset, base + bytes);
         if (isMessage(cls))
-            put32(image + YBileImageSize(&YVaresrcClassRec) + YMessageFields[0].fileOffset,
-                  messageOf(o)->count != 0);
+            YStore32(image + YBileImageSize(&YVaresrcClassRec) + YMessageFields[0].fileOffset,
+                     messageOf(o)->count != 0);
     }
     return bytes + paramsOut(o, image ? image + base + bytes : nullptr);
 }
@@ -200,8 +200,8 @@ PK_ID YBileMessageRead(YClassRecord* cls, PK_ID parent) {
         extra - at != YMESSAGE_PARAM_IMAGE * count)
         return YBileCorrupt(__LINE__);
     for (uint32_t k = 0; k < count; ++k) {
-        const uint32_t datatype = get32(in + YMESSAGE_PARAM_IMAGE * k);
-        const PK_ID label = YBileRebase(get32(in + YMESSAGE_PARAM_IMAGE * k + 4));
+        const uint32_t datatype = YLoad32(in + YMESSAGE_PARAM_IMAGE * k);
+        const PK_ID label = YBileRebase(YLoad32(in + YMESSAGE_PARAM_IMAGE * k + 4));
         if (datatype <= DT_void || datatype > 0xFF ||
             (label && YIdModuleBits(label) != YIdModuleBits(id)))
             return YBileCorrupt(__LINE__);
@@ -210,8 +210,8 @@ PK_ID YBileMessageRead(YClassRecord* cls, PK_ID parent) {
     auto* list = static_cast<YMessageParam*>(YMemAlloc(sizeof(YMessageParam) * count));
     if (!list) return 0;
     for (uint32_t k = 0; k < count; ++k) {
-        list[k].datatype = get32(in + YMESSAGE_PARAM_IMAGE * k);
-        list[k].label = YBileRebase(get32(in + YMESSAGE_PARAM_IMAGE * k + 4));
+        list[k].datatype = YLoad32(in + YMESSAGE_PARAM_IMAGE * k);
+        list[k].label = YBileRebase(YLoad32(in + YMESSAGE_PARAM_IMAGE * k + 4));
         if (list[k].label) YBileNoteLabel(list[k].label, true);
     }
     YMessagePart* m = messageOf(YObjectPeek(id));

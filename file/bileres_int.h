@@ -4,24 +4,11 @@
 
 #include <cstdint>
 
+#include "file/lebytes.h"
 #include "object/class.h"
 #include "object/varesrc.h"
 
 namespace ybileres {
-
-inline void put16(uint8_t* p, unsigned v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-inline unsigned get16(const uint8_t* p) {
-    return p[0] | unsigned{p[1]} << 8;
-}
-inline uint32_t get32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 // How the entries of one class travel. Every entry begins with {u16 size, u16 key} in both
 // forms; the size of each form is its own. The callers write and read that header, the kind

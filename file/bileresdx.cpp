@@ -46,7 +46,7 @@ int writeActions(const YDataexchEntry* d) {
     if (!d->actionCount) return 1;
     auto* bytes = static_cast<uint8_t*>(YMemAlloc(4u * d->actionCount));
     if (!bytes) return 0;
-    for (unsigned k = 0; k < d->actionCount; ++k) put32(bytes + 4 * k, d->actions[k]);
+    for (unsigned k = 0; k < d->actionCount; ++k) YStore32(bytes + 4 * k, d->actions[k]);
     int ok = YBileWriteArray(kActions, d->actionCount, bytes, 4, 0);
     YMemFree(bytes);
     return ok;
@@ -58,7 +58,7 @@ int writeTypes(const YDataexchEntry* d) {
     if (!bytes) return 0;
     for (unsigned k = 0; k < d->typeCount; ++k) {
         bytes[kType * k + 4] = d->types[k].type;
-        put32(bytes + kType * k + 5, payloadWord(d->types[k]));
+        YStore32(bytes + kType * k + 5, payloadWord(d->types[k]));
     }
     int ok = YBileWriteArray(kTypes, d->typeCount, bytes, kType, 0);
     YMemFree(bytes);
@@ -87,7 +87,7 @@ bool readActions(YDataexchEntry* d, unsigned n) {
     if (!block) return false;
     bool sound = count == n;
     for (unsigned k = 0; sound && k < n; ++k) {
-        const uint32_t v = get32(block + 4 * k);
+        const uint32_t v = YLoad32(block + 4 * k);
         sound = isAction(v);
         std::memcpy(block + 4 * k, &v, sizeof v);
     }
@@ -103,8 +103,8 @@ bool readActions(YDataexchEntry* d, unsigned n) {
 // One type of a '!t' record into the list, its name read when it has one.
 bool readType(YDataexchEntry* d, const uint8_t* at) {
     const PK_Type type = at[4];
-    const uint32_t word = get32(at + 5);
-    if (get32(at) != 0 || !isType(type, word)) return YBileCorrupt(__LINE__);
+    const uint32_t word = YLoad32(at + 5);
+    if (YLoad32(at) != 0 || !isType(type, word)) return YBileCorrupt(__LINE__);
     YTypedSlot& slot = d->types[d->typeCount];
     if (type == DT_string && word) {
         char* text = nullptr;
@@ -160,10 +160,10 @@ PK_ID YBileDataexchRead(YClassRecord* cls, PK_ID parent) {
     uint32_t extra = 0, at = 0;
     const uint8_t* in = YBileCurrentExtra(&extra);
     for (YVaresrcEntry* e = YVaresrcFirstEntry(object); e; e = YVaresrcNextEntry(object, e)) {
-        if (!readActions(dx(e), get16(in + at + DX_ACTION_COUNT)) ||
-            !readTypes(dx(e), get16(in + at + DX_TYPE_COUNT)))
+        if (!readActions(dx(e), YLoad16(in + at + DX_ACTION_COUNT)) ||
+            !readTypes(dx(e), YLoad16(in + at + DX_TYPE_COUNT)))
             return 0;
-        at += get16(in + at);
+        at += YLoad16(in + at);
     }
     return id;
 }

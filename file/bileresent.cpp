@@ -66,8 +66,8 @@ void plainEncode(const YVaresrcEntry* e, uint8_t* out) {
     std::memcpy(out + YENTRY_HEADER, YEntryData(e) + YENTRY_HEADER, size - YENTRY_HEADER);
     for (const Wide& w : W::fields) {
         if (!w.width || w.offset + w.width > size) continue;
-        if (w.width == 2) put16(out + w.offset, YEntryGet16(e, w.offset));
-        if (w.width == 4) put32(out + w.offset, YEntryGet32(e, w.offset));
+        if (w.width == 2) YStore16(out + w.offset, YEntryGet16(e, w.offset));
+        if (w.width == 4) YStore32(out + w.offset, YEntryGet32(e, w.offset));
     }
 }
 
@@ -75,16 +75,16 @@ template <typename W>
 void plainDecode(const uint8_t* in, unsigned size, YVaresrcEntry* out) {
     std::memcpy(YEntryData(out) + YENTRY_HEADER, in + YENTRY_HEADER, size - YENTRY_HEADER);
     for (const Wide& w : W::fields) {
-        if (w.width == 2) YEntryPut16(out, w.offset, get16(in + w.offset));
-        if (w.width == 4) YEntryPut32(out, w.offset, get32(in + w.offset));
+        if (w.width == 2) YEntryPut16(out, w.offset, YLoad16(in + w.offset));
+        if (w.width == 4) YEntryPut32(out, w.offset, YLoad32(in + w.offset));
     }
 }
 
 unsigned checkColor(const uint8_t* in, unsigned size) {
     if (size < YCOLOR_ENTRY_BASE) return 0;
-    const uint32_t flags = get32(in + YCOLOR_OFF_FLAGS);
+    const uint32_t flags = YLoad32(in + YCOLOR_OFF_FLAGS);
     const unsigned kind = in[YCOLOR_OFF_KIND];
-    if ((flags & ~kColorFlags) || get32(in + YCOLOR_OFF_ALPHA) > 0xFF) return 0;
+    if ((flags & ~kColorFlags) || YLoad32(in + YCOLOR_OFF_ALPHA) > 0xFF) return 0;
     bool sound = false;
     if (!(flags & YCOLOR_SPEC))
         sound = kind == 0 && size == YCOLOR_ENTRY_BASE;
@@ -119,7 +119,7 @@ unsigned checkTile(const uint8_t* in, unsigned size) {
     const unsigned kind = in[YTILE_OFF_KIND];
     if (kind == YTILE_NAMED) return nameFills(in, size, YTILE_OFF_NAME, YTILE_NAME_MAX) ? size : 0;
     const size_t bits =
-        size_t{YBitmapRowBytes(get16(in + YTILE_OFF_WIDTH))} * get16(in + YTILE_OFF_HEIGHT);
+        size_t{YBitmapRowBytes(YLoad16(in + YTILE_OFF_WIDTH))} * YLoad16(in + YTILE_OFF_HEIGHT);
     return kind == YTILE_BITMAP && size == YTILE_OFF_BITS + bits ? size : 0;
 }
 
@@ -178,8 +178,8 @@ unsigned formatSize(const YVaresrcEntry* e) {
 void formatEncode(const YVaresrcEntry* e, uint8_t* out) {
     uint32_t id = 0, type = 0;
     procedureWords(formatOf(e)->procedure, &id, &type);
-    put32(out + kFmtId, id);
-    put32(out + kFmtType, type);
+    YStore32(out + kFmtId, id);
+    YStore32(out + kFmtType, type);
     const char* text = YEntryText(e, kStoredString);
     std::memcpy(out + kFmtString, text, std::strlen(text) + 1);
 }
@@ -187,7 +187,7 @@ void formatEncode(const YVaresrcEntry* e, uint8_t* out) {
 unsigned checkFormat(const uint8_t* in, unsigned size) {
     if (size <= kFmtString || std::memchr(in + kFmtString, 0, size - kFmtString) != in + size - 1)
         return 0;
-    const uint32_t id = get32(in + kFmtId), type = get32(in + kFmtType);
+    const uint32_t id = YLoad32(in + kFmtId), type = YLoad32(in + kFmtType);
     if (id ? !YTypeIsObject(type) : type != 0) return 0;
     const size_t stored = storedFormatSize(size - kFmtString - 1);
     return stored <= kMaxEntry ? static_cast<unsigned>(stored) : 0;
@@ -196,10 +196,10 @@ unsigned checkFormat(const uint8_t* in, unsigned size) {
 void formatDecode(const uint8_t* in, unsigned size, YVaresrcEntry* out) {
     std::memset(YEntryData(out) + YENTRY_HEADER, 0, YEntrySize(out) - YENTRY_HEADER);
     auto* f = reinterpret_cast<YFormatEntry*>(out);
-    const PK_ID id = get32(in + kFmtId);
+    const PK_ID id = YLoad32(in + kFmtId);
     f->procedure = YTypedSlot{};
     if (id) {
-        f->procedure.type = static_cast<PK_Type>(get32(in + kFmtType));
+        f->procedure.type = static_cast<PK_Type>(YLoad32(in + kFmtType));
         f->procedure.v.id = id;
     }
     std::memcpy(YEntryData(out) + kStoredString, in + kFmtString, size - kFmtString);
@@ -222,20 +222,20 @@ unsigned dxSize(const YVaresrcEntry*) {
 
 void dxEncode(const YVaresrcEntry* e, uint8_t* out) {
     const YDataexchEntry* d = dxOf(e);
-    put32(out + DX_TYPES, d->typeCount != 0);
-    put16(out + DX_TYPE_COUNT, d->typeCount);
-    put16(out + DX_TYPE_CAP, d->typeCapacity);
-    put32(out + DX_ACTIONS, d->actionCount != 0);
-    put16(out + DX_ACTION_COUNT, d->actionCount);
-    put16(out + DX_ACTION_CAP, d->actionCapacity);
+    YStore32(out + DX_TYPES, d->typeCount != 0);
+    YStore16(out + DX_TYPE_COUNT, d->typeCount);
+    YStore16(out + DX_TYPE_CAP, d->typeCapacity);
+    YStore32(out + DX_ACTIONS, d->actionCount != 0);
+    YStore16(out + DX_ACTION_COUNT, d->actionCount);
+    YStore16(out + DX_ACTION_CAP, d->actionCapacity);
 }
 
 unsigned checkDx(const uint8_t* in, unsigned size) {
     if (size != DX_FILE_SIZE) return 0;
-    const unsigned types = get16(in + DX_TYPE_COUNT), actions = get16(in + DX_ACTION_COUNT);
-    const bool sound = get32(in + DX_TYPES) == (types != 0) && get16(in + DX_TYPE_CAP) >= types &&
-                       get32(in + DX_ACTIONS) == (actions != 0) &&
-                       get16(in + DX_ACTION_CAP) >= actions;
+    const unsigned types = YLoad16(in + DX_TYPE_COUNT), actions = YLoad16(in + DX_ACTION_COUNT);
+    const bool sound =
+        YLoad32(in + DX_TYPES) == (types != 0) && YLoad16(in + DX_TYPE_CAP) >= types &&
+        YLoad32(in + DX_ACTIONS) == (actions != 0) && YLoad16(in + DX_ACTION_CAP) >= actions;
     return sound ? sizeof(YDataexchEntry) : 0;
 }
 

@@ -8,6 +8,7 @@
 #include "file/bileclass.h"
 #include "file/bileobj.h"
 #include "file/error.h"
+#include "file/lebytes.h"
 #include "object/dispatch.h"
 #include "object/slot.h"
 #include "object/slotfree.h"
@@ -20,10 +21,6 @@ namespace {
 
 constexpr const char* kModule = "object/oread";
 constexpr uint32_t kAtId = 16; // the object's own ID in the image
-
-uint32_t load32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 int cannotSetSlot() {
     YReport('E', "Cannot set slot");
@@ -104,13 +101,13 @@ PK_ID YBileThingRead(YClassRecord* cls, PK_ID parent) {
         return YBileCorrupt(__LINE__);
     }
     YBileSetCurrentImage(image, size, length);
-    const PK_ID module = moduleFor(cls, parent, load32(image + kAtId));
+    const PK_ID module = moduleFor(cls, parent, YLoad32(image + kAtId));
     if (!module) return cannotSetSlot();
     if (cls->flags & YCF_LABELS) YBileSetReadModule(module);
     void* object = YMemCalloc(cls->instanceSize);
     if (!object) return cannotSetSlot();
     YHeader(object)->cls = cls;
-    PK_ID id = load32(image + kAtId);
+    PK_ID id = YLoad32(image + kAtId);
     if (!YObjectPlace(module, &id, object, cls->instanceSize, static_cast<int>(value))) {
         YMemFree(object);
         return cannotSetSlot();

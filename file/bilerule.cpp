@@ -101,15 +101,15 @@ int readBytes(const YClassRecord* cls, uint16_t tag, const char* mark, const cha
 bool noteName(YRuleTreeName what, uint8_t* field, unsigned width, void* context) {
     const PK_ID rule = *static_cast<const PK_ID*>(context);
     if (what == YRuleTreeName::Object) {
-        const PK_ID id = YBileRebase(yrbile::load32(field));
-        yrbile::store32(field, id);
+        const PK_ID id = YBileRebase(YLoad32(field));
+        YStore32(field, id);
         YBileNoteHeld(id);
         return true;
     }
-    PK_ID label = YIdModuleBits(rule) | yrbile::load16(field);
+    PK_ID label = YIdModuleBits(rule) | YLoad16(field);
     if (width == 4) {
-        label = YBileRebase(yrbile::load32(field));
-        yrbile::store32(field, label);
+        label = YBileRebase(YLoad32(field));
+        YStore32(field, label);
     }
     if (!yrbile::inModuleOf(rule, label)) return false;
     YBileNoteLabel(label, what == YRuleTreeName::LabelUse);

@@ -60,8 +60,8 @@ bool repeated(const YRuleEvents* list, unsigned k, uint32_t mask) {
 // a user attribute's or method's label moved and noted, a string from its record.
 int readArgument(const uint8_t* at, PK_ID rule, YRuleEventEntry* e) {
     const unsigned type = at[5];
-    if (yrbile::load32(at + 1) != 0 || !carriedType(type)) return YBileCorrupt(__LINE__);
-    const uint32_t word = yrbile::load32(at + 6);
+    if (YLoad32(at + 1) != 0 || !carriedType(type)) return YBileCorrupt(__LINE__);
+    const uint32_t word = YLoad32(at + 6);
     e->arg.type = static_cast<PK_Type>(type);
     if (type == DT_string) {
         e->arg.type = DT_void;
@@ -112,16 +112,15 @@ int yrbile::writeEvents(const YRuleEvents* list) {
     const auto size = static_cast<uint32_t>(YRuleEventsSize(list));
     auto* block = static_cast<uint8_t*>(YMemCalloc(size));
     if (!block) return 0;
-    using yrbile::store16, yrbile::store32;
-    store32(block, list->flags);
-    store16(block + 4, list->count);
-    store16(block + 6, list->capacity);
-    store32(block + 8, list->mask);
+    YStore32(block, list->flags);
+    YStore16(block + 4, list->count);
+    YStore16(block + 6, list->capacity);
+    YStore32(block + 8, list->mask);
     for (unsigned k = 0; k < list->count; ++k) {
         uint8_t* at = block + kHead + kEntry * k;
         at[0] = list->entries[k].event;
         at[5] = list->entries[k].arg.type;
-        store32(at + 6, payloadOf(list->entries[k].arg));
+        YStore32(at + 6, payloadOf(list->entries[k].arg));
     }
     int ok = YBileWriteRecord(kEvents, 1, block, size, 1);
     YMemFree(block);
@@ -136,10 +135,9 @@ int yrbile::readEvents(PK_ID rule, YRulePart* part) {
     uint32_t value = 0, length = 0;
     auto* block = static_cast<uint8_t*>(YBileReadBlock(kEvents, &value, &length));
     if (!block) return 0;
-    using yrbile::load16, yrbile::load32;
-    const uint16_t count = length >= kHead ? load16(block + 4) : 0;
-    const uint16_t capacity = length >= kHead ? load16(block + 6) : 0;
-    const uint32_t flags = length >= kHead ? load32(block) : 0;
+    const uint16_t count = length >= kHead ? YLoad16(block + 4) : 0;
+    const uint16_t capacity = length >= kHead ? YLoad16(block + 6) : 0;
+    const uint32_t flags = length >= kHead ? YLoad32(block) : 0;
     const uint32_t size = kHead + kEntry * (capacity ? capacity : 1u);
     if (value != 1 || length != size || count > capacity || (flags & ~(YREV_BEFORE | YREV_AFTER))) {
         YMemFree(block);
@@ -155,7 +153,7 @@ int yrbile::readEvents(PK_ID rule, YRulePart* part) {
         YMemFree(block);
         return 0;
     }
-    *list = YRuleEvents{flags, 0, capacity, load32(block + 8), entries};
+    *list = YRuleEvents{flags, 0, capacity, YLoad32(block + 8), entries};
     part->events = list;
     const int ok = readEntries(block, count, rule, list);
     YMemFree(block);

@@ -32,7 +32,7 @@ struct Entries {
 
 bool readEntry(const uint8_t* at, uint32_t left, int language, YTextEntry* e) {
     if (left < YTEXT_ENTRY_IMAGE + 1) return false;
-    YBileFieldsDecode(e, at, YTextEntryFields, YTEXT_ENTRY_FIELDS);
+    YFieldsDecode(e, at, YTextEntryFields, YTEXT_ENTRY_FIELDS, YBileRebase);
     const char* text = reinterpret_cast<const char*>(at + YTEXT_ENTRY_IMAGE);
     const size_t length = e->size - YTEXT_ENTRY_IMAGE - 1u;
     if (e->size < YTEXT_ENTRY_IMAGE + 1 || e->size > left || e->language >= YTEXT_LANGUAGES ||
@@ -51,7 +51,7 @@ uint32_t YBileTextExtra(const void* object, uint8_t* out) {
         const YTextEntry& e = t->entries[k];
         const size_t length = std::strlen(e.string) + 1;
         if (out) {
-            YBileFieldsEncode(out + at, &e, YTextEntryFields, YTEXT_ENTRY_FIELDS);
+            YFieldsEncode(out + at, &e, YTextEntryFields, YTEXT_ENTRY_FIELDS);
             std::memcpy(out + at + YTEXT_ENTRY_IMAGE, e.string, length);
         }
         at += static_cast<uint32_t>(YTEXT_ENTRY_IMAGE + length);

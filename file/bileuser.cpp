@@ -8,6 +8,7 @@
 #include "file/bile.h"
 #include "file/bileclass.h"
 #include "file/bileobj.h"
+#include "file/lebytes.h"
 #include "object/slot.h"
 #include "object/userdata.h"
 
@@ -18,13 +19,6 @@ constexpr uint32_t kPayloadAt = kThingImage + 49; // the `.userdata` payload in 
 
 YUserdataPart* part(void* object) {
     return &static_cast<YUserdataObject*>(object)->userdata;
-}
-
-void store32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint32_t load32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
 // The 4-byte payload of a value in the image: a presence mark for a string, nothing for a
@@ -90,14 +84,14 @@ void YBileUserdataDrop(void* object) {
 
 void YBileUserdataFix(const void* object, uint8_t* image) {
     const YUserdataPart* ud = &static_cast<const YUserdataObject*>(object)->userdata;
-    store32(image + kPayloadAt, payloadWord(ud->userdataType, ud->userdata));
+    YStore32(image + kPayloadAt, payloadWord(ud->userdataType, ud->userdata));
 }
 
 PK_ID YBileUserdataRead(YClassRecord* cls, PK_ID parent) {
     const PK_ID id = YUserdataClassRec.parent->readfunc(cls, parent);
     if (!id) return 0;
     YUserdataPart* ud = part(YObjectPeek(id));
-    const uint32_t word = load32(YBileCurrentImage() + kPayloadAt);
+    const uint32_t word = YLoad32(YBileCurrentImage() + kPayloadAt);
     payloadFrom(&ud->userdataType, &ud->userdata, word);
     if (ud->userdataType == DT_string) {
         ud->userdataType = DT_void;

@@ -5,6 +5,7 @@
 #include "file/bile.h"
 #include "file/bileclass.h"
 #include "file/bileobj.h"
+#include "file/lebytes.h"
 #include "object/slot.h"
 #include "object/var.h"
 
@@ -14,10 +15,6 @@ constexpr uint32_t kValueAt = 24 + 8 + 6; // the value's payload in the image
 
 YVariablePart* varPart(void* object) {
     return &static_cast<YVariableObject*>(object)->var;
-}
-
-uint32_t load32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
 } // namespace
@@ -44,7 +41,7 @@ PK_ID YBileVariableRead(YClassRecord* cls, PK_ID parent) {
     const PK_ID id = YVariableClassRec.parent->readfunc(cls, parent);
     if (!id) return 0;
     YVariablePart* v = varPart(YObjectPeek(id));
-    const uint32_t word = load32(YBileCurrentImage() + kValueAt);
+    const uint32_t word = YLoad32(YBileCurrentImage() + kValueAt);
     const PK_Type type = v->value.type;
     v->value = YTypedSlot{};
     if (!YBileReadListOf(cls, YTag('@', 'V'), &v->rules, "rules.count")) return 0;

@@ -72,6 +72,14 @@ constexpr size_t YFieldImageSize(const YFieldDesc* fields, size_t count) {
     return end;
 }
 
+// A record's fields as a 32-bit image after its field table, and back (object/fieldimg.cpp):
+// integers and identifiers little-endian in their width (at most 4 bytes are carried), a
+// pointer as a presence mark (0 or 1) that is read back as null. The reader passes each
+// identifier through `rebase` when given.
+void YFieldsEncode(uint8_t* image, const void* record, const YFieldDesc* fields, unsigned n);
+void YFieldsDecode(void* record, const uint8_t* image, const YFieldDesc* fields, unsigned n,
+                   PK_ID (*rebase)(PK_ID) = nullptr);
+
 // Operation slots.
 using YCreateFunc = void* (*)(YCreateArgs* args); // the new record, locked; null on failure
 using YClassFunc = int (*)(YMessage* msg);        // 1 handled, 0 not handled or failed

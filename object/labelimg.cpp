@@ -8,6 +8,7 @@
 #include "file/alloc.h"
 #include "file/bile.h"
 #include "file/error.h"
+#include "file/lebytes.h"
 #include "object/label.h"
 #include "object/label_int.h"
 
@@ -16,62 +17,6 @@ using namespace ylabel;
 YLabelRecordIO YLabelRecords = {YBileWriteRecord, YBileRead};
 
 namespace {
-// --- images after a field table -------------------------------------------------------------
-
-uint32_t loadUnsigned(const uint8_t* from, unsigned width) {
-    uint8_t b = 0;
-    uint16_t h = 0;
-    uint32_t w = 0;
-    switch (width) {
-    case 1: std::memcpy(&b, from, 1); return b;
-    case 2: std::memcpy(&h, from, 2); return h;
-    default: std::memcpy(&w, from, 4); return w;
-    }
-}
-
-void storeUnsigned(uint8_t* to, unsigned width, uint32_t v) {
-    auto b = static_cast<uint8_t>(v);
-    auto h = static_cast<uint16_t>(v);
-    switch (width) {
-    case 1: std::memcpy(to, &b, 1); break;
-    case 2: std::memcpy(to, &h, 2); break;
-    default: std::memcpy(to, &v, 4); break;
-    }
-}
-
-// Pointers are written as a presence mark (0 or 1) and read back as null.
-void encode(uint8_t* image, const void* record, const YFieldDesc* fields, unsigned n) {
-    const auto* base = static_cast<const uint8_t*>(record);
-    for (unsigned k = 0; k < n; ++k) {
-        const YFieldDesc& f = fields[k];
-        uint32_t v = 0;
-        if (f.kind == YFieldKind::Pointer) {
-            void* p = nullptr;
-            std::memcpy(&p, base + f.memOffset, sizeof p);
-            v = p != nullptr;
-        } else {
-            v = loadUnsigned(base + f.memOffset, f.width);
-        }
-        for (unsigned b = 0; b < f.width; ++b)
-            image[f.fileOffset + b] = static_cast<uint8_t>(v >> (8 * b));
-    }
-}
-
-void decode(void* record, const uint8_t* image, const YFieldDesc* fields, unsigned n) {
-    auto* base = static_cast<uint8_t*>(record);
-    for (unsigned k = 0; k < n; ++k) {
-        const YFieldDesc& f = fields[k];
-        uint32_t v = 0;
-        for (unsigned b = f.width; b-- > 0;) v = v << 8 | image[f.fileOffset + b];
-        if (f.kind == YFieldKind::Pointer) {
-            void* none = nullptr;
-            std::memcpy(base + f.memOffset, &none, sizeof none);
-        } else {
-            storeUnsigned(base + f.memOffset, f.width, v);
-        }
-    }
-}
-
 // --- writing --------------------------------------------------------------------------------
 
 int writeImage(uint16_t type, uint32_t value, const uint8_t* image, uint32_t length) {
@@ -82,10 +27,10 @@ int writeTable(YLabelTable* t) {
     const uint32_t length = YLABEL_HEADER_IMAGE + YLABEL_ENTRY_IMAGE * t->capacity;
     auto* image = static_cast<uint8_t*>(YMemAlloc(length));
     if (!image) return 0;
-    encode(image, t, YLabelHeaderFields, YLABEL_HEADER_FIELDS);
+    YFieldsEncode(image, t, YLabelHeaderFields, YLABEL_HEADER_FIELDS);
     for (unsigned k = 0; k < t->capacity; ++k)
-        encode(image + YLABEL_HEADER_IMAGE + YLABEL_ENTRY_IMAGE * k, &YLabelEntries(t)[k],
-               YLabelEntryFields, YLABEL_ENTRY_FIELDS);
+        YFieldsEncode(image + YLABEL_HEADER_IMAGE + YLABEL_ENTRY_IMAGE * k, &YLabelEntries(t)[k],
+                      YLabelEntryFields, YLABEL_ENTRY_FIELDS);
     int ok = writeImage(YLR_TABLE, t->capacity, image, length);
     YMemFree(image);
     return ok;
@@ -97,7 +42,7 @@ int writeIndex(const YLabelTable* t) {
     const uint32_t length = YLABEL_INDEX_IMAGE * t->indexCapacity;
     auto* image = static_cast<uint8_t*>(YMemCalloc(length));
     if (!image) return 0;
-    for (unsigned k = 0; k < t->count; ++k) storeUnsigned(image + 2 * k, 2, t->index[k]);
+    for (unsigned k = 0; k < t->count; ++k) YStore16(image + 2 * k, t->index[k]);
     int ok = writeImage(YLR_INDEX, t->indexCapacity, image, length);
     YMemFree(image);
     return ok;
@@ -108,7 +53,8 @@ int writeNodes(const YLabelNodePool& pool) {
     auto* image = static_cast<uint8_t*>(YMemAlloc(length));
     if (!image) return 0;
     for (unsigned k = 0; k < pool.capacity; ++k)
-        encode(image + YLABEL_NODE_IMAGE * k, &pool.nodes[k], YLabelNodeFields, YLABEL_NODE_FIELDS);
+        YFieldsEncode(image + YLABEL_NODE_IMAGE * k, &pool.nodes[k], YLabelNodeFields,
+                      YLABEL_NODE_FIELDS);
     int ok = writeImage(YLR_NODES, pool.capacity, image, length);
     YMemFree(image);
     return ok;
@@ -166,11 +112,11 @@ bool readTable(Building* b) {
     b->table = static_cast<YLabelTable*>(YMemCalloc(YLabelTableBlockSize(r.value)));
     if (!b->table) return false;
     YLabelTable* t = b->table;
-    decode(t, r.data, YLabelHeaderFields, YLABEL_HEADER_FIELDS);
+    YFieldsDecode(t, r.data, YLabelHeaderFields, YLABEL_HEADER_FIELDS);
     if (t->capacity != r.value) return refuse(__LINE__);
     for (unsigned k = 0; k < t->capacity; ++k)
-        decode(&YLabelEntries(t)[k], r.data + YLABEL_HEADER_IMAGE + YLABEL_ENTRY_IMAGE * k,
-               YLabelEntryFields, YLABEL_ENTRY_FIELDS);
+        YFieldsDecode(&YLabelEntries(t)[k], r.data + YLABEL_HEADER_IMAGE + YLABEL_ENTRY_IMAGE * k,
+                      YLabelEntryFields, YLABEL_ENTRY_FIELDS);
     return true;
 }
 
@@ -186,8 +132,7 @@ bool readIndex(YLabelTable* t) {
     t->index = static_cast<uint16_t*>(YMemAlloc(YLABEL_INDEX_IMAGE * capacity));
     if (!t->index) return false;
     t->indexCapacity = static_cast<uint16_t>(capacity);
-    for (unsigned k = 0; k < capacity; ++k)
-        t->index[k] = static_cast<uint16_t>(loadUnsigned(r.data + 2 * k, 2));
+    for (unsigned k = 0; k < capacity; ++k) t->index[k] = YLoad16(r.data + 2 * k);
     return true;
 }
 
@@ -203,8 +148,8 @@ bool readNodes(YLabelNodePool& pool) {
     if (!pool.nodes) return false;
     pool.capacity = static_cast<uint16_t>(capacity);
     for (unsigned k = 0; k < capacity; ++k)
-        decode(&pool.nodes[k], r.data + YLABEL_NODE_IMAGE * k, YLabelNodeFields,
-               YLABEL_NODE_FIELDS);
+        YFieldsDecode(&pool.nodes[k], r.data + YLABEL_NODE_IMAGE * k, YLabelNodeFields,
+                      YLABEL_NODE_FIELDS);
     return true;
 }
 
