@@ -96,13 +96,7 @@ TEST_F(BileDumpTest, TheCorpusRoundTrips) {
 }
 
 TEST_F(BileDumpTest, EveryDamagedByteAndEveryTruncationLeavesNothing) {
-    const std::string bytes = GoldenBytes(kGoldens[1]);
-    for (size_t at = 0; at < bytes.size(); ++at) {
-        std::string damaged = bytes;
-        damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
-        LoadLeavesNothing(damaged, "byte " + std::to_string(at));
-        LoadLeavesNothing(bytes.substr(0, at), "cut at " + std::to_string(at));
-    }
+    EveryDamageLeavesNothing(GoldenBytes(kGoldens[1]));
 }
 
 // Records that disagree with the images or with each other: the load fails.
@@ -137,21 +131,7 @@ TEST_F(BileDumpTest, RecordsThatDisagreeFailTheLoad) {
 }
 
 TEST_F(BileDumpTest, EveryFailingAllocationFailsTheLoadCleanly) {
-    const std::string bytes = GoldenBytes(kGoldens[1]);
-    for (long n = 0;; ++n) {
-        YMemFaultConfig(n, false);
-        PK_ID id = Load(bytes);
-        const long faults = YMemFaultCount();
-        YMemFaultConfig(-1, false);
-        if (id) {
-            EXPECT_EQ(faults, 0) << n;
-            break;
-        }
-        ASSERT_GT(faults, 0) << n;
-        YErrorStackClear();
-        ASSERT_EQ(YModuleCount(), 0u) << "allocation " << n;
-        ASSERT_LT(n, 5000);
-    }
+    EveryAllocationFailureFailsCleanly(GoldenBytes(kGoldens[1]));
 }
 
 TEST_F(BileDumpTest, ADumpHoldsEveryDialogAndLoadsOnlyIntoAnEmptyEngine) {

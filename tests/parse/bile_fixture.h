@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "file/alloc.h"
 #include "file/bile.h"
 #include "file/errtab.h"
 #include "file/file.h"
@@ -99,6 +100,34 @@ class BileFileTest : public ParseTest {
         YErrorStackClear();
         ASSERT_EQ(YModuleCount(), 0u) << what;
         ASSERT_EQ(YRootTopObjects()->count, 0) << what;
+    }
+    // Every byte of a file damaged in turn, and the file cut after every byte: each load must
+    // fail (or succeed) without leaving anything behind.
+    void EveryDamageLeavesNothing(const std::string& bytes) {
+        for (size_t at = 0; at < bytes.size(); ++at) {
+            std::string damaged = bytes;
+            damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+            LoadLeavesNothing(damaged, "byte " + std::to_string(at));
+            LoadLeavesNothing(bytes.substr(0, at), "cut at " + std::to_string(at));
+        }
+    }
+    // The load of a file with its first, second, ... allocation failing: each fails cleanly,
+    // until the load needs no failing allocation.
+    void EveryAllocationFailureFailsCleanly(const std::string& bytes) {
+        for (long n = 0;; ++n) {
+            YMemFaultConfig(n, false);
+            PK_ID id = Load(bytes);
+            const long faults = YMemFaultCount();
+            YMemFaultConfig(-1, false);
+            if (id) {
+                EXPECT_EQ(faults, 0) << n;
+                break;
+            }
+            ASSERT_GT(faults, 0) << n;
+            YErrorStackClear();
+            ASSERT_EQ(YModuleCount(), 0u) << "allocation " << n;
+            ASSERT_LT(n, 5000);
+        }
     }
     // The file of a dialog parsed from a script (the dialog is dropped again).
     std::string DumpScript(const std::string& script, int kind = 1) {

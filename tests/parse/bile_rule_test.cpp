@@ -265,31 +265,11 @@ TEST_F(BileRuleTest, FlagBytesMustMatchTheCounts) {
 }
 
 TEST_F(BileRuleTest, EveryDamagedByteAndEveryTruncationLeavesNothing) {
-    const std::string bytes = GoldenBytes();
-    for (size_t at = 0; at < bytes.size(); ++at) {
-        std::string damaged = bytes;
-        damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
-        LoadLeavesNothing(damaged, "byte " + std::to_string(at));
-        LoadLeavesNothing(bytes.substr(0, at), "cut at " + std::to_string(at));
-    }
+    EveryDamageLeavesNothing(GoldenBytes());
 }
 
 TEST_F(BileRuleTest, EveryFailingAllocationFailsTheLoadCleanly) {
-    const std::string bytes = GoldenBytes();
-    for (long n = 0;; ++n) {
-        YMemFaultConfig(n, false);
-        PK_ID id = Load(bytes);
-        const long faults = YMemFaultCount();
-        YMemFaultConfig(-1, false);
-        if (id) {
-            EXPECT_EQ(faults, 0) << n;
-            break;
-        }
-        ASSERT_GT(faults, 0) << n;
-        YErrorStackClear();
-        ASSERT_EQ(YModuleCount(), 0u) << "allocation " << n;
-        ASSERT_LT(n, 5000);
-    }
+    EveryAllocationFailureFailsCleanly(GoldenBytes());
 }
 
 } // namespace
