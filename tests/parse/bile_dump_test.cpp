@@ -51,47 +51,16 @@ TEST_F(BileDumpTest, SmallDialogsWriteTheGoldenBytes) {
 }
 
 TEST_F(BileDumpTest, ADumpReadsBackAsItWasWritten) {
-    for (const Golden& g : kGoldens) {
-        PK_ID dialog = Parse(g.script);
-        ASSERT_NE(dialog, 0u) << ErrWin();
-        const std::string printed = Print(dialog);
-        const std::vector<int> counts = RefCounts(dialog);
-        const std::string bytes = Dump(dialog);
-        Drop(dialog);
-        PK_ID again = Load(bytes);
-        ASSERT_NE(again, 0u) << g.name << ErrWin();
-        EXPECT_TRUE(YModuleIsBinary(again));
-        EXPECT_EQ(Print(again), printed) << g.name;
-        EXPECT_EQ(RefCounts(again), counts) << g.name;
-        // Lists are read back with the room they fill: from the second dump on, the bytes stay.
-        const std::string second = Dump(again);
-        Drop(again);
-        PK_ID third = Load(second);
-        ASSERT_NE(third, 0u) << g.name << ErrWin();
-        EXPECT_TRUE(Dump(third) == second) << g.name;
-    }
+    for (const Golden& g : kGoldens) ExpectRoundTrip(Parse(g.script), 1, g.name);
 }
 
 // Every file of the corpus, written as a file of one dialog or module and (a dialog) as a
 // dump, reads back with the same printed text and the same reference counts.
 TEST_F(BileDumpTest, TheCorpusRoundTrips) {
-    for (const char* name :
+    for (std::string name :
          {"objects.dlg", "module.mod", "resources.dlg", "rules.dlg", "rule_forms.dlg"}) {
-        for (int kind : {1, 3}) {
-            if (kind == 3 && std::string(name).ends_with(".mod")) continue;
-            SCOPED_TRACE(std::string(name) + " kind " + std::to_string(kind));
-            PK_ID dialog = ParseFile(name);
-            ASSERT_NE(dialog, 0u) << ErrWin();
-            const std::string printed = Print(dialog);
-            const std::vector<int> counts = RefCounts(dialog);
-            const std::string bytes = Dump(dialog, kind);
-            Drop(dialog);
-            PK_ID again = Load(bytes);
-            ASSERT_NE(again, 0u) << ErrWin() << Log();
-            EXPECT_EQ(Print(again), printed);
-            EXPECT_EQ(RefCounts(again), counts);
-            Drop(again);
-        }
+        ExpectRoundTrip(ParseFile(name), 1, name);
+        if (!name.ends_with(".mod")) ExpectRoundTrip(ParseFile(name), 3, name + " in a dump");
     }
 }
 
@@ -120,13 +89,7 @@ TEST_F(BileDumpTest, RecordsThatDisagreeFailTheLoad) {
         ASSERT_NE(at, std::string::npos) << c.what;
         std::string damaged = bytes;
         damaged[at + c.offset] = static_cast<char>(damaged[at + c.offset] + c.delta);
-        EXPECT_EQ(Load(damaged), 0u) << c.what;
-        // A child's failure ends as error 10 of its parent's load, the stack cleared first.
-        const PK_ErrorCode top = Top();
-        EXPECT_TRUE(top == YERR_XXXX || top == YErrorCode(YE_XBinaryReadFailed, YSEV_E))
-            << c.what << " " << (top & 0xFFFF);
-        YErrorStackClear();
-        EXPECT_EQ(YModuleCount(), 0u) << c.what;
+        ExpectRefused(damaged, c.what);
     }
 }
 

@@ -101,6 +101,38 @@ class BileFileTest : public ParseTest {
         ASSERT_EQ(YModuleCount(), 0u) << what;
         ASSERT_EQ(YRootTopObjects()->count, 0) << what;
     }
+    // A parsed dialog written as a file of the kind and read back: the same printed text and
+    // reference counts. Lists are read back with the room they fill, so from the second file
+    // on the bytes stay. The dialog and its copies are deleted again, and nothing is left.
+    void ExpectRoundTrip(PK_ID dialog, int kind, const std::string& what) {
+        ASSERT_NE(dialog, 0u) << what << ErrWin();
+        const std::string printed = Print(dialog);
+        const std::vector<int> counts = RefCounts(dialog);
+        const std::string bytes = Dump(dialog, kind);
+        Drop(dialog);
+        PK_ID again = Load(bytes);
+        ASSERT_NE(again, 0u) << what << ErrWin() << Log();
+        EXPECT_TRUE(YModuleIsBinary(again)) << what;
+        EXPECT_EQ(Print(again), printed) << what;
+        EXPECT_EQ(RefCounts(again), counts) << what;
+        const std::string second = Dump(again, kind);
+        Drop(again);
+        PK_ID third = Load(second);
+        ASSERT_NE(third, 0u) << what << ErrWin();
+        EXPECT_TRUE(Dump(third, kind) == second) << what;
+        Drop(third);
+        EXPECT_EQ(YModuleCount(), 0u) << what;
+    }
+    // A file damaged so that its reader refuses it: the load fails with a corrupt record (a
+    // child's failure ends as error 10 of its parent's load) and leaves nothing.
+    void ExpectRefused(const std::string& damaged, const std::string& what) {
+        EXPECT_EQ(Load(damaged), 0u) << what;
+        const PK_ErrorCode top = Top();
+        EXPECT_TRUE(top == YERR_XXXX || top == YErrorCode(YE_XBinaryReadFailed, YSEV_E))
+            << what << " " << (top & 0xFFFF);
+        YErrorStackClear();
+        EXPECT_EQ(YModuleCount(), 0u) << what;
+    }
     // Every byte of a file damaged in turn, and the file cut after every byte: each load must
     // fail (or succeed) without leaving anything behind.
     void EveryDamageLeavesNothing(const std::string& bytes) {

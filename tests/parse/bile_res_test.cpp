@@ -39,29 +39,7 @@ TEST_F(BileResTest, TheDialogWritesTheGoldenBytes) {
 }
 
 TEST_F(BileResTest, ADumpReadsBackAsItWasWritten) {
-    for (int kind : {1, 3}) {
-        PK_ID dialog = Parse(kScript);
-        ASSERT_NE(dialog, 0u) << ErrWin();
-        const std::string printed = Print(dialog);
-        const std::vector<int> counts = RefCounts(dialog);
-        const std::string bytes = Dump(dialog, kind);
-        Drop(dialog);
-        PK_ID again = Load(bytes);
-        ASSERT_NE(again, 0u) << kind << ErrWin();
-        if (kind == 3) again = YRootTopObjects()->data[0];
-        EXPECT_EQ(Print(again), printed) << kind;
-        EXPECT_EQ(RefCounts(again), counts) << kind;
-        // Lists are read back with the room they fill: from the second dump on, the bytes stay.
-        const std::string second = Dump(again, kind);
-        Drop(again);
-        made_.clear();
-        PK_ID third = Load(second);
-        ASSERT_NE(third, 0u) << kind << ErrWin();
-        if (kind == 3) third = YRootTopObjects()->data[0];
-        EXPECT_TRUE(Dump(third, kind) == second) << kind;
-        Drop(third);
-        made_.clear();
-    }
+    for (int kind : {1, 3}) ExpectRoundTrip(Parse(kScript), kind, "kind " + std::to_string(kind));
 }
 
 // Offsets count from the record header; the payload begins 10 bytes in. A resource's image is
@@ -108,12 +86,7 @@ TEST_F(BileResTest, RecordsThatDisagreeAreRefused) {
         std::string damaged = bytes;
         char& byte = damaged[at + c.at];
         byte = static_cast<char>(c.op == '+' ? byte + c.value : c.value);
-        EXPECT_EQ(Load(damaged), 0u) << c.what;
-        const PK_ErrorCode top = Top();
-        EXPECT_TRUE(top == YERR_XXXX || top == YErrorCode(YE_XBinaryReadFailed, YSEV_E))
-            << c.what << " " << (top & 0xFFFF);
-        YErrorStackClear();
-        EXPECT_EQ(YModuleCount(), 0u) << c.what;
+        ExpectRefused(damaged, c.what);
     }
 }
 

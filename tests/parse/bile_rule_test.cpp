@@ -134,27 +134,9 @@ TEST_F(BileRuleTest, TheSmallDialogWritesTheGoldenBytes) {
     EXPECT_TRUE(GoldenBytes() == golden);
 }
 
+// The rules hold their objects: deleting the loaded dialog gives every reference back.
 TEST_F(BileRuleTest, RulesReadBackAsTheyWereWritten) {
-    for (int kind : {1, 3}) {
-        PK_ID dialog = Parse(kDialog);
-        ASSERT_NE(dialog, 0u) << ErrWin();
-        const std::string printed = Print(dialog);
-        const std::vector<int> counts = RefCounts(dialog);
-        const std::string bytes = Dump(dialog, kind);
-        Drop(dialog);
-        PK_ID again = Load(bytes);
-        ASSERT_NE(again, 0u) << kind << ErrWin();
-        EXPECT_EQ(Print(again), printed) << kind;
-        EXPECT_EQ(RefCounts(again), counts) << kind;
-        const std::string second = Dump(again, kind);
-        Drop(again);
-        PK_ID third = Load(second);
-        ASSERT_NE(third, 0u) << kind << ErrWin();
-        EXPECT_TRUE(Dump(third, kind) == second) << kind;
-        // The rules hold their objects: deleting the dialog gives every reference back.
-        Drop(third);
-        EXPECT_EQ(YModuleCount(), 0u) << kind;
-    }
+    for (int kind : {1, 3}) ExpectRoundTrip(Parse(kDialog), kind, "kind " + std::to_string(kind));
 }
 
 void put16(std::string& b, size_t at, unsigned v) {
@@ -219,12 +201,7 @@ TEST_F(BileRuleTest, DamagedRulesAreRefused) {
     for (const Case& c : cases) {
         std::string damaged = bytes;
         c.damage(damaged);
-        EXPECT_EQ(Load(damaged), 0u) << c.what;
-        const PK_ErrorCode top = Top();
-        EXPECT_TRUE(top == YERR_XXXX || top == YErrorCode(YE_XBinaryReadFailed, YSEV_E))
-            << c.what << " " << (top & 0xFFFF);
-        YErrorStackClear();
-        EXPECT_EQ(YModuleCount(), 0u) << c.what;
+        ExpectRefused(damaged, c.what);
     }
 }
 
@@ -258,9 +235,7 @@ TEST_F(BileRuleTest, FlagBytesMustMatchTheCounts) {
             damaged.insert(flags + 10, 1, '\0');
         else
             damaged.erase(flags + 10, 1);
-        EXPECT_EQ(Load(damaged), 0u) << delta;
-        YErrorStackClear();
-        EXPECT_EQ(YModuleCount(), 0u);
+        ExpectRefused(damaged, "flags " + std::to_string(delta));
     }
 }
 
