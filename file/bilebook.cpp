@@ -6,6 +6,7 @@
 // counts then become exactly those references. A failed load empties what each object holds
 // of the others and lets every object die, so nothing of it stays in the store.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -33,11 +34,41 @@ struct RefRead {
     PK_Type* type; // null: a bare identifier
     PK_ID* id;
     bool counted;
+    const YClassRecord* cls = nullptr; // the class the object must be of (null: any)
+};
+
+// The place in the list of placed objects of each object placed, by module and object number
+// (a load places few modules, and their object numbers are dense).
+class PlacedIndex {
+  public:
+    void add(PK_ID id, size_t place) {
+        std::vector<size_t>& slots = of(YIdModuleBits(id));
+        const unsigned n = YIdObject(id);
+        if (n >= slots.size()) slots.resize(n + 1u, kNone);
+        slots[n] = place;
+    }
+    // The place of an object, or kNone.
+    size_t find(PK_ID id) const {
+        for (const auto& [bits, slots] : modules_)
+            if (bits == YIdModuleBits(id))
+                return YIdObject(id) < slots.size() ? slots[YIdObject(id)] : kNone;
+        return kNone;
+    }
+    static constexpr size_t kNone = SIZE_MAX;
+
+  private:
+    std::vector<size_t>& of(PK_ID bits) {
+        for (auto& [b, slots] : modules_)
+            if (b == bits) return slots;
+        return modules_.emplace_back(bits, std::vector<size_t>{}).second;
+    }
+    std::vector<std::pair<PK_ID, std::vector<size_t>>> modules_;
 };
 
 struct LoadState {
     bool active = false;
-    std::vector<PK_ID> placed;   // locked until the end of the load
+    std::vector<PK_ID> placed; // locked until the end of the load
+    PlacedIndex index;
     std::vector<int> fileCounts; // the reference count the file gives each
     std::vector<PK_ID> modules;
     std::vector<ListRead> lists;
@@ -51,18 +82,20 @@ struct LoadState {
 };
 LoadState load;
 
-// Empties what an object read so far holds of other objects, so that it can die alone.
-void defuse(PK_ID id) {
+// Empties every list and reference read into the objects placed.
+void defuseReads() {
     for (ListRead& l : load.lists) {
-        if (l.owner != id) continue;
         YMemFree(l.list->data);
         *l.list = YIdVector{};
     }
     for (RefRead& r : load.refs) {
-        if (r.owner != id) continue;
         if (r.type) *r.type = DT_void;
         *r.id = 0;
     }
+}
+
+// Empties what else an object read so far holds of other objects, so that it can die alone.
+void defuse(PK_ID id) {
     void* object = YObjectPeek(id);
     if (!object) return;
     if (YClassDerives(YHeader(object)->cls, &YUserdataClassRec)) YBileUserdataDrop(object);
@@ -77,6 +110,7 @@ void defuse(PK_ID id) {
 }
 
 void takeBack() {
+    defuseReads();
     for (PK_ID id : load.placed) defuse(id);
     for (PK_ID top : std::vector<PK_ID>(load.placed))
         if (YObjectIsLive(top) && YIdObject(top) == 1) YRootUnlistModule(&YRoot, top);
@@ -94,7 +128,7 @@ void takeBack() {
 }
 
 bool placedHere(PK_ID id) {
-    return std::find(load.placed.begin(), load.placed.end(), id) != load.placed.end();
+    return load.index.find(id) != PlacedIndex::kNone;
 }
 
 bool isListed(PK_ID id) {
@@ -108,41 +142,19 @@ bool named(PK_ID id) {
     return placedHere(id) && YObjectIsLive(id);
 }
 
-// The identifier fields of images that hold a counted reference to the object they name (a
-// function's simulation rule among them).
-constexpr const char* kCountedFields[] = {"model",      "bordercolor", "reffont", "help",
-                                          "fgc",        "bgc",         "font",    "cursor",
-                                          "statushelp", "simrule"};
-
-bool counted(const char* name) {
-    for (const char* c : kCountedFields)
-        if (std::strcmp(c, name) == 0) return true;
-    return false;
-}
-
-// Calls f(name, field) for each identifier field of an object's image parts but its own ID
-// and its labels.
+// Calls f(counted, field) for each identifier field of an object's image parts but its own
+// ID and its labels.
 template <typename F>
 void eachIdField(void* object, F f) {
-    auto* base = static_cast<uint8_t*>(object);
-    for (const YClassRecord* c = YHeader(object)->cls; c; c = c->parent)
-        for (unsigned k = 0; k < c->fieldCount; ++k) {
-            const YFieldDesc& d = c->fields[k];
-            if (d.kind != YFieldKind::Id || std::strcmp(d.name, "id") == 0 ||
-                std::strcmp(d.name, "label") == 0 || std::strcmp(d.name, "plabel") == 0)
-                continue;
-            PK_ID value = 0;
-            std::memcpy(&value, base + d.memOffset, sizeof value);
-            f(d.name, value);
-        }
+    for (const YBileIdField& d : YBileFactsOf(YHeader(object)->cls).ids)
+        f(d.counted, YBileFieldId(object, d.memOffset));
 }
 
 // The references to each placed object that the objects read hold, by place.
 std::vector<int> referencesHeld() {
     std::vector<int> held(load.placed.size(), 0);
     auto add = [&](PK_ID id) {
-        auto at = std::find(load.placed.begin(), load.placed.end(), id);
-        if (at != load.placed.end()) ++held[static_cast<size_t>(at - load.placed.begin())];
+        if (size_t at = load.index.find(id); at != PlacedIndex::kNone) ++held[at];
     };
     for (const ListRead& l : load.lists)
         for (uint16_t k = 0; l.counted && k < l.list->count; ++k) add(l.list->data[k]);
@@ -151,8 +163,8 @@ std::vector<int> referencesHeld() {
     for (const auto& h : load.held) add(h.second);
     for (PK_ID id : load.placed)
         if (void* object = YObjectPeek(id))
-            eachIdField(object, [&](const char* name, PK_ID value) {
-                if (counted(name)) add(value);
+            eachIdField(object, [&](bool counted, PK_ID value) {
+                if (counted) add(value);
             });
     return held;
 }
@@ -166,13 +178,14 @@ bool referencesSound() {
         for (uint16_t k = 0; k < l.list->count; ++k)
             if (!named(l.list->data[k])) return false;
     for (const RefRead& r : load.refs)
-        if (*r.id && !named(*r.id)) return false;
+        if (*r.id && (!named(*r.id) || (r.cls && !YClassDerives(YObjectClassRaw(*r.id), r.cls))))
+            return false;
     for (const auto& h : load.held)
         if (!named(h.second)) return false;
     bool sound = true;
     for (PK_ID id : load.placed)
         if (void* object = YObjectPeek(id))
-            eachIdField(object, [&](const char*, PK_ID value) { sound &= !value || named(value); });
+            eachIdField(object, [&](bool, PK_ID value) { sound &= !value || named(value); });
     if (!sound) return false;
     const std::vector<int> held = referencesHeld();
     for (size_t k = 0; k < load.placed.size(); ++k) {
@@ -217,11 +230,11 @@ void YBileNoteValue(PK_Type* type, YPayload* payload) {
         load.refs.push_back({load.placed.back(), type, &payload->id, true});
 }
 
-void YBileNoteId(PK_ID* id, bool counted) {
+void YBileNoteId(PK_ID* id, bool counted, const YClassRecord* cls) {
     if (!*id) return;
     *id = YBileRebase(*id);
     if (load.active && !load.placed.empty())
-        load.refs.push_back({load.placed.back(), nullptr, id, counted});
+        load.refs.push_back({load.placed.back(), nullptr, id, counted, cls});
 }
 
 void YBileNoteHeld(PK_ID id) {
@@ -256,6 +269,7 @@ int YBileLoadFinish(int ok) {
 }
 
 void YBileLoadNotePlaced(PK_ID id, int fileCount) {
+    load.index.add(id, load.placed.size());
     load.placed.push_back(id);
     load.fileCounts.push_back(fileCount);
 }

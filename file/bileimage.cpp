@@ -3,7 +3,10 @@
 // class's field table. Integers are little-endian, identifiers 4 bytes, pointers a 4-byte
 // presence mark (0 or 1) whose record follows. A file is thus the same on every build.
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "file/bileobj.h"
 #include "file/error.h"
@@ -13,75 +16,103 @@ namespace {
 
 constexpr unsigned kMaxChain = 16;
 
-// The chain of the class, root first; its length.
-unsigned chainOf(const YClassRecord* cls, const YClassRecord* (&chain)[kMaxChain]) {
-    unsigned n = 0;
-    for (const YClassRecord* c = cls; c && n < kMaxChain; c = c->parent) chain[n++] = c;
-    for (unsigned a = 0, b = n; a + 1 < b; ++a, --b) std::swap(chain[a], chain[b - 1]);
-    return n;
-}
-
 uint32_t partSize(const YClassRecord* c) {
     return c->fields ? static_cast<uint32_t>(YFieldImageSize(c->fields, c->fieldCount)) : 0;
 }
 
-} // namespace
-
-uint32_t YBileImageSize(const YClassRecord* cls) {
-    const YClassRecord* chain[kMaxChain];
+// Where each part of a class chain lies in the image, found once per class: the parts that
+// have fields, root first, with their offsets; the fields cleared with their pointer on read;
+// the place of each field by its name (the first of that name, from the root).
+struct Layout {
     uint32_t size = 0;
-    for (unsigned k = 0, n = chainOf(cls, chain); k < n; ++k) size += partSize(chain[k]);
-    return size;
-}
-
-void YBileImageEncode(const YClassRecord* cls, const void* object, uint8_t* image) {
-    const YClassRecord* chain[kMaxChain];
-    for (unsigned k = 0, n = chainOf(cls, chain); k < n; ++k) {
-        if (!chain[k]->fields) continue;
-        YFieldsEncode(image, object, chain[k]->fields, chain[k]->fieldCount);
-        image += partSize(chain[k]);
-    }
-}
-
-namespace {
+    std::vector<std::pair<const YClassRecord*, uint32_t>> parts;
+    std::vector<std::pair<uint16_t, uint8_t>> cleared; // memory offset, width
+    std::unordered_map<std::string_view, std::pair<uint32_t, uint8_t>> fields;
+    // The same places by the address of the name a caller asks with (its literal), so that
+    // a caller's question is hashed by address from its second time on.
+    mutable std::unordered_map<const char*, std::pair<uint32_t, uint8_t>> asked;
+};
 
 // The fields that describe what a pointer field holds ("list.cap", "list.count" beside
 // "list") are cleared with it: they count nothing until the block is read.
-void clearCounts(void* object, const YFieldDesc* fields, unsigned n) {
-    auto* base = static_cast<uint8_t*>(object);
+void addCleared(Layout& l, const YFieldDesc* fields, unsigned n) {
     for (unsigned p = 0; p < n; ++p) {
         if (fields[p].kind != YFieldKind::Pointer) continue;
         const size_t length = std::strlen(fields[p].name);
         for (unsigned k = 0; k < n; ++k)
             if (std::strncmp(fields[k].name, fields[p].name, length) == 0 &&
                 fields[k].name[length] == '.')
-                std::memset(base + fields[k].memOffset, 0,
-                            fields[k].width < 4 ? fields[k].width : 4);
+                l.cleared.emplace_back(
+                    fields[k].memOffset,
+                    static_cast<uint8_t>(fields[k].width < 4 ? fields[k].width : 4));
     }
+}
+
+Layout layoutFor(const YClassRecord* cls) {
+    const YClassRecord* chain[kMaxChain];
+    unsigned n = 0;
+    for (const YClassRecord* c = cls; c && n < kMaxChain; c = c->parent) chain[n++] = c;
+    Layout l;
+    for (unsigned k = n; k-- > 0;) {
+        const YClassRecord* c = chain[k];
+        if (!c->fields) continue;
+        l.parts.emplace_back(c, l.size);
+        addCleared(l, c->fields, c->fieldCount);
+        for (unsigned f = 0; f < c->fieldCount; ++f) {
+            const YFieldDesc& d = c->fields[f];
+            l.fields.try_emplace(d.name, l.size + d.fileOffset,
+                                 static_cast<uint8_t>(d.width < 4 ? d.width : 4));
+        }
+        l.size += partSize(c);
+    }
+    return l;
+}
+
+// By class number once the class table is built (numbers are small and dense), else by the
+// record's address.
+const Layout& layoutOf(const YClassRecord* cls) {
+    static std::vector<std::pair<const YClassRecord*, const Layout*>> numbered;
+    static std::unordered_map<const YClassRecord*, Layout> known;
+    if (cls->number < numbered.size() && numbered[cls->number].first == cls)
+        return *numbered[cls->number].second;
+    auto at = known.find(cls);
+    if (at == known.end()) at = known.emplace(cls, layoutFor(cls)).first;
+    if (cls->number != 0xFFFF) {
+        if (cls->number >= numbered.size()) numbered.resize(cls->number + 1u);
+        numbered[cls->number] = {cls, &at->second};
+    }
+    return at->second;
 }
 
 } // namespace
 
+uint32_t YBileImageSize(const YClassRecord* cls) {
+    return layoutOf(cls).size;
+}
+
+void YBileImageEncode(const YClassRecord* cls, const void* object, uint8_t* image) {
+    for (const auto& [part, at] : layoutOf(cls).parts)
+        YFieldsEncode(image + at, object, part->fields, part->fieldCount);
+}
+
 void YBileImageDecode(const YClassRecord* cls, void* object, const uint8_t* image) {
-    const YClassRecord* chain[kMaxChain];
-    for (unsigned k = 0, n = chainOf(cls, chain); k < n; ++k) {
-        if (!chain[k]->fields) continue;
-        YFieldsDecode(object, image, chain[k]->fields, chain[k]->fieldCount, YBileRebase);
-        clearCounts(object, chain[k]->fields, chain[k]->fieldCount);
-        image += partSize(chain[k]);
-    }
+    const Layout& l = layoutOf(cls);
+    for (const auto& [part, at] : l.parts)
+        YFieldsDecode(object, image + at, part->fields, part->fieldCount, YBileRebase);
+    for (const auto& [at, width] : l.cleared)
+        std::memset(static_cast<uint8_t*>(object) + at, 0, width);
 }
 
 uint32_t YBileImageValue(const YClassRecord* cls, const uint8_t* image, const char* field) {
-    const YClassRecord* chain[kMaxChain];
-    for (unsigned k = 0, n = chainOf(cls, chain); k < n; ++k) {
-        for (unsigned f = 0; f < chain[k]->fieldCount; ++f) {
-            const YFieldDesc& d = chain[k]->fields[f];
-            if (std::strcmp(d.name, field) == 0)
-                return YLoadField(image + d.fileOffset, d.width < 4 ? d.width : 4);
+    const Layout& l = layoutOf(cls);
+    auto asked = l.asked.find(field);
+    if (asked == l.asked.end()) {
+        auto at = l.fields.find(field);
+        if (at == l.fields.end()) {
+            YInternalError("object/oread", __LINE__, field);
+            return 0;
         }
-        image += partSize(chain[k]);
+        asked = l.asked.emplace(field, at->second).first;
     }
-    YInternalError("object/oread", __LINE__, field);
-    return 0;
+    return YLoadField(image + asked->second.first, asked->second.second);
 }

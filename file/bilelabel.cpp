@@ -6,7 +6,8 @@
 // back the uses of the labels of their trees' member and user attribute nodes).
 #include <algorithm>
 #include <cstring>
-#include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "file/bileobj.h"
@@ -17,82 +18,95 @@
 
 namespace {
 
-// Calls f(value) for each identifier field of the object's parts that has the name.
-template <typename F>
-void eachNamed(void* object, const char* name, F f) {
-    auto* base = static_cast<uint8_t*>(object);
-    for (const YClassRecord* c = YHeader(object)->cls; c; c = c->parent)
-        for (unsigned k = 0; k < c->fieldCount; ++k)
-            if (std::strcmp(c->fields[k].name, name) == 0) {
-                PK_ID value = 0;
-                std::memcpy(&value, base + c->fields[k].memOffset, sizeof value);
-                f(value);
-            }
-}
-
 // The label an object names as its own (0 for none).
 PK_ID ownLabel(void* object) {
-    PK_ID label = 0;
-    eachNamed(object, "label", [&](PK_ID value) { label = value; });
-    return label;
+    const YBileClassFacts& facts = YBileFactsOf(YHeader(object)->cls);
+    return facts.label < 0 ? 0 : YBileFieldId(object, static_cast<uint16_t>(facts.label));
 }
 
-YLabelTable* tableOf(PK_ID label, const std::vector<PK_ID>& placed) {
+// The module objects among the objects placed.
+using Modules = std::unordered_set<PK_ID>;
+
+YLabelTable* tableOf(PK_ID label, const Modules& modules) {
     const PK_ID module = YIdModuleObject(label);
-    if (std::find(placed.begin(), placed.end(), module) == placed.end()) return nullptr;
+    if (!modules.count(module)) return nullptr;
     void* object = YObjectPeek(module);
     if (!object || !YClassDerives(YHeader(object)->cls, &YModuleClassRec)) return nullptr;
     return static_cast<YModuleObject*>(object)->module.labels;
 }
 
-YLabelEntry* entryOf(PK_ID label, const std::vector<PK_ID>& placed) {
-    YLabelTable* table = tableOf(label, placed);
+YLabelEntry* entryOf(PK_ID label, const Modules& modules) {
+    YLabelTable* table = tableOf(label, modules);
     const unsigned n = YIdObject(label);
     if (!table || (label & 0xF0000000) || n < 1 || n > table->capacity) return nullptr;
     YLabelEntry* e = &YLabelEntries(table)[n - 1];
     return e->useCount == YLABEL_FREE ? nullptr : e;
 }
 
-// Whether the object number is among the objects bound to the label.
-bool boundTo(PK_ID label, const YLabelEntry& e, unsigned object, YLabelTable* table) {
-    if (e.bound == 1) return e.first == object;
-    const YLabelNodePool& pool = table->nodePools[YIdObject(label) & 3];
-    unsigned k = e.first;
-    for (unsigned step = 0; step < e.bound && k < pool.capacity; ++step, k = pool.nodes[k].next)
-        if (pool.nodes[k].object == object) return true;
-    return false;
+// Each (label, object number) that the label tables of the modules placed bind, walked once.
+using Binds = std::unordered_set<uint64_t>;
+
+uint64_t bindKey(PK_ID label, unsigned object) {
+    return uint64_t{label} << 32 | object;
+}
+
+Binds bindsOf(const Modules& modules) {
+    Binds binds;
+    for (PK_ID module : modules) {
+        YLabelTable* table = static_cast<YModuleObject*>(YObjectPeek(module))->module.labels;
+        for (unsigned n = 1; table && n <= table->capacity; ++n) {
+            const YLabelEntry& e = YLabelEntries(table)[n - 1];
+            const PK_ID label = YIdModuleBits(module) | n;
+            if (e.useCount == YLABEL_FREE || e.bound == 0) continue;
+            if (e.bound == 1) {
+                binds.insert(bindKey(label, e.first));
+                continue;
+            }
+            const YLabelNodePool& pool = table->nodePools[n & 3];
+            unsigned k = e.first;
+            for (unsigned step = 0; step < e.bound && k < pool.capacity;
+                 ++step, k = pool.nodes[k].next)
+                binds.insert(bindKey(label, pool.nodes[k].object));
+        }
+    }
+    return binds;
 }
 
 } // namespace
 
 bool YBileLabelsSound(const std::vector<PK_ID>& placed, const std::vector<YBileLabelRead>& others) {
-    std::map<PK_ID, unsigned> binds, uses;
+    std::unordered_map<PK_ID, unsigned> binds, uses;
+    Modules modules;
+    for (PK_ID id : placed)
+        if (void* object = YObjectPeek(id);
+            object && YClassDerives(YHeader(object)->cls, &YModuleClassRec))
+            modules.insert(id);
+    const Binds bound = bindsOf(modules);
     // Labels named where no field holds them (rules' trees and events).
     for (const YBileLabelRead& n : others) {
-        if (!entryOf(n.label, placed)) return false;
+        if (!entryOf(n.label, modules)) return false;
         if (n.use) ++uses[n.label];
     }
     for (PK_ID id : placed) {
         void* object = YObjectPeek(id);
         if (!object) continue;
         if (PK_ID label = ownLabel(object)) {
-            YLabelEntry* e = entryOf(label, placed);
+            YLabelEntry* e = entryOf(label, modules);
             if (!e || YIdModuleBits(label) != YIdModuleBits(id) ||
-                !boundTo(label, *e, YIdObject(id), tableOf(label, placed)))
+                !bound.count(bindKey(label, YIdObject(id))))
                 return false;
             ++binds[label];
             ++uses[label];
         }
         // Labels that only name (a function's parameters) must be labels of the table.
-        bool named = true;
-        eachNamed(object, "plabel",
-                  [&](PK_ID value) { named &= !value || entryOf(value, placed); });
-        if (!named) return false;
+        for (uint16_t at : YBileFactsOf(YHeader(object)->cls).names)
+            if (PK_ID value = YBileFieldId(object, at); value && !entryOf(value, modules))
+                return false;
         if (!YClassDerives(YHeader(object)->cls, &YUserdataClassRec)) continue;
         const YUserdataPart& ud = static_cast<YUserdataObject*>(object)->userdata;
         for (uint16_t k = 0; k < ud.memberCount; ++k) {
             const PK_ID attr = ud.members[k].attribute;
-            if (!entryOf(attr, placed)) return false;
+            if (!entryOf(attr, modules)) return false;
             ++uses[attr];
         }
     }

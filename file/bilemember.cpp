@@ -240,7 +240,12 @@ int readShadow(YUserAttrEntry* e) {
     YMemFree(bytes);
     if (!d) return n == 1 ? 0 : YBileCorrupt(__LINE__);
     e->storage = d;
-    if (d->indexType == DT_string || d->indexType == DT_pointer) d->index = YPayload{};
+    // What a live index holds outside the file (a string, a pointer, a deferred or pending
+    // value's handle) is never taken from it: a pending index comes back unset.
+    if (d->indexType == DT_pending) d->indexType = DT_void;
+    if (d->indexType == DT_string || d->indexType == DT_pointer || d->indexType == DT_deferred ||
+        d->indexType == DT_void)
+        d->index = YPayload{};
     if (!YTypeIsObject(d->objectType) && d->objectType != DT_void && d->objectType != 0) {
         d->objectType = DT_void;
         d->object = YPayload{};

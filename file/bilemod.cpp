@@ -113,7 +113,8 @@ int readStrings(const YClassRecord* cls, YModulePart* p) {
     const uint32_t count = YBileImageValue(cls, YBileCurrentImage(), "strings.count");
     if (!YBileReadIdArray(kStrings, &p->strings.data, &p->strings.count)) return 0;
     p->strings.capacity = p->strings.count;
-    for (uint16_t k = 0; k < p->strings.count; ++k) YBileNoteId(&p->strings.data[k], false);
+    for (uint16_t k = 0; k < p->strings.count; ++k)
+        YBileNoteId(&p->strings.data[k], false, &YTextClassRec);
     return p->strings.count == count ? 1 : YBileCorrupt(__LINE__);
 }
 

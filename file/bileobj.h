@@ -104,7 +104,8 @@ void YBileNoteList(YIdVector* list, bool counted);
 // A counted reference read into an object-typed value or a bare identifier of the object read
 // last: moved to the module being read, checked at the end, dropped when the load fails.
 void YBileNoteValue(PK_Type* type, YPayload* payload);
-void YBileNoteId(PK_ID* id, bool counted = true);
+// A bare identifier may have to name an object of a class (cls).
+void YBileNoteId(PK_ID* id, bool counted = true, const YClassRecord* cls = nullptr);
 // A counted reference of the object read last that no identifier field holds (an object
 // constant of a rule's tree, already moved to the module being read): checked and counted at
 // the end. When the load fails the holder drops it itself (YBileRuleDrop).
@@ -114,3 +115,20 @@ void YBileNoteHeld(PK_ID id);
 void YBileNoteLabel(PK_ID label, bool use);
 // Sets the module into which identifiers of the file are moved (kinds 1 and 2).
 void YBileSetReadModule(PK_ID module);
+
+// --- the identifier fields of a class chain -------------------------------------------------
+
+struct YBileIdField {
+    uint16_t memOffset;
+    bool counted; // holds a reference to the object it names
+};
+// Found once per class: where the object's own label lies (-1 for none), where the labels
+// it only names lie (a function's parameters), and its other identifier fields but its ID.
+struct YBileClassFacts {
+    int label = -1;
+    std::vector<uint16_t> names;
+    std::vector<YBileIdField> ids;
+};
+const YBileClassFacts& YBileFactsOf(const YClassRecord* cls);
+// The identifier an object holds at an offset of its record.
+PK_ID YBileFieldId(const void* object, uint16_t memOffset);

@@ -198,10 +198,12 @@ int rebase(YMessage* msg) {
         for (uint16_t k = 0; k < vec->count; ++k) vec->data[k] = rebased(vec->data[k], bits);
     }
     // A table just read from a file is checked only at the end of the load: an entry that
-    // names no object is left for that check.
+    // names no object, or an object that is no text (the module itself, say), is left for
+    // that check.
     for (uint16_t k = 0; k < p->strings.count; ++k) {
-        p->strings.data[k] = rebased(p->strings.data[k], bits);
-        if (YObjectIsLive(p->strings.data[k])) YObjectRebase(p->strings.data[k]);
+        const PK_ID entry = p->strings.data[k] = rebased(p->strings.data[k], bits);
+        if (YObjectIsLive(entry) && YClassDerives(YObjectClassRaw(entry), &YTextClassRec))
+            YObjectRebase(entry);
     }
     for (unsigned k = 0; p->defaults && k < YCLASS_OBJECTS; ++k)
         p->defaults[k] = rebased(p->defaults[k], bits);

@@ -14,14 +14,17 @@ struct YIndex {
 
 // The payload of a value: wide enough for a pointer on every build. The 4-byte payload of
 // files and wire formats is written field by field.
+// The pointer comes first: `YPayload{}` clears the first member only, and it must clear the
+// whole payload.
 union YPayload {
+    void* p;
     int32_t i;
     uint32_t u;
     char* s;
-    void* p;
     PK_ID id;
     YIndex idx;
 };
+static_assert(sizeof(YPayload) == sizeof(void*));
 
 struct YValue {
     uint32_t flags = 0; // bit 0 inherited, bit 1 changed by the last set

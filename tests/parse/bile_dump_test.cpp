@@ -93,6 +93,17 @@ TEST_F(BileDumpTest, RecordsThatDisagreeFailTheLoad) {
     }
 }
 
+// Damaged files that once stopped the process (tests/parse/damaged): a shadow member whose
+// cleared index kept half a pointer (built by clang; the fuzz run replays these files), a
+// string table that named its own module.
+TEST_F(BileDumpTest, DamagedFilesFoundByFuzzingLeaveNothing) {
+    for (const char* name : {"member_storage.bin", "string_table_cycle.bin"}) {
+        const std::string bytes = DataText(std::string("../damaged/") + name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        LoadLeavesNothing(bytes, name);
+    }
+}
+
 TEST_F(BileDumpTest, EveryFailingAllocationFailsTheLoadCleanly) {
     EveryAllocationFailureFailsCleanly(GoldenBytes(kGoldens[1]));
 }

@@ -239,6 +239,16 @@ TEST_F(BileRuleTest, FlagBytesMustMatchTheCounts) {
     }
 }
 
+// A string table entry that names the dialog itself (a text is what it must name): the load
+// fails at its end, after the dialog's table was moved into its module, without recursing.
+TEST_F(BileRuleTest, AStringTableEntryMustNameAText) {
+    std::string bytes = GoldenBytes();
+    const size_t table = recordAt(bytes, YCode('$', 's'));
+    ASSERT_NE(table, std::string::npos) << "the printed text is in the string table";
+    bytes.replace(table + 10, 4, bytes.substr(126, 4)); // the header's object: the dialog
+    ExpectRefused(bytes, "the dialog as a text");
+}
+
 TEST_F(BileRuleTest, EveryDamagedByteAndEveryTruncationLeavesNothing) {
     EveryDamageLeavesNothing(GoldenBytes());
 }
