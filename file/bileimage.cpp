@@ -28,9 +28,10 @@ struct Layout {
     std::vector<std::pair<const YClassRecord*, uint32_t>> parts;
     std::vector<std::pair<uint16_t, uint8_t>> cleared; // memory offset, width
     std::unordered_map<std::string_view, std::pair<uint32_t, uint8_t>> fields;
-    // The same places by the address of the name a caller asks with (its literal), so that
-    // a caller's question is hashed by address from its second time on.
-    mutable std::unordered_map<const char*, std::pair<uint32_t, uint8_t>> asked;
+    // The same places by the address of the name a caller asks with (its literal): a class
+    // is asked for a few fields, so a short list found by address serves from the second
+    // time on.
+    mutable std::vector<std::pair<const char*, std::pair<uint32_t, uint8_t>>> asked;
 };
 
 // The fields that describe what a pointer field holds ("list.cap", "list.count" beside
@@ -105,14 +106,13 @@ void YBileImageDecode(const YClassRecord* cls, void* object, const uint8_t* imag
 
 uint32_t YBileImageValue(const YClassRecord* cls, const uint8_t* image, const char* field) {
     const Layout& l = layoutOf(cls);
-    auto asked = l.asked.find(field);
-    if (asked == l.asked.end()) {
-        auto at = l.fields.find(field);
-        if (at == l.fields.end()) {
-            YInternalError("object/oread", __LINE__, field);
-            return 0;
-        }
-        asked = l.asked.emplace(field, at->second).first;
+    for (const auto& [name, place] : l.asked)
+        if (name == field) return YLoadField(image + place.first, place.second);
+    auto at = l.fields.find(field);
+    if (at == l.fields.end()) {
+        YInternalError("object/oread", __LINE__, field);
+        return 0;
     }
-    return YLoadField(image + asked->second.first, asked->second.second);
+    l.asked.emplace_back(field, at->second);
+    return YLoadField(image + at->second.first, at->second.second);
 }

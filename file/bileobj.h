@@ -60,6 +60,7 @@ void YBileImageDecode(const YClassRecord* cls, void* object, const uint8_t* imag
 // A field of the image by its name (the first of that name in the chain); a pointer field's
 // value is its presence mark. The fields beside a pointer ("list.cap", "list.count") are
 // decoded as 0, so their values are asked of the image.
+// The name is a string literal (its address is remembered).
 uint32_t YBileImageValue(const YClassRecord* cls, const uint8_t* image, const char* field);
 
 // --- root writer and reader -----------------------------------------------------------------
