@@ -63,7 +63,8 @@ int YObjectPrintScript(PK_ID id, YStream* s, PK_ID context, unsigned flags, PK_I
         return result;
     }
     if (!full) return 1;
-    if (!(cls->flags & YCF_INSTANCES)) return cls->printfunc(held.object(), s, context ? context : id, flags, module);
+    if (!(cls->flags & YCF_INSTANCES))
+        return cls->printfunc(held.object(), s, context ? context : id, flags, module);
     YStreamPuts(s, "use child ");
     YObjectPrintId(id, 34, s);
     YStreamPuts(s, ";\n");
