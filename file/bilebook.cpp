@@ -17,6 +17,7 @@
 #include "file/bileobj.h"
 #include "object/root.h"
 #include "object/slot.h"
+#include "object/text.h"
 #include "object/thing.h"
 #include "object/value.h"
 
@@ -198,6 +199,16 @@ bool referencesSound() {
     }
     return true;
 }
+// The string tables read agree with the texts read: each table is one its texts can live
+// with, and each anonymous text with entries is in its module's table.
+bool textsSound() {
+    for (PK_ID id : load.placed) {
+        YClassRecord* cls = YObjectClassRaw(id);
+        if (YClassDerives(cls, &YModuleClassRec) && !YStringTableSound(id)) return false;
+        if (YClassDerives(cls, &YTextClassRec) && !YStringTableHolds(id)) return false;
+    }
+    return true;
+}
 } // namespace
 
 void YBileLoadBegin() {
@@ -256,7 +267,7 @@ const uint8_t* YBileCurrentImage() {
 
 int YBileLoadFinish(int ok) {
     load.image = static_cast<uint8_t*>(YMemFree(load.image));
-    if (ok && (!referencesSound() || !YBileLabelsSound(load.placed, load.labels)))
+    if (ok && (!referencesSound() || !YBileLabelsSound(load.placed, load.labels) || !textsSound()))
         ok = YBileCorrupt(__LINE__);
     if (!ok) {
         takeBack();

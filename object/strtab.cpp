@@ -186,3 +186,29 @@ void YTextDumpModule(YStream* s, PK_ID module) {
                   static_cast<unsigned long>(count));
     for (unsigned k = 0; k < count; ++k) YStreamPrintf(s, "%s\n", stringOf(table->data[k]));
 }
+
+bool YStringTableSound(PK_ID module) {
+    const YStringTable* table = YModuleStringTable(YObjectPeek(module));
+    if (!table) return true;
+    const char* before = nullptr;
+    for (uint16_t k = 0; k < table->count; ++k) {
+        const PK_ID id = table->data[k];
+        YSlotEntry* entry = YSlotFind(id);
+        if (!entry || !isText(entry->object) || !isAnonymous(entry->object) ||
+            YIdModuleBits(id) != YIdModuleBits(module) || !textPart(entry->object)->entryCount)
+            return false;
+        const char* string = defaultString(textPart(entry->object));
+        if (before && compare(before, string) >= 0) return false;
+        before = string;
+    }
+    return true;
+}
+
+bool YStringTableHolds(PK_ID text) {
+    YSlotEntry* entry = YSlotFind(text);
+    if (!entry || !isText(entry->object) || !isAnonymous(entry->object) ||
+        !textPart(entry->object)->entryCount)
+        return true; // not a text the table keeps
+    const YStringTable* table = YModuleStringTable(YObjectPeek(YIdModuleObject(text)));
+    return table && tablePlace(table, text, defaultString(textPart(entry->object))) >= 0;
+}

@@ -127,6 +127,11 @@ void YStringTableRemove(PK_ID module, int position);
 int YStringTableReserve(PK_ID module);
 // The string table of a module object (a module or a dialog), or null for another object.
 YStringTable* YModuleStringTable(void* moduleObject);
+// Whether a module's string table (one read from a file) is one its texts can live with: live
+// anonymous texts of the module, each with entries, in strictly ascending order of their
+// default strings; and whether an anonymous text with entries is in its module's table.
+bool YStringTableSound(PK_ID module);
+bool YStringTableHolds(PK_ID text);
 // For the module's release: deletes every text of the table (each leaves it as it dies) and
 // frees the array.
 void YStringTableDeleteTexts(YStringTable* table);
