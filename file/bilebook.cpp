@@ -267,7 +267,8 @@ const uint8_t* YBileCurrentImage() {
 
 int YBileLoadFinish(int ok) {
     load.image = static_cast<uint8_t*>(YMemFree(load.image));
-    if (ok && (!referencesSound() || !YBileLabelsSound(load.placed, load.labels) || !textsSound()))
+    if (ok && (!referencesSound() || !YBileLabelsSound(load.placed, load.labels) || !textsSound() ||
+               !YBileShapeSound(load.placed)))
         ok = YBileCorrupt(__LINE__);
     if (!ok) {
         takeBack();

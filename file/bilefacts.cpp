@@ -31,6 +31,8 @@ YBileClassFacts factsOf(const YClassRecord* cls) {
                 facts.names.push_back(d.memOffset);
             else
                 facts.ids.push_back({d.memOffset, counted(d.name)});
+            if (std::strcmp(d.name, "parent") == 0) facts.parent = d.memOffset;
+            if (std::strcmp(d.name, "model") == 0) facts.model = d.memOffset;
         }
     return facts;
 }

@@ -127,9 +127,14 @@ struct YBileIdField {
 // it only names lie (a function's parameters), and its other identifier fields but its ID.
 struct YBileClassFacts {
     int label = -1;
+    int parent = -1; // the object's parent, and its model (-1: the class has none)
+    int model = -1;
     std::vector<uint16_t> names;
     std::vector<YBileIdField> ids;
 };
 const YBileClassFacts& YBileFactsOf(const YClassRecord* cls);
 // The identifier an object holds at an offset of its record.
 PK_ID YBileFieldId(const void* object, uint16_t memOffset);
+// Whether the parent and model chains of the objects placed end, and every container's
+// children and every model's instances name it back, each once (file/bileshape.cpp).
+bool YBileShapeSound(const std::vector<PK_ID>& placed);
