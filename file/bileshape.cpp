@@ -1,7 +1,9 @@
 // The shape of what a binary load placed: the parent and model chains end (no object is its
-// own ancestor or model), every child listed by a container names it as its parent, and every
-// instance listed by a model names it as its model, each once. Deleting a dialog walks these
+// own ancestor or model), every child listed by a container names it as its parent and every
+// instance listed by a model names it as its model, each once, and a visible object's parent
+// is a module or a container that lists it. Deleting a dialog walks these
 // links; a damaged file that tied them in a knot would stop the process there.
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "file/bileobj.h"
 #include "object/aggreg.h"
 #include "object/inherit.h"
+#include "object/module.h"
 #include "object/slot.h"
 
 namespace {
@@ -54,6 +57,20 @@ class Shape {
         return true;
     }
 
+    // A visible object's parent is a module (it is a top-level object) or a container that
+    // lists it: a container that died without it would leave it to a dead parent.
+    bool heldByParent(PK_ID id) const {
+        const PK_ID parent = field(id, facts(id).parent);
+        if (!parent || find(parent) == kNone) return true; // other checks see to these
+        void* object = YObjectPeek(parent);
+        const YClassRecord* cls = YHeader(object)->cls;
+        if (YClassDerives(cls, &YModuleClassRec)) return true;
+        if (!YClassDerives(cls, &YAggregClassRec)) return false;
+        const YIdVector& children = static_cast<YAggregObject*>(object)->aggreg.children;
+        return std::find(children.data, children.data + children.count, id) !=
+               children.data + children.count;
+    }
+
   private:
     size_t find(PK_ID id) const {
         auto at = index_.find(id);
@@ -79,6 +96,7 @@ bool YBileShapeSound(const std::vector<PK_ID>& placed) {
             !shape.listsOwner(static_cast<YAggregObject*>(object)->aggreg.children, id,
                               &YBileClassFacts::parent))
             return false;
+        if (YClassDerives(cls, &YObjectClassRec) && !shape.heldByParent(id)) return false;
         if (YClassDerives(cls, &YInheritClassRec) &&
             !shape.listsOwner(static_cast<YInheritObject*>(object)->inherit.instances, id,
                               &YBileClassFacts::model))

@@ -81,11 +81,12 @@ int releaseData(YMessage* msg) {
         msg->resultWord +=
             static_cast<uint32_t>(YObjectReleaseDataList(list(object, which), msg->id));
     int position = YPOS_REMOVE;
+    const bool parent = p->parent && YObjectIsLive(p->parent); // one that is gone let it go
     if (!isDialog(object) && p->parent) {
-        YObjectAcceptChild(p->parent, msg->id, &position, 0);
+        if (parent) YObjectAcceptChild(p->parent, msg->id, &position, 0);
     } else {
         YRootUnlistModule(&YRoot, msg->id);
-        if (p->parent) YObjectAcceptChild(p->parent, msg->id, &position, 0);
+        if (parent) YObjectAcceptChild(p->parent, msg->id, &position, 0);
     }
     p->parent = 0;
     if (p->label) YLabelUnbind(p->label, msg->id);

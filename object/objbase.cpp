@@ -31,8 +31,8 @@ int YObjectBaseClassFunc(YMessage* msg) {
             return 1;
         }
         break;
-    case YM_RELEASEDATA: // the object leaves its parent
-        if (p->parent) {
+    case YM_RELEASEDATA: // the object leaves its parent (a parent that is gone has let it go)
+        if (p->parent && YObjectIsLive(p->parent)) {
             int position = YPOS_REMOVE;
             YObjectAcceptChild(p->parent, msg->id, &position, 0);
             p->parent = 0;

@@ -96,7 +96,7 @@ TEST_F(BileDumpTest, RecordsThatDisagreeFailTheLoad) {
 // Damaged files that once stopped the process (tests/parse/damaged): a shadow member whose
 // cleared index kept half a pointer (built by clang; the fuzz run replays these files), a
 // string table that named its own module, one whose texts did not agree with it, models and
-// parents tied in a knot.
+// parents tied in a knot, a child its container did not list.
 TEST_F(BileDumpTest, DamagedFilesFoundByFuzzingLeaveNothing) {
     for (const char* name : {"member_storage.bin", "string_table_cycle.bin",
                              "string_table_order.bin", "model_knot.bin", "parent_knot.bin"}) {
