@@ -161,7 +161,7 @@ int YObjectExchange(void* object, int action, YValueList** list, int i, int j, i
         event.id = header->id;
         event.i = static_cast<int16_t>(i < 0 ? 0 : i);
         event.j = static_cast<int16_t>(j < 0 ? 0 : j);
-        event.list = exchange.list;
+        event.block = exchange.list;
         if (!YEvQueueAdd(YQUEUE_DIALOG, &event, 0, nullptr)) YReport('E', "queueing event failed");
     }
     return result;

@@ -1,33 +1,150 @@
-// What the object store needs of the event queues and the rule interpreter. The queues
-// themselves come with the event loop; until then these calls keep their contracts with
-// the least behaviour (nothing is queued while no dialog runs). The table of operations
-// can be replaced, so tests can watch what the store asks.
+// Event records and the two event queues: the internal queue (0: dialog start and finish,
+// attribute changes, external events) and the dialog queue (1: user input from the window
+// system). Records travel packed back to back in a fixed ring buffer per queue; callers
+// build and read them in the decoded form below. Events from other threads go through the
+// external-event ring (evext.cpp), which the GUI thread drains into the internal queue.
+//
+// What the object store needs of the queues and the rule interpreter is reached through a
+// replaceable table of operations, so tests can watch what the store asks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "object/value.h"
 #include "pk.h"
 
-struct YValueList;
-
-// An object event record (kind 1): what an object raised, with the event's index and list.
-struct YObjectEvent {
-    uint8_t kind = 1;
-    uint32_t bits = 0; // event bits
-    PK_ID id = 0;
-    PK_ID second = 0; // accelerator
-    int16_t i = 0, j = 0;
-    int16_t x = 0, y = 0;
-    YValueList* list = nullptr;
+// Record types.
+enum : uint8_t {
+    YEV_OBJECT = 1,   // an object raised events
+    YEV_CHANGED = 2,  // an attribute of an object changed
+    YEV_EXTERNAL = 3, // an external event with a value and up to 8 arguments
+    YEV_CANCELLED = 10,
+    YEV_DELETE = 11, // deferred delete
+    YEV_WRAP = 255,  // wrap marker {255, 2}
 };
 
-// Queue numbers.
+// Event bits: event i is bit i-1.
+enum : uint32_t {
+    YEB_CHANGED = 0x1,
+    YEB_SELECT = 0x400,
+    YEB_KEY = 0x2000,
+    YEB_START = 0x4000,
+    YEB_FINISH = 0x8000,
+    YEB_HELP = 0x20000,
+    YEB_EXTEVENT = 0x800000,
+    YEB_CUT = 0x2000000,
+    YEB_PASTE = 0x4000000,
+};
+
+constexpr int YEXT_MAXARGS = 8;
+
+// Packed lengths. Pointer fields (the attached block, string payloads) take a pointer's
+// width, so the lengths are 42 and 88 bytes in 32-bit builds and larger in 64-bit ones.
+constexpr unsigned YEV_VALUE_LEN = 5 + sizeof(void*);
+constexpr unsigned YEV_OBJECT_LEN = 38 + sizeof(void*);
+constexpr unsigned YEV_CHANGED_LEN = 10;
+constexpr unsigned YEV_EXTERNAL_LEN = 7 + (1 + YEXT_MAXARGS) * YEV_VALUE_LEN;
+constexpr unsigned YEV_DELETE_LEN = 10;
+
+// The block a type-1 record may carry (clipboard and drag-and-drop data); the record owns
+// it once queued. Its data is freed with it unless the kind is YEV_BLOCK_SHARED.
+struct YEventBlock {
+    uint32_t head;
+    uint32_t kind;
+    void* data;
+};
+constexpr uint32_t YEV_BLOCK_SHARED = 301;
+
+// A decoded event record. The fields of one type are meaningful; the rest stay 0.
+struct YEventRecord {
+    uint8_t type = YEV_OBJECT;
+    uint8_t length = 0; // set by the queue when packed or read
+    // type 1
+    uint32_t bits = 0;
+    PK_ID id = 0;    // object of types 1, 2, 3 and 11
+    PK_ID accel = 0; // accelerator of a key event
+    uint16_t word14 = 0;
+    int16_t i = 0, j = 0; // index, second index
+    int16_t x = 0, y = 0; // position (-1 when none)
+    int16_t extra[2] = {0, 0};
+    uint32_t value = 0;
+    uint16_t del = 0; // delete flag of a finish record
+    uint8_t modifiers = 0;
+    void* block = nullptr; // YEventBlock*, owned once queued
+    // type 2
+    PK_Attribute attribute = 0;
+    // type 3: string payloads are heap copies owned by the record
+    uint8_t argc = 0;
+    YValue event;
+    YValue args[YEXT_MAXARGS];
+};
+// The name the object store uses for a type-1 record.
+using YObjectEvent = YEventRecord;
+
+// The template from which the window system fills a type-1 record: position and the two
+// further words -1, all else 0.
+YEventRecord YEventTemplate();
+
+// Packs a record into its byte form (returns its length, 0 for an unknown type) and back.
+unsigned YEventPack(const YEventRecord* record, uint8_t* bytes);
+void YEventUnpack(const uint8_t* bytes, YEventRecord* record);
+unsigned YEventLength(uint8_t type);
+
+// Queue numbers and sizes.
 enum : int { YQUEUE_INTERNAL = 0, YQUEUE_DIALOG = 1 };
+constexpr uint32_t YQUEUE_SIZE = 56320;
+
+struct YEventQueue {
+    uint8_t* buffer;
+    uint32_t count;
+    uint32_t size;
+    uint32_t write;
+    uint32_t read;
+};
+extern YEventQueue YEventQueues[2];
+
+// Flags of YEvQueueAdd: what the event log line shows.
+enum : int { YEVQ_INDEX = 0x1, YEVQ_PAIR = 0x2, YEVQ_POS = 0x4 };
+
+int YEvQueueInit();
+int YEvQueueReady();
+int YEvQueuePut(int queue, const YEventRecord* record);
+int YEvQueueGet(int queue, YEventRecord* record);
+const uint8_t* YEvQueuePeek(int queue);
+int YEvQueueAddRecord(int queue, const YEventRecord* record, int flags, const uint16_t* attrs);
+int YEvQueueChangedRecord(PK_ID id, PK_Attribute attr);
+int YEvQueueDelete(int queue, PK_ID id);
+void YEvQueuePurgeDead(PK_ID dead);
+// Frees what a record owns: the attached block of type 1, the strings of type 3.
+void YEventRelease(YEventRecord* record);
+// Releases every queued record and empties both queues; the free gives the buffers back
+// too (shut-down).
+void YEvQueueReset();
+void YEvQueueFree();
+
+// Trace and event log file (evlog.cpp).
+void YEvQueueTrace(const YEventRecord* record, unsigned kind);
+int YEvQueueRecordFile(const char* name);
+int YEvQueueIsRecording();
+void YEvQueueLogLine(const YEventRecord* record, int flags, const uint16_t* attrs);
+
+// External events (evext.cpp).
+int YExtEventPut(PK_ID id, const YValue* value, int count, const YValue* args, int wake);
+void YExtEventDrain();
+int YEvQueueExternal(PK_ID id, const YValue* value, int count, const YValue* args);
+// Wakes the GUI thread after an external event was put; called on the producer's thread.
+// The window system installs its wake-up message; tests install a condition variable.
+using YExtWakeFunc = void (*)(int wake);
+YExtWakeFunc YExtEventSetWake(YExtWakeFunc wake);
+unsigned YExtEventPending(); // entries waiting in the ring
+void YExtEventReset();       // empties the ring and its lost counter (tests)
+
+// --- the object store's view ----------------------------------------------------------------
 
 struct YEventOps {
     // Puts an event record on a queue; non-zero on success.
-    int (*add)(int queue, const void* record, int flags, void* arg);
+    int (*add)(int queue, const YEventRecord* record, int flags, const uint16_t* attrs);
     // Queues an attribute-changed record when the object's dialog is started.
     int (*changed)(PK_ID id, PK_Attribute attr, const YValue* index, const YValue* value);
     // Cancels queued records that name a dead or dying object.
@@ -38,8 +155,8 @@ struct YEventOps {
 extern YEventOps YEventServices;
 extern const YEventOps YEventServicesDefault;
 
-inline int YEvQueueAdd(int queue, const void* record, int flags, void* arg) {
-    return YEventServices.add(queue, record, flags, arg);
+inline int YEvQueueAdd(int queue, const YEventRecord* record, int flags, const uint16_t* attrs) {
+    return YEventServices.add(queue, record, flags, attrs);
 }
 inline int YEvQueueChanged(PK_ID id, PK_Attribute attr, const YValue* index, const YValue* value) {
     return YEventServices.changed(id, attr, index, value);
