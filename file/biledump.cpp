@@ -15,6 +15,7 @@
 #include "object/root.h"
 #include "object/slot.h"
 #include "object/thing.h"
+#include "rule/rule.h"
 
 namespace {
 
@@ -114,6 +115,9 @@ int YBileWriteDump(const char* name, PK_ID id, int kind) {
         if (!position) position = listPosition(YRootModules(), id);
         if (position) YRootUnlistModule(&YRoot, id);
     }
+    if (kind != 3) YRuleDropModuleCode(id);
+    for (uint16_t k = 0; kind == 3 && k < YRootTopObjects()->count; ++k)
+        YRuleDropModuleCode(YRootTopObjects()->data[k]);
     int ok = writeFile(name, id, static_cast<uint16_t>(kind));
     if (kind != 3) {
         if (position) YRootListModule(&YRoot, id, position);

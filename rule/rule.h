@@ -171,7 +171,7 @@ void YRulePrint(PK_ID rule, YStream* s, uint16_t failing, unsigned flags, int re
 // the rules of the owner's block, without it the others).
 int YRulePrintScript(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 
-// --- the compiled code (the compiler's; rule/rule.cpp holds what stands in for it) ------------
+// --- the compiled code (rule/compile*.cpp, rule/codewalk.cpp, rule/pcodedump.cpp) ---------
 
 // Compiles the tree when the rule has no code yet; 0 on failure.
 int YRuleCompile(PK_ID rule);
@@ -184,3 +184,5 @@ void YRuleCodeFree(void* object);
 size_t YRuleCodeBytes(const void* object);
 // Writes the compiled code of a rule object on the stream.
 void YRuleDumpCode(YStream* s, PK_ID rule);
+// Drops the compiled code of the module's rules that are not in use (before a binary write).
+void YRuleDropModuleCode(PK_ID module);

@@ -1,0 +1,89 @@
+// The rule compiler's calls: calls of rules and functions (as expressions and statements),
+// method calls, and SQL statements with their host variables.
+#include "object/names.h"
+#include "object/slot.h"
+#include "rule/compile_int.h"
+
+using namespace ycomp;
+
+namespace {
+constexpr unsigned kArgsMax = 8;
+
+unsigned argCount(YRuleCompiler* c, uint16_t node) {
+    const uint32_t n = field(c, node, 0);
+    return n > kArgsMax ? kArgsMax : n;
+}
+
+// INICALL or FINCALL: two words, the second the method's pool index or 0.
+void callWords(YRuleCompiler* c, unsigned op, unsigned n, bool method, uint16_t index,
+               uint16_t node) {
+    emitWord(c, op, n | (method ? YPCODE_METHOD_FLAG : 0), method ? index : 0, node);
+}
+} // namespace
+
+void ycomp::callExpr(YRuleCompiler* c, uint16_t node) {
+    const unsigned n = argCount(c, node);
+    expression(c, child(c, node, 1), false);
+    callWords(c, YOP_INICALL, n, false, 0, node);
+    for (unsigned k = 0; k < n; ++k) YRuleCompileArg(c, child(c, node, 2 + k), k);
+    emit(c, YOP_EXECALL, n, node);
+    callWords(c, YOP_FINCALL, n, false, 0, node);
+}
+
+void ycomp::callStatement(YRuleCompiler* c, uint16_t node) {
+    expression(c, child(c, node, 1), false);
+    callWords(c, YOP_INICALL, 0, false, 0, node);
+    emit(c, YOP_EXECALL, 0, node);
+    callWords(c, YOP_FINCALL, 0, false, 0, node);
+    emit(c, YOP_POP, 1, node);
+}
+
+// A method defined by a module, and `:super`, are served by named rules: a call prepared
+// like a rule call on the object. `:call` takes its object from its first argument. A
+// predefined method gets the object and its arguments as values.
+void ycomp::methodCall(YRuleCompiler* c, uint16_t node) {
+    const unsigned n = argCount(c, node);
+    const uint32_t method = field(c, node, 2);
+    const uint16_t index = YRuleConstant(c, DT_method, method);
+    const bool shifted = method == YMETH_call && n > 0;
+    if (!shifted && method != YMETH_super && !YIdModuleBits(method)) {
+        expression(c, child(c, node, 1), false);
+        for (unsigned k = 0; k < n; ++k) expression(c, child(c, node, 3 + k), false);
+        return emitWord(c, YOP_METHCALL, n, index, node);
+    }
+    const unsigned first = shifted ? 1 : 0;
+    const unsigned count = n - first;
+    expression(c, child(c, node, shifted ? 3 : 1), false);
+    callWords(c, YOP_INICALL, count, true, index, node);
+    for (unsigned k = 0; k < count; ++k) YRuleCompileArg(c, child(c, node, 3 + first + k), k);
+    emitWord(c, YOP_METHCALL, count, index, node);
+    callWords(c, YOP_FINCALL, count, true, index, node);
+}
+
+// SQL: the count, the statement's string-pool offset, where execution goes on, then a table
+// with the start of each host variable's store (in the order of the chain, which holds the
+// last variable first), then the stores; an input host expression gives its value instead
+// (SQLSUB SELF).
+void ycomp::sqlStatement(YRuleCompiler* c, uint16_t node) {
+    const uint32_t count = field(c, node, 1) > 0xFF ? 0xFF : field(c, node, 1);
+    const uint16_t at = here(c);
+    emitWord(c, YOP_SQL, count, field(c, node, 3), node);
+    YRuleEmit(c, 0, node);
+    const uint16_t table = here(c);
+    for (unsigned k = 0; k < count; ++k) YRuleEmit(c, 0, node);
+    uint16_t host = child(c, node, 2);
+    for (unsigned k = 0; k < count && host && !c->failed; ++k) {
+        if (kindOf(c, host) != YN_SQLHOST) {
+            emit(c, YOP_ERROR, 0, host);
+            break;
+        }
+        patch(c, static_cast<uint16_t>(table + k), here(c));
+        // An input host expression, which cannot be assigned, hands its value.
+        if (!YRuleCompileStore(c, child(c, host, 1), YOP_SQLSUB)) {
+            expression(c, child(c, host, 1), false);
+            emit(c, YOP_SQLSUB, YAK_SELF, host);
+        }
+        host = child(c, host, 0);
+    }
+    patch(c, static_cast<uint16_t>(at + 2), here(c));
+}

@@ -1,0 +1,109 @@
+// Checking compiled code that comes from outside (a binary dialog file) before it runs: the
+// interpreter then trusts every jump target, pool index and variable number it reads.
+#include "object/names.h"
+#include "rule/pcode.h"
+
+namespace {
+
+struct Check {
+    const YRuleCompiled* code;
+    unsigned argCount, localCount;
+    unsigned pc;
+    bool ok = true;
+};
+
+// The next extra word; a word past the end makes the code damaged.
+unsigned word(Check& c) {
+    if (++c.pc >= c.code->count) {
+        c.ok = false;
+        return 0;
+    }
+    return c.code->words[c.pc];
+}
+
+void value(Check& c, YPcodeShow how, unsigned v) {
+    switch (how) {
+    case YPcodeShow::Constant:
+        if (v >= c.code->constCount) c.ok = false;
+        break;
+    case YPcodeShow::Builtin:
+        if (v == 0 || v >= YBUILTIN_ROWS) c.ok = false;
+        break;
+    default: break;
+    }
+}
+
+void accessKind(Check& c, unsigned kind) {
+    if (kind >= YAK_COUNT) {
+        c.ok = false;
+        return;
+    }
+    if (kind >= YAK_ARG_0 && kind < YAK_ARG_0 + 8 && kind - YAK_ARG_0 >= c.argCount) c.ok = false;
+    if (kind >= YAK_VAR_0 && kind < YAK_VAR_0 + 8 && kind - YAK_VAR_0 >= c.localCount) c.ok = false;
+    const YPcodeOpInfo& info = YPcodeAccessKinds[kind];
+    for (unsigned k = 1; k <= info.extra; ++k) {
+        const unsigned v = word(c);
+        if (kind == YAK_VAR_N && v >= c.localCount) c.ok = false;
+        value(c, info.show[k], v);
+    }
+}
+
+bool isJump(unsigned op) {
+    switch (op) {
+    case YOP_FOR:
+    case YOP_FOR_1:
+    case YOP_FOR_N:
+    case YOP_FOR_1_N:
+    case YOP_JMP_T:
+    case YOP_JMP_F:
+    case YOP_PP_PUSH:
+    case YOP_GOTO:
+    case YOP_FAIL_PUSH:
+    case YOP_IN_SIMPLE:
+    case YOP_IN_RANGE:
+    case YOP_OTHERWISE: return true;
+    default: return false;
+    }
+}
+
+// One instruction with its words; a jump may go to the end of the code (a block's end).
+void instruction(Check& c) {
+    const unsigned op = YPcodeOp(c.code->words[c.pc]);
+    const unsigned operand = YPcodeOperand(c.code->words[c.pc]);
+    if (op >= YOP_COUNT) {
+        c.ok = false;
+        return;
+    }
+    const YPcodeOpInfo& info = YPcodeOps[op];
+    if (info.show[0] == YPcodeShow::Access)
+        accessKind(c, operand);
+    else
+        value(c, info.show[0], operand);
+    if (op == YOP_INICALL || op == YOP_FINCALL) {
+        const unsigned index = word(c);
+        if ((operand & YPCODE_METHOD_FLAG) && index >= c.code->constCount) c.ok = false;
+    }
+    for (unsigned k = 1; k <= info.extra; ++k) {
+        const unsigned v = word(c);
+        if (isJump(op) || (op == YOP_SQL && k == 2)) {
+            if (v > c.code->count) c.ok = false;
+        } else {
+            value(c, info.show[k], v);
+        }
+    }
+    if (op == YOP_SQL)
+        for (unsigned k = 0; k < operand; ++k)
+            if (word(c) >= c.code->count) c.ok = false;
+    ++c.pc;
+}
+
+} // namespace
+
+int YPcodeCheck(const YRuleCompiled* code, unsigned argCount, unsigned localCount) {
+    if (!code || !code->words || code->count > code->capacity) return 0;
+    if (code->entry >= code->count || code->constraint >= code->count) return 0;
+    if (code->constCount > code->constCapacity || (code->constCount && !code->constants)) return 0;
+    Check c{code, argCount, localCount, 0};
+    while (c.ok && c.pc < code->count) instruction(c);
+    return c.ok ? 1 : 0;
+}
