@@ -1,0 +1,192 @@
+// The interpreter's frames: opening a frame for a rule call (limits, locals, the program
+// counter at the body or the precondition), ending it (result check, string hand-back,
+// locals release), the string arena, and the evaluation error report.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "file/alloc.h"
+#include "file/ffao.h"
+#include "file/file.h"
+#include "object/slot.h"
+#include "rule/interp_int.h"
+#include "rule/rule.h"
+
+using namespace yinterp;
+
+YPcodeState YPcodeInterp;
+
+char* yinterp::arenaAlloc(size_t size) {
+    YPcodeState* st = &YPcodeInterp;
+    if (!st->arena) st->arena = static_cast<char*>(YMemAlloc(YPCODE_ARENA));
+    if (!st->arena || size > YPCODE_ARENA - st->arenaTop) return nullptr;
+    char* at = st->arena + st->arenaTop;
+    st->arenaTop += static_cast<uint32_t>(size);
+    return at;
+}
+
+char* yinterp::arenaCopy(const char* text, size_t length) {
+    YPcodeState* st = &YPcodeInterp;
+    if (!st->arena) st->arena = static_cast<char*>(YMemAlloc(YPCODE_ARENA));
+    if (!st->arena || length >= YPCODE_ARENA - st->arenaTop) return nullptr;
+    char* at = st->arena + st->arenaTop;
+    std::memmove(at, text, length); // the text may lie in the released part above
+    at[length] = 0;
+    st->arenaTop += static_cast<uint32_t>(length + 1);
+    return at;
+}
+
+int YPcodeError(YPcodeFrame* f, unsigned at, const char* format, ...) {
+    if (f->silent || !YLogStream) return kEvalError;
+    char message[256];
+    va_list list;
+    va_start(list, format);
+    std::vsnprintf(message, sizeof message, format, list);
+    va_end(list);
+    uint16_t node = 0;
+    const YRuleCompiled* c = f->locked ? f->locked->rule.code : nullptr;
+    const unsigned pc = at ? at : f->pc;
+    if (c && c->source && pc < c->count) node = c->source[pc];
+    YStreamPrintf(YLogStream, "\n\n***ERROR IN EVAL: %s\n", message);
+    if (f->rule) YRulePrint(f->rule, YLogStream, node, 0, 0);
+    return kEvalError;
+}
+
+namespace {
+
+// Grows the locals array and sets every local to void.
+bool clearLocals(YPcodeFrame* f, unsigned count) {
+    if (count > f->localCapacity) {
+        if (!YMemResize(&f->locals, count * sizeof(YValue))) return false;
+        f->localCapacity = count;
+    }
+    for (unsigned k = 0; k < count; ++k) f->locals[k] = YValue{};
+    f->localCount = static_cast<uint16_t>(count);
+    return true;
+}
+
+void lockRule(YPcodeFrame* f) {
+    f->locked = f->rule && YObjectIsLive(f->rule) ? YRuleOf(YObjectLock(f->rule)) : nullptr;
+}
+void unlockRule(YPcodeFrame* f) {
+    if (f->locked) YObjectUnlock(f->rule, f->locked);
+    f->locked = nullptr;
+}
+
+// Hands a string of the ended frame back in the caller's arena.
+int keepString(YPcodeFrame* f, YValue* v) {
+    if (v->type != DT_string || !v->v.s) return 0;
+    char* kept = arenaCopy(v->v.s, std::strlen(v->v.s));
+    if (!kept) return YPcodeError(f, 0, "string buffers exhausted");
+    v->v.s = kept;
+    return 0;
+}
+
+// The result check of a frame that ended without an error.
+int checkResult(YPcodeFrame* f) {
+    if (!f->result) {
+        if (f->expected != DT_void) return YPcodeError(f, 0, "bad type of return value");
+        return 0;
+    }
+    if (f->state == YPF_NOPRE) *f->result = YValueInt(1, DT_boolean);
+    if (!f->resultSet && f->state != YPF_NOPRE) *f->result = YValue{};
+    if (!YPcodeAccept(f->result, f->expected)) return YPcodeError(f, 0, "bad type of return value");
+    return 0;
+}
+
+} // namespace
+
+int YPcodePushFrame(YPcodeState* st, PK_ID rule, uint32_t argc, YValue* args, PK_Type expected,
+                    YValue* result, void* callerData, bool precondition, bool trace,
+                    bool freeLocals) {
+    YPcodeFrame* caller = st->current;
+    if (st->level >= YPCODE_LEVELS)
+        return YPcodeError(caller, 0, "to many levels of rule recursion (%d)", YPCODE_LEVELS);
+    YPcodeFrame*& slot = st->frames[st->level + 1];
+    if (!slot) slot = static_cast<YPcodeFrame*>(YMemCalloc(sizeof(YPcodeFrame)));
+    if (!slot) return YPcodeError(caller, 0, "cannot call rule: out of memory");
+    if (!YRuleCompile(rule)) return YPcodeError(caller, 0, "cannot call rule: out of memory");
+    YPcodeFrame* f = slot;
+    f->mode = caller->mode == 2 ? 2 : 1;
+    f->self = caller->self;
+    f->thisEvent = caller->thisEvent;
+    f->silent = caller->silent;
+    f->callerData = callerData;
+    f->rule = rule;
+    f->module = YIdModuleObject(rule);
+    f->precondition = precondition;
+    f->trace = trace;
+    f->freeLocals = freeLocals;
+    f->argc = argc;
+    f->args = args;
+    f->argOwned = 0;
+    f->state = YPF_RUNNING;
+    f->resultSet = false;
+    f->expected = expected;
+    f->result = result;
+    f->error = 0;
+    f->handlers = 0;
+    f->callHead = 0;
+    f->arenaMark = st->arenaTop;
+    unlockRule(caller);
+    lockRule(f);
+    const YRuleCompiled* c = f->locked ? f->locked->rule.code : nullptr;
+    ++st->level;
+    st->current = f;
+    f->valueDepth = f->paramDepth = 0;
+    f->execBase = 0;
+    f->execDepth = 1;
+    f->exec[0] = YPcodeExec{0, 0, 0, 0, st->arenaTop};
+    f->localCount = 0;
+    if (!c) {
+        f->execDepth = 0;
+        return YPcodePopFrame(st, YPcodeError(f, 0, "internal eval error"));
+    }
+    YPcodeTraceCall(f);
+    if (precondition) {
+        f->pc = c->constraint;
+        if (!c->constraint) {
+            f->state = YPF_NOPRE;
+            f->execDepth = 0;
+        }
+        return 0;
+    }
+    f->pc = c->entry;
+    if (!clearLocals(f, f->locked->rule.localCount)) {
+        f->execDepth = 0;
+        return YPcodePopFrame(st, YPcodeError(f, 0, "cannot call rule: out of memory"));
+    }
+    return 0;
+}
+
+int YPcodePopFrame(YPcodeState* st, int code) {
+    YPcodeFrame* f = st->current;
+    if (!code) code = checkResult(f);
+    if (!code) YPcodeTraceReturn(f);
+    // The frame's strings go; the result and the strings assigned to output arguments are
+    // handed back in the caller's part of the arena.
+    st->arenaTop = f->arenaMark;
+    if (!code && f->result) code = keepString(f, f->result);
+    for (unsigned k = 0; k < f->argc && k < 8; ++k) {
+        if (!(f->argOwned >> k & 1)) continue;
+        YValue* a = &f->args[k];
+        char* own = a->v.s;
+        if (!code)
+            code = keepString(f, a);
+        else
+            a->v.s = nullptr;
+        YMemFree(own);
+    }
+    f->argOwned = 0;
+    if (code && f->result && f->result->type == DT_string) *f->result = YValue{};
+    for (unsigned k = 0; k < f->localCount; ++k)
+        if (f->locals[k].type == DT_string) YMemFree(f->locals[k].v.s);
+    f->localCount = 0;
+    unlockRule(f);
+    YPcodeFrame* caller = st->frames[st->level - 1];
+    --st->level;
+    st->current = caller;
+    if (st->level) lockRule(caller);
+    if (f->mode == 2 && st->level) caller->mode = 2;
+    return code;
+}

@@ -1,0 +1,334 @@
+// The dispatch loop: runs the current frame's code word by word until the frame ends; rule
+// calls open frames that run in the same loop. Code from outside is bounds-checked here: an
+// instruction whose words leave the code, a pool index, argument or local number out of
+// range fails with "internal eval error" before anything is read.
+#include <utility>
+
+#include "file/ffao.h"
+#include "file/file.h"
+#include "file/trace.h"
+#include "object/modsvc.h"
+#include "object/slot.h"
+#include "rule/interp_int.h"
+
+using namespace yinterp;
+
+namespace {
+
+// The words of the instruction at the program counter (with an access kind's words); 0 when
+// it does not lie wholly inside the code.
+unsigned instructionSize(const YPcodeFrame* f, const YRuleCompiled* c) {
+    const YPcodeWord w = c->words[f->pc];
+    const unsigned op = YPcodeOp(w);
+    unsigned size = 1 + YPcodeOps[op].extra;
+    if (op == YOP_INICALL || op == YOP_FINCALL) size = 2;
+    if (YPcodeOps[op].show[0] == YPcodeShow::Access) {
+        if (YPcodeOperand(w) >= YAK_COUNT) return 0;
+        size += YPcodeAccessKinds[YPcodeOperand(w)].extra;
+    }
+    return f->pc + size <= c->count ? size : 0;
+}
+
+bool needs(YPcodeFrame* f, unsigned n) {
+    return f->valueDepth >= n;
+}
+
+// Loop step: continue when (step > 0 and cur < final) or (step < 0 and final < cur) or
+// (step <> 0 and cur = final), advancing cur. A step past the integer range ends the loop
+// at its next test instead of wrapping around into an endless loop; the flag slot above the
+// loop values marks that.
+bool forStep(YValue* vals, unsigned depth, bool stepped) {
+    YValue& flag = vals[depth - 1];
+    YValue& cur = vals[depth - 2];
+    YValue& fin = vals[depth - 3];
+    const int32_t step = stepped ? vals[depth - 4].v.i : 1;
+    if (!flag.v.i) return false;
+    const bool go = stepped ? (step > 0 && cur.v.i < fin.v.i) || (step < 0 && fin.v.i < cur.v.i) ||
+                                  (step != 0 && cur.v.i == fin.v.i)
+                            : !(fin.v.i < cur.v.i);
+    if (!go) return false;
+    const int64_t next = static_cast<int64_t>(cur.v.i) + step;
+    if (next != static_cast<int32_t>(next)) flag.v.i = 0;
+    cur.v.i = wrap(static_cast<uint32_t>(cur.v.i) + static_cast<uint32_t>(step));
+    return true;
+}
+
+// Reorders (init, final[, step]) to ([step,] final, current) and pushes the loop flag.
+int iniFor(YPcodeFrame* f, bool stepped) {
+    const unsigned n = stepped ? 3 : 2;
+    if (!needs(f, n)) return YPcodeError(f, 0, "internal eval error");
+    YValue* v = top(f, n - 1);
+    for (unsigned k = 0; k < n; ++k)
+        if (v[k].type != DT_integer)
+            return YPcodeError(f, 0,
+                               stepped ? "bad type(s) of init, final and/or step value"
+                                       : "bad type(s) of init and/or final value");
+    if (stepped) {
+        const YValue init = v[0];
+        v[0] = v[2];
+        v[2] = init;
+    } else {
+        std::swap(v[0], v[1]);
+    }
+    return push(f, YValueInt(1, DT_boolean));
+}
+
+int pushExec(YPcodeState* st, YPcodeFrame* f, unsigned target, uint32_t kind) {
+    if (f->execDepth >= YPCODE_STACK) return YPcodeError(f, 0, "internal execution stack overflow");
+    f->exec[f->execDepth++] =
+        YPcodeExec{static_cast<uint16_t>(target), f->valueDepth, f->paramDepth, kind, st->arenaTop};
+    return 0;
+}
+
+// Leaves a block: continues at its target, or ends the frame at its base.
+void popExec(YPcodeState* st, YPcodeFrame* f) {
+    const YPcodeExec& e = f->exec[--f->execDepth];
+    if (f->execDepth > f->execBase) {
+        f->pc = e.target;
+        st->arenaTop = e.arenaMark;
+    }
+}
+
+// An error: record it and unwind to the innermost block or failure handler. A handler
+// whose restored stack has no room for its true value is an error in turn.
+void unwind(YPcodeState* st, YPcodeFrame* f, int err) {
+    for (;;) {
+        if (!f->error) f->error = err;
+        if (f->execDepth <= f->execBase) return;
+        const YPcodeExec e = f->exec[--f->execDepth];
+        if (f->execDepth <= f->execBase) return;
+        f->valueDepth = e.valueDepth;
+        f->paramDepth = e.paramDepth;
+        while (f->callHead && f->callHead - 1 >= f->paramDepth)
+            f->callHead = f->params[f->callHead - 1].previous;
+        st->arenaTop = e.arenaMark;
+        f->pc = e.target;
+        if (e.kind != 1) return;
+        f->error = 0;
+        --f->handlers;
+        if (!(err = push(f, YValueInt(1, DT_boolean)))) return;
+    }
+}
+
+} // namespace
+
+int YPcodeRun(YPcodeState* st) {
+    const uint16_t start = st->level;
+    YPcodeFrame* f = st->current;
+    for (;;) {
+        int err = 0;
+        if (f->execDepth <= f->execBase) {
+            err = YPcodePopFrame(st, f->error);
+            if (st->level < start) return err;
+            f = st->current;
+            if (err) unwind(st, f, err);
+            continue;
+        }
+        const YRuleCompiled* c = code(f);
+        if (f->pc < c->count && YPcodeOp(c->words[f->pc]) >= YOP_COUNT) {
+            unwind(st, f, YPcodeError(f, f->pc, "unknown pcode"));
+            continue;
+        }
+        const unsigned size = f->pc < c->count ? instructionSize(f, c) : 0;
+        if (!size) {
+            unwind(st, f, YPcodeError(f, f->pc < c->count ? f->pc : 0, "internal eval error"));
+            continue;
+        }
+        const YPcodeWord w = c->words[f->pc];
+        const unsigned op = YPcodeOp(w), operand = YPcodeOperand(w);
+        unsigned next = f->pc + size;
+        switch (op) {
+        case YOP_NOP:
+        case YOP_BREAK: break; // no debugger is linked to this dispatcher
+        case YOP_INIFOR:
+        case YOP_INIFOR_1: err = iniFor(f, op == YOP_INIFOR); break;
+        case YOP_SETFOR: err = needs(f, 2) ? YPcodeSet(f, operand, 1) : kEvalError; break;
+        case YOP_FOR:
+        case YOP_FOR_N:
+        case YOP_FOR_1:
+        case YOP_FOR_1_N: {
+            const bool stepped = op == YOP_FOR || op == YOP_FOR_N;
+            const bool inverted = op == YOP_FOR_N || op == YOP_FOR_1_N;
+            const unsigned n = stepped ? 4 : 3;
+            if (!needs(f, n)) {
+                err = YPcodeError(f, 0, "internal eval error");
+                break;
+            }
+            const bool go = forStep(f->values, f->valueDepth, stepped);
+            if (!go) f->valueDepth = static_cast<uint16_t>(f->valueDepth - n);
+            if (go == inverted) next = word(f, 1);
+            break;
+        }
+        case YOP_JMP_T:
+        case YOP_JMP_F:
+            if (!needs(f, 1))
+                err = YPcodeError(f, 0, "internal eval error");
+            else if (!YPcodeBooleanize(top(f)))
+                err = YPcodeError(f, 0, "cannot booleanize");
+            else if ((top(f)->v.i != 0) == (op == YOP_JMP_T))
+                next = word(f, 1);
+            if (!err) --f->valueDepth;
+            break;
+        case YOP_PP_POP:
+            popExec(st, f);
+            if (f->execDepth > f->execBase) next = f->pc;
+            break;
+        case YOP_PP_PUSH: err = pushExec(st, f, word(f, 1), 0); break;
+        case YOP_PRINT:
+        case YOP_TRACE:
+            if (!needs(f, 1)) {
+                err = YPcodeError(f, 0, "internal eval error");
+                break;
+            }
+            if (op == YOP_PRINT && YLogStream) YStreamPrintf(YLogStream, "$V\n", top(f));
+            if (op == YOP_TRACE) YTrace(YT_CONT, "$V", top(f));
+            --f->valueDepth;
+            break;
+        case YOP_RETURN:
+            if (!needs(f, 1)) {
+                err = YPcodeError(f, 0, "internal eval error");
+                break;
+            }
+            if (f->result) *f->result = *top(f);
+            f->resultSet = true;
+            f->execDepth = f->execBase;
+            break;
+        case YOP_THIS:
+            err = push(
+                f, YValueId(f->self, f->self ? YObjectDatatype(f->self) : PK_Type{DT_instance}));
+            break;
+        case YOP_GOTO: next = word(f, 1); break;
+        case YOP_NOTHING: err = push(f, YValue{}); break;
+        case YOP_INT_NEG: err = push(f, YValueInt(-static_cast<int32_t>(word(f, 1)))); break;
+        case YOP_INT_POS: err = push(f, YValueInt(static_cast<int32_t>(word(f, 1)))); break;
+        case YOP_TRUE: err = push(f, YValueInt(1, DT_boolean)); break;
+        case YOP_FALSE: err = push(f, YValueInt(0, DT_boolean)); break;
+        case YOP_ATTR:
+            err = push(f, YValueInt(static_cast<int32_t>(word(f, 1)), DT_attribute));
+            break;
+        case YOP_OBJNULL: err = push(f, YValueId(0)); break;
+        case YOP_POP:
+            if (!needs(f, operand))
+                err = YPcodeError(f, 0, "internal eval error");
+            else
+                f->valueDepth = static_cast<uint16_t>(f->valueDepth - operand);
+            break;
+        case YOP_INDEX:
+            if (!needs(f, 2) || top(f)->type != DT_integer || top(f, 1)->type != DT_integer) {
+                err = YPcodeError(f, 0, "bad type combination");
+                break;
+            }
+            top(f, 1)->v.idx =
+                YIndex{static_cast<int16_t>(top(f, 1)->v.i), static_cast<int16_t>(top(f)->v.i)};
+            top(f, 1)->type = DT_index;
+            --f->valueDepth;
+            break;
+        case YOP_FAIL_PUSH:
+            err = pushExec(st, f, word(f, 1), 1);
+            if (!err) ++f->handlers;
+            break;
+        case YOP_FAIL_POP:
+            popExec(st, f);
+            --f->handlers;
+            next = f->pc;
+            err = push(f, YValueInt(0, DT_boolean));
+            break;
+        case YOP_COMP:
+        case YOP_ARITH:
+        case YOP_LOGIC:
+            if (!needs(f, 2)) {
+                err = YPcodeError(f, 0, "internal eval error");
+                break;
+            }
+            err = op == YOP_COMP    ? YPcodeCompare(f, top(f, 1), top(f), operand)
+                  : op == YOP_ARITH ? YPcodeArith(f, top(f, 1), top(f), operand)
+                                    : YPcodeLogic(f, top(f, 1), top(f), operand);
+            if (!err) --f->valueDepth;
+            break;
+        case YOP_UNARY: err = needs(f, 1) ? YPcodeUnary(f, top(f), operand) : kEvalError; break;
+        case YOP_QINT_POS: err = push(f, YValueInt(static_cast<int32_t>(operand))); break;
+        case YOP_QINT_NEG: err = push(f, YValueInt(-static_cast<int32_t>(operand))); break;
+        case YOP_CASE: err = push(f, YValueInt(1, DT_boolean)); break;
+        case YOP_IN_SIMPLE:
+        case YOP_IN_RANGE: {
+            const unsigned n = op == YOP_IN_SIMPLE ? 1 : 2;
+            if (!needs(f, n + 2)) {
+                err = YPcodeError(f, 0, "internal eval error");
+                break;
+            }
+            YValue sel = *top(f, n + 1), hit;
+            bool in = true;
+            for (unsigned k = 0; k < n && in && !err; ++k) {
+                hit = sel;
+                const unsigned cmp = n == 1 ? 83 : k == 0 ? 86 : 82; // =, >=, <=
+                err = YPcodeCompare(f, &hit, top(f, n - 1 - k), cmp);
+                in = !err && hit.v.i;
+            }
+            if (err) break;
+            f->valueDepth = static_cast<uint16_t>(f->valueDepth - n);
+            if (in) {
+                top(f)->v.i = 0;
+                next = word(f, 1);
+            }
+            break;
+        }
+        case YOP_OTHERWISE:
+            if (!needs(f, 1))
+                err = YPcodeError(f, 0, "internal eval error");
+            else if (!top(f)->v.i)
+                next = word(f, 1);
+            break;
+        case YOP_INICALL: err = YPcodeIniCall(st, f, operand); break;
+        case YOP_EXECALL:
+            f->pc = static_cast<uint16_t>(next);
+            err = YPcodeExeCall(st, f, operand);
+            if (err == 1) {
+                f = st->current;
+                continue;
+            }
+            next = f->pc;
+            break;
+        case YOP_FINCALL: err = YPcodeFinCall(f, operand); break;
+        case YOP_GET: err = YPcodeGet(f, operand); break;
+        case YOP_SET:
+            err = YPcodeSet(f, operand, 0);
+            if (!err) --f->valueDepth;
+            break;
+        case YOP_N: err = YPcodeError(f, 0, "invalid context for 'n'"); break;
+        case YOP_SQL: err = YPcodeError(f, 0, "exec sql failed"); break;
+        case YOP_METHCALL: err = YPcodeMethCall(f, operand, word(f, 1)); break;
+        case YOP_SETUP:
+            err = push(f, YSetupObject() ? YValueId(YSetupObject(), YObjectDatatype(YSetupObject()))
+                                         : YValueId(0));
+            break;
+        case YOP_THISEV:
+        case YOP_CLIPBOARD:
+        case YOP_SQLSUB:
+            err = YPcodeError(f, 0, "internal eval error"); // not served by this dispatcher
+            break;
+        default:
+            if (op >= YOP_BUILTIN_0 && op <= YOP_BUILTIN_0 + 8) {
+                const unsigned n = op - YOP_BUILTIN_0;
+                YValue result;
+                if (!needs(f, n)) {
+                    err = YPcodeError(f, 0, "internal eval error");
+                    break;
+                }
+                err = YPcodeServe.builtin(f, operand, n, top(f, n - 1) + (n ? 0 : 1), &result);
+                if (err) break;
+                f->valueDepth = static_cast<uint16_t>(f->valueDepth - n);
+                err = push(f, result);
+            } else if (op >= YOP_PAR_0 && op < YOP_PAR_0 + 8) {
+                err = YPcodePar(f, op - YOP_PAR_0, operand);
+            } else if (op == YOP_ERROR) {
+                err = YPcodeError(f, 0, "internal eval error");
+            } else {
+                err = YPcodeError(f, 0, "unknown pcode");
+            }
+        }
+        if (err)
+            unwind(st, f, err);
+        else
+            f->pc = static_cast<uint16_t>(next);
+    }
+}

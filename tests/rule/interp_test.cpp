@@ -1,0 +1,536 @@
+// The p-code interpreter: rules read from dialog script text are compiled and run through
+// the rule entry; each operator, control-flow form, call and limit gives its value or its
+// error report; damaged code is refused before it is run.
+#include <string>
+#include <vector>
+
+#include "file/ffao.h"
+#include "file/stream.h"
+#include "object/idvec.h"
+#include "object/rule.h"
+#include "rule/event.h"
+#include "rule/interp.h"
+#include "rulefix.h"
+
+namespace {
+
+std::string Show(const YValue& v) {
+    YStream* s = YStreamOpenString(nullptr, 0, YSM_TEXT);
+    YStreamPrintf(s, "$V", &v);
+    std::string text = StreamText(s);
+    YStreamClose(s);
+    return text;
+}
+
+class InterpTest : public ParsedRuleTest {
+  protected:
+    // The named rules written into window W of a new dialog (in order); empty when the text
+    // was refused.
+    std::vector<PK_ID> Rules(const std::string& rules) {
+        PK_ID d = Parse(
+            "dialog D\nvariable integer G := 7;\nwindow W\n{\n    pushbutton B\n    {\n    }\n" +
+            rules + "}\n");
+        if (!d) return {};
+        dialog_ = d;
+        auto* vec =
+            reinterpret_cast<const YIdVector*>(YObjectQuery(Find(d, "W"), YA_NamedRuleVec, 0));
+        return vec ? std::vector<PK_ID>(vec->data, vec->data + vec->count) : std::vector<PK_ID>{};
+    }
+    // Runs the first of the rules with the arguments: "$V" of the result, or "failed".
+    std::string Run(const std::string& rules, std::vector<YValue> args = {}) {
+        std::vector<PK_ID> list = Rules(rules);
+        if (list.empty()) return "not read: " + ErrWin();
+        return Call(list[0], args);
+    }
+    std::string Call(PK_ID rule, std::vector<YValue> args = {}) {
+        PK_ID self = Find(dialog_, selfPath_);
+        YValue result;
+        int ok = YEvalCallRule(rule, &self, static_cast<int>(args.size()), args.data(), &result);
+        std::string text = ok ? Show(result) : "failed";
+        if (result.type == DT_string) YMemFree(result.v.s);
+        return text;
+    }
+    // A rule returning the value of an expression, with locals I (integer), S (string), B
+    // (boolean) set to 5, "ab" and true.
+    std::string Eval(const std::string& expression) {
+        return Run("rule anyvalue E()\n{\n    variable integer I := 5;\n"
+                   "    variable string S := \"ab\";\n    variable boolean B := true;\n"
+                   "    return " +
+                   expression + ";\n}\n");
+    }
+    PK_ID dialog_ = 0;
+    std::string selfPath_ = "W"; // the object the rules run for
+};
+
+// The message of the first error report in the log, "" without one.
+std::string FirstError(const std::string& log) {
+    const std::string mark = "***ERROR IN EVAL: ";
+    size_t at = log.find(mark);
+    if (at == std::string::npos) return "";
+    at += mark.size();
+    return log.substr(at, log.find('\n', at) - at);
+}
+
+TEST_F(InterpTest, EachOperatorGivesItsValue) {
+    const struct {
+        const char* expression;
+        const char* value; // "$V" of the result, or the error message
+    } cases[] = {
+        // integers wrap around in 32 bits; division truncates, the remainder takes the
+        // left operand's sign
+        {"1 + 2", "3"},
+        {"7 - 10", "-3"},
+        {"I * 6", "30"},
+        {"-7 / 2", "-3"},
+        {"-7 % 2", "-1"},
+        {"7 % -2", "1"},
+        {"2147483647 + 1", "-2147483648"},
+        {"-2147483647 - 2", "2147483647"},
+        {"65536 * 65536", "0"},
+        {"(-2147483647 - 1) / -1", "-2147483648"},
+        {"(-2147483647 - 1) % -1", "0"},
+        {"-(-2147483647 - 1)", "-2147483648"},
+        {"-I", "-5"},
+        {"I / 0", "division by zero"},
+        {"I % 0", "modulo by zero"},
+        // comparisons
+        {"I < 6", "true"},
+        {"I <= 4", "false"},
+        {"I = 5", "true"},
+        {"I <> 5", "false"},
+        {"I > 5", "false"},
+        {"I >= 5", "true"},
+        {"-1 < 1", "true"},
+        {"S = \"ab\"", "true"},
+        {"S < \"b\"", "true"},
+        {"S >= \"abc\"", "false"},
+        {"S + \"\xe9\" > S + \"e\"", "true"}, // bytes compare unsigned
+        {"I = S", "false"},
+        {"I <> S", "true"},
+        {"I < S", "Bad operation"},
+        {"this = this", "true"},
+        {"this <> null", "true"},
+        {"this < this", "Bad operation"},
+        {"B = true", "true"},
+        {"B < true", "Bad operation"},
+        {".visible = .visible", "true"},
+        {".visible = .x", "false"},
+        {"[1, 2] = [1, 2]", "true"},
+        {"[1, 2] = [2, 1]", "false"},
+        {"[1, 2] < [2, 1]", "Bad operation"},
+        {"G = 7", "true"}, // a variable object stands for its value
+        {"G + 1", "8"},
+        // booleans and logic
+        {"B + false", "true"},
+        {"B * false", "false"},
+        {"B - false", "Bad operation"},
+        {"B and false", "false"},
+        {"false or B", "true"},
+        {"not B", "false"},
+        {"not I", "false"},
+        {"not 0", "true"},
+        {"not S", "false"},
+        {"this and B", "true"},
+        {"[1, 0] or false", "false"},
+        {".visible and true", "cannot booleanize"},
+        // strings
+        {"S + \"c\"", "\"abc\""},
+        {"S + S + S", "\"ababab\""},
+        {"S - S", "Bad operation"},
+        {"-S", "invalid negation"},
+        {"not .visible", "cannot booleanize"},
+        {"this + 1", "bad type combination"},
+        {"this + this", "invalid types"},
+        // values and attributes
+        {"this", "window D.W"},
+        {"null", "null"},
+        {"[3, 4]", "[3,4]"},
+        {".visible", ".visible"},
+        {"W.B", "pushbutton D.W.B"},
+        {"W.Nothing", "null"},
+    };
+    for (const auto& c : cases) {
+        const size_t before = Log().size();
+        const std::string got = Eval(c.expression);
+        EXPECT_EQ(got == "failed" ? FirstError(Log().substr(before)) : got, c.value)
+            << c.expression;
+    }
+}
+
+// The statement forms: each body returns the trace of what ran in R (a string).
+TEST_F(InterpTest, ControlFlowTakesItsPaths) {
+    const struct {
+        const char* body;
+        const char* value;
+    } cases[] = {
+        {"if I > 3 then R := \"a\"; endif", "\"a\""},
+        {"if I > 9 then R := \"a\"; endif", "\"\""},
+        {"if I > 9 then R := \"a\"; else R := \"b\"; endif", "\"b\""},
+        {"if I > 9 then R := \"a\"; elseif I > 4 then R := \"b\"; else R := \"c\"; endif", "\"b\""},
+        {"if I > 9 then R := \"a\"; elseif I > 5 then R := \"b\"; else R := \"c\"; endif", "\"c\""},
+        {"while I > 0 do R := R + \"w\"; I := I - 2; endwhile", "\"www\""},
+        {"while false do R := \"x\"; endwhile", "\"\""},
+        {"for N := 1 to 3 do R := R + \"f\"; endfor R := R + \"|\"; if N = 4 then R := R + \"4\"; "
+         "endif",
+         "\"fff|4\""},
+        {"for N := 3 to 1 do R := R + \"f\"; endfor", "\"\""},
+        {"for N := 9 to 1 step -3 do if N = 3 then R := R + \"3\"; endif R := R + \"s\"; endfor",
+         "\"ss3s\""},
+        {"for N := 1 to 5 step 2 do R := R + \"s\"; endfor if N = 7 then R := R + \"7\"; endif",
+         "\"sss7\""},
+        {"for N := 1 to 3 step 0 do R := R + \"z\"; endfor", "\"\""},
+        // a loop up to the largest integer ends instead of wrapping around for ever
+        {"for N := 2147483646 to 2147483647 do R := R + \"m\"; endfor", "\"mm\""},
+        {"for N := -2147483647 to -2147483647 - 1 step -1 do R := R + \"m\"; endfor", "\"mm\""},
+        {"case I in 1, 2 .. 4: R := \"a\"; in 5 .. 9: R := \"b\"; otherwise: R := \"c\"; endcase",
+         "\"b\""},
+        {"case I in 5: R := \"a\"; in 5: R := \"b\"; endcase", "\"a\""},
+        {"case 12 in 1, 2 .. 4: R := \"a\"; otherwise: R := \"c\"; endcase", "\"c\""},
+        {"case S in \"x\": R := \"a\"; in \"ab\": R := \"b\"; endcase", "\"b\""},
+        {"case 7 in 1: R := \"a\"; endcase", "\"\""},
+        {"R := \"r\"; return R + \"!\"; R := \"after\";", "\"r!\""},
+        {"if fail(I / 0) then R := \"err\"; endif if not fail(I / 1) then R := R + \"ok\"; endif",
+         "\"errok\""},
+    };
+    for (const auto& c : cases) {
+        const std::string body = c.body;
+        const std::string got = Run(
+            "rule anyvalue E()\n{\n    variable integer I := 5;\n"
+            "    variable string S := \"ab\";\n    variable string R := \"\";\n"
+            "    variable integer N;\n    " +
+            body + (body.find("return") == std::string::npos ? "\n    return R;" : "") + "\n}\n");
+        EXPECT_EQ(got, c.value) << c.body;
+    }
+}
+
+// An error in a plain statement skips the rest of that statement; the next statement runs
+// and the call still fails. The report names the message and lists the rule.
+TEST_F(InterpTest, AnErrorSkipsItsStatementAndFailsTheCall) {
+    std::vector<PK_ID> rules = Rules("rule anyvalue E()\n{\n    variable integer I := 5;\n"
+                                     "    print I;\n    if I > 0 then I := I / 0; I := 1; endif\n"
+                                     "    G := I;\n    return I;\n}\n");
+    ASSERT_EQ(rules.size(), 1u) << ErrWin();
+    EXPECT_EQ(Call(rules[0]), "failed");
+    EXPECT_EQ(Log().find("5\n\n\n***ERROR IN EVAL: division by zero\nrule anyvalue E\n"), 0u)
+        << Log();
+    EXPECT_NE(Log().find("\x1B[0;7m(I / 0)\x1B[0m"), std::string::npos) << Log();
+    YValue g;
+    ASSERT_TRUE(YObjectGetValue(Find(dialog_, "G"), YA_value, nullptr, nullptr, &g, 0));
+    EXPECT_EQ(g.v.i, 1); // the statements after the failed one ran
+}
+
+TEST_F(InterpTest, NamedRulesAreCalledWithTheirArguments) {
+    const std::string callees =
+        "rule integer Twice(integer X)\n{\n    return X * 2;\n}\n"
+        "rule Out(integer X output, string T output)\n{\n    X := 4;\n    T := \"x\" + \"y\";\n}\n"
+        "rule integer Fact(integer N)\n{\n    if N <= 1 then return 1; endif\n"
+        "    return N * Fact(N - 1);\n}\n"
+        "rule boolean Id(boolean X)\n{\n    return X;\n}\n"
+        "rule string Name(anyvalue A)\n{\n    return \"n\" + \"m\";\n}\n";
+    const struct {
+        const char* body;
+        const char* value;
+    } cases[] = {
+        {"return Twice(21);", "42"},
+        {"return Twice(Twice(3)) + 1;", "13"},
+        {"return Fact(10);", "3628800"},
+        {"Out(V, T); return T + \":\" + Name(V) + \":\";", "\"xy:nm:\""},
+        {"Out(V, T); return V;", "4"},
+        {"return Twice(\"a\");", "bad type of parameter 1"},
+        {"return Twice(1, 2);", "bad argcount"},
+        {"return V(1);", "function, rule or method required"},
+        // an error inside a failure handler in an argument drops the inner call only
+        {"return Id(fail(Twice(V / 0) = 1)) and Id(not fail(Twice(2) = 4));", "true"},
+    };
+    for (const auto& c : cases) {
+        std::vector<PK_ID> rules =
+            Rules(callees +
+                  "rule anyvalue E()\n{\n    variable integer V;\n    variable string T;\n    " +
+                  c.body + "\n}\n");
+        if (rules.empty()) {
+            ADD_FAILURE() << c.body << ": " << ErrWin();
+            continue;
+        }
+        const size_t before = Log().size();
+        const std::string got = Call(rules.back());
+        EXPECT_EQ(got == "failed" ? FirstError(Log().substr(before)) : got, c.value) << c.body;
+    }
+}
+
+TEST_F(InterpTest, TheLimitsHold) {
+    std::vector<PK_ID> rules =
+        Rules("rule integer Down(integer N)\n{\n    if N = 0 then return 0; endif\n"
+              "    return Down(N - 1) + 1;\n}\n");
+    ASSERT_EQ(rules.size(), 1u) << ErrWin();
+    EXPECT_EQ(Call(rules[0], {Int(999)}), "999"); // 1000 frames
+    EXPECT_EQ(FirstError(Log()), "");
+    EXPECT_EQ(Call(rules[0], {Int(1000)}), "failed");
+    EXPECT_EQ(FirstError(Log()), "to many levels of rule recursion (1000)");
+    EXPECT_EQ(YPcodeInterp.level, 0u);
+
+    // 63 values fit on the value stack, the 64th does not.
+    auto nested = [](int depth) {
+        std::string e = "1";
+        for (int k = 1; k < depth; ++k) e = "1 + (" + e + ")";
+        return e;
+    };
+    EXPECT_EQ(Eval(nested(63)), "63");
+    const size_t before = Log().size();
+    EXPECT_EQ(Eval(nested(64)), "failed");
+    EXPECT_EQ(FirstError(Log().substr(before)), "internal value stack overflow");
+
+    // The frame takes one execution-stack entry, each nested if one more, the innermost
+    // statement one.
+    auto ifs = [](int depth) {
+        std::string open, close;
+        for (int k = 0; k < depth; ++k) open += "if true then ", close += " endif";
+        return "rule anyvalue E()\n{\n    variable integer I := 0;\n    " + open + "I := 1;" +
+               close + "\n    return I;\n}\n";
+    };
+    EXPECT_EQ(Run(ifs(61)), "1");
+    const size_t again = Log().size();
+    EXPECT_EQ(Run(ifs(62)), "failed");
+    EXPECT_EQ(FirstError(Log().substr(again)), "internal execution stack overflow");
+}
+
+// Code from outside that points out of its arrays is refused before the word is used.
+TEST_F(InterpTest, DamagedCodeIsRefused) {
+    const std::string rule = "rule anyvalue E(integer A)\n{\n    variable integer I := 5;\n"
+                             "    return I + 70000 + A;\n}\n";
+    // Code: 0 PP_PUSH [5], 2 QINT_POS 5, 3 SET VAR_0, 4 PP_POP, 5 PP_PUSH [F], 7 GET VAR_0,
+    // 8 GET CONST [0], 10 ARITH +, 11 GET ARG_0, 12 ARITH +, 13 RETURN, 14 PP_POP,
+    // 15 NOTHING, 16 RETURN.
+    const struct {
+        const char* what;
+        unsigned at;
+        YPcodeWord word;
+        const char* message;
+        uint16_t count = 0; // the code cut to this length
+    } cases[] = {
+        {"jump past the end", 1, 0x7000, "internal eval error"},
+        {"pool index", 9, 7, "internal eval error"},
+        {"local number", 7, YPcodeMake(YOP_GET, YAK_VAR_0 + 3), "internal eval error"},
+        {"argument number", 11, YPcodeMake(YOP_GET, YAK_ARG_0 + 2), "internal eval error"},
+        {"local by word", 7, YPcodeMake(YOP_GET, YAK_VAR_N), "internal eval error"},
+        {"unknown opcode", 0, YPcodeMake(200), "unknown pcode"},
+        {"access kind", 7, YPcodeMake(YOP_GET, 99), "internal eval error"},
+        {"cut off", 12, YPcodeMake(YOP_GOTO), "internal eval error", 13},
+        {"running off the end", 12, YPcodeMake(YOP_ARITH, 73), "internal eval error", 13},
+    };
+    for (const auto& c : cases) {
+        std::vector<PK_ID> rules = Rules(rule);
+        ASSERT_EQ(rules.size(), 1u) << ErrWin();
+        ASSERT_TRUE(YRuleCompile(rules[0]));
+        YRuleCompiled* code = static_cast<YRuleObject*>(YObjectPeek(rules[0]))->rule.code;
+        ASSERT_EQ(code->count, 17u);
+        EXPECT_EQ(Call(rules[0], {Int(1)}), "70006") << c.what;
+        ASSERT_LT(c.at, code->count);
+        code->words[c.at] = c.word;
+        if (c.count) code->count = c.count;
+        const size_t before = Log().size();
+        EXPECT_EQ(Call(rules[0], {Int(1)}), "failed") << c.what;
+        EXPECT_EQ(FirstError(Log().substr(before)), c.message) << c.what;
+    }
+}
+
+// The interpreter is the rule entry of event delivery: an event rule runs, and a rule's
+// precondition decides (true without one).
+TEST_F(InterpTest, EventRulesRunThroughTheEntry) {
+    PK_ID d = Parse("dialog D\nvariable integer G := 7;\nwindow W\n{\n"
+                    "    on select\n    {\n        G := G * 3;\n    }\n"
+                    "    on select\n    if (G > 100)\n    {\n    }\n}\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    PK_ID w = Find(d, "W");
+    auto* vec = reinterpret_cast<const YIdVector*>(YObjectQuery(w, YA_RuleVec, 0));
+    ASSERT_TRUE(vec && vec->count == 2);
+    EXPECT_EQ(YEventCallRule(vec->data[0], w, 0, nullptr), w);
+    YValue g;
+    ASSERT_TRUE(YObjectGetValue(Find(d, "G"), YA_value, nullptr, nullptr, &g, 0));
+    EXPECT_EQ(g.v.i, 21);
+    EXPECT_EQ(YEvalPrecondition(vec->data[0], w), 1);
+    EXPECT_EQ(YEvalPrecondition(vec->data[1], w), 0);
+    EXPECT_EQ(YPcodeInterp.level, 0u);
+}
+
+// A function stand-in that is usable in rules: (string[3] S input, string T output); it
+// records the input it was given and answers with its length.
+std::string seenInput;
+int twoParams(PK_ID, uint8_t* types, uint8_t* directions, uint16_t* lengths) {
+    types[0] = types[1] = DT_string;
+    directions[0] = 1;
+    directions[1] = 2;
+    lengths[0] = 3;
+    return 2;
+}
+int recordInput(PK_ID, unsigned, YValue* args, YValue* result) {
+    seenInput = args[0].v.s;
+    args[1] = YValueStr("out");
+    *result = YValueInt(static_cast<int32_t>(seenInput.size()));
+    return 1;
+}
+
+class FunctionTest : public InterpTest {
+  protected:
+    void TearDown() override {
+        YPcodeServe = YPcodeServeDefault;
+        InterpTest::TearDown();
+    }
+    std::string RunWith(const std::string& body) {
+        return Run("rule anyvalue E()\n{\n    variable string T;\n    " + body + "\n}\n");
+    }
+};
+
+// Input strings longer than the parameter's declared length are cut at that length.
+TEST_F(FunctionTest, AFunctionCallIsCheckedAndListedWhenNotBound) {
+    const std::string head =
+        "dialog D\nfunction integer Compute(string[3] S input, string T output);\n"
+        "window W\n{\n    rule anyvalue E()\n    {\n        variable string T := \"\";\n";
+    const struct {
+        const char* body;
+        bool usable;
+        const char* value; // result, or the first error
+        const char* seen;  // what the function got
+    } cases[] = {
+        {"return Compute(\"abcdefgh\", T);", true, "3", "abc"},
+        {"return Compute(\"ab\", T);", true, "2", "ab"},
+        {"Compute(\"abcdefgh\", T); return T;", true, "\"out\"", "abc"},
+        {"return Compute(\"ab\");", true, "Bad argcount", ""},
+        {"return Compute(1, T);", true, "bad type of parameter 1", ""},
+        {"return Compute(\"ab\", T);", false, "Function cannot be used in rules", ""},
+    };
+    for (const auto& c : cases) {
+        PK_ID d = Parse(head + "        " + c.body + "\n    }\n}\n");
+        ASSERT_NE(d, 0u) << ErrWin();
+        dialog_ = d;
+        auto* vec =
+            reinterpret_cast<const YIdVector*>(YObjectQuery(Find(d, "W"), YA_NamedRuleVec, 0));
+        ASSERT_TRUE(vec && vec->count == 1);
+        YPcodeServe = YPcodeServeDefault;
+        if (c.usable) YPcodeServe.functionParams = twoParams;
+        YPcodeServe.invoke = recordInput;
+        seenInput.clear();
+        const size_t before = Log().size();
+        const std::string got = Call(vec->data[0]);
+        EXPECT_EQ(got == "failed" ? FirstError(Log().substr(before)) : got, c.value) << c.body;
+        EXPECT_EQ(seenInput, c.seen) << c.body;
+    }
+    // Not bound: the call is listed by direction, the result is void.
+    PK_ID d = Parse(head + "        return Compute(\"abcdefgh\", T);\n    }\n}\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    dialog_ = d;
+    auto* vec = reinterpret_cast<const YIdVector*>(YObjectQuery(Find(d, "W"), YA_NamedRuleVec, 0));
+    YPcodeServe = YPcodeServeDefault;
+    YPcodeServe.functionParams = twoParams;
+    const size_t before = Log().size();
+    EXPECT_EQ(Call(vec->data[0]), "nothing");
+    EXPECT_EQ(Log().substr(before), "Function D.Compute would be called with:\n"
+                                    "   0: \"abcdefgh\" (input)\n   1: - (output)\n");
+}
+
+// Attributes are read and set through the object store; places that cannot take a value
+// say so.
+TEST_F(InterpTest, AttributesAndAssignments) {
+    const struct {
+        const char* body;
+        const char* value;
+    } cases[] = {
+        {"this.value := 5; return this.value;", "5"},
+        {"G := 4; return this.value;", "4"},
+        {"this.value := 4; return G;", "4"},
+        {"return this;", "variable D.G"},
+        {"I := S; return I;", "bad type combination"},
+        {"I := this.visible; return I;", "cannot get value"},
+        {"this.visible := true; return 1;", "cannot set value"},
+        {"this.value := S; return 1;", "cannot set value"},
+        {"W.B := 1; return 1;", "cannot set value"},
+        {"null.visible := true; return 1;", "invalid object"},
+        {"I := null.visible; return 1;", "source is not an object"},
+        {"A := 3; return A;", "3"},
+        {"A := S; A := A + \"c\"; return A;", "\"abc\""},
+        {"I := A; return I;", "assigning void"},
+    };
+    selfPath_ = "G";
+    for (const auto& c : cases) {
+        const size_t before = Log().size();
+        const std::string got = Run(
+            "rule anyvalue E()\n{\n    variable integer I := 5;\n    variable string S := \"ab\";\n"
+            "    variable anyvalue A;\n    " +
+            std::string(c.body) + "\n}\n");
+        EXPECT_EQ(got == "failed" ? FirstError(Log().substr(before)) : got, c.value) << c.body;
+    }
+}
+
+// Strings made by a statement are released at its end: a loop may make far more string
+// bytes than the arena holds; a single string that does not fit is refused.
+TEST_F(InterpTest, StringsLiveUntilTheirStatementEnds) {
+    EXPECT_EQ(Run("rule anyvalue E()\n{\n    variable string S := \"0123456789\";\n"
+                  "    variable integer N;\n    variable integer L;\n"
+                  "    for N := 1 to 20000 do if S + S + S + S = S then L := 1; endif endfor\n"
+                  "    return S;\n}\n"),
+              "\"0123456789\"");
+    const size_t before = Log().size();
+    EXPECT_EQ(Run("rule anyvalue E()\n{\n    variable string S := \"0123456789\";\n"
+                  "    variable integer N;\n"
+                  "    for N := 1 to 12 do S := S + S; endfor\n    return S;\n}\n"),
+              "failed");
+    EXPECT_EQ(FirstError(Log().substr(before)), "string buffers exhausted");
+}
+
+TEST_F(InterpTest, CallsAreTraced) {
+    CaptureTrace();
+    selfPath_ = "G";
+    std::vector<PK_ID> rules = Rules("rule integer Twice(integer X, integer Y output)\n{\n"
+                                     "    Y := X;\n    this.value := X;\n    return X * 2;\n}\n"
+                                     "rule anyvalue E()\n{\n    variable integer V;\n"
+                                     "    return Twice(21, V) + V;\n}\n");
+    ASSERT_EQ(rules.size(), 2u) << ErrWin();
+    EXPECT_EQ(Call(rules[1]), "63");
+    const std::string trace = Trace();
+    for (const char* part :
+         {"[RC] D.W:E ()", "[RC] D.W:Twice (21, -?-)", "[SV] variable D.G.value := 21;",
+          "[RA] Output argument 2 = 21", "[RR] D.W:Twice = 42", "[RR] D.W:E = 63"})
+        EXPECT_NE(trace.find(part), std::string::npos) << part << "\n" << trace;
+}
+
+// A method stand-in: the sum of its integer arguments.
+int sumMethod(YPcodeFrame*, const YValue*, YValue*, unsigned count, YValue* args, YValue* result) {
+    int32_t sum = 0;
+    for (unsigned k = 0; k < count; ++k) sum += args[k].v.i;
+    *result = YValueInt(sum);
+    return 0;
+}
+
+// Predefined methods pop their arguments; a prepared call leaves them for FINCALL. Either
+// way the result takes the object's place.
+TEST_F(FunctionTest, MethodsAreCalledOnLiveObjects) {
+    const struct {
+        const char* body;
+        bool served;
+        const char* value;
+    } cases[] = {
+        {"return this:insert(1, 2) + 10;", true, "13"},
+        {"return this:Mine(4) + this:Mine(5);", true, "9"},
+        {"return this:insert(1, 2);", false, "unkown method"},
+        {"V := null; return V:insert(1, 2);", true, "invalid object"},
+    };
+    for (const auto& c : cases) {
+        YPcodeServe = YPcodeServeDefault;
+        if (c.served) YPcodeServe.method = sumMethod;
+        const size_t before = Log().size();
+        const std::string got = Run("rule anyvalue E()\n{\n    variable anyvalue V;\n    " +
+                                    std::string(c.body) + "\n}\n");
+        EXPECT_EQ(got == "failed" ? FirstError(Log().substr(before)) : got, c.value) << c.body;
+    }
+}
+
+// An output argument whose place is an attribute is written back through the object store.
+TEST_F(InterpTest, OutputArgumentsGoBackToTheirPlaces) {
+    selfPath_ = "G";
+    std::vector<PK_ID> rules = Rules("rule Out(integer X output)\n{\n    X := 9;\n}\n"
+                                     "rule anyvalue E()\n{\n    variable integer L;\n"
+                                     "    Out(this.value);\n    Out(L);\n    return G + L;\n}\n");
+    ASSERT_EQ(rules.size(), 2u) << ErrWin();
+    EXPECT_EQ(Call(rules[1]), "18");
+}
+
+} // namespace
