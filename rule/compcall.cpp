@@ -38,26 +38,22 @@ void ycomp::callStatement(YRuleCompiler* c, uint16_t node) {
     emit(c, YOP_POP, 1, node);
 }
 
-// A method defined by a module, and `:super`, are served by named rules: a call prepared
-// like a rule call on the object. `:call` takes its object from its first argument. A
-// predefined method gets the object and its arguments as values.
+// A method defined by a module, `:super` and `:call` (whose first argument names the method
+// to call on the object) are served by named rules: a call prepared like a rule call on the
+// object. A predefined method gets the object and its arguments as values.
 void ycomp::methodCall(YRuleCompiler* c, uint16_t node) {
     const unsigned n = argCount(c, node);
     const uint32_t method = field(c, node, 2);
     const uint16_t index = YRuleConstant(c, DT_method, method);
-    const bool shifted = method == YMETH_call && n > 0;
-    if (!shifted && method != YMETH_super && !YIdModuleBits(method)) {
-        expression(c, child(c, node, 1), false);
+    expression(c, child(c, node, 1), false);
+    if (method != YMETH_call && method != YMETH_super && !YIdModuleBits(method)) {
         for (unsigned k = 0; k < n; ++k) expression(c, child(c, node, 3 + k), false);
         return emitWord(c, YOP_METHCALL, n, index, node);
     }
-    const unsigned first = shifted ? 1 : 0;
-    const unsigned count = n - first;
-    expression(c, child(c, node, shifted ? 3 : 1), false);
-    callWords(c, YOP_INICALL, count, true, index, node);
-    for (unsigned k = 0; k < count; ++k) YRuleCompileArg(c, child(c, node, 3 + first + k), k);
-    emitWord(c, YOP_METHCALL, count, index, node);
-    callWords(c, YOP_FINCALL, count, true, index, node);
+    callWords(c, YOP_INICALL, n, true, index, node);
+    for (unsigned k = 0; k < n; ++k) YRuleCompileArg(c, child(c, node, 3 + k), k);
+    emitWord(c, YOP_METHCALL, n, index, node);
+    callWords(c, YOP_FINCALL, n, true, index, node);
 }
 
 // SQL: the count, the statement's string-pool offset, where execution goes on, then a table

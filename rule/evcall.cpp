@@ -1,9 +1,10 @@
 // The default entries of the rule interpreter, the function-call layer and the window
-// system's input wait: rules run in the p-code interpreter; until the other layers install
-// theirs, no application function is bound and there is no input to wait for.
+// system's input wait: rules run in the interpreter the call entries choose; until the other
+// layers install theirs, no application function is bound and there is no input to wait for.
 #include "file/error.h"
 #include "object/rule.h"
 #include "object/slot.h"
+#include "rule/evalcall.h"
 #include "rule/event.h"
 #include "rule/interp.h"
 
@@ -24,7 +25,7 @@ PK_ID noSimulation(PK_ID) {
 void noInput(int) {}
 } // namespace
 
-const YRuleEntries YRuleEntryDefault = {YPcodeCallRule, YPcodePrecondition};
+const YRuleEntries YRuleEntryDefault = {YEvalCallRuleEntry, YEvalPreconditionEntry};
 YRuleEntries YRuleEntry = YRuleEntryDefault;
 
 const YFunctionEntries YFunctionEntryDefault = {noFunctions, cannotCallContent, cannotCallBack,

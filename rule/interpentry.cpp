@@ -1,11 +1,12 @@
 // The interpreter's entries from outside (event delivery, named rule calls): running a rule
-// and testing a precondition; and the stand-ins for the builtins, methods
-// and application functions until those layers serve the interpreter.
+// (the checks are the call entries'); and the stand-ins for the builtins and application
+// functions until those layers serve the interpreter.
 #include <cstring>
 
 #include "file/alloc.h"
 #include "file/file.h"
 #include "object/slot.h"
+#include "rule/evalcall.h"
 #include "rule/event.h"
 #include "rule/interp_int.h"
 
@@ -19,10 +20,6 @@ int noBuiltin(YPcodeFrame* f, unsigned, unsigned, YValue*, YValue* result) {
     *result = YValue{};
     return YPcodeError(f, 0, "unsupported builtin function");
 }
-int noMethod(YPcodeFrame* f, const YValue*, YValue*, unsigned, YValue*, YValue* result) {
-    *result = YValue{};
-    return YPcodeError(f, 0, "unkown method");
-}
 int noFunctionParams(PK_ID, uint8_t*, uint8_t*, uint16_t*) {
     return -1;
 }
@@ -30,8 +27,13 @@ int notBound(PK_ID, unsigned, YValue*, YValue*) {
     return 0;
 }
 
-// Opens the outermost frame and runs it; the result's string is a heap copy.
-int run(PK_ID rule, PK_ID self, int argc, YValue* args, YValue* result, bool precondition) {
+} // namespace
+
+const YPcodeServices YPcodeServeDefault = {noBuiltin, YPcodeMethod, noFunctionParams, notBound};
+YPcodeServices YPcodeServe = YPcodeServeDefault;
+
+int YPcodeRunRule(PK_ID self, PK_ID* selfPlace, PK_ID rule, int argc, YValue* args,
+                  PK_Type expected, YValue* result, int entry) {
     YPcodeState* st = &YPcodeInterp;
     if (!YObjectIsLive(rule) || argc < 0 || argc > 8) return 0;
     if (st->level == 0) {
@@ -47,35 +49,16 @@ int run(PK_ID rule, PK_ID self, int argc, YValue* args, YValue* result, bool pre
     // The rule works on copies of the arguments: what it assigns to them stays its own.
     YValue copies[8], out;
     for (int k = 0; k < argc; ++k) copies[k] = args[k];
-    int err = YPcodePushFrame(st, rule, static_cast<uint32_t>(argc), copies, DT_anyvalue, &out,
-                              nullptr, precondition, YTraceStream != nullptr, true);
+    int err = YPcodePushFrame(st, rule, static_cast<uint32_t>(argc), copies, expected, &out,
+                              nullptr, entry == 1, YTraceStream != nullptr, true);
     if (!err && st->level > level) err = YPcodeRun(st);
     if (st->current == caller) caller->self = callerSelf;
+    if (selfPlace && *selfPlace && !YObjectIsLive(*selfPlace)) *selfPlace = 0;
     if (result) {
         *result = err ? YValue{} : out;
         if (result->type == DT_string && result->v.s) result->v.s = YMemStrdup(result->v.s);
     }
     if (level == 0) st->arenaTop = 0;
+    if (err) YErrorRaiseCode(err, "rule/neweval", __LINE__, 0);
     return err ? 0 : 1;
-}
-
-int callRule(PK_ID rule, PK_ID* self, int argc, YValue* args, YValue* result) {
-    return run(rule, self ? *self : 0, argc, args, result, false);
-}
-
-} // namespace
-
-const YPcodeServices YPcodeServeDefault = {noBuiltin, noMethod, noFunctionParams, notBound};
-YPcodeServices YPcodeServe = YPcodeServeDefault;
-
-int YPcodeCallRule(PK_ID rule, PK_ID* self, int argc, YValue* args, YValue* result) {
-    return callRule(rule, self, argc, args, result);
-}
-
-int YPcodePrecondition(PK_ID rule, PK_ID object) {
-    YValue result;
-    if (!run(rule, object, 0, nullptr, &result, true)) return 0;
-    YValue b = result;
-    if (result.type == DT_string) YMemFree(result.v.s);
-    return YPcodeBooleanize(&b) && b.v.i;
 }

@@ -223,9 +223,9 @@ TEST_F(CompileTest, EachFormGivesItsCode) {
          "0006 METHCALL [0001] :Mine [0000] | 0008 FINCALL [0081] | 0009 NOP | 000A SET VAR_0 | "
          "000B PP_POP"},
         {"this:call(B, 1);",
-         "0000 PP_PUSH [000D] | 0002 GET VAR_1 | 0003 INICALL [0081] | 0004 NOP | "
-         "0005 PAR_0 CONST 1 [0001] | 0007 METHCALL [0001] :call [0000] | 0009 FINCALL [0081] | "
-         "000A NOP | 000B POP [0001] | 000C PP_POP"},
+         "0000 PP_PUSH [000E] | 0002 THIS | 0003 INICALL [0082] | 0004 NOP | 0005 PAR_0 VAR_1 | "
+         "0006 PAR_1 CONST 1 [0001] | 0008 METHCALL [0002] :call [0000] | 000A FINCALL [0082] | "
+         "000B NOP | 000C POP [0001] | 000D PP_POP"},
         // The host variables' table holds the chain's order: the last written first.
         {"exec sql select a into :(A) from t where b = $(B + 1);",
          "0000 PP_PUSH [000D] | 0002 SQL [0002] [0001] [000C] [0:7, 1:11] | 0007 GET VAR_1 | "

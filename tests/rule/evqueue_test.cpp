@@ -261,7 +261,9 @@ TEST_F(EventQueue, EventLogLines) {
         expected += c.line;
     }
     ASSERT_EQ(YEvQueueRecordFile(nullptr), 1);
-    EXPECT_EQ(dir.read("ev.log"), expected);
+    std::string log = dir.read("ev.log");
+    std::erase(log, '\r'); // a text file: its lines end in CR LF on Windows
+    EXPECT_EQ(log, expected);
 }
 
 TEST_F(EventQueue, LogFileMisuseIsAnInternalError) {

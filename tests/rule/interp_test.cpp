@@ -510,7 +510,7 @@ TEST_F(FunctionTest, MethodsAreCalledOnLiveObjects) {
     } cases[] = {
         {"return this:insert(1, 2) + 10;", true, "13"},
         {"return this:Mine(4) + this:Mine(5);", true, "9"},
-        {"return this:insert(1, 2);", false, "unkown method"},
+        {"return this:insert(1, 2);", false, "error in method call"},
         {"V := null; return V:insert(1, 2);", true, "invalid object"},
     };
     for (const auto& c : cases) {
