@@ -1,11 +1,11 @@
 // The shape of what a binary load placed: the parent and model chains end (no object is its
 // own ancestor or model), every child listed by a container names it as its parent and every
 // instance listed by a model names it as its model, each once, and a visible object's parent
-// is a module or a container that lists it. Deleting a dialog walks these
-// links; a damaged file that tied them in a knot would stop the process there.
+// is a module or a container that lists it. Deleting a dialog walks these links; a damaged
+// file that tied them in a knot would stop the process there.
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "file/bileobj.h"
@@ -18,18 +18,34 @@ namespace {
 
 constexpr size_t kNone = SIZE_MAX;
 
+// The objects placed with, for each, the place of its parent and of its model among them.
 class Shape {
   public:
-    explicit Shape(const std::vector<PK_ID>& placed) : placed_(placed) {
-        for (size_t k = 0; k < placed.size(); ++k) index_.emplace(placed[k], k);
+    explicit Shape(const std::vector<PK_ID>& placed)
+        : placed_(placed), objects_(placed.size()), parent_(placed.size(), kNone),
+          model_(placed.size(), kNone), mark_(placed.size(), 0) {
+        std::unordered_map<PK_ID, size_t> index;
+        index.reserve(placed.size());
+        for (size_t k = 0; k < placed.size(); ++k) index.emplace(placed[k], k);
+        auto find = [&](PK_ID id) {
+            auto at = index.find(id);
+            return id && at != index.end() ? at->second : kNone;
+        };
+        for (size_t k = 0; k < placed.size(); ++k) {
+            objects_[k] = YObjectPeek(placed[k]);
+            if (!objects_[k]) continue;
+            const YBileClassFacts& f = YBileFactsOf(YHeader(objects_[k])->cls);
+            parent_[k] = find(f.parent < 0 ? 0 : field(k, f.parent));
+            model_[k] = find(f.model < 0 ? 0 : field(k, f.model));
+        }
+        index_ = std::move(index); // the lists name objects by identifier
     }
-    // The object an identifier field holds (the field's offset from the class facts; -1: none).
-    PK_ID field(PK_ID id, int at) const {
-        void* object = YObjectPeek(id);
-        return object && at >= 0 ? YBileFieldId(object, static_cast<uint16_t>(at)) : 0;
-    }
-    // Whether following the field from every placed object ends.
-    bool ends(int YBileClassFacts::*which) const {
+    void* object(size_t k) const { return objects_[k]; }
+    const std::vector<size_t>& parents() const { return parent_; }
+    const std::vector<size_t>& models() const { return model_; }
+
+    // Whether following the links from every placed object ends.
+    bool ends(const std::vector<size_t>& next) const {
         std::vector<uint8_t> state(placed_.size(), 0); // 0 unseen, 1 on the walk, 2 ends
         std::vector<size_t> walk;
         for (size_t start = 0; start < placed_.size(); ++start) {
@@ -38,68 +54,66 @@ class Shape {
             while (k != kNone && state[k] == 0) {
                 state[k] = 1;
                 walk.push_back(k);
-                k = find(field(placed_[k], facts(placed_[k]).*which));
+                k = next[k];
             }
             if (k != kNone && state[k] == 1) return false;
             for (size_t w : walk) state[w] = 2;
         }
         return true;
     }
-    // Whether each entry of the list is a placed object whose field names the owner, once.
-    bool listsOwner(const YIdVector& list, PK_ID owner, int YBileClassFacts::*which) const {
-        std::unordered_set<PK_ID> seen;
+    // Whether each entry of the owner's list is a placed object that links back, once.
+    bool listsOwner(const YIdVector& list, size_t owner, const std::vector<size_t>& back) {
+        ++stamp_;
         for (uint16_t k = 0; k < list.count; ++k) {
-            const PK_ID entry = list.data[k];
-            if (find(entry) == kNone || !seen.insert(entry).second ||
-                field(entry, facts(entry).*which) != owner)
+            auto at = index_.find(list.data[k]);
+            if (at == index_.end() || mark_[at->second] == stamp_ || back[at->second] != owner)
                 return false;
+            mark_[at->second] = stamp_;
         }
         return true;
     }
-
     // A visible object's parent is a module (it is a top-level object) or a container that
     // lists it: a container that died without it would leave it to a dead parent.
-    bool heldByParent(PK_ID id) const {
-        const PK_ID parent = field(id, facts(id).parent);
-        if (!parent || find(parent) == kNone) return true; // other checks see to these
-        void* object = YObjectPeek(parent);
-        const YClassRecord* cls = YHeader(object)->cls;
+    bool heldByParent(size_t k) const {
+        const size_t p = parent_[k];
+        if (p == kNone || !objects_[p]) return true; // other checks see to these
+        const YClassRecord* cls = YHeader(objects_[p])->cls;
         if (YClassDerives(cls, &YModuleClassRec)) return true;
         if (!YClassDerives(cls, &YAggregClassRec)) return false;
-        const YIdVector& children = static_cast<YAggregObject*>(object)->aggreg.children;
-        return std::find(children.data, children.data + children.count, id) !=
+        const YIdVector& children = static_cast<YAggregObject*>(objects_[p])->aggreg.children;
+        return std::find(children.data, children.data + children.count, placed_[k]) !=
                children.data + children.count;
     }
 
   private:
-    size_t find(PK_ID id) const {
-        auto at = index_.find(id);
-        return id && at != index_.end() ? at->second : kNone;
-    }
-    static const YBileClassFacts& facts(PK_ID id) {
-        return YBileFactsOf(YHeader(YObjectPeek(id))->cls);
+    PK_ID field(size_t k, int at) const {
+        return YBileFieldId(objects_[k], static_cast<uint16_t>(at));
     }
     const std::vector<PK_ID>& placed_;
+    std::vector<void*> objects_;
+    std::vector<size_t> parent_, model_; // places, kNone for none or an object not placed
     std::unordered_map<PK_ID, size_t> index_;
+    std::vector<uint32_t> mark_;
+    uint32_t stamp_ = 0;
 };
 
 } // namespace
 
 bool YBileShapeSound(const std::vector<PK_ID>& placed) {
-    const Shape shape(placed);
-    if (!shape.ends(&YBileClassFacts::parent) || !shape.ends(&YBileClassFacts::model)) return false;
-    for (PK_ID id : placed) {
-        void* object = YObjectPeek(id);
+    Shape shape(placed);
+    if (!shape.ends(shape.parents()) || !shape.ends(shape.models())) return false;
+    for (size_t k = 0; k < placed.size(); ++k) {
+        void* object = shape.object(k);
         if (!object) continue;
         const YClassRecord* cls = YHeader(object)->cls;
         if (YClassDerives(cls, &YAggregClassRec) &&
-            !shape.listsOwner(static_cast<YAggregObject*>(object)->aggreg.children, id,
-                              &YBileClassFacts::parent))
+            !shape.listsOwner(static_cast<YAggregObject*>(object)->aggreg.children, k,
+                              shape.parents()))
             return false;
-        if (YClassDerives(cls, &YObjectClassRec) && !shape.heldByParent(id)) return false;
+        if (YClassDerives(cls, &YObjectClassRec) && !shape.heldByParent(k)) return false;
         if (YClassDerives(cls, &YInheritClassRec) &&
-            !shape.listsOwner(static_cast<YInheritObject*>(object)->inherit.instances, id,
-                              &YBileClassFacts::model))
+            !shape.listsOwner(static_cast<YInheritObject*>(object)->inherit.instances, k,
+                              shape.models()))
             return false;
     }
     return true;
