@@ -168,23 +168,13 @@ void ycomp::expression(YRuleCompiler* c, uint16_t at, bool asReference) {
 
 uint16_t YRuleCompileNode(YRuleCompiler* c, uint16_t at, int asReference) {
     const uint16_t start = here(c);
-    switch (kindOf(c, at)) {
-    case YN_CALLSTMT:
-    case YN_ASSIGN:
-    case YN_IF:
-    case YN_ELSEIF:
-    case YN_WHILE:
-    case YN_FOR:
-    case YN_CASE:
-    case YN_PRINT:
-    case YN_TRACE:
-    case YN_SQL:
-    case YN_EMPTY:
-    case YN_RETURN: statements(c, at); break;
-    case YN_LOCAL:
-    case YN_PARAM: declarations(c, at); break;
-    default: expression(c, at, asReference != 0); break;
-    }
+    const uint8_t kind = kindOf(c, at);
+    if (YRuleStatementKind(kind))
+        statements(c, at);
+    else if (kind == YN_LOCAL || kind == YN_PARAM)
+        declarations(c, at);
+    else
+        expression(c, at, asReference != 0);
     return start;
 }
 

@@ -21,6 +21,8 @@ struct YRuleCompiler {
     unsigned depth; // nesting of the node being compiled
 };
 
+// Whether a node kind is a statement (it links the next statement in its first field).
+bool YRuleStatementKind(uint8_t kind);
 // Appends one word and its source node; 0 when memory runs out (the compile then fails).
 int YRuleEmit(YRuleCompiler* c, YPcodeWord word, uint16_t source);
 // Compiles a node: a statement with the statements linked after it, or an expression (an

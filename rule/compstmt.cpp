@@ -168,25 +168,6 @@ void statement(YRuleCompiler* c, uint16_t at) {
     }
 }
 
-// Whether a node kind links a next statement in its first field.
-bool chained(uint8_t kind) {
-    switch (kind) {
-    case YN_CALLSTMT:
-    case YN_ASSIGN:
-    case YN_IF:
-    case YN_ELSEIF:
-    case YN_WHILE:
-    case YN_FOR:
-    case YN_CASE:
-    case YN_PRINT:
-    case YN_TRACE:
-    case YN_SQL:
-    case YN_EMPTY:
-    case YN_RETURN: return true;
-    default: return false;
-    }
-}
-
 } // namespace
 
 uint16_t ycomp::open(YRuleCompiler* c, uint16_t at) {
@@ -210,7 +191,7 @@ void ycomp::statements(YRuleCompiler* c, uint16_t at) {
             statement(c, at);
             close(c, opened, at);
         }
-        at = chained(kind) ? child(c, at, 0) : 0;
+        at = YRuleStatementKind(kind) ? child(c, at, 0) : 0;
     }
     --c->depth;
 }
@@ -236,5 +217,23 @@ void ycomp::declarations(YRuleCompiler* c, uint16_t at) {
             }
         }
         at = decl.next;
+    }
+}
+
+bool YRuleStatementKind(uint8_t kind) {
+    switch (kind) {
+    case YN_CALLSTMT:
+    case YN_ASSIGN:
+    case YN_IF:
+    case YN_ELSEIF:
+    case YN_WHILE:
+    case YN_FOR:
+    case YN_CASE:
+    case YN_PRINT:
+    case YN_TRACE:
+    case YN_SQL:
+    case YN_EMPTY:
+    case YN_RETURN: return true;
+    default: return false;
     }
 }

@@ -22,27 +22,6 @@ struct Dump {
     unsigned pc; // the word being printed
 };
 
-const char* operatorText(unsigned op) {
-    switch (op) {
-    case 73: return "+";
-    case 74: return "-";
-    case 75: return "*";
-    case 76: return "/";
-    case 77: return "%";
-    case 81: return "<";
-    case 82: return "<=";
-    case 83: return "=";
-    case 84: return "<>";
-    case 85: return ">";
-    case 86: return ">=";
-    case 89: return "and";
-    case 90: return "or";
-    case 142: return "-";
-    case 155: return "not";
-    default: return "?";
-    }
-}
-
 // The next extra word of the instruction (0 past the end of the code).
 unsigned nextWord(Dump& d) {
     ++d.pc;
@@ -99,7 +78,7 @@ void show(Dump& d, YPcodeShow how, unsigned value, bool word) {
     case YPcodeShow::Label:
         YStreamPrintf(d.s, " [%04x] %s", value, YLabelName(bits | value));
         break;
-    case YPcodeShow::Operator: YStreamPrintf(d.s, " %3s ", operatorText(value)); break;
+    case YPcodeShow::Operator: YStreamPrintf(d.s, " %3s ", YRuleOperatorText(value)); break;
     case YPcodeShow::Access: access(d, value); break;
     case YPcodeShow::Sql: sql(d, value); break;
     }
@@ -167,4 +146,25 @@ void YRuleDumpCode(YStream* s, PK_ID rule) {
         }
     }
     YObjectUnlock(rule, object);
+}
+
+const char* YRuleOperatorText(unsigned op) {
+    switch (op) {
+    case 73: return "+";
+    case 74: return "-";
+    case 75: return "*";
+    case 76: return "/";
+    case 77: return "%";
+    case 81: return "<";
+    case 82: return "<=";
+    case 83: return "=";
+    case 84: return "<>";
+    case 85: return ">";
+    case 86: return ">=";
+    case 89: return "and";
+    case 90: return "or";
+    case 142: return "-";
+    case 155: return "not";
+    default: return "?";
+    }
 }

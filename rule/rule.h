@@ -61,6 +61,8 @@ enum : uint8_t {
 };
 constexpr uint8_t YOP_MINUS = 142; // unary minus
 constexpr uint8_t YOP_NOT = 155;
+// The text of an operator number of unary and binary nodes ("?" for another number).
+const char* YRuleOperatorText(unsigned op);
 
 // The fields of a node after its kind byte, one letter each, packed in this order:
 //   'b' 8-bit number    't' 8-bit datatype   'n' u16 node offset   'w' u16 number

@@ -9,27 +9,6 @@
 #include "object/types.h"
 
 namespace {
-const char* opName(unsigned op) {
-    switch (op) {
-    case 73: return "+";
-    case 74: return "-";
-    case 75: return "*";
-    case 76: return "/";
-    case 77: return "%";
-    case 81: return "<";
-    case 82: return "<=";
-    case 83: return "=";
-    case 84: return "<>";
-    case 85: return ">";
-    case 86: return ">=";
-    case 89: return "and";
-    case 90: return "or";
-    case YOP_MINUS: return "-";
-    case YOP_NOT: return "not";
-    default: return "?";
-    }
-}
-
 std::string labelName(uint32_t label) {
     const char* name = label ? YLabelName(label) : nullptr;
     return name ? name : "?";
@@ -109,8 +88,9 @@ std::string RuleParseTest::Dump(const Tree& t, uint16_t at) const {
     }
     case YN_ATTR: return d(1) + ".<" + std::to_string(f(0)) + ">";
     case YN_IDXATTR: return d(1) + ".<" + std::to_string(f(0)) + ">[" + d(2) + "]";
-    case YN_UNARY: return std::string("(") + opName(f(0)) + " " + d(1) + ")";
-    case YN_BINARY: return std::string("(") + opName(f(0)) + " " + d(1) + " " + d(2) + ")";
+    case YN_UNARY: return std::string("(") + YRuleOperatorText(f(0)) + " " + d(1) + ")";
+    case YN_BINARY:
+        return std::string("(") + YRuleOperatorText(f(0)) + " " + d(1) + " " + d(2) + ")";
     case YN_PAIR: return "[" + d(0) + ", " + d(1) + "]";
     case YN_NCHILD: return d(0) + "." + labelName(f(1)) + "[" + std::to_string(f(2)) + "]";
     case YN_MEMBER: return d(0) + "." + labelName(f(1)) + "{" + d(2) + "}";
