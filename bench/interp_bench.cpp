@@ -1,0 +1,155 @@
+// The rule interpreter on two small programs written as dialog script rules, each read and
+// compiled once; the timed part is the call of the rule. The same programs in other
+// languages are in bench/lang, and scripts/bench-interp.sh runs them beside these rows.
+//
+// Loop: 10,000,000 iterations of an integer sum with a branch (add i*2+1, and 1 more when i
+// is a multiple of 3). Integers of the rule language are 32 bits and wrap around, so the
+// sum is checked against the same sum taken modulo 2^32.
+//
+// Fib: the recursive rule computing fib(32) = 2178309 (7 million rule calls).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "file/error.h"
+#include "file/parser.h"
+#include "file/stream.h"
+#include "object/class.h"
+#include "object/dispatch.h"
+#include "object/idvec.h"
+#include "object/label.h"
+#include "object/slot.h"
+#include "object/types.h"
+#include "rule/event.h"
+
+namespace {
+
+constexpr int32_t kLoopCount = 10000000;
+constexpr int32_t kFibN = 32;
+constexpr int32_t kFibValue = 2178309;
+
+const char kDialog[] = "dialog Bench\n"
+                       "window W\n"
+                       "{\n"
+                       "    rule integer Loop(integer N)\n"
+                       "    {\n"
+                       "        variable integer Sum := 0, I;\n"
+                       "        for I := 0 to N - 1 do\n"
+                       "            Sum := Sum + I * 2 + 1;\n"
+                       "            if I % 3 = 0 then\n"
+                       "                Sum := Sum + 1;\n"
+                       "            endif\n"
+                       "        endfor\n"
+                       "        return Sum;\n"
+                       "    }\n"
+                       "    rule integer Fib(integer N)\n"
+                       "    {\n"
+                       "        if N < 2 then\n"
+                       "            return N;\n"
+                       "        endif\n"
+                       "        return Fib(N - 1) + Fib(N - 2);\n"
+                       "    }\n"
+                       "}\n";
+
+// The loop's sum as the rule language computes it: modulo 2^32, as a signed integer.
+int32_t ExpectedLoopSum(int32_t n) {
+    uint32_t sum = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        sum += static_cast<uint32_t>(i) * 2u + 1u;
+        if (i % 3 == 0) sum += 1u;
+    }
+    return static_cast<int32_t>(sum);
+}
+
+struct Rules {
+    PK_ID window = 0;
+    PK_ID loop = 0;
+    PK_ID fib = 0;
+};
+
+// The dialog, read and compiled once; its window and its two named rules.
+const Rules& Loaded() {
+    static const Rules rules = [] {
+        Rules r;
+        YStream* s = YStreamOpenMemory(kDialog, sizeof kDialog - 1, YSM_TEXT);
+        PK_ID dialog = YParseDialog(s, "bench.dlg");
+        YStreamClose(s);
+        if (!dialog) return r;
+        PK_ID label = YLabelLookup(YIdModuleObject(dialog), "W");
+        r.window = label ? YObjectFindChild(dialog, label, 0, 0, 0, nullptr, 0, 0) : 0;
+        if (!r.window) return r;
+        auto* vec = reinterpret_cast<const YIdVector*>(YObjectQuery(r.window, YA_NamedRuleVec, 0));
+        if (vec && vec->count == 2) {
+            r.loop = vec->data[0];
+            r.fib = vec->data[1];
+        }
+        return r;
+    }();
+    return rules;
+}
+
+// Calls a rule with one integer argument; false when the call failed or gave no integer.
+bool Call(PK_ID rule, PK_ID self, int32_t argument, int32_t* value) {
+    YValue arg = YValueInt(argument);
+    YValue result;
+    if (!YEvalCallRule(rule, &self, 1, &arg, &result) || result.type != DT_integer) return false;
+    *value = result.v.i;
+    return true;
+}
+
+// One run of the loop rule over 10,000,000 iterations.
+void Loop(benchmark::State& state) {
+    const Rules& r = Loaded();
+    if (!r.loop) {
+        state.SkipWithError("the rules did not load");
+        return;
+    }
+    const int32_t expected = ExpectedLoopSum(kLoopCount);
+    int32_t sum = 0;
+    for (auto _ : state) {
+        if (!Call(r.loop, r.window, kLoopCount, &sum) || sum != expected) {
+            state.SkipWithError("the loop rule gave a wrong sum");
+            break;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetLabel("result=" + std::to_string(sum)); // what the rule gave
+    state.counters["iterations/s"] = benchmark::Counter(
+        static_cast<double>(kLoopCount), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// One run of the recursive rule computing fib(32).
+void Fib(benchmark::State& state) {
+    const Rules& r = Loaded();
+    if (!r.fib) {
+        state.SkipWithError("the rules did not load");
+        return;
+    }
+    int32_t value = 0;
+    for (auto _ : state) {
+        if (!Call(r.fib, r.window, kFibN, &value) || value != kFibValue) {
+            state.SkipWithError("the fib rule gave a wrong value");
+            break;
+        }
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetLabel("result=" + std::to_string(value));
+    // fib(32) makes 2 * fib(33) - 1 calls
+    state.counters["calls/s"] =
+        benchmark::Counter(2.0 * 3524578 - 1, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(Loop)->Unit(benchmark::kMillisecond);
+BENCHMARK(Fib)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    YClassInit();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

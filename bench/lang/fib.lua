@@ -1,0 +1,8 @@
+-- The recursive fib(32); prints 2178309.
+local function fib(n)
+    if n < 2 then
+        return n
+    end
+    return fib(n - 1) + fib(n - 2)
+end
+print(fib(32))
