@@ -93,6 +93,7 @@ int compile(PK_ID rule, YRuleObject* object) {
             YErrorRaiseCode(YERR_AllocFail, kModule, __LINE__, 1);
         return 0;
     }
+    code->checked = YPcodeCheck(code, r->argCount, r->localCount) ? 1 : 2;
     YRuleCodeFree(object);
     r->code = code;
     YMemFree(r->argFlags);

@@ -130,7 +130,7 @@ int YPcodePushFrame(YPcodeState* st, PK_ID rule, uint32_t argc, YValue* args, PK
     f->arenaMark = st->arenaTop;
     unlockRule(caller);
     lockRule(f);
-    const YRuleCompiled* c = f->locked ? f->locked->rule.code : nullptr;
+    YRuleCompiled* c = f->locked ? f->locked->rule.code : nullptr;
     ++st->level;
     st->current = f;
     f->valueDepth = f->paramDepth = 0;
@@ -138,8 +138,13 @@ int YPcodePushFrame(YPcodeState* st, PK_ID rule, uint32_t argc, YValue* args, PK
     f->execDepth = 1;
     f->exec[0] = YPcodeExec{0, 0, 0, 0, st->arenaTop};
     f->localCount = 0;
-    if (!c) {
+    // Code is checked once, before it first runs (the compiler asks at once): the dispatcher
+    // trusts its opcodes, instruction lengths, jump targets, pool indexes and numbers.
+    if (c && !c->checked)
+        c->checked = YPcodeCheck(c, f->locked->rule.argCount, f->locked->rule.localCount) ? 1 : 2;
+    if (!c || c->checked != 1) {
         f->execDepth = 0;
+        f->pc = 0;
         return YPcodePopFrame(st, YPcodeError(f, 0, "internal eval error"));
     }
     YPcodeTraceCall(f);

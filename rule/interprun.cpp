@@ -1,7 +1,6 @@
 // The dispatch loop: runs the current frame's code word by word until the frame ends; rule
-// calls open frames that run in the same loop. Code from outside is bounds-checked here: an
-// instruction whose words leave the code, a pool index, argument or local number out of
-// range fails with "internal eval error" before anything is read.
+// calls open frames that run in the same loop. The code was checked when its frame opened
+// (YPcodeCheck): damaged code never gets here, so instructions are not bounds-checked again.
 #include <utility>
 
 #include "file/ffao.h"
@@ -15,18 +14,34 @@ using namespace yinterp;
 
 namespace {
 
-// The words of the instruction at the program counter (with an access kind's words); 0 when
-// it does not lie wholly inside the code.
-unsigned instructionSize(const YPcodeFrame* f, const YRuleCompiled* c) {
-    const YPcodeWord w = c->words[f->pc];
-    const unsigned op = YPcodeOp(w);
-    unsigned size = 1 + YPcodeOps[op].extra;
-    if (op == YOP_INICALL || op == YOP_FINCALL) size = 2;
-    if (YPcodeOps[op].show[0] == YPcodeShow::Access) {
-        if (YPcodeOperand(w) >= YAK_COUNT) return 0;
-        size += YPcodeAccessKinds[YPcodeOperand(w)].extra;
+// The words of each opcode, without an access kind's words.
+constexpr auto kOpWords = [] {
+    struct {
+        uint8_t words[YOP_COUNT];
+        bool access[YOP_COUNT];
+        bool local[YOP_COUNT]; // works on the frame alone: no rule can run meanwhile
+    } t{};
+    for (unsigned op = 0; op < YOP_COUNT; ++op) {
+        t.words[op] = static_cast<uint8_t>(1 + YPcodeOps[op].extra);
+        t.access[op] = YPcodeOps[op].show[0] == YPcodeShow::Access;
     }
-    return f->pc + size <= c->count ? size : 0;
+    t.words[YOP_INICALL] = t.words[YOP_FINCALL] = 2;
+    for (const unsigned op :
+         {YOP_NOP,      YOP_INIFOR,  YOP_INIFOR_1, YOP_FOR,       YOP_FOR_1,    YOP_FOR_N,
+          YOP_FOR_1_N,  YOP_JMP_T,   YOP_JMP_F,    YOP_PP_POP,    YOP_PP_PUSH,  YOP_GOTO,
+          YOP_NOTHING,  YOP_INT_NEG, YOP_INT_POS,  YOP_TRUE,      YOP_FALSE,    YOP_ATTR,
+          YOP_OBJNULL,  YOP_POP,     YOP_INDEX,    YOP_FAIL_PUSH, YOP_FAIL_POP, YOP_QINT_POS,
+          YOP_QINT_NEG, YOP_CASE,    YOP_OTHERWISE})
+        t.local[op] = true;
+    return t;
+}();
+
+// The words of a checked instruction (with an access kind's words).
+inline unsigned instructionSize(YPcodeWord w) {
+    const unsigned op = YPcodeOp(w);
+    unsigned size = kOpWords.words[op];
+    if (kOpWords.access[op]) size += YPcodeAccessKinds[YPcodeOperand(w)].extra;
+    return size;
 }
 
 bool needs(YPcodeFrame* f, unsigned n) {
@@ -115,28 +130,36 @@ void unwind(YPcodeState* st, YPcodeFrame* f, int err) {
 int YPcodeRun(YPcodeState* st) {
     const uint16_t start = st->level;
     YPcodeFrame* f = st->current;
+    // The frame's code and program counter are kept here. The code is fetched again after a
+    // frame change and after anything that may run other rules (which unlock this frame's
+    // rule); the program counter goes to the frame before each instruction, for the helpers
+    // and the error listing, and comes back from it where a block or an error moved it.
+    const YRuleCompiled* c = nullptr;
+    unsigned pc = f->pc;
     for (;;) {
         int err = 0;
         if (f->execDepth <= f->execBase) {
             err = YPcodePopFrame(st, f->error);
             if (st->level < start) return err;
             f = st->current;
+            c = nullptr;
             if (err) unwind(st, f, err);
+            pc = f->pc;
             continue;
         }
-        const YRuleCompiled* c = code(f);
-        if (f->pc < c->count && YPcodeOp(c->words[f->pc]) >= YOP_COUNT) {
-            unwind(st, f, YPcodeError(f, f->pc, "unknown pcode"));
+        if (!c) c = code(f);
+        // The code passed YPcodeCheck when its frame opened: opcodes, instruction lengths and
+        // jump targets are sound. Only running off the end (a jump to it) is left to refuse.
+        f->pc = static_cast<uint16_t>(pc);
+        if (pc >= c->count) {
+            unwind(st, f, YPcodeError(f, 0, "internal eval error"));
+            pc = f->pc;
             continue;
         }
-        const unsigned size = f->pc < c->count ? instructionSize(f, c) : 0;
-        if (!size) {
-            unwind(st, f, YPcodeError(f, f->pc < c->count ? f->pc : 0, "internal eval error"));
-            continue;
-        }
-        const YPcodeWord w = c->words[f->pc];
+        const YPcodeWord* words = c->words + pc; // the instruction and its extra words
+        const YPcodeWord w = words[0];
         const unsigned op = YPcodeOp(w), operand = YPcodeOperand(w);
-        unsigned next = f->pc + size;
+        unsigned next = pc + instructionSize(w);
         switch (op) {
         case YOP_NOP:
         case YOP_BREAK: break; // no debugger is linked to this dispatcher
@@ -156,7 +179,7 @@ int YPcodeRun(YPcodeState* st) {
             }
             const bool go = forStep(f->values, f->valueDepth, stepped);
             if (!go) f->valueDepth = static_cast<uint16_t>(f->valueDepth - n);
-            if (go == inverted) next = word(f, 1);
+            if (go == inverted) next = words[1];
             break;
         }
         case YOP_JMP_T:
@@ -166,14 +189,14 @@ int YPcodeRun(YPcodeState* st) {
             else if (!YPcodeBooleanize(top(f)))
                 err = YPcodeError(f, 0, "cannot booleanize");
             else if ((top(f)->v.i != 0) == (op == YOP_JMP_T))
-                next = word(f, 1);
+                next = words[1];
             if (!err) --f->valueDepth;
             break;
         case YOP_PP_POP:
             popExec(st, f);
             if (f->execDepth > f->execBase) next = f->pc;
             break;
-        case YOP_PP_PUSH: err = pushExec(st, f, word(f, 1), 0); break;
+        case YOP_PP_PUSH: err = pushExec(st, f, words[1], 0); break;
         case YOP_PRINT:
         case YOP_TRACE:
             if (!needs(f, 1)) {
@@ -197,14 +220,14 @@ int YPcodeRun(YPcodeState* st) {
             err = push(
                 f, YValueId(f->self, f->self ? YObjectDatatype(f->self) : PK_Type{DT_instance}));
             break;
-        case YOP_GOTO: next = word(f, 1); break;
+        case YOP_GOTO: next = words[1]; break;
         case YOP_NOTHING: err = push(f, YValue{}); break;
-        case YOP_INT_NEG: err = push(f, YValueInt(-static_cast<int32_t>(word(f, 1)))); break;
-        case YOP_INT_POS: err = push(f, YValueInt(static_cast<int32_t>(word(f, 1)))); break;
+        case YOP_INT_NEG: err = push(f, YValueInt(-static_cast<int32_t>(words[1]))); break;
+        case YOP_INT_POS: err = push(f, YValueInt(static_cast<int32_t>(words[1]))); break;
         case YOP_TRUE: err = push(f, YValueInt(1, DT_boolean)); break;
         case YOP_FALSE: err = push(f, YValueInt(0, DT_boolean)); break;
         case YOP_ATTR:
-            err = push(f, YValueInt(static_cast<int32_t>(word(f, 1)), DT_attribute));
+            err = push(f, YValueInt(static_cast<int32_t>(words[1]), DT_attribute));
             break;
         case YOP_OBJNULL: err = push(f, YValueId(0)); break;
         case YOP_POP:
@@ -224,7 +247,7 @@ int YPcodeRun(YPcodeState* st) {
             --f->valueDepth;
             break;
         case YOP_FAIL_PUSH:
-            err = pushExec(st, f, word(f, 1), 1);
+            err = pushExec(st, f, words[1], 1);
             if (!err) ++f->handlers;
             break;
         case YOP_FAIL_POP:
@@ -268,7 +291,7 @@ int YPcodeRun(YPcodeState* st) {
             f->valueDepth = static_cast<uint16_t>(f->valueDepth - n);
             if (in) {
                 top(f)->v.i = 0;
-                next = word(f, 1);
+                next = words[1];
             }
             break;
         }
@@ -276,7 +299,7 @@ int YPcodeRun(YPcodeState* st) {
             if (!needs(f, 1))
                 err = YPcodeError(f, 0, "internal eval error");
             else if (!top(f)->v.i)
-                next = word(f, 1);
+                next = words[1];
             break;
         case YOP_INICALL: err = YPcodeIniCall(st, f, operand); break;
         case YOP_EXECALL:
@@ -284,6 +307,8 @@ int YPcodeRun(YPcodeState* st) {
             err = YPcodeExeCall(st, f, operand);
             if (err == 1) {
                 f = st->current;
+                c = nullptr;
+                pc = f->pc;
                 continue;
             }
             next = f->pc;
@@ -296,7 +321,7 @@ int YPcodeRun(YPcodeState* st) {
             break;
         case YOP_N: err = YPcodeError(f, 0, "invalid context for 'n'"); break;
         case YOP_SQL: err = YPcodeError(f, 0, "exec sql failed"); break;
-        case YOP_METHCALL: err = YPcodeMethCall(f, operand, word(f, 1)); break;
+        case YOP_METHCALL: err = YPcodeMethCall(f, operand, words[1]); break;
         case YOP_SETUP:
             err = push(f, YSetupObject() ? YValueId(YSetupObject(), YObjectDatatype(YSetupObject()))
                                          : YValueId(0));
@@ -326,9 +351,11 @@ int YPcodeRun(YPcodeState* st) {
                 err = YPcodeError(f, 0, "unknown pcode");
             }
         }
-        if (err)
+        if (err) {
             unwind(st, f, err);
-        else
-            f->pc = static_cast<uint16_t>(next);
+            next = f->pc;
+        }
+        pc = next;
+        if (!kOpWords.local[op]) c = nullptr;
     }
 }

@@ -238,6 +238,7 @@ struct YRuleCompiled {
     uint16_t constCount;
     uint16_t constCapacity;
     YValue* constants;
+    uint8_t checked; // YPcodeCheck's verdict: 0 not yet asked, 1 sound, 2 damaged
 };
 constexpr uint16_t YPCODE_GROWTH = 256;
 constexpr uint16_t YPCODE_CONST_GROWTH = 16;
@@ -246,8 +247,8 @@ constexpr unsigned YPCODE_CONST_BYTES = 9; // a constant's size in files and sta
 // Set while a rule debugger link is up: rules compiled then stop at every statement.
 extern bool YRuleDebugLink;
 
-// Checks compiled code that comes from outside before it runs: every instruction and its
-// words lie inside the code, jump targets are word indexes of the code, pool indexes lie in
-// the pool, argument and local numbers below the counts, builtin numbers and access kinds
-// are known, the entry and constraint starts lie inside. 1 sound, 0 damaged.
+// Checks compiled code before it first runs: every instruction and its words lie inside the
+// code, jump targets and the entry and constraint starts are instruction starts (a jump may
+// also go to the end of the code), pool indexes lie in the pool, argument and local numbers
+// below the counts, builtin numbers and access kinds are known. 1 sound, 0 damaged.
 int YPcodeCheck(const YRuleCompiled* code, unsigned argCount, unsigned localCount);

@@ -1,5 +1,7 @@
-// Checking compiled code that comes from outside (a binary dialog file) before it runs: the
-// interpreter then trusts every jump target, pool index and variable number it reads.
+// Checking compiled code before it first runs: the interpreter then trusts every opcode,
+// instruction length, jump target, pool index and variable number it reads.
+#include <vector>
+
 #include "object/names.h"
 #include "rule/pcode.h"
 
@@ -10,6 +12,8 @@ struct Check {
     unsigned argCount, localCount;
     unsigned pc;
     bool ok = true;
+    std::vector<bool> starts;      // the word indexes where an instruction begins
+    std::vector<uint16_t> targets; // the jump targets met
 };
 
 // The next extra word; a word past the end makes the code damaged.
@@ -74,6 +78,7 @@ void instruction(Check& c) {
         c.ok = false;
         return;
     }
+    c.starts[c.pc] = true;
     const YPcodeOpInfo& info = YPcodeOps[op];
     if (info.show[0] == YPcodeShow::Access)
         accessKind(c, operand);
@@ -85,7 +90,10 @@ void instruction(Check& c) {
     }
     for (unsigned k = 1; k <= info.extra; ++k) {
         const unsigned v = word(c);
-        if (isJump(op) || (op == YOP_SQL && k == 2)) {
+        if (isJump(op)) {
+            if (v > c.code->count) c.ok = false;
+            c.targets.push_back(static_cast<uint16_t>(v));
+        } else if (op == YOP_SQL && k == 2) {
             if (v > c.code->count) c.ok = false;
         } else {
             value(c, info.show[k], v);
@@ -104,6 +112,11 @@ int YPcodeCheck(const YRuleCompiled* code, unsigned argCount, unsigned localCoun
     if (code->entry >= code->count || code->constraint >= code->count) return 0;
     if (code->constCount > code->constCapacity || (code->constCount && !code->constants)) return 0;
     Check c{code, argCount, localCount, 0};
+    c.starts.assign(code->count + 1u, false);
+    c.starts[code->count] = true; // a block's end may be the end of the code
     while (c.ok && c.pc < code->count) instruction(c);
-    return c.ok ? 1 : 0;
+    if (!c.ok || !c.starts[code->entry] || !c.starts[code->constraint]) return 0;
+    for (const uint16_t target : c.targets)
+        if (!c.starts[target]) return 0; // into the middle of an instruction
+    return 1;
 }

@@ -346,8 +346,9 @@ TEST_F(CompileTest, EveryCorpusRuleCompilesToSoundCode) {
     }
 }
 
-// Damaged code is refused: a jump out of the code, an instruction cut off, a pool index past
-// the pool, a local the rule does not have, an unknown opcode or builtin.
+// Damaged code is refused: a jump out of the code or into an instruction, an instruction cut
+// off, a pool index past the pool, a local the rule does not have, an unknown opcode or
+// builtin.
 TEST_F(CompileTest, TheCheckRefusesDamagedCode) {
     PK_ID rule = RuleIn(selectRule("A := 70000; case A in 1: beep; otherwise: print A; end"));
     ASSERT_NE(rule, 0u) << ErrWin();
@@ -370,6 +371,7 @@ TEST_F(CompileTest, TheCheckRefusesDamagedCode) {
         uint16_t count; // 0: the whole code
     } damages[] = {
         {"jump past the end", push + 1, static_cast<YPcodeWord>(code->count + 1), 0},
+        {"jump into an instruction", push + 1, static_cast<YPcodeWord>(get + 1), 0},
         {"instruction cut off", 0, words[0], static_cast<uint16_t>(get + 2)},
         {"pool index", get + 1, code->constCount, 0},
         {"unknown opcode", push, YPcodeMake(YOP_COUNT), 0},

@@ -293,7 +293,8 @@ TEST_F(InterpTest, TheLimitsHold) {
     EXPECT_EQ(FirstError(Log().substr(again)), "internal execution stack overflow");
 }
 
-// Code from outside that points out of its arrays is refused before the word is used.
+// Code from outside that points out of its arrays, or into an instruction, is refused before
+// it runs: no damaged word is used.
 TEST_F(InterpTest, DamagedCodeIsRefused) {
     const std::string rule = "rule anyvalue E(integer A)\n{\n    variable integer I := 5;\n"
                              "    return I + 70000 + A;\n}\n";
@@ -312,7 +313,8 @@ TEST_F(InterpTest, DamagedCodeIsRefused) {
         {"local number", 7, YPcodeMake(YOP_GET, YAK_VAR_0 + 3), "internal eval error"},
         {"argument number", 11, YPcodeMake(YOP_GET, YAK_ARG_0 + 2), "internal eval error"},
         {"local by word", 7, YPcodeMake(YOP_GET, YAK_VAR_N), "internal eval error"},
-        {"unknown opcode", 0, YPcodeMake(200), "unknown pcode"},
+        {"unknown opcode", 0, YPcodeMake(200), "internal eval error"},
+        {"jump into an instruction", 1, 9, "internal eval error"},
         {"access kind", 7, YPcodeMake(YOP_GET, 99), "internal eval error"},
         {"cut off", 12, YPcodeMake(YOP_GOTO), "internal eval error", 13},
         {"running off the end", 12, YPcodeMake(YOP_ARITH, 73), "internal eval error", 13},
@@ -327,6 +329,7 @@ TEST_F(InterpTest, DamagedCodeIsRefused) {
         ASSERT_LT(c.at, code->count);
         code->words[c.at] = c.word;
         if (c.count) code->count = c.count;
+        code->checked = 0; // changed outside the compiler: checked again before it runs
         const size_t before = Log().size();
         EXPECT_EQ(Call(rules[0], {Int(1)}), "failed") << c.what;
         EXPECT_EQ(FirstError(Log().substr(before)), c.message) << c.what;
