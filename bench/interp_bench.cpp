@@ -145,11 +145,3 @@ BENCHMARK(Loop)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fib)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    YClassInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -195,11 +195,3 @@ BENCHMARK(Dump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BinaryLoad)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    YClassInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

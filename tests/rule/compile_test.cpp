@@ -16,24 +16,6 @@
 #include "rulefix.h"
 
 namespace {
-std::string inWindow(const std::string& rule) {
-    return "dialog D\nwindow W\n{\n    integer M := 0;\n    pushbutton B\n    {\n    }\n" + rule +
-           "}\n";
-}
-std::string selectRule(const std::string& statements) {
-    return "on select\n{\n    variable integer A, B, C;\n" + statements + "\n}\n";
-}
-std::vector<PK_ID> listOf(PK_ID owner, PK_Attribute list) {
-    auto* vec = reinterpret_cast<const YIdVector*>(YObjectQuery(owner, list, 0));
-    return vec ? std::vector<PK_ID>(vec->data, vec->data + vec->count) : std::vector<PK_ID>{};
-}
-std::string dataText(const std::string& name) {
-    auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "parse" / "data";
-    std::ifstream in(path / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 // The rules of a dialog's module.
 std::vector<PK_ID> rulesOf(PK_ID dialog) {
     std::vector<PK_ID> rules;

@@ -16,14 +16,6 @@
 
 namespace {
 
-std::string Show(const YValue& v) {
-    YStream* s = YStreamOpenString(nullptr, 0, YSM_TEXT);
-    YStreamPrintf(s, "$V", &v);
-    std::string text = StreamText(s);
-    YStreamClose(s);
-    return text;
-}
-
 // The messages of the evaluation errors in a log, separated by "|".
 std::string Errors(const std::string& log) {
     const std::string mark = "***ERROR IN EVAL: ";

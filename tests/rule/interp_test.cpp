@@ -14,14 +14,6 @@
 
 namespace {
 
-std::string Show(const YValue& v) {
-    YStream* s = YStreamOpenString(nullptr, 0, YSM_TEXT);
-    YStreamPrintf(s, "$V", &v);
-    std::string text = StreamText(s);
-    YStreamClose(s);
-    return text;
-}
-
 class InterpTest : public ParsedRuleTest {
   protected:
     // The named rules written into window W of a new dialog (in order); empty when the text

@@ -24,11 +24,6 @@
 
 namespace {
 
-std::vector<PK_ID> listOf(PK_ID owner, PK_Attribute list) {
-    auto* vec = reinterpret_cast<const YIdVector*>(YObjectQuery(owner, list, 0));
-    return vec ? std::vector<PK_ID>(vec->data, vec->data + vec->count) : std::vector<PK_ID>{};
-}
-
 std::string labelOf(PK_ID id) {
     auto label = static_cast<PK_ID>(YObjectQuery(id, YA_label, 0));
     const char* name = label ? YLabelName(label) : nullptr;

@@ -1,7 +1,12 @@
 // The rule fixture's classes and helpers.
 #include "rulefix.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "file/alloc.h"
+#include "file/ffao.h"
 #include "file/parser.h"
 #include "file/scan.h"
 #include "file/stream.h"
@@ -236,4 +241,34 @@ PK_ID ParsedRuleTest::ReadRule(PK_ID dialog, const std::string& text) {
     PK_ID rule = YParseRule(s, YIdModuleObject(dialog), 0, 1);
     YStreamClose(s);
     return rule;
+}
+
+std::string inWindow(const std::string& rule) {
+    return "dialog D\nwindow W\n{\n    integer M := 0;\n    pushbutton B\n    {\n    }\n" + rule +
+           "}\n";
+}
+
+std::string selectRule(const std::string& statements) {
+    return "on select\n{\n    variable integer A, B, C;\n" + statements + "\n}\n";
+}
+
+std::vector<PK_ID> listOf(PK_ID owner, PK_Attribute list) {
+    auto* vec = reinterpret_cast<const YIdVector*>(YObjectQuery(owner, list, 0));
+    return vec ? std::vector<PK_ID>(vec->data, vec->data + vec->count) : std::vector<PK_ID>{};
+}
+
+std::string dataText(const std::string& name) {
+    auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "parse" / "data";
+    std::ifstream in(path / name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Show(const YValue& v) {
+    YStream* s = YStreamOpenString(nullptr, 0, YSM_TEXT);
+    YStreamPrintf(s, "$V", &v);
+    std::string text = StreamText(s);
+    YStreamClose(s);
+    return text;
 }

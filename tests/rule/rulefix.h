@@ -71,6 +71,17 @@ class ParsedRuleTest : public EngineTest {
     std::vector<PK_ID> made_;
 };
 
+// A window W with a user attribute M and a button B, and one rule text inside W.
+std::string inWindow(const std::string& rule);
+// An event rule of W whose body declares A, B and C and holds the statements.
+std::string selectRule(const std::string& statements);
+// The entries of an ID list an object answers to a query.
+std::vector<PK_ID> listOf(PK_ID owner, PK_Attribute list);
+// A file of the parser's corpus (tests/parse/data).
+std::string dataText(const std::string& name);
+// A value as the formatter writes it ("$V").
+std::string Show(const YValue& v);
+
 constexpr PK_ErrorCode Err(YErrorIndex index) {
     return YErrorCode(index, YSEV_E);
 }
