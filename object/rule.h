@@ -140,6 +140,7 @@ void YRuleEventsUnref(PK_ID rule);
 // The arguments' datatypes and directions (bits 0-5 and 6-7 of each argument byte); the
 // number of arguments. The arrays hold 8 entries.
 int YRuleArgTypes(PK_ID rule, uint8_t* types, uint8_t* directions);
+int YRulePartArgTypes(const YRulePart* r, uint8_t* types, uint8_t* directions);
 // Prints the identification of a rule.
 int YRulePrintId(void* object, unsigned flags, YStream* s, PK_ID rule);
 

@@ -20,7 +20,9 @@ YRuleObject* ruleOf(YMessage* msg) {
 
 // Datatypes and directions of the arguments: the compiled flag bytes, else the parameter
 // declarations of the tree.
-int argTypes(const YRulePart* r, uint8_t* types, uint8_t* directions) {
+} // namespace
+
+int YRulePartArgTypes(const YRulePart* r, uint8_t* types, uint8_t* directions) {
     unsigned count = r->argCount > 8 ? 8 : r->argCount;
     for (unsigned k = 0; k < 8; ++k) types[k] = DT_void, directions[k] = 0;
     if (r->argFlags) {
@@ -41,6 +43,8 @@ int argTypes(const YRulePart* r, uint8_t* types, uint8_t* directions) {
     return static_cast<int>(count);
 }
 
+namespace {
+
 int getType(YMessage* msg) {
     YRuleObject* r = ruleOf(msg);
     if (!r->resrc.label) return fail(YE_NotNamedRule, __LINE__);
@@ -52,7 +56,7 @@ int getType(YMessage* msg) {
     int i = msg->index.v.i;
     if (i <= 0) return fail(YE_IndexRange, __LINE__);
     uint8_t types[8], directions[8];
-    int count = argTypes(&r->rule, types, directions);
+    int count = YRulePartArgTypes(&r->rule, types, directions);
     msg->value = i > count ? YValue{} : YValueInt(types[i - 1], DT_type);
     return 1;
 }
@@ -112,7 +116,7 @@ int YRuleArgTypes(PK_ID rule, uint8_t* types, uint8_t* directions) {
     void* object = YObjectLock(rule);
     YRuleObject* r = YRuleOf(object);
     if (!r) YInternalError(kModule, __LINE__, "not a rule");
-    int count = argTypes(&r->rule, types, directions);
+    int count = YRulePartArgTypes(&r->rule, types, directions);
     YObjectUnlock(rule, object);
     return count;
 }

@@ -357,6 +357,13 @@ void* YObjectTryLock(PK_ID id) {
     return entry->object;
 }
 
+void* YObjectLockBelow(PK_ID id, unsigned limit) {
+    YSlotEntry* entry = YSlotLiveEntry(id);
+    if (!entry || entry->lockCount >= limit || entry->lockCount == 255) return nullptr;
+    ++entry->lockCount;
+    return entry->object;
+}
+
 int YObjectUnlock(PK_ID id, void* object) {
     YSlotEntry* entry = YSlotLiveEntry(id);
     if (!entry) entry = YSlotFind(id);

@@ -101,6 +101,9 @@ void* YObjectResize(PK_ID id, void** object, unsigned size);
 YSlotEntry* YSlotFind(PK_ID id);
 void* YObjectLock(PK_ID id);
 void* YObjectTryLock(PK_ID id);
+// Locks a live object unless its lock count has reached `limit` (below 255); null when the
+// object is gone or the count is at the limit. Raises nothing.
+void* YObjectLockBelow(PK_ID id, unsigned limit);
 int YObjectUnlock(PK_ID id, void* object);
 int YObjectIsLive(PK_ID id);
 YClassRecord* YObjectClass(PK_ID id);

@@ -44,6 +44,7 @@ void drop(PK_ID rule, YRuleCompiled* code) {
     YMemFree(code->words);
     YMemFree(code->source);
     YMemFree(code->constants);
+    YMemFree(code->steps);
     YMemFree(code);
 }
 
@@ -83,6 +84,9 @@ int compile(PK_ID rule, YRuleObject* object) {
     }
     YRuleCompiler c{rule, object, &r->tree, code, args, locals, YRuleDebugLink, false, false, 0};
     compileTree(&c, r);
+    // Sound code that cannot be prepared for want of memory fails like the compile.
+    if (!c.failed && !YPcodePrepare(code, r->argCount, r->localCount) && !code->checked)
+        c.failed = true;
     if (c.failed) {
         drop(rule, code);
         YMemFree(args);
@@ -93,7 +97,6 @@ int compile(PK_ID rule, YRuleObject* object) {
             YErrorRaiseCode(YERR_AllocFail, kModule, __LINE__, 1);
         return 0;
     }
-    code->checked = YPcodeCheck(code, r->argCount, r->localCount) ? 1 : 2;
     YRuleCodeFree(object);
     r->code = code;
     YMemFree(r->argFlags);
@@ -158,6 +161,7 @@ void YRuleCodeFree(void* object) {
     YMemFree(code->words);
     YMemFree(code->source);
     YMemFree(code->constants);
+    YMemFree(code->steps);
     YMemFree(code);
     r->rule.code = nullptr;
 }

@@ -49,8 +49,9 @@ struct YPcodeFrame {
     // call information
     void* callerData;
     PK_ID rule;
-    PK_ID module; // the rule's module object
-    YRuleObject* locked;
+    PK_ID module;        // the rule's module object
+    YRuleObject* locked; // held for the frame's life (its own lock, or its caller's)
+    bool ownLock;
     PK_ID self;
     PK_ID thisEvent;
     uint32_t arenaMark; // the arena's top when the frame opened

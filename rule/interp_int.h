@@ -7,6 +7,31 @@
 
 namespace yinterp {
 
+// Combined instructions of the dispatcher (entries of YRuleCompiled::steps above the
+// opcodes): each runs a common sequence of instructions in one step when its operands are
+// integers and its places arguments or locals, and otherwise runs the sequence's first
+// instruction alone. A local place is ARG_0..7 or VAR_0..7.
+enum FastOp : uint8_t {
+    XOP_END = YOP_COUNT, // past the last instruction: the code ran off its end
+    XOP_GQARITH,         // GET local, QINT_POS k, ARITH op
+    XOP_QARITH,          // QINT_POS k, ARITH op
+    XOP_GARITH,          // GET local, ARITH op
+    XOP_QCOMPJ,          // QINT_POS k, COMP op, JMP_F/JMP_T target
+    XOP_COMPJ,           // COMP op, JMP_F/JMP_T target
+    XOP_SETPOP,          // SET local, PP_POP
+    XOP_FORL,            // SETFOR local, FOR_1 target
+    XOP_GETL,            // GET local
+    XOP_SETL,            // SET local
+    XOP_POPGOTO,         // PP_POP, GOTO target (when the block ends right before the GOTO)
+    XOP_PUSHGETL,        // PP_PUSH target, GET local
+    XOP_COUNT
+};
+static_assert(XOP_COUNT <= 256);
+
+inline bool isLocalPlace(unsigned kind) {
+    return kind >= YAK_ARG_0 && kind < YAK_VAR_0 + 8;
+}
+
 constexpr PK_ErrorCode kEvalError = YErrorCode(YE_EvalError, YSEV_E);
 static_assert(kEvalError == 1018);
 

@@ -65,11 +65,41 @@ bool clearLocals(YPcodeFrame* f, unsigned count) {
     return true;
 }
 
-void lockRule(YPcodeFrame* f) {
-    f->locked = f->rule && YObjectIsLive(f->rule) ? YRuleOf(YObjectLock(f->rule)) : nullptr;
+// A frame holds its rule locked while it runs, so that neither the rule nor its code can
+// go while it (or a rule it called) runs. A frame of the rule that runs below it shares
+// that frame's lock: its caller's when the rule calls itself, else (when the rule is
+// locked so often that the object store's count would run out, in deep recursion through
+// other rules) the lock of any open frame of the rule.
+constexpr unsigned kLockLimit = 250;
+
+// 0 or the error (reported on the caller).
+int lockRule(YPcodeState* st, YPcodeFrame* f, YPcodeFrame* caller) {
+    f->ownLock = false;
+    f->locked = nullptr;
+    if (caller->rule == f->rule && caller->locked) {
+        f->locked = caller->locked;
+        return 0;
+    }
+    if (void* object = YObjectLockBelow(f->rule, kLockLimit)) {
+        f->locked = YRuleOf(object);
+        if (!f->locked) {
+            YObjectUnlock(f->rule, object);
+            return YPcodeError(caller, 0, "function or rule required");
+        }
+        f->ownLock = true;
+        return 0;
+    }
+    if (!YObjectIsLive(f->rule)) return YPcodeError(caller, 0, "function or rule required");
+    for (unsigned k = st->level; k > 0; --k)
+        if (st->frames[k]->rule == f->rule && st->frames[k]->locked) {
+            f->locked = st->frames[k]->locked;
+            return 0;
+        }
+    return YPcodeError(caller, 0, "rule is locked");
 }
 void unlockRule(YPcodeFrame* f) {
-    if (f->locked) YObjectUnlock(f->rule, f->locked);
+    if (f->ownLock) YObjectUnlock(f->rule, f->locked);
+    f->ownLock = false;
     f->locked = nullptr;
 }
 
@@ -105,15 +135,26 @@ int YPcodePushFrame(YPcodeState* st, PK_ID rule, uint32_t argc, YValue* args, PK
     YPcodeFrame*& slot = st->frames[st->level + 1];
     if (!slot) slot = static_cast<YPcodeFrame*>(YMemCalloc(sizeof(YPcodeFrame)));
     if (!slot) return YPcodeError(caller, 0, "cannot call rule: out of memory");
-    if (!YRuleCompile(rule)) return YPcodeError(caller, 0, "cannot call rule: out of memory");
     YPcodeFrame* f = slot;
+    f->rule = rule;
+    if (int err = lockRule(st, f, caller)) {
+        f->rule = 0;
+        return err;
+    }
+    YRuleCompiled* c = f->locked->rule.code;
+    if (!c || !c->count) {
+        if (!YRuleCompile(rule)) {
+            unlockRule(f);
+            return YPcodeError(caller, 0, "cannot call rule: out of memory");
+        }
+        c = f->locked->rule.code;
+    }
     f->mode = caller->mode == 2 ? 2 : 1;
     f->self = caller->self;
     f->thisEvent = caller->thisEvent;
     f->silent = caller->silent;
     f->callerData = callerData;
-    f->rule = rule;
-    f->module = YIdModuleObject(rule);
+    f->module = caller->rule == rule ? caller->module : YIdModuleObject(rule);
     f->precondition = precondition;
     f->trace = trace;
     f->freeLocals = freeLocals;
@@ -128,9 +169,6 @@ int YPcodePushFrame(YPcodeState* st, PK_ID rule, uint32_t argc, YValue* args, PK
     f->handlers = 0;
     f->callHead = 0;
     f->arenaMark = st->arenaTop;
-    unlockRule(caller);
-    lockRule(f);
-    YRuleCompiled* c = f->locked ? f->locked->rule.code : nullptr;
     ++st->level;
     st->current = f;
     f->valueDepth = f->paramDepth = 0;
@@ -138,14 +176,16 @@ int YPcodePushFrame(YPcodeState* st, PK_ID rule, uint32_t argc, YValue* args, PK
     f->execDepth = 1;
     f->exec[0] = YPcodeExec{0, 0, 0, 0, st->arenaTop};
     f->localCount = 0;
-    // Code is checked once, before it first runs (the compiler asks at once): the dispatcher
-    // trusts its opcodes, instruction lengths, jump targets, pool indexes and numbers.
-    if (c && !c->checked)
-        c->checked = YPcodeCheck(c, f->locked->rule.argCount, f->locked->rule.localCount) ? 1 : 2;
-    if (!c || c->checked != 1) {
+    // Code is checked and prepared once, before it first runs (the compiler asks at once):
+    // the dispatcher trusts its opcodes, instruction lengths, jump targets, pool indexes and
+    // numbers.
+    if (!c->checked) YPcodePrepare(c, f->locked->rule.argCount, f->locked->rule.localCount);
+    if (c->checked != 1) {
         f->execDepth = 0;
         f->pc = 0;
-        return YPcodePopFrame(st, YPcodeError(f, 0, "internal eval error"));
+        return YPcodePopFrame(st, YPcodeError(f, 0,
+                                              c->checked ? "internal eval error"
+                                                         : "cannot call rule: out of memory"));
     }
     YPcodeTraceCall(f);
     if (precondition) {
@@ -191,7 +231,6 @@ int YPcodePopFrame(YPcodeState* st, int code) {
     YPcodeFrame* caller = st->frames[st->level - 1];
     --st->level;
     st->current = caller;
-    if (st->level) lockRule(caller);
     if (f->mode == 2 && st->level) caller->mode = 2;
     return code;
 }

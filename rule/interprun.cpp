@@ -1,361 +1,345 @@
-// The dispatch loop: runs the current frame's code word by word until the frame ends; rule
-// calls open frames that run in the same loop. The code was checked when its frame opened
-// (YPcodeCheck): damaged code never gets here, so instructions are not bounds-checked again.
-#include <utility>
-
-#include "file/ffao.h"
-#include "file/file.h"
-#include "file/trace.h"
-#include "object/modsvc.h"
-#include "object/slot.h"
-#include "rule/interp_int.h"
+// The dispatch loop: runs the current frame's code instruction by instruction until the
+// frame ends; rule calls open frames that run in the same loop. The code was checked and
+// prepared when it was compiled or first run (YPcodePrepare): damaged code never gets here,
+// so instructions are not bounds-checked again, and the prepared steps name combined
+// instructions that run common sequences on integers and locals in one step.
+//
+// The loop itself runs the common instructions while their operands allow (integers,
+// locals that hold no string, room on the stacks); anything else, and whatever must be
+// reported, goes to `step`, which runs one instruction in full. Each combined instruction
+// asks for the stack room that its sequence would take, so the limits hold as they do
+// instruction by instruction.
+#include "rule/interpstep.h"
 
 using namespace yinterp;
 
 namespace {
 
-// The words of each opcode, without an access kind's words.
-constexpr auto kOpWords = [] {
-    struct {
-        uint8_t words[YOP_COUNT];
-        bool access[YOP_COUNT];
-        bool local[YOP_COUNT]; // works on the frame alone: no rule can run meanwhile
-    } t{};
-    for (unsigned op = 0; op < YOP_COUNT; ++op) {
-        t.words[op] = static_cast<uint8_t>(1 + YPcodeOps[op].extra);
-        t.access[op] = YPcodeOps[op].show[0] == YPcodeShow::Access;
+// The slot of a local place (ARG_n, VAR_n) of the frame; null when the call has no such
+// argument or the frame no such local.
+inline YValue* localSlot(YPcodeFrame* f, unsigned kind) {
+    if (kind < YAK_VAR_0) {
+        const unsigned n = kind - YAK_ARG_0;
+        return n < f->argc ? &f->args[n] : nullptr;
     }
-    t.words[YOP_INICALL] = t.words[YOP_FINCALL] = 2;
-    for (const unsigned op :
-         {YOP_NOP,      YOP_INIFOR,  YOP_INIFOR_1, YOP_FOR,       YOP_FOR_1,    YOP_FOR_N,
-          YOP_FOR_1_N,  YOP_JMP_T,   YOP_JMP_F,    YOP_PP_POP,    YOP_PP_PUSH,  YOP_GOTO,
-          YOP_NOTHING,  YOP_INT_NEG, YOP_INT_POS,  YOP_TRUE,      YOP_FALSE,    YOP_ATTR,
-          YOP_OBJNULL,  YOP_POP,     YOP_INDEX,    YOP_FAIL_PUSH, YOP_FAIL_POP, YOP_QINT_POS,
-          YOP_QINT_NEG, YOP_CASE,    YOP_OTHERWISE})
-        t.local[op] = true;
-    return t;
-}();
-
-// The words of a checked instruction (with an access kind's words).
-inline unsigned instructionSize(YPcodeWord w) {
-    const unsigned op = YPcodeOp(w);
-    unsigned size = kOpWords.words[op];
-    if (kOpWords.access[op]) size += YPcodeAccessKinds[YPcodeOperand(w)].extra;
-    return size;
+    const unsigned n = kind - YAK_VAR_0;
+    return n < f->localCount ? &f->locals[n] : nullptr;
 }
 
-bool needs(YPcodeFrame* f, unsigned n) {
-    return f->valueDepth >= n;
+// A local place that takes `value` as it is (its declared datatype) and where no string is
+// involved: the slot, else null (the assignment is then left to the full path).
+inline YValue* plainStore(YPcodeFrame* f, const YRulePart* r, unsigned kind, const YValue& value) {
+    YValue* s = localSlot(f, kind);
+    const uint8_t* flags = kind < YAK_VAR_0 ? r->argFlags : r->localFlags;
+    if (!s || !flags || s->type == DT_string || value.type == DT_string) return nullptr;
+    const unsigned n = kind < YAK_VAR_0 ? kind - YAK_ARG_0 : kind - YAK_VAR_0;
+    return value.type == (flags[n] & 0x3F) ? s : nullptr;
 }
 
-// Loop step: continue when (step > 0 and cur < final) or (step < 0 and final < cur) or
-// (step <> 0 and cur = final), advancing cur. A step past the integer range ends the loop
-// at its next test instead of wrapping around into an endless loop; the flag slot above the
-// loop values marks that.
-bool forStep(YValue* vals, unsigned depth, bool stepped) {
-    YValue& flag = vals[depth - 1];
-    YValue& cur = vals[depth - 2];
-    YValue& fin = vals[depth - 3];
-    const int32_t step = stepped ? vals[depth - 4].v.i : 1;
-    if (!flag.v.i) return false;
-    const bool go = stepped ? (step > 0 && cur.v.i < fin.v.i) || (step < 0 && fin.v.i < cur.v.i) ||
-                                  (step != 0 && cur.v.i == fin.v.i)
-                            : !(fin.v.i < cur.v.i);
-    if (!go) return false;
-    const int64_t next = static_cast<int64_t>(cur.v.i) + step;
-    if (next != static_cast<int32_t>(next)) flag.v.i = 0;
-    cur.v.i = wrap(static_cast<uint32_t>(cur.v.i) + static_cast<uint32_t>(step));
-    return true;
+// Values move field by field, and integers are written with their whole payload: a value
+// read right after a part of it was written would otherwise wait for that write (a small
+// store does not forward into a larger load).
+inline void move(YValue& to, const YValue& from) {
+    to.flags = from.flags;
+    to.type = from.type;
+    to.v = from.v;
 }
 
-// Reorders (init, final[, step]) to ([step,] final, current) and pushes the loop flag.
-int iniFor(YPcodeFrame* f, bool stepped) {
-    const unsigned n = stepped ? 3 : 2;
-    if (!needs(f, n)) return YPcodeError(f, 0, "internal eval error");
-    YValue* v = top(f, n - 1);
-    for (unsigned k = 0; k < n; ++k)
-        if (v[k].type != DT_integer)
-            return YPcodeError(f, 0,
-                               stepped ? "bad type(s) of init, final and/or step value"
-                                       : "bad type(s) of init and/or final value");
-    if (stepped) {
-        const YValue init = v[0];
-        v[0] = v[2];
-        v[2] = init;
-    } else {
-        std::swap(v[0], v[1]);
-    }
-    return push(f, YValueInt(1, DT_boolean));
-}
-
-int pushExec(YPcodeState* st, YPcodeFrame* f, unsigned target, uint32_t kind) {
-    if (f->execDepth >= YPCODE_STACK) return YPcodeError(f, 0, "internal execution stack overflow");
-    f->exec[f->execDepth++] =
-        YPcodeExec{static_cast<uint16_t>(target), f->valueDepth, f->paramDepth, kind, st->arenaTop};
-    return 0;
-}
-
-// Leaves a block: continues at its target, or ends the frame at its base.
-void popExec(YPcodeState* st, YPcodeFrame* f) {
-    const YPcodeExec& e = f->exec[--f->execDepth];
-    if (f->execDepth > f->execBase) {
-        f->pc = e.target;
-        st->arenaTop = e.arenaMark;
-    }
-}
-
-// An error: record it and unwind to the innermost block or failure handler. A handler
-// whose restored stack has no room for its true value is an error in turn.
-void unwind(YPcodeState* st, YPcodeFrame* f, int err) {
-    for (;;) {
-        if (!f->error) f->error = err;
-        if (f->execDepth <= f->execBase) return;
-        const YPcodeExec e = f->exec[--f->execDepth];
-        if (f->execDepth <= f->execBase) return;
-        f->valueDepth = e.valueDepth;
-        f->paramDepth = e.paramDepth;
-        while (f->callHead && f->callHead - 1 >= f->paramDepth)
-            f->callHead = f->params[f->callHead - 1].previous;
-        st->arenaTop = e.arenaMark;
-        f->pc = e.target;
-        if (e.kind != 1) return;
-        f->error = 0;
-        --f->handlers;
-        if (!(err = push(f, YValueInt(1, DT_boolean)))) return;
-    }
+// PP_POP at `pc`: leaves the block and goes on at its target; when that ends the frame, the
+// program counter stays at the PP_POP for the frame's end.
+inline unsigned endBlock(YPcodeState* st, YPcodeFrame* f, unsigned pc) {
+    popExec(st, f);
+    if (f->execDepth > f->execBase) return f->pc;
+    f->pc = static_cast<uint16_t>(pc);
+    return pc + 1;
 }
 
 } // namespace
 
+// The loop is threaded: each instruction ends by jumping straight to the code of the next
+// one (through a table of label addresses, a compiler extension that every compiler used
+// here has), which predicts far better than one shared switch.
 int YPcodeRun(YPcodeState* st) {
+    void* table[XOP_COUNT];
+    for (void*& t : table) t = &&full;
+    table[XOP_GETL] = &&getl;
+    table[XOP_SETL] = &&setl;
+    table[XOP_SETPOP] = &&setpop;
+    table[XOP_GQARITH] = &&gqarith;
+    table[XOP_GARITH] = &&garith;
+    table[XOP_QARITH] = &&qarith;
+    table[XOP_QCOMPJ] = &&qcompj;
+    table[XOP_COMPJ] = &&compj;
+    table[XOP_FORL] = &&forl;
+    table[XOP_POPGOTO] = &&popgoto;
+    table[XOP_PUSHGETL] = &&pushgetl;
+    table[YOP_QINT_POS] = &&qint;
+    table[YOP_ARITH] = &&arith;
+    table[YOP_COMP] = &&comp;
+    table[YOP_JMP_T] = &&jmp;
+    table[YOP_JMP_F] = &&jmp;
+    table[YOP_PP_PUSH] = &&pppush;
+    table[YOP_PP_POP] = &&pppop;
+    table[YOP_GOTO] = &&jump;
+    table[YOP_NOP] = &&nop;
+    table[XOP_END] = &&end;
+    table[YOP_RETURN] = &&ret;
+    table[YOP_GET] = &&get;
+    table[YOP_FINCALL] = &&fincall;
+    for (unsigned n = 0; n < 8; ++n) table[YOP_PAR_0 + n] = &&par;
+
     const uint16_t start = st->level;
-    YPcodeFrame* f = st->current;
-    // The frame's code and program counter are kept here. The code is fetched again after a
-    // frame change and after anything that may run other rules (which unlock this frame's
-    // rule); the program counter goes to the frame before each instruction, for the helpers
-    // and the error listing, and comes back from it where a block or an error moved it.
-    const YRuleCompiled* c = nullptr;
-    unsigned pc = f->pc;
-    for (;;) {
-        int err = 0;
-        if (f->execDepth <= f->execBase) {
-            err = YPcodePopFrame(st, f->error);
-            if (st->level < start) return err;
-            f = st->current;
-            c = nullptr;
-            if (err) unwind(st, f, err);
-            pc = f->pc;
-            continue;
-        }
-        if (!c) c = code(f);
-        // The code passed YPcodeCheck when its frame opened: opcodes, instruction lengths and
-        // jump targets are sound. Only running off the end (a jump to it) is left to refuse.
-        f->pc = static_cast<uint16_t>(pc);
-        if (pc >= c->count) {
-            unwind(st, f, YPcodeError(f, 0, "internal eval error"));
-            pc = f->pc;
-            continue;
-        }
-        const YPcodeWord* words = c->words + pc; // the instruction and its extra words
-        const YPcodeWord w = words[0];
-        const unsigned op = YPcodeOp(w), operand = YPcodeOperand(w);
-        unsigned next = pc + instructionSize(w);
-        switch (op) {
-        case YOP_NOP:
-        case YOP_BREAK: break; // no debugger is linked to this dispatcher
-        case YOP_INIFOR:
-        case YOP_INIFOR_1: err = iniFor(f, op == YOP_INIFOR); break;
-        case YOP_SETFOR: err = needs(f, 2) ? YPcodeSet(f, operand, 1) : kEvalError; break;
-        case YOP_FOR:
-        case YOP_FOR_N:
-        case YOP_FOR_1:
-        case YOP_FOR_1_N: {
-            const bool stepped = op == YOP_FOR || op == YOP_FOR_N;
-            const bool inverted = op == YOP_FOR_N || op == YOP_FOR_1_N;
-            const unsigned n = stepped ? 4 : 3;
-            if (!needs(f, n)) {
-                err = YPcodeError(f, 0, "internal eval error");
-                break;
-            }
-            const bool go = forStep(f->values, f->valueDepth, stepped);
-            if (!go) f->valueDepth = static_cast<uint16_t>(f->valueDepth - n);
-            if (go == inverted) next = words[1];
-            break;
-        }
-        case YOP_JMP_T:
-        case YOP_JMP_F:
-            if (!needs(f, 1))
-                err = YPcodeError(f, 0, "internal eval error");
-            else if (!YPcodeBooleanize(top(f)))
-                err = YPcodeError(f, 0, "cannot booleanize");
-            else if ((top(f)->v.i != 0) == (op == YOP_JMP_T))
-                next = words[1];
-            if (!err) --f->valueDepth;
-            break;
-        case YOP_PP_POP:
-            popExec(st, f);
-            if (f->execDepth > f->execBase) next = f->pc;
-            break;
-        case YOP_PP_PUSH: err = pushExec(st, f, words[1], 0); break;
-        case YOP_PRINT:
-        case YOP_TRACE:
-            if (!needs(f, 1)) {
-                err = YPcodeError(f, 0, "internal eval error");
-                break;
-            }
-            if (op == YOP_PRINT && YLogStream) YStreamPrintf(YLogStream, "$V\n", top(f));
-            if (op == YOP_TRACE) YTrace(YT_CONT, "$V", top(f));
-            --f->valueDepth;
-            break;
-        case YOP_RETURN:
-            if (!needs(f, 1)) {
-                err = YPcodeError(f, 0, "internal eval error");
-                break;
-            }
-            if (f->result) *f->result = *top(f);
-            f->resultSet = true;
-            f->execDepth = f->execBase;
-            break;
-        case YOP_THIS:
-            err = push(
-                f, YValueId(f->self, f->self ? YObjectDatatype(f->self) : PK_Type{DT_instance}));
-            break;
-        case YOP_GOTO: next = words[1]; break;
-        case YOP_NOTHING: err = push(f, YValue{}); break;
-        case YOP_INT_NEG: err = push(f, YValueInt(-static_cast<int32_t>(words[1]))); break;
-        case YOP_INT_POS: err = push(f, YValueInt(static_cast<int32_t>(words[1]))); break;
-        case YOP_TRUE: err = push(f, YValueInt(1, DT_boolean)); break;
-        case YOP_FALSE: err = push(f, YValueInt(0, DT_boolean)); break;
-        case YOP_ATTR:
-            err = push(f, YValueInt(static_cast<int32_t>(words[1]), DT_attribute));
-            break;
-        case YOP_OBJNULL: err = push(f, YValueId(0)); break;
-        case YOP_POP:
-            if (!needs(f, operand))
-                err = YPcodeError(f, 0, "internal eval error");
-            else
-                f->valueDepth = static_cast<uint16_t>(f->valueDepth - operand);
-            break;
-        case YOP_INDEX:
-            if (!needs(f, 2) || top(f)->type != DT_integer || top(f, 1)->type != DT_integer) {
-                err = YPcodeError(f, 0, "bad type combination");
-                break;
-            }
-            top(f, 1)->v.idx =
-                YIndex{static_cast<int16_t>(top(f, 1)->v.i), static_cast<int16_t>(top(f)->v.i)};
-            top(f, 1)->type = DT_index;
-            --f->valueDepth;
-            break;
-        case YOP_FAIL_PUSH:
-            err = pushExec(st, f, words[1], 1);
-            if (!err) ++f->handlers;
-            break;
-        case YOP_FAIL_POP:
-            popExec(st, f);
-            --f->handlers;
-            next = f->pc;
-            err = push(f, YValueInt(0, DT_boolean));
-            break;
-        case YOP_COMP:
-        case YOP_ARITH:
-        case YOP_LOGIC:
-            if (!needs(f, 2)) {
-                err = YPcodeError(f, 0, "internal eval error");
-                break;
-            }
-            err = op == YOP_COMP    ? YPcodeCompare(f, top(f, 1), top(f), operand)
-                  : op == YOP_ARITH ? YPcodeArith(f, top(f, 1), top(f), operand)
-                                    : YPcodeLogic(f, top(f, 1), top(f), operand);
-            if (!err) --f->valueDepth;
-            break;
-        case YOP_UNARY: err = needs(f, 1) ? YPcodeUnary(f, top(f), operand) : kEvalError; break;
-        case YOP_QINT_POS: err = push(f, YValueInt(static_cast<int32_t>(operand))); break;
-        case YOP_QINT_NEG: err = push(f, YValueInt(-static_cast<int32_t>(operand))); break;
-        case YOP_CASE: err = push(f, YValueInt(1, DT_boolean)); break;
-        case YOP_IN_SIMPLE:
-        case YOP_IN_RANGE: {
-            const unsigned n = op == YOP_IN_SIMPLE ? 1 : 2;
-            if (!needs(f, n + 2)) {
-                err = YPcodeError(f, 0, "internal eval error");
-                break;
-            }
-            YValue sel = *top(f, n + 1), hit;
-            bool in = true;
-            for (unsigned k = 0; k < n && in && !err; ++k) {
-                hit = sel;
-                const unsigned cmp = n == 1 ? 83 : k == 0 ? 86 : 82; // =, >=, <=
-                err = YPcodeCompare(f, &hit, top(f, n - 1 - k), cmp);
-                in = !err && hit.v.i;
-            }
-            if (err) break;
-            f->valueDepth = static_cast<uint16_t>(f->valueDepth - n);
-            if (in) {
-                top(f)->v.i = 0;
-                next = words[1];
-            }
-            break;
-        }
-        case YOP_OTHERWISE:
-            if (!needs(f, 1))
-                err = YPcodeError(f, 0, "internal eval error");
-            else if (!top(f)->v.i)
-                next = words[1];
-            break;
-        case YOP_INICALL: err = YPcodeIniCall(st, f, operand); break;
-        case YOP_EXECALL:
-            f->pc = static_cast<uint16_t>(next);
-            err = YPcodeExeCall(st, f, operand);
-            if (err == 1) {
-                f = st->current;
-                c = nullptr;
-                pc = f->pc;
-                continue;
-            }
-            next = f->pc;
-            break;
-        case YOP_FINCALL: err = YPcodeFinCall(f, operand); break;
-        case YOP_GET: err = YPcodeGet(f, operand); break;
-        case YOP_SET:
-            err = YPcodeSet(f, operand, 0);
-            if (!err) --f->valueDepth;
-            break;
-        case YOP_N: err = YPcodeError(f, 0, "invalid context for 'n'"); break;
-        case YOP_SQL: err = YPcodeError(f, 0, "exec sql failed"); break;
-        case YOP_METHCALL: err = YPcodeMethCall(f, operand, words[1]); break;
-        case YOP_SETUP:
-            err = push(f, YSetupObject() ? YValueId(YSetupObject(), YObjectDatatype(YSetupObject()))
-                                         : YValueId(0));
-            break;
-        case YOP_THISEV:
-        case YOP_CLIPBOARD:
-        case YOP_SQLSUB:
-            err = YPcodeError(f, 0, "internal eval error"); // not served by this dispatcher
-            break;
-        default:
-            if (op >= YOP_BUILTIN_0 && op <= YOP_BUILTIN_0 + 8) {
-                const unsigned n = op - YOP_BUILTIN_0;
-                YValue result;
-                if (!needs(f, n)) {
-                    err = YPcodeError(f, 0, "internal eval error");
-                    break;
-                }
-                err = YPcodeServe.builtin(f, operand, n, top(f, n - 1) + (n ? 0 : 1), &result);
-                if (err) break;
-                f->valueDepth = static_cast<uint16_t>(f->valueDepth - n);
-                err = push(f, result);
-            } else if (op >= YOP_PAR_0 && op < YOP_PAR_0 + 8) {
-                err = YPcodePar(f, op - YOP_PAR_0, operand);
-            } else if (op == YOP_ERROR) {
-                err = YPcodeError(f, 0, "internal eval error");
-            } else {
-                err = YPcodeError(f, 0, "unknown pcode");
-            }
-        }
+    YPcodeFrame* f;
+    const YRulePart* rule;
+    const YPcodeWord* words;
+    const YPcodeStep* steps;
+    const YPcodeWord* w;
+    YValue* vals;
+    unsigned pc;
+    unsigned sp; // the frame's value-stack depth, in the frame only outside the fast cases
+    // The running frame and its code are kept in locals: the code stays put while the
+    // frame runs (the frame holds its rule locked) and is fetched again when another frame
+    // runs. The frame's program counter is set where it is read: by `step`, at an error and
+    // at the frame's end.
+#define PK_ENTER()                                                                                 \
+    do {                                                                                           \
+        f = st->current;                                                                           \
+        rule = &f->locked->rule;                                                                   \
+        words = rule->code->words;                                                                 \
+        steps = rule->code->steps;                                                                 \
+        vals = f->values;                                                                          \
+        pc = f->pc;                                                                                \
+        sp = f->valueDepth;                                                                        \
+    } while (0)
+#define PK_NEXT(at)                                                                                \
+    do {                                                                                           \
+        pc = (at);                                                                                 \
+        w = words + pc;                                                                            \
+        goto* table[steps[pc].op];                                                                 \
+    } while (0)
+// After a block's end: the frame may have ended.
+#define PK_CHECK(at)                                                                               \
+    do {                                                                                           \
+        pc = (at);                                                                                 \
+        goto check;                                                                                \
+    } while (0)
+#define PK_OPERAND(k) YPcodeOperand(w[k])
+
+    PK_ENTER();
+check:
+    if (f->execDepth <= f->execBase) {
+        f->valueDepth = static_cast<uint16_t>(sp);
+        const int err = YPcodePopFrame(st, f->error);
+        if (st->level < start) return err;
+        PK_ENTER();
         if (err) {
             unwind(st, f, err);
-            next = f->pc;
+            pc = f->pc;
+            sp = f->valueDepth;
         }
-        pc = next;
-        if (!kOpWords.local[op]) c = nullptr;
+        goto check;
     }
+    PK_NEXT(pc);
+
+full: // anything else, and what the fast cases leave: one instruction in full
+    f->valueDepth = static_cast<uint16_t>(sp);
+    if (step(st, f, pc)) {
+        PK_ENTER(); // a rule call opened a frame
+    }
+    sp = f->valueDepth;
+    PK_CHECK(f->pc);
+end: // ran off the end of the code
+    f->pc = static_cast<uint16_t>(pc);
+    f->valueDepth = static_cast<uint16_t>(sp);
+    unwind(st, f, YPcodeError(f, 0, "internal eval error"));
+    sp = f->valueDepth;
+    PK_CHECK(f->pc);
+
+getl : {
+    const YValue* s = localSlot(f, PK_OPERAND(0));
+    const unsigned depth = sp;
+    if (!s || s->type == DT_string || depth >= YPCODE_STACK) goto full;
+    move(vals[depth], *s);
+    sp = depth + 1;
+    PK_NEXT(pc + 1);
+}
+setl:
+setpop : {
+    const unsigned depth = sp;
+    if (depth < 1) goto full;
+    YValue* s = plainStore(f, rule, PK_OPERAND(0), vals[depth - 1]);
+    if (!s) goto full;
+    move(*s, vals[depth - 1]);
+    sp = depth - 1;
+    if (steps[pc].op == XOP_SETL) PK_NEXT(pc + 1);
+    PK_CHECK(endBlock(st, f, pc + 1));
+}
+gqarith : {
+    const YValue* s = localSlot(f, PK_OPERAND(0));
+    const unsigned depth = sp;
+    int32_t out;
+    if (!s || s->type != DT_integer || depth + 2 > YPCODE_STACK ||
+        !intArith(PK_OPERAND(2), s->v.i, static_cast<int32_t>(PK_OPERAND(1)), &out))
+        goto full;
+    YValue& v = vals[depth];
+    v.flags = s->flags;
+    v.type = DT_integer;
+    v.v = intPayload(out);
+    sp = depth + 1;
+    PK_NEXT(pc + 3);
+}
+garith : {
+    const YValue* s = localSlot(f, PK_OPERAND(0));
+    const unsigned depth = sp;
+    if (!s || s->type != DT_integer || depth < 1 || depth >= YPCODE_STACK) goto full;
+    YValue& v = vals[depth - 1];
+    int32_t out;
+    if (v.type != DT_integer || !intArith(PK_OPERAND(1), v.v.i, s->v.i, &out)) goto full;
+    v.v = intPayload(out);
+    PK_NEXT(pc + 2);
+}
+qarith : {
+    const unsigned depth = sp;
+    if (depth < 1 || depth >= YPCODE_STACK) goto full;
+    YValue& v = vals[depth - 1];
+    int32_t out;
+    if (v.type != DT_integer ||
+        !intArith(PK_OPERAND(1), v.v.i, static_cast<int32_t>(PK_OPERAND(0)), &out))
+        goto full;
+    v.v = intPayload(out);
+    PK_NEXT(pc + 2);
+}
+qcompj : { // the right operand is the quick integer
+    const unsigned depth = sp;
+    bool hit;
+    if (depth < 1 || depth >= YPCODE_STACK || vals[depth - 1].type != DT_integer ||
+        !intCompare(PK_OPERAND(1), vals[depth - 1].v.i, static_cast<int32_t>(PK_OPERAND(0)), &hit))
+        goto full;
+    sp = depth - 1;
+    PK_NEXT(hit == (YPcodeOp(w[2]) == YOP_JMP_T) ? w[3] : pc + 4);
+}
+compj : {
+    const unsigned depth = sp;
+    bool hit;
+    if (depth < 2 || vals[depth - 2].type != DT_integer || vals[depth - 1].type != DT_integer ||
+        !intCompare(PK_OPERAND(0), vals[depth - 2].v.i, vals[depth - 1].v.i, &hit))
+        goto full;
+    sp = depth - 2;
+    PK_NEXT(hit == (YPcodeOp(w[1]) == YOP_JMP_T) ? w[2] : pc + 3);
+}
+forl : {
+    const unsigned depth = sp;
+    if (depth < 3) goto full;
+    YValue* s = plainStore(f, rule, PK_OPERAND(0), vals[depth - 2]);
+    if (!s) goto full;
+    move(*s, vals[depth - 2]);
+    if (forStep(vals, depth, false)) PK_NEXT(pc + 3);
+    sp = depth - 3;
+    PK_NEXT(w[2]);
+}
+popgoto : { // a block that ends where its GOTO stands goes on at the GOTO's target at once
+    const unsigned next = endBlock(st, f, pc);
+    PK_CHECK(next == pc + 1 ? w[2] : next);
+}
+pushgetl : {
+    const YValue* s = localSlot(f, PK_OPERAND(2));
+    const unsigned depth = sp;
+    if (f->execDepth >= YPCODE_STACK || !s || s->type == DT_string || depth >= YPCODE_STACK)
+        goto full;
+    f->valueDepth = static_cast<uint16_t>(sp); // the block restores it on an error
+    pushExec(st, f, w[1], 0);
+    move(vals[depth], *s);
+    sp = depth + 1;
+    PK_NEXT(pc + 3);
+}
+qint : {
+    const unsigned depth = sp;
+    if (depth >= YPCODE_STACK) goto full;
+    YValue& v = vals[depth];
+    v.flags = 0;
+    v.type = DT_integer;
+    v.v = intPayload(static_cast<int32_t>(PK_OPERAND(0)));
+    sp = depth + 1;
+    PK_NEXT(pc + 1);
+}
+arith:
+comp : {
+    const unsigned depth = sp;
+    if (depth < 2) goto full;
+    YValue& a = vals[depth - 2];
+    const YValue& b = vals[depth - 1];
+    if (a.type != DT_integer || b.type != DT_integer) goto full;
+    if (steps[pc].op == YOP_ARITH) {
+        int32_t out;
+        if (!intArith(PK_OPERAND(0), a.v.i, b.v.i, &out)) goto full;
+        a.v = intPayload(out);
+    } else {
+        bool hit;
+        if (!intCompare(PK_OPERAND(0), a.v.i, b.v.i, &hit)) goto full;
+        a.flags = 0;
+        a.type = DT_boolean;
+        a.v = intPayload(hit);
+    }
+    sp = depth - 1;
+    PK_NEXT(pc + 1);
+}
+jmp : {
+    const unsigned depth = sp;
+    if (depth < 1 || vals[depth - 1].type != DT_boolean) goto full;
+    sp = depth - 1;
+    PK_NEXT((vals[depth - 1].v.i != 0) == (steps[pc].op == YOP_JMP_T) ? w[1] : pc + 2);
+}
+ret: // the result and the frame's end
+    if (sp < 1) goto full;
+    if (f->result) move(*f->result, vals[sp - 1]);
+    f->resultSet = true;
+    f->execDepth = f->execBase;
+    goto check;
+get : { // a pool constant that is no string, or the running rule (a recursive call)
+    const unsigned depth = sp, kind = PK_OPERAND(0);
+    if (depth >= YPCODE_STACK || (kind != YAK_CONST && kind != YAK_OBJVAL)) goto full;
+    const YValue& c = rule->code->constants[w[1]];
+    if (c.type == DT_string || (kind == YAK_OBJVAL && (c.v.id != f->rule || !c.v.id))) goto full;
+    move(vals[depth], c);
+    sp = depth + 1;
+    PK_NEXT(pc + 2);
+}
+par : { // an argument value that its parameter takes as it is
+    const unsigned n = steps[pc].op - YOP_PAR_0;
+    if (PK_OPERAND(0) != YAK_SELF || !f->callHead || n >= f->params[f->callHead - 1].count ||
+        sp < 1)
+        goto full;
+    YPcodeParam& p = f->params[f->callHead + n];
+    const PK_Type type = vals[sp - 1].type;
+    if (p.direction != 2 && type != p.type && p.type != DT_anyvalue) goto full;
+    p.kind = YAK_SELF;
+    p.word = p.word2 = 0;
+    PK_NEXT(pc + 1);
+}
+fincall : { // a call without output arguments to write back
+    const unsigned n = PK_OPERAND(0) & 0x7F, head = f->callHead;
+    if (!head || f->params[head - 1].count != n || sp < n) goto full;
+    for (unsigned k = 0; k < n; ++k)
+        if (f->params[head + k].direction & 2) goto full;
+    f->callHead = f->params[head - 1].previous;
+    f->paramDepth = static_cast<uint16_t>(head - 1);
+    sp = sp - n;
+    PK_NEXT(pc + 2);
+}
+pppush:
+    if (f->execDepth >= YPCODE_STACK) goto full;
+    f->valueDepth = static_cast<uint16_t>(sp); // the block restores it on an error
+    pushExec(st, f, w[1], 0);
+    PK_NEXT(pc + 2);
+pppop:
+    PK_CHECK(endBlock(st, f, pc));
+jump:
+    PK_NEXT(w[1]);
+nop:
+    PK_NEXT(pc + 1);
+#undef PK_ENTER
+#undef PK_NEXT
+#undef PK_CHECK
+#undef PK_OPERAND
+#undef sp
 }

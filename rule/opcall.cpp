@@ -17,10 +17,19 @@ int YPcodeIniCall(YPcodeState*, YPcodeFrame* f, unsigned operand) {
     const YValue callee = *top(f);
     if (operand & YPCODE_METHOD_FLAG) {
         for (unsigned k = 0; k < 8; ++k) types[k] = DT_anyvalue, dirs[k] = 1;
-    } else if (callee.type == YDT_RULE && callee.v.id && YObjectIsLive(callee.v.id)) {
-        if (!YRuleCompile(callee.v.id)) return YPcodeError(f, 0, "cannot call rule: out of memory");
-        if (YRuleArgTypes(callee.v.id, types, dirs) != static_cast<int>(n))
+    } else if (callee.type == YDT_RULE && callee.v.id == f->rule) { // held by this frame
+        if (YRulePartArgTypes(&f->locked->rule, types, dirs) != static_cast<int>(n))
             return YPcodeError(f, 0, "bad argcount");
+    } else if (callee.type == YDT_RULE && callee.v.id && YObjectIsLive(callee.v.id)) {
+        void* object = YObjectLock(callee.v.id);
+        const YRuleObject* r = YRuleOf(object);
+        const bool ready = r && r->rule.code && r->rule.code->count;
+        const int count = r ? YRulePartArgTypes(&r->rule, types, dirs) : -1;
+        YObjectUnlock(callee.v.id, object);
+        if (!r) return YPcodeError(f, 0, "function, rule or method required");
+        if (!ready && !YRuleCompile(callee.v.id))
+            return YPcodeError(f, 0, "cannot call rule: out of memory");
+        if (count != static_cast<int>(n)) return YPcodeError(f, 0, "bad argcount");
     } else if (callee.type == YDT_FUNCTION) {
         const int count = YPcodeServe.functionParams(callee.v.id, types, dirs, lengths);
         if (count < 0) return YPcodeError(f, 0, "Function cannot be used in rules");
@@ -73,7 +82,7 @@ int YPcodeExeCall(YPcodeState* st, YPcodeFrame* f, unsigned n) {
     YValue* callee = top(f, n);
     YValue* args = callee + 1;
     if (callee->type == YDT_RULE) {
-        if (!callee->v.id || !YObjectIsLive(callee->v.id))
+        if (callee->v.id != f->rule && (!callee->v.id || !YObjectIsLive(callee->v.id)))
             return YPcodeError(f, 0, "function or rule required");
         const int err = YPcodePushFrame(st, callee->v.id, n, args, DT_anyvalue, callee,
                                         f->callerData, false, f->trace, true);

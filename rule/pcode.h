@@ -227,6 +227,14 @@ inline constexpr YPcodeOpInfo YPcodeAccessKinds[YAK_COUNT] = {
 // of the operand byte is set, else 0.
 constexpr unsigned YPCODE_METHOD_FLAG = 0x80;
 
+// What the dispatcher runs at an instruction start: the opcode or a combined instruction
+// (see YPcodePrepare), the operand byte and the words of the (first) instruction.
+struct YPcodeStep {
+    uint8_t op;
+    uint8_t operand;
+    uint16_t size;
+};
+
 // The compiled part of a rule.
 struct YRuleCompiled {
     uint16_t count; // words
@@ -238,7 +246,8 @@ struct YRuleCompiled {
     uint16_t constCount;
     uint16_t constCapacity;
     YValue* constants;
-    uint8_t checked; // YPcodeCheck's verdict: 0 not yet asked, 1 sound, 2 damaged
+    uint8_t checked;   // YPcodePrepare's verdict: 0 not yet asked, 1 sound, 2 damaged
+    YPcodeStep* steps; // what the dispatcher runs at each word (count + 1 entries), see below
 };
 constexpr uint16_t YPCODE_GROWTH = 256;
 constexpr uint16_t YPCODE_CONST_GROWTH = 16;
@@ -252,3 +261,10 @@ extern bool YRuleDebugLink;
 // also go to the end of the code), pool indexes lie in the pool, argument and local numbers
 // below the counts, builtin numbers and access kinds are known. 1 sound, 0 damaged.
 int YPcodeCheck(const YRuleCompiled* code, unsigned argCount, unsigned localCount);
+// Checks the code once and prepares it for the dispatcher: `steps` holds, per instruction
+// start, its opcode or the number of a combined instruction that runs a common sequence
+// starting there in one step (never across a jump target), and past the end a stop entry.
+// Sets `checked`; 1 sound, 0 damaged.
+int YPcodePrepare(YRuleCompiled* code, unsigned argCount, unsigned localCount);
+// Whether YPcodePrepare combines instructions (on; off, every instruction runs alone).
+extern bool YPcodeCombining;

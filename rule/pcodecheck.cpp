@@ -1,9 +1,11 @@
 // Checking compiled code before it first runs: the interpreter then trusts every opcode,
 // instruction length, jump target, pool index and variable number it reads.
+#include <utility>
 #include <vector>
 
 #include "object/names.h"
 #include "rule/pcode.h"
+#include "rule/pcodemap.h"
 
 namespace {
 
@@ -12,7 +14,7 @@ struct Check {
     unsigned argCount, localCount;
     unsigned pc;
     bool ok = true;
-    std::vector<bool> starts;      // the word indexes where an instruction begins
+    std::vector<uint8_t> marks;    // per word: YPM_START, YPM_TARGET
     std::vector<uint16_t> targets; // the jump targets met
 };
 
@@ -78,7 +80,7 @@ void instruction(Check& c) {
         c.ok = false;
         return;
     }
-    c.starts[c.pc] = true;
+    c.marks[c.pc] |= YPM_START;
     const YPcodeOpInfo& info = YPcodeOps[op];
     if (info.show[0] == YPcodeShow::Access)
         accessKind(c, operand);
@@ -95,28 +97,43 @@ void instruction(Check& c) {
             c.targets.push_back(static_cast<uint16_t>(v));
         } else if (op == YOP_SQL && k == 2) {
             if (v > c.code->count) c.ok = false;
+            c.targets.push_back(static_cast<uint16_t>(v)); // where execution goes on
         } else {
             value(c, info.show[k], v);
         }
     }
     if (op == YOP_SQL)
-        for (unsigned k = 0; k < operand; ++k)
-            if (word(c) >= c.code->count) c.ok = false;
+        for (unsigned k = 0; k < operand; ++k) { // the host variables' sub-blocks
+            const unsigned v = word(c);
+            if (v >= c.code->count) c.ok = false;
+            c.targets.push_back(static_cast<uint16_t>(v));
+        }
+    if (op == YOP_EXECALL && c.pc + 1 < c.code->count) c.marks[c.pc + 1] |= YPM_TARGET; // return
     ++c.pc;
 }
 
 } // namespace
 
-int YPcodeCheck(const YRuleCompiled* code, unsigned argCount, unsigned localCount) {
+int YPcodeCheckMap(const YRuleCompiled* code, unsigned argCount, unsigned localCount,
+                   std::vector<uint8_t>* marks) {
     if (!code || !code->words || code->count > code->capacity) return 0;
     if (code->entry >= code->count || code->constraint >= code->count) return 0;
     if (code->constCount > code->constCapacity || (code->constCount && !code->constants)) return 0;
     Check c{code, argCount, localCount, 0};
-    c.starts.assign(code->count + 1u, false);
-    c.starts[code->count] = true; // a block's end may be the end of the code
+    c.marks.assign(code->count + 1u, 0);
+    c.marks[code->count] = YPM_START; // a block's end may be the end of the code
     while (c.ok && c.pc < code->count) instruction(c);
-    if (!c.ok || !c.starts[code->entry] || !c.starts[code->constraint]) return 0;
-    for (const uint16_t target : c.targets)
-        if (!c.starts[target]) return 0; // into the middle of an instruction
+    if (!c.ok) return 0;
+    c.targets.push_back(code->entry);
+    c.targets.push_back(code->constraint);
+    for (const uint16_t target : c.targets) {
+        if (!(c.marks[target] & YPM_START)) return 0; // into the middle of an instruction
+        c.marks[target] |= YPM_TARGET;
+    }
+    if (marks) *marks = std::move(c.marks);
     return 1;
+}
+
+int YPcodeCheck(const YRuleCompiled* code, unsigned argCount, unsigned localCount) {
+    return YPcodeCheckMap(code, argCount, localCount, nullptr);
 }

@@ -6,62 +6,13 @@
 
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "interpfix.h"
 #include "object/idvec.h"
 #include "object/rule.h"
 #include "rule/event.h"
 #include "rule/interp.h"
-#include "rulefix.h"
 
 namespace {
-
-class InterpTest : public ParsedRuleTest {
-  protected:
-    // The named rules written into window W of a new dialog (in order); empty when the text
-    // was refused.
-    std::vector<PK_ID> Rules(const std::string& rules) {
-        PK_ID d = Parse(
-            "dialog D\nvariable integer G := 7;\nwindow W\n{\n    pushbutton B\n    {\n    }\n" +
-            rules + "}\n");
-        if (!d) return {};
-        dialog_ = d;
-        auto* vec =
-            reinterpret_cast<const YIdVector*>(YObjectQuery(Find(d, "W"), YA_NamedRuleVec, 0));
-        return vec ? std::vector<PK_ID>(vec->data, vec->data + vec->count) : std::vector<PK_ID>{};
-    }
-    // Runs the first of the rules with the arguments: "$V" of the result, or "failed".
-    std::string Run(const std::string& rules, std::vector<YValue> args = {}) {
-        std::vector<PK_ID> list = Rules(rules);
-        if (list.empty()) return "not read: " + ErrWin();
-        return Call(list[0], args);
-    }
-    std::string Call(PK_ID rule, std::vector<YValue> args = {}) {
-        PK_ID self = Find(dialog_, selfPath_);
-        YValue result;
-        int ok = YEvalCallRule(rule, &self, static_cast<int>(args.size()), args.data(), &result);
-        std::string text = ok ? Show(result) : "failed";
-        if (result.type == DT_string) YMemFree(result.v.s);
-        return text;
-    }
-    // A rule returning the value of an expression, with locals I (integer), S (string), B
-    // (boolean) set to 5, "ab" and true.
-    std::string Eval(const std::string& expression) {
-        return Run("rule anyvalue E()\n{\n    variable integer I := 5;\n"
-                   "    variable string S := \"ab\";\n    variable boolean B := true;\n"
-                   "    return " +
-                   expression + ";\n}\n");
-    }
-    PK_ID dialog_ = 0;
-    std::string selfPath_ = "W"; // the object the rules run for
-};
-
-// The message of the first error report in the log, "" without one.
-std::string FirstError(const std::string& log) {
-    const std::string mark = "***ERROR IN EVAL: ";
-    size_t at = log.find(mark);
-    if (at == std::string::npos) return "";
-    at += mark.size();
-    return log.substr(at, log.find('\n', at) - at);
-}
 
 TEST_F(InterpTest, EachOperatorGivesItsValue) {
     const struct {

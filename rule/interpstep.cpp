@@ -1,0 +1,271 @@
+// One instruction in full: every opcode with its checks and error reports. The dispatch
+// loop runs the common instructions itself when their operands allow and hands the rest,
+// and whatever needs a report, to this.
+#include <utility>
+
+#include "file/ffao.h"
+#include "file/file.h"
+#include "file/trace.h"
+#include "object/modsvc.h"
+#include "object/slot.h"
+#include "rule/interpstep.h"
+
+using namespace yinterp;
+
+namespace {
+
+bool needs(YPcodeFrame* f, unsigned n) {
+    return f->valueDepth >= n;
+}
+
+// Reorders (init, final[, step]) to ([step,] final, current) and pushes the loop flag.
+int iniFor(YPcodeFrame* f, bool stepped) {
+    const unsigned n = stepped ? 3 : 2;
+    if (!needs(f, n)) return YPcodeError(f, 0, "internal eval error");
+    YValue* v = top(f, n - 1);
+    for (unsigned k = 0; k < n; ++k)
+        if (v[k].type != DT_integer)
+            return YPcodeError(f, 0,
+                               stepped ? "bad type(s) of init, final and/or step value"
+                                       : "bad type(s) of init and/or final value");
+    if (stepped) {
+        const YValue init = v[0];
+        v[0] = v[2];
+        v[2] = init;
+    } else {
+        std::swap(v[0], v[1]);
+    }
+    return push(f, YValueInt(1, DT_boolean));
+}
+
+} // namespace
+
+void yinterp::unwind(YPcodeState* st, YPcodeFrame* f, int err) {
+    for (;;) {
+        if (!f->error) f->error = err;
+        if (f->execDepth <= f->execBase) return;
+        const YPcodeExec e = f->exec[--f->execDepth];
+        if (f->execDepth <= f->execBase) return;
+        f->valueDepth = e.valueDepth;
+        f->paramDepth = e.paramDepth;
+        while (f->callHead && f->callHead - 1 >= f->paramDepth)
+            f->callHead = f->params[f->callHead - 1].previous;
+        st->arenaTop = e.arenaMark;
+        f->pc = e.target;
+        if (e.kind != 1) return;
+        f->error = 0;
+        --f->handlers;
+        if (!(err = push(f, YValueInt(1, DT_boolean)))) return;
+    }
+}
+
+int yinterp::step(YPcodeState* st, YPcodeFrame* f, unsigned pc) {
+    const YRuleCompiled* c = f->locked->rule.code;
+    const YPcodeWord* w = c->words + pc; // the instruction and its extra words
+    const unsigned op = YPcodeOp(w[0]), operand = YPcodeOperand(w[0]);
+    unsigned next = pc + c->steps[pc].size;
+    int err = 0;
+    f->pc = static_cast<uint16_t>(pc);
+    switch (op) {
+    case YOP_NOP:
+    case YOP_BREAK: break; // no debugger is linked to this dispatcher
+    case YOP_INIFOR:
+    case YOP_INIFOR_1: err = iniFor(f, op == YOP_INIFOR); break;
+    case YOP_SETFOR: err = needs(f, 2) ? YPcodeSet(f, operand, 1) : kEvalError; break;
+    case YOP_FOR:
+    case YOP_FOR_N:
+    case YOP_FOR_1:
+    case YOP_FOR_1_N: {
+        const bool stepped = op == YOP_FOR || op == YOP_FOR_N;
+        const bool inverted = op == YOP_FOR_N || op == YOP_FOR_1_N;
+        const unsigned n = stepped ? 4 : 3;
+        if (!needs(f, n)) {
+            err = YPcodeError(f, 0, "internal eval error");
+            break;
+        }
+        const bool go = forStep(f->values, f->valueDepth, stepped);
+        if (!go) f->valueDepth = static_cast<uint16_t>(f->valueDepth - n);
+        if (go == inverted) next = w[1];
+        break;
+    }
+    case YOP_JMP_T:
+    case YOP_JMP_F:
+        if (!needs(f, 1))
+            err = YPcodeError(f, 0, "internal eval error");
+        else if (!YPcodeBooleanize(top(f)))
+            err = YPcodeError(f, 0, "cannot booleanize");
+        else if ((top(f)->v.i != 0) == (op == YOP_JMP_T))
+            next = w[1];
+        if (!err) --f->valueDepth;
+        break;
+    case YOP_PP_POP:
+        popExec(st, f);
+        if (f->execDepth > f->execBase) next = f->pc;
+        break;
+    case YOP_PP_PUSH: err = pushExec(st, f, w[1], 0); break;
+    case YOP_PRINT:
+    case YOP_TRACE:
+        if (!needs(f, 1)) {
+            err = YPcodeError(f, 0, "internal eval error");
+            break;
+        }
+        if (op == YOP_PRINT && YLogStream) YStreamPrintf(YLogStream, "$V\n", top(f));
+        if (op == YOP_TRACE) YTrace(YT_CONT, "$V", top(f));
+        --f->valueDepth;
+        break;
+    case YOP_RETURN:
+        if (!needs(f, 1)) {
+            err = YPcodeError(f, 0, "internal eval error");
+            break;
+        }
+        if (f->result) *f->result = *top(f);
+        f->resultSet = true;
+        f->execDepth = f->execBase;
+        break;
+    case YOP_THIS:
+        err = push(f, YValueId(f->self, f->self ? YObjectDatatype(f->self) : PK_Type{DT_instance}));
+        break;
+    case YOP_GOTO: next = w[1]; break;
+    case YOP_NOTHING: err = push(f, YValue{}); break;
+    case YOP_INT_NEG: err = push(f, YValueInt(-static_cast<int32_t>(w[1]))); break;
+    case YOP_INT_POS: err = push(f, YValueInt(static_cast<int32_t>(w[1]))); break;
+    case YOP_TRUE: err = push(f, YValueInt(1, DT_boolean)); break;
+    case YOP_FALSE: err = push(f, YValueInt(0, DT_boolean)); break;
+    case YOP_ATTR: err = push(f, YValueInt(static_cast<int32_t>(w[1]), DT_attribute)); break;
+    case YOP_OBJNULL: err = push(f, YValueId(0)); break;
+    case YOP_POP:
+        if (!needs(f, operand))
+            err = YPcodeError(f, 0, "internal eval error");
+        else
+            f->valueDepth = static_cast<uint16_t>(f->valueDepth - operand);
+        break;
+    case YOP_INDEX:
+        if (!needs(f, 2) || top(f)->type != DT_integer || top(f, 1)->type != DT_integer) {
+            err = YPcodeError(f, 0, "bad type combination");
+            break;
+        }
+        top(f, 1)->v.idx =
+            YIndex{static_cast<int16_t>(top(f, 1)->v.i), static_cast<int16_t>(top(f)->v.i)};
+        top(f, 1)->type = DT_index;
+        --f->valueDepth;
+        break;
+    case YOP_FAIL_PUSH:
+        err = pushExec(st, f, w[1], 1);
+        if (!err) ++f->handlers;
+        break;
+    case YOP_FAIL_POP:
+        popExec(st, f);
+        --f->handlers;
+        next = f->pc;
+        err = push(f, YValueInt(0, DT_boolean));
+        break;
+    case YOP_COMP:
+    case YOP_ARITH:
+    case YOP_LOGIC:
+        if (!needs(f, 2)) {
+            err = YPcodeError(f, 0, "internal eval error");
+            break;
+        }
+        if (top(f)->type == DT_integer && top(f, 1)->type == DT_integer) {
+            YValue* a = top(f, 1);
+            bool hit;
+            if (op == YOP_ARITH && intArith(operand, a->v.i, top(f)->v.i, &a->v.i)) {
+                --f->valueDepth;
+                break;
+            }
+            if (op == YOP_COMP && intCompare(operand, a->v.i, top(f)->v.i, &hit)) {
+                *a = YValueInt(hit, DT_boolean);
+                --f->valueDepth;
+                break;
+            }
+        }
+        err = op == YOP_COMP    ? YPcodeCompare(f, top(f, 1), top(f), operand)
+              : op == YOP_ARITH ? YPcodeArith(f, top(f, 1), top(f), operand)
+                                : YPcodeLogic(f, top(f, 1), top(f), operand);
+        if (!err) --f->valueDepth;
+        break;
+    case YOP_UNARY: err = needs(f, 1) ? YPcodeUnary(f, top(f), operand) : kEvalError; break;
+    case YOP_QINT_POS: err = push(f, YValueInt(static_cast<int32_t>(operand))); break;
+    case YOP_QINT_NEG: err = push(f, YValueInt(-static_cast<int32_t>(operand))); break;
+    case YOP_CASE: err = push(f, YValueInt(1, DT_boolean)); break;
+    case YOP_IN_SIMPLE:
+    case YOP_IN_RANGE: {
+        const unsigned n = op == YOP_IN_SIMPLE ? 1 : 2;
+        if (!needs(f, n + 2)) {
+            err = YPcodeError(f, 0, "internal eval error");
+            break;
+        }
+        YValue sel = *top(f, n + 1), hit;
+        bool in = true;
+        for (unsigned k = 0; k < n && in && !err; ++k) {
+            hit = sel;
+            const unsigned cmp = n == 1 ? 83 : k == 0 ? 86 : 82; // =, >=, <=
+            err = YPcodeCompare(f, &hit, top(f, n - 1 - k), cmp);
+            in = !err && hit.v.i;
+        }
+        if (err) break;
+        f->valueDepth = static_cast<uint16_t>(f->valueDepth - n);
+        if (in) {
+            top(f)->v.i = 0;
+            next = w[1];
+        }
+        break;
+    }
+    case YOP_OTHERWISE:
+        if (!needs(f, 1))
+            err = YPcodeError(f, 0, "internal eval error");
+        else if (!top(f)->v.i)
+            next = w[1];
+        break;
+    case YOP_INICALL: err = YPcodeIniCall(st, f, operand); break;
+    case YOP_EXECALL:
+        f->pc = static_cast<uint16_t>(next);
+        err = YPcodeExeCall(st, f, operand);
+        if (err == 1) return 1; // the callee's frame runs next
+        next = f->pc;
+        break;
+    case YOP_FINCALL: err = YPcodeFinCall(f, operand); break;
+    case YOP_GET: err = YPcodeGet(f, operand); break;
+    case YOP_SET:
+        err = YPcodeSet(f, operand, 0);
+        if (!err) --f->valueDepth;
+        break;
+    case YOP_N: err = YPcodeError(f, 0, "invalid context for 'n'"); break;
+    case YOP_SQL: err = YPcodeError(f, 0, "exec sql failed"); break;
+    case YOP_METHCALL: err = YPcodeMethCall(f, operand, w[1]); break;
+    case YOP_SETUP:
+        err = push(f, YSetupObject() ? YValueId(YSetupObject(), YObjectDatatype(YSetupObject()))
+                                     : YValueId(0));
+        break;
+    case YOP_THISEV:
+    case YOP_CLIPBOARD:
+    case YOP_SQLSUB:
+        err = YPcodeError(f, 0, "internal eval error"); // not served by this dispatcher
+        break;
+    default:
+        if (op >= YOP_BUILTIN_0 && op <= YOP_BUILTIN_0 + 8) {
+            const unsigned n = op - YOP_BUILTIN_0;
+            YValue result;
+            if (!needs(f, n)) {
+                err = YPcodeError(f, 0, "internal eval error");
+                break;
+            }
+            err = YPcodeServe.builtin(f, operand, n, top(f, n - 1) + (n ? 0 : 1), &result);
+            if (err) break;
+            f->valueDepth = static_cast<uint16_t>(f->valueDepth - n);
+            err = push(f, result);
+        } else if (op >= YOP_PAR_0 && op < YOP_PAR_0 + 8) {
+            err = YPcodePar(f, op - YOP_PAR_0, operand);
+        } else if (op == YOP_ERROR) {
+            err = YPcodeError(f, 0, "internal eval error");
+        } else {
+            err = YPcodeError(f, 0, "unknown pcode");
+        }
+    }
+    if (err) {
+        unwind(st, f, err);
+        return 0;
+    }
+    f->pc = static_cast<uint16_t>(next);
+    return 0;
+}

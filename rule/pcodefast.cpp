@@ -1,0 +1,104 @@
+// Preparing checked code for the dispatcher: the entry of each instruction start names
+// the instruction, or a combined instruction when a common sequence starts there and no
+// jump lands inside it. Rule code spends most of its steps in a few such sequences
+// (reading a local, an integer operand, an operator; a comparison and its branch; a
+// statement's store and the end of its block).
+#include <vector>
+
+#include "file/alloc.h"
+#include "rule/interp_int.h"
+#include "rule/pcodemap.h"
+
+using namespace yinterp;
+
+bool YPcodeCombining = true;
+
+namespace {
+
+struct Seq {
+    const YRuleCompiled* code;
+    const std::vector<uint8_t>& marks;
+
+    // The opcode of the instruction at word `at`, 0xFF when none starts there or a jump
+    // lands there (so that a sequence may not take it in).
+    unsigned inner(unsigned at) const {
+        if (at >= code->count || marks[at] != YPM_START) return 0xFF;
+        return YPcodeOp(code->words[at]);
+    }
+    bool localAccess(unsigned at) const { return isLocalPlace(YPcodeOperand(code->words[at])); }
+};
+
+// The words of a checked instruction.
+uint16_t instructionSize(const YRuleCompiled* code, unsigned pc) {
+    const YPcodeWord w = code->words[pc];
+    const unsigned op = YPcodeOp(w);
+    if (op == YOP_INICALL || op == YOP_FINCALL) return 2;
+    unsigned size = 1 + YPcodeOps[op].extra;
+    if (YPcodeOps[op].show[0] == YPcodeShow::Access)
+        size += YPcodeAccessKinds[YPcodeOperand(w)].extra;
+    if (op == YOP_SQL) size += YPcodeOperand(w); // the host variables' table
+    return static_cast<uint16_t>(size);
+}
+
+bool isBranch(unsigned op) {
+    return op == YOP_JMP_F || op == YOP_JMP_T;
+}
+
+// The combined instruction starting at `pc`, or its own opcode.
+uint8_t choose(const Seq& s, unsigned pc) {
+    const unsigned op = YPcodeOp(s.code->words[pc]);
+    if (!YPcodeCombining) return static_cast<uint8_t>(op);
+    switch (op) {
+    case YOP_GET:
+        if (!s.localAccess(pc)) return YOP_GET;
+        if (s.inner(pc + 1) == YOP_QINT_POS && s.inner(pc + 2) == YOP_ARITH) return XOP_GQARITH;
+        if (s.inner(pc + 1) == YOP_ARITH) return XOP_GARITH;
+        return XOP_GETL;
+    case YOP_QINT_POS:
+        if (s.inner(pc + 1) == YOP_ARITH) return XOP_QARITH;
+        if (s.inner(pc + 1) == YOP_COMP && isBranch(s.inner(pc + 2))) return XOP_QCOMPJ;
+        return YOP_QINT_POS;
+    case YOP_COMP:
+        if (isBranch(s.inner(pc + 1))) return XOP_COMPJ;
+        return YOP_COMP;
+    case YOP_SET:
+        if (!s.localAccess(pc)) return YOP_SET;
+        if (s.inner(pc + 1) == YOP_PP_POP) return XOP_SETPOP;
+        return XOP_SETL;
+    case YOP_SETFOR:
+        if (s.localAccess(pc) && s.inner(pc + 1) == YOP_FOR_1) return XOP_FORL;
+        return YOP_SETFOR;
+    case YOP_PP_POP:
+        if (s.inner(pc + 1) == YOP_GOTO) return XOP_POPGOTO;
+        return YOP_PP_POP;
+    case YOP_PP_PUSH:
+        if (s.inner(pc + 2) == YOP_GET && s.localAccess(pc + 2)) return XOP_PUSHGETL;
+        return YOP_PP_PUSH;
+    default: return static_cast<uint8_t>(op);
+    }
+}
+
+} // namespace
+
+int YPcodePrepare(YRuleCompiled* code, unsigned argCount, unsigned localCount) {
+    std::vector<uint8_t> marks;
+    code->checked = 2;
+    if (!YPcodeCheckMap(code, argCount, localCount, &marks)) return 0;
+    auto* steps = static_cast<YPcodeStep*>(YMemAlloc((code->count + 1u) * sizeof(YPcodeStep)));
+    if (!steps) {
+        code->checked = 0; // sound, but not prepared: asked again on the next run
+        return 0;
+    }
+    const Seq s{code, marks};
+    for (unsigned pc = 0; pc < code->count; ++pc)
+        steps[pc] =
+            marks[pc] & YPM_START
+                ? YPcodeStep{choose(s, pc), static_cast<uint8_t>(YPcodeOperand(code->words[pc])),
+                             instructionSize(code, pc)}
+                : YPcodeStep{YOP_ERROR, 0, 1};
+    steps[code->count] = YPcodeStep{XOP_END, 0, 0};
+    YMemFree(code->steps);
+    code->steps = steps;
+    code->checked = 1;
+    return 1;
+}

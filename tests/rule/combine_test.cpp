@@ -1,0 +1,125 @@
+// The dispatcher's fast path: combined instructions and the instructions it runs itself
+// act as the instructions would one by one (same results, same error reports and
+// listings, same limits), on their fast path and where they hand over to the full one;
+// and a rule that runs keeps its code while the rules it calls run.
+#include <string>
+
+#include "file/ffao.h"
+#include "interpfix.h"
+#include "rule/interp.h"
+#include "rule/rule.h"
+
+namespace {
+
+class CombineTest : public InterpTest {
+  protected:
+    void TearDown() override {
+        YPcodeCombining = true;
+        YPcodeServe = YPcodeServeDefault;
+        InterpTest::TearDown();
+    }
+    // The result and what the call wrote to the log, with instructions combined or not.
+    std::string RunWay(const std::string& rules, bool combining) {
+        YPcodeCombining = combining;
+        const size_t before = Log().size();
+        const std::string value = Run(rules);
+        return value + "\n" + Log().substr(before);
+    }
+};
+
+std::string body(const std::string& statements) {
+    return "rule anyvalue E()\n{\n    variable integer I := 5, Z := 0, N := 0;\n"
+           "    variable string S := \"ab\";\n    variable boolean B := true;\n    " +
+           statements + "\n}\n";
+}
+
+TEST_F(CombineTest, CombinedInstructionsActAsTheirSequences) {
+    const std::string helpers =
+        "rule integer Fib(integer N)\n{\n    if N < 2 then return N; endif\n"
+        "    return Fib(N - 1) + Fib(N - 2);\n}\n"
+        "rule Out(integer X output)\n{\n    X := X + 40;\n}\n"
+        "rule integer Dec(integer N)\n{\n    N := N - 1;\n    return N * 2;\n}\n";
+    const char* cases[] = {
+        // the fast path
+        "for N := 0 to 99 do Z := Z + N * 2 + 1; if N % 3 = 0 then Z := Z + 1; endif endfor "
+        "return Z;",
+        "return Fib(12);",
+        "while I < 10 do I := I + 1; endwhile return I;",
+        "if I >= 5 then return 1; elseif I < 0 then return 2; else return 3; endif",
+        "if 7 <> I then return I - 2147483647 - 3; endif return 0;",
+        "case I in 1 .. 4: return 1; in 5, 6: return 2; otherwise: return 3; endcase",
+        "return Dec(I) + Dec(-2147483647);",
+        "Out(I); return I;",
+        // handed over: errors inside a sequence, other datatypes, conversions
+        "return I / Z;",
+        "return I % 0;",
+        "I := I / 0; return I + 1;",
+        "S := S + \"c\"; return S;",
+        "I := \"x\"; return I;",
+        "if B = true then return S + \"!\"; endif return 0;",
+        "if S < \"b\" then return 1; endif return 2;",
+        "if I then return 1; endif return 2;",
+        "N := I + S; return N;",
+        "for N := 2147483646 to 2147483647 do Z := Z + 1; endfor return Z;",
+        "for N := 0 to 3 do S := S + \"x\"; endfor return S;",
+        "return -2147483647 - 1 / -1;",
+        "return (-2147483647 - 1) % -1;",
+    };
+    for (const char* c : cases) {
+        const std::string rules = helpers + body(c);
+        EXPECT_EQ(RunWay(rules, true), RunWay(rules, false)) << c;
+    }
+    // the stack limit holds where a combined instruction would need the room
+    for (const int depth : {62, 63, 64}) {
+        std::string e = "I";
+        for (int k = 1; k < depth; ++k) e = "1 + (" + e + ")";
+        const std::string rules = body("return " + e + ";");
+        EXPECT_EQ(RunWay(rules, true), RunWay(rules, false)) << depth;
+    }
+}
+
+// A stand-in builtin that throws away the compiled code of its rule's module while the
+// rules that called it run, and deletes the first of them.
+PK_ID victim = 0;
+int dropEverything(YPcodeFrame* f, unsigned, unsigned, YValue*, YValue* result) {
+    YRuleDropModuleCode(YIdModuleObject(f->rule));
+    if (victim) YObjectDelete(victim, 0, 1, 0, 0);
+    victim = 0;
+    *result = YValueInt(1);
+    return 0;
+}
+
+TEST_F(CombineTest, ARunningRuleKeepsItsCodeWhileItsCalleesRun) {
+    YPcodeServe.builtin = dropEverything;
+    std::vector<PK_ID> rules =
+        Rules("rule integer A()\n{\n    variable integer K := 2;\n    K := K + Callee();\n"
+              "    return K * 10;\n}\n"
+              "rule integer Callee()\n{\n    return length(\"abc\") + 1;\n}\n");
+    ASSERT_EQ(rules.size(), 2u) << ErrWin();
+    EXPECT_EQ(Call(rules[0]), "40");
+    EXPECT_EQ(Call(rules[0]), "40") << "compiled again after the drop";
+    victim = rules[0];
+    EXPECT_EQ(Call(rules[0]), "40") << "deleted while it ran: it ends first";
+    EXPECT_FALSE(YObjectIsLive(rules[0]));
+    EXPECT_EQ(YPcodeInterp.level, 0u);
+}
+
+// Rules calling each other deeply lock each rule often; the recursion limit, not the
+// object store's lock count, ends them.
+TEST_F(CombineTest, DeepRecursionThroughOtherRulesReachesTheLimit) {
+    std::vector<PK_ID> rules =
+        Rules("rule integer P(integer N)\n{\n    if N = 0 then return 0; endif\n"
+              "    return Q(N - 1) + 1;\n}\n"
+              "rule integer Q(integer N)\n{\n    if N = 0 then return 0; endif\n"
+              "    return P(N - 1) + 1;\n}\n");
+    ASSERT_EQ(rules.size(), 2u) << ErrWin();
+    EXPECT_EQ(Call(rules[0], {Int(999)}), "999");
+    EXPECT_EQ(FirstError(Log()), "");
+    EXPECT_EQ(YObjectLockCount(rules[0]), 0);
+    EXPECT_EQ(Call(rules[0], {Int(1000)}), "failed");
+    EXPECT_EQ(FirstError(Log()), "to many levels of rule recursion (1000)");
+    EXPECT_EQ(YObjectLockCount(rules[0]), 0);
+    EXPECT_EQ(YObjectLockCount(rules[1]), 0);
+}
+
+} // namespace
