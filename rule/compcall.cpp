@@ -57,27 +57,32 @@ void ycomp::methodCall(YRuleCompiler* c, uint16_t node) {
 }
 
 // SQL: the count, the statement's string-pool offset, where execution goes on, then a table
-// with the start of each host variable's store (in the order of the chain, which holds the
-// last variable first), then the stores; an input host expression gives its value instead
-// (SQLSUB SELF).
+// with the start of each host variable's store (entry n - 1 for host variable n, the n-th
+// written: the statement's placeholders name them so), then the stores in the order of the
+// chain, which holds the last variable first; an input host expression gives its value
+// instead (SQLSUB SELF).
 void ycomp::sqlStatement(YRuleCompiler* c, uint16_t node) {
-    const uint32_t count = field(c, node, 1) > 0xFF ? 0xFF : field(c, node, 1);
+    // Host variables past the 255 that the table can name get no store.
+    const uint32_t total = field(c, node, 1);
+    const uint32_t count = total > 0xFF ? 0xFF : total;
     const uint16_t at = here(c);
     emitWord(c, YOP_SQL, count, field(c, node, 3), node);
     YRuleEmit(c, 0, node);
     const uint16_t table = here(c);
     for (unsigned k = 0; k < count; ++k) YRuleEmit(c, 0, node);
     uint16_t host = child(c, node, 2);
-    for (unsigned k = 0; k < count && host && !c->failed; ++k) {
+    for (uint32_t number = total; number > 0 && host && !c->failed; --number) {
         if (kindOf(c, host) != YN_SQLHOST) {
             emit(c, YOP_ERROR, 0, host);
             break;
         }
-        patch(c, static_cast<uint16_t>(table + k), here(c));
-        // An input host expression, which cannot be assigned, hands its value.
-        if (!YRuleCompileStore(c, child(c, host, 1), YOP_SQLSUB)) {
-            expression(c, child(c, host, 1), false);
-            emit(c, YOP_SQLSUB, YAK_SELF, host);
+        if (number <= count) {
+            patch(c, static_cast<uint16_t>(table + number - 1), here(c));
+            // An input host expression, which cannot be assigned, hands its value.
+            if (!YRuleCompileStore(c, child(c, host, 1), YOP_SQLSUB)) {
+                expression(c, child(c, host, 1), false);
+                emit(c, YOP_SQLSUB, YAK_SELF, host);
+            }
         }
         host = child(c, host, 0);
     }

@@ -69,6 +69,8 @@ struct YPcodeFrame {
     int error; // the first error recorded in the frame
     uint16_t handlers;
     uint16_t callHead; // the head entry of the innermost call in preparation + 1, 0 none
+    uint8_t sqlMode;   // in a host variable's sub-block: 0 the value is read, 1 delivered
+    uint32_t sqlExtra; // in a sub-block: the row number that `n` gives
     YValue values[YPCODE_STACK];
     YPcodeExec exec[YPCODE_STACK];
     YPcodeParam params[YPCODE_STACK];
@@ -84,6 +86,8 @@ struct YPcodeState {
 };
 extern YPcodeState YPcodeInterp;
 
+constexpr uint8_t YPCODE_NO_SQL = 0xFF; // sqlMode outside SQL sub-blocks
+
 // Opens a frame for a rule call; 0 or the evaluation error.
 int YPcodePushFrame(YPcodeState* st, PK_ID rule, uint32_t argc, YValue* args, PK_Type expected,
                     YValue* result, void* callerData, bool precondition, bool trace,
@@ -95,6 +99,22 @@ int YPcodeRun(YPcodeState* st);
 int YPcodePopFrame(YPcodeState* st, int code);
 // Reports an evaluation error of a frame at a word index (0: the program counter).
 int YPcodeError(YPcodeFrame* f, unsigned at, const char* format, ...);
+
+// Runs the sub-block of host variable n (1..count) of the SQL instruction at the current
+// frame's program counter: with mode 0 the variable's value (an input expression's value)
+// goes to *result, with mode 1 *result is assigned to it (a void value assigns nothing);
+// `n` gives the extra word. 1 when the sub-block ran; 0 when there is no frame, n names
+// no host variable of the instruction (reported) or the execution stack is full.
+int YPcodeRunSubBlock(YPcodeState* st, uint64_t n, YValue* result, unsigned mode, uint32_t extra);
+// Assigns (mode 1) or reads (mode 0) a host variable's place in its sub-block and ends the
+// sub-block; 0 or the error.
+int YPcodeSqlStore(YPcodeState* st, YPcodeFrame* f, unsigned kind);
+
+// The rule debugger's stop point: hands the state to the debugger and gives its answer
+// (a frame mode, or 5: go on as before). A break requested from outside stops at the next
+// stop point.
+int YPcodeDebugHook(YPcodeState* st);
+extern bool YPcodeBreakRequest;
 
 // Runs a rule from outside (event rules, named rule calls): the this object, the arguments,
 // a result slot (a string result is a heap copy). 1 done, 0 failed.
@@ -128,6 +148,8 @@ int YPcodeGet(YPcodeFrame* f, unsigned kind);
 // Assigns the value that lies below the place's operands (and `below` further values) to the
 // place, and pops the operands; 0 or the error.
 int YPcodeSet(YPcodeFrame* f, unsigned kind, unsigned below);
+// The same with the value given (not on the stack): only the place's operands are popped.
+int YPcodeSetValue(YPcodeFrame* f, unsigned kind, const YValue* value);
 // Assigns a value to a place given by its kind, its words and its operands.
 int YPcodeStore(YPcodeFrame* f, unsigned kind, unsigned w1, unsigned w2, const YValue* value,
                 const YValue* object, const YValue* index);
@@ -163,6 +185,9 @@ struct YPcodeServices {
     int (*functionParams)(PK_ID function, uint8_t* types, uint8_t* directions, uint16_t* lengths);
     // Calls a bound function with prepared arguments; 0 when it is not bound.
     int (*invoke)(PK_ID function, unsigned count, YValue* args, YValue* result);
+    // Runs an SQL statement of a rule (its host variables through YPcodeRunSubBlock); 0
+    // when it failed.
+    int (*sql)(PK_ID rule, YPcodeState* st, const char* text);
 };
 extern YPcodeServices YPcodeServe;
 extern const YPcodeServices YPcodeServeDefault;

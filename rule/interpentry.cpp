@@ -3,6 +3,7 @@
 // functions until those layers serve the interpreter.
 #include <cstring>
 
+#include "binding/sqlbind.h"
 #include "file/alloc.h"
 #include "file/file.h"
 #include "object/slot.h"
@@ -29,7 +30,8 @@ int notBound(PK_ID, unsigned, YValue*, YValue*) {
 
 } // namespace
 
-const YPcodeServices YPcodeServeDefault = {noBuiltin, YPcodeMethod, noFunctionParams, notBound};
+const YPcodeServices YPcodeServeDefault = {noBuiltin, YPcodeMethod, noFunctionParams, notBound,
+                                           YSqlResolveHostVars};
 YPcodeServices YPcodeServe = YPcodeServeDefault;
 
 int YPcodeRunRule(PK_ID self, PK_ID* selfPlace, PK_ID rule, int argc, YValue* args,

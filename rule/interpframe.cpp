@@ -168,6 +168,8 @@ int YPcodePushFrame(YPcodeState* st, PK_ID rule, uint32_t argc, YValue* args, PK
     f->error = 0;
     f->handlers = 0;
     f->callHead = 0;
+    f->sqlMode = YPCODE_NO_SQL;
+    f->sqlExtra = 0;
     f->arenaMark = st->arenaTop;
     ++st->level;
     st->current = f;

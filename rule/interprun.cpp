@@ -129,6 +129,8 @@ int YPcodeRun(YPcodeState* st) {
 check:
     if (f->execDepth <= f->execBase) {
         f->valueDepth = static_cast<uint16_t>(sp);
+        // An SQL host variable's sub-block ends its run here; its frame goes on.
+        if (f->sqlMode != YPCODE_NO_SQL && st->level == start) return 0;
         const int err = YPcodePopFrame(st, f->error);
         if (st->level < start) return err;
         PK_ENTER();

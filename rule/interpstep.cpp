@@ -38,6 +38,32 @@ int iniFor(YPcodeFrame* f, bool stepped) {
     return push(f, YValueInt(1, DT_boolean));
 }
 
+// An SQL statement's text in the rule's string pool ("" when the offset is outside it).
+const char* sqlText(const YPcodeFrame* f, unsigned offset) {
+    const YRuleStrings& pool = f->locked->rule.strings;
+    if (!pool.bytes || offset >= pool.length) return "";
+    for (unsigned k = offset; k < pool.length; ++k)
+        if (!pool.bytes[k]) return pool.bytes + offset;
+    return ""; // not ended inside the pool
+}
+
+// A stop point of the rule debugger: a break requested from outside, a counted stop or a
+// stepping frame asks the debugger, whose answer (unless 5) becomes the frame's mode while
+// the outer frames run on normally.
+void debugStop(YPcodeState* st, YPcodeFrame* f, unsigned operand) {
+    if (!YRuleDebugLink) return;
+    if (YPcodeBreakRequest) {
+        YPcodeBreakRequest = false;
+        f->mode = 2;
+    } else if (operand == 0 && f->mode != 2 && f->mode != 3) {
+        return;
+    }
+    const int answer = YPcodeDebugHook(st);
+    if (answer == 5) return;
+    f->mode = static_cast<uint16_t>(answer);
+    for (unsigned k = 1; k < st->level; ++k) st->frames[k]->mode = 1;
+}
+
 } // namespace
 
 void yinterp::unwind(YPcodeState* st, YPcodeFrame* f, int err) {
@@ -67,8 +93,8 @@ int yinterp::step(YPcodeState* st, YPcodeFrame* f, unsigned pc) {
     int err = 0;
     f->pc = static_cast<uint16_t>(pc);
     switch (op) {
-    case YOP_NOP:
-    case YOP_BREAK: break; // no debugger is linked to this dispatcher
+    case YOP_NOP: break;
+    case YOP_BREAK: debugStop(st, f, operand); break;
     case YOP_INIFOR:
     case YOP_INIFOR_1: err = iniFor(f, op == YOP_INIFOR); break;
     case YOP_SETFOR: err = needs(f, 2) ? YPcodeSet(f, operand, 1) : kEvalError; break;
@@ -230,16 +256,24 @@ int yinterp::step(YPcodeState* st, YPcodeFrame* f, unsigned pc) {
         err = YPcodeSet(f, operand, 0);
         if (!err) --f->valueDepth;
         break;
-    case YOP_N: err = YPcodeError(f, 0, "invalid context for 'n'"); break;
-    case YOP_SQL: err = YPcodeError(f, 0, "exec sql failed"); break;
+    case YOP_N:
+        err = f->sqlMode == YPCODE_NO_SQL ? YPcodeError(f, 0, "invalid context for 'n'")
+                                          : push(f, YValueInt(static_cast<int32_t>(f->sqlExtra)));
+        break;
+    case YOP_SQL:
+        // The binding runs the host variables' sub-blocks, which come back here.
+        if (!YPcodeServe.sql(f->rule, st, sqlText(f, w[1])))
+            err = YPcodeError(f, 0, "exec sql failed");
+        next = w[2];
+        break;
     case YOP_METHCALL: err = YPcodeMethCall(f, operand, w[1]); break;
     case YOP_SETUP:
         err = push(f, YSetupObject() ? YValueId(YSetupObject(), YObjectDatatype(YSetupObject()))
                                      : YValueId(0));
         break;
+    case YOP_SQLSUB: err = YPcodeSqlStore(st, f, operand); break;
     case YOP_THISEV:
     case YOP_CLIPBOARD:
-    case YOP_SQLSUB:
         err = YPcodeError(f, 0, "internal eval error"); // not served by this dispatcher
         break;
     default:

@@ -223,14 +223,29 @@ int YPcodeStore(YPcodeFrame* f, unsigned kind, unsigned w1, unsigned w2, const Y
     return YPcodeError(f, 0, "internal eval error");
 }
 
-int YPcodeSet(YPcodeFrame* f, unsigned kind, unsigned below) {
+namespace {
+
+// Assigns a value (null: the one below the operands and `below` further values) to the
+// place at the program counter and pops the place's operands.
+int setPlace(YPcodeFrame* f, unsigned kind, unsigned below, const YValue* value) {
     const unsigned n = YPcodePlaceOperands(kind);
-    if (f->valueDepth < n + below + 1) return YPcodeError(f, 0, "internal eval error");
+    if (f->valueDepth < n + (value ? 0 : below + 1))
+        return YPcodeError(f, 0, "internal eval error");
     const YValue* object = n ? top(f) : nullptr;
     const YValue* index = n == 2 ? top(f, 1) : nullptr;
     const unsigned w1 = YPcodeAccessKinds[kind].extra ? word(f, 1) : 0;
     const unsigned w2 = YPcodeAccessKinds[kind].extra > 1 ? word(f, 2) : 0;
-    const int err = YPcodeStore(f, kind, w1, w2, top(f, n + below), object, index);
+    const int err = YPcodeStore(f, kind, w1, w2, value ? value : top(f, n + below), object, index);
     f->valueDepth = static_cast<uint16_t>(f->valueDepth - n);
     return err;
+}
+
+} // namespace
+
+int YPcodeSet(YPcodeFrame* f, unsigned kind, unsigned below) {
+    return setPlace(f, kind, below, nullptr);
+}
+
+int YPcodeSetValue(YPcodeFrame* f, unsigned kind, const YValue* value) {
+    return setPlace(f, kind, 0, value);
 }

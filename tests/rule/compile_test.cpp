@@ -208,9 +208,10 @@ TEST_F(CompileTest, EachFormGivesItsCode) {
          "0000 PP_PUSH [000E] | 0002 THIS | 0003 INICALL [0082] | 0004 NOP | 0005 PAR_0 VAR_1 | "
          "0006 PAR_1 CONST 1 [0001] | 0008 METHCALL [0002] :call [0000] | 000A FINCALL [0082] | "
          "000B NOP | 000C POP [0001] | 000D PP_POP"},
-        // The host variables' table holds the chain's order: the last written first.
+        // The host variables' table is in their order (the first written first), their
+        // stores in the chain's (the last written first).
         {"exec sql select a into :(A) from t where b = $(B + 1);",
-         "0000 PP_PUSH [000D] | 0002 SQL [0002] [0001] [000C] [0:7, 1:11] | 0007 GET VAR_1 | "
+         "0000 PP_PUSH [000D] | 0002 SQL [0002] [0001] [000C] [0:11, 1:7] | 0007 GET VAR_1 | "
          "0008 QINT_POS [0001] | 0009 ARITH + | 000A SQLSUB SELF | 000B SQLSUB VAR_0 | "
          "000C PP_POP"},
     };

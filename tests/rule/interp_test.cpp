@@ -480,3 +480,19 @@ TEST_F(InterpTest, OutputArgumentsGoBackToTheirPlaces) {
 }
 
 } // namespace
+
+namespace {
+
+// With the debugger link up, the rule stops at every statement; a break requested from
+// outside asks the debugger (none is linked: it lets the rule go on) and steps from there.
+TEST_F(InterpTest, StopPointsAskTheDebuggerAndGoOn) {
+    YRuleDebugLink = true;
+    YPcodeBreakRequest = true;
+    const std::string value = Eval("I * 2 + 1");
+    YRuleDebugLink = false;
+    EXPECT_EQ(value, "11");
+    EXPECT_FALSE(YPcodeBreakRequest) << "the request was taken";
+    YPcodeBreakRequest = false;
+}
+
+} // namespace
