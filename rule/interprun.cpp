@@ -86,7 +86,11 @@ int YPcodeRun(YPcodeState* st) {
     table[YOP_RETURN] = &&ret;
     table[YOP_GET] = &&get;
     table[YOP_FINCALL] = &&fincall;
+    table[YOP_INICALL] = &&inicall;
     for (unsigned n = 0; n < 8; ++n) table[YOP_PAR_0 + n] = &&par;
+    if (!YPcodeCombining) // every instruction in full, as the tests compare
+        for (void*& t : table) t = &&full;
+    table[XOP_END] = &&end;
 
     const uint16_t start = st->level;
     YPcodeFrame* f;
@@ -317,6 +321,28 @@ par : { // an argument value that its parameter takes as it is
     p.kind = YAK_SELF;
     p.word = p.word2 = 0;
     PK_NEXT(pc + 1);
+}
+inicall : { // a call of the running rule: its parameters as the frame holds them
+    const unsigned n = PK_OPERAND(0);
+    if (n > 8 || sp < 1 || vals[sp - 1].type != YDT_RULE || vals[sp - 1].v.id != f->rule ||
+        n != rule->argCount || (n && !rule->argFlags) || f->paramDepth + n + 1 > YPCODE_STACK)
+        goto full;
+    YPcodeParam* head = &f->params[f->paramDepth];
+    head->callee = f->rule;
+    head->type = 0;
+    head->count = static_cast<uint16_t>(n);
+    head->previous = f->callHead;
+    f->callHead = static_cast<uint16_t>(f->paramDepth + 1);
+    for (unsigned k = 0; k < n; ++k) {
+        YPcodeParam& p = head[1 + k];
+        p.callee = f->rule;
+        p.type = rule->argFlags[k] & 0x3F;
+        p.direction = static_cast<uint8_t>(rule->argFlags[k] >> 6);
+        p.length = 0;
+        p.kind = YAK_SELF;
+    }
+    f->paramDepth = static_cast<uint16_t>(f->paramDepth + n + 1);
+    PK_NEXT(pc + 2);
 }
 fincall : { // a call without output arguments to write back
     const unsigned n = PK_OPERAND(0) & 0x7F, head = f->callHead;

@@ -266,5 +266,6 @@ int YPcodeCheck(const YRuleCompiled* code, unsigned argCount, unsigned localCoun
 // starting there in one step (never across a jump target), and past the end a stop entry.
 // Sets `checked`; 1 sound, 0 damaged.
 int YPcodePrepare(YRuleCompiled* code, unsigned argCount, unsigned localCount);
-// Whether YPcodePrepare combines instructions (on; off, every instruction runs alone).
+// Whether YPcodePrepare combines instructions and the dispatcher takes its fast paths (on;
+// off, every instruction runs alone and in full: the tests compare the two).
 extern bool YPcodeCombining;

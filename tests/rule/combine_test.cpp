@@ -38,7 +38,8 @@ TEST_F(CombineTest, CombinedInstructionsActAsTheirSequences) {
         "rule integer Fib(integer N)\n{\n    if N < 2 then return N; endif\n"
         "    return Fib(N - 1) + Fib(N - 2);\n}\n"
         "rule Out(integer X output)\n{\n    X := X + 40;\n}\n"
-        "rule integer Dec(integer N)\n{\n    N := N - 1;\n    return N * 2;\n}\n";
+        "rule integer Dec(integer N)\n{\n    N := N - 1;\n    return N * 2;\n}\n"
+        "rule string Twice(string T)\n{\n    return T + T;\n}\n";
     const char* cases[] = {
         // the fast path
         "for N := 0 to 99 do Z := Z + N * 2 + 1; if N % 3 = 0 then Z := Z + 1; endif endfor "
@@ -50,6 +51,10 @@ TEST_F(CombineTest, CombinedInstructionsActAsTheirSequences) {
         "case I in 1 .. 4: return 1; in 5, 6: return 2; otherwise: return 3; endcase",
         "return Dec(I) + Dec(-2147483647);",
         "Out(I); return I;",
+        "return Fib(I) + Dec(I);",
+        "return Twice(S) + Twice(\"c\");",
+        "return Dec(\"x\");",
+        "return Dec(I, 2);",
         // handed over: errors inside a sequence, other datatypes, conversions
         "return I / Z;",
         "return I % 0;",
@@ -67,7 +72,9 @@ TEST_F(CombineTest, CombinedInstructionsActAsTheirSequences) {
     };
     for (const char* c : cases) {
         const std::string rules = helpers + body(c);
-        EXPECT_EQ(RunWay(rules, true), RunWay(rules, false)) << c;
+        const std::string combined = RunWay(rules, true);
+        EXPECT_EQ(combined.find("not read"), std::string::npos) << c << ": " << combined;
+        EXPECT_EQ(combined, RunWay(rules, false)) << c;
     }
     // the stack limit holds where a combined instruction would need the room
     for (const int depth : {62, 63, 64}) {
