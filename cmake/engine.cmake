@@ -19,6 +19,12 @@ add_library(pkengine STATIC ${PK_ENGINE_SOURCES} ${BISON_pkparser_OUTPUTS})
 target_include_directories(pkengine PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/include)
 target_include_directories(pkengine PRIVATE ${CMAKE_BINARY_DIR}/generated/file)
 pk_warnings(pkengine)
+# The rule dispatcher jumps from each instruction straight to the next; GCC would merge those
+# jumps back into one (cross-jumping), which predicts worse.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/rule/interprun.cpp PROPERTIES
+                                COMPILE_OPTIONS "-fno-crossjumping;-fno-gcse")
+endif()
 
 # Headless side of the seam: native tests and every unit-test program.
 file(GLOB PK_HEADLESS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/wsiheadless/*.cpp)
