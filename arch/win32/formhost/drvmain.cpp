@@ -1,0 +1,136 @@
+// The dialog server's real main: the configuration from the registry's base directory and
+// "quorcl.ini", the log, the arguments for the engine, the packet buffer, the link to the
+// host, then the driver; and the exit paths.
+#include "arch/win32/formhost/drvmain.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "arch/win32/formhost/drvargs.h"
+#include "arch/win32/formhost/drvlog.h"
+#include "arch/win32/formhost/panel.h"
+#include "arch/win32/formhost/pktmem.h"
+#include "arch/win32/formhost/tpklib.h"
+#include "server/pkdrv.h"
+#include "server/tcpclnt.h"
+#include "server/winreg.h"
+
+int clnt_state; // 0 not connected, 1 idle
+
+namespace {
+
+drv_config config;
+std::string ini_path;
+
+int error_box(const char* text) {
+    MessageBeep(MB_ICONHAND);
+    return MessageBoxA(nullptr, text, "Error", MB_OK | MB_ICONHAND);
+}
+
+profile_source ini_file() {
+    profile_source ini;
+    ini.text = [](const char* section, const char* key, const char* def, size_t size) {
+        std::vector<char> buf(size + 1, 0);
+        GetPrivateProfileStringA(section, key, def, buf.data(), DWORD(size), ini_path.c_str());
+        return std::string(buf.data());
+    };
+    ini.number = [](const char* section, const char* key, unsigned def) {
+        return unsigned(GetPrivateProfileIntA(section, key, INT(def), ini_path.c_str()));
+    };
+    return ini;
+}
+
+void log_lines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) drv_log(1, "%s", line.c_str());
+}
+
+} // namespace
+
+const drv_config& drv_configuration() {
+    return config;
+}
+
+int server_main(int argc, char** argv) {
+    drv_log_output out;
+    out.debug_output = [](const char* text) { OutputDebugStringA(text); };
+    out.status_line = panel_set_status;
+    out.error_box = error_box;
+    drv_log_set_output(out);
+
+    const char* base = get_base_directory();
+    if (!base) {
+        MessageBoxA(nullptr,
+                    "Unable to obtain configuration path.\n"
+                    "Please check the Quorvex Registry settings.",
+                    "Quorvex", MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    char path[1100];
+    std::snprintf(path, sizeof path, "%s\\%s", base, "quorcl.ini");
+    ini_path = path;
+    profile_source ini = ini_file();
+    config_read_server(config, ini);
+    if (!config.tpk_lib.empty()) put_tpklib(config.tpk_lib.c_str());
+    if (config.debug != 0 && !config.log_file.empty() && !drv_log_open(config.log_file.c_str())) {
+        MessageBeep(MB_ICONEXCLAMATION);
+        MessageBoxA(nullptr, "Unable to open log file.\nLogging disabled.", "Error",
+                    MB_OK | MB_ICONWARNING);
+    }
+    drv_set_trace_level(config.debug);
+    log_lines(config_listing(config, put_tpklib(nullptr)));
+
+    start_options opts;
+    if (scan_start_options(argc, argv, opts) == scan_status::bad_connect) {
+        drv_error("Bad -connect argument.\nArgument syntax is host:port");
+        return 0;
+    }
+    if (!opts.section.empty()) {
+        drv_log(1, "Application configuration, section = %s:", opts.section.c_str());
+        config_read_application(config, ini, opts.section.c_str());
+        if (!config.tpk_lib.empty()) put_tpklib(config.tpk_lib.c_str());
+        drv_set_trace_level(config.debug);
+        log_lines(config_listing_application(config, put_tpklib(nullptr)));
+    }
+    const std::string& host = opts.connect ? opts.host : config.host;
+    const std::string& port = opts.connect ? opts.port : config.service;
+    if (host.empty() || port.empty()) {
+        drv_error("Don't know how to connect client\n"
+                  "You must give a -connect host:port argument");
+        return 0;
+    }
+    if (!packet_memory_alloc(drv_packet_memory(), config.mem_sz)) {
+        drv_error("Memory allocation failed");
+        return 0;
+    }
+    clnt_state = 0;
+    drv_status("Connecting to %s:%s", host.c_str(), port.c_str());
+    if (clnt_connect(GetModuleHandleA(nullptr), panel_window(), host.c_str(), port.c_str(),
+                     drv_trace_level()) != 1)
+        return 0;
+    clnt_state = 1;
+    drv_status("Connected to %s:%s", host.c_str(), port.c_str());
+    std::atexit(cleanup);
+    pkdrv_setup(&argc, &argv, config.charset.c_str());
+    pkdrv_main();
+    clnt_disconnect();
+    pkdrv_kill();
+}
+
+void pkdrv_kill() {
+    drv_log(1, "pkdrv_kill()");
+    std::exit(15);
+}
+
+void cleanup() {
+    static bool done;
+    drv_log(1, "cleanup()");
+    if (done) return;
+    done = true;
+    clnt_abort();
+    pkdrv_cleanup();
+    panel_close();
+}

@@ -1,0 +1,30 @@
+# formhost: the portable core of its start-up and link (every tree: the native tests use
+# it) and, in the Windows trees, the program. The request driver plugs in through
+# server/pkdrv.h; until it is built the program links server/pkdrv_stub.cpp.
+
+set(PK_FORMHOST_DIR ${CMAKE_SOURCE_DIR}/arch/win32/formhost)
+if(WIN32)
+    set(PK_TCPSOCK ${CMAKE_SOURCE_DIR}/server/tcpsock_win32.cpp)
+else()
+    set(PK_TCPSOCK ${CMAKE_SOURCE_DIR}/server/tcpsock_posix.cpp)
+endif()
+add_library(formhostcore STATIC
+    ${PK_FORMHOST_DIR}/drvlog.cpp ${PK_FORMHOST_DIR}/drvconf.cpp ${PK_FORMHOST_DIR}/drvargs.cpp
+    ${PK_FORMHOST_DIR}/tpklib.cpp ${PK_FORMHOST_DIR}/pktmem.cpp
+    ${CMAKE_SOURCE_DIR}/server/tcpclnt.cpp ${PK_TCPSOCK})
+target_include_directories(formhostcore PUBLIC ${CMAKE_SOURCE_DIR})
+if(WIN32)
+    target_link_libraries(formhostcore PUBLIC pkserver_win32 ws2_32)
+endif()
+pk_warnings(formhostcore)
+
+if(WIN32)
+    add_executable(formhost WIN32 ${PK_FORMHOST_DIR}/panel.cpp ${PK_FORMHOST_DIR}/drvmain.cpp
+                                  ${CMAKE_SOURCE_DIR}/server/pkdrv_stub.cpp)
+    # Resources apart: windres takes none of the compiler's warning options.
+    add_library(formhost_res OBJECT ${PK_FORMHOST_DIR}/formhost.rc)
+    target_include_directories(formhost_res PRIVATE ${CMAKE_SOURCE_DIR} ${PK_FORMHOST_DIR})
+    target_sources(formhost PRIVATE $<TARGET_OBJECTS:formhost_res>)
+    target_link_libraries(formhost PRIVATE formhostcore ddeclnt_formhost pkserver_win32 ws2_32)
+    pk_warnings(formhost)
+endif()

@@ -1,0 +1,350 @@
+#!/usr/bin/env python3
+"""End-to-end test of formhost.exe under wine64, inside the harness of scripts/wine-env.sh
+(WINEPREFIX, DISPLAY and WINE64 set). Each case writes quorcl.ini, sets (or removes) the
+registry value that names its folder, starts formhost.exe and checks what it does: a test
+host on loopback takes its connection, message boxes are answered from outside with
+xdotool, and the log file and the exit code tell the rest. While the box of a refused
+connection is up, the status window is shown through its tray icon's message and
+photographed, and in another run closed with "Abort Program"."""
+
+import argparse
+import os
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import time
+
+FAILURES = []
+PANEL = "Quorvex Form Host - Release 1.0"
+REG_KEY = r"HKCU\Software\Zelmarin\Quorvex\DLG\Directories"
+
+
+def check(cond, what):
+    print(("ok   " if cond else "FAIL ") + what, flush=True)
+    if not cond:
+        FAILURES.append(what)
+
+
+def winpath(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def xdo(*args):
+    r = subprocess.run(["xdotool", *args], capture_output=True, text=True)
+    return r.stdout.split()
+
+
+def visible(title):
+    return xdo("search", "--onlyvisible", "--name", "^" + re.escape(title) + "$")
+
+
+def press_default(box):
+    """Activates the box with a click on its caption, then presses Return."""
+    geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", box], capture_output=True,
+                         text=True).stdout
+    g = dict(line.split("=") for line in geo.split() if "=" in line)
+    if "X" in g:
+        x, y = int(g["X"]) + int(g["WIDTH"]) // 3, int(g["Y"]) + 8
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"],
+                       capture_output=True)
+    subprocess.run(["xdotool", "windowfocus", "--sync", box], capture_output=True)
+    subprocess.run(["xdotool", "key", "--window", box, "Return"], capture_output=True)
+    subprocess.run(["xdotool", "key", "Return"], capture_output=True)
+
+
+def answer_box(title, what, timeout=30):
+    """Waits for a visible window with this title and presses its default button."""
+    end = time.time() + timeout
+    while time.time() < end:
+        found = visible(title)
+        if found:
+            box = found[0]
+            time.sleep(0.3)
+            for _ in range(3):
+                press_default(box)
+                gone_by = time.time() + 5
+                while time.time() < gone_by and box in visible(title):
+                    time.sleep(0.2)
+                if box not in visible(title):
+                    break
+            check(box not in visible(title), f"box {title!r} answered: {what}")
+            return True
+        time.sleep(0.2)
+    check(False, f"box {title!r} appeared: {what}")
+    return False
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Case:
+    def __init__(self, opts, name):
+        self.opts = opts
+        self.name = name
+        self.dir = os.path.join(opts.work, name)
+        os.makedirs(self.dir)
+        self.log = os.path.join(self.dir, "formhost.log")
+
+    def ini(self, server, more=""):
+        text = "[FormHost]\n" + server.replace("{log}", winpath(self.log)) + "\n" + more
+        with open(os.path.join(self.dir, "quorcl.ini"), "w") as f:
+            f.write(text.replace("\n", "\r\n"))
+
+    def registry(self, present=True):
+        wine = os.environ["WINE64"]
+        if present:
+            cmd = ["reg", "add", REG_KEY, "/v", "BaseDirectory", "/t", "REG_SZ", "/d",
+                   winpath(self.dir), "/f"]
+        else:
+            cmd = ["reg", "delete", REG_KEY, "/v", "BaseDirectory", "/f"]
+        subprocess.run([wine, *cmd], capture_output=True, timeout=120)
+
+    def start(self, *args, debugstr=False):
+        env = {k: v for k, v in os.environ.items() if k != "TPKLIB"}
+        if debugstr:
+            env["WINEDEBUG"] = "-all,+debugstr"
+        self.out = open(os.path.join(self.dir, "wine.out"), "w")
+        self.proc = subprocess.Popen([os.environ["WINE64"], self.opts.exe, *args], env=env,
+                                     stdout=self.out, stderr=self.out, stdin=subprocess.DEVNULL)
+
+    def finish(self, code, timeout=60):
+        try:
+            rc = self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            rc = "still running"
+        self.out.close()
+        check(rc == code, f"{self.name}: exit code {code} ({rc})")
+
+    def log_text(self):
+        if not os.path.exists(self.log):
+            return ""
+        return open(self.log, errors="replace").read().replace("\r\n", "\n")
+
+
+class Listener:
+    """The test host: takes one connection and reads until formhost ends it."""
+
+    def __init__(self):
+        self.sock = socket.socket()
+        self.sock.bind(("127.0.0.1", 0))
+        self.sock.listen(1)
+        self.sock.settimeout(90)
+        self.port = self.sock.getsockname()[1]
+
+    def serve(self):
+        """Accepts; returns (bytes received, 'eof' or 'reset') once the peer ends."""
+        try:
+            conn, _ = self.sock.accept()
+        except socket.timeout:
+            return None, "no connection"
+        conn.settimeout(60)
+        data = b""
+        end = "eof"
+        try:
+            while True:
+                got = conn.recv(4096)
+                if not got:
+                    break
+                data += got
+        except ConnectionResetError:
+            end = "reset"
+        except socket.timeout:
+            end = "timeout"
+        conn.close()
+        self.sock.close()
+        return data, end
+
+
+SERVER = """Debug=3
+LogFile={log}
+MemSz=1000
+DlgPath=c:\\dlg\\
+TpkLib=c:\\lib;%TPKLIB%
+HelpDDETimeout=5000
+"""
+
+
+def connects(opts):
+    c = Case(opts, "connect")
+    c.ini(SERVER, "[app]\nDefaultsFile=app.qv\nMemSz=99\nLogFile=other.log\n")
+    c.registry()
+    host = Listener()
+    c.start("-connect", f"127.0.0.1:{host.port}", "-config", "app", "x")
+    data, end = host.serve()
+    check(data == b"" and end == "eof", f"connect: host sees an orderly end, no bytes ({end})")
+    c.finish(15)
+    log = c.log_text()
+    for line in ["Configuration:", "Debug          = 3", "MemSz          = 4096",
+                 "HelpDDETimeout = 15000", "DlgPath        = c:\\dlg", "TpkLib         = c:\\lib;",
+                 "Application configuration, section = app:", "DefaultsFile   = app.qv",
+                 "LogFile        = other.log",
+                 f"!! Status: Connecting to 127.0.0.1:{host.port}",
+                 "WINSOCK.DLL initialized successfully", " Version      : 1.1",
+                 f"!! Status: Connected to 127.0.0.1:{host.port}",
+                 "pkdrv_setup(): no request driver in this build", "pkdrv_kill()", "cleanup()"]:
+        check(line + "\n" in log, f"connect: log line {line!r}")
+    check(re.search(r"^Connected to 127\.0\.0\.1 on port \d+$", log, re.M) is not None,
+          "connect: log line 'Connected to 127.0.0.1 on port N'")
+    check(log.count("MemSz") == 1, "connect: the application listing has no MemSz")
+
+
+def connects_from_ini(opts):
+    """Host and Service of the ini file; the application section's Debug turns the log on,
+    but the log file is only opened for [FormHost]'s: lines go to the debugger output."""
+    c = Case(opts, "ini-host")
+    host = Listener()
+    c.ini(f"Host=127.0.0.1\nService={host.port}\nLogFile={{log}}\n", "[app]\nDebug=2\n")
+    c.registry()
+    c.start("-config", "app", debugstr=True)
+    data, end = host.serve()
+    check(data == b"" and end == "eof", f"ini Host/Service: connected ({end})")
+    c.finish(15)
+    check(not os.path.exists(c.log), "ini Host/Service: no log file with [FormHost] Debug 0")
+    out = open(os.path.join(c.dir, "wine.out"), errors="replace").read()
+    check("Connected to 127.0.0.1:%d" % host.port in out,
+          "ini Host/Service: log lines on the debugger output")
+
+
+def log_file_refused(opts):
+    c = Case(opts, "bad-log")
+    host = Listener()
+    c.ini(f"Debug=1\nLogFile={winpath(os.path.join(c.dir, 'no', 'such', 'x.log'))}\n")
+    c.registry()
+    c.start("-connect", f"127.0.0.1:{host.port}")
+    answer_box("Error", "Unable to open log file (then goes on)")
+    data, end = host.serve()
+    check(end == "eof", f"bad log file: still connects ({end})")
+    c.finish(15)
+
+
+def failures(opts):
+    closed = free_port()
+    cases = [
+        ("no-connect", SERVER, [], "Don't know how to connect client\n"
+         "You must give a -connect host:port argument"),
+        ("connect-last", SERVER, ["x", "-connect"], "Don't know how to connect client\n"),
+        ("bad-connect", SERVER, ["-connect", "h"],
+         "Bad -connect argument.\nArgument syntax is host:port"),
+        ("port-65537", SERVER, ["-connect", "127.0.0.1:65537"], "65537: Invalid port number."),
+        ("port-0", SERVER, ["-connect", "127.0.0.1:0"], "0: Invalid port number."),
+        ("bad-address", SERVER, ["-connect", "1.2.3.4.5:7000"], "1.2.3.4.5: Invalid host address."),
+        ("huge-memsz", SERVER.replace("MemSz=1000", "MemSz=4294967200"),
+         ["-connect", "127.0.0.1:7000"],
+         "Memory allocation failed"),
+        ("refused", SERVER, ["-connect", f"127.0.0.1:{closed}"],
+         f"Unable to connect remote host.\n Host = 127.0.0.1, Service = {closed}\n"
+         " error 10061: [10061] Connection refused"),
+    ]
+    for name, server, args, message in cases:
+        c = Case(opts, name)
+        c.ini(server)
+        c.registry()
+        c.start(*args)
+        if name == "refused":
+            wait_visible("Error")
+            status_window(opts, c)
+        answer_box("Error", name)
+        c.finish(0)
+        check("!!Error: " + message in c.log_text(), f"{name}: logged {message!r}")
+
+
+def abort_program(opts):
+    """"Abort Program" while the box of a refused connection is up: confirmed, the status
+    window closes, and the quit message ends the box and the program with code 0."""
+    c = Case(opts, "abort")
+    c.ini(SERVER)
+    c.registry()
+    c.start("-connect", f"127.0.0.1:{free_port()}")
+    wait_visible("Error")
+    r = subprocess.run([os.environ["WINE64"], opts.panel, "abort"], capture_output=True,
+                       timeout=60)
+    check(r.returncode == 0, "abort: the status window was found")
+    answer_box("Warning", "This will terminate your Application")
+    c.finish(0, timeout=30)
+    check(not visible("Error"), "abort: the error box went with the program")
+
+
+def no_registry(opts):
+    c = Case(opts, "no-registry")
+    c.registry(present=False)
+    c.start("-connect", "127.0.0.1:7000")
+    answer_box("Quorvex", "no BaseDirectory")
+    answer_box("Quorvex", "no configuration path")
+    c.finish(0)
+
+
+def wait_visible(title, timeout=30):
+    end = time.time() + timeout
+    while time.time() < end and not visible(title):
+        time.sleep(0.2)
+
+
+def status_window(opts, case):
+    check(not visible(PANEL), "status window hidden while the tray icon stands")
+    r = subprocess.run([os.environ["WINE64"], opts.panel, "show"], capture_output=True,
+                       timeout=60)
+    check(r.returncode == 0, "tray click reached the status window")
+    wait_visible(PANEL, 10)
+    found = visible(PANEL)
+    check(bool(found), "status window shown by a click on the tray icon")
+    if not found or not opts.screenshot:
+        return
+    time.sleep(1)
+    png = os.path.join(opts.work, "formhost-status.png")
+    subprocess.run(["bash", opts.screenshot, png], check=True)
+    xwd = subprocess.run(["xwd", "-root", "-silent"], capture_output=True, check=True).stdout
+    pnm = subprocess.run(["xwdtopnm"], input=xwd, capture_output=True).stdout
+    data = subprocess.run(["pnmdepth", "255"], input=pnm, capture_output=True).stdout
+    m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+    w, h = int(m.group(1)), int(m.group(2))
+    pixels = data[m.end():]
+    geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", found[0]],
+                         capture_output=True, text=True).stdout
+    g = dict(line.split("=") for line in geo.split())
+    x0, y0, ww, wh = int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+    dark = 0
+    colours = set()
+    for y in range(max(y0, 0), min(y0 + wh, h)):
+        row = pixels[(y * w) * 3:(y * w + w) * 3]
+        for x in range(max(x0, 0), min(x0 + ww, w)):
+            px = row[x * 3:x * 3 + 3]
+            colours.add(px)
+            dark += sum(px) < 150
+    area = max(ww * wh, 1)
+    check(500 < dark < area // 4 and len(colours) > 4,
+          f"status window paints ({dark} dark of {area} pixels, {len(colours)} colours; {png})")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--exe", required=True)
+    ap.add_argument("--panel", required=True)
+    ap.add_argument("--work", required=True)
+    ap.add_argument("--screenshot")
+    opts = ap.parse_args()
+    for var in ("WINEPREFIX", "DISPLAY", "WINE64"):
+        if not os.environ.get(var):
+            sys.exit(f"{var} is not set: run inside the wine harness (scripts/wine-env.sh)")
+    shutil.rmtree(opts.work, ignore_errors=True)
+    os.makedirs(opts.work)
+    connects(opts)
+    connects_from_ini(opts)
+    log_file_refused(opts)
+    failures(opts)
+    abort_program(opts)
+    no_registry(opts)
+    if FAILURES:
+        print(f"{len(FAILURES)} checks failed")
+        return 1
+    print("all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
