@@ -11,9 +11,11 @@ target_include_directories(spawncore PUBLIC ${CMAKE_SOURCE_DIR})
 pk_warnings(spawncore)
 
 if(WIN32)
-    # The Win32 helpers formhost shares (registry, WinSock error texts, blocking hook).
+    # The Win32 helpers formhost shares (registry, WinSock error texts, blocking hook, tray
+    # icon).
     add_library(pkserver_win32 STATIC ${CMAKE_SOURCE_DIR}/server/winreg.cpp
-                ${CMAKE_SOURCE_DIR}/server/wserr.cpp ${CMAKE_SOURCE_DIR}/server/wsblock.cpp)
+                ${CMAKE_SOURCE_DIR}/server/wserr.cpp ${CMAKE_SOURCE_DIR}/server/wsblock.cpp
+                ${CMAKE_SOURCE_DIR}/server/trayicon.cpp)
     target_include_directories(pkserver_win32 PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(pkserver_win32 PUBLIC ws2_32)
     pk_warnings(pkserver_win32)

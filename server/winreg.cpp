@@ -45,3 +45,17 @@ const char* get_base_directory() {
     }
     return base_directory;
 }
+
+const char* config_file_path() {
+    static char path[1100];
+    const char* base = get_base_directory();
+    if (!base) {
+        MessageBoxA(nullptr,
+                    "Unable to obtain configuration path.\n"
+                    "Please check the Quorvex Registry settings.",
+                    "Quorvex", MB_OK | MB_ICONINFORMATION);
+        return nullptr;
+    }
+    std::snprintf(path, sizeof path, "%s\\%s", base, "quorcl.ini");
+    return path;
+}

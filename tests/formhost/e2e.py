@@ -16,24 +16,11 @@ import subprocess
 import sys
 import time
 
-FAILURES = []
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from e2e_common import check, free_port, summary, winpath, xdo  # noqa: E402
+
 PANEL = "Quorvex Form Host - Release 1.0"
 REG_KEY = r"HKCU\Software\Zelmarin\Quorvex\DLG\Directories"
-
-
-def check(cond, what):
-    print(("ok   " if cond else "FAIL ") + what, flush=True)
-    if not cond:
-        FAILURES.append(what)
-
-
-def winpath(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
-def xdo(*args):
-    r = subprocess.run(["xdotool", *args], capture_output=True, text=True)
-    return r.stdout.split()
 
 
 def visible(title):
@@ -74,12 +61,6 @@ def answer_box(title, what, timeout=30):
         time.sleep(0.2)
     check(False, f"box {title!r} appeared: {what}")
     return False
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 class Case:
@@ -339,11 +320,7 @@ def main():
     failures(opts)
     abort_program(opts)
     no_registry(opts)
-    if FAILURES:
-        print(f"{len(FAILURES)} checks failed")
-        return 1
-    print("all checks passed")
-    return 0
+    return summary()
 
 
 if __name__ == "__main__":

@@ -17,24 +17,10 @@ import subprocess
 import sys
 import time
 
-FAILURES = []
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from e2e_common import check, free_port, summary, winpath, xdo  # noqa: E402
+
 TITLE = "Quorvex Spawn Host"
-
-
-def check(cond, what):
-    print(("ok   " if cond else "FAIL ") + what, flush=True)
-    if not cond:
-        FAILURES.append(what)
-
-
-def winpath(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 class Host:
@@ -86,11 +72,6 @@ class Host:
 
     def request(self, kind, data, src="127.0.0.1"):
         return self.raw(self.packet(kind, data), src)
-
-
-def xdo(*args):
-    r = subprocess.run(["xdotool", *args], capture_output=True, text=True)
-    return r.stdout.split()
 
 
 def visible_windows():
@@ -413,11 +394,7 @@ def main():
             proc.wait(timeout=20)
         except subprocess.TimeoutExpired:
             proc.kill()
-    if FAILURES:
-        print(f"{len(FAILURES)} checks failed")
-        return 1
-    print("all checks passed")
-    return 0
+    return summary()
 
 
 if __name__ == "__main__":

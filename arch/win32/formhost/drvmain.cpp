@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -61,16 +60,8 @@ int server_main(int argc, char** argv) {
     out.error_box = error_box;
     drv_log_set_output(out);
 
-    const char* base = get_base_directory();
-    if (!base) {
-        MessageBoxA(nullptr,
-                    "Unable to obtain configuration path.\n"
-                    "Please check the Quorvex Registry settings.",
-                    "Quorvex", MB_OK | MB_ICONINFORMATION);
-        return 0;
-    }
-    char path[1100];
-    std::snprintf(path, sizeof path, "%s\\%s", base, "quorcl.ini");
+    const char* path = config_file_path();
+    if (!path) return 0;
     ini_path = path;
     profile_source ini = ini_file();
     config_read_server(config, ini);

@@ -5,22 +5,20 @@
 #include <shellapi.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "arch/win32/formhost/drvmain.h"
 #include "arch/win32/formhost/resource.h"
 #include "server/ddeclnt.h"
+#include "server/trayicon.h"
 
 namespace {
 
 HINSTANCE panel_instance;
 HWND panel;
-bool tray_added;
-NOTIFYICONDATAA tray;
+TrayIcon tray;
 
 void tray_delete() {
-    if (tray_added) Shell_NotifyIconA(NIM_DELETE, &tray);
-    tray_added = false;
+    tray_icon_remove(&tray);
 }
 
 } // namespace
@@ -34,18 +32,9 @@ int panel_init(HINSTANCE instance, HINSTANCE previous) {
         return 0;
     }
     SetClientParent(panel);
-    HICON icon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_TRAY));
-    if (!icon) return 1;
-    tray = NOTIFYICONDATAA{};
-    tray.cbSize = sizeof tray;
-    tray.hWnd = panel;
-    tray.uID = IDI_TRAY;
-    tray.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    tray.uCallbackMessage = WM_PANEL_TRAY;
-    tray.hIcon = icon;
-    std::strncpy(tray.szTip, "Quorvex Form Host", sizeof tray.szTip - 1);
-    tray_added = Shell_NotifyIconA(NIM_ADD, &tray) != FALSE;
-    if (tray_added) ShowWindow(panel, SW_HIDE);
+    if (!tray_icon_add(&tray, panel, instance, IDI_TRAY, WM_PANEL_TRAY, "Quorvex Form Host"))
+        return 1;
+    ShowWindow(panel, SW_HIDE);
     return 1;
 }
 
@@ -71,7 +60,7 @@ INT_PTR CALLBACK panel_dlg_proc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam
         return FALSE;
     case WM_COMMAND:
         if (LOWORD(wparam) == IDOK) {
-            ShowWindow(dlg, tray_added ? SW_HIDE : SW_SHOWMINIMIZED);
+            ShowWindow(dlg, tray.added ? SW_HIDE : SW_SHOWMINIMIZED);
             return TRUE;
         }
         if (LOWORD(wparam) == IDCANCEL) {
@@ -86,7 +75,7 @@ INT_PTR CALLBACK panel_dlg_proc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam
             SendMessageA(dlg, WM_CLOSE, 0, 0);
             return TRUE;
         }
-        if ((wparam & 0xFFF0) == SC_MINIMIZE && tray_added) {
+        if ((wparam & 0xFFF0) == SC_MINIMIZE && tray.added) {
             ShowWindow(dlg, SW_HIDE);
             return TRUE;
         }

@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 
 #include "arch/win32/spawnhost/log.h"
 #include "arch/win32/spawnhost/sockserv.h"
@@ -14,16 +13,8 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int show) {
     g_instance = instance;
-    const char* base = get_base_directory();
-    if (!base) {
-        MessageBoxA(nullptr,
-                    "Unable to obtain configuration path.\n"
-                    "Please check the Quorvex Registry settings.",
-                    "Quorvex", MB_OK | MB_ICONINFORMATION);
-        return 0;
-    }
-    char ini_path[1100];
-    std::snprintf(ini_path, sizeof ini_path, "%s\\%s", base, "quorcl.ini");
+    const char* ini_path = config_file_path();
+    if (!ini_path) return 0;
     dde_trace_hook = srv_dde_trace;
     read_config(ini_path, "spawnhost");
     log_module_path("starting");

@@ -3,37 +3,21 @@
 
 #include <windows.h>
 
-#include <shellapi.h>
-
-#include <cstring>
-
 #include "arch/win32/spawnhost/spawnhost.h"
+#include "server/trayicon.h"
 
 namespace {
-bool tray_added;
-NOTIFYICONDATAA tray_data;
+TrayIcon tray;
 } // namespace
 
 bool tray_add(HWND hwnd, HINSTANCE instance) {
-    HICON icon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_TRAY));
-    if (!icon) return false;
-    tray_data = NOTIFYICONDATAA{};
-    tray_data.cbSize = sizeof tray_data;
-    tray_data.hWnd = hwnd;
-    tray_data.uID = IDI_TRAY;
-    tray_data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    tray_data.uCallbackMessage = WM_TRAY_NOTIFY;
-    tray_data.hIcon = icon;
-    std::strncpy(tray_data.szTip, "Quorvex Spawn Host", sizeof tray_data.szTip - 1);
-    tray_added = Shell_NotifyIconA(NIM_ADD, &tray_data) != FALSE;
-    return tray_added;
+    return tray_icon_add(&tray, hwnd, instance, IDI_TRAY, WM_TRAY_NOTIFY, "Quorvex Spawn Host");
 }
 
 void tray_remove() {
-    if (tray_added) Shell_NotifyIconA(NIM_DELETE, &tray_data);
-    tray_added = false;
+    tray_icon_remove(&tray);
 }
 
 bool tray_exists() {
-    return tray_added;
+    return tray.added;
 }
