@@ -24,6 +24,9 @@ enum FastOp : uint8_t {
     XOP_SETL,            // SET local
     XOP_POPGOTO,         // PP_POP, GOTO target (when the block ends right before the GOTO)
     XOP_PUSHGETL,        // PP_PUSH target, GET local
+    XOP_PUSHGQARITH,     // PP_PUSH target, GET local, QINT_POS k, ARITH op
+    XOP_ARITHQ,          // ARITH op, QINT_POS k, ARITH op
+    XOP_QARITHSETPOP,    // QINT_POS k, ARITH op, SET local, PP_POP
     XOP_COUNT
 };
 static_assert(XOP_COUNT <= 256);

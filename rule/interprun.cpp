@@ -73,6 +73,9 @@ int YPcodeRun(YPcodeState* st) {
     table[XOP_FORL] = &&forl;
     table[XOP_POPGOTO] = &&popgoto;
     table[XOP_PUSHGETL] = &&pushgetl;
+    table[XOP_PUSHGQARITH] = &&pushgqarith;
+    table[XOP_ARITHQ] = &&arithq;
+    table[XOP_QARITHSETPOP] = &&qarithsetpop;
     table[YOP_QINT_POS] = &&qint;
     table[YOP_ARITH] = &&arith;
     table[YOP_COMP] = &&comp;
@@ -87,6 +90,7 @@ int YPcodeRun(YPcodeState* st) {
     table[YOP_GET] = &&get;
     table[YOP_FINCALL] = &&fincall;
     table[YOP_INICALL] = &&inicall;
+    table[YOP_EXECALL] = &&execall;
     for (unsigned n = 0; n < 8; ++n) table[YOP_PAR_0 + n] = &&par;
     if (!YPcodeCombining) // every instruction in full, as the tests compare
         for (void*& t : table) t = &&full;
@@ -258,6 +262,52 @@ pushgetl : {
     sp = depth + 1;
     PK_NEXT(pc + 3);
 }
+pushgqarith : { // a statement that starts with a local and a quick integer operand
+    const YValue* s = localSlot(f, PK_OPERAND(2));
+    const unsigned depth = sp;
+    int32_t out;
+    if (f->execDepth >= YPCODE_STACK || !s || s->type != DT_integer || depth + 2 > YPCODE_STACK ||
+        !intArith(PK_OPERAND(4), s->v.i, static_cast<int32_t>(PK_OPERAND(3)), &out))
+        goto full;
+    f->valueDepth = static_cast<uint16_t>(sp); // the block restores it on an error
+    pushExec(st, f, w[1], 0);
+    YValue& v = vals[depth];
+    v.flags = s->flags;
+    v.type = DT_integer;
+    v.v = intPayload(out);
+    sp = depth + 1;
+    PK_NEXT(pc + 5);
+}
+arithq : { // (a op b) op k
+    const unsigned depth = sp;
+    if (depth < 2) goto full;
+    YValue& a = vals[depth - 2];
+    const YValue& b = vals[depth - 1];
+    int32_t first, out;
+    if (a.type != DT_integer || b.type != DT_integer ||
+        !intArith(PK_OPERAND(0), a.v.i, b.v.i, &first) ||
+        !intArith(PK_OPERAND(2), first, static_cast<int32_t>(PK_OPERAND(1)), &out))
+        goto full;
+    a.v = intPayload(out);
+    sp = depth - 1;
+    PK_NEXT(pc + 3);
+}
+qarithsetpop : { // a statement's last step: top op k into a local, and the block's end
+    const unsigned depth = sp;
+    if (depth < 1 || depth >= YPCODE_STACK) goto full;
+    YValue& v = vals[depth - 1];
+    int32_t out;
+    if (v.type != DT_integer ||
+        !intArith(PK_OPERAND(1), v.v.i, static_cast<int32_t>(PK_OPERAND(0)), &out))
+        goto full;
+    YValue* s = plainStore(f, rule, PK_OPERAND(2), v);
+    if (!s) goto full;
+    s->flags = v.flags;
+    s->type = DT_integer;
+    s->v = intPayload(out);
+    sp = depth - 1;
+    PK_CHECK(endBlock(st, f, pc + 3));
+}
 qint : {
     const unsigned depth = sp;
     if (depth >= YPCODE_STACK) goto full;
@@ -343,6 +393,18 @@ inicall : { // a call of the running rule: its parameters as the frame holds the
     }
     f->paramDepth = static_cast<uint16_t>(f->paramDepth + n + 1);
     PK_NEXT(pc + 2);
+}
+execall : { // as the full step does it, without decoding the instruction again
+    f->valueDepth = static_cast<uint16_t>(sp);
+    f->pc = static_cast<uint16_t>(pc + 1);
+    const int err = YPcodeExeCall(st, f, PK_OPERAND(0));
+    if (err == 1) { // the callee's frame runs next
+        PK_ENTER();
+        goto check;
+    }
+    if (err) unwind(st, f, err);
+    sp = f->valueDepth;
+    PK_CHECK(f->pc);
 }
 fincall : { // a call without output arguments to write back
     const unsigned n = PK_OPERAND(0) & 0x7F, head = f->callHead;

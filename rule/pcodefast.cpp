@@ -55,9 +55,15 @@ uint8_t choose(const Seq& s, unsigned pc) {
         if (s.inner(pc + 1) == YOP_ARITH) return XOP_GARITH;
         return XOP_GETL;
     case YOP_QINT_POS:
+        if (s.inner(pc + 1) == YOP_ARITH && s.inner(pc + 2) == YOP_SET && s.localAccess(pc + 2) &&
+            s.inner(pc + 3) == YOP_PP_POP)
+            return XOP_QARITHSETPOP;
         if (s.inner(pc + 1) == YOP_ARITH) return XOP_QARITH;
         if (s.inner(pc + 1) == YOP_COMP && isBranch(s.inner(pc + 2))) return XOP_QCOMPJ;
         return YOP_QINT_POS;
+    case YOP_ARITH:
+        if (s.inner(pc + 1) == YOP_QINT_POS && s.inner(pc + 2) == YOP_ARITH) return XOP_ARITHQ;
+        return YOP_ARITH;
     case YOP_COMP:
         if (isBranch(s.inner(pc + 1))) return XOP_COMPJ;
         return YOP_COMP;
@@ -72,8 +78,9 @@ uint8_t choose(const Seq& s, unsigned pc) {
         if (s.inner(pc + 1) == YOP_GOTO) return XOP_POPGOTO;
         return YOP_PP_POP;
     case YOP_PP_PUSH:
-        if (s.inner(pc + 2) == YOP_GET && s.localAccess(pc + 2)) return XOP_PUSHGETL;
-        return YOP_PP_PUSH;
+        if (s.inner(pc + 2) != YOP_GET || !s.localAccess(pc + 2)) return YOP_PP_PUSH;
+        if (s.inner(pc + 3) == YOP_QINT_POS && s.inner(pc + 4) == YOP_ARITH) return XOP_PUSHGQARITH;
+        return XOP_PUSHGETL;
     default: return static_cast<uint8_t>(op);
     }
 }
