@@ -44,6 +44,11 @@ inline void move(YValue& to, const YValue& from) {
     to.type = from.type;
     to.v = from.v;
 }
+inline void setInt(YValue& to, uint32_t flags, int32_t i, PK_Type type = DT_integer) {
+    to.flags = flags;
+    to.type = type;
+    to.v = intPayload(i);
+}
 
 // PP_POP at `pc`: leaves the block and goes on at its target; when that ends the frame, the
 // program counter stays at the PP_POP for the frame's end.
@@ -192,9 +197,7 @@ gqarith : {
         !intArith(PK_OPERAND(2), s->v.i, static_cast<int32_t>(PK_OPERAND(1)), &out))
         goto full;
     YValue& v = vals[depth];
-    v.flags = s->flags;
-    v.type = DT_integer;
-    v.v = intPayload(out);
+    setInt(v, s->flags, out);
     sp = depth + 1;
     PK_NEXT(pc + 3);
 }
@@ -272,9 +275,7 @@ pushgqarith : { // a statement that starts with a local and a quick integer oper
     f->valueDepth = static_cast<uint16_t>(sp); // the block restores it on an error
     pushExec(st, f, w[1], 0);
     YValue& v = vals[depth];
-    v.flags = s->flags;
-    v.type = DT_integer;
-    v.v = intPayload(out);
+    setInt(v, s->flags, out);
     sp = depth + 1;
     PK_NEXT(pc + 5);
 }
@@ -302,9 +303,7 @@ qarithsetpop : { // a statement's last step: top op k into a local, and the bloc
         goto full;
     YValue* s = plainStore(f, rule, PK_OPERAND(2), v);
     if (!s) goto full;
-    s->flags = v.flags;
-    s->type = DT_integer;
-    s->v = intPayload(out);
+    setInt(*s, v.flags, out);
     sp = depth - 1;
     PK_CHECK(endBlock(st, f, pc + 3));
 }
@@ -312,9 +311,7 @@ qint : {
     const unsigned depth = sp;
     if (depth >= YPCODE_STACK) goto full;
     YValue& v = vals[depth];
-    v.flags = 0;
-    v.type = DT_integer;
-    v.v = intPayload(static_cast<int32_t>(PK_OPERAND(0)));
+    setInt(v, 0, static_cast<int32_t>(PK_OPERAND(0)));
     sp = depth + 1;
     PK_NEXT(pc + 1);
 }
@@ -332,9 +329,7 @@ comp : {
     } else {
         bool hit;
         if (!intCompare(PK_OPERAND(0), a.v.i, b.v.i, &hit)) goto full;
-        a.flags = 0;
-        a.type = DT_boolean;
-        a.v = intPayload(hit);
+        setInt(a, 0, hit, DT_boolean);
     }
     sp = depth - 1;
     PK_NEXT(pc + 1);

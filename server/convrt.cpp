@@ -437,12 +437,9 @@ bool drv_hton(const drv_reply& r, drv_packet& p) {
         put_value(p, 4, r.value, "PKDRV_GET", "VALUE");
         break;
     case PKDRV_RULE:
-        put_word(p, 3, r.iv);
-        put_value(p, 4, r.value, "PKDRV_RULE", "rVALUE");
-        break;
     case PKDRV_FUNC:
         put_word(p, 3, r.iv);
-        put_value(p, 4, r.value, "PKDRV_FUNC", "rVALUE");
+        put_value(p, 4, r.value, r.code == PKDRV_RULE ? "PKDRV_RULE" : "PKDRV_FUNC", "rVALUE");
         break;
     case PKDRV_DO:
         put_word(p, 3, r.iv);
