@@ -70,6 +70,7 @@ int stringOverflow(YStream* s, int c) {
 }
 
 int stringNewline(YStream* s) {
+    if (s->growing) return -1; // dropped like the text before it, the line goes on
     int r = YStreamPutRaw(s, '\n');
     s->pendingIndent = 1;
     return r;
@@ -184,6 +185,7 @@ int YStreamFlush(YStream* s, unsigned flags) {
 }
 
 void YStreamPutIndent(YStream* s) {
+    if (s->growing) return; // text dropped during growth leaves the indentation pending
     s->pendingIndent = 0;
     unsigned cols = s->indent;
     for (; cols >= 8; cols -= 8) YStreamPutRaw(s, '\t');

@@ -50,13 +50,18 @@ TEST_F(StreamTest, OwnBufferGrowsByItsStep) {
 }
 
 // The log stream growing past the allocator's size warning: the warning, written into the
-// stream whose buffer is being resized, is dropped instead of moving the buffer twice.
+// stream whose buffer is being resized, is dropped instead of moving the buffer twice, and
+// leaves the stream's indentation as it was (its line end does not start a new line).
 TEST_F(StreamTest, LogStreamGrowingPastTheSizeWarningKeepsItsText) {
     YStream* s = YStreamOpenString(nullptr, 0x4000, YSM_TEXT);
     YStream* saved = YLogStream;
     YLogStream = s;
-    std::string text(0x10000, 'y');
-    putAll(s, text.c_str());
+    s->indent = 4;
+    std::string line(99, 'y'), text;
+    for (int k = 0; k < 700; ++k) {
+        putAll(s, (line + "\n").c_str());
+        text += "    " + line + "\n";
+    }
     YLogStream = saved;
     size_t n = 0;
     EXPECT_EQ(std::string(YStreamStringText(s, &n)), text);
@@ -64,6 +69,7 @@ TEST_F(StreamTest, LogStreamGrowingPastTheSizeWarningKeepsItsText) {
     YStreamClose(s);
     // Written again with another log stream, the same growth is reported there.
     YStream* t = YStreamOpenString(nullptr, 0x4000, YSM_TEXT);
+    text = std::string(0x10000, 'y');
     putAll(t, text.c_str());
     YStreamClose(t);
     EXPECT_NE(Log().find("MS-Windows sizelimit exceeded"), std::string::npos);

@@ -2,6 +2,7 @@
 // act as the instructions would one by one (same results, same error reports and
 // listings, same limits), on their fast path and where they hand over to the full one;
 // and a rule that runs keeps its code while the rules it calls run.
+#include <random>
 #include <string>
 
 #include "file/ffao.h"
@@ -82,6 +83,65 @@ TEST_F(CombineTest, CombinedInstructionsActAsTheirSequences) {
         for (int k = 1; k < depth; ++k) e = "1 + (" + e + ")";
         const std::string rules = body("return " + e + ";");
         EXPECT_EQ(RunWay(rules, true), RunWay(rules, false)) << depth;
+    }
+}
+
+// Random programs over integer locals (with overflow, division by zero, comparisons, nested
+// statements, loops and an occasional string or wrong datatype) act alike both ways.
+class Programs {
+  public:
+    explicit Programs(unsigned seed) : random_(seed) {}
+    std::string Next() {
+        std::string text = "variable integer L;\n";
+        for (int k = Pick(1, 4); k > 0; --k) text += Statement(2);
+        return text + "return Z * 7 + I + N;";
+    }
+
+  private:
+    int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    std::string Local() {
+        static const char* names[] = {"I", "Z", "N"};
+        return names[Pick(0, 2)];
+    }
+    std::string Operand() {
+        switch (Pick(0, 7)) {
+        case 0: return "2147483647";
+        case 1: return "(-2147483647 - 1)";
+        case 2: return std::to_string(Pick(0, 300));
+        case 3: return "S";
+        default: return Local();
+        }
+    }
+    std::string Expression(int depth) {
+        static const char* ops[] = {"+", "-", "*", "/", "%"};
+        if (depth == 0 || Pick(0, 2) == 0) return Operand();
+        return "(" + Expression(depth - 1) + " " + ops[Pick(0, 4)] + " " + Expression(depth - 1) +
+               ")";
+    }
+    std::string Condition() {
+        static const char* ops[] = {"<", "<=", "=", "<>", ">", ">="};
+        return Expression(1) + " " + ops[Pick(0, 5)] + " " + Expression(1);
+    }
+    std::string Statement(int depth) {
+        const int kind = depth == 0 ? 0 : Pick(0, 4);
+        if (kind == 1)
+            return "if " + Condition() + " then " + Statement(depth - 1) + " else " +
+                   Statement(depth - 1) + " endif\n";
+        if (kind == 2)
+            return "for L := " + std::to_string(Pick(-2, 2)) + " to " + std::to_string(Pick(0, 4)) +
+                   " do " + Statement(depth - 1) + " endfor\n";
+        return Local() + " := " + Expression(3) + ";\n";
+    }
+    std::mt19937 random_;
+};
+
+TEST_F(CombineTest, RandomProgramsActAlikeBothWays) {
+    Programs programs(20261212);
+    for (int k = 0; k < 300; ++k) {
+        const std::string rules = body(programs.Next());
+        const std::string combined = RunWay(rules, true);
+        ASSERT_EQ(combined.find("not read"), std::string::npos) << rules << combined;
+        EXPECT_EQ(combined, RunWay(rules, false)) << rules;
     }
 }
 
