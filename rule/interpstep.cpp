@@ -192,19 +192,6 @@ int yinterp::step(YPcodeState* st, YPcodeFrame* f, unsigned pc) {
             err = YPcodeError(f, 0, "internal eval error");
             break;
         }
-        if (top(f)->type == DT_integer && top(f, 1)->type == DT_integer) {
-            YValue* a = top(f, 1);
-            bool hit;
-            if (op == YOP_ARITH && intArith(operand, a->v.i, top(f)->v.i, &a->v.i)) {
-                --f->valueDepth;
-                break;
-            }
-            if (op == YOP_COMP && intCompare(operand, a->v.i, top(f)->v.i, &hit)) {
-                *a = YValueInt(hit, DT_boolean);
-                --f->valueDepth;
-                break;
-            }
-        }
         err = op == YOP_COMP    ? YPcodeCompare(f, top(f, 1), top(f), operand)
               : op == YOP_ARITH ? YPcodeArith(f, top(f, 1), top(f), operand)
                                 : YPcodeLogic(f, top(f, 1), top(f), operand);

@@ -72,7 +72,7 @@ TEST_F(CombineTest, CombinedInstructionsActAsTheirSequences) {
         "return (-2147483647 - 1) % -1;",
     };
     for (const char* c : cases) {
-        const std::string rules = helpers + body(c);
+        const std::string rules = body(c) + helpers; // the first rule runs
         const std::string combined = RunWay(rules, true);
         EXPECT_EQ(combined.find("not read"), std::string::npos) << c << ": " << combined;
         EXPECT_EQ(combined, RunWay(rules, false)) << c;
@@ -86,14 +86,16 @@ TEST_F(CombineTest, CombinedInstructionsActAsTheirSequences) {
     }
 }
 
-// Random programs over integer locals (with overflow, division by zero, comparisons, nested
-// statements, loops and an occasional string or wrong datatype) act alike both ways.
+// Random programs over integer locals (overflow, the smallest integer, comparisons, nested
+// statements, loops, cases, calls) act alike both ways; every tenth one may also divide by a
+// variable or meet a string, and so fail with a report.
 class Programs {
   public:
     explicit Programs(unsigned seed) : random_(seed) {}
     std::string Next() {
-        std::string text = "variable integer L;\n";
-        for (int k = Pick(1, 4); k > 0; --k) text += Statement(2);
+        risky_ = Pick(0, 9) == 0;
+        std::string text = "variable integer L := 0, W1, W2;\n";
+        for (int k = Pick(1, 4); k > 0; --k) text += Statement(2) + "print I + Z * 3 + N * 7;\n";
         return text + "return Z * 7 + I + N;";
     }
 
@@ -103,46 +105,68 @@ class Programs {
         static const char* names[] = {"I", "Z", "N"};
         return names[Pick(0, 2)];
     }
+    std::string Constant(bool nonzero) {
+        static const char* constants[] = {"1",     "2",      "3",          "7",
+                                          "-1",    "-2",     "255",        "256",
+                                          "65536", "100000", "2147483647", "(-2147483647 - 1)",
+                                          "0"};
+        return constants[Pick(0, nonzero ? 11 : 12)];
+    }
     std::string Operand() {
-        switch (Pick(0, 7)) {
-        case 0: return "2147483647";
-        case 1: return "(-2147483647 - 1)";
-        case 2: return std::to_string(Pick(0, 300));
-        case 3: return "S";
-        default: return Local();
-        }
+        const int pick = Pick(0, 19);
+        if (pick <= 6) return Constant(false);
+        if (pick == 7 && risky_) return "S";
+        if (pick <= 9) return "Twice(" + Local() + ")";
+        if (pick == 10) return "L"; // a loop's variable
+        return Local();
     }
     std::string Expression(int depth) {
         static const char* ops[] = {"+", "-", "*", "/", "%"};
         if (depth == 0 || Pick(0, 2) == 0) return Operand();
-        return "(" + Expression(depth - 1) + " " + ops[Pick(0, 4)] + " " + Expression(depth - 1) +
-               ")";
+        const int op = Pick(0, 4);
+        const std::string right =
+            op >= 3 && !risky_ ? Constant(true) : Expression(depth - 1); // no division by zero
+        return "(" + Expression(depth - 1) + " " + ops[op] + " " + right + ")";
     }
     std::string Condition() {
         static const char* ops[] = {"<", "<=", "=", "<>", ">", ">="};
         return Expression(1) + " " + ops[Pick(0, 5)] + " " + Expression(1);
     }
     std::string Statement(int depth) {
-        const int kind = depth == 0 ? 0 : Pick(0, 4);
+        const int kind = depth == 0 ? 0 : Pick(0, 5);
         if (kind == 1)
             return "if " + Condition() + " then " + Statement(depth - 1) + " else " +
                    Statement(depth - 1) + " endif\n";
         if (kind == 2)
             return "for L := " + std::to_string(Pick(-2, 2)) + " to " + std::to_string(Pick(0, 4)) +
                    " do " + Statement(depth - 1) + " endfor\n";
+        if (kind == 3) { // each nesting depth counts with a variable of its own
+            const std::string w = "W" + std::to_string(depth);
+            return w + " := 0; while " + w + " < " + std::to_string(Pick(0, 3)) + " do " + w +
+                   " := " + w + " + 1; " + Statement(depth - 1) + " endwhile\n";
+        }
+        if (kind == 4)
+            return "case " + Expression(1) + " in 0 .. 9: " + Statement(depth - 1) + " in " +
+                   std::to_string(Pick(10, 20)) + ", 300: " + Statement(depth - 1) +
+                   " otherwise: " + Statement(depth - 1) + " endcase\n";
         return Local() + " := " + Expression(3) + ";\n";
     }
     std::mt19937 random_;
+    bool risky_ = false;
 };
 
 TEST_F(CombineTest, RandomProgramsActAlikeBothWays) {
     Programs programs(20261212);
-    for (int k = 0; k < 300; ++k) {
-        const std::string rules = body(programs.Next());
+    const std::string twice = "rule integer Twice(integer X)\n{\n    return X * 2;\n}\n";
+    int failed = 0;
+    for (int k = 0; k < 1000; ++k) {
+        const std::string rules = body(programs.Next()) + twice;
         const std::string combined = RunWay(rules, true);
         ASSERT_EQ(combined.find("not read"), std::string::npos) << rules << combined;
         EXPECT_EQ(combined, RunWay(rules, false)) << rules;
+        failed += combined.rfind("failed", 0) == 0;
     }
+    EXPECT_LT(failed, 200) << "most programs run to their end";
 }
 
 // A stand-in builtin that throws away the compiled code of its rule's module while the
