@@ -99,7 +99,7 @@ TEST_F(SqlTest, SubBlocksReadAndDeliverValues) {
     EXPECT_EQ(engine.read, (std::vector<std::string>{"14", "nothing"}));
 }
 
-// Host variable numbers outside the statement's (F-8 style input from the script) are
+// Host variable numbers outside the statement's (the script decides them) are
 // refused before any table word is read, and the frame goes on untouched.
 TEST_F(SqlTest, NumbersOutsideTheStatementAreRefused) {
     YPcodeServe.sql = standIn;
