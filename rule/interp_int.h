@@ -27,6 +27,8 @@ enum FastOp : uint8_t {
     XOP_PUSHGQARITH,     // PP_PUSH target, GET local, QINT_POS k, ARITH op
     XOP_ARITHQ,          // ARITH op, QINT_POS k, ARITH op
     XOP_QARITHSETPOP,    // QINT_POS k, ARITH op, SET local, PP_POP
+    XOP_GETCALL,         // GET OBJVAL rule, INICALL (a call's start)
+    XOP_PAREXEC,         // PAR_n SELF, EXECALL (a call's last argument and the call)
     XOP_COUNT
 };
 static_assert(XOP_COUNT <= 256);

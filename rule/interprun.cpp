@@ -93,6 +93,8 @@ int YPcodeRun(YPcodeState* st) {
     table[XOP_END] = &&end;
     table[YOP_RETURN] = &&ret;
     table[YOP_GET] = &&get;
+    table[XOP_GETCALL] = &&get;
+    table[XOP_PAREXEC] = &&par;
     table[YOP_FINCALL] = &&fincall;
     table[YOP_INICALL] = &&inicall;
     table[YOP_EXECALL] = &&execall;
@@ -129,6 +131,13 @@ int YPcodeRun(YPcodeState* st) {
         pc = (at);                                                                                 \
         w = words + pc;                                                                            \
         goto* table[steps[pc].op];                                                                 \
+    } while (0)
+// On to the instruction at `at`, whose code is known: a direct jump.
+#define PK_GOTO(at, label)                                                                         \
+    do {                                                                                           \
+        pc = (at);                                                                                 \
+        w = words + pc;                                                                            \
+        goto label;                                                                                \
     } while (0)
 // After a block's end: the frame may have ended.
 #define PK_CHECK(at)                                                                               \
@@ -353,10 +362,11 @@ get : { // a pool constant that is no string, or the running rule (a recursive c
     if (c.type == DT_string || (kind == YAK_OBJVAL && (c.v.id != f->rule || !c.v.id))) goto full;
     move(vals[depth], c);
     sp = depth + 1;
+    if (steps[pc].op == XOP_GETCALL) PK_GOTO(pc + 2, inicall); // the call's start follows
     PK_NEXT(pc + 2);
 }
 par : { // an argument value that its parameter takes as it is
-    const unsigned n = steps[pc].op - YOP_PAR_0;
+    const unsigned n = YPcodeOp(w[0]) - YOP_PAR_0;
     if (PK_OPERAND(0) != YAK_SELF || !f->callHead || n >= f->params[f->callHead - 1].count ||
         sp < 1)
         goto full;
@@ -365,6 +375,7 @@ par : { // an argument value that its parameter takes as it is
     if (p.direction != 2 && type != p.type && p.type != DT_anyvalue) goto full;
     p.kind = YAK_SELF;
     p.word = p.word2 = 0;
+    if (steps[pc].op == XOP_PAREXEC) PK_GOTO(pc + 1, execall); // the call follows
     PK_NEXT(pc + 1);
 }
 inicall : { // a call of the running rule: its parameters as the frame holds them
@@ -425,6 +436,7 @@ nop:
 #undef PK_ENTER
 #undef PK_NEXT
 #undef PK_CHECK
+#undef PK_GOTO
 #undef PK_OPERAND
 #undef sp
 }

@@ -50,6 +50,8 @@ uint8_t choose(const Seq& s, unsigned pc) {
     if (!YPcodeCombining) return static_cast<uint8_t>(op);
     switch (op) {
     case YOP_GET:
+        if (YPcodeOperand(s.code->words[pc]) == YAK_OBJVAL && s.inner(pc + 2) == YOP_INICALL)
+            return XOP_GETCALL;
         if (!s.localAccess(pc)) return YOP_GET;
         if (s.inner(pc + 1) == YOP_QINT_POS && s.inner(pc + 2) == YOP_ARITH) return XOP_GQARITH;
         if (s.inner(pc + 1) == YOP_ARITH) return XOP_GARITH;
@@ -81,7 +83,11 @@ uint8_t choose(const Seq& s, unsigned pc) {
         if (s.inner(pc + 2) != YOP_GET || !s.localAccess(pc + 2)) return YOP_PP_PUSH;
         if (s.inner(pc + 3) == YOP_QINT_POS && s.inner(pc + 4) == YOP_ARITH) return XOP_PUSHGQARITH;
         return XOP_PUSHGETL;
-    default: return static_cast<uint8_t>(op);
+    default:
+        if (op >= YOP_PAR_0 && op < YOP_PAR_0 + 8 && YPcodeOperand(s.code->words[pc]) == YAK_SELF &&
+            s.inner(pc + 1) == YOP_EXECALL)
+            return XOP_PAREXEC;
+        return static_cast<uint8_t>(op);
     }
 }
 
