@@ -13,6 +13,7 @@
 #include "object/class.h"
 #include "object/dispatch.h"
 #include "object/slot.h"
+#include "rule/rule.h"
 
 template <typename Run>
 int YFuzzCaptured(Run run) {
@@ -31,9 +32,22 @@ int YFuzzCaptured(Run run) {
     return 0;
 }
 
+// Compiles every rule of a loaded dialog's module and dumps its code: the compiler, the code
+// check and the dispatcher's preparation see every tree the reader accepted.
+inline void YFuzzCompileRules(PK_ID dialog) {
+    const PK_ID module = YIdModuleObject(dialog);
+    const unsigned highest = YModuleHighest(module);
+    for (unsigned n = 1; n <= highest; ++n) {
+        const PK_ID id = YIdMake(YIdModule(module), n);
+        if (!YObjectIsLive(id) || YObjectClassRaw(id) != &YRuleClassRec) continue;
+        if (YRuleCompile(id)) YRuleDumpCode(YLogStream, id);
+    }
+}
+
 // One input loaded as a dialog file of the stream mode given (text or binary) through the
-// load dispatcher, in a class table built once. Whatever was loaded is deleted again, and no
-// module may be left behind: a failed load must take back every object it placed.
+// load dispatcher, in a class table built once, its rules compiled. Whatever was loaded is
+// deleted again, and no module may be left behind: a failed load must take back every object
+// it placed.
 inline void YFuzzLoadDialog(const uint8_t* data, size_t size, uint16_t mode, const char* name) {
     static const bool ready = [] {
         YClassInit();
@@ -42,6 +56,7 @@ inline void YFuzzLoadDialog(const uint8_t* data, size_t size, uint16_t mode, con
     (void)ready;
     YStream* s = YStreamOpenMemory(data, size, mode);
     PK_ID dialog = s ? YBileLoadDialogStream(s, name, mode) : 0;
+    if (dialog) YFuzzCompileRules(dialog);
     if (dialog) YObjectDelete(dialog, 0, 1, 0, 1);
     if (YModuleCount() != 0) __builtin_trap();
 }
