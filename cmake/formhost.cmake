@@ -21,10 +21,7 @@ pk_warnings(formhostcore)
 if(WIN32)
     add_executable(formhost WIN32 ${PK_FORMHOST_DIR}/panel.cpp ${PK_FORMHOST_DIR}/drvmain.cpp
                                   ${CMAKE_SOURCE_DIR}/server/pkdrv_stub.cpp)
-    # Resources apart: windres takes none of the compiler's warning options.
-    add_library(formhost_res OBJECT ${PK_FORMHOST_DIR}/formhost.rc)
-    target_include_directories(formhost_res PRIVATE ${CMAKE_SOURCE_DIR} ${PK_FORMHOST_DIR})
-    target_sources(formhost PRIVATE $<TARGET_OBJECTS:formhost_res>)
+    pk_resources(formhost ${PK_FORMHOST_DIR}/formhost.rc ${PK_FORMHOST_DIR})
     target_link_libraries(formhost PRIVATE formhostcore ddeclnt_formhost pkserver_win32 ws2_32)
     pk_warnings(formhost)
 endif()

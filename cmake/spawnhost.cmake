@@ -33,10 +33,7 @@ if(WIN32)
         ${PK_SPAWN_DIR}/main.cpp ${PK_SPAWN_DIR}/window.cpp ${PK_SPAWN_DIR}/tray.cpp
         ${PK_SPAWN_DIR}/config.cpp ${PK_SPAWN_DIR}/log.cpp ${PK_SPAWN_DIR}/sockserv.cpp
         ${PK_SPAWN_DIR}/jobs.cpp)
-    # Resources apart: windres takes none of the compiler's warning options.
-    add_library(spawnhost_res OBJECT ${PK_SPAWN_DIR}/spawnhost.rc)
-    target_include_directories(spawnhost_res PRIVATE ${CMAKE_SOURCE_DIR} ${PK_SPAWN_DIR})
-    target_sources(spawnhost PRIVATE $<TARGET_OBJECTS:spawnhost_res>)
+    pk_resources(spawnhost ${PK_SPAWN_DIR}/spawnhost.rc ${PK_SPAWN_DIR})
     target_link_libraries(spawnhost PRIVATE ddeclnt_spawnhost pkserver_win32 spawncore ws2_32)
     pk_warnings(spawnhost)
 endif()
