@@ -99,46 +99,37 @@ bool Call(PK_ID rule, PK_ID self, int32_t argument, int32_t* value) {
     return true;
 }
 
-// One run of the loop rule over 10,000,000 iterations.
-void Loop(benchmark::State& state) {
+// Runs a rule with one integer argument once per iteration and checks what it gives; the
+// counter tells how much work one run is.
+void RunRule(benchmark::State& state, PK_ID rule, int32_t argument, int32_t expected,
+             const char* counter, double work) {
     const Rules& r = Loaded();
-    if (!r.loop) {
-        state.SkipWithError("the rules did not load");
-        return;
-    }
-    const int32_t expected = ExpectedLoopSum(kLoopCount);
-    int32_t sum = 0;
-    for (auto _ : state) {
-        if (!Call(r.loop, r.window, kLoopCount, &sum) || sum != expected) {
-            state.SkipWithError("the loop rule gave a wrong sum");
-            break;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetLabel("result=" + std::to_string(sum)); // what the rule gave
-    state.counters["iterations/s"] = benchmark::Counter(
-        static_cast<double>(kLoopCount), benchmark::Counter::kIsIterationInvariantRate);
-}
-
-// One run of the recursive rule computing fib(32).
-void Fib(benchmark::State& state) {
-    const Rules& r = Loaded();
-    if (!r.fib) {
+    if (!rule) {
         state.SkipWithError("the rules did not load");
         return;
     }
     int32_t value = 0;
     for (auto _ : state) {
-        if (!Call(r.fib, r.window, kFibN, &value) || value != kFibValue) {
-            state.SkipWithError("the fib rule gave a wrong value");
+        if (!Call(rule, r.window, argument, &value) || value != expected) {
+            state.SkipWithError("the rule gave a wrong value");
             break;
         }
         benchmark::DoNotOptimize(value);
     }
-    state.SetLabel("result=" + std::to_string(value));
-    // fib(32) makes 2 * fib(33) - 1 calls
-    state.counters["calls/s"] =
-        benchmark::Counter(2.0 * 3524578 - 1, benchmark::Counter::kIsIterationInvariantRate);
+    state.SetLabel("result=" + std::to_string(value)); // what the rule gave
+    state.counters[counter] =
+        benchmark::Counter(work, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// One run of the loop rule over 10,000,000 iterations.
+void Loop(benchmark::State& state) {
+    RunRule(state, Loaded().loop, kLoopCount, ExpectedLoopSum(kLoopCount), "iterations/s",
+            static_cast<double>(kLoopCount));
+}
+
+// One run of the recursive rule computing fib(32), which makes 2 * fib(33) - 1 calls.
+void Fib(benchmark::State& state) {
+    RunRule(state, Loaded().fib, kFibN, kFibValue, "calls/s", 2.0 * 3524578 - 1);
 }
 
 BENCHMARK(Loop)->Unit(benchmark::kMillisecond);

@@ -103,15 +103,6 @@ void unlockRule(YPcodeFrame* f) {
     f->locked = nullptr;
 }
 
-// Hands a string of the ended frame back in the caller's arena.
-int keepString(YPcodeFrame* f, YValue* v) {
-    if (v->type != DT_string || !v->v.s) return 0;
-    char* kept = arenaCopy(v->v.s, std::strlen(v->v.s));
-    if (!kept) return YPcodeError(f, 0, "string buffers exhausted");
-    v->v.s = kept;
-    return 0;
-}
-
 // The result check of a frame that ended without an error.
 int checkResult(YPcodeFrame* f) {
     if (!f->result) {
@@ -154,7 +145,7 @@ int YPcodePushFrame(YPcodeState* st, PK_ID rule, uint32_t argc, YValue* args, PK
     f->thisEvent = caller->thisEvent;
     f->silent = caller->silent;
     f->callerData = callerData;
-    f->module = caller->rule == rule ? caller->module : YIdModuleObject(rule);
+    f->module = YIdModuleObject(rule);
     f->precondition = precondition;
     f->trace = trace;
     f->freeLocals = freeLocals;
@@ -213,13 +204,13 @@ int YPcodePopFrame(YPcodeState* st, int code) {
     // The frame's strings go; the result and the strings assigned to output arguments are
     // handed back in the caller's part of the arena.
     st->arenaTop = f->arenaMark;
-    if (!code && f->result) code = keepString(f, f->result);
+    if (!code && f->result) code = YPcodeKeepString(f, f->result); // into the caller's arena
     for (unsigned k = 0; k < f->argc && k < 8; ++k) {
         if (!(f->argOwned >> k & 1)) continue;
         YValue* a = &f->args[k];
         char* own = a->v.s;
         if (!code)
-            code = keepString(f, a);
+            code = YPcodeKeepString(f, a);
         else
             a->v.s = nullptr;
         YMemFree(own);

@@ -65,43 +65,46 @@ inline unsigned endBlock(YPcodeState* st, YPcodeFrame* f, unsigned pc) {
 // one (through a table of label addresses, a compiler extension that every compiler used
 // here has), which predicts far better than one shared switch.
 int YPcodeRun(YPcodeState* st) {
-    void* table[XOP_COUNT];
-    for (void*& t : table) t = &&full;
-    table[XOP_GETL] = &&getl;
-    table[XOP_SETL] = &&setl;
-    table[XOP_SETPOP] = &&setpop;
-    table[XOP_GQARITH] = &&gqarith;
-    table[XOP_GARITH] = &&garith;
-    table[XOP_QARITH] = &&qarith;
-    table[XOP_QCOMPJ] = &&qcompj;
-    table[XOP_COMPJ] = &&compj;
-    table[XOP_FORL] = &&forl;
-    table[XOP_POPGOTO] = &&popgoto;
-    table[XOP_PUSHGETL] = &&pushgetl;
-    table[XOP_PUSHGQARITH] = &&pushgqarith;
-    table[XOP_ARITHQ] = &&arithq;
-    table[XOP_QARITHSETPOP] = &&qarithsetpop;
-    table[YOP_QINT_POS] = &&qint;
-    table[YOP_ARITH] = &&arith;
-    table[YOP_COMP] = &&comp;
-    table[YOP_JMP_T] = &&jmp;
-    table[YOP_JMP_F] = &&jmp;
-    table[YOP_PP_PUSH] = &&pppush;
-    table[YOP_PP_POP] = &&pppop;
-    table[YOP_GOTO] = &&jump;
-    table[YOP_NOP] = &&nop;
-    table[XOP_END] = &&end;
-    table[YOP_RETURN] = &&ret;
-    table[YOP_GET] = &&get;
-    table[XOP_GETCALL] = &&get;
-    table[XOP_PAREXEC] = &&par;
-    table[YOP_FINCALL] = &&fincall;
-    table[YOP_INICALL] = &&inicall;
-    table[YOP_EXECALL] = &&execall;
-    for (unsigned n = 0; n < 8; ++n) table[YOP_PAR_0 + n] = &&par;
-    if (!YPcodeCombining) // every instruction in full, as the tests compare
-        for (void*& t : table) t = &&full;
-    table[XOP_END] = &&end;
+    // The jump tables, filled on the first run (label addresses stay the same): the fast one,
+    // and the full one that runs every instruction in full, as the tests compare.
+    static void* fast[XOP_COUNT];
+    static void* plain[XOP_COUNT];
+    if (!fast[XOP_END]) {
+        for (unsigned k = 0; k < XOP_COUNT; ++k) fast[k] = plain[k] = &&full;
+        fast[XOP_GETL] = &&getl;
+        fast[XOP_SETL] = &&setl;
+        fast[XOP_SETPOP] = &&setpop;
+        fast[XOP_GQARITH] = &&gqarith;
+        fast[XOP_GARITH] = &&garith;
+        fast[XOP_QARITH] = &&qarith;
+        fast[XOP_QCOMPJ] = &&qcompj;
+        fast[XOP_COMPJ] = &&compj;
+        fast[XOP_FORL] = &&forl;
+        fast[XOP_POPGOTO] = &&popgoto;
+        fast[XOP_PUSHGETL] = &&pushgetl;
+        fast[XOP_PUSHGQARITH] = &&pushgqarith;
+        fast[XOP_ARITHQ] = &&arithq;
+        fast[XOP_QARITHSETPOP] = &&qarithsetpop;
+        fast[YOP_QINT_POS] = &&qint;
+        fast[YOP_ARITH] = &&arith;
+        fast[YOP_COMP] = &&comp;
+        fast[YOP_JMP_T] = &&jmp;
+        fast[YOP_JMP_F] = &&jmp;
+        fast[YOP_PP_PUSH] = &&pppush;
+        fast[YOP_PP_POP] = &&pppop;
+        fast[YOP_GOTO] = &&jump;
+        fast[YOP_NOP] = &&nop;
+        fast[YOP_RETURN] = &&ret;
+        fast[YOP_GET] = &&get;
+        fast[XOP_GETCALL] = &&get;
+        fast[XOP_PAREXEC] = &&par;
+        fast[YOP_FINCALL] = &&fincall;
+        fast[YOP_INICALL] = &&inicall;
+        fast[YOP_EXECALL] = &&execall;
+        for (unsigned n = 0; n < 8; ++n) fast[YOP_PAR_0 + n] = &&par;
+        fast[XOP_END] = plain[XOP_END] = &&end;
+    }
+    void* const* const table = YPcodeCombining ? fast : plain;
 
     const uint16_t start = st->level;
     YPcodeFrame* f;

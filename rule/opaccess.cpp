@@ -49,10 +49,6 @@ YValue* slot(YPcodeFrame* f, unsigned kind, unsigned w1, PK_Type* declared, int*
 
 int objectValue(YPcodeFrame* f, const YValue& source, YValue* out) {
     if (!isObject(source.type)) return YPcodeError(f, 0, "source is not an object");
-    if (source.v.id && source.v.id == f->rule) { // the running rule (a recursive call)
-        *out = source;
-        return 0;
-    }
     if (source.v.id && !YObjectIsLive(source.v.id)) return YPcodeError(f, 0, "invalid object");
     if (!source.v.id || YObjectDatatype(source.v.id) != YDT_VARIABLE) {
         *out = source;

@@ -17,9 +17,6 @@ int YPcodeIniCall(YPcodeState*, YPcodeFrame* f, unsigned operand) {
     const YValue callee = *top(f);
     if (operand & YPCODE_METHOD_FLAG) {
         for (unsigned k = 0; k < 8; ++k) types[k] = DT_anyvalue, dirs[k] = 1;
-    } else if (callee.type == YDT_RULE && callee.v.id == f->rule) { // held by this frame
-        if (YRulePartArgTypes(&f->locked->rule, types, dirs) != static_cast<int>(n))
-            return YPcodeError(f, 0, "bad argcount");
     } else if (callee.type == YDT_RULE && callee.v.id && YObjectIsLive(callee.v.id)) {
         void* object = YObjectLock(callee.v.id);
         const YRuleObject* r = YRuleOf(object);

@@ -42,14 +42,6 @@ std::vector<PK_ID> called() {
     return rules;
 }
 
-YEventRecord objectEvent(PK_ID id, uint32_t bits, PK_ID accel = 0) {
-    YEventRecord r = YEventTemplate();
-    r.id = id;
-    r.bits = bits;
-    r.accel = accel;
-    return r;
-}
-
 class EventLoop : public ParsedRuleTest {
   protected:
     void SetUp() override {

@@ -13,13 +13,6 @@
 namespace {
 const char* const kDialog = "dialog D\nwindow W { pushbutton B { } pushbutton C { } }\n";
 
-YEventRecord objectEvent(PK_ID id, uint32_t bits = YEB_SELECT) {
-    YEventRecord r = YEventTemplate();
-    r.id = id;
-    r.bits = bits;
-    return r;
-}
-
 class EventQueue : public ParsedRuleTest {
   protected:
     void SetUp() override {

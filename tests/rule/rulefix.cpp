@@ -272,3 +272,11 @@ std::string Show(const YValue& v) {
     YStreamClose(s);
     return text;
 }
+
+YEventRecord objectEvent(PK_ID id, uint32_t bits, PK_ID accel) {
+    YEventRecord r = YEventTemplate();
+    r.id = id;
+    r.bits = bits;
+    r.accel = accel;
+    return r;
+}

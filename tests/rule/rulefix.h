@@ -16,6 +16,7 @@
 #include "object/rule.h"
 #include "object/slot.h"
 #include "object/types.h"
+#include "rule/evqueue.h"
 #include "rule/rule.h"
 
 struct RuleOwnerObject {
@@ -79,6 +80,8 @@ std::string selectRule(const std::string& statements);
 std::vector<PK_ID> listOf(PK_ID owner, PK_Attribute list);
 // A file of the parser's corpus (tests/parse/data).
 std::string dataText(const std::string& name);
+// An event record for an object: the event bits and the accelerator that raised it.
+YEventRecord objectEvent(PK_ID id, uint32_t bits = YEB_SELECT, PK_ID accel = 0);
 // A value as the formatter writes it ("$V").
 std::string Show(const YValue& v);
 

@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-
 #include "arch/win32/spawnhost/log.h"
 #include "arch/win32/spawnhost/sockserv.h"
 #include "arch/win32/spawnhost/spawnhost.h"
