@@ -30,8 +30,14 @@ fi
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 export DEBIAN_FRONTEND=noninteractive
-if ! { "${sudo[@]}" apt-get update -qq && "${sudo[@]}" apt-get install -y -qq "${missing[@]}"; } \
-    </dev/null >"$log" 2>&1; then
+echo "setup.sh: installing ${#missing[@]} packages (a few minutes): ${missing[*]}"
+{ "${sudo[@]}" apt-get update -qq && "${sudo[@]}" apt-get install -y "${missing[@]}"; } \
+    </dev/null >"$log" 2>&1 &
+apt=$!
+# Progress: a line per package as it is set up.
+tail -n +1 -f --pid="$apt" "$log" | grep --line-buffered '^Setting up ' |
+    sed -u -E 's/^Setting up ([^ ]+).*/setup.sh:   \1/' || true
+if ! wait "$apt"; then
     cat "$log" >&2
     echo "setup.sh: installing ${missing[*]} failed" >&2
     exit 1

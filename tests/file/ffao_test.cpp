@@ -102,14 +102,14 @@ TEST_F(FfaoTest, LongAndStarArguments) {
     EXPECT_EQ(Fmt("%08X %s %d", 0x1F, "mid", -1), "0x0000001F mid -1");
 }
 
-struct TextCase {
+struct TextArgCase {
     const char* format;
     const char* arg;
     const char* expected;
 };
 
 TEST_F(FfaoTest, StringConversionsAndEscapes) {
-    const TextCase cases[] = {
+    const TextArgCase cases[] = {
         {"%s", "abc", "abc"},
         {"%5s", "abc", "  abc"},
         {"%-5s|", "abc", "abc  |"},
@@ -129,7 +129,7 @@ TEST_F(FfaoTest, StringConversionsAndEscapes) {
         {"%4S", "a\nb", "\" a\\nb\""}, // the width counts characters before escaping
         {"%.2S", "a\"bc", "\"a\\\"\""},
     };
-    for (const TextCase& c : cases) EXPECT_EQ(Fmt(c.format, c.arg), c.expected) << c.format;
+    for (const TextArgCase& c : cases) EXPECT_EQ(Fmt(c.format, c.arg), c.expected) << c.format;
     const char* none = nullptr;
     EXPECT_EQ(Fmt("[%s][%5s][%S]", none, none, none), "[][][\"\"]");
 }
@@ -202,11 +202,11 @@ TEST_F(FfaoTest, IndentationDirectives) {
 }
 
 TEST_F(FfaoTest, RepeatAndDollar) {
-    const TextCase cases[] = {
+    const TextArgCase cases[] = {
         {"$3_-", "", "---"}, {"$0_xy", "", "y"}, {"$_xy", "", "y"},
         {"a$3_", "", "a"},   {"$$5", "", "$5"},  {"$2_\nz", "", "\n\nz"},
     };
-    for (const TextCase& c : cases) EXPECT_EQ(Fmt(c.format), c.expected) << c.format;
+    for (const TextArgCase& c : cases) EXPECT_EQ(Fmt(c.format), c.expected) << c.format;
     Reset();
     out_->indent = 2;
     YStreamPrintf(out_, "a$2_\nb");

@@ -11,7 +11,7 @@
 #include "object/types.h"
 
 namespace {
-std::vector<YMessage> seen;
+std::vector<YMessage> dispSeen;
 std::vector<PK_ID> anchored;
 
 DispNode* node(void* object) {
@@ -152,7 +152,7 @@ void releaseData(DispNode* n) {
 }
 
 int nodeClass(YMessage* msg) {
-    seen.push_back(*msg);
+    dispSeen.push_back(*msg);
     DispNode* n = node(msg->object);
     switch (msg->number) {
     case YM_CREATE: return create(msg);
@@ -286,17 +286,17 @@ YClassRecord DispInst2Class = {
 void DispClassesInit() {
     TestClassesInit();
     for (YClassRecord* r : {&DispNodeClass, &DispInst2Class}) YClassInherit(r);
-    seen.clear();
+    dispSeen.clear();
     anchored.clear();
 }
 
 std::vector<YMessage>& DispSeen() {
-    return seen;
+    return dispSeen;
 }
 
 std::vector<YMessage> DispSeenOf(int16_t number, PK_ID id) {
     std::vector<YMessage> out;
-    std::copy_if(seen.begin(), seen.end(), std::back_inserter(out),
+    std::copy_if(dispSeen.begin(), dispSeen.end(), std::back_inserter(out),
                  [&](const YMessage& m) { return m.number == number && (!id || m.id == id); });
     return out;
 }

@@ -37,16 +37,16 @@ void dropChildren(YIdVector& vec, PK_ID owner) {
     YMemFree(old.data);
 }
 
-int moduleAccept(void* object, PK_ID child, int* position, intptr_t) {
+int labelModuleAccept(void* object, PK_ID child, int* position, intptr_t) {
     return acceptChild(childrenOf(object, true), &YHeader(object)->id, child, position);
 }
 
-intptr_t moduleQuery(void* object, PK_Attribute q, intptr_t arg) {
+intptr_t labelModuleQuery(void* object, PK_Attribute q, intptr_t arg) {
     if (q == YA_NamedChild) return namedChild(childrenOf(object, true), arg);
     return YThingQuery(object, q, arg);
 }
 
-int moduleClass(YMessage* msg) {
+int labelModuleClass(YMessage* msg) {
     auto* m = static_cast<YModuleObject*>(msg->object);
     if (msg->number == YM_RELEASEREFS) dropChildren(childrenOf(m, true), msg->id);
     if (msg->number == YM_DESTROY) {
@@ -56,11 +56,11 @@ int moduleClass(YMessage* msg) {
     return YThingClassFunc(msg);
 }
 
-int nodeAccept(void* object, PK_ID child, int* position, intptr_t) {
+int labelNodeAccept(void* object, PK_ID child, int* position, intptr_t) {
     return acceptChild(childrenOf(object, false), &YHeader(object)->id, child, position);
 }
 
-intptr_t nodeQuery(void* object, PK_Attribute q, intptr_t arg) {
+intptr_t labelNodeQuery(void* object, PK_Attribute q, intptr_t arg) {
     auto* o = static_cast<TestNodeObject*>(object);
     switch (q) {
     case YA_label: return o->label;
@@ -70,7 +70,7 @@ intptr_t nodeQuery(void* object, PK_Attribute q, intptr_t arg) {
     }
 }
 
-int nodeClass(YMessage* msg) {
+int labelNodeClass(YMessage* msg) {
     auto* o = static_cast<TestNodeObject*>(msg->object);
     switch (msg->number) {
     case YM_CREATE:
@@ -111,9 +111,9 @@ YClassRecord TestLabelModuleClass = {
     .code = YCode('t', 'M'),
     .name = "testlabelmodule",
     .flags = YCF_LABELS,
-    .classfunc = moduleClass,
-    .queryfunc = moduleQuery,
-    .acceptfunc = moduleAccept,
+    .classfunc = labelModuleClass,
+    .queryfunc = labelModuleQuery,
+    .acceptfunc = labelModuleAccept,
 };
 YClassRecord TestNodeClass = {
     .parent = &YThingClassRec,
@@ -121,9 +121,9 @@ YClassRecord TestNodeClass = {
     .instanceSize = sizeof(TestNodeObject),
     .code = YCode('t', 'n'),
     .name = "testnode",
-    .classfunc = nodeClass,
-    .queryfunc = nodeQuery,
-    .acceptfunc = nodeAccept,
+    .classfunc = labelNodeClass,
+    .queryfunc = labelNodeQuery,
+    .acceptfunc = labelNodeAccept,
 };
 
 namespace {

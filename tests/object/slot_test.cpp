@@ -21,7 +21,7 @@
 namespace {
 // What the test class and the event services saw, in order: "q526" for a `.Realized`
 // query, "m<number>" for a message, "purge".
-std::vector<std::string> seen;
+std::vector<std::string> slotSeen;
 bool realized = false;
 
 struct SlotTestObject {
@@ -30,7 +30,7 @@ struct SlotTestObject {
 };
 
 int recordMessage(YMessage* msg) {
-    seen.push_back("m" + std::to_string(msg->number));
+    slotSeen.push_back("m" + std::to_string(msg->number));
     if (msg->number == YM_DESTROY) { // a dying object can still be locked
         EXPECT_TRUE(YObjectIsDying(msg->id));
         EXPECT_EQ(YObjectLockCount(msg->id), 1);
@@ -40,14 +40,14 @@ int recordMessage(YMessage* msg) {
 
 intptr_t recordQuery(void* object, PK_Attribute query, intptr_t arg) {
     if (query == YA_Realized) {
-        seen.push_back("q526");
+        slotSeen.push_back("q526");
         return realized;
     }
     return YThingQuery(object, query, arg);
 }
 
 void recordPurge(PK_ID) {
-    seen.push_back("purge");
+    slotSeen.push_back("purge");
 }
 
 YClassRecord SlotTestClass = {
@@ -79,7 +79,7 @@ class SlotTest : public EngineTest {
         YClassInherit(&SlotTestClass);
         YEventServices = YEventServicesDefault;
         YEventServices.purge = recordPurge;
-        seen.clear();
+        slotSeen.clear();
         realized = false;
     }
     void TearDown() override {
@@ -238,7 +238,7 @@ TEST_F(SlotTest, ClassLessObjectsAndLinks) {
     EXPECT_EQ(Log(), "[E: Querying class-less slot for datatype]\n");
     EXPECT_EQ(errorCodes(), std::vector<PK_ErrorCode>{kXXXX});
     Drop(bare); // nothing to tell a class-less record
-    EXPECT_EQ(seen, std::vector<std::string>{"purge"});
+    EXPECT_EQ(slotSeen, std::vector<std::string>{"purge"});
 
     // A link reports the class whose code it stores.
     const YClassRecord saved = YLinkClassRec;
@@ -266,7 +266,7 @@ TEST_F(SlotTest, LockCountStopsAt255) {
     EXPECT_THROW(YObjectTryLock(id), Terminated);
     EXPECT_EQ(YObjectLockCount(id), 255);
     for (int k = 255; k > 1; --k) ASSERT_EQ(YObjectUnlock(id, object), k - 1);
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(slotSeen.empty());
     EXPECT_EQ(YObjectUnlock(id, object), 0);
     EXPECT_FALSE(YObjectIsLive(id));
 }
@@ -284,7 +284,7 @@ TEST_F(SlotTest, DeathComesWithTheLastLockOrReference) {
     YObjectUnref(id);
     EXPECT_TRUE(YObjectIsLive(id));             // a lock holds it
     EXPECT_THROW(YObjectUnref(id), Terminated); // no reference left to drop
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(slotSeen.empty());
     YObjectUnlock(id, object);
     EXPECT_FALSE(YObjectIsLive(id));
 
@@ -300,20 +300,20 @@ TEST_F(SlotTest, DestroySendsReleaseStagesThenDestroyThenPurges) {
     PK_ID module = YModuleAlloc(0), keep = 0, id = 0;
     Make(module, &keep);
     for (bool wsi : {false, true}) {
-        seen.clear();
+        slotSeen.clear();
         realized = wsi;
         Make(module, &id);
         Drop(id);
-        EXPECT_EQ(seen, (std::vector<std::string>{"q526", "m10", "m9", "m2", "purge"}));
+        EXPECT_EQ(slotSeen, (std::vector<std::string>{"q526", "m10", "m9", "m2", "purge"}));
     }
     // An announced death (YObjectDelete) is not released or purged twice.
-    seen.clear();
+    slotSeen.clear();
     Make(module, &id);
     EXPECT_EQ(YObjectDelete(id, 0, 1, 0, 0), 1);
     EXPECT_TRUE(YObjectIsDying(id)); // the creation lock still holds it
     Drop(id);
     EXPECT_FALSE(YObjectIsLive(id));
-    EXPECT_EQ(seen, (std::vector<std::string>{"m10", "m9", "purge", "m2"}));
+    EXPECT_EQ(slotSeen, (std::vector<std::string>{"m10", "m9", "purge", "m2"}));
     Drop(keep);
 }
 
@@ -337,9 +337,9 @@ TEST_F(SlotTest, UserWordMustBeClearAtDeath) {
     EXPECT_THROW(YObjectUnlock(id, object), Terminated);
     EXPECT_TRUE(YObjectIsLive(id)); // held by the destroy that stopped
     YObjectSetUserWord(id, 0);
-    seen.clear();
+    slotSeen.clear();
     EXPECT_EQ(YObjectUnlock(id, object), 0); // announced now: only the destroy message
-    EXPECT_EQ(seen, std::vector<std::string>{"m2"});
+    EXPECT_EQ(slotSeen, std::vector<std::string>{"m2"});
 }
 
 // ---- give-back of tables, modules and groups -----------------------------------------------
@@ -403,9 +403,9 @@ TEST_F(SlotTest, PlacedObjectsMarkTheModuleAsLoaded) {
     PK_ID module = YModuleAlloc(0), first = 0;
     Make(module, &first);
     EXPECT_FALSE(YModuleIsBinary(module));
-    seen.clear();
+    slotSeen.clear();
     YObjectRebaseIfLoaded(first);
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(slotSeen.empty());
 
     auto* object = static_cast<SlotTestObject*>(YMemCalloc(sizeof(SlotTestObject)));
     object->header.cls = &SlotTestClass;
@@ -419,7 +419,7 @@ TEST_F(SlotTest, PlacedObjectsMarkTheModuleAsLoaded) {
     EXPECT_EQ(YModuleHighest(module), 700u);
     EXPECT_EQ(YModuleFreeCount(module), 65533u);
     YObjectRebaseIfLoaded(first);
-    EXPECT_EQ(seen, std::vector<std::string>{"m14"});
+    EXPECT_EQ(slotSeen, std::vector<std::string>{"m14"});
 
     // Bad placements are refused and change nothing.
     auto* spare = static_cast<SlotTestObject*>(YMemCalloc(sizeof(SlotTestObject)));

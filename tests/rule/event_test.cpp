@@ -31,7 +31,7 @@ int alwaysHolds(PK_ID, PK_ID) {
     return 1;
 }
 
-std::vector<PK_ID> rulesOf(PK_ID id) {
+std::vector<PK_ID> listedRules(PK_ID id) {
     auto* list = static_cast<const YIdVector*>(YObjectValueRef(id));
     return list ? std::vector<PK_ID>(list->data, list->data + list->count) : std::vector<PK_ID>{};
 }
@@ -81,7 +81,7 @@ const char* const kDialog = "dialog D\nwindow W { pushbutton B { } }\n"
 TEST_F(EventLoop, StartAndStopCountTheDialog) {
     PK_ID d = Parse(kDialog);
     ASSERT_NE(d, 0u) << ErrWin();
-    std::vector<PK_ID> rules = rulesOf(d);
+    std::vector<PK_ID> rules = listedRules(d);
     ASSERT_EQ(rules.size(), 2u);
     EXPECT_EQ(YEventStartDialog(d), 1);
     EXPECT_EQ(YEventRunningDialogs(), 1);
@@ -144,7 +144,7 @@ TEST_F(EventLoop, StartAfterStopSkipsTheFinish) {
 
 TEST_F(EventLoop, StopWithDeleteDeletesAfterTheFinish) {
     PK_ID d = Started(kDialog);
-    PK_ID finish = rulesOf(d)[1];
+    PK_ID finish = listedRules(d)[1];
     EXPECT_EQ(YEventStopDialog(d, 1), 1);
     EXPECT_EQ(YEventLoop(0), 0);
     EXPECT_EQ(called(), std::vector<PK_ID>{finish});
@@ -209,7 +209,7 @@ TEST_F(EventLoop, ThreePassesInOrder) {
                       "on W select after { }\non W select { }\non W select before { }\n"
                       "on W select { }\n");
     PK_ID w = Find(d, "W");
-    std::vector<PK_ID> m = rulesOf(Find(d, "M")), o = rulesOf(w);
+    std::vector<PK_ID> m = listedRules(Find(d, "M")), o = listedRules(w);
     ASSERT_EQ(m.size(), 3u);
     ASSERT_EQ(o.size(), 4u);
     YEventRecord r = objectEvent(w, YEB_SELECT);
@@ -236,7 +236,7 @@ TEST_F(EventLoop, ThisObjectPassesFromRuleToRule) {
 TEST_F(EventLoop, KeyEventsClimbToTheParent) {
     PK_ID d = Started("dialog D\nwindow W { pushbutton B { } on key W.B { } on select { } }\n");
     PK_ID w = Find(d, "W"), b = Find(d, "W.B");
-    std::vector<PK_ID> rules = rulesOf(w);
+    std::vector<PK_ID> rules = listedRules(w);
     ASSERT_EQ(rules.size(), 2u);
     struct Case {
         uint32_t bits;
@@ -321,7 +321,7 @@ TEST_F(EventLoop, CallbackMayTakeTheEvent) {
 TEST_F(EventLoop, ExternalEventsAndChangesReachTheirRules) {
     PK_ID d = Started("dialog D\nwindow W { }\non W extevent 5 { }\non W extevent 6 { }\n");
     PK_ID w = Find(d, "W");
-    std::vector<PK_ID> rules = rulesOf(w);
+    std::vector<PK_ID> rules = listedRules(w);
     ASSERT_EQ(rules.size(), 2u);
     YValue value = YValueInt(6), args[2] = {YValueStr("a"), YValueInt(2)};
     ASSERT_EQ(YEvQueueExternal(w, &value, 2, args), 1);

@@ -11,7 +11,7 @@
 #include "rulefix.h"
 
 namespace {
-const char* const kDialog = "dialog D\nwindow W { pushbutton B { } pushbutton C { } }\n";
+const char* const kQueueDialog = "dialog D\nwindow W { pushbutton B { } pushbutton C { } }\n";
 
 class EventQueue : public ParsedRuleTest {
   protected:
@@ -158,7 +158,7 @@ TEST_F(EventQueue, AddBeforeTheQueuesExistIsRefused) {
 
 // An attribute change is queued only while the object's dialog is started.
 TEST_F(EventQueue, ChangeRecordsOnlyForStartedDialogs) {
-    PK_ID d = Parse(kDialog), b = Find(d, "W.B");
+    PK_ID d = Parse(kQueueDialog), b = Find(d, "W.B");
     ASSERT_NE(b, 0u) << ErrWin();
     YValue v = YValueInt(1);
     EXPECT_EQ(YEvQueueChanged(b, YA_visible, &v, &v), 1);
@@ -176,7 +176,7 @@ TEST_F(EventQueue, ChangeRecordsOnlyForStartedDialogs) {
 // Records that name an object destroyed while they wait are skipped by the reader; an
 // external event keeps going when only an object argument died.
 TEST_F(EventQueue, RecordsOfDestroyedObjectsAreSkipped) {
-    PK_ID d = Parse(kDialog), w = Find(d, "W"), b = Find(d, "W.B"), c = Find(d, "W.C");
+    PK_ID d = Parse(kQueueDialog), w = Find(d, "W"), b = Find(d, "W.B"), c = Find(d, "W.C");
     ASSERT_NE(b, 0u) << ErrWin();
     ASSERT_EQ(YEventStartDialog(d), 1);
     YEventRecord key = objectEvent(w, YEB_KEY);
@@ -208,7 +208,7 @@ TEST_F(EventQueue, RecordsOfDestroyedObjectsAreSkipped) {
 
 // Queueing a cut on the dialog queue marks the object cut-pending; taking it clears the mark.
 TEST_F(EventQueue, CutPendingMark) {
-    PK_ID d = Parse(kDialog), b = Find(d, "W.B");
+    PK_ID d = Parse(kQueueDialog), b = Find(d, "W.B");
     ASSERT_NE(b, 0u) << ErrWin();
     ASSERT_EQ(YEventStartDialog(d), 1);
     YEventRecord r = objectEvent(b, YEB_CUT);
@@ -222,7 +222,7 @@ TEST_F(EventQueue, CutPendingMark) {
 // One log line per dialog-queue event: object, events, accelerator of a key, index,
 // position, the listed attributes, ";" and a newline.
 TEST_F(EventQueue, EventLogLines) {
-    PK_ID d = Parse(kDialog), b = Find(d, "W.B");
+    PK_ID d = Parse(kQueueDialog), b = Find(d, "W.B");
     ASSERT_NE(b, 0u) << ErrWin();
     char obj[64], acc[64];
     YFormatBuffer(obj, sizeof obj, "$#5I", b);
