@@ -36,6 +36,10 @@ constexpr uint32_t kControlChildren[] = {YA_child};
 constexpr uint32_t kLinkChildren[] = {YA_link, YA_rule};
 constexpr uint32_t kClipboardChildren[] = {YA_rule};
 
+// The events of the text-entry controls: activate, deactivate, select, deselect, key,
+// deselect_enter, charinput, modified.
+constexpr uint32_t kEditEvents = 0x312C06;
+
 template <size_t N>
 constexpr uint16_t count(const uint32_t (&)[N]) {
     return static_cast<uint16_t>(N);
@@ -148,6 +152,7 @@ YClassRecord YEditableClassRec = {
     .number = kUnnumbered,
     .code = YCode('e', 't'),
     .name = "editable",
+    .eventMask = kEditEvents,
     .flags = 0x212,
 };
 YClassRecord YListClassRec = {
@@ -245,6 +250,7 @@ YClassRecord YCheckboxClassRec = {
     .code = YCode('C', 'B'),
     .name = "checkbox",
     .keyword = "CHECKBOX",
+    .eventMask = 0x6, // activate, deactivate
     .flags = 0x12,
 };
 YClassRecord YControlClassRec = {
@@ -265,6 +271,7 @@ YClassRecord YEdittextClassRec = {
     .code = YCode('E', 'T'),
     .name = "edittext",
     .keyword = "EDITTEXT",
+    .eventMask = kEditEvents,
     .flags = 0x212,
 };
 YClassRecord YListboxClassRec = {
@@ -371,6 +378,7 @@ YClassRecord YRadiobuttonClassRec = {
     .code = YCode('R', 'B'),
     .name = "radiobutton",
     .keyword = "RADIOBUTTON",
+    .eventMask = 0x6, // activate, deactivate
     .flags = 0x12,
 };
 YClassRecord YRecordClassRec = {
