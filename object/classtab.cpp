@@ -11,6 +11,7 @@
 #include "object/module.h"
 #include "object/objbase.h"
 #include "object/oprint.h"
+#include "object/record.h"
 #include "object/resprint.h"
 #include "object/resvar.h"
 #include "object/root.h"
@@ -389,6 +390,7 @@ YClassRecord YRecordClassRec = {
     .keyword = "RECORD",
     .datatype = 47,
     .flags = 0x4,
+    .createfunc = YRecordCreate,
 };
 YClassRecord YRectangleClassRec = {
     .parent = &YPlainClassRec,

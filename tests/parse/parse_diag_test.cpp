@@ -193,3 +193,14 @@ TEST_F(ParseDiagTest, Imports) {
     });
     EXPECT_EQ(TopErrorCode(), YErrorCode(YE_ParseError, YSEV_E));
 }
+
+// The record class cannot make objects yet: a record, and a form built on it, is refused at
+// its creation with the reason, and the load fails cleanly.
+TEST_F(ParseDiagTest, Records) {
+    Check({
+        {"record R { }", "Cannot create record \"R\"\n    TPK-E-CreateFailed", false},
+        {"model record R { }", "Cannot create model record \"R\"\n    TPK-E-CreateFailed", false},
+        {"window X { record R { } }", "Cannot create record \"R\"\n    TPK-E-CreateFailed", false},
+        {"form F { }", "Cannot create form \"F\"\n    TPK-E-CreateFailed", false},
+    });
+}
