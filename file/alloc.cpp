@@ -83,13 +83,13 @@ char* YMemStrdupAt(const char* text, const char* file, int line) {
     return copy;
 }
 
-void* YMemRealloc(void* block, size_t size) {
+void* YMemReallocAt(void* block, size_t size, const char* file, int line) {
     if (block == emptyBlock) block = nullptr;
     if (size == 0) {
         std::free(block);
         return emptyBlock;
     }
-    warnSize(size, __FILE__, __LINE__);
+    warnSize(size, file, line);
     void* moved = faultStep() ? nullptr : std::realloc(block, size);
     if (!moved) raiseAllocFail(kModule, __LINE__); // the old block stays valid
     return moved;
@@ -100,13 +100,13 @@ void* YMemFree(void* block) {
     return nullptr;
 }
 
-int YMemResize(void** block, size_t size) {
+int YMemResizeAt(void** block, size_t size, const char* file, int line) {
     if (size == 0) {
         YMemFree(*block);
         *block = nullptr;
         return 1;
     }
-    void* moved = YMemRealloc(*block, size);
+    void* moved = YMemReallocAt(*block, size, file, line);
     if (!moved) return 0;
     *block = moved;
     return 1;

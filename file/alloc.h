@@ -8,21 +8,24 @@
 void* YMemAllocAt(size_t size, const char* file, int line);
 void* YMemCallocAt(size_t size, const char* file, int line);
 char* YMemStrdupAt(const char* text, const char* file, int line);
-void* YMemRealloc(void* block, size_t size);
+void* YMemReallocAt(void* block, size_t size, const char* file, int line);
 void* YMemFree(void* block); // always returns null
-int YMemResize(void** block, size_t size);
+int YMemResizeAt(void** block, size_t size, const char* file, int line);
 template <typename T>
-int YMemResize(T** block, size_t size) {
+int YMemResizeAt(T** block, size_t size, const char* file, int line) {
     void* p = *block;
-    int ok = YMemResize(&p, size);
+    int ok = YMemResizeAt(&p, size, file, line);
     *block = static_cast<T*>(p);
     return ok;
 }
 bool YMemIsEmptyBlock(const void* block);
 
+// The allocating calls carry their caller's file and line into the size warning.
 #define YMemAlloc(size) YMemAllocAt((size), __FILE__, __LINE__)
 #define YMemCalloc(size) YMemCallocAt((size), __FILE__, __LINE__)
 #define YMemStrdup(text) YMemStrdupAt((text), __FILE__, __LINE__)
+#define YMemRealloc(block, size) YMemReallocAt((block), (size), __FILE__, __LINE__)
+#define YMemResize(block, size) YMemResizeAt((block), (size), __FILE__, __LINE__)
 
 // Fault injection for tests: after `countdown` more successful heap requests the next one
 // fails; with `persistent` every later one fails too. A countdown below 0 switches it off.

@@ -111,7 +111,9 @@ void YParseValueVoid(YParseVal* out);
 void YParseKindValue(YParseVal* out, int keyword);
 void YParseIndexPair(YParseVal* out, int32_t first, int32_t second);
 int YParsePathValue(YParseContext* ctx, YParseVal* out, YParseVal* path);
-int YParseUserAttrRef(YParseContext* ctx, YParseVal* out, const char* name);
+// A user attribute (".Name", type attribute) or user method (":Name", type method): the
+// label of the name in the current module.
+int YParseLabelRef(YParseContext* ctx, YParseVal* out, PK_Type type, const char* name);
 // Forgets a value that is not used (its pending path dropped, its string released).
 void YParseDropValue(YParseContext* ctx, YParseVal* value);
 // A value that was used: its string released; its pending path kept when it was stored,

@@ -95,12 +95,7 @@ int YParseConst(YParseContext* ctx, YParseVal* out, PK_Type type, uint32_t paylo
 }
 
 int YParseValueConst(YParseContext* ctx, YParseVal* out, const YParseVal* value) {
-    uint32_t payload = value->v.u;
-    // A method named by a colon identifier is the label of its name.
-    if (value->type == DT_method && !payload && value->ident[0] &&
-        !(payload = YParseLabel(ctx, value->ident)))
-        return 0;
-    return YParseConst(ctx, out, value->type, payload);
+    return YParseConst(ctx, out, value->type, value->v.u);
 }
 
 int YParseTextConst(YParseContext* ctx, YParseVal* out, const char* text) {
@@ -246,7 +241,6 @@ int YParseBuiltin(YParseContext* ctx, YParseVal* out, int32_t builtin, const YPa
 int YParseMethodCall(YParseContext* ctx, YParseVal* out, YParseVal* object, const YParseVal* method,
                      const YParseVal* args) {
     uint32_t code = method->v.u;
-    if (!code && method->ident[0] && !(code = YParseLabel(ctx, method->ident))) return 0;
     if (!YParseOperandNode(ctx, object)) return 0;
     YRuleNode node =
         YRuleNodeMake(YN_METHOD, {static_cast<uint32_t>(args->n), YParseOffset(object), code});

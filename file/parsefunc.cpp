@@ -5,7 +5,6 @@
 #include "file/parseact_int.h"
 #include "file/parserule_int.h"
 #include "object/dispatch.h"
-#include "object/label.h"
 #include "object/pending.h"
 #include "object/slot.h"
 #include "object/types.h"
@@ -60,13 +59,15 @@ int addParams(YParseContext* ctx, PK_ID rule) {
     return 1;
 }
 
-// The body rule of a simulated function, named as the function: 0 after a report.
+// The body rule of a simulated function: 0 after a report. It carries the module's
+// anonymous label, which makes it a named rule (the function's simulation rule) that no
+// name finds: a call by the function's name reaches the function.
 PK_ID createBodyRule(YParseContext* ctx, PK_ID function) {
     YCreateArgs args;
     args.cls = &YRuleClassRec;
     args.module = ctx->module;
     args.parent = function;
-    args.name = YLabelName(static_cast<PK_ID>(YObjectQuery(function, YA_label, 0)));
+    args.flags = YCREATE_FLAG0;
     PK_ID rule = YObjectCreate(&args);
     if (!rule) YScanReport(ctx->scanner, 1, "Can't create rule");
     return rule;

@@ -1,6 +1,7 @@
 // Parser actions of pictures: tile and cursor entries given by name or as rows of
-// characters. The size is checked against what the entry keeps (tiles 16 bits, cursors 8
-// bits) before the bitmap is sized; each row sets one bit per column, most significant first.
+// characters. Width and height are kept in the bits the entry has for them (tiles 16,
+// cursors 8); the bitmap is sized from what is kept, and each row sets one bit per column,
+// most significant first, never past the width.
 #include <cstdio>
 #include <cstring>
 
@@ -14,16 +15,16 @@ namespace {
 constexpr size_t kPictureBytesMax = 0xFFFF;
 
 struct PictureKind {
-    const char* word; // "Tile", "Cursor"
-    int32_t minSize, maxSize;
+    const char* word;  // "Tile", "Cursor"
+    uint32_t sizeMask; // the bits of width and height that the entry keeps
     const char* prepare;
     const char* invalid;
 };
 // ORDER: YParsePicture.
 const PictureKind kKinds[] = {
-    {"Tile", 1, 65535, "Cannot prepare buffer for tile",
+    {"Tile", 0xFFFF, "Cannot prepare buffer for tile",
      "Invalid character in tile spec '%c' ignored"},
-    {"Cursor", 0, 255, "Cannot prepare buffer for cursor",
+    {"Cursor", 0xFF, "Cannot prepare buffer for cursor",
      "Invalid character in cursor spec '%c' ignored"},
 };
 
@@ -69,20 +70,14 @@ void YParsePictureFree(YParseContext* ctx) {
 int YParsePictureSize(YParseContext* ctx, int kind, int32_t width, int32_t height) {
     const PictureKind& k = kKinds[kind];
     YParsePictureFree(ctx);
-    if (width < k.minSize || width > k.maxSize || height < k.minSize || height > k.maxSize) {
-        YScanReport(ctx->scanner, 0, "%s size %ld,%ld out of range [%ld..%ld]", k.word,
-                    static_cast<long>(width), static_cast<long>(height),
-                    static_cast<long>(k.minSize), static_cast<long>(k.maxSize));
-        return 0;
-    }
-    ctx->pictureWidth = width;
-    ctx->pictureHeight = height;
+    ctx->pictureWidth = static_cast<int32_t>(static_cast<uint32_t>(width) & k.sizeMask);
+    ctx->pictureHeight = static_cast<int32_t>(static_cast<uint32_t>(height) & k.sizeMask);
     ctx->pictureRows = 0;
     ctx->hotX = ctx->hotY = ctx->hotSet = 0;
-    size_t bytes = rowBytes(ctx) * static_cast<size_t>(height);
-    if (bytes > kPictureBytesMax) {
-        YScanReport(ctx->scanner, 0, "%s size %ld,%ld too large", k.word, static_cast<long>(width),
-                    static_cast<long>(height));
+    size_t bytes = rowBytes(ctx) * static_cast<size_t>(ctx->pictureHeight);
+    if (bytes > kPictureBytesMax) { // no entry could hold it
+        YErrorRaiseCode(YErrorCode(YE_RangeErr, YSEV_E), "file/parser", __LINE__, 0);
+        YScanReport(ctx->scanner, 1, k.prepare);
         return 0;
     }
     for (int plane = 0; plane <= kind; ++plane)

@@ -1042,11 +1042,11 @@ colon_ident: COLONIDENT                       { $$ = $1; } ;
 dot_ident: DOTIDENT                           { $$ = $1; } ;
 attr_ref
     : ATTRNAME                                { YParseValueOf(ctx, &$$, DT_attribute, &$1); }
-    | dot_ident                               { DO(YParseUserAttrRef(ctx, &$$, $1.ident)); }
+    | dot_ident                               { DO(YParseLabelRef(ctx, &$$, DT_attribute, $1.ident)); }
     ;
 method_ref
     : METHODNAME                              { YParseValueOf(ctx, &$$, DT_method, &$1); }
-    | colon_ident                             { YParseValueOf(ctx, &$$, DT_method, nullptr); }
+    | colon_ident                             { DO(YParseLabelRef(ctx, &$$, DT_method, $1.ident)); }
     ;
 dot_step
     : '.' ident                               { $$ = $2; }

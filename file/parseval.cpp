@@ -76,11 +76,11 @@ int YParsePathValue(YParseContext*, YParseVal* out, YParseVal* path) {
     return 1;
 }
 
-int YParseUserAttrRef(YParseContext* ctx, YParseVal* out, const char* name) {
+int YParseLabelRef(YParseContext* ctx, YParseVal* out, PK_Type type, const char* name) {
     YParseValueVoid(out);
     PK_ID label = YParseLabel(ctx, name);
     if (!label) return 0;
-    out->type = DT_attribute;
+    out->type = type;
     out->v.u = label;
     return 1;
 }

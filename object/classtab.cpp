@@ -11,6 +11,7 @@
 #include "object/module.h"
 #include "object/objbase.h"
 #include "object/oprint.h"
+#include "object/record.h"
 #include "object/resprint.h"
 #include "object/resvar.h"
 #include "object/root.h"
@@ -35,6 +36,10 @@ constexpr uint32_t kModuleChildren[] = {
 constexpr uint32_t kControlChildren[] = {YA_child};
 constexpr uint32_t kLinkChildren[] = {YA_link, YA_rule};
 constexpr uint32_t kClipboardChildren[] = {YA_rule};
+
+// The events of the text-entry controls: activate, deactivate, select, deselect, key,
+// deselect_enter, charinput, modified.
+constexpr uint32_t kEditEvents = 0x312C06;
 
 template <size_t N>
 constexpr uint16_t count(const uint32_t (&)[N]) {
@@ -148,6 +153,7 @@ YClassRecord YEditableClassRec = {
     .number = kUnnumbered,
     .code = YCode('e', 't'),
     .name = "editable",
+    .eventMask = kEditEvents,
     .flags = 0x212,
 };
 YClassRecord YListClassRec = {
@@ -245,6 +251,7 @@ YClassRecord YCheckboxClassRec = {
     .code = YCode('C', 'B'),
     .name = "checkbox",
     .keyword = "CHECKBOX",
+    .eventMask = 0x6, // activate, deactivate
     .flags = 0x12,
 };
 YClassRecord YControlClassRec = {
@@ -265,6 +272,7 @@ YClassRecord YEdittextClassRec = {
     .code = YCode('E', 'T'),
     .name = "edittext",
     .keyword = "EDITTEXT",
+    .eventMask = kEditEvents,
     .flags = 0x212,
 };
 YClassRecord YListboxClassRec = {
@@ -371,6 +379,7 @@ YClassRecord YRadiobuttonClassRec = {
     .code = YCode('R', 'B'),
     .name = "radiobutton",
     .keyword = "RADIOBUTTON",
+    .eventMask = 0x6, // activate, deactivate
     .flags = 0x12,
 };
 YClassRecord YRecordClassRec = {
@@ -381,6 +390,7 @@ YClassRecord YRecordClassRec = {
     .keyword = "RECORD",
     .datatype = 47,
     .flags = 0x4,
+    .createfunc = YRecordCreate,
 };
 YClassRecord YRectangleClassRec = {
     .parent = &YPlainClassRec,

@@ -26,12 +26,19 @@ bool isBasic(PK_Type type) {
     return (type >= DT_boolean && type <= DT_pointer) || (type >= DT_class && type <= DT_method);
 }
 
-// Whether a value of a datatype may be stored into a variable declared `declared`.
+// The generic object datatypes, which take a reference to an object of any class.
+bool anyObject(PK_Type declared) {
+    return declared == DT_instance || declared == kObject;
+}
+
+// Whether a value of a datatype may be stored into a variable declared `declared`. A name
+// still to be resolved is taken by every object datatype; what it names is checked when the
+// module is finished.
 bool accepts(PK_Type declared, const YValue& v) {
     if (declared == DT_anyvalue || declared == v.type) return true;
-    if (v.type == DT_text || v.type == DT_pending)
-        return declared == DT_string || declared == kObject;
-    if (YTypeIsObject(v.type)) return declared == kObject || declared == DT_instance;
+    if (v.type == DT_pending) return declared == DT_string || YTypeIsObject(declared);
+    if (v.type == DT_text) return declared == DT_string || anyObject(declared);
+    if (YTypeIsObject(v.type)) return anyObject(declared);
     return false;
 }
 
@@ -76,7 +83,9 @@ int setValue(YMessage* msg) {
 }
 
 // Finishing a loaded module: a name held as value is resolved into the object it names
-// (which the variable then references); a string variable takes only a text.
+// (which the variable then references). The object must suit the declaration: a string
+// variable takes only a text, a variable of an object datatype only an object of that
+// datatype.
 int finish(YMessage* msg) {
     YVariablePart* v = part(msg->object);
     if (v->value.type != DT_pending) return 1;
@@ -85,14 +94,16 @@ int finish(YMessage* msg) {
     int32_t line = 0, fileLine = 0;
     const char* file = nullptr;
     YPendingPosition(msg->id, handle, &line, &fileLine, &file);
-    bool wrongKind = found && v->declared == DT_string && YObjectDatatype(found) != DT_text;
-    if (wrongKind)
-        YParseError(msg->id, line, fileLine, file, "cannot set $I: $I is not a text", msg->id,
-                    found);
+    YValue value = found ? YValueId(found, YObjectDatatype(found)) : YValue{};
+    bool wrongKind = found && !accepts(v->declared, value);
+    if (wrongKind) {
+        const char* wanted = v->declared == DT_string ? "text" : YDatatypeName(v->declared);
+        YParseError(msg->id, line, fileLine, file, "cannot set $I: $I is not a %s", msg->id, found,
+                    wanted);
+    }
     YPendingDrop(msg->id, handle);
     v->value = YTypedSlot{};
     if (!found || wrongKind) return 0; // the resolver has reported a name it did not find
-    YValue value = YValueId(found, YObjectDatatype(found));
     return YValueAssign(msg->id, &v->value, &value, 0);
 }
 

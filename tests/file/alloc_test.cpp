@@ -37,6 +37,24 @@ TEST_F(AllocTest, LargeRequestsOnlyWarn) {
     EXPECT_EQ(Log(), "[W: ALLOC in file x.cpp line 12: MS-Windows sizelimit exceeded.]\n");
 }
 
+// A reallocation warns with the file and line of the code that asked for it, directly or
+// through the resize of a block pointer.
+TEST_F(AllocTest, LargeReallocationsNameTheirCaller) {
+    auto warning = [](int line) {
+        return "[W: ALLOC in file " + std::string(__FILE__) + " line " + std::to_string(line) +
+               ": MS-Windows sizelimit exceeded.]\n";
+    };
+    void* block = YMemAlloc(16);
+    const int reallocLine = __LINE__ + 1;
+    void* moved = YMemRealloc(block, 0x10000);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(Log(), warning(reallocLine));
+    const int resizeLine = __LINE__ + 1;
+    EXPECT_EQ(YMemResize(&moved, 0x20000), 1);
+    EXPECT_EQ(Log(), warning(reallocLine) + warning(resizeLine));
+    YMemFree(moved);
+}
+
 // The log is a string stream here: once it has grown past the limit, its own growth while
 // writing a warning must not warn again (that recursed until the stack ran out).
 TEST_F(AllocTest, ALogThatGrowsPastTheLimitWarnsOncePerRequest) {

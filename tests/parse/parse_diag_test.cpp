@@ -140,15 +140,16 @@ TEST_F(ParseDiagTest, Fonts) {
 
 TEST_F(ParseDiagTest, Pictures) {
     Check({
-        {"tile T 0, 1, \"#\";", "Tile size 0,1 out of range [1..65535]", false},
-        {"tile T 70000, 1, \"#\";", "Tile size 70000,1 out of range [1..65535]", false},
-        {"tile T 1, 65536;", "Tile size 1,65536 out of range [1..65535]", false},
-        {"tile T 65535, 65535;", "Tile size 65535,65535 too large", false},
+        // Sizes are 16 bits (8 for cursors): what is kept decides which rows and columns fit.
+        {"tile T 0, 1, \"#\";", "Tile wider than specified - ...\"#\" ignored", true},
+        {"tile T 70000, 1, \"#\";", "", true},
+        {"tile T 1, 65536, \"#\";", "Tile higher than specified - \"#\" ignored", true},
+        {"tile T 65535, 65535;", "Cannot prepare buffer for tile", false},
         {"tile T 2, 1, \"#?\";", "Invalid character in tile spec '?' ignored", true},
         {"tile T 2, 1, \"#..#\";", "Tile wider than specified - ...\".#\" ignored", true},
         {"tile T 2, 1, \"#\", \"##\";", "Tile higher than specified - \"##\" ignored", true},
-        {"cursor C 256, 1;", "Cursor size 256,1 out of range [0..255]", false},
-        {"cursor C 2, 300;", "Cursor size 2,300 out of range [0..255]", false},
+        {"cursor C 256, 1, \"+\";", "Cursor wider than specified - ...\"+\" ignored", true},
+        {"cursor C 2, 300;", "", true},
         {"cursor C 2, 1, \"+?\";", "Invalid character in cursor spec '?' ignored", true},
         {"cursor C 2, 2, \"X\", \"X\";", "Redefinition of hot-spot", true},
         {"cursor C 1, 1, \"oo\";", "Cursor wider than specified - ...\"o\" ignored", true},
@@ -191,4 +192,15 @@ TEST_F(ParseDiagTest, Imports) {
         {"import I \"/nonexistent/file.if\";", "Failed to create import", false},
     });
     EXPECT_EQ(TopErrorCode(), YErrorCode(YE_ParseError, YSEV_E));
+}
+
+// The record class cannot make objects yet: a record, and a form built on it, is refused at
+// its creation with the reason, and the load fails cleanly.
+TEST_F(ParseDiagTest, Records) {
+    Check({
+        {"record R { }", "Cannot create record \"R\"\n    TPK-E-CreateFailed", false},
+        {"model record R { }", "Cannot create model record \"R\"\n    TPK-E-CreateFailed", false},
+        {"window X { record R { } }", "Cannot create record \"R\"\n    TPK-E-CreateFailed", false},
+        {"form F { }", "Cannot create form \"F\"\n    TPK-E-CreateFailed", false},
+    });
 }

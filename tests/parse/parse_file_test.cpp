@@ -133,6 +133,10 @@ TEST_F(ParseTest, ObjectsCorpusValues) {
     }
     EXPECT_EQ(member(values, "Object").v.id, Find(d, "Main.Ok"));
     EXPECT_EQ(member(values, "Member").v.u, YLabelLookup(d, "Counter"));
+    YValue userMethod = member(values, "UserMethod");
+    EXPECT_EQ(userMethod.type, DT_method);
+    EXPECT_NE(userMethod.v.u, 0u);
+    EXPECT_EQ(userMethod.v.u, YLabelLookup(d, "Custom"));
     YValue kinds = YValueStr("Kinds");
     EXPECT_EQ(Get(values, YA_count, &kinds).v.i, 17);
     YValue sixteen = YValueInt(16);

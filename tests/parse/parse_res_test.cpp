@@ -159,6 +159,35 @@ TEST_F(ParseResTest, TileRowsKeepTheirWidth) {
     EXPECT_NE(ErrWin().find("Tile higher than specified - \"###\" ignored"), std::string::npos);
 }
 
+// A picture keeps the low 16 bits of its sizes (a cursor the low 8) and its rows are read
+// against what it keeps.
+TEST_F(ParseResTest, PictureSizesKeepTheirLowBits) {
+    size_t before = ErrWin().size();
+    PK_ID d = Parse("dialog T\ntile A 65538, 131073, \"#.#\", \"#\";\n"
+                    "cursor K 259, 257, \"+o#X\", \"+\";");
+    ASSERT_NE(d, 0u) << ErrWin();
+    const std::string said = ErrWin().substr(before);
+    YTileDesc tile;
+    const uint8_t* bits = nullptr;
+    ASSERT_TRUE(YTileEntryRead(YVaresrcFindEntry(Find(d, "A"), 0, YVARIANT_NONE), &tile, &bits));
+    EXPECT_EQ(tile.width, 2);
+    EXPECT_EQ(tile.height, 1);
+    EXPECT_EQ(Row(bits, 2, 0), "#.");
+    EXPECT_NE(said.find("Tile wider than specified - ...\"#\" ignored"), std::string::npos);
+    EXPECT_NE(said.find("Tile higher than specified - \"#\" ignored"), std::string::npos);
+    YCursorDesc cursor;
+    const uint8_t *mask = nullptr, *image = nullptr;
+    ASSERT_TRUE(YCursorEntryRead(YVaresrcFindEntry(Find(d, "K"), 0, YVARIANT_NONE), &cursor, &mask,
+                                 &image));
+    EXPECT_EQ(cursor.width, 3);
+    EXPECT_EQ(cursor.height, 1);
+    EXPECT_EQ(Row(mask, 3, 0), "##.");
+    EXPECT_EQ(Row(image, 3, 0), "#.#");
+    EXPECT_NE(said.find("Cursor wider than specified - ...\"X\" ignored"), std::string::npos);
+    EXPECT_NE(said.find("Cursor higher than specified - \"+\" ignored"), std::string::npos);
+    EXPECT_EQ(said.find("size"), std::string::npos) << said;
+}
+
 TEST_F(ParseResTest, CursorPlanesAndHotSpot) {
     YCursorDesc desc;
     const uint8_t *mask = nullptr, *image = nullptr;

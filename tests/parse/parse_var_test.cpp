@@ -27,6 +27,20 @@ TEST_F(ParseTest, AStringVariableRefusesANameThatIsNoText) {
     EXPECT_NE(ErrWin().find("is not a text"), std::string::npos) << ErrWin();
 }
 
+// A variable declared `object` takes the name of an object of any class defined later.
+TEST_F(ParseTest, AnObjectVariableTakesANameResolvedAtFinish) {
+    for (const char* named : {"Win", "Red", "Greeting"}) {
+        std::string text = std::string("dialog D\nvariable object V := ") + named +
+                           ";\nwindow Win { }\ncolor Red \"red\";\ntext Greeting \"hi\";\n";
+        PK_ID d = Parse(text);
+        ASSERT_NE(d, 0u) << text << ErrWin();
+        YValue v = Get(Find(d, "V"), YA_value);
+        EXPECT_TRUE(YTypeIsObject(v.type)) << named;
+        EXPECT_EQ(v.v.id, Find(d, named)) << named;
+        Drop(d);
+    }
+}
+
 TEST_F(ParseTest, AVariableNamingNothingFailsTheLoad) {
     EXPECT_EQ(Parse("dialog D\nvariable anyvalue Ref := Nowhere;\n"), 0u);
     EXPECT_NE(ErrWin().find("cannot resolve label 'Nowhere'"), std::string::npos) << ErrWin();

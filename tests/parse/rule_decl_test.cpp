@@ -256,6 +256,20 @@ TEST_F(RuleDeclTest, EventRuleDiagnostics) {
     });
 }
 
+// Check boxes and radio buttons raise activate and deactivate besides the buttons' events;
+// edit texts raise the events of text entry.
+TEST_F(RuleDeclTest, EventRulesOfButtonsAndEditTexts) {
+    Check({
+        {"window X { checkbox C { on activate, deactivate, select { } } }", "", true},
+        {"window X { radiobutton R { on activate, deactivate, select { } } }", "", true},
+        {"window X { edittext E { on activate, deactivate, select, deselect { } } }", "", true},
+        {"window X { edittext E { on deselect_enter, charinput, modified, help { } } }", "", true},
+        {"window X { pushbutton P { on activate { } } }", "invalid for this object", false},
+        {"window X { checkbox C { on charinput { } } }", "invalid for this object", false},
+        {"window X { edittext E { on dbselect { } } }", "invalid for this object", false},
+    });
+}
+
 TEST_F(RuleDeclTest, OperandDiagnostics) {
     Check({
         {"window X { on select { W.:[0].x := 1; } }", "Illegal object number :[0]", false},

@@ -1,6 +1,7 @@
 // The least of the function and variable classes that the parser needs: a function's
 // declaration and `.type`, a variable's declaration and `.value` checked against it.
 #include "object/func.h"
+#include "object/pending.h"
 #include "object/var.h"
 #include "rulefix.h"
 
@@ -155,6 +156,44 @@ TEST_F(FuncVarTest, AVariableTakesValuesOfItsDeclaredType) {
 
     ASSERT_EQ(YObjectDelete(target, 0, 1, 0, 1), 1);
     EXPECT_FALSE(YObjectIsLive(target)) << "the variable let it go";
+}
+
+// A name still to be resolved is taken by every object datatype; when the module is
+// finished it becomes the object it names if that object is of the declared datatype, and
+// is refused with a message otherwise.
+TEST_F(FuncVarTest, AnObjectVariableTakesANameOfAnObjectOfItsDatatype) {
+    PK_ID red = Make(&YColorClassRec, "Red");
+    PK_ID other = Make(&YVariableClassRec, "Other");
+    const struct {
+        PK_Type declared;
+        const char* named;
+        PK_ID resolved; // 0: refused
+    } cases[] = {
+        {DT_instance, "Red", red}, {33, "Other", other}, {34, "Red", red},
+        {38, "Other", other},      {34, "Other", 0},     {40, "Red", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "declared " << int(c.declared) << " " << c.named);
+        PK_ID v = Variable(c.declared);
+        uint32_t handle = YPendingNew(v, 0);
+        ASSERT_NE(handle, 0u);
+        ASSERT_EQ(YPendingAppend(v, handle, Label(c.named), 0), 1);
+        YValue name{};
+        name.type = DT_pending;
+        name.v.u = handle;
+        ASSERT_EQ(Set(v, YA_value, name), 1);
+        size_t before = ErrWin().size();
+        EXPECT_EQ(YObjectFinish(v, 1, 0), c.resolved ? 1 : 0);
+        YValue out;
+        if (c.resolved) {
+            ASSERT_EQ(Get(v, YA_value, &out), 1);
+            EXPECT_EQ(out.v.id, c.resolved);
+        } else {
+            EXPECT_NE(ErrWin().find(" is not a ", before), std::string::npos) << ErrWin();
+            EXPECT_EQ(Get(v, YA_value, &out), 0);
+        }
+        ASSERT_EQ(YObjectDelete(v, 0, 1, 0, 1), 1);
+    }
 }
 
 TEST_F(FuncVarTest, DeclarationFlags) {

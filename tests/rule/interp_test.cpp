@@ -7,6 +7,7 @@
 #include "file/ffao.h"
 #include "file/stream.h"
 #include "interpfix.h"
+#include "object/func.h"
 #include "object/idvec.h"
 #include "object/rule.h"
 #include "rule/event.h"
@@ -319,6 +320,7 @@ class FunctionTest : public InterpTest {
   protected:
     void TearDown() override {
         YPcodeServe = YPcodeServeDefault;
+        YFunctionEntry = YFunctionEntryDefault;
         InterpTest::TearDown();
     }
     std::string RunWith(const std::string& body) {
@@ -371,6 +373,42 @@ TEST_F(FunctionTest, AFunctionCallIsCheckedAndListedWhenNotBound) {
     EXPECT_EQ(Call(vec->data[0]), "nothing");
     EXPECT_EQ(Log().substr(before), "Function D.Compute would be called with:\n"
                                     "   0: \"abcdefgh\" (input)\n   1: - (output)\n");
+}
+
+// Every function is usable in rules with the parameters it declares.
+int declaredParams(PK_ID function, uint8_t* types, uint8_t* directions, uint16_t* lengths) {
+    YFuncDecl decl;
+    if (!YFuncGetDecl(function, &decl)) return -1;
+    for (unsigned k = 0; k < decl.count; ++k) {
+        types[k] = decl.params[k].datatype;
+        directions[k] = decl.params[k].direction;
+        lengths[k] = decl.params[k].size;
+    }
+    return decl.count;
+}
+
+// The function's simulation rule stands in for every function.
+PK_ID simulationRule(PK_ID function) {
+    void* object = YObjectLock(function);
+    PK_ID rule = object ? static_cast<YFuncObject*>(object)->func.simrule : 0;
+    if (object) YObjectUnlock(function, object);
+    return rule;
+}
+
+// A simulated function is called by its name from a rule: its body stands in for it, and
+// the name finds the function, not the body.
+TEST_F(FunctionTest, ASimulatedFunctionIsCalledByItsName) {
+    PK_ID d = Parse("dialog D\nfunction integer Twice(integer X input)\n{\n    return X * 2;\n}\n"
+                    "window W\n{\n    rule integer E(integer A)\n    {\n"
+                    "        return Twice(A) + Twice(1);\n    }\n}\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    dialog_ = d;
+    std::vector<PK_ID> rules = listOf(Find(d, "W"), YA_NamedRuleVec);
+    ASSERT_EQ(rules.size(), 1u);
+    YPcodeServe.functionParams = declaredParams;
+    YFunctionEntry.simulationRule = simulationRule;
+    EXPECT_EQ(Call(rules[0], {Int(20)}), "42") << Log();
+    EXPECT_EQ(YLabelResolve(YLabelLookup(d, "Twice"), 0), Find(d, "Twice"));
 }
 
 // Attributes are read and set through the object store; places that cannot take a value
