@@ -136,8 +136,8 @@ def main():
         if ask(host, "DDE", "PKTEST System request greeting") == "0 hello from the host":
             shown.append("DDE poked an item and read it back")
         ask(host, "XYZ", "no such request")
-        shown.append("a bad request type was answered with an error and the server went on")
-        ask(host, "DDE", ".timeout 0")
+        if ask(host, "DDE", ".timeout 0") == "0":
+            shown.append("a bad request type was answered with an error and the server went on")
         time.sleep(1)
         os.makedirs(opts.out, exist_ok=True)
         if visible_windows():
@@ -159,7 +159,8 @@ def main():
     print("\nWhat the demo showed:")
     for line in shown:
         print("  - " + line)
-    print(f"spawnhost's window ({TITLE}) with the requests it served: {png}")
+    if os.path.exists(png):
+        print(f"spawnhost's window ({TITLE}) with the requests it served: {png}")
     for path in logs:
         print(f"log: {path}")
     return 0
