@@ -1,14 +1,13 @@
 // Protocol conversion: the request decoder (payload words and string heap into the request
 // record) and the reply encoder (reply record into payload words and heap), with the code
-// names and the packet buffer's allocation. Every word is read and written on its own in
-// network order; nothing depends on the layout of a host structure.
+// names. Every word is read and written on its own in network order; nothing depends on
+// the layout of a host structure.
 #include "server/convrt.h"
 
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "server/bind.h"
 #include "server/wirelog.h"
@@ -321,23 +320,6 @@ const char* pkdrv_name(int32_t code) {
 bool pkdrv_is_request(int32_t code) {
     const code_row* row = find_code(code);
     return row && row->request;
-}
-
-bool drv_packet_attach(drv_packet& p, unsigned char* memory, size_t size, uint32_t capacity) {
-    p = drv_packet{};
-    if (!memory || size < kWireAreaExtra || size - kWireAreaExtra < capacity) return false;
-    p.capacity = capacity;
-    p.payload = memory;
-    return true;
-}
-
-bool drv_packet_alloc(drv_packet_buffer& b, uint32_t capacity) {
-    b.packet = drv_packet{};
-    b.memory.reset();
-    if (uint64_t(capacity) + kWireAreaExtra > SIZE_MAX) return false;
-    size_t size = size_t(capacity) + kWireAreaExtra;
-    b.memory.reset(new (std::nothrow) unsigned char[size]());
-    return b.memory && drv_packet_attach(b.packet, b.memory.get(), size, capacity);
 }
 
 drv_decoded drv_ntoh(drv_packet& p, drv_request& r) {
