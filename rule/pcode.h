@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 
 #include "object/value.h"
 #include "pk.h"
@@ -22,6 +24,7 @@ constexpr unsigned YPcodeOperand(YPcodeWord w) {
     return w >> 8;
 }
 
+// Opcodes. ORDER OPCODES: YPcodeOps has a row for each number.
 enum YPcodeOpcode : uint8_t {
     YOP_NOP = 0,
     YOP_INIFOR = 1,
@@ -81,6 +84,7 @@ enum YPcodeOpcode : uint8_t {
 };
 
 // Access kinds: the operand byte of SETFOR, GET, SET, PAR_n and SQLSUB names a place.
+// ORDER ACCESS: YPcodeAccessKinds has a row for each number.
 enum YPcodeAccess : uint8_t {
     YAK_SELF = 0,
     YAK_CONST = 1,
@@ -119,109 +123,123 @@ struct YPcodeOpInfo {
 };
 
 using YPS = YPcodeShow; // short for the tables below
-inline constexpr YPcodeOpInfo YPcodeOps[YOP_COUNT] = {
-    {"NOP", 0, {YPS::None}},
-    {"INIFOR", 0, {YPS::None}},
-    {"INIFOR_1", 0, {YPS::None}},
-    {"SETFOR", 0, {YPS::Access}},
-    {"FOR", 1, {YPS::None, YPS::Number}},
-    {"FOR_1", 1, {YPS::None, YPS::Number}},
-    {"FOR_N", 1, {YPS::None, YPS::Number}},
-    {"FOR_1_N", 1, {YPS::None, YPS::Number}},
-    {"JMP_T", 1, {YPS::None, YPS::Number}},
-    {"JMP_F", 1, {YPS::None, YPS::Number}},
-    {"PP_POP", 0, {YPS::None}},
-    {"PP_PUSH", 1, {YPS::None, YPS::Number}},
-    {"PRINT", 0, {YPS::None}},
-    {"RETURN", 0, {YPS::None}},
-    {"SETUP", 0, {YPS::None}},
-    {"THIS", 0, {YPS::None}},
-    {"THISEV", 0, {YPS::None}},
-    {"TRACE", 0, {YPS::None}},
-    {"GOTO", 1, {YPS::None, YPS::Number}},
-    {"NOTHING", 0, {YPS::None}},
-    {"INT_NEG", 1, {YPS::None, YPS::Number}},
-    {"INT_POS", 1, {YPS::None, YPS::Number}},
-    {"TRUE", 0, {YPS::None}},
-    {"FALSE", 0, {YPS::None}},
-    {"ATTR", 1, {YPS::None, YPS::Attribute}},
-    {"OBJNULL", 0, {YPS::None}},
-    {"ERROR", 0, {YPS::None}},
-    {"POP", 0, {YPS::Number}},
-    {"BUILTIN_0", 0, {YPS::Builtin}},
-    {"BUILTIN_1", 0, {YPS::Builtin}},
-    {"BUILTIN_2", 0, {YPS::Builtin}},
-    {"BUILTIN_3", 0, {YPS::Builtin}},
-    {"BUILTIN_4", 0, {YPS::Builtin}},
-    {"BUILTIN_5", 0, {YPS::Builtin}},
-    {"BUILTIN_6", 0, {YPS::Builtin}},
-    {"BUILTIN_7", 0, {YPS::Builtin}},
-    {"BUILTIN_8", 0, {YPS::Builtin}},
-    {"INDEX", 0, {YPS::None}},
-    {"FAIL_PUSH", 1, {YPS::None, YPS::Number}},
-    {"FAIL_POP", 0, {YPS::None}},
-    {"COMP", 0, {YPS::Operator}},
-    {"ARITH", 0, {YPS::Operator}},
-    {"LOGIC", 0, {YPS::Operator}},
-    {"UNARY", 0, {YPS::Operator}},
-    {"QINT_POS", 0, {YPS::Number}},
-    {"QINT_NEG", 0, {YPS::Number}},
-    {"METHCALL", 1, {YPS::Number, YPS::Constant}},
-    {"CASE", 0, {YPS::None}},
-    {"IN_SIMPLE", 1, {YPS::None, YPS::Number}},
-    {"IN_RANGE", 1, {YPS::None, YPS::Number}},
-    {"OTHERWISE", 1, {YPS::None, YPS::Number}},
-    {"INICALL", 0, {YPS::Number}},
-    {"EXECALL", 0, {YPS::Number}},
-    {"FINCALL", 0, {YPS::Number}},
-    {"GET", 0, {YPS::Access}},
-    {"SET", 0, {YPS::Access}},
-    {"PAR_0", 0, {YPS::Access}},
-    {"PAR_1", 0, {YPS::Access}},
-    {"PAR_2", 0, {YPS::Access}},
-    {"PAR_3", 0, {YPS::Access}},
-    {"PAR_4", 0, {YPS::Access}},
-    {"PAR_5", 0, {YPS::Access}},
-    {"PAR_6", 0, {YPS::Access}},
-    {"PAR_7", 0, {YPS::Access}},
-    {"BREAK", 0, {YPS::Number}},
-    {"N", 0, {YPS::None}},
-    {"SQL", 2, {YPS::Sql}},
-    {"SQLSUB", 0, {YPS::Access}},
-    {"CLIPBOARD", 0, {YPS::None}},
+
+// The opcode list, one row per opcode. ORDER OPCODES. The columns: the name; the operands
+// (the extra words, and how the dump shows the operand byte and each extra word); the
+// effect, on the value stack as (before -- after). "The word" is extra word 1, a jump's
+// target; "the operand" is the operand byte; a loop keeps (step) final cur go on the stack.
+inline constexpr YPcodeOpInfo YPcodeOps[] = {
+    {"NOP", 0, {YPS::None}},                       // nothing
+    {"INIFOR", 0, {YPS::None}},                    // (init final step -- step final cur go)
+    {"INIFOR_1", 0, {YPS::None}},                  // (init final -- final cur go)
+    {"SETFOR", 0, {YPS::Access}},                  // cur into the place
+    {"FOR", 1, {YPS::None, YPS::Number}},          // steps; at the end pops the loop, jumps
+    {"FOR_1", 1, {YPS::None, YPS::Number}},        // FOR by 1
+    {"FOR_N", 1, {YPS::None, YPS::Number}},        // steps and jumps; at the end pops the loop
+    {"FOR_1_N", 1, {YPS::None, YPS::Number}},      // FOR_N by 1
+    {"JMP_T", 1, {YPS::None, YPS::Number}},        // (bool --) jumps when true
+    {"JMP_F", 1, {YPS::None, YPS::Number}},        // (bool --) jumps when false
+    {"PP_POP", 0, {YPS::None}},                    // leaves the innermost block at its end
+    {"PP_PUSH", 1, {YPS::None, YPS::Number}},      // opens a block that ends at the word
+    {"PRINT", 0, {YPS::None}},                     // (v --) writes v to the log
+    {"RETURN", 0, {YPS::None}},                    // v is the result; the rule ends
+    {"SETUP", 0, {YPS::None}},                     // (-- the setup object)
+    {"THIS", 0, {YPS::None}},                      // (-- the this object)
+    {"THISEV", 0, {YPS::None}},                    // the event: not served, an error
+    {"TRACE", 0, {YPS::None}},                     // (v --) writes v to the trace
+    {"GOTO", 1, {YPS::None, YPS::Number}},         // jumps
+    {"NOTHING", 0, {YPS::None}},                   // (-- void)
+    {"INT_NEG", 1, {YPS::None, YPS::Number}},      // (-- -word)
+    {"INT_POS", 1, {YPS::None, YPS::Number}},      // (-- word)
+    {"TRUE", 0, {YPS::None}},                      // (-- true)
+    {"FALSE", 0, {YPS::None}},                     // (-- false)
+    {"ATTR", 1, {YPS::None, YPS::Attribute}},      // (-- the attribute of the word)
+    {"OBJNULL", 0, {YPS::None}},                   // (-- the null object)
+    {"ERROR", 0, {YPS::None}},                     // not translated: an evaluation error
+    {"POP", 0, {YPS::Number}},                     // drops operand values
+    {"BUILTIN_0", 0, {YPS::Builtin}},              // (-- r) the operand's builtin
+    {"BUILTIN_1", 0, {YPS::Builtin}},              // (a -- r)
+    {"BUILTIN_2", 0, {YPS::Builtin}},              // (a b -- r)
+    {"BUILTIN_3", 0, {YPS::Builtin}},              // (a b c -- r)
+    {"BUILTIN_4", 0, {YPS::Builtin}},              // (4 arguments -- r)
+    {"BUILTIN_5", 0, {YPS::Builtin}},              // (5 arguments -- r)
+    {"BUILTIN_6", 0, {YPS::Builtin}},              // (6 arguments -- r)
+    {"BUILTIN_7", 0, {YPS::Builtin}},              // (7 arguments -- r)
+    {"BUILTIN_8", 0, {YPS::Builtin}},              // (8 arguments -- r)
+    {"INDEX", 0, {YPS::None}},                     // (i j -- index)
+    {"FAIL_PUSH", 1, {YPS::None, YPS::Number}},    // opens a failure handler going on at the word
+    {"FAIL_POP", 0, {YPS::None}},                  // (-- false) closes it, goes on at its end
+    {"COMP", 0, {YPS::Operator}},                  // (a b -- r) the operand's comparison
+    {"ARITH", 0, {YPS::Operator}},                 // (a b -- r) the operand's arithmetic
+    {"LOGIC", 0, {YPS::Operator}},                 // (a b -- r) the operand's logic
+    {"UNARY", 0, {YPS::Operator}},                 // (a -- r) the operand's unary operator
+    {"QINT_POS", 0, {YPS::Number}},                // (-- operand)
+    {"QINT_NEG", 0, {YPS::Number}},                // (-- -operand)
+    {"METHCALL", 1, {YPS::Number, YPS::Constant}}, // (obj args -- r) the method the word names
+    {"CASE", 0, {YPS::None}},                      // (-- open)
+    {"IN_SIMPLE", 1, {YPS::None, YPS::Number}},    // (sel open v -- sel open) a match jumps
+    {"IN_RANGE", 1, {YPS::None, YPS::Number}},     // (sel open lo hi -- sel open) likewise
+    {"OTHERWISE", 1, {YPS::None, YPS::Number}},    // jumps when not open
+    {"INICALL", 0, {YPS::Number}},                 // (callee -- callee) prepares a call; 2 words
+    {"EXECALL", 0, {YPS::Number}},                 // (callee args -- r args) calls
+    {"FINCALL", 0, {YPS::Number}},                 // (args --) outputs to their places; 2 words
+    {"GET", 0, {YPS::Access}},                     // (-- v) the place's value
+    {"SET", 0, {YPS::Access}},                     // (v --) assigns the place
+    {"PAR_0", 0, {YPS::Access}},                   // (-- v) argument 0 of the call from its place
+    {"PAR_1", 0, {YPS::Access}},                   // argument 1
+    {"PAR_2", 0, {YPS::Access}},                   // argument 2
+    {"PAR_3", 0, {YPS::Access}},                   // argument 3
+    {"PAR_4", 0, {YPS::Access}},                   // argument 4
+    {"PAR_5", 0, {YPS::Access}},                   // argument 5
+    {"PAR_6", 0, {YPS::Access}},                   // argument 6
+    {"PAR_7", 0, {YPS::Access}},                   // argument 7
+    {"BREAK", 0, {YPS::Number}},                   // a stop of the rule debugger
+    {"N", 0, {YPS::None}},                         // (-- n) of an SQL sub-block
+    {"SQL", 2, {YPS::Sql}},                        // runs the statement; goes on at word 2
+    {"SQLSUB", 0, {YPS::Access}},                  // a host variable's store or input value
+    {"CLIPBOARD", 0, {YPS::None}},                 // the clipboard: not served, an error
 };
 
-// An access kind: its name, its extra words and their printers (the operand byte's printer
-// is unused).
-inline constexpr YPcodeOpInfo YPcodeAccessKinds[YAK_COUNT] = {
-    {"SELF", 0, {YPS::None}},
-    {"CONST", 1, {YPS::None, YPS::Constant}},
-    {"OBJVAL", 1, {YPS::None, YPS::Constant}},
-    {"ATTR", 1, {YPS::None, YPS::Attribute}},
-    {"IDXATTR", 1, {YPS::None, YPS::Attribute}},
-    {"MEMBER", 1, {YPS::None, YPS::Label}},
-    {"NCHILD", 1, {YPS::None, YPS::Label}},
-    {"NCHILD_I", 2, {YPS::None, YPS::Label, YPS::Number}},
-    {"ARG_0", 0, {YPS::None}},
-    {"ARG_1", 0, {YPS::None}},
-    {"ARG_2", 0, {YPS::None}},
-    {"ARG_3", 0, {YPS::None}},
-    {"ARG_4", 0, {YPS::None}},
-    {"ARG_5", 0, {YPS::None}},
-    {"ARG_6", 0, {YPS::None}},
-    {"ARG_7", 0, {YPS::None}},
-    {"VAR_0", 0, {YPS::None}},
-    {"VAR_1", 0, {YPS::None}},
-    {"VAR_2", 0, {YPS::None}},
-    {"VAR_3", 0, {YPS::None}},
-    {"VAR_4", 0, {YPS::None}},
-    {"VAR_5", 0, {YPS::None}},
-    {"VAR_6", 0, {YPS::None}},
-    {"VAR_7", 0, {YPS::None}},
-    {"VAR_N", 1, {YPS::None, YPS::Number}},
-    {"ATTR2", 1, {YPS::None, YPS::ModAttr}},
-    {"IDXATTR2", 1, {YPS::None, YPS::ModAttr}},
+// The access kinds, one row per kind. ORDER ACCESS. The columns: the name; the extra words
+// and their printers (the operand byte's printer is unused); the place, with the operands
+// it takes off the value stack.
+inline constexpr YPcodeOpInfo YPcodeAccessKinds[] = {
+    {"SELF", 0, {YPS::None}},                    // the value itself, on the stack
+    {"CONST", 1, {YPS::None, YPS::Constant}},    // a pool constant
+    {"OBJVAL", 1, {YPS::None, YPS::Constant}},   // the value of the object a constant names
+    {"ATTR", 1, {YPS::None, YPS::Attribute}},    // (obj) an attribute
+    {"IDXATTR", 1, {YPS::None, YPS::Attribute}}, // (index obj) an indexed attribute
+    {"MEMBER", 1, {YPS::None, YPS::Label}},      // (obj) the member of a label
+    {"NCHILD", 1, {YPS::None, YPS::Label}},      // (obj) the child of a label
+    {"NCHILD_I", 2, {YPS::None, YPS::Label, YPS::Number}}, // (obj) the child of a label and index
+    {"ARG_0", 0, {YPS::None}},                             // argument 0
+    {"ARG_1", 0, {YPS::None}},                             // argument 1
+    {"ARG_2", 0, {YPS::None}},                             // argument 2
+    {"ARG_3", 0, {YPS::None}},                             // argument 3
+    {"ARG_4", 0, {YPS::None}},                             // argument 4
+    {"ARG_5", 0, {YPS::None}},                             // argument 5
+    {"ARG_6", 0, {YPS::None}},                             // argument 6
+    {"ARG_7", 0, {YPS::None}},                             // argument 7
+    {"VAR_0", 0, {YPS::None}},                             // local 0
+    {"VAR_1", 0, {YPS::None}},                             // local 1
+    {"VAR_2", 0, {YPS::None}},                             // local 2
+    {"VAR_3", 0, {YPS::None}},                             // local 3
+    {"VAR_4", 0, {YPS::None}},                             // local 4
+    {"VAR_5", 0, {YPS::None}},                             // local 5
+    {"VAR_6", 0, {YPS::None}},                             // local 6
+    {"VAR_7", 0, {YPS::None}},                             // local 7
+    {"VAR_N", 1, {YPS::None, YPS::Number}},                // the local of the word
+    {"ATTR2", 1, {YPS::None, YPS::ModAttr}},               // (obj) a module attribute
+    {"IDXATTR2", 1, {YPS::None, YPS::ModAttr}},            // (index obj) indexed, of the module
 };
+
+static_assert(std::size(YPcodeOps) == YOP_COUNT, "ORDER OPCODES: one row per opcode");
+static_assert(std::size(YPcodeAccessKinds) == YAK_COUNT, "ORDER ACCESS: one row per kind");
+// Rows and numbers agree where the numbering steps over a range.
+static_assert(std::string_view(YPcodeOps[YOP_INDEX].name) == "INDEX");
+static_assert(std::string_view(YPcodeOps[YOP_BREAK].name) == "BREAK");
+static_assert(std::string_view(YPcodeOps[YOP_CLIPBOARD].name) == "CLIPBOARD");
+static_assert(std::string_view(YPcodeAccessKinds[YAK_VAR_N].name) == "VAR_N");
 
 // INICALL and FINCALL occupy two words: the second holds the method's pool index when bit 7
 // of the operand byte is set, else 0.

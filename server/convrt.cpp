@@ -1,14 +1,14 @@
 // Protocol conversion: the request decoder (payload words and string heap into the request
 // record) and the reply encoder (reply record into payload words and heap), with the code
-// names and the packet buffer's allocation. Every word is read and written on its own in
-// network order; nothing depends on the layout of a host structure.
+// names. One layout table per direction says which words each code uses and what they hold;
+// the decoder, the encoder and the two traces read them. Every word is read and written on
+// its own in network order; nothing depends on the layout of a host structure.
 #include "server/convrt.h"
 
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "server/bind.h"
 #include "server/wirelog.h"
@@ -17,26 +17,197 @@ namespace {
 
 constexpr const char* kModule = "convrt.cpp";
 
-struct code_row {
+// What the words of a field hold.
+enum class word_kind : uint8_t {
+    end,         // past the layout's last field
+    integer,     // a number
+    string,      // a 1-based heap offset; 0 is the empty string
+    value,       // a wire type, then an INT's number or a STRING's offset (two words)
+    arg_count,   // the count of the arguments that follow: outside 0..8 a bad packet
+    arguments,   // values (two words each): the first count are read, the rest stay VOID
+    label_count, // the count of the labels that follow: negative a bad packet, above 5 cut
+    labels,      // five string offsets: the first count are read, the rest are empty
+};
+
+// Where a request field lives in the record: the pointer that its kind uses (a list's
+// first element for arguments and labels).
+struct request_place {
+    int32_t* integer = nullptr;
+    const char** string = nullptr;
+    drv_value* value = nullptr;
+};
+
+constexpr request_place place_of(int32_t& i) {
+    return {&i, nullptr, nullptr};
+}
+constexpr request_place place_of(const char*& s) {
+    return {nullptr, &s, nullptr};
+}
+constexpr request_place place_of(const char* (&s)[kWireMaxButtons]) {
+    return {nullptr, s, nullptr};
+}
+constexpr request_place place_of(drv_value& v) {
+    return {nullptr, nullptr, &v};
+}
+constexpr request_place place_of(drv_value (&v)[kWireMaxArgs]) {
+    return {nullptr, nullptr, v};
+}
+
+// A field of a request. The trace line of a field is its label and its value; a value has a
+// line for its type and one for its datum, and a list element's lines start with the name
+// and the index ("rule.argv[0].type  = INT").
+struct request_field {
+    word_kind what = word_kind::end;
+    int word = 0; // its first word
+    request_place (*at)(drv_request&) = nullptr;
+    const char* name = nullptr;   // in the reasons of a bad packet
+    const char* label = nullptr;  // before the value, or before a value's type
+    const char* label2 = nullptr; // before a value's datum
+};
+
+struct request_layout {
     int32_t code;
     const char* name;
-    bool request;
+    request_field fields[10]; // in word order, the order of decoding and of the trace
 };
 
-constexpr code_row kCodes[] = {
-    {PKDRV_STOP, "PKDRV_STOP", true},   {PKDRV_DEBUG, "PKDRV_DEBUG", true},
-    {PKDRV_NEW, "PKDRV_NEW", true},     {PKDRV_DEL, "PKDRV_DEL", true},
-    {PKDRV_SET, "PKDRV_SET", true},     {PKDRV_GET, "PKDRV_GET", true},
-    {PKDRV_LOAD, "PKDRV_LOAD", true},   {PKDRV_DRAW, "PKDRV_DRAW", true},
-    {PKDRV_DO, "PKDRV_DO", true},       {PKDRV_STATUS, "PKDRV_STATUS", false},
-    {PKDRV_POPUP, "PKDRV_POPUP", true}, {PKDRV_RULE, "PKDRV_RULE", true},
-    {PKDRV_FUNC, "PKDRV_FUNC", true},   {PKDRV_ASYNC, "PKDRV_ASYNC", true},
-    {PKDRV_HELP, "PKDRV_HELP", true},
+#define AT(member) [](drv_request& r) { return place_of(r.member); }
+
+constexpr request_field kObjPath = {word_kind::string, 3, AT(obj.path), "obj.path", "obj.path = "};
+
+constexpr request_layout kRequests[] = {
+    {PKDRV_STOP, "PKDRV_STOP", {}},
+    {PKDRV_DEBUG,
+     "PKDRV_DEBUG",
+     {{word_kind::integer, 3, AT(debug.level), "debug.level", "debug.level = "}}},
+    {PKDRV_NEW,
+     "PKDRV_NEW",
+     {{word_kind::string, 3, AT(create.path), "create.path", "create.path    = "},
+      {word_kind::string, 4, AT(create.classnm), "create.classnm", "create.classnm = "}}},
+    {PKDRV_DEL, "PKDRV_DEL", {kObjPath}},
+    {PKDRV_SET,
+     "PKDRV_SET",
+     {{word_kind::string, 3, AT(set.path), "set.path", "set.path = "},
+      {word_kind::value, 4, AT(set.value), "set.value", "data.type = ", "data.value= "}}},
+    {PKDRV_GET, "PKDRV_GET", {kObjPath}},
+    {PKDRV_LOAD, "PKDRV_LOAD", {{word_kind::string, 3, AT(load.fname), "load.fname", "fname = "}}},
+    {PKDRV_DRAW, "PKDRV_DRAW", {kObjPath}},
+    {PKDRV_DO, "PKDRV_DO", {kObjPath}},
+    {PKDRV_POPUP,
+     "PKDRV_POPUP",
+     {{word_kind::integer, 3, AT(popup.style), "popup.style", "popup.style     = "},
+      {word_kind::integer, 4, AT(popup.btn_style), "popup.btn_style", "popup.btn_style = "},
+      {word_kind::string, 5, AT(popup.parent), "popup.parent", "popup.parent    = "},
+      {word_kind::integer, 6, AT(popup.x), "popup.x", "popup.x         = "},
+      {word_kind::integer, 7, AT(popup.y), "popup.y", "popup.y         = "},
+      {word_kind::string, 8, AT(popup.title), "popup.title", "popup.title     = "},
+      {word_kind::string, 9, AT(popup.text), "popup.text", "popup.text      = "},
+      {word_kind::label_count, 10, AT(popup.btn_cnt), "popup.btn_cnt", "popup.btn_cnt   = "},
+      {word_kind::labels, 11, AT(popup.btn), "popup.btn", "    = "},
+      {word_kind::integer, 16, AT(popup.def_btn), "popup.def_btn", "popup.def_btn   = "}}},
+    {PKDRV_RULE,
+     "PKDRV_RULE",
+     {{word_kind::string, 3, AT(rule.name), "rule.name", "rule.name = "},
+      {word_kind::string, 4, AT(rule.path), "rule.path", "rule.path = "},
+      {word_kind::arg_count, 5, AT(rule.argc), "rule.argc", "rule.argc = "},
+      {word_kind::arguments, 6, AT(rule.argv), "rule.argv", ".type  = ", ".value = "}}},
+    {PKDRV_FUNC,
+     "PKDRV_FUNC",
+     {{word_kind::string, 3, AT(func.name), "func.name", "func.name = "},
+      {word_kind::arg_count, 4, AT(func.argc), "func.argc", "func.argc = "},
+      {word_kind::arguments, 5, AT(func.argv), "func.argv", ".type  = ", ".value = "}}},
+    {PKDRV_ASYNC,
+     "PKDRV_ASYNC",
+     {{word_kind::integer, 3, AT(async.mode), "async.mode", "async.mode = "}}},
+    {PKDRV_HELP, "PKDRV_HELP", {{word_kind::string, 3, AT(help.tag), "help.tag", "help.tag = "}}},
 };
 
-const code_row* find_code(int32_t code) {
-    for (const code_row& row : kCodes)
-        if (row.code == code) return &row;
+#undef AT
+
+// Every request field reaches the place that its kind fills.
+consteval bool places_match() {
+    drv_request r;
+    for (const request_layout& l : kRequests)
+        for (const request_field& f : l.fields) {
+            request_place at = f.at ? f.at(r) : request_place{};
+            switch (f.what) {
+            case word_kind::end: break;
+            case word_kind::string:
+            case word_kind::labels:
+                if (!at.string) return false;
+                break;
+            case word_kind::value:
+            case word_kind::arguments:
+                if (!at.value) return false;
+                break;
+            default:
+                if (!at.integer) return false;
+            }
+        }
+    return true;
+}
+static_assert(places_match());
+
+// A field of a reply: the member that fills its words. A value's name is what its bad type
+// is called in the log.
+struct reply_field {
+    word_kind what = word_kind::end; // integer, string or value
+    int word = 0;
+    int32_t drv_reply::*integer = nullptr;
+    const char* drv_reply::*string = nullptr;
+    const char* label = nullptr;  // trace: before the value, or before a value's type
+    const char* label2 = nullptr; // trace: before a value's datum
+    const char* name = nullptr;
+};
+
+constexpr reply_field reply_int(int word, int32_t drv_reply::*member, const char* label) {
+    return {word_kind::integer, word, member, nullptr, label};
+}
+constexpr reply_field reply_string(int word, const char* drv_reply::*member, const char* label) {
+    return {word_kind::string, word, nullptr, member, label};
+}
+// The reply's value, in words 4 and 5.
+constexpr reply_field reply_value(const char* name, const char* label, const char* label2) {
+    return {word_kind::value, 4, nullptr, nullptr, label, label2, name};
+}
+
+struct reply_layout {
+    int32_t code;
+    const char* name;
+    reply_field fields[3]; // in word order, the order of encoding and of the trace
+};
+
+constexpr reply_layout kReplies[] = {
+    {PKDRV_STATUS, "PKDRV_STATUS", {reply_int(3, &drv_reply::iv, "status.iv = ")}},
+    {PKDRV_GET,
+     "PKDRV_GET",
+     {reply_int(3, &drv_reply::iv, "st_get.iv       = "),
+      reply_value("VALUE", "st_get.val.type = ", "st_get.val      = ")}},
+    {PKDRV_LOAD, "PKDRV_LOAD", {reply_int(3, &drv_reply::iv, "st_load.iv = ")}},
+    {PKDRV_DO,
+     "PKDRV_DO",
+     {reply_int(3, &drv_reply::iv, "st_do.iv   = "),
+      reply_int(4, &drv_reply::rule, "st_do.rule = "),
+      reply_string(5, &drv_reply::path, "st_do.path = ")}},
+    {PKDRV_POPUP,
+     "PKDRV_POPUP",
+     {reply_int(3, &drv_reply::iv, "st_popup.iv  = "),
+      reply_int(4, &drv_reply::btn, "st_popup.btn = ")}},
+    {PKDRV_RULE,
+     "PKDRV_RULE",
+     {reply_int(3, &drv_reply::iv, "st_rule.iv        = "),
+      reply_value("rVALUE", "st_rule.rval.type = ", "st_rule.rval      = ")}},
+    {PKDRV_FUNC,
+     "PKDRV_FUNC",
+     {reply_int(3, &drv_reply::iv, "st_func.iv        = "),
+      reply_value("rVALUE", "st_func.rval.type = ", "st_func.rval      = ")}},
+    {PKDRV_ASYNC, "PKDRV_ASYNC", {reply_int(3, &drv_reply::iv, "st_async.mode = ")}},
+};
+
+template <typename Layout, size_t N>
+const Layout* find_layout(const Layout (&table)[N], int32_t code) {
+    for (const Layout& l : table)
+        if (l.code == code) return &l;
     return nullptr;
 }
 
@@ -47,6 +218,13 @@ const char* type_name(int32_t type) {
     case WIRE_STRING: return "STRING";
     default: return "?";
     }
+}
+
+// A value's two trace lines (level 3); prefix names a list element, else it is empty.
+void trace_value(const char* prefix, const char* label, const char* label2, const drv_value& v) {
+    wire_log(3, "%s%s%s", prefix, label, type_name(v.type));
+    if (v.type == WIRE_INT) wire_log(3, "%s%s%ld", prefix, label2, static_cast<long>(v.integer));
+    if (v.type == WIRE_STRING) wire_log(3, "%s%s%s", prefix, label2, v.string ? v.string : "");
 }
 
 // ---- decoding ----
@@ -104,135 +282,77 @@ struct ntoh_ctx {
         return v;
     }
 
-    // Argument pairs from word w on: only the first argc (0..8) are read, the rest are VOID.
-    int32_t arguments(int32_t argc, int w, drv_value* argv, const char* req, const char* what) {
-        if (argc < 0 || argc > kWireMaxArgs) {
-            bad("%s.argc = %ld outside 0..%d", what, static_cast<long>(argc), kWireMaxArgs);
+    // The count of a list: what is kept of it.
+    int32_t count(const request_field& f) {
+        int32_t n = word(f.word);
+        if (f.what == word_kind::arg_count) {
+            if (n >= 0 && n <= kWireMaxArgs) return n;
+            bad("%s = %ld outside 0..%d", f.name, static_cast<long>(n), kWireMaxArgs);
             return 0;
         }
-        char field[32];
-        for (int i = 0; i < argc; ++i) {
-            std::snprintf(field, sizeof field, "%s.argv[%d]", what, i);
-            argv[i] = value(w + 2 * i, req, field);
-        }
-        return argc;
+        if (n < 0) bad("%s = %ld is negative", f.name, static_cast<long>(n));
+        return n < 0 ? 0 : n > kWireMaxButtons ? kWireMaxButtons : n;
     }
 
-    void popup() {
-        auto& p = r.popup;
-        p.style = word(3);
-        p.btn_style = word(4);
-        p.parent = string(5, "popup.parent");
-        p.x = word(6);
-        p.y = word(7);
-        p.title = string(8, "popup.title");
-        p.text = string(9, "popup.text");
-        int32_t count = word(10);
-        if (count < 0) bad("popup.btn_cnt = %ld is negative", static_cast<long>(count));
-        p.btn_cnt = count < 0 ? 0 : count > kWireMaxButtons ? kWireMaxButtons : count;
-        static const char* const kFields[kWireMaxButtons] = {
-            "popup.btn[0]", "popup.btn[1]", "popup.btn[2]", "popup.btn[3]", "popup.btn[4]"};
-        for (int i = 0; i < kWireMaxButtons; ++i)
-            p.btn[i] = i < p.btn_cnt ? string(11 + i, kFields[i]) : "";
-        p.def_btn = word(16);
-    }
-
-    void decode() {
-        switch (r.code) {
-        case PKDRV_STOP: break;
-        case PKDRV_DEBUG: r.debug.level = word(3); break;
-        case PKDRV_NEW:
-            r.create.path = string(3, "create.path");
-            r.create.classnm = string(4, "create.classnm");
-            break;
-        case PKDRV_DEL:
-        case PKDRV_GET:
-        case PKDRV_DRAW:
-        case PKDRV_DO: r.obj.path = string(3, "obj.path"); break;
-        case PKDRV_LOAD: r.load.fname = string(3, "load.fname"); break;
-        case PKDRV_SET:
-            r.set.path = string(3, "set.path");
-            r.set.value = value(4, "PKDRV_SET", "set.value");
-            break;
-        case PKDRV_POPUP: popup(); break;
-        case PKDRV_RULE:
-            r.rule.name = string(3, "rule.name");
-            r.rule.path = string(4, "rule.path");
-            r.rule.argc = arguments(word(5), 6, r.rule.argv, "PKDRV_RULE", "rule");
-            break;
-        case PKDRV_FUNC:
-            r.func.name = string(3, "func.name");
-            r.func.argc = arguments(word(4), 5, r.func.argv, "PKDRV_FUNC", "func");
-            break;
-        case PKDRV_ASYNC: r.async.mode = word(3); break;
-        case PKDRV_HELP: r.help.tag = string(3, "help.tag"); break;
-        default: break;
+    void decode(const request_layout& l) {
+        int32_t n = 0; // the count of the list that follows
+        char element[32];
+        for (const request_field& f : l.fields) {
+            if (f.what == word_kind::end) break;
+            request_place at = f.at(r);
+            switch (f.what) {
+            case word_kind::end: break;
+            case word_kind::integer: *at.integer = word(f.word); break;
+            case word_kind::string: *at.string = string(f.word, f.name); break;
+            case word_kind::value: *at.value = value(f.word, l.name, f.name); break;
+            case word_kind::arg_count:
+            case word_kind::label_count: *at.integer = n = count(f); break;
+            case word_kind::arguments:
+                for (int i = 0; i < n; ++i) {
+                    std::snprintf(element, sizeof element, "%s[%d]", f.name, i);
+                    at.value[i] = value(f.word + 2 * i, l.name, element);
+                }
+                break;
+            case word_kind::labels:
+                for (int i = 0; i < kWireMaxButtons; ++i) {
+                    std::snprintf(element, sizeof element, "%s[%d]", f.name, i);
+                    at.string[i] = i < n ? string(f.word + i, element) : "";
+                }
+                break;
+            }
         }
     }
 };
 
-void trace_value(const char* prefix, const drv_value& v) {
-    wire_log(3, "%s.type  = %s", prefix, type_name(v.type));
-    if (v.type == WIRE_INT) wire_log(3, "%s.value = %ld", prefix, static_cast<long>(v.integer));
-    if (v.type == WIRE_STRING) wire_log(3, "%s.value = %s", prefix, v.string);
-}
-
-void trace_arguments(const char* what, int32_t argc, const drv_value* argv) {
-    wire_log(3, "%s.argc = %d", what, static_cast<int>(argc));
-    char prefix[32];
-    for (int i = 0; i < argc; ++i) {
-        std::snprintf(prefix, sizeof prefix, "%s.argv[%d]", what, i);
-        trace_value(prefix, argv[i]);
-    }
-}
-
 // The decoded request, one line per field (level 3).
-void trace_request(const drv_request& r) {
-    wire_log(3, "req = %s", pkdrv_name(r.code));
-    switch (r.code) {
-    case PKDRV_DEBUG: wire_log(3, "debug.level = %d", static_cast<int>(r.debug.level)); break;
-    case PKDRV_NEW:
-        wire_log(3, "create.path    = %s", r.create.path);
-        wire_log(3, "create.classnm = %s", r.create.classnm);
-        break;
-    case PKDRV_DEL:
-    case PKDRV_GET:
-    case PKDRV_DRAW:
-    case PKDRV_DO: wire_log(3, "obj.path = %s", r.obj.path); break;
-    case PKDRV_LOAD: wire_log(3, "fname = %s", r.load.fname); break;
-    case PKDRV_SET:
-        wire_log(3, "set.path = %s", r.set.path);
-        wire_log(3, "data.type = %s", type_name(r.set.value.type));
-        if (r.set.value.type == WIRE_INT)
-            wire_log(3, "data.value= %ld", static_cast<long>(r.set.value.integer));
-        if (r.set.value.type == WIRE_STRING) wire_log(3, "data.value= %s", r.set.value.string);
-        break;
-    case PKDRV_POPUP: {
-        const auto& p = r.popup;
-        wire_log(3, "popup.style     = %d", static_cast<int>(p.style));
-        wire_log(3, "popup.btn_style = %d", static_cast<int>(p.btn_style));
-        wire_log(3, "popup.parent    = %s", p.parent);
-        wire_log(3, "popup.x         = %d", static_cast<int>(p.x));
-        wire_log(3, "popup.y         = %d", static_cast<int>(p.y));
-        wire_log(3, "popup.title     = %s", p.title);
-        wire_log(3, "popup.text      = %s", p.text);
-        wire_log(3, "popup.btn_cnt   = %d", static_cast<int>(p.btn_cnt));
-        for (int i = 0; i < p.btn_cnt; ++i) wire_log(3, "popup.btn[%d]    = %s", i, p.btn[i]);
-        wire_log(3, "popup.def_btn   = %d", static_cast<int>(p.def_btn));
-        break;
-    }
-    case PKDRV_RULE:
-        wire_log(3, "rule.name = %s", r.rule.name);
-        wire_log(3, "rule.path = %s", r.rule.path);
-        trace_arguments("rule", r.rule.argc, r.rule.argv);
-        break;
-    case PKDRV_FUNC:
-        wire_log(3, "func.name = %s", r.func.name);
-        trace_arguments("func", r.func.argc, r.func.argv);
-        break;
-    case PKDRV_ASYNC: wire_log(3, "async.mode = %d", static_cast<int>(r.async.mode)); break;
-    case PKDRV_HELP: wire_log(3, "help.tag = %s", r.help.tag); break;
-    default: break;
+void trace_request(const request_layout& l, drv_request& r) {
+    wire_log(3, "req = %s", l.name);
+    int32_t n = 0; // the count of the list that follows
+    char element[32];
+    for (const request_field& f : l.fields) {
+        if (f.what == word_kind::end) break;
+        request_place at = f.at(r);
+        switch (f.what) {
+        case word_kind::end: break;
+        case word_kind::integer:
+        case word_kind::arg_count:
+        case word_kind::label_count:
+            n = *at.integer;
+            wire_log(3, "%s%ld", f.label, static_cast<long>(n));
+            break;
+        case word_kind::string: wire_log(3, "%s%s", f.label, *at.string); break;
+        case word_kind::value: trace_value("", f.label, f.label2, *at.value); break;
+        case word_kind::arguments:
+        case word_kind::labels:
+            for (int i = 0; i < n; ++i) {
+                std::snprintf(element, sizeof element, "%s[%d]", f.name, i);
+                if (f.what == word_kind::arguments)
+                    trace_value(element, f.label, f.label2, at.value[i]);
+                else
+                    wire_log(3, "%s%s%s", element, f.label, at.string[i]);
+            }
+            break;
+        }
     }
 }
 
@@ -272,41 +392,27 @@ void put_value(drv_packet& p, int w, const drv_value& v, const char* reply, cons
     }
 }
 
-void trace_reply_value(const char* prefix, const drv_value& v) {
-    wire_log(3, "%s.type = %s", prefix, type_name(v.type));
-    if (v.type == WIRE_INT) wire_log(3, "%s      = %ld", prefix, static_cast<long>(v.integer));
-    if (v.type == WIRE_STRING) wire_log(3, "%s      = %s", prefix, v.string ? v.string : "");
+void encode(const reply_layout& l, const drv_reply& r, drv_packet& p) {
+    for (const reply_field& f : l.fields) {
+        switch (f.what) {
+        case word_kind::integer: put_word(p, f.word, r.*f.integer); break;
+        case word_kind::string: put_string(p, f.word, r.*f.string, l.name); break;
+        case word_kind::value: put_value(p, f.word, r.value, l.name, f.name); break;
+        default: return;
+        }
+    }
 }
 
 // The reply, one line per field (level 3).
-void trace_reply(const drv_reply& r, int32_t client_error) {
-    wire_log(3, "res = %s", pkdrv_name(r.code));
-    switch (r.code) {
-    case PKDRV_STATUS: wire_log(3, "status.iv = %d", static_cast<int>(r.iv)); break;
-    case PKDRV_GET:
-        wire_log(3, "st_get.iv       = %ld", static_cast<long>(r.iv));
-        trace_reply_value("st_get.val", r.value);
-        break;
-    case PKDRV_LOAD: wire_log(3, "st_load.iv = %d", static_cast<int>(r.iv)); break;
-    case PKDRV_DO:
-        wire_log(3, "st_do.iv   = %d", static_cast<int>(r.iv));
-        wire_log(3, "st_do.rule = %ld", static_cast<long>(r.rule));
-        wire_log(3, "st_do.path = %s", r.path ? r.path : "");
-        break;
-    case PKDRV_POPUP:
-        wire_log(3, "st_popup.iv  = %d", static_cast<int>(r.iv));
-        wire_log(3, "st_popup.btn = %d", static_cast<int>(r.btn));
-        break;
-    case PKDRV_RULE:
-        wire_log(3, "st_rule.iv        = %ld", static_cast<long>(r.iv));
-        trace_reply_value("st_rule.rval", r.value);
-        break;
-    case PKDRV_FUNC:
-        wire_log(3, "st_func.iv        = %ld", static_cast<long>(r.iv));
-        trace_reply_value("st_func.rval", r.value);
-        break;
-    case PKDRV_ASYNC: wire_log(3, "st_async.mode = %d", static_cast<int>(r.iv)); break;
-    default: break;
+void trace_reply(const reply_layout& l, const drv_reply& r, int32_t client_error) {
+    wire_log(3, "res = %s", l.name);
+    for (const reply_field& f : l.fields) {
+        if (f.what == word_kind::integer)
+            wire_log(3, "%s%ld", f.label, static_cast<long>(r.*f.integer));
+        else if (f.what == word_kind::string)
+            wire_log(3, "%s%s", f.label, r.*f.string ? r.*f.string : "");
+        else if (f.what == word_kind::value)
+            trace_value("", f.label, f.label2, r.value);
     }
     if (client_error) wire_log(3, "client error = %ld", static_cast<long>(client_error));
 }
@@ -314,30 +420,13 @@ void trace_reply(const drv_reply& r, int32_t client_error) {
 } // namespace
 
 const char* pkdrv_name(int32_t code) {
-    const code_row* row = find_code(code);
-    return row ? row->name : nullptr;
+    if (const request_layout* l = find_layout(kRequests, code)) return l->name;
+    if (const reply_layout* l = find_layout(kReplies, code)) return l->name;
+    return nullptr;
 }
 
 bool pkdrv_is_request(int32_t code) {
-    const code_row* row = find_code(code);
-    return row && row->request;
-}
-
-bool drv_packet_attach(drv_packet& p, unsigned char* memory, size_t size, uint32_t capacity) {
-    p = drv_packet{};
-    if (!memory || size < kWireAreaExtra || size - kWireAreaExtra < capacity) return false;
-    p.capacity = capacity;
-    p.payload = memory;
-    return true;
-}
-
-bool drv_packet_alloc(drv_packet_buffer& b, uint32_t capacity) {
-    b.packet = drv_packet{};
-    b.memory.reset();
-    if (uint64_t(capacity) + kWireAreaExtra > SIZE_MAX) return false;
-    size_t size = size_t(capacity) + kWireAreaExtra;
-    b.memory.reset(new (std::nothrow) unsigned char[size]());
-    return b.memory && drv_packet_attach(b.packet, b.memory.get(), size, capacity);
+    return find_layout(kRequests, code) != nullptr;
 }
 
 drv_decoded drv_ntoh(drv_packet& p, drv_request& r) {
@@ -367,14 +456,15 @@ drv_decoded drv_ntoh(drv_packet& p, drv_request& r) {
                       static_cast<long>(p.client_error));
         return r.status;
     }
-    if (!pkdrv_is_request(r.code)) {
+    const request_layout* layout = find_layout(kRequests, r.code);
+    if (!layout) {
         wire_log(0, "bad req = %ld", static_cast<long>(r.code));
         r.status = drv_decoded::unknown_code;
         return r.status;
     }
 
     r.status = drv_decoded::ok;
-    c.decode();
+    c.decode(*layout);
     if (r.status != drv_decoded::ok) {
         // Nothing of a bad packet is kept but its code and the reason.
         drv_request bad;
@@ -386,7 +476,7 @@ drv_decoded drv_ntoh(drv_packet& p, drv_request& r) {
         return r.status;
     }
     charset_to_local(payload + kWireFixed, heap);
-    if (wire_log_on(3)) trace_request(r);
+    if (wire_log_on(3)) trace_request(*layout, r);
     return r.status;
 }
 
@@ -428,34 +518,14 @@ bool drv_hton(const drv_reply& r, drv_packet& p) {
     if (!p.payload) return false;
     hton_reset(p);
     put_word(p, 2, r.code);
-    switch (r.code) {
-    case PKDRV_STATUS:
-    case PKDRV_LOAD:
-    case PKDRV_ASYNC: put_word(p, 3, r.iv); break;
-    case PKDRV_GET:
-        put_word(p, 3, r.iv);
-        put_value(p, 4, r.value, "PKDRV_GET", "VALUE");
-        break;
-    case PKDRV_RULE:
-    case PKDRV_FUNC:
-        put_word(p, 3, r.iv);
-        put_value(p, 4, r.value, r.code == PKDRV_RULE ? "PKDRV_RULE" : "PKDRV_FUNC", "rVALUE");
-        break;
-    case PKDRV_DO:
-        put_word(p, 3, r.iv);
-        put_word(p, 4, r.rule);
-        put_string(p, 5, r.path, "PKDRV_DO");
-        break;
-    case PKDRV_POPUP:
-        put_word(p, 3, r.iv);
-        put_word(p, 4, r.btn);
-        break;
-    default:
+    const reply_layout* layout = find_layout(kReplies, r.code);
+    if (!layout) {
         wire_log(0, "drv_hton(): Bad PKDRV call");
         p.length = 0;
         return false;
     }
+    encode(*layout, r, p);
     hton_finish(p);
-    if (wire_log_on(3)) trace_reply(r, p.client_error);
+    if (wire_log_on(3)) trace_reply(*layout, r, p.client_error);
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include "arch/win32/formhost/drvlog.h"
 #include "server/tcpsock.h"
+#include "server/wire.h"
 
 void (*clnt_send_observer)(long n);
 
@@ -206,8 +207,7 @@ int clnt_receive(void* buffer, uint32_t maxsize, int32_t* length) {
     if (length) *length = 0;
     unsigned char word[4];
     if (clnt_recv_bytes(word, 4, true) < 0) return -1;
-    uint32_t frame = uint32_t(word[0]) << 24 | uint32_t(word[1]) << 16 | uint32_t(word[2]) << 8 |
-                     uint32_t(word[3]);
+    uint32_t frame = wire_get32(word);
     int32_t payload = 0;
     switch (clnt_frame_check(frame, maxsize, &payload)) {
     case frame_fault::overflow:
@@ -231,11 +231,7 @@ int clnt_receive(void* buffer, uint32_t maxsize, int32_t* length) {
 int clnt_send(const void* payload, uint32_t size) {
     const auto* data = static_cast<const unsigned char*>(payload);
     unsigned char first[kFirst];
-    uint32_t frame = size + 4;
-    first[0] = uint8_t(frame >> 24);
-    first[1] = uint8_t(frame >> 16);
-    first[2] = uint8_t(frame >> 8);
-    first[3] = uint8_t(frame);
+    wire_put32(first, size + 4);
     uint32_t head = std::min(size, kFirst - 4);
     if (head) std::memcpy(first + 4, data, head);
     if (!send_all(first, long(head) + 4)) return -1;

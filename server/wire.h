@@ -1,11 +1,15 @@
 // The host protocol's records: request and reply codes, the wire value types, the packet
-// buffer, the host-order request record filled by drv_ntoh and the reply record that
-// drv_hton encodes. A payload is 22 big-endian 32-bit words followed by the string heap.
+// buffer and its memory, the host-order request record filled by drv_ntoh and the reply
+// record that drv_hton encodes, and the big-endian word codec that every frame of the link
+// and of the start server uses. A payload is 22 big-endian 32-bit words followed by the
+// string heap. The buffer and the codec are inline: formhost's start-up and spawnhost use
+// them without the converter.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 constexpr uint32_t kWireWords = 22;
 constexpr uint32_t kWireFixed = kWireWords * 4; // payload offset of the string heap
@@ -134,17 +138,62 @@ struct drv_packet {
 };
 
 // Places the packet over size bytes of memory; false when they are fewer than capacity + 89.
-bool drv_packet_attach(drv_packet& p, unsigned char* memory, size_t size, uint32_t capacity);
+inline bool drv_packet_attach(drv_packet& p, unsigned char* memory, size_t size,
+                              uint32_t capacity) {
+    p = drv_packet{};
+    if (!memory || size < kWireAreaExtra || size - kWireAreaExtra < capacity) return false;
+    p.capacity = capacity;
+    p.payload = memory;
+    return true;
+}
 
-// A packet with memory of its own (a reply buffer apart from the receive buffer, tools).
+// The memory of a packet buffer: the capacity (the configured packet size) and 120 bytes
+// for the fixed part, the byte that ends the last string and the receiver's bookkeeping.
+constexpr uint32_t kWirePacketExtra = 120;
+static_assert(kWirePacketExtra >= kWireAreaExtra);
+
+struct packet_memory {
+    std::unique_ptr<unsigned char[]> bytes; // zeroed at allocation
+    uint32_t capacity = 0;
+    uint32_t size = 0; // capacity + kWirePacketExtra
+
+    unsigned char* get() const { return bytes.get(); }
+};
+
+// capacity + kWirePacketExtra, or 0 when that does not fit in 32 bits.
+inline uint32_t packet_memory_size(uint32_t capacity) {
+    uint64_t size = uint64_t(capacity) + kWirePacketExtra;
+    return size > UINT32_MAX ? 0 : uint32_t(size);
+}
+
+// Allocates the memory for capacity; false (mem left empty) when the size does not fit in
+// 32 bits or the memory is not there.
+inline bool packet_memory_alloc(packet_memory& mem, uint32_t capacity) {
+    mem = packet_memory{};
+    uint32_t size = packet_memory_size(capacity);
+    if (size == 0) return false;
+    mem.bytes.reset(new (std::nothrow) unsigned char[size]());
+    if (!mem.bytes) return false;
+    mem.capacity = capacity;
+    mem.size = size;
+    return true;
+}
+
+// A packet with its memory: the server's receive buffer, a reply buffer apart from it, tools.
 struct drv_packet_buffer {
-    std::unique_ptr<unsigned char[]> memory;
+    packet_memory memory;
     drv_packet packet;
 };
 
-// Allocates capacity + 89 zeroed bytes; false when they cannot be allocated.
-bool drv_packet_alloc(drv_packet_buffer& b, uint32_t capacity);
+// Allocates the memory for capacity and places the packet over it; false (both left
+// empty) when the memory cannot be had.
+inline bool drv_packet_alloc(drv_packet_buffer& b, uint32_t capacity) {
+    b.packet = drv_packet{};
+    return packet_memory_alloc(b.memory, capacity) &&
+           drv_packet_attach(b.packet, b.memory.get(), b.memory.size, capacity);
+}
 
+// The big-endian 32-bit word of the host protocol and of the start server's frames.
 inline uint32_t wire_get32(const unsigned char* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }

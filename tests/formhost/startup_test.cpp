@@ -273,4 +273,20 @@ TEST(PacketMemory, Size) {
     EXPECT_EQ(nullptr, mem.bytes.get());
 }
 
+// The server's packet buffer is that memory with the packet placed over it: the converter
+// may use all of the capacity, its fixed part and the byte that ends the last string.
+TEST(PacketMemory, ServerBuffer) {
+    drv_packet_buffer& b = drv_packet_memory();
+    ASSERT_TRUE(drv_packet_alloc(b, 4096));
+    EXPECT_EQ(4216u, b.memory.size);
+    EXPECT_EQ(4096u, b.packet.capacity);
+    EXPECT_EQ(b.memory.get(), b.packet.payload);
+    EXPECT_EQ(0, b.packet.payload[4096 + kWireFixed]);
+
+    EXPECT_FALSE(drv_packet_alloc(b, 0xFFFFFFF0u));
+    EXPECT_EQ(nullptr, b.packet.payload);
+    EXPECT_EQ(nullptr, b.memory.get());
+    EXPECT_EQ(0u, b.packet.capacity);
+}
+
 } // namespace

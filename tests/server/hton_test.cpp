@@ -99,6 +99,39 @@ TEST_F(HtonTest, EveryReplyLayout) {
     }
 }
 
+// The trace (level 3): one line per field in word order, and a client error last.
+TEST_F(HtonTest, TraceOfTheFields) {
+    struct {
+        drv_reply reply;
+        std::vector<std::string> trace;
+    } const cases[] = {
+        {{PKDRV_GET, 0, string_value("v"), 0, nullptr, 0},
+         {"res = PKDRV_GET", "st_get.iv       = 0", "st_get.val.type = STRING",
+          "st_get.val      = v"}},
+        {{PKDRV_FUNC, 2, int_value(-3), 0, nullptr, 0},
+         {"res = PKDRV_FUNC", "st_func.iv        = 2", "st_func.rval.type = INT",
+          "st_func.rval      = -3"}},
+        {{PKDRV_DO, 1, {}, 17, nullptr, 0},
+         {"res = PKDRV_DO", "st_do.iv   = 1", "st_do.rule = 17", "st_do.path = "}},
+        {{PKDRV_POPUP, 0, {}, 0, nullptr, 3},
+         {"res = PKDRV_POPUP", "st_popup.iv  = 0", "st_popup.btn = 3"}},
+        {{PKDRV_RULE, 0, {9, 0, nullptr}, 0, nullptr, 0},
+         {"res = PKDRV_RULE", "st_rule.iv        = 0", "st_rule.rval.type = ?",
+          "client error = 611"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trace[0]);
+        lines.clear();
+        drv_packet_buffer p_buf = reply_packet();
+        ASSERT_TRUE(drv_hton(c.reply, p_buf.packet));
+        std::vector<std::string> trace;
+        for (const std::string& l : lines)
+            if (l.rfind("3 ", 0) == 0 && l.find("drv_hton(), file") == std::string::npos)
+                trace.push_back(l.substr(2));
+        EXPECT_EQ(trace, c.trace);
+    }
+}
+
 TEST_F(HtonTest, HeapSizesOfGetReplies) {
     struct {
         const char* text;

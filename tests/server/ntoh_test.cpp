@@ -165,6 +165,58 @@ TEST_F(NtohTest, EveryRequestLayout) {
     }
 }
 
+// The trace (level 3): one line per field in word order, labels aligned within a request,
+// list elements up to their count.
+TEST_F(NtohTest, TraceOfTheFields) {
+    struct {
+        payload_builder payload;
+        std::vector<std::string> trace;
+    } const cases[] = {
+        {request(PKDRV_POPUP)
+             .word(3, 1)
+             .word(4, 2)
+             .str(5, "D.W")
+             .word(6, 10)
+             .word(7, -4)
+             .str(8, "T")
+             .str(9, "X")
+             .word(10, 2)
+             .str(11, "Yes")
+             .str(12, "No")
+             .str(13, "Never")
+             .word(16, 2),
+         {"req = PKDRV_POPUP", "popup.style     = 1", "popup.btn_style = 2",
+          "popup.parent    = D.W", "popup.x         = 10", "popup.y         = -4",
+          "popup.title     = T", "popup.text      = X", "popup.btn_cnt   = 2",
+          "popup.btn[0]    = Yes", "popup.btn[1]    = No", "popup.def_btn   = 2"}},
+        {request(PKDRV_RULE)
+             .str(3, "R")
+             .str(4, "D")
+             .word(5, 2)
+             .word(6, 1)
+             .word(7, -7)
+             .word(8, 2)
+             .str(9, "a"),
+         {"req = PKDRV_RULE", "rule.name = R", "rule.path = D", "rule.argc = 2",
+          "rule.argv[0].type  = INT", "rule.argv[0].value = -7", "rule.argv[1].type  = STRING",
+          "rule.argv[1].value = a"}},
+        {request(PKDRV_SET).str(3, "D.PB").word(4, 2).str(5, "x"),
+         {"req = PKDRV_SET", "set.path = D.PB", "data.type = STRING", "data.value= x"}},
+        {request(PKDRV_LOAD).str(3, "orders"), {"req = PKDRV_LOAD", "fname = orders"}},
+        {request(PKDRV_STOP), {"req = PKDRV_STOP"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trace[0]);
+        lines.clear();
+        ASSERT_EQ(decode(c.payload.build()).status, drv_decoded::ok);
+        std::vector<std::string> trace;
+        for (const std::string& l : lines)
+            if (l.rfind("3 ", 0) == 0 && l.find("drv_ntoh(), file") == std::string::npos)
+                trace.push_back(l.substr(2));
+        EXPECT_EQ(trace, c.trace);
+    }
+}
+
 TEST_F(NtohTest, OffsetZeroReadsEmpty) {
     drv_request r = decode(request(PKDRV_NEW).word(3, 0).word(4, 0).build());
     EXPECT_EQ(r.status, drv_decoded::ok);

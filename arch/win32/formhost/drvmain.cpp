@@ -93,7 +93,7 @@ int server_main(int argc, char** argv) {
                   "You must give a -connect host:port argument");
         return 0;
     }
-    if (!packet_memory_alloc(drv_packet_memory(), config.mem_sz)) {
+    if (!drv_packet_alloc(drv_packet_memory(), config.mem_sz)) {
         drv_error("Memory allocation failed");
         return 0;
     }

@@ -1,17 +1,6 @@
 // Start-server requests: framing, parsing and the command lines built from them.
 #include "arch/win32/spawnhost/request.h"
 
-uint32_t get_be32(const unsigned char* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
-
-void put_be32(unsigned char* p, uint32_t v) {
-    p[0] = (unsigned char)(v >> 24);
-    p[1] = (unsigned char)(v >> 16);
-    p[2] = (unsigned char)(v >> 8);
-    p[3] = (unsigned char)v;
-}
-
 frame_check srv_check_length(uint32_t length, uint32_t maxsize) {
     if (length > maxsize) return frame_check::too_long;
     if (length < 4) return frame_check::too_short;
