@@ -53,6 +53,32 @@ constexpr std::array<const char*, YDATATYPE_ROWS> datatypeTable() {
 }
 constexpr std::array<const char*, YDATATYPE_ROWS> kDatatypeNames = datatypeTable();
 
+constexpr bool sameText(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+// Each DT_<name> of types.h is the datatype that the table names <name>.
+constexpr NameRow referenceRow(uint32_t code, const char* name) {
+    return {code, name};
+}
+#define YDT(name) referenceRow(DT_##name, #name)
+constexpr NameRow kReferenceNames[] = {
+    YDT(object),    YDT(color),     YDT(cursor),   YDT(font),        YDT(tile),
+    YDT(variable),  YDT(function),  YDT(text),     YDT(rule),        YDT(accelerator),
+    YDT(timer),     YDT(thisevent), YDT(setup),    YDT(application), YDT(record),
+    YDT(format),    YDT(external),  YDT(link),     YDT(import),      YDT(module),
+    YDT(defmodule), YDT(database),  YDT(dbcursor), YDT(source),      YDT(target),
+    YDT(clipboard), YDT(form),      YDT(message),  YDT(control)};
+#undef YDT
+constexpr bool referenceNamesMatch() {
+    for (const NameRow& row : kReferenceNames)
+        if (!kDatatypeNames[row.code - 1] || !sameText(kDatatypeNames[row.code - 1], row.name))
+            return false;
+    return std::size(kReferenceNames) == DT_lastobject - DT_instance;
+}
+static_assert(referenceNamesMatch());
+
 constexpr NameRow kAttributeRows[] = {
 #define YATTR(id, ident, name) {id, name},
 #include "object/attrtab.inc"
