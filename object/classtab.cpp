@@ -16,12 +16,12 @@
 #include "object/resvar.h"
 #include "object/root.h"
 #include "object/rule.h"
+#include "object/rulecode.h"
 #include "object/text.h"
 #include "object/thing.h"
 #include "object/types.h"
 #include "object/userdata.h"
 #include "object/var.h"
-#include "rule/rule.h"
 
 namespace {
 constexpr uint16_t kUnnumbered = 0xFFFF;

@@ -60,5 +60,6 @@ const char* YDatatypeName(unsigned type);
 // The name of a predefined attribute (".visible"), or null.
 const char* YAttributeName(uint32_t attr);
 // Gives the formatter ($lA, $D, $N) and the value-to-text conversion the attribute,
-// datatype and enumeration names of these tables.
+// datatype and enumeration names of these tables, and the text-to-value conversion the
+// lookup of a name among them and the class names.
 void YTypesRegisterNames();
