@@ -17,8 +17,6 @@
 namespace {
 constexpr const char* kModule = "binding/ucalls";
 
-uint16_t runState = PK_RS_NotBooted;
-
 struct ExitNode {
     ExitNode* next;
     PK_ExitFunc handler;
@@ -150,18 +148,8 @@ void runExitHandlers() {
 }
 } // namespace
 
-unsigned YApiRunState() {
-    return runState;
-}
-
-unsigned YApiSetRunState(unsigned state) {
-    unsigned old = runState;
-    runState = static_cast<uint16_t>(state);
-    return old;
-}
-
 bool YApiCheckState(unsigned allowed) {
-    if (allowed & YRS(runState)) return true;
+    if (allowed & YRS(YApiRunState())) return true;
     YErrorWrongRunState();
     return false;
 }
@@ -199,7 +187,7 @@ int YApiExitHandlerCtl(PK_ExitFunc handler, uint32_t userData, int action) {
 }
 
 int PK_BootStrap(int* argc, char*** argv) {
-    if (runState != PK_RS_NotBooted) {
+    if (YApiRunState() != PK_RS_NotBooted) {
         YErrorWrongRunState();
         return 1;
     }
@@ -210,7 +198,7 @@ int PK_BootStrap(int* argc, char*** argv) {
         YOptRelease();
         return 1;
     }
-    runState = PK_RS_Booted;
+    YApiSetRunState(PK_RS_Booted);
     return 0;
 }
 
@@ -227,7 +215,7 @@ void PK_ShutDown() {
     YStreamFlush(YLogStream, 0);
     releaseBoot();
     YOptRelease();
-    runState = PK_RS_ShutDown;
+    YApiSetRunState(PK_RS_ShutDown);
     YErrorStackTrace();
     YTrace(YT_IR, "PK_ShutDown()");
     YFileCloseDiagnostic(&YTraceStream);

@@ -15,11 +15,11 @@
 #include "file/bile.h"
 #include "file/bileclass.h"
 #include "file/bileobj.h"
+#include "file/value.h"
 #include "object/root.h"
 #include "object/slot.h"
 #include "object/text.h"
 #include "object/thing.h"
-#include "object/value.h"
 
 namespace {
 

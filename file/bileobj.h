@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "file/value.h"
 #include "object/class.h"
 #include "object/idvec.h"
-#include "object/value.h"
 #include "pk.h"
 
 // Record tags: the first character in the high byte.

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "binding/ucalls.h"
 #include "file/alloc.h"
 #include "file/error.h"
 #include "file/ffao.h"
 #include "file/file.h"
+#include "file/runenv.h"
 #include "sysdep/sysdep.h"
 
 YStream* YLogStream = nullptr;

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <initializer_list>
 
-#include "object/value.h"
+#include "file/value.h"
 #include "pk.h"
 
 // Row indices of the error table; the code of an engine error is index << 3 | severity.

@@ -22,7 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "object/value.h"
+#include "file/value.h"
 
 struct YStream;
 
@@ -65,6 +65,9 @@ struct YFormatNames {
     const char* (*enumValue)(unsigned value);
     void (*printId)(YStream* s, PK_ID id, unsigned printFlags);
     PK_ID (*recordId)(const void* objectRecord);
+    // The other way: the attribute, class, datatype or enumeration value that a name names
+    // (1, the value in *out), or 0 (*out untouched).
+    int (*valueOfName)(const char* name, YValue* out);
 };
 void YFormatSetNames(const YFormatNames& names); // replaces the non-null hooks
 const YFormatNames& YFormatGetNames();

@@ -24,11 +24,16 @@ PK_ID noRecordId(const void*) {
     return 0;
 }
 
+int noValue(const char*, YValue*) {
+    return 0;
+}
+
 // Every hook is set at all times: SetNames replaces only the non-null ones, so a table
 // read with GetNames can be put back whole.
-YFormatNames names = {noName<uint32_t>, noName<uint32_t>, noName<const void*>, noName<uint32_t>,
-                      noName<unsigned>, noName<unsigned>, noName<uint32_t>,    noName<unsigned>,
-                      printRawId,       noRecordId};
+YFormatNames names = {noName<uint32_t>, noName<uint32_t>, noName<const void*>,
+                      noName<uint32_t>, noName<unsigned>, noName<unsigned>,
+                      noName<uint32_t>, noName<unsigned>, printRawId,
+                      noRecordId,       noValue};
 
 template <typename F>
 void replace(F& slot, F hook) {
@@ -84,6 +89,7 @@ void YFormatSetNames(const YFormatNames& hooks) {
     replace(names.enumValue, hooks.enumValue);
     replace(names.printId, hooks.printId);
     replace(names.recordId, hooks.recordId);
+    replace(names.valueOfName, hooks.valueOfName);
 }
 
 const YFormatNames& YFormatGetNames() {

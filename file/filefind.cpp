@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "binding/ucalls.h"
 #include "file/alloc.h"
 #include "file/error.h"
 #include "file/file.h"
+#include "file/runenv.h"
 #include "sysdep/sysdep.h"
 
 namespace {

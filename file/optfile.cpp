@@ -7,11 +7,11 @@
 #include <span>
 #include <vector>
 
-#include "binding/ucalls.h"
 #include "file/alloc.h"
 #include "file/error.h"
 #include "file/file.h"
 #include "file/opts.h"
+#include "file/runenv.h"
 
 namespace {
 constexpr const char* kModule = "file/opts";

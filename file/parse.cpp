@@ -3,11 +3,11 @@
 // a file created, and the diagnostics of the parser itself.
 #include <cstring>
 
-#include "binding/ucalls.h"
 #include "file/error.h"
 #include "file/file.h"
 #include "file/parseact_int.h"
 #include "file/parser.h"
+#include "file/progress.h"
 #include "file/stream.h"
 #include "object/dispatch.h"
 #include "object/pending.h"

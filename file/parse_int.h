@@ -8,9 +8,9 @@
 
 #include "file/parser.h"
 #include "file/scan.h"
+#include "file/value.h"
 #include "object/color.h"
 #include "object/font.h"
-#include "object/value.h"
 #include "pk.h"
 
 inline constexpr const char* kParseModule = "file/parser";

@@ -2,10 +2,10 @@
 // exports of top-level objects, repository ids and imports.
 #include <cstring>
 
-#include "binding/ucalls.h"
 #include "file/error.h"
 #include "file/file.h"
 #include "file/parseact_int.h"
+#include "file/progress.h"
 #include "object/dispatch.h"
 #include "object/label.h"
 #include "object/slot.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "object/value.h"
+#include "file/value.h"
 #include "pk.h"
 
 struct YStream;

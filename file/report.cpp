@@ -4,11 +4,11 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "binding/ucalls.h"
 #include "file/alloc.h"
 #include "file/error.h"
 #include "file/ffao.h"
 #include "file/file.h"
+#include "file/runenv.h"
 #include "file/trace.h"
 #include "sysdep/sysdep.h"
 

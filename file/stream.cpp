@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 
-#include "binding/ucalls.h"
 #include "file/alloc.h"
 #include "file/error.h"
+#include "file/runenv.h"
 #include "wsi/wsi.h"
 
 namespace {

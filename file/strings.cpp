@@ -1,15 +1,12 @@
 // Conversion of typed values to text and integer form, for the rules' format builtin and
-// the ini reader, and of names to values. Value names come from the formatter's name hooks;
-// names are looked up in the engine's name tables.
+// the ini reader, and of names to values. Both ways go through the formatter's name hooks,
+// which the owners of the name tables install.
 #include "file/strings.h"
 
 #include <cstring>
 
 #include "file/error.h"
 #include "file/ffao.h"
-#include "object/class.h"
-#include "object/enums.h"
-#include "object/types.h"
 
 namespace {
 constexpr const char* kModule = "file/strings";
@@ -64,28 +61,6 @@ int toInteger(const YValue& v, YValue* out) {
     return 1;
 }
 
-bool same(const char* a, const char* b) {
-    return a && b && std::strcmp(a, b) == 0;
-}
-
-// The code of the class so named, searched in the object classes, then in the resource and
-// engine classes; 0 when none.
-uint16_t classCodeByName(const char* name) {
-    for (const YClassRecord* r : YClassTable1)
-        if (r && same(r->name, name)) return r->code;
-    for (const YClassRecord* r : YClassTable2)
-        if (r && same(r->name, name)) return r->code;
-    return 0;
-}
-
-// The number first..last that `nameOf` names `name`, or 0.
-template <typename F>
-uint32_t numberByName(const char* name, uint32_t first, uint32_t last, F nameOf) {
-    for (uint32_t k = first; k <= last; ++k)
-        if (same(nameOf(k), name)) return k;
-    return 0;
-}
-
 int makeValue(YValue* out, PK_Type type, uint32_t payload) {
     out->type = type;
     out->v = YPayload{};
@@ -128,15 +103,8 @@ int YValueToText(const YValue* value, YValue* out) {
 
 int YValueFromText(const char* name, YValue* out) {
     if (!name || !out) return 0;
-    if (uint32_t attr = numberByName(name, 1, YATTRIBUTE_ROWS - 1, YAttributeName))
-        return makeValue(out, DT_attribute, attr);
-    if (uint16_t code = classCodeByName(name)) return makeValue(out, DT_class, code);
-    if (uint32_t type = numberByName(name, 1, YDATATYPE_ROWS, YDatatypeName))
-        return makeValue(out, DT_type, type);
-    unsigned value = 0;
-    if (YEnumByName(name, &value)) return makeValue(out, DT_enum, value);
-    // Method and event names join here once their tables exist.
-    if (same(name, "true")) return makeValue(out, DT_boolean, 1);
-    if (same(name, "false")) return makeValue(out, DT_boolean, 0);
+    if (YFormatGetNames().valueOfName(name, out)) return 1;
+    if (std::strcmp(name, "true") == 0) return makeValue(out, DT_boolean, 1);
+    if (std::strcmp(name, "false") == 0) return makeValue(out, DT_boolean, 0);
     return 0;
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "object/value.h"
+#include "file/value.h"
 #include "pk.h"
 
 struct YClassRecord;

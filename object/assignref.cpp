@@ -11,6 +11,7 @@
 #include "object/slot.h"
 #include "object/text.h"
 #include "object/thing.h"
+#include "object/types.h"
 
 namespace yassign {
 
@@ -65,12 +66,17 @@ struct RefKind {
     YErrorIndex error;
 };
 const RefKind kRefKinds[] = {
-    {34, &YColorClassRec, YE_NotClassColor},       {35, &YCursorClassRec, YE_NotClassCursor},
-    {36, &YFontClassRec, YE_NotClassFont},         {37, &YTileClassRec, YE_NotClassTile},
-    {39, &YFunctionClassRec, YE_NotClassFunc},     {41, &YRuleClassRec, YE_NotClassRule},
-    {42, &YAcceleratorClassRec, YE_NotClassAccel}, {46, &YApplicationClassRec, YE_NotClassAppl},
-    {50, &YLinkClassRec, YE_NotClassLink},         {56, &YSourceClassRec, YE_NotClassSource},
-    {57, &YTargetClassRec, YE_NotClassTarget},
+    {DT_color, &YColorClassRec, YE_NotClassColor},
+    {DT_cursor, &YCursorClassRec, YE_NotClassCursor},
+    {DT_font, &YFontClassRec, YE_NotClassFont},
+    {DT_tile, &YTileClassRec, YE_NotClassTile},
+    {DT_function, &YFunctionClassRec, YE_NotClassFunc},
+    {DT_rule, &YRuleClassRec, YE_NotClassRule},
+    {DT_accelerator, &YAcceleratorClassRec, YE_NotClassAccel},
+    {DT_application, &YApplicationClassRec, YE_NotClassAppl},
+    {DT_link, &YLinkClassRec, YE_NotClassLink},
+    {DT_source, &YSourceClassRec, YE_NotClassSource},
+    {DT_target, &YTargetClassRec, YE_NotClassTarget},
 };
 
 const RefKind* refKind(PK_Type type) {
@@ -92,7 +98,7 @@ int setKind(PK_ID* slot, PK_ID id, PK_ID owner, const YClassRecord* cls) {
 
 // "From 33 up with payload 0": an empty reference of any kind clears the slot.
 bool isEmptyReference(const YValue* value) {
-    if (value->type < 33) return false;
+    if (value->type < DT_object) return false;
     return value->type == DT_deferred ? value->v.p == nullptr : value->v.id == 0;
 }
 
@@ -111,7 +117,7 @@ bool textOf(const YValue* value, PK_ID owner, PK_ID* id, unsigned wrongClass) {
 }
 
 bool isTextReference(PK_Type type) {
-    return type == DT_instance || type == DT_text || type == 50 || type == DT_pending;
+    return type == DT_instance || type == DT_text || type == DT_link || type == DT_pending;
 }
 } // namespace
 
@@ -170,7 +176,7 @@ int YAssignResource(PK_ID* slot, const YValue* value, PK_ID owner, PK_Type expec
             raise(YE_RefEvalError, __LINE__);
             return 0;
         }
-    } else if (value->type != expected && value->type != DT_instance && value->type != 50) {
+    } else if (value->type != expected && value->type != DT_instance && value->type != DT_link) {
         raise(YE_TypeClash, __LINE__);
         return 0;
     }
@@ -184,7 +190,7 @@ int YAssignResource(PK_ID* slot, const YValue* value, PK_ID owner, PK_Type expec
 
 int YAssignAny(PK_ID* slot, const YValue* value, PK_ID owner, PK_Type expected, int textToo) {
     YValue v = *value;
-    if (v.type == DT_instance || v.type == 33) {
+    if (v.type == DT_instance || v.type == DT_object) {
         v.type = v.v.id ? YObjectDatatype(v.v.id) : PK_Type{DT_instance};
     } else if (v.type == DT_pending) {
         if (!(v.v.id = resolvePath(owner, value->v.u))) {
@@ -193,7 +199,7 @@ int YAssignAny(PK_ID* slot, const YValue* value, PK_ID owner, PK_Type expected, 
         }
         v.type = YObjectDatatype(v.v.id);
     }
-    bool accepted = v.type == expected || v.type == DT_instance || v.type == 50 ||
+    bool accepted = v.type == expected || v.type == DT_instance || v.type == DT_link ||
                     (v.type == DT_string && expected == DT_text) ||
                     (textToo && (v.type == DT_text || v.type == DT_string));
     if (accepted && (v.type == DT_string || v.type == DT_text))
@@ -210,34 +216,34 @@ int YAssignAny(PK_ID* slot, const YValue* value, PK_ID owner, PK_Type expected, 
 }
 
 int YAssignColor(PK_ID* slot, const YValue* value, PK_ID owner) {
-    return assignKind(slot, value, owner, 34);
+    return assignKind(slot, value, owner, DT_color);
 }
 int YAssignCursor(PK_ID* slot, const YValue* value, PK_ID owner) {
-    return assignKind(slot, value, owner, 35);
+    return assignKind(slot, value, owner, DT_cursor);
 }
 int YAssignFont(PK_ID* slot, const YValue* value, PK_ID owner) {
-    return assignKind(slot, value, owner, 36);
+    return assignKind(slot, value, owner, DT_font);
 }
 int YAssignTile(PK_ID* slot, const YValue* value, PK_ID owner) {
-    return assignKind(slot, value, owner, 37);
+    return assignKind(slot, value, owner, DT_tile);
 }
 int YAssignFunction(PK_ID* slot, const YValue* value, PK_ID owner) {
-    return assignKind(slot, value, owner, 39);
+    return assignKind(slot, value, owner, DT_function);
 }
 int YAssignRule(PK_ID* slot, const YValue* value, PK_ID owner) {
-    return assignKind(slot, value, owner, 41);
+    return assignKind(slot, value, owner, DT_rule);
 }
 int YAssignAccelerator(PK_ID* slot, const YValue* value, PK_ID owner) {
-    return assignKind(slot, value, owner, 42);
+    return assignKind(slot, value, owner, DT_accelerator);
 }
 int YAssignApplication(PK_ID* slot, const YValue* value, PK_ID owner) {
-    return assignKind(slot, value, owner, 46);
+    return assignKind(slot, value, owner, DT_application);
 }
 int YAssignSource(PK_ID* slot, const YValue* value, PK_ID owner) {
-    return assignKind(slot, value, owner, 56);
+    return assignKind(slot, value, owner, DT_source);
 }
 int YAssignTarget(PK_ID* slot, const YValue* value, PK_ID owner) {
-    return assignKind(slot, value, owner, 57);
+    return assignKind(slot, value, owner, DT_target);
 }
 
 int YRefSetColor(PK_ID* slot, PK_ID id, PK_ID owner) {

@@ -16,12 +16,12 @@
 #include "object/resvar.h"
 #include "object/root.h"
 #include "object/rule.h"
+#include "object/rulecode.h"
 #include "object/text.h"
 #include "object/thing.h"
 #include "object/types.h"
 #include "object/userdata.h"
 #include "object/var.h"
-#include "rule/rule.h"
 
 namespace {
 constexpr uint16_t kUnnumbered = 0xFFFF;
@@ -98,7 +98,7 @@ YClassRecord YInheritClassRec = {
     .instanceSize = sizeof(YInheritObject),
     .code = YCode('i', 'h'),
     .name = "inherit",
-    .flags = 0x1,
+    .flags = YCF_INSTANCES,
     .fields = YInheritFields,
     .fieldCount = YINHERIT_FIELDS,
     .createfunc = YInheritCreate,
@@ -116,8 +116,8 @@ YClassRecord YObjectClassRec = {
     .instanceSize = sizeof(YObjectRecord),
     .code = YCode('o', 'b'),
     .name = "object",
-    .datatype = 33,
-    .flags = 0x2,
+    .datatype = DT_object,
+    .flags = YCF_OPERABLE,
     .fields = YObjectFields,
     .fieldCount = YOBJECT_FIELDS,
     .classfunc = YObjectBaseClassFunc,
@@ -130,7 +130,7 @@ YClassRecord YOperableClassRec = {
     .number = kUnnumbered,
     .code = YCode('o', 'p'),
     .name = "operable",
-    .flags = 0x2,
+    .flags = YCF_OPERABLE,
 };
 YClassRecord YPlainClassRec = {
     .parent = &YOperableClassRec,
@@ -138,7 +138,7 @@ YClassRecord YPlainClassRec = {
     .code = YCode('p', 'l'),
     .name = "plain",
     .eventMask = 0x6062000, // key, help, focus, cut, paste
-    .flags = 0x12,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
 };
 YClassRecord YButtonClassRec = {
     .parent = &YPlainClassRec,
@@ -146,7 +146,7 @@ YClassRecord YButtonClassRec = {
     .code = YCode('b', 't'),
     .name = "button",
     .eventMask = 0x2400,
-    .flags = 0x11,
+    .flags = YCF_INSTANCES | YCF_TEXTRES1,
 };
 YClassRecord YEditableClassRec = {
     .parent = &YPlainClassRec,
@@ -154,7 +154,7 @@ YClassRecord YEditableClassRec = {
     .code = YCode('e', 't'),
     .name = "editable",
     .eventMask = kEditEvents,
-    .flags = 0x212,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1 | YCF_STARTSTOP,
 };
 YClassRecord YListClassRec = {
     .parent = &YPlainClassRec,
@@ -162,7 +162,7 @@ YClassRecord YListClassRec = {
     .code = YCode('l', 'i'),
     .name = "list",
     .eventMask = 0x1406, // activate, deactivate, select, dbselect
-    .flags = 0x12,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
 };
 YClassRecord YAggregClassRec = {
     .parent = &YPlainClassRec,
@@ -173,7 +173,7 @@ YClassRecord YAggregClassRec = {
     .childAttrCount = count(kControlChildren),
     .childAttrs = kControlChildren,
     .eventMask = 0x2400, // select, key
-    .flags = 0x200,
+    .flags = YCF_STARTSTOP,
     .fields = YAggregFields,
     .fieldCount = YAGGREG_FIELDS,
     .classfunc = YAggregClassFunc,
@@ -243,7 +243,7 @@ YClassRecord YCanvasClassRec = {
     .code = YCode('C', 'V'),
     .name = "canvas",
     .keyword = "CANVAS",
-    .flags = 0x11,
+    .flags = YCF_INSTANCES | YCF_TEXTRES1,
 };
 YClassRecord YCheckboxClassRec = {
     .parent = &YButtonClassRec,
@@ -252,7 +252,7 @@ YClassRecord YCheckboxClassRec = {
     .name = "checkbox",
     .keyword = "CHECKBOX",
     .eventMask = 0x6, // activate, deactivate
-    .flags = 0x12,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
 };
 YClassRecord YControlClassRec = {
     .parent = &YInheritClassRec,
@@ -262,8 +262,8 @@ YClassRecord YControlClassRec = {
     .keyword = "CONTROL",
     .childAttrCount = count(kControlChildren),
     .childAttrs = kControlChildren,
-    .datatype = 33,
-    .flags = 0x4,
+    .datatype = DT_object,
+    .flags = YCF_TOPLEVEL,
     .wsiFilter = YiNoFilter,
 };
 YClassRecord YEdittextClassRec = {
@@ -273,7 +273,7 @@ YClassRecord YEdittextClassRec = {
     .name = "edittext",
     .keyword = "EDITTEXT",
     .eventMask = kEditEvents,
-    .flags = 0x212,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1 | YCF_STARTSTOP,
 };
 YClassRecord YListboxClassRec = {
     .parent = &YListClassRec,
@@ -281,7 +281,7 @@ YClassRecord YListboxClassRec = {
     .code = YCode('L', 'B'),
     .name = "listbox",
     .keyword = "LISTBOX",
-    .flags = 0x12,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
 };
 YClassRecord YFormClassRec = {
     .parent = &YRecordClassRec,
@@ -289,8 +289,8 @@ YClassRecord YFormClassRec = {
     .code = YCode('F', 'D'),
     .name = "form",
     .keyword = "FORM",
-    .datatype = 59,
-    .flags = 0x4,
+    .datatype = DT_form,
+    .flags = YCF_TOPLEVEL,
 };
 YClassRecord YImageClassRec = {
     .parent = &YPlainClassRec,
@@ -298,7 +298,7 @@ YClassRecord YImageClassRec = {
     .code = YCode('I', 'M'),
     .name = "image",
     .keyword = "IMAGE",
-    .flags = 0x12,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
 };
 YClassRecord YMenuboxClassRec = {
     .parent = &YObjectClassRec,
@@ -306,7 +306,7 @@ YClassRecord YMenuboxClassRec = {
     .code = YCode('M', 'B'),
     .name = "menubox",
     .keyword = "MENUBOX",
-    .flags = 0xc2,
+    .flags = YCF_OPERABLE | YCF_MENU | YCF_TEXTRES2,
 };
 YClassRecord YMenuitemClassRec = {
     .parent = &YOperableClassRec,
@@ -314,7 +314,7 @@ YClassRecord YMenuitemClassRec = {
     .code = YCode('M', 'I'),
     .name = "menuitem",
     .keyword = "MENUITEM",
-    .flags = 0xc2,
+    .flags = YCF_OPERABLE | YCF_MENU | YCF_TEXTRES2,
 };
 YClassRecord YMenusepClassRec = {
     .parent = &YObjectClassRec,
@@ -322,7 +322,7 @@ YClassRecord YMenusepClassRec = {
     .code = YCode('M', 'S'),
     .name = "menusep",
     .keyword = "MENUSEP",
-    .flags = 0x82,
+    .flags = YCF_OPERABLE | YCF_TEXTRES2,
 };
 YClassRecord YMessageboxClassRec = {
     .parent = &YObjectClassRec,
@@ -330,7 +330,7 @@ YClassRecord YMessageboxClassRec = {
     .code = YCode('M', 'G'),
     .name = "messagebox",
     .keyword = "MESSAGEBOX",
-    .flags = 0x106,
+    .flags = YCF_OPERABLE | YCF_TOPLEVEL | YCF_QUERYBOX,
 };
 YClassRecord YPoptextClassRec = {
     .parent = &YEditableClassRec,
@@ -338,7 +338,7 @@ YClassRecord YPoptextClassRec = {
     .code = YCode('P', 'T'),
     .name = "poptext",
     .keyword = "POPTEXT",
-    .flags = 0x12,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
 };
 YClassRecord YGroupboxClassRec = {
     .parent = &YAggregClassRec,
@@ -346,7 +346,7 @@ YClassRecord YGroupboxClassRec = {
     .code = YCode('G', 'B'),
     .name = "groupbox",
     .keyword = "GROUPBOX",
-    .flags = 0x12,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
     .queryfunc = YGroupboxQuery,
 };
 YClassRecord YNotebookClassRec = {
@@ -355,7 +355,7 @@ YClassRecord YNotebookClassRec = {
     .code = YCode('N', 'B'),
     .name = "notebook",
     .keyword = "NOTEBOOK",
-    .flags = 0x12,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
 };
 YClassRecord YNotepageClassRec = {
     .parent = &YGroupboxClassRec,
@@ -363,7 +363,7 @@ YClassRecord YNotepageClassRec = {
     .code = YCode('N', 'P'),
     .name = "notepage",
     .keyword = "NOTEPAGE",
-    .flags = 0x22,
+    .flags = YCF_OPERABLE | YCF_WSI20,
 };
 YClassRecord YPushbuttonClassRec = {
     .parent = &YButtonClassRec,
@@ -371,7 +371,7 @@ YClassRecord YPushbuttonClassRec = {
     .code = YCode('P', 'B'),
     .name = "pushbutton",
     .keyword = "PUSHBUTTON",
-    .flags = 0x12,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
 };
 YClassRecord YRadiobuttonClassRec = {
     .parent = &YButtonClassRec,
@@ -380,7 +380,7 @@ YClassRecord YRadiobuttonClassRec = {
     .name = "radiobutton",
     .keyword = "RADIOBUTTON",
     .eventMask = 0x6, // activate, deactivate
-    .flags = 0x12,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
 };
 YClassRecord YRecordClassRec = {
     .parent = &YInheritClassRec,
@@ -388,8 +388,8 @@ YClassRecord YRecordClassRec = {
     .code = YCode('R', 'E'),
     .name = "record",
     .keyword = "RECORD",
-    .datatype = 47,
-    .flags = 0x4,
+    .datatype = DT_record,
+    .flags = YCF_TOPLEVEL,
     .createfunc = YRecordCreate,
 };
 YClassRecord YRectangleClassRec = {
@@ -398,7 +398,7 @@ YClassRecord YRectangleClassRec = {
     .code = YCode('R', 'C'),
     .name = "rectangle",
     .keyword = "RECTANGLE",
-    .flags = 0x12,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
 };
 YClassRecord YScrollbarClassRec = {
     .parent = &YPlainClassRec,
@@ -406,7 +406,7 @@ YClassRecord YScrollbarClassRec = {
     .code = YCode('S', 'B'),
     .name = "scrollbar",
     .keyword = "SCROLLBAR",
-    .flags = 0x12,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
 };
 YClassRecord YSpinboxClassRec = {
     .parent = &YAggregClassRec,
@@ -414,7 +414,7 @@ YClassRecord YSpinboxClassRec = {
     .code = YCode('S', 'P'),
     .name = "spinbox",
     .keyword = "SPINBOX",
-    .flags = 0x12,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
 };
 YClassRecord YStatictextClassRec = {
     .parent = &YPlainClassRec,
@@ -422,7 +422,7 @@ YClassRecord YStatictextClassRec = {
     .code = YCode('S', 'T'),
     .name = "statictext",
     .keyword = "STATICTEXT",
-    .flags = 0x12,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
 };
 YClassRecord YStatusbarClassRec = {
     .parent = &YAggregClassRec,
@@ -430,7 +430,7 @@ YClassRecord YStatusbarClassRec = {
     .code = YCode('S', 'A'),
     .name = "statusbar",
     .keyword = "STATUSBAR",
-    .flags = 0x12,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
     .queryfunc = YStatusbarQuery,
 };
 YClassRecord YTablefieldClassRec = {
@@ -439,7 +439,7 @@ YClassRecord YTablefieldClassRec = {
     .code = YCode('T', 'F'),
     .name = "tablefield",
     .keyword = "TABLEFIELD",
-    .flags = 0x212,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1 | YCF_STARTSTOP,
 };
 YClassRecord YTimerClassRec = {
     .parent = &YInheritClassRec,
@@ -448,8 +448,8 @@ YClassRecord YTimerClassRec = {
     .name = "timer",
     .keyword = "TIMER",
     .eventMask = 0x400,
-    .datatype = 43,
-    .flags = 0x204,
+    .datatype = DT_timer,
+    .flags = YCF_TOPLEVEL | YCF_STARTSTOP,
 };
 YClassRecord YTreeviewClassRec = {
     .parent = &YListClassRec,
@@ -457,7 +457,7 @@ YClassRecord YTreeviewClassRec = {
     .code = YCode('T', 'V'),
     .name = "treeview",
     .keyword = "TREEVIEW",
-    .flags = 0x12,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
 };
 YClassRecord YWindowClassRec = {
     .parent = &YGroupboxClassRec,
@@ -466,7 +466,7 @@ YClassRecord YWindowClassRec = {
     .name = "window",
     .keyword = "WINDOW",
     .eventMask = 0x8007E, // activate, deactivate, move, resize, close, iconify, deiconify
-    .flags = 0x16,
+    .flags = YCF_OPERABLE | YCF_TOPLEVEL | YCF_TEXTRES1,
 };
 YClassRecord YSoftkeysClassRec = {
     .parent = &YObjectClassRec,
@@ -474,23 +474,23 @@ YClassRecord YSoftkeysClassRec = {
     .code = YCode('w', 'S'),
     .name = "qx_softkeys",
     .keyword = "QXSKEYS",
-    .flags = 0x12,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
 };
 YClassRecord YDbcursorClassRec = {
     .parent = &YResrcClassRec,
     .number = kUnnumbered,
     .code = YCode('D', 'C'),
     .name = "dbcursor",
-    .datatype = 55,
-    .flags = 0x4,
+    .datatype = DT_dbcursor,
+    .flags = YCF_TOPLEVEL,
 };
 YClassRecord YDatabaseClassRec = {
     .parent = &YDbcursorClassRec,
     .number = kUnnumbered,
     .code = YCode('D', 'B'),
     .name = "database",
-    .datatype = 54,
-    .flags = 0x204,
+    .datatype = DT_database,
+    .flags = YCF_TOPLEVEL | YCF_STARTSTOP,
 };
 
 // --- table 2: resources and engine classes ----------------------------------------
@@ -503,7 +503,7 @@ YClassRecord YClipboardClassRec = {
     .childAttrCount = count(kClipboardChildren),
     .childAttrs = kClipboardChildren,
     .eventMask = 0x406,
-    .datatype = 33,
+    .datatype = DT_object,
     .wsiHandler = YiNoHandler,
     .wsiFilter = YiNoFilter,
     .wsiInqval = YiNoInqval,
@@ -514,7 +514,7 @@ YClassRecord YColorClassRec = {
     .number = kUnnumbered,
     .code = YCode('C', 'O'),
     .name = "color",
-    .datatype = 34,
+    .datatype = DT_color,
     .classfunc = YColorClassFunc,
     .queryfunc = YColorQuery,
     .varprintfunc = YPrintColorValue,
@@ -524,7 +524,7 @@ YClassRecord YCursorClassRec = {
     .number = kUnnumbered,
     .code = YCode('C', 'U'),
     .name = "cursor",
-    .datatype = 35,
+    .datatype = DT_cursor,
     .classfunc = YCursorClassFunc,
     .queryfunc = YCursorQuery,
     .varprintfunc = YPrintPicture,
@@ -535,7 +535,7 @@ YClassRecord YTextClassRec = {
     .instanceSize = sizeof(YTextObject),
     .code = YCode('T', 'X'),
     .name = "text",
-    .datatype = 40,
+    .datatype = DT_text,
     .fields = YTextFields,
     .fieldCount = YTEXT_FIELDS,
     .createfunc = YTextCreate,
@@ -552,7 +552,7 @@ YClassRecord YFunctionClassRec = {
     .instanceSize = sizeof(YFuncObject),
     .code = YCode('F', 'U'),
     .name = "function",
-    .datatype = 39,
+    .datatype = DT_function,
     .fields = YFuncFields,
     .fieldCount = YFUNC_FIELDS,
     .createfunc = YResrcCreate,
@@ -568,7 +568,7 @@ YClassRecord YFormatClassRec = {
     .number = kUnnumbered,
     .code = YCode('F', 'M'),
     .name = "format",
-    .datatype = 48,
+    .datatype = DT_format,
     .classfunc = YFormatClassFunc,
     .queryfunc = YFormatQuery,
     .varprintfunc = YPrintFormatValue,
@@ -579,7 +579,7 @@ YClassRecord YVariableClassRec = {
     .instanceSize = sizeof(YVariableObject),
     .code = YCode('V', 'A'),
     .name = "variable",
-    .datatype = 38,
+    .datatype = DT_variable,
     .fields = YVariableFields,
     .fieldCount = YVARIABLE_FIELDS,
     .createfunc = YResrcCreate,
@@ -595,7 +595,7 @@ YClassRecord YFontClassRec = {
     .number = kUnnumbered,
     .code = YCode('F', 'O'),
     .name = "font",
-    .datatype = 36,
+    .datatype = DT_font,
     .classfunc = YFontClassFunc,
     .queryfunc = YFontQuery,
     .varprintfunc = YPrintFontValue,
@@ -605,7 +605,7 @@ YClassRecord YTileClassRec = {
     .number = kUnnumbered,
     .code = YCode('T', 'L'),
     .name = "tile",
-    .datatype = 37,
+    .datatype = DT_tile,
     .classfunc = YTileClassFunc,
     .queryfunc = YTileQuery,
     .varprintfunc = YPrintTileValue,
@@ -616,7 +616,7 @@ YClassRecord YRuleClassRec = {
     .instanceSize = sizeof(YRuleObject),
     .code = YCode('R', 'U'),
     .name = "rule",
-    .datatype = 41,
+    .datatype = DT_rule,
     .fields = YRuleFields,
     .fieldCount = YRULE_FIELDS,
     .createfunc = YRuleCreate,
@@ -632,7 +632,7 @@ YClassRecord YAcceleratorClassRec = {
     .number = kUnnumbered,
     .code = YCode('A', 'C'),
     .name = "accelerator",
-    .datatype = 42,
+    .datatype = DT_accelerator,
     .classfunc = YAccelClassFunc,
     .queryfunc = YAccelQuery,
     .varprintfunc = YPrintAccelValue,
@@ -642,8 +642,8 @@ YClassRecord YApplicationClassRec = {
     .number = kUnnumbered,
     .code = YCode('A', 'P'),
     .name = "application",
-    .datatype = 46,
-    .flags = 0x204,
+    .datatype = DT_application,
+    .flags = YCF_TOPLEVEL | YCF_STARTSTOP,
 };
 YClassRecord YDialogClassRec = {
     .parent = &YModuleClassRec,
@@ -651,8 +651,8 @@ YClassRecord YDialogClassRec = {
     .code = YCode('D', 'I'),
     .name = "dialog",
     .eventMask = 0xC000, // start, finish
-    .datatype = 33,
-    .flags = 0x200,
+    .datatype = DT_object,
+    .flags = YCF_STARTSTOP,
     .readfunc = YBileDialogRead,
     .writefunc = YBileDialogWrite,
     .printfunc = YPrintDialog,
@@ -663,8 +663,8 @@ YClassRecord YImportClassRec = {
     .code = YCode('I', 'P'),
     .name = "import",
     .keyword = "IMPORT",
-    .datatype = 51,
-    .flags = 0x200,
+    .datatype = DT_import,
+    .flags = YCF_STARTSTOP,
 };
 YClassRecord YLinkClassRec = {
     .parent = &YThingClassRec,
@@ -673,8 +673,8 @@ YClassRecord YLinkClassRec = {
     .name = "link",
     .childAttrCount = count(kLinkChildren),
     .childAttrs = kLinkChildren,
-    .datatype = 50,
-    .flags = 0x204,
+    .datatype = DT_link,
+    .flags = YCF_TOPLEVEL | YCF_STARTSTOP,
 };
 YClassRecord YMessageClassRec = {
     .parent = &YVaresrcClassRec,
@@ -682,7 +682,7 @@ YClassRecord YMessageClassRec = {
     .instanceSize = sizeof(YMessageObject),
     .code = YCode('M', 'E'),
     .name = "message",
-    .datatype = 60,
+    .datatype = DT_message,
     .fields = YMessageFields,
     .fieldCount = YMESSAGE_FIELDS,
     .classfunc = YMessageClassFunc,
@@ -703,8 +703,8 @@ YClassRecord YModuleClassRec = {
     .eventMask = 0xC000, // start, finish
     .attrs = YModuleAttrs,
     .attrCount = YMODULE_ATTRS,
-    .datatype = 33,
-    .flags = 0x208,
+    .datatype = DT_object,
+    .flags = YCF_LABELS | YCF_STARTSTOP,
     .fields = YModuleFields,
     .fieldCount = YMODULE_FIELDS,
     .createfunc = YModuleCreate,
@@ -722,36 +722,36 @@ YClassRecord YDefmoduleClassRec = {
     .number = kUnnumbered,
     .code = 0x444D,
     .name = "defmodule",
-    .datatype = 53,
-    .flags = 0x200,
+    .datatype = DT_defmodule,
+    .flags = YCF_STARTSTOP,
 };
 YClassRecord YThisevClassRec = {
     .parent = &YThingClassRec,
     .number = kUnnumbered,
     .code = YCode('T', 'E'),
     .name = "thisevclass",
-    .datatype = 32,
+    .datatype = DT_instance,
 };
 YClassRecord YSetupClassRec = {
     .parent = &YThingClassRec,
     .number = kUnnumbered,
     .code = YCode('S', 'E'),
     .name = "setupclass",
-    .datatype = 33,
+    .datatype = DT_object,
 };
 YClassRecord YSourceClassRec = {
     .parent = &YDataexchClassRec,
     .number = kUnnumbered,
     .code = YCode('S', 'O'),
     .name = "source",
-    .datatype = 56,
+    .datatype = DT_source,
 };
 YClassRecord YTargetClassRec = {
     .parent = &YDataexchClassRec,
     .number = kUnnumbered,
     .code = YCode('T', 'G'),
     .name = "target",
-    .datatype = 57,
+    .datatype = DT_target,
 };
 
 // ORDER CLASSES: numbers 0-29, then 30-51.

@@ -7,12 +7,12 @@
 
 #include "file/error.h"
 #include "object/dispatch_int.h"
+#include "object/evservices.h"
 #include "object/idvec.h"
 #include "object/import.h"
 #include "object/inherit.h"
 #include "object/types.h"
 #include "object/wsiupd.h"
-#include "rule/evqueue.h"
 #include "wsi/wsi.h"
 
 using namespace ydispatch;

@@ -5,8 +5,8 @@
 #include "file/ffao.h"
 #include "file/stream.h"
 #include "object/dispatch_int.h"
+#include "object/evservices.h"
 #include "object/types.h"
-#include "rule/evqueue.h"
 
 using namespace ydispatch;
 

@@ -1,8 +1,8 @@
 // Finishing a loaded module: every object that holds pending label paths receives YM_FINISH
 // and resolves them, in object-number order, with the loading-progress window showing how
 // many are done. Then the module's label-cell store goes.
-#include "binding/ucalls.h"
 #include "file/error.h"
+#include "file/progress.h"
 #include "object/class.h"
 #include "object/dispatch.h"
 #include "object/pending_int.h"

@@ -6,8 +6,8 @@
 #include "file/stream.h"
 #include "object/inherit_int.h"
 #include "object/label.h"
+#include "object/rulecode.h"
 #include "object/types.h"
-#include "rule/rule.h"
 
 using namespace yinherit;
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "binding/ucalls.h"
 #include "file/alloc.h"
 #include "file/error.h"
 #include "file/ffao.h"
+#include "file/runenv.h"
 #include "object/class.h"
 #include "object/dispatch.h"
 #include "object/thing.h"

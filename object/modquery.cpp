@@ -3,8 +3,8 @@
 // demand), imports found by name, and its memory.
 #include <cstring>
 
-#include "binding/ucalls.h"
 #include "file/error.h"
+#include "file/runenv.h"
 #include "object/import.h"
 #include "object/module_int.h"
 #include "object/root.h"

@@ -3,13 +3,13 @@
 // and value.
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "file/value.h"
 #include "object/dispatch.h"
 #include "object/func.h"
 #include "object/label.h"
 #include "object/oprint.h"
-#include "object/value.h"
+#include "object/rulecode.h"
 #include "object/var.h"
-#include "rule/rule.h"
 
 namespace {
 constexpr const char* kLanguages[] = {"<InvProto> ", "",       "c ",           "pascal ",

@@ -3,11 +3,11 @@
 // pattern and format function.
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "file/value.h"
 #include "object/accel.h"
 #include "object/font.h"
 #include "object/oprint.h"
 #include "object/resprint.h"
-#include "object/value.h"
 #include "object/varesrc.h"
 
 namespace {

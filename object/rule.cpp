@@ -7,9 +7,9 @@
 #include "file/ffao.h"
 #include "object/dispatch.h"
 #include "object/label.h"
+#include "object/rulecode.h"
 #include "object/slot.h"
 #include "object/types.h"
-#include "rule/rule.h"
 
 namespace {
 YRulePart* part(void* object) {

@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "file/value.h"
 #include "object/class.h"
 #include "object/resrc.h"
 #include "object/thing.h"
-#include "object/value.h"
 #include "pk.h"
 
 struct YStream;

@@ -2,9 +2,9 @@
 // datatypes and directions of a rule's arguments.
 #include "file/error.h"
 #include "object/rule.h"
+#include "object/rulecode.h"
 #include "object/slot.h"
 #include "object/types.h"
-#include "rule/rule.h"
 
 namespace {
 constexpr const char* kModule = "object/rule";

@@ -7,8 +7,8 @@
 #include "object/import.h"
 #include "object/pending.h"
 #include "object/rule.h"
+#include "object/rulecode.h"
 #include "object/slot.h"
-#include "rule/rule.h"
 
 namespace {
 constexpr const char* kModule = "object/rule";

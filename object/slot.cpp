@@ -7,12 +7,12 @@
 #include "file/error.h"
 #include "object/class.h"
 #include "object/dispatch.h"
+#include "object/evservices.h"
 #include "object/pending.h"
 #include "object/slotstore.h"
 #include "object/thing.h"
 #include "object/types.h"
 #include "object/wsiupd.h"
-#include "rule/evqueue.h"
 
 namespace {
 constexpr const char* kModule = "object/slot";

@@ -10,11 +10,11 @@
 #include "file/stream.h"
 #include "object/class.h"
 #include "object/dispatch.h"
+#include "object/rulecode.h"
 #include "object/slot.h"
 #include "object/slotstore.h"
 #include "object/thing.h"
 #include "object/types.h"
-#include "rule/rule.h"
 
 namespace {
 constexpr const char* kModule = "object/slot";

@@ -3,12 +3,14 @@
 #include "object/types.h"
 
 #include <array>
+#include <cstring>
 
 #include "file/ffao.h"
+#include "object/class.h"
 #include "object/enums.h"
 #include "object/label.h"
 #include "object/names.h"
-#include "rule/rule.h"
+#include "object/rulecode.h"
 
 namespace {
 struct NameRow {
@@ -53,6 +55,32 @@ constexpr std::array<const char*, YDATATYPE_ROWS> datatypeTable() {
 }
 constexpr std::array<const char*, YDATATYPE_ROWS> kDatatypeNames = datatypeTable();
 
+constexpr bool sameText(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+// Each DT_<name> of types.h is the datatype that the table names <name>.
+constexpr NameRow referenceRow(uint32_t code, const char* name) {
+    return {code, name};
+}
+#define YDT(name) referenceRow(DT_##name, #name)
+constexpr NameRow kReferenceNames[] = {
+    YDT(object),    YDT(color),     YDT(cursor),   YDT(font),        YDT(tile),
+    YDT(variable),  YDT(function),  YDT(text),     YDT(rule),        YDT(accelerator),
+    YDT(timer),     YDT(thisevent), YDT(setup),    YDT(application), YDT(record),
+    YDT(format),    YDT(external),  YDT(link),     YDT(import),      YDT(module),
+    YDT(defmodule), YDT(database),  YDT(dbcursor), YDT(source),      YDT(target),
+    YDT(clipboard), YDT(form),      YDT(message),  YDT(control)};
+#undef YDT
+constexpr bool referenceNamesMatch() {
+    for (const NameRow& row : kReferenceNames)
+        if (!kDatatypeNames[row.code - 1] || !sameText(kDatatypeNames[row.code - 1], row.name))
+            return false;
+    return std::size(kReferenceNames) == DT_lastobject - DT_instance;
+}
+static_assert(referenceNamesMatch());
+
 constexpr NameRow kAttributeRows[] = {
 #define YATTR(id, ident, name) {id, name},
 #include "object/attrtab.inc"
@@ -78,6 +106,51 @@ const char* YAttributeName(uint32_t attr) {
     return attr < YATTRIBUTE_ROWS ? kAttributeNames[attr] : nullptr;
 }
 
+namespace {
+bool same(const char* a, const char* b) {
+    return a && b && std::strcmp(a, b) == 0;
+}
+
+// The code of the class so named, searched in the object classes, then in the resource and
+// engine classes; 0 when none.
+uint16_t classCodeByName(const char* name) {
+    for (const YClassRecord* r : YClassTable1)
+        if (r && same(r->name, name)) return r->code;
+    for (const YClassRecord* r : YClassTable2)
+        if (r && same(r->name, name)) return r->code;
+    return 0;
+}
+
+// The number first..last that `nameOf` names `name`, or 0.
+template <typename F>
+uint32_t numberByName(const char* name, uint32_t first, uint32_t last, F nameOf) {
+    for (uint32_t k = first; k <= last; ++k)
+        if (same(nameOf(k), name)) return k;
+    return 0;
+}
+
+int makeValue(YValue* out, PK_Type type, uint32_t payload) {
+    out->type = type;
+    out->v = YPayload{};
+    out->v.u = payload;
+    return 1;
+}
+
+// An attribute name (".visible"), then a class name (the class code), then a datatype name,
+// then an enumeration name; the first exact match wins.
+int valueOfName(const char* name, YValue* out) {
+    if (uint32_t attr = numberByName(name, 1, YATTRIBUTE_ROWS - 1, YAttributeName))
+        return makeValue(out, DT_attribute, attr);
+    if (uint16_t code = classCodeByName(name)) return makeValue(out, DT_class, code);
+    if (uint32_t type = numberByName(name, 1, YDATATYPE_ROWS, YDatatypeName))
+        return makeValue(out, DT_type, type);
+    unsigned value = 0;
+    if (YEnumByName(name, &value)) return makeValue(out, DT_enum, value);
+    // Method and event names join here once their tables exist.
+    return 0;
+}
+} // namespace
+
 void YTypesRegisterNames() {
     YFormatNames names{};
     names.attribute = YAttributeName;
@@ -86,5 +159,6 @@ void YTypesRegisterNames() {
     names.label = YLabelName;
     names.method = YMethodName;
     names.event = YEventName;
+    names.valueOfName = valueOfName;
     YFormatSetNames(names);
 }

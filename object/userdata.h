@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <iterator>
 
+#include "file/value.h"
 #include "object/class.h"
 #include "object/idvec.h"
 #include "object/thing.h"
-#include "object/value.h"
 #include "pk.h"
 
 // Flags of the userdata part.

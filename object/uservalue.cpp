@@ -3,10 +3,10 @@
 #include "file/alloc.h"
 #include "file/error.h"
 #include "object/assign.h"
+#include "object/evservices.h"
 #include "object/types.h"
 #include "object/userdata_int.h"
 #include "object/userdef.h"
-#include "rule/evqueue.h"
 
 using namespace yuser;
 

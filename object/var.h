@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "file/value.h"
 #include "object/class.h"
 #include "object/idvec.h"
 #include "object/resrc.h"
 #include "object/thing.h"
-#include "object/value.h"
 #include "pk.h"
 
 // Declaration flags.

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "file/value.h"
 #include "object/resrc.h"
 #include "object/thing.h"
-#include "object/value.h"
 #include "pk.h"
 
 // --- entries ---------------------------------------------------------------------------------

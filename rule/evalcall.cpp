@@ -2,10 +2,10 @@
 // checked against its parameters, and testing a rule's precondition. Errors found before
 // the rule's first frame exists are printed against the called rule.
 #include "rule/evalcall.h"
-#include "binding/ucalls.h"
 #include "file/alloc.h"
 #include "file/ffao.h"
 #include "file/file.h"
+#include "file/runenv.h"
 #include "file/stream.h"
 #include "file/trace.h"
 #include "object/dispatch.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "object/value.h"
+#include "file/value.h"
 #include "rule/event.h"
 #include "rule/interp.h"
 

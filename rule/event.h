@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "object/value.h"
+#include "file/value.h"
 #include "pk.h"
 #include "rule/evqueue.h"
 

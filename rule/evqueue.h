@@ -1,28 +1,17 @@
 // Event records and the two event queues: the internal queue (0: dialog start and finish,
 // attribute changes, external events) and the dialog queue (1: user input from the window
 // system). Records travel packed back to back in a fixed ring buffer per queue; callers
-// build and read them in the decoded form below. Events from other threads go through the
-// external-event ring (evext.cpp), which the GUI thread drains into the internal queue.
-//
-// What the object store needs of the queues and the rule interpreter is reached through a
-// replaceable table of operations, so tests can watch what the store asks.
+// build and read them in the decoded form (object/evservices.h, with the object store's
+// table of operations). Events from other threads go through the external-event ring
+// (evext.cpp), which the GUI thread drains into the internal queue.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "object/value.h"
+#include "file/value.h"
+#include "object/evservices.h"
 #include "pk.h"
-
-// Record types.
-enum : uint8_t {
-    YEV_OBJECT = 1,   // an object raised events
-    YEV_CHANGED = 2,  // an attribute of an object changed
-    YEV_EXTERNAL = 3, // an external event with a value and up to 8 arguments
-    YEV_CANCELLED = 10,
-    YEV_DELETE = 11, // deferred delete
-    YEV_WRAP = 255,  // wrap marker {255, 2}
-};
 
 // Event bits: event i is bit i-1.
 enum : uint32_t {
@@ -36,8 +25,6 @@ enum : uint32_t {
     YEB_CUT = 0x2000000,
     YEB_PASTE = 0x4000000,
 };
-
-constexpr int YEXT_MAXARGS = 8;
 
 // Packed lengths. Pointer fields (the attached block, string payloads) take a pointer's
 // width, so the lengths are 42 and 88 bytes in 32-bit builds and larger in 64-bit ones.
@@ -56,32 +43,6 @@ struct YEventBlock {
 };
 constexpr uint32_t YEV_BLOCK_SHARED = 301;
 
-// A decoded event record. The fields of one type are meaningful; the rest stay 0.
-struct YEventRecord {
-    uint8_t type = YEV_OBJECT;
-    uint8_t length = 0; // set by the queue when packed or read
-    // type 1
-    uint32_t bits = 0;
-    PK_ID id = 0;    // object of types 1, 2, 3 and 11
-    PK_ID accel = 0; // accelerator of a key event
-    uint16_t word14 = 0;
-    int16_t i = 0, j = 0; // index, second index
-    int16_t x = 0, y = 0; // position (-1 when none)
-    int16_t extra[2] = {0, 0};
-    uint32_t value = 0;
-    uint16_t del = 0; // delete flag of a finish record
-    uint8_t modifiers = 0;
-    void* block = nullptr; // YEventBlock*, owned once queued
-    // type 2
-    PK_Attribute attribute = 0;
-    // type 3: string payloads are heap copies owned by the record
-    uint8_t argc = 0;
-    YValue event;
-    YValue args[YEXT_MAXARGS];
-};
-// The name the object store uses for a type-1 record.
-using YObjectEvent = YEventRecord;
-
 // The template from which the window system fills a type-1 record: position and the two
 // further words -1, all else 0.
 YEventRecord YEventTemplate();
@@ -91,8 +52,7 @@ unsigned YEventPack(const YEventRecord* record, uint8_t* bytes);
 void YEventUnpack(const uint8_t* bytes, YEventRecord* record);
 unsigned YEventLength(uint8_t type);
 
-// Queue numbers and sizes.
-enum : int { YQUEUE_INTERNAL = 0, YQUEUE_DIALOG = 1 };
+// Queue size.
 constexpr uint32_t YQUEUE_SIZE = 56320;
 
 struct YEventQueue {
@@ -103,9 +63,6 @@ struct YEventQueue {
     uint32_t read;
 };
 extern YEventQueue YEventQueues[2];
-
-// Flags of YEvQueueAdd: what the event log line shows.
-enum : int { YEVQ_INDEX = 0x1, YEVQ_PAIR = 0x2, YEVQ_POS = 0x4 };
 
 int YEvQueueInit();
 int YEvQueueReady();
@@ -139,31 +96,3 @@ using YExtWakeFunc = void (*)(int wake);
 YExtWakeFunc YExtEventSetWake(YExtWakeFunc wake);
 unsigned YExtEventPending(); // entries waiting in the ring
 void YExtEventReset();       // empties the ring and its lost counter (tests)
-
-// --- the object store's view ----------------------------------------------------------------
-
-struct YEventOps {
-    // Puts an event record on a queue; non-zero on success.
-    int (*add)(int queue, const YEventRecord* record, int flags, const uint16_t* attrs);
-    // Queues an attribute-changed record when the object's dialog is started.
-    int (*changed)(PK_ID id, PK_Attribute attr, const YValue* index, const YValue* value);
-    // Cancels queued records that name a dead or dying object.
-    void (*purge)(PK_ID id);
-    // Clears identifiers of dead or dying objects in every p-code frame.
-    void (*forgetDead)();
-};
-extern YEventOps YEventServices;
-extern const YEventOps YEventServicesDefault;
-
-inline int YEvQueueAdd(int queue, const YEventRecord* record, int flags, const uint16_t* attrs) {
-    return YEventServices.add(queue, record, flags, attrs);
-}
-inline int YEvQueueChanged(PK_ID id, PK_Attribute attr, const YValue* index, const YValue* value) {
-    return YEventServices.changed(id, attr, index, value);
-}
-inline void YEvQueuePurge(PK_ID id) {
-    YEventServices.purge(id);
-}
-inline void YPcodeForgetDead() {
-    YEventServices.forgetDead();
-}

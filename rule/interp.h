@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "file/value.h"
 #include "object/rule.h"
-#include "object/value.h"
 #include "pk.h"
 #include "rule/pcode.h"
 

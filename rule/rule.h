@@ -1,14 +1,16 @@
 // Rule code storage: the statement tree and string pool that the dialog script parser
 // writes into a rule object, the declarations of its parameters and local variables, and the
 // walks that keep the object references of a rule's tree and compiled code right when
-// objects are renumbered, released, rebased or destroyed.
+// objects are renumbered, released, rebased or destroyed. What the rule class of the object
+// store calls of these is declared in object/rulecode.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
-#include "object/value.h"
+#include "file/value.h"
+#include "object/rulecode.h"
 #include "pk.h"
 
 struct YStream;
@@ -47,8 +49,7 @@ enum : uint8_t {
     YN_SQL = 29,
     YN_SQLHOST = 30,
     YN_EMPTY = 31, // next statement, offset of the comment bytes before it
-    YN_LOCAL = 32, // declaration records, not nodes
-    YN_PARAM = 33,
+    // 32 and 33: declaration records (YN_LOCAL, YN_PARAM, object/rulecode.h)
     YN_PAIR = 34,
     YN_SETUP = 35,
     YN_THISEVENT = 36,
@@ -92,26 +93,6 @@ unsigned YRuleNodeFieldAt(uint8_t kind, unsigned k, unsigned* width);
 // Field k of a node in a tree (0 when the node or the field is not there).
 uint32_t YRuleNodeField(const YRuleTree* tree, uint16_t offset, unsigned k);
 
-// A declaration record (kind 32 local, 33 parameter), 14 bytes: kind, datatype, index,
-// direction, u16 array size of a parameter or comment bytes of a local, u16 initialiser
-// node, u16 next record, u32 label.
-constexpr unsigned YRULE_DECL_SIZE = 14;
-struct YRuleDecl {
-    uint8_t kind;
-    uint8_t datatype;
-    uint8_t index; // parameter or local number, in order of declaration
-    uint8_t direction;
-    union {
-        uint16_t arraySize; // a parameter's
-        uint16_t comment;   // a local's: the comment written before it (raw bytes), 0 none
-    };
-    uint16_t init;
-    uint16_t next;
-    PK_ID label;
-};
-// The record at an offset; false when there is none.
-bool YRuleDeclAt(const YRuleTree* tree, uint16_t offset, YRuleDecl* decl);
-
 // The largest tree: offsets are 16 bits.
 constexpr unsigned YRULE_TREE_MAX = 64999;
 constexpr unsigned YRULE_STRINGS_MAX = 0xFFFF;
@@ -134,9 +115,6 @@ int YRuleTreeSetRoots(PK_ID rule, unsigned which, uint16_t pre, uint16_t body);
 // a failed allocation. For a local, arraySize is the offset of its comment bytes (0 none).
 int YRuleTreeAddVar(PK_ID rule, int param, PK_ID label, PK_Type datatype, uint8_t direction,
                     uint16_t arraySize, uint16_t init);
-// The offset of the declaration bound to a label when the rule belongs to the module
-// object's module and has a tree; else 0.
-int YRuleFindVar(PK_ID rule, PK_ID module, PK_ID label);
 // Copies 24 bytes of the tree at an offset (zeros beyond its end).
 void YRuleTreeNode(PK_ID rule, uint16_t offset, uint8_t* buffer);
 // Copies the whole tree, string pool and declarations of one rule into another, whose
@@ -150,41 +128,10 @@ enum YRuleWalkMode : int {
     YRW_RELEASE = 10, // drop every reference
     YRW_REBASE = 14,  // stored IDs take the rule's module bits
 };
-// Releases every reference the tree (and with code, the compiled code) holds.
-void YRuleReleaseRefs(PK_ID rule, int withCode);
-// The number of references replaced (or, with clearDying, dropped for dying objects).
-uint32_t YRuleRemapRefs(PK_ID rule, PK_ID oldId, PK_ID newId, int32_t count, int clearDying);
-void YRuleRebaseRefs(PK_ID rule);
-
-// --- event names -----------------------------------------------------------------------------
-
-// The name of an event number (0 noevent .. 28 open), null for another number.
-const char* YEventName(unsigned event);
-// Makes the formatter's `$E` print event names (done before the first event diagnostic).
-void YEventNamesRegister();
-
-// --- the rule printer -----------------------------------------------------------------------
-
-// Writes one rule as dialog script text: "<binary rule $#2T>" for a rule of a binary-loaded
-// module, else its head, parameters and body (the failing node, when not 0, in reverse
-// video). Print flags as object/oprint.h; repository mode leaves out " reposid(%S)".
-void YRulePrint(PK_ID rule, YStream* s, uint16_t failing, unsigned flags, int repository);
-// The `printfunc` of the class `rule` (the header and children passes; YPF_RULELIST picks
-// the rules of the owner's block, without it the others).
-int YRulePrintScript(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 
 // --- the compiled code (rule/compile*.cpp, rule/codewalk.cpp, rule/pcodedump.cpp) ---------
 
-// Compiles the tree when the rule has no code yet; 0 on failure.
-int YRuleCompile(PK_ID rule);
-// Resolves the symbolic references of the tree after loading; 0 on failure.
-int YRuleResolve(PK_ID rule);
 // The walk over the compiled constants and code; the number of changes.
 uint32_t YRuleCodeWalk(void* object, YRuleWalkMode mode, PK_ID oldId, PK_ID newId, int clearDying);
-// Frees compiled code; its bytes.
-void YRuleCodeFree(void* object);
-size_t YRuleCodeBytes(const void* object);
-// Writes the compiled code of a rule object on the stream.
-void YRuleDumpCode(YStream* s, PK_ID rule);
 // Drops the compiled code of the module's rules that are not in use (before a binary write).
 void YRuleDropModuleCode(PK_ID module);

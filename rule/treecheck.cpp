@@ -6,7 +6,7 @@
 #include "rule/treecheck.h"
 
 #include "file/alloc.h"
-#include "object/value.h"
+#include "file/value.h"
 #include "rule/rule_int.h"
 
 using namespace yrule;

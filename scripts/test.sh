@@ -7,6 +7,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/build-lib.sh
 
 bash scripts/setup.sh
+bash scripts/check-layers.sh
 for preset in native win64 win32 fuzz; do
     pk_build_preset "$preset"
 done

@@ -13,7 +13,7 @@ int YiMessageBox(const char* text, const char* title, YiBoxKind kind);
 // --- objects and attributes ------------------------------------------------------------
 #include <cstdint>
 
-#include "object/value.h"
+#include "file/value.h"
 #include "pk.h"
 
 struct YWsiUpdate;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "object/value.h"
+#include "file/value.h"
 #include "pk.h"
 
 struct YiShownBox {

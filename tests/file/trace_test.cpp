@@ -4,7 +4,7 @@
 #include "engine_test.h"
 #include "file/file.h"
 #include "file/trace.h"
-#include "object/value.h"
+#include "file/value.h"
 
 namespace {
 class TraceTest : public EngineTest {

@@ -11,7 +11,7 @@
 #include "engine_test.h"
 #include "file/parser.h"
 #include "file/scan.h"
-#include "object/value.h"
+#include "file/value.h"
 #include "pk.h"
 
 // One case of a table: a script and the diagnostic it must give ("" for none).

@@ -1,14 +1,19 @@
-// The engine's environment table: TPKenv variables, looked up before the process
-// environment by every part of the engine that reads an environment variable.
+// The engine's run state and its environment table: TPKenv variables, looked up before the
+// process environment by every part of the engine that reads an environment variable.
+#include "file/runenv.h"
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include "binding/ucalls.h"
 #include "file/alloc.h"
 #include "file/error.h"
 #include "file/opts.h"
+#include "pk.h"
 
 namespace {
+uint16_t runState = PK_RS_NotBooted;
+
 struct EnvEntry {
     EnvEntry* next;
     char* name;
@@ -28,6 +33,16 @@ void freeEntry(EnvEntry* e) {
     YMemFree(e);
 }
 } // namespace
+
+unsigned YApiRunState() {
+    return runState;
+}
+
+unsigned YApiSetRunState(unsigned state) {
+    unsigned old = runState;
+    runState = static_cast<uint16_t>(state);
+    return old;
+}
 
 const char* YEnvGet(const char* name) {
     if (!name) return nullptr;

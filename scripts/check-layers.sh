@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Keeps the engine's layers pointing down: the runtime files of file/ (everything there but
+# the script language and the binary files) include nothing from object/, rule/, binding/
+# or the programs above them, and object/ includes nothing from rule/, binding/ or the
+# programs. Lists each offending include as file:line and exits 1 when there is one.
+set -uo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
+failed=0
+
+# check LABEL FOLDERS-ABOVE FILE... : reports the files' includes of the folders above.
+check() {
+    local label=$1 above=$2
+    shift 2
+    local hits
+    (($# == 0)) && return 0
+    hits=$(grep -nHE "${include}(${above})/" "$@")
+    if [[ -n $hits ]]; then
+        echo "check-layers: $label includes a folder above it:"
+        echo "$hits"
+        failed=1
+    fi
+}
+
+runtime=()
+for f in file/*; do
+    case ${f#file/} in
+    bile* | parse* | scan*) ;; # the binary files and the script language
+    *.cpp | *.h | *.inc) runtime+=("$f") ;;
+    esac
+done
+objects=(object/*.cpp object/*.h object/*.inc)
+
+check "the runtime in file/" 'object|rule|binding|server|arch|wsimsw' "${runtime[@]}"
+check "object/" 'rule|binding|server|arch|wsimsw' "${objects[@]}"
+
+if ((failed)); then exit 1; fi
+echo "check-layers: file/ runtime (${#runtime[@]} files) and object/ (${#objects[@]} files) point down"
