@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "object/value.h"
+#include "file/value.h"
 #include "pk.h"
 
 // An instruction word: low byte the opcode, high byte the operand byte. Some opcodes take
