@@ -1,11 +1,13 @@
 // Fuzz target of the start server's parsers: the first byte chooses the access-list parser
 // (the rest is an [Access] section, lines ended by NUL) or the request parser (the rest is
-// a packet: length word, type, data), which then goes through the DLG and DDE splitting.
+// a packet: length word, type, data), which then goes through the escaping for the log and
+// the DLG and DDE splitting.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "arch/win32/spawnhost/access.h"
+#include "arch/win32/spawnhost/logfmt.h"
 #include "arch/win32/spawnhost/request.h"
 
 namespace {
@@ -22,6 +24,10 @@ void fuzz_request(const unsigned char* data, size_t size) {
     if (srv_check_length(length, kMaxPacket) != frame_check::ok) return;
     size_t body = size - 4 < length - 4 ? size - 4 : length - 4;
     srv_request r = srv_parse_packet(data + 4, body);
+    if (r.type.size() > kTypeSize) __builtin_trap();
+    // What a peer sent reaches a log line or the window only escaped: never a line end.
+    for (const std::string* text : {&r.type, &r.data})
+        if (escape_controls(*text).find_first_of("\r\n") != std::string::npos) __builtin_trap();
     if (r.type == "DLG") {
         dlg_parts p = dlg_split(r.data);
         // The format comes from the ini file: take it from the data too.

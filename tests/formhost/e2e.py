@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """End-to-end test of formhost.exe under wine64, inside the harness of scripts/wine-env.sh
 (WINEPREFIX, DISPLAY and WINE64 set). Each case writes quorcl.ini, sets (or removes) the
-registry value that names its folder, starts formhost.exe and checks what it does: a test
-host on loopback takes its connection, message boxes are answered from outside with
-xdotool, and the log file and the exit code tell the rest. While the box of a refused
+registry value that names its folder, starts formhost.exe in that folder and checks what it
+does: a test host on loopback takes its connection, message boxes are answered from outside
+with xdotool, and the log file and the exit code tell the rest. While the box of a refused
 connection is up, the status window is shown through its tray icon's message and
-photographed, and in another run closed with "Abort Program"."""
+photographed, and in another run closed with "Abort Program".
+
+The files a case names in quorcl.ini are relative to its folder, so that no value depends
+on where the build tree lies; every wait is bounded, and a box that no case expects ends
+the wait for the program at once."""
 
 import argparse
 import os
@@ -23,8 +27,23 @@ PANEL = "Quorvex Form Host - Release 1.0"
 REG_KEY = r"HKCU\Software\Zelmarin\Quorvex\DLG\Directories"
 
 
+BOX_TITLES = ("Error", "Warning", "Quorvex")
+
+
 def visible(title):
     return xdo("search", "--onlyvisible", "--name", "^" + re.escape(title) + "$")
+
+
+def stray_box(since, seen, steady=3):
+    """The title of a box that has stood for steady seconds (seen: title -> first seen,
+    kept by the caller between calls), or None."""
+    now = time.time()
+    for title in BOX_TITLES:
+        if not visible(title):
+            seen.pop(title, None)
+        elif now - seen.setdefault(title, max(now, since)) >= steady:
+            return title
+    return None
 
 
 def press_default(box):
@@ -34,7 +53,9 @@ def press_default(box):
     g = dict(line.split("=") for line in geo.split() if "=" in line)
     if "X" in g:
         x, y = int(g["X"]) + int(g["WIDTH"]) // 3, int(g["Y"]) + 8
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"],
+        # No --sync: it waits for a move, and there is none when the pointer already
+        # stands there (a box of the same size as the last one).
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "sleep", "0.1", "click", "1"],
                        capture_output=True)
     subprocess.run(["xdotool", "windowfocus", "--sync", box], capture_output=True)
     subprocess.run(["xdotool", "key", "--window", box, "Return"], capture_output=True)
@@ -72,7 +93,7 @@ class Case:
         self.log = os.path.join(self.dir, "formhost.log")
 
     def ini(self, server, more=""):
-        text = "[FormHost]\n" + server.replace("{log}", winpath(self.log)) + "\n" + more
+        text = "[FormHost]\n" + server.replace("{log}", os.path.basename(self.log)) + "\n" + more
         with open(os.path.join(self.dir, "quorcl.ini"), "w") as f:
             f.write(text.replace("\n", "\r\n"))
 
@@ -91,14 +112,26 @@ class Case:
             env["WINEDEBUG"] = "-all,+debugstr"
         self.out = open(os.path.join(self.dir, "wine.out"), "w")
         self.proc = subprocess.Popen([os.environ["WINE64"], self.opts.exe, *args], env=env,
-                                     stdout=self.out, stderr=self.out, stdin=subprocess.DEVNULL)
+                                     stdout=self.out, stderr=self.out, stdin=subprocess.DEVNULL,
+                                     cwd=self.dir)
 
-    def finish(self, code, timeout=60):
-        try:
-            rc = self.proc.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
+    def finish(self, code, timeout=30, box_expected=False):
+        """Waits for the program's end; one that waits on a box nobody expects, or runs past
+        the time-out, is ended."""
+        end = time.time() + timeout
+        start, seen = time.time(), {}
+        rc = self.proc.poll()
+        while rc is None and time.time() < end:
+            box = None if box_expected else stray_box(start, seen)
+            if box:
+                rc = f"waiting on a box {box!r}"
+                break
+            time.sleep(0.2)
+            rc = self.proc.poll()
+        if rc is None or isinstance(rc, str):
             self.proc.kill()
-            rc = "still running"
+            self.proc.wait()
+            rc = rc or "still running"
         self.out.close()
         check(rc == code, f"{self.name}: exit code {code} ({rc})")
 
@@ -115,16 +148,36 @@ class Listener:
         self.sock = socket.socket()
         self.sock.bind(("127.0.0.1", 0))
         self.sock.listen(1)
-        self.sock.settimeout(90)
+        self.sock.settimeout(0.5)
         self.port = self.sock.getsockname()[1]
 
-    def serve(self):
+    def accept(self, case, timeout):
+        """The connection of the case's program; None when it ends, waits on a box or does
+        not connect in time (the reason in self.why)."""
+        end = time.time() + timeout
+        start, seen = time.time(), {}
+        while time.time() < end:
+            try:
+                return self.sock.accept()[0]
+            except socket.timeout:
+                pass
+            if case.proc.poll() is not None:
+                self.why = f"no connection: the program ended ({case.proc.returncode})"
+                return None
+            box = stray_box(start, seen)
+            if box:
+                self.why = f"no connection: the program waits on a box {box!r}"
+                return None
+        self.why = "no connection"
+        return None
+
+    def serve(self, case, timeout=30):
         """Accepts; returns (bytes received, 'eof' or 'reset') once the peer ends."""
-        try:
-            conn, _ = self.sock.accept()
-        except socket.timeout:
-            return None, "no connection"
-        conn.settimeout(60)
+        conn = self.accept(case, timeout)
+        if conn is None:
+            self.sock.close()
+            return None, self.why
+        conn.settimeout(30)
         data = b""
         end = "eof"
         try:
@@ -157,7 +210,7 @@ def connects(opts):
     c.registry()
     host = Listener()
     c.start("-connect", f"127.0.0.1:{host.port}", "-config", "app", "x")
-    data, end = host.serve()
+    data, end = host.serve(c)
     check(data == b"" and end == "eof", f"connect: host sees an orderly end, no bytes ({end})")
     c.finish(15)
     log = c.log_text()
@@ -183,7 +236,7 @@ def connects_from_ini(opts):
     c.ini(f"Host=127.0.0.1\nService={host.port}\nLogFile={{log}}\n", "[app]\nDebug=2\n")
     c.registry()
     c.start("-config", "app", debugstr=True)
-    data, end = host.serve()
+    data, end = host.serve(c)
     check(data == b"" and end == "eof", f"ini Host/Service: connected ({end})")
     c.finish(15)
     check(not os.path.exists(c.log), "ini Host/Service: no log file with [FormHost] Debug 0")
@@ -195,13 +248,37 @@ def connects_from_ini(opts):
 def log_file_refused(opts):
     c = Case(opts, "bad-log")
     host = Listener()
-    c.ini(f"Debug=1\nLogFile={winpath(os.path.join(c.dir, 'no', 'such', 'x.log'))}\n")
+    c.ini("Debug=1\nLogFile=no\\such\\x.log\n")
     c.registry()
     c.start("-connect", f"127.0.0.1:{host.port}")
     answer_box("Error", "Unable to open log file (then goes on)")
-    data, end = host.serve()
+    data, end = host.serve(c)
     check(end == "eof", f"bad log file: still connects ({end})")
     c.finish(15)
+
+
+def log_file_too_long(opts):
+    """A LogFile one character longer than its field is a log file that cannot be opened:
+    the box, the log on the debugger output, and the file its first 79 characters name is
+    left alone."""
+    c = Case(opts, "long-log")
+    name = "x" * 76 + ".log"
+    cut = os.path.join(c.dir, name[:79])
+    with open(cut, "w") as f:
+        f.write("keep\n")
+    host = Listener()
+    c.ini(f"Debug=1\nLogFile={name}\n")
+    c.registry()
+    c.start("-connect", f"127.0.0.1:{host.port}", debugstr=True)
+    answer_box("Error", "Unable to open log file (the name does not fit)")
+    data, end = host.serve(c)
+    check(end == "eof", f"long LogFile: still connects ({end})")
+    c.finish(15)
+    check(open(cut).read() == "keep\n" and sorted(os.listdir(c.dir)) ==
+          sorted(["quorcl.ini", "wine.out", name[:79]]),
+          "long LogFile: no file opened under the whole name or a cut one")
+    out = open(os.path.join(c.dir, "wine.out"), errors="replace").read()
+    check("LogFile        = " + name in out, "long LogFile: listed whole on the debugger output")
 
 
 def failures(opts):
@@ -218,6 +295,12 @@ def failures(opts):
         ("huge-memsz", SERVER.replace("MemSz=1000", "MemSz=4294967200"),
          ["-connect", "127.0.0.1:7000"],
          "Memory allocation failed"),
+        ("long-dlgpath", SERVER.replace("c:\\dlg\\", "c:\\" + "d" * 78),
+         ["-connect", "127.0.0.1:7000"],
+         "Configuration error in quorcl.ini:\n[FormHost] DlgPath is longer than 79 characters"),
+        ("long-app-url", SERVER + "[app]\nHelpBaseURL=http://" + "h" * 73 + "/\n",
+         ["-connect", "127.0.0.1:7000", "-config", "app"],
+         "Configuration error in quorcl.ini:\n[app] HelpBaseURL is longer than 79 characters"),
         ("refused", SERVER, ["-connect", f"127.0.0.1:{closed}"],
          f"Unable to connect remote host.\n Host = 127.0.0.1, Service = {closed}\n"
          " error 10061: [10061] Connection refused"),
@@ -247,7 +330,7 @@ def abort_program(opts):
                        timeout=60)
     check(r.returncode == 0, "abort: the status window was found")
     answer_box("Warning", "This will terminate your Application")
-    c.finish(0, timeout=30)
+    c.finish(0, box_expected=True)
     check(not visible("Error"), "abort: the error box went with the program")
 
 
@@ -309,6 +392,7 @@ def main():
     ap.add_argument("--work", required=True)
     ap.add_argument("--screenshot")
     opts = ap.parse_args()
+    opts.exe, opts.panel = os.path.abspath(opts.exe), os.path.abspath(opts.panel)
     for var in ("WINEPREFIX", "DISPLAY", "WINE64"):
         if not os.environ.get(var):
             sys.exit(f"{var} is not set: run inside the wine harness (scripts/wine-env.sh)")
@@ -317,6 +401,7 @@ def main():
     connects(opts)
     connects_from_ini(opts)
     log_file_refused(opts)
+    log_file_too_long(opts)
     failures(opts)
     abort_program(opts)
     no_registry(opts)

@@ -2,6 +2,7 @@
 // and listing, TPKLIB and the packet buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -162,7 +163,7 @@ TEST(Configuration, TextKeys) {
         {"Idc", "", &drv_config::idc, ""},
         {"Host", std::string(60, 'h'), &drv_config::host, std::string(39, 'h')},
         {"HelpDDEModule", "a-rather-long-module", &drv_config::help_dde_module, "a-rather-long-m"},
-        {"LogFile", std::string(100, 'l'), &drv_config::log_file, std::string(79, 'l')},
+        {"LogFile", std::string(100, 'l'), &drv_config::log_file, std::string(100, 'l')},
         {"TpkLib", std::string(1500, 't'), &drv_config::tpk_lib, std::string(1023, 't')},
     };
     for (auto& c : cases) {
@@ -172,6 +173,63 @@ TEST(Configuration, TextKeys) {
         config_read_server(cfg, ini.source());
         EXPECT_EQ(c.expect, cfg.*c.field) << c.key;
     }
+}
+
+// The line of key in a listing, as "DlgPath        = value".
+std::string listed(const char* key, const std::string& value) {
+    std::string line = key;
+    line.resize(15, ' ');
+    return line + "= " + value;
+}
+
+// A file name or URL that does not fit its 80-byte field is kept whole, listed whole and
+// named as an error; it is never cut into a shorter name.
+TEST(Configuration, NamesTooLongForTheirField) {
+    const std::string fits(79, 'v'), over(80, 'v');
+    for (const char* key :
+         {"LogFile", "DefaultsFile", "DlgPath", "HelpBaseURL", "FileBaseURL", "ManBaseURL"}) {
+        for (const std::string& value : {fits, over}) {
+            fake_ini ini;
+            ini.keys[std::string("FormHost/") + key] = value;
+            drv_config cfg;
+            config_read_server(cfg, ini.source());
+            bool fit = value.size() == fits.size();
+            EXPECT_EQ(fit ? words{} : words{key}, cfg.too_long) << key << " " << value.size();
+            words lines = config_listing(cfg, "");
+            EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), listed(key, value)))
+                << key << " " << value.size();
+        }
+    }
+
+    fake_ini ini;
+    ini.keys = {{"FormHost/LogFile", over},
+                {"FormHost/DlgPath", std::string(78, 'd') + "\\"},
+                {"FormHost/DefaultsFile", std::string(500, 'f')},
+                {"FormHost/ManBaseURL", over},
+                {"app/LogFile", over + over},
+                {"app/DlgPath", over + "\\"}};
+    drv_config cfg;
+    config_read_server(cfg, ini.source());
+    EXPECT_EQ(std::string(78, 'd'), cfg.dlg_path) << "78 characters and a backslash fit";
+    EXPECT_EQ(std::string(500, 'f'), cfg.defaults_file);
+    EXPECT_FALSE(config_log_file_fits(cfg));
+    EXPECT_EQ("Configuration error in quorcl.ini:\n"
+              "[FormHost] DefaultsFile is longer than 79 characters\n"
+              "[FormHost] ManBaseURL is longer than 79 characters",
+              config_too_long_text(cfg, kServerSection))
+        << "LogFile is reported as a log file that cannot be opened";
+
+    config_read_application(cfg, ini.source(), "app");
+    EXPECT_EQ(words{"DlgPath"}, cfg.too_long)
+        << "a long value the section inherits is not its fault";
+    EXPECT_EQ(over + over, cfg.log_file) << "the section's LogFile is only listed";
+    EXPECT_EQ("Configuration error in quorcl.ini:\n[app] DlgPath is longer than 79 characters",
+              config_too_long_text(cfg, "app"));
+
+    drv_config plain;
+    config_read_server(plain, fake_ini{}.source());
+    EXPECT_EQ("", config_too_long_text(plain, kServerSection));
+    EXPECT_TRUE(config_log_file_fits(plain));
 }
 
 TEST(Configuration, ApplicationSection) {

@@ -2,7 +2,9 @@
 """End-to-end test of spawnhost.exe under wine64, inside the harness of scripts/wine-env.sh
 (WINEPREFIX, DISPLAY and WINE64 set). A test host on loopback sends RUN, DLG and DDE
 requests and faulty packets; after each fault the server must still answer a good request.
-Message boxes the requests provoke are answered from outside with xdotool.
+Message boxes the requests provoke are answered from outside with xdotool. The program and
+its helpers run in the work folder, where quorcl.ini names every file relative to it: no
+value depends on where the build tree lies.
 
 With --load N it instead sends N connections, a third of them malformed or refused, and
 prints the figures and the handle counts before and after."""
@@ -110,18 +112,62 @@ def wait_file(path, pattern, timeout=20):
     return open(path, errors="replace").read() if os.path.exists(path) else ""
 
 
+def write_ini(work, ini):
+    """Writes quorcl.ini into work and names work in the registry."""
+    with open(os.path.join(work, "quorcl.ini"), "w") as f:
+        f.write(ini.replace("\n", "\r\n"))
+    subprocess.run([os.environ["WINE64"], "reg", "add",
+                    r"HKCU\Software\Zelmarin\Quorvex\DLG\Directories", "/v", "BaseDirectory",
+                    "/t", "REG_SZ", "/d", winpath(work), "/f"],
+                   check=True, capture_output=True, timeout=120)
+
+
+def launch(opts, work, *args, debugstr=False):
+    env = dict(os.environ)
+    if debugstr:
+        env["WINEDEBUG"] = "-all,+debugstr"
+    out = open(os.path.join(work, "wine.out"), "w")
+    return subprocess.Popen([os.environ["WINE64"], opts.exe, *args], stdout=out, stderr=out,
+                            stdin=subprocess.DEVNULL, cwd=work, env=env)
+
+
+def wait_listening(proc, port):
+    end = time.time() + 90
+    while time.time() < end and proc.poll() is None:
+        try:
+            with socket.create_connection(("127.0.0.1", port), timeout=2) as s:
+                s.sendall(Host.packet("DDE", ".timeout 0"))
+                if Host.read_reply(s) == "0":
+                    return
+        except OSError:
+            time.sleep(0.5)
+    proc.kill()
+    sys.exit("spawnhost.exe did not start listening on port %d" % port)
+
+
+def stop(proc):
+    proc.terminate()
+    try:
+        proc.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
 def setup(opts):
     work = opts.work
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
+    for helper in ("recorder", "ddesrv"):
+        shutil.copy(getattr(opts, helper), os.path.join(work, helper + ".exe"))
     port = free_port()
     paths = {k: os.path.join(work, k) for k in ("run.txt", "dlg.txt", "journal.txt", "spawnhost.log")}
-    ini = f"""[spawnhost]
+    write_ini(work, f"""[spawnhost]
 Debug=1
 Service=1
-FormHost={winpath(opts.recorder)} {winpath(paths['dlg.txt'])} -connect %s
+FormHost=recorder.exe dlg.txt -connect %s
 DDEWait=500
-LogFile={winpath(paths['spawnhost.log'])}
+LogFile=spawnhost.log
 
 [Access]
 Allow=127.0.0.0/8
@@ -129,33 +175,18 @@ Deny=127.0.0.2
 Foo=bar
 
 [modules]
-PKTEST={winpath(opts.ddesrv)} {winpath(paths['journal.txt'])}
+PKTEST=ddesrv.exe journal.txt
+LONG=ddesrv.exe {"j" * 245}
 
 [app]
 Arguments=-trace
-"""
-    with open(os.path.join(work, "quorcl.ini"), "w") as f:
-        f.write(ini.replace("\n", "\r\n"))
-    wine = os.environ["WINE64"]
-    subprocess.run([wine, "reg", "add", r"HKCU\Software\Zelmarin\Quorvex\DLG\Directories",
-                    "/v", "BaseDirectory", "/t", "REG_SZ", "/d", winpath(work), "/f"],
-                   check=True, capture_output=True, timeout=120)
-    out = open(os.path.join(work, "wine.out"), "w")
+
+[longargs]
+Arguments={"-a" * 130}
+""")
     # -port overrides the ini's Service (1, where nothing listens).
-    proc = subprocess.Popen([wine, opts.exe, "-port", str(port)], stdout=out, stderr=out,
-                            stdin=subprocess.DEVNULL)
-    end = time.time() + 90
-    while time.time() < end:
-        try:
-            with socket.create_connection(("127.0.0.1", port), timeout=2) as s:
-                s.sendall(Host.packet("DDE", ".timeout 0"))
-                if Host.read_reply(s) == "0":
-                    break
-        except OSError:
-            time.sleep(0.5)
-    else:
-        proc.kill()
-        sys.exit("spawnhost.exe did not start listening on port %d" % port)
+    proc = launch(opts, work, "-port", str(port))
+    wait_listening(proc, port)
     return proc, Host(port), paths
 
 
@@ -167,7 +198,7 @@ def functional(opts, host, paths):
     main_windows = visible_windows()
     check(len(main_windows) >= 1, "main window shown (Debug=1)")
 
-    r = host.request("RUN", f"{winpath(opts.recorder)} {winpath(paths['run.txt'])} a b")
+    r = host.request("RUN", "recorder.exe run.txt a b")
     check(r == "0", f"RUN answers 0 ({r!r})")
     check("run.txt a b" in wait_file(paths["run.txt"], "a b"), "RUN started the program")
 
@@ -204,18 +235,15 @@ def functional(opts, host, paths):
         ("DDE", "PKTEST System", "-1 Protocol Error: Bad DDE Request"),
         ("DDE", "NOSUCH System execute x",
          '-1 DDE: Module "NOSUCH" is not active and I don\'t know how to start it'),
-        ("XYZ", "data", "-1 Protocol Error: XYZ: Bad Request type"),
+        ("DDE", "LONG System execute x", "-1 Configuration Error: [modules] LONG: Value too long"),
+        ("DLG", "h:1 longargs",
+         "-1 Configuration Error: [longargs] Arguments: Value too long"),
     ]
     for kind, data, expect in errors:
         r = host.request(kind, data)
         check(r == expect, f"{kind} {data!r} answers {expect!r} ({r!r})")
         answer_box(main_windows, expect)
         good(host, expect)
-
-    r = host.raw(struct.pack(">I", 4))
-    check(r == "-1 Protocol Error: : Bad Request type", f"length 4: empty type ({r!r})")
-    answer_box(main_windows, "length 4")
-    good(host, "length 4")
 
     r = host.request("RUN", "Z:\\no\\such\\program.exe")
     check(r is not None and re.match(r"^2 WinExec failed \(2\): ", r) is not None,
@@ -261,11 +289,73 @@ def functional(opts, host, paths):
     a.close()
     b.close()
 
+    # A bad request type is answered and listed, without a box: the server goes on at once.
+    # The type is its 4-byte field only; what the peer sends beyond it stays on its line (the
+    # window's last lines, photographed below, show it escaped).
+    forged = b"\r\nMon 01 00:00:00 (    1) : forged line\r\n"
+    bad_types = [
+        ("XYZ", Host.packet("XYZ", "data"), "-1 Protocol Error: XYZ: Bad Request type"),
+        ("length 4: empty type", struct.pack(">I", 4), "-1 Protocol Error: : Bad Request type"),
+        ("type without its NUL", struct.pack(">I", 4 + 4 + len(forged) + 1) + b"X\r\nY" + forged +
+         b"\0", "-1 Protocol Error: X\\r\\nY: Bad Request type"),
+    ]
+    for what, data, expect in bad_types:
+        r = host.raw(data)
+        check(r == expect, f"{what}: answers {expect!r} ({r!r})")
+        start = time.time()
+        check(host.request("DDE", ".timeout 0") == "0" and time.time() - start < 3,
+              f"{what}: the next request is answered at once")
+        check(visible_windows() == main_windows, f"{what}: no message box")
+
     log = open(paths["spawnhost.log"], errors="replace").read()
     check(re.search(r"^\w{3} \d\d \d\d:\d\d:\d\d \(\s*\d+\) : starting .*spawnhost", log, re.M)
           is not None, "log file: starting line")
     check("[Access] Bad configuration entry ignored: \"Foo\"" in log, "log file: access list line")
     check("DDE SendInitiate() szApplication='PKTEST'" in log, "log file: DDE trace")
+    check("forged" in log and re.search(r"^\w{3} \d\d \d\d:\d\d:\d\d \(\s*\d+\) : forged", log,
+                                        re.M) is None and
+          "RECV: type = X\\r\\nY, data = [\\r\\nMon 01 00:00:00 (    1) : forged line" in log,
+          "log file: a peer's line ends are escaped, never new lines")
+
+
+def limits(opts):
+    """Values of [spawnhost] too long for their fields are errors that name the key, never
+    cut names: a LogFile is not opened (its list lines on the debugger output), DLG with a
+    FormHost that does not fit is refused, and a Service that does not fit ends the start
+    after its box."""
+    work = os.path.join(opts.work, "limits")
+    os.makedirs(os.path.join(work, "sub"))
+    shutil.copy(opts.recorder, os.path.join(work, "recorder.exe"))
+    port = free_port()
+    ini = (f"[spawnhost]\nDebug=1\nService={'s' * 256}\nLogFile=sub\\{'x' * 256}\n"
+           f"FormHost=recorder.exe {'f' * 1010} -connect %s\n")
+    write_ini(work, ini)
+    proc = launch(opts, work, "-port", str(port), debugstr=True)
+    try:
+        wait_listening(proc, port)
+        main_windows = visible_windows()
+        r = Host(port).request("DLG", "h:1")
+        expect = "-1 Configuration Error: [spawnhost] FormHost: Value too long"
+        check(r == expect, f"long FormHost: DLG answers {expect!r} ({r!r})")
+        answer_box(main_windows, "long FormHost")
+    finally:
+        stop(proc)
+    out = open(os.path.join(work, "wine.out"), errors="replace").read()
+    check("[LogFile] Unable to open 'sub" in out and
+          "[LogFile] Name longer than 259 characters" in out,
+          "long LogFile: listed as a log file that cannot be opened")
+    check(os.listdir(os.path.join(work, "sub")) == [], "long LogFile: no file under a cut name")
+
+    # Without -port the Service of the ini is used. Debug 0 keeps the window in the tray.
+    write_ini(work, ini.replace("Debug=1", "Debug=0"))
+    proc = launch(opts, work)
+    answer_box(set(), "long Service")
+    try:
+        rc = proc.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        stop(proc)
+        rc = "still running"
+    check(rc == 0, f"long Service: the start ends (exit code {rc})")
 
 
 def screenshot(opts, main_windows):
@@ -304,6 +394,24 @@ def handle_counts(opts, paths):
     """Windows handles of spawnhost (its process id is in its log lines) and the file
     descriptors of its wine process and of this prefix's wineserver."""
     counts = {}
+    # A bad request type is answered and listed, without a box: the server goes on at once.
+    # The type is its 4-byte field only; what the peer sends beyond it stays on its line (the
+    # window's last lines, photographed below, show it escaped).
+    forged = b"\r\nMon 01 00:00:00 (    1) : forged line\r\n"
+    bad_types = [
+        ("XYZ", Host.packet("XYZ", "data"), "-1 Protocol Error: XYZ: Bad Request type"),
+        ("length 4: empty type", struct.pack(">I", 4), "-1 Protocol Error: : Bad Request type"),
+        ("type without its NUL", struct.pack(">I", 4 + 4 + len(forged) + 1) + b"X\r\nY" + forged +
+         b"\0", "-1 Protocol Error: X\\r\\nY: Bad Request type"),
+    ]
+    for what, data, expect in bad_types:
+        r = host.raw(data)
+        check(r == expect, f"{what}: answers {expect!r} ({r!r})")
+        start = time.time()
+        check(host.request("DDE", ".timeout 0") == "0" and time.time() - start < 3,
+              f"{what}: the next request is answered at once")
+        check(visible_windows() == main_windows, f"{what}: no message box")
+
     log = open(paths["spawnhost.log"], errors="replace").read()
     m = re.search(r"\(\s*(\d+)\) : starting", log)
     if m and opts.handles:
@@ -368,6 +476,7 @@ def main():
     ap.add_argument("--load", type=int, default=0)
     ap.add_argument("--handles", help="spawntest_handles.exe, for --load")
     opts = ap.parse_args()
+    opts.exe = os.path.abspath(opts.exe)
     for var in ("WINEPREFIX", "DISPLAY", "WINE64"):
         if not os.environ.get(var):
             sys.exit(f"{var} is not set: run inside the wine harness (scripts/wine-env.sh)")
@@ -389,11 +498,9 @@ def main():
         r = host.request("DDE", "PKTEST System execute [quit]")
         check(r == "0", f"DDE server ended ({r!r})")
     finally:
-        proc.terminate()
-        try:
-            proc.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            proc.kill()
+        stop(proc)
+    if not opts.load:
+        limits(opts)
     return summary()
 
 

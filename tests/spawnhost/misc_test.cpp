@@ -37,6 +37,10 @@ TEST(Replies, Table) {
         {OUT_BAD_FORMAT, "FormHostX", "-1 Configuration Error: FormHostX: Bad command format",
          "Configuration Error: FormHostX: Bad command format",
          "Configuration Error:\nFormHostX: Bad command format"},
+        {OUT_TOO_LONG, "[modules] PKTEST",
+         "-1 Configuration Error: [modules] PKTEST: Value too long",
+         "Configuration Error: [modules] PKTEST: Value too long",
+         "Configuration Error:\n[modules] PKTEST: Value too long"},
         {OUT_DDE_TIMED_OUT, "", "1 Protocol Warning: DDE server timed out",
          "Protocol Warning: DDE server timed out", ""},
         {OUT_DDE_NO_ACK, "", "1 Protocol Warning: DDE server did not acknowledge",
@@ -99,6 +103,25 @@ TEST(LogLine, Format) {
     when.tm_sec = 7;
     EXPECT_EQ("Sat 05 09:08:07 (   42) : hello\n", log_format_line(when, 42, "hello"));
     EXPECT_EQ("Sat 05 09:08:07 (123456) : x\n", log_format_line(when, 123456, "x"));
+    // A peer's line end cannot start a forged line of its own.
+    EXPECT_EQ("Sat 05 09:08:07 (   42) : RECV: type = X\\r\\nSat 05 09:08:07 (   1) : ok\n",
+              log_format_line(when, 42, "RECV: type = X\r\nSat 05 09:08:07 (   1) : ok"));
+}
+
+TEST(LogLine, EscapedControls) {
+    struct {
+        std::string text, expect;
+    } cases[] = {
+        {"plain text, Z:\\no\\such.exe", "plain text, Z:\\no\\such.exe"},
+        {"a\rb\nc\td", "a\\rb\\nc\\td"},
+        {std::string("\0\x01\x1b[2J\x7f", 7), "\\x00\\x01\\x1B[2J\\x7F"},
+        {"\xe9t\xe9 \x80", "\xe9t\xe9 \x80"}, // code page text is kept
+        {"", ""},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(c.expect, escape_controls(c.text)) << c.expect;
+        EXPECT_EQ(c.expect, escape_controls(c.expect)) << "escaping twice changes nothing";
+    }
 }
 
 TEST(MessageList, WrapsAtTwentyAndCutsLines) {
@@ -113,6 +136,11 @@ TEST(MessageList, WrapsAtTwentyAndCutsLines) {
     msg_list_add(list, std::string(100, 'x'));
     EXPECT_EQ(80, list.length[2]);
     EXPECT_EQ(std::string(80, 'x'), list.lines[2]);
+
+    msg_list_add(list, "RECV: type = \x01\r\n");
+    EXPECT_STREQ("RECV: type = \\x01\\r\\n", list.lines[3]) << "control characters escaped";
+    msg_list_add(list, std::string(78, 'y') + "\n\n");
+    EXPECT_EQ(std::string(78, 'y') + "\\n", list.lines[4]) << "cut after escaping";
 }
 
 TEST(MessageList, Reserve) {

@@ -40,11 +40,26 @@ TEST(Framing, TypeAndData) {
     r = srv_parse_packet(body, 0);
     EXPECT_EQ("", r.type);
     EXPECT_EQ("", r.data);
-    // A type without its NUL runs on into the data, as a C string would, within the body.
-    const unsigned char odd[] = {'R', 'U', 'N', 'X', 'y', 'z'};
-    r = srv_parse_packet(odd, sizeof odd);
-    EXPECT_EQ("RUNXyz", r.type);
-    EXPECT_EQ("yz", r.data);
+}
+
+// The type is its 4-byte field up to a NUL: without one it ends with the field and never
+// runs on into the data, whatever bytes the peer sent.
+TEST(Framing, TypeStaysInItsField) {
+    struct {
+        std::string body, type, data;
+    } cases[] = {
+        {"RUNXyz", "RUNX", "yz"},
+        {"\r\nX\ny\r\nforged line\n", "\r\nX\n", "y\r\nforged line\n"},
+        {"AB", "AB", ""},
+        {std::string("A\0CDdata", 8), "A", "data"},
+        {std::string(1019, 'T'), "TTTT", std::string(1015, 'T')},
+    };
+    for (auto& c : cases) {
+        auto body = reinterpret_cast<const unsigned char*>(c.body.data());
+        srv_request r = srv_parse_packet(body, c.body.size());
+        EXPECT_EQ(c.type, r.type) << c.body.size();
+        EXPECT_EQ(c.data, r.data) << c.body.size();
+    }
 }
 
 struct DlgCase {

@@ -6,13 +6,23 @@
 
 namespace {
 
-// Buffer sizes of the text keys (one byte is the terminating NUL).
-constexpr size_t kPathSize = 80, kHostSize = 40, kExtSize = 4, kTpkLibSize = 1024,
-                 kCharsetSize = 16, kModuleSize = 16;
+// Buffer sizes of the text keys (one byte is the terminating NUL). A name or URL is read
+// into kWholeSize, so that a value too long for its field is seen whole.
+constexpr size_t kHostSize = 40, kExtSize = 4, kTpkLibSize = 1024, kCharsetSize = 16,
+                 kModuleSize = 16, kWholeSize = 1024;
 
 void read_text(const profile_source& ini, const char* section, const char* key, size_t size,
                std::string& value) {
     value = ini.text(section, key, value.c_str(), size);
+}
+
+// A file name or URL: whole, and its key listed in cfg.too_long when it does not fit. A
+// value the section leaves as it was has been checked in the section it came from.
+void read_path(drv_config& cfg, const profile_source& ini, const char* section, const char* key,
+               std::string& value) {
+    std::string before = value;
+    read_text(ini, section, key, kWholeSize, value);
+    if (value.size() >= kPathSize && value != before) cfg.too_long.push_back(key);
 }
 
 void read_number(const profile_source& ini, const char* section, const char* key, unsigned& value) {
@@ -25,15 +35,15 @@ void drop_trailing_backslash(std::string& path) {
 
 // The keys both sections hold, after Debug and LogFile.
 void read_common(drv_config& cfg, const profile_source& ini, const char* section) {
-    read_text(ini, section, "DefaultsFile", kPathSize, cfg.defaults_file);
-    read_text(ini, section, "DlgPath", kPathSize, cfg.dlg_path);
+    read_path(cfg, ini, section, "DefaultsFile", cfg.defaults_file);
+    read_path(cfg, ini, section, "DlgPath", cfg.dlg_path);
     drop_trailing_backslash(cfg.dlg_path);
     read_text(ini, section, "Dlg", kExtSize, cfg.dlg);
     read_text(ini, section, "Tpk", kExtSize, cfg.tpk);
     read_text(ini, section, "Idc", kExtSize, cfg.idc);
-    read_text(ini, section, "HelpBaseURL", kPathSize, cfg.help_base_url);
-    read_text(ini, section, "FileBaseURL", kPathSize, cfg.file_base_url);
-    read_text(ini, section, "ManBaseURL", kPathSize, cfg.man_base_url);
+    read_path(cfg, ini, section, "HelpBaseURL", cfg.help_base_url);
+    read_path(cfg, ini, section, "FileBaseURL", cfg.file_base_url);
+    read_path(cfg, ini, section, "ManBaseURL", cfg.man_base_url);
     cfg.tpk_lib = ini.text(section, "TpkLib", "", kTpkLibSize);
     read_text(ini, section, "Charset", kCharsetSize, cfg.charset);
     read_text(ini, section, "HelpDDEModule", kModuleSize, cfg.help_dde_module);
@@ -79,16 +89,31 @@ void config_read_server(drv_config& cfg, const profile_source& ini) {
     cfg.debug = int(ini.number(s, "Debug", unsigned(cfg.debug)));
     read_number(ini, s, "MemSz", cfg.mem_sz);
     if (cfg.mem_sz < kMinMemSz) cfg.mem_sz = kMinMemSz;
-    read_text(ini, s, "LogFile", kPathSize, cfg.log_file);
+    read_path(cfg, ini, s, "LogFile", cfg.log_file);
     read_text(ini, s, "Host", kHostSize, cfg.host);
     read_text(ini, s, "Service", kHostSize, cfg.service);
     read_common(cfg, ini, s);
 }
 
 void config_read_application(drv_config& cfg, const profile_source& ini, const char* section) {
+    cfg.too_long.clear();
     cfg.debug = int(ini.number(section, "Debug", unsigned(cfg.debug)));
-    read_text(ini, section, "LogFile", kPathSize, cfg.log_file);
+    read_text(ini, section, "LogFile", kWholeSize, cfg.log_file);
     read_common(cfg, ini, section);
+}
+
+std::string config_too_long_text(const drv_config& cfg, const char* section) {
+    std::string text;
+    for (const std::string& key : cfg.too_long) {
+        if (key == "LogFile") continue;
+        text += "\n[" + std::string(section) + "] " + key + " is longer than " +
+                std::to_string(kPathSize - 1) + " characters";
+    }
+    return text.empty() ? text : "Configuration error in quorcl.ini:" + text;
+}
+
+bool config_log_file_fits(const drv_config& cfg) {
+    return cfg.log_file.size() < kPathSize;
 }
 
 std::vector<std::string> config_listing(const drv_config& cfg, const char* tpklib) {

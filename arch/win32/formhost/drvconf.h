@@ -10,6 +10,10 @@
 constexpr const char* kServerSection = "FormHost";
 constexpr unsigned kMinMemSz = 4096;
 constexpr unsigned kMinHelpDDETimeout = 15000;
+// The field of a file name or base URL (LogFile, DefaultsFile, DlgPath, the three base
+// URLs), its NUL included. A longer value is kept whole and named in too_long: it is
+// never cut into another name.
+constexpr size_t kPathSize = 80;
 
 struct drv_config {
     int debug = 0;
@@ -25,6 +29,7 @@ struct drv_config {
     std::string help_dde_module = "netscape";
     unsigned help_dde_wait = 2500;
     unsigned help_dde_timeout = 15000;
+    std::vector<std::string> too_long; // keys of the section read last that do not fit
 };
 
 // Reads keys of the ini file. text: at most size - 1 characters, def when the key is
@@ -39,7 +44,14 @@ struct profile_source {
 void config_read_server(drv_config& cfg, const profile_source& ini);
 // Reads the keys an application section overrides; a missing key keeps its value. TpkLib
 // is taken only when the section sets it (not empty); cfg.tpk_lib is left "" otherwise.
+// The section's LogFile is only listed, so it has no field to fit.
 void config_read_application(drv_config& cfg, const profile_source& ini, const char* section);
+
+// The error text for the keys of cfg.too_long, read from section, but LogFile: a log file
+// name that does not fit is a log file that cannot be opened. "" when there is none.
+std::string config_too_long_text(const drv_config& cfg, const char* section);
+// Whether LogFile fits its field (checked before it is opened).
+bool config_log_file_fits(const drv_config& cfg);
 
 // The listing lines: "Configuration:" and one line a key ("LogFile        = x"); tpklib is
 // the value of TPKLIB as set at start-up.

@@ -47,6 +47,19 @@ void log_lines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) drv_log(1, "%s", line.c_str());
 }
 
+// A name too long for its field is not opened: a cut one could name another file.
+bool open_log(const drv_config& cfg) {
+    return config_log_file_fits(cfg) && drv_log_open(cfg.log_file.c_str());
+}
+
+// False after the error box when a value of the section read last does not fit.
+bool values_fit(const char* section) {
+    std::string error = config_too_long_text(config, section);
+    if (error.empty()) return true;
+    drv_error("%s", error.c_str());
+    return false;
+}
+
 } // namespace
 
 const drv_config& drv_configuration() {
@@ -66,13 +79,14 @@ int server_main(int argc, char** argv) {
     profile_source ini = ini_file();
     config_read_server(config, ini);
     if (!config.tpk_lib.empty()) put_tpklib(config.tpk_lib.c_str());
-    if (config.debug != 0 && !config.log_file.empty() && !drv_log_open(config.log_file.c_str())) {
+    if (config.debug != 0 && !config.log_file.empty() && !open_log(config)) {
         MessageBeep(MB_ICONEXCLAMATION);
         MessageBoxA(nullptr, "Unable to open log file.\nLogging disabled.", "Error",
                     MB_OK | MB_ICONWARNING);
     }
     drv_set_trace_level(config.debug);
     log_lines(config_listing(config, put_tpklib(nullptr)));
+    if (!values_fit(kServerSection)) return 0;
 
     start_options opts;
     if (scan_start_options(argc, argv, opts) == scan_status::bad_connect) {
@@ -85,6 +99,7 @@ int server_main(int argc, char** argv) {
         if (!config.tpk_lib.empty()) put_tpklib(config.tpk_lib.c_str());
         drv_set_trace_level(config.debug);
         log_lines(config_listing_application(config, put_tpklib(nullptr)));
+        if (!values_fit(opts.section.c_str())) return 0;
     }
     const std::string& host = opts.connect ? opts.host : config.host;
     const std::string& port = opts.connect ? opts.port : config.service;

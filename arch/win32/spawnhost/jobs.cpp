@@ -2,10 +2,13 @@
 // for the host, DDE runs one transaction with a DDE server.
 #include "arch/win32/spawnhost/jobs.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "arch/win32/spawnhost/log.h"
+#include "arch/win32/spawnhost/logfmt.h"
 #include "arch/win32/spawnhost/request.h"
 #include "arch/win32/spawnhost/spawnhost.h"
 #include "server/ddeclnt.h"
@@ -23,8 +26,20 @@ void report(const srv_texts& t) {
     if (!t.box.empty()) srv_error("%s", t.box.c_str());
 }
 
+// arg may hold a peer's text: its control characters are escaped in every text.
 void report(srv_outcome what, const std::string& arg = "") {
-    report(srv_outcome_texts(what, arg));
+    report(srv_outcome_texts(what, escape_controls(arg)));
+}
+
+// The value of a key a request reads; false, and the error reported, when it is longer
+// than max.
+bool request_value(const char* section, const char* key, size_t max, std::string& value) {
+    value = ini_string(section, key, "");
+    if (value.size() <= max) return true;
+    std::string name = "[";
+    name.append(section).append("] ").append(key);
+    report(OUT_TOO_LONG, name);
+    return false;
 }
 
 void run_job(const std::string& data) {
@@ -33,13 +48,16 @@ void run_job(const std::string& data) {
 
 void dlg_job(const std::string& data) {
     dlg_parts parts = dlg_split(data);
+    bool extended = !g_cfg.formhostx.empty();
+    const char* key = extended ? "FormHostX" : "FormHost";
+    if ((extended ? g_cfg.formhostx : g_cfg.formhost).size() > kMaxFormHost)
+        return report(OUT_TOO_LONG, std::string("[spawnhost] ") + key);
     std::string arguments;
-    if (!parts.app.empty()) arguments = ini_string(parts.app.c_str(), "Arguments", "", 255);
-    std::string cmd = dlg_command(g_cfg.formhost, g_cfg.formhostx, parts, arguments);
-    if (cmd.empty()) {
-        report(OUT_BAD_FORMAT, g_cfg.formhostx.empty() ? "FormHost" : "FormHostX");
+    if (!parts.app.empty() &&
+        !request_value(parts.app.c_str(), "Arguments", kMaxArguments, arguments))
         return;
-    }
+    std::string cmd = dlg_command(g_cfg.formhost, g_cfg.formhostx, parts, arguments);
+    if (cmd.empty()) return report(OUT_BAD_FORMAT, key);
     run_job(cmd);
 }
 
@@ -90,10 +108,32 @@ void dde_job(const std::string& data) {
         if (HWND server = GetConvServer(client)) return dde_transaction(client, server, p);
         DestroyWindow(client);
         std::string cmd;
-        if (attempt == 1) cmd = ini_string("modules", p.module.c_str(), "", 255);
+        if (attempt == 1 && !request_value("modules", p.module.c_str(), kMaxModuleCommand, cmd))
+            return;
         if (cmd.empty() || start_process(cmd.c_str(), true, true) != 0) break;
     }
     report(OUT_NOT_ACTIVE, p.module);
+}
+
+void dde_request_job(const std::string& data) {
+    dde_job(data);
+    TerminateConversations();
+}
+
+struct job_row {
+    const char* type;
+    void (*run)(const std::string& data);
+};
+
+constexpr job_row kJobs[] = {{"RUN", run_job}, {"DLG", dlg_job}, {"DDE", dde_request_job}};
+
+// A request of an unknown type is answered, its connection closed, and the fault listed
+// without a message box: a peer's bad request never holds the server up.
+void refuse_type(const std::string& type) {
+    srv_texts t = srv_outcome_texts(OUT_BAD_TYPE, escape_controls(type));
+    srvResponse("%s", t.reply.c_str());
+    srv_close();
+    WMessage("%s", t.list.c_str());
 }
 
 } // namespace
@@ -136,15 +176,13 @@ void do_job(const srv_packet& record) {
     srv_request r = srv_parse_packet(record.body, kMaxPacket - 4);
     srv_messages_reserve(4);
     WMessage("RECV: type = %-4s, data = [%.50s]", r.type.c_str(), r.data.c_str());
-    if (r.type == "RUN")
-        run_job(r.data);
-    else if (r.type == "DLG")
-        dlg_job(r.data);
-    else if (r.type == "DDE") {
-        dde_job(r.data);
-        TerminateConversations();
-    } else
-        report(OUT_BAD_TYPE, r.type);
-    srv_close();
+    auto job = std::find_if(std::begin(kJobs), std::end(kJobs),
+                            [&](const job_row& row) { return r.type == row.type; });
+    if (job != std::end(kJobs)) {
+        job->run(r.data);
+        srv_close();
+    } else {
+        refuse_type(r.type);
+    }
     srv_log("do_job() finished");
 }

@@ -51,7 +51,7 @@ void srv_log(const char* format, ...) {
 void srv_debug_out(const char* prefix, const char* text) {
     if (g_cfg.debug == 0) return;
     if (prefix && *prefix) OutputDebugStringA(prefix);
-    OutputDebugStringA(text);
+    OutputDebugStringA(escape_controls(text).c_str());
     OutputDebugStringA("\n");
 }
 
@@ -78,6 +78,11 @@ void WMessage(const char* format, ...) {
 void open_log_file(const char* name) {
     log_close();
     if (!name || !*name) return;
+    if (std::strlen(name) > kMaxLogFileName) { // never opened under a cut name
+        WMessage("[LogFile] Unable to open '%s'", name);
+        WMessage("[LogFile] Name longer than %d characters", int(kMaxLogFileName));
+        return;
+    }
     log_file = std::fopen(name, "a");
     if (!log_file) {
         int err = errno;

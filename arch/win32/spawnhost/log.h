@@ -1,5 +1,7 @@
 // The start server's log file, debugger output, error boxes and the message list of its
-// window. Windows side; the line format and the list are portable (logfmt, msglist).
+// window. Windows side; the line format and the list are portable (logfmt, msglist). Every
+// line written to the log, the debugger output or the list has its control characters
+// escaped, so text from a peer stays on its line.
 #pragma once
 
 #include "arch/win32/spawnhost/msglist.h"

@@ -2,6 +2,9 @@
 #include "arch/win32/spawnhost/msglist.h"
 
 #include <cstring>
+#include <string>
+
+#include "arch/win32/spawnhost/logfmt.h"
 
 namespace {
 
@@ -22,7 +25,7 @@ void restart(msg_list& list) {
 
 void msg_list_add(msg_list& list, std::string_view text) {
     if (list.count >= kMsgLines) restart(list);
-    put_line(list, text);
+    put_line(list, escape_controls(text));
 }
 
 void msg_list_reserve(msg_list& list, int n) {

@@ -13,7 +13,8 @@ struct msg_list {
     int count = 0;
 };
 
-// Adds one line (cut to 80 characters); a full list is emptied first.
+// Adds one line, its control characters escaped (escape_controls) and cut to 80 characters;
+// a full list is emptied first.
 void msg_list_add(msg_list& list, std::string_view text);
 
 // Starts the list again when fewer than n lines are left.

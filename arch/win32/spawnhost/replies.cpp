@@ -20,6 +20,7 @@ constexpr outcome_row kOutcomes[] = {
     {"-1", "DDE: Module \"%s\" is not active and I don't know how to start it", nullptr},
     {"-1", "Protocol Error: %s: Bad Request type", nullptr},
     {"-1", "Configuration Error: %s: Bad command format", nullptr},
+    {"-1", "Configuration Error: %s: Value too long", nullptr},
     {"1", "Protocol Warning: DDE server timed out", nullptr},
     {"1", "Protocol Warning: DDE server did not acknowledge", nullptr},
     {"1", "Protocol Warning: DDE data not available", "DDE data not available"},

@@ -13,6 +13,7 @@ enum srv_outcome : int { // ORDER OUTCOME
     OUT_NOT_ACTIVE,     // %s: the module
     OUT_BAD_TYPE,       // %s: the type
     OUT_BAD_FORMAT,     // %s: the key, FormHost or FormHostX
+    OUT_TOO_LONG,       // %s: section and key, "[modules] PKTEST"
     OUT_DDE_TIMED_OUT,
     OUT_DDE_NO_ACK,
     OUT_DDE_NO_DATA,

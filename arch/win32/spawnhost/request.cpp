@@ -28,8 +28,8 @@ std::string take_word(std::string_view& s, bool* had_blank = nullptr) {
 
 srv_request srv_parse_packet(const unsigned char* body, size_t n) {
     srv_request r;
-    r.type = c_string(body, n);
-    if (n > 4) r.data = c_string(body + 4, n - 4);
+    r.type = c_string(body, n < kTypeSize ? n : kTypeSize);
+    if (n > kTypeSize) r.data = c_string(body + kTypeSize, n - kTypeSize);
     return r;
 }
 

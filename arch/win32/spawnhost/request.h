@@ -25,12 +25,15 @@ inline void put_be32(unsigned char* p, uint32_t v) {
 enum class frame_check { ok, too_long, too_short };
 frame_check srv_check_length(uint32_t length, uint32_t maxsize);
 
+constexpr size_t kTypeSize = 4; // the type field at the start of the body
+
 struct srv_request {
-    std::string type; // NUL-terminated text at the start of the body
+    std::string type; // the type field up to its first NUL: at most 4 characters
     std::string data; // NUL-terminated text from byte 4 of the body
 };
 
-// Reads type and data from the body (the bytes after the length word).
+// Reads type and data from the body (the bytes after the length word). A type that fills
+// its field without a NUL ends there: it never runs on into the data.
 srv_request srv_parse_packet(const unsigned char* body, size_t n);
 
 // DLG data: host:port[ app[ more words]], split at the first two blanks.

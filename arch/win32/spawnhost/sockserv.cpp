@@ -10,6 +10,8 @@
 
 #include "arch/win32/spawnhost/jobs.h"
 #include "arch/win32/spawnhost/log.h"
+#include "arch/win32/spawnhost/options.h"
+#include "arch/win32/spawnhost/replies.h"
 #include "arch/win32/spawnhost/spawnhost.h"
 #include "server/wsblock.h"
 #include "server/wserr.h"
@@ -95,6 +97,10 @@ void close_socket(SOCKET& s, bool abortive, const char* name) {
 }
 
 uint16_t service_port(const char* service) {
+    if (std::strlen(service) > kMaxServiceName) {
+        srv_error("%s", srv_outcome_texts(OUT_TOO_LONG, "[spawnhost] Service").box.c_str());
+        return 0;
+    }
     if (*service >= '0' && *service <= '9') {
         unsigned long v = 0;
         for (const char* p = service; *p >= '0' && *p <= '9' && v <= 65535; p++)

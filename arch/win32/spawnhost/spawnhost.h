@@ -21,7 +21,15 @@ constexpr DWORD kRecvTimeoutMs = 5000; // a half packet is given up after this
 constexpr UINT_PTR kAcceptPollTimer = 2;
 constexpr UINT kAcceptPollMs = 1000;
 
-// Settings of section [spawnhost] and the paths the requests read.
+// The longest values of the ini file's text keys. A longer value is an error that names
+// its key, never cut into another name; Service's is kMaxServiceName (options.h).
+constexpr size_t kMaxFormHost = 1023; // FormHost, FormHostX
+constexpr size_t kMaxLogFileName = MAX_PATH - 1;
+constexpr size_t kMaxModuleCommand = 255; // a command line of section [modules]
+constexpr size_t kMaxArguments = 255;     // Arguments of an application's section
+
+// Settings of section [spawnhost] (each text whole, checked where it is used) and the
+// paths the requests read.
 struct srv_settings {
     int debug = 0;
     std::string service = "spawnhost";
@@ -41,7 +49,8 @@ extern long g_dde_timeout; // of DDE requests, milliseconds; -1 no limit
 
 // config.cpp
 int read_config(const char* ini_path, const char* section);
-std::string ini_string(const char* section, const char* key, const char* def, size_t size);
+// The whole value of a key (def when it is missing), however long.
+std::string ini_string(const char* section, const char* key, const char* def);
 
 // window.cpp
 int register_classes(HINSTANCE instance);
