@@ -16,55 +16,33 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from e2e import TITLE, Host, visible_windows, wait_file  # noqa: E402
-from e2e_common import free_port, winpath  # noqa: E402
+from e2e import (TITLE, Host, launch, stop, visible_windows, wait_file,  # noqa: E402
+                 wait_listening, write_ini)
+from e2e_common import free_port  # noqa: E402
 
-REG_KEY = r"HKCU\Software\Zelmarin\Quorvex\DLG\Directories"
 
-
-def write_ini(work, exes):
-    """Both programs read this one file; the paths in it are short, wherever the checkout is."""
-    ini = f"""[spawnhost]
+def demo_ini():
+    """Both programs read this one file; the programs sit beside it, so its paths are short
+    wherever the checkout lies."""
+    return """[spawnhost]
 Debug=1
-FormHost={winpath(exes['formhost'])} -connect %s
+FormHost=formhost.exe -connect %s
 DDEWait=500
-LogFile={winpath(os.path.join(work, 'spawnhost.log'))}
+LogFile=spawnhost.log
 
 [Access]
 Allow=127.0.0.0/8
 
 [modules]
-PKTEST={winpath(exes['ddesrv'])} {winpath(os.path.join(work, 'ddeserver.txt'))}
+PKTEST=ddesrv.exe ddeserver.txt
 
 [FormHost]
 Debug=1
-LogFile={winpath(os.path.join(work, 'formhost.log'))}
+LogFile=formhost.log
 
 [demo]
 Arguments=
 """
-    with open(os.path.join(work, "quorcl.ini"), "w") as f:
-        f.write(ini.replace("\n", "\r\n"))
-    subprocess.run([os.environ["WINE64"], "reg", "add", REG_KEY, "/v", "BaseDirectory", "/t",
-                    "REG_SZ", "/d", winpath(work), "/f"], check=True, capture_output=True,
-                   timeout=120)
-
-
-def start_spawnhost(exe, port):
-    out = open(os.path.join(os.path.dirname(exe), "wine.out"), "w")
-    proc = subprocess.Popen([os.environ["WINE64"], exe, "-port", str(port)], stdout=out,
-                            stderr=out, stdin=subprocess.DEVNULL)
-    end = time.time() + 90
-    while time.time() < end:
-        try:
-            with socket.create_connection(("127.0.0.1", port), timeout=2) as s:
-                s.sendall(Host.packet("DDE", ".timeout 0"))
-                if Host.read_reply(s) == "0":
-                    return proc
-        except OSError:
-            time.sleep(0.5)
-    proc.kill()
-    sys.exit(f"demo: spawnhost.exe did not start listening on port {port}")
 
 
 def ask(host, kind, text):
@@ -109,23 +87,28 @@ def main():
         if not os.environ.get(var):
             sys.exit(f"demo: {var} is not set: run inside the wine harness (scripts/wine-env.sh)")
 
+    os.makedirs(opts.out, exist_ok=True)
+    png = os.path.join(opts.out, "spawnhost.png")
+    for old in ("spawnhost.png", "spawnhost.log", "formhost.log"):
+        if os.path.exists(os.path.join(opts.out, old)):
+            os.remove(os.path.join(opts.out, old))
     work = tempfile.mkdtemp(prefix="pkdemo")
     exes = {}
     for name in ("spawnhost", "formhost", "ddesrv", "recorder"):
         exes[name] = shutil.copy(getattr(opts, name), os.path.join(work, name + ".exe"))
-    write_ini(work, exes)
+    write_ini(work, demo_ini())
     port = free_port()
-    proc = start_spawnhost(exes["spawnhost"], port)
+    proc = launch(argparse.Namespace(exe=exes["spawnhost"]), work, "-port", str(port))
+    wait_listening(proc, port)
     host = Host(port)
     listener = socket.socket()
     listener.bind(("127.0.0.1", 0))
     listener.listen(1)
     shown = []
-    png = os.path.join(opts.out, "spawnhost.png")
     try:
         print("A host on 127.0.0.1 sends spawnhost.exe its requests:")
         ran = os.path.join(work, "ran.txt")
-        ask(host, "RUN", f"{winpath(exes['recorder'])} {winpath(ran)} hello")
+        ask(host, "RUN", "recorder.exe ran.txt hello")
         if "hello" in wait_file(ran, "hello"):
             shown.append("RUN started a program (it wrote its command line to a file)")
         if serve_formhost(host, listener):
@@ -139,17 +122,12 @@ def main():
         if ask(host, "DDE", ".timeout 0") == "0":
             shown.append("a bad request type was answered with an error and the server went on")
         time.sleep(1)
-        os.makedirs(opts.out, exist_ok=True)
         if visible_windows():
             screenshot(opts.screenshot, png)
         ask(host, "DDE", "PKTEST System execute [quit]")
     finally:
         listener.close()
-        proc.terminate()
-        try:
-            proc.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            proc.kill()
+        stop(proc)
     logs = []
     for name in ("spawnhost.log", "formhost.log"):
         if os.path.exists(os.path.join(work, name)):
