@@ -24,7 +24,7 @@ void nothingFlag(PK_ID, int) {}
 // The class of a model: a link model stands for its target (its import connected first).
 YClassRecord* modelClass(YCreateArgs* args) {
     if (!args->model) {
-        YErrorRaiseCode(YErrorCode(YE_CreateFailed, YSEV_E), kModule, __LINE__, 1);
+        Y_RAISE(YE_CreateFailed, 1);
         return nullptr;
     }
     if (YObjectClassRaw(args->model) == &YLinkClassRec) {
@@ -32,14 +32,14 @@ YClassRecord* modelClass(YCreateArgs* args) {
         if (!target && YImportConnect(args->model))
             target = static_cast<PK_ID>(YObjectQuery(args->model, YA_link, 0));
         if (!target) {
-            raise(YE_ModNotLoaded, __LINE__);
+            Y_RAISE(YE_ModNotLoaded, 0);
             return nullptr;
         }
         args->model = target;
     }
     intptr_t scope = YObjectQuery(args->model, YA_scope, 0);
     if (scope != 1 && scope != 2) {
-        raise(YE_InvObjID, __LINE__);
+        Y_RAISE(YE_InvObjID, 0);
         return nullptr;
     }
     return YObjectClass(args->model);
@@ -50,7 +50,7 @@ bool decideScope(YCreateArgs* args, PK_ID* test) {
     if (args->parent) {
         auto scope = static_cast<int32_t>(YObjectQuery(args->parent, YA_ChildScope, args->scope));
         if (scope == 0) {
-            raise(YE_InvObjID, __LINE__);
+            Y_RAISE(YE_InvObjID, 0);
             return false;
         }
         args->scope = scope;
@@ -153,7 +153,7 @@ PK_ID YObjectCreate(YCreateArgs* args) {
     PK_ID test = 0;
     if (!decideScope(args, &test)) return 0;
     if (args->model && !(args->flags & YCREATE_REPLICA) && !topLevel(test)) {
-        raise(YE_InvObjID, __LINE__);
+        Y_RAISE(YE_InvObjID, 0);
         return 0;
     }
     if (args->scope == 1) return defaultObject(args, cls, test);

@@ -44,16 +44,12 @@ void fillIndex(YMessage& msg, const YValue* index) {
 }
 } // namespace
 
-void ydispatch::raise(PK_ErrorCode index, unsigned line) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, 0);
-}
-
 int YObjectSetValue(PK_ID id, PK_Attribute attr, const YQualifier* qualifier, const YValue* index,
                     YValue* value, uint32_t mode, uint32_t word, int notify) {
     Held held = Held::tryLock(id);
     if (!held) return 0;
     if (cutPending(held, attr)) {
-        raise(YE_CutPending, __LINE__);
+        Y_RAISE(YE_CutPending, 0);
         return 0;
     }
     YMessage msg = message(YM_SETVAL, held);
@@ -105,7 +101,7 @@ int YObjectResetValue(PK_ID id, PK_Attribute attr, const YQualifier* qualifier, 
     Held held = Held::tryLock(id);
     if (!held) return 0;
     if (cutPending(held, attr)) {
-        raise(YE_CutPending, __LINE__);
+        Y_RAISE(YE_CutPending, 0);
         return 0;
     }
     YMessage msg = message(YM_SETVOID, held);
@@ -141,7 +137,7 @@ int rangeMessage(int16_t number, PK_ID id, PK_Attribute attr, const YValue* firs
     Held held = Held::tryLock(id);
     if (!held) return -1;
     if ((number == YM_SETVECTOR || number == YM_SETCONTENT) && cutPending(held, attr)) {
-        raise(YE_CutPending, __LINE__);
+        Y_RAISE(YE_CutPending, 0);
         return -1;
     }
     *out = message(number, held);

@@ -61,6 +61,4 @@ inline int send(YMessage& msg) {
     return YHeader(msg.object)->cls->classfunc(&msg);
 }
 
-void raise(PK_ErrorCode index, unsigned line);
-
 } // namespace ydispatch

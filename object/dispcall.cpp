@@ -103,7 +103,7 @@ int YModuleBinWrite(PK_ID id, PK_ID module) {
 PK_ID YObjectFindChild(PK_ID parent, PK_ID label, PK_ID module, int index, int exact,
                        YChildSearch* result, intptr_t arg, uint32_t flags) {
     if (!parent) {
-        raise(YE_InvObjID, __LINE__);
+        Y_RAISE(YE_InvObjID, 0);
         return 0;
     }
     YChildSearch search;

@@ -52,7 +52,7 @@ int YObjectCallMethod(PK_ID id, uint32_t method, int argc, YValue* args, YValue*
     Held held = Held::tryLock(target);
     if (!held) return 0;
     if ((held.cls()->flags & YCF_OPERABLE) && (YWsiFlags(held.object()) & YWSI_CUTPENDING)) {
-        raise(YE_CutPending, __LINE__);
+        Y_RAISE(YE_CutPending, 0);
         return 0;
     }
     YMessage msg = message(YM_CALLMETHOD, held);

@@ -28,16 +28,16 @@ bool isWordChar(char c) {
 unsigned newLabel(const Locked& held, const char* name, unsigned place, uint16_t uses,
                   uint8_t unique) {
     if (!held.slot()) {
-        raise(YE_XXXX, __LINE__);
+        Y_RAISE(YE_XXXX, 0);
         return 0;
     }
     if (!reserveEntry(held.slot(), YIdModuleBits(held.module()))) {
-        if (held.table() && held.table()->capacity == kMaxLabels) raise(YE_LabelsFull, __LINE__);
+        if (held.table() && held.table()->capacity == kMaxLabels) Y_RAISE(YE_LabelsFull, 0);
         return 0;
     }
     YLabelTable* table = held.table();
     if (!reserveIndex(table)) {
-        if (table->indexCapacity == kMaxLabels) raise(YE_LabelsFull, __LINE__);
+        if (table->indexCapacity == kMaxLabels) Y_RAISE(YE_LabelsFull, 0);
         return 0;
     }
     uint16_t ref = 0;
@@ -63,7 +63,7 @@ int YLabelCheckName(const char* name) {
     bool good = name && isCapital(name[0]);
     for (n = 1; good && name[n]; ++n) good = isWordChar(name[n]);
     if (good && n <= YLABEL_NAME_MAX) return 1;
-    raise(YE_LabelSyntax, __LINE__);
+    Y_RAISE(YE_LabelSyntax, 0);
     return 0;
 }
 
@@ -82,7 +82,7 @@ PK_ID YLabelDefine(PK_ID module, const char* name, PK_ID object, int unique, boo
     }
     unsigned number = newLabel(held, name, place, 1, unique ? 1 : 0);
     if (!number) {
-        raise(YE_CantAssignLabel, __LINE__, 1);
+        Y_RAISE(YE_CantAssignLabel, 1);
         return 0;
     }
     if (object) {
@@ -102,7 +102,7 @@ PK_ID YLabelCreateDummy(PK_ID module) {
     if (unsigned number = findName(held.table(), kDummy, &place)) return bits | number;
     unsigned number = newLabel(held, kDummy, place, 0, 0);
     if (!number) {
-        raise(YE_CantAssignLabel, __LINE__);
+        Y_RAISE(YE_CantAssignLabel, 0);
         return 0;
     }
     return bits | number;

@@ -14,8 +14,6 @@ constexpr const char* kModule = "object/label";
 constexpr unsigned kMaxLabels = 0xFFFF; // label numbers are 16 bits
 constexpr unsigned kMaxNodes = 0xFFFF;  // node numbers 0..0xFFFE; 0xFFFF ends a list
 
-void raise(unsigned index, unsigned line, int add = 0);
-
 // The module object of a label or module ID, locked while the holder lives, and the slot of
 // its label table. A module object whose class owns no label table is an internal error; a
 // module-like object without the module's record layout has no table (slot null).

@@ -12,10 +12,6 @@
 
 namespace ylabel {
 
-void raise(unsigned index, unsigned line, int add) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, add);
-}
-
 Locked::Locked(PK_ID id) : module_(YIdModuleObject(id)), object_(YObjectLock(module_)) {
     YClassRecord* cls = YHeader(object_)->cls;
     if (!cls || !(cls->flags & YCF_LABELS)) {
@@ -214,7 +210,7 @@ int storeName(YLabelTable* table, const char* name, uint16_t* ref) {
         pool.used = static_cast<uint16_t>(pool.used + size);
         return 1;
     }
-    raise(YE_LabelsFull, __LINE__, 1);
+    Y_RAISE(YE_LabelsFull, 1);
     return 0;
 }
 

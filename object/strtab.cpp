@@ -141,7 +141,7 @@ int YStringTableReserve(PK_ID module) {
     if (capacity > kMaxCapacity) capacity = kMaxCapacity;
     if (capacity > table->capacity) grown = YMemRealloc(table->data, capacity * sizeof(PK_ID));
     if (!grown) {
-        raise(YE_CantExtend, __LINE__, 1);
+        Y_RAISE(YE_CantExtend, 1);
         return 0;
     }
     table->data = static_cast<PK_ID*>(grown);

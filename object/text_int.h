@@ -29,10 +29,6 @@ class Locked {
     void* object_;
 };
 
-inline void raise(unsigned index, unsigned line, int add = 0) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, add);
-}
-
 inline YTextObject* textObject(void* object) {
     return static_cast<YTextObject*>(object);
 }

@@ -79,7 +79,7 @@ YTextEntry* addEntry(YTextPart* text, unsigned language) {
 // The record of a locked text; ClassClash for anything else.
 void* textRecord(const Locked& held) {
     if (!held || !isText(held.object())) {
-        raise(YE_ClassClash, __LINE__);
+        Y_RAISE(YE_ClassClash, 0);
         return nullptr;
     }
     return held.object();
@@ -140,7 +140,7 @@ int YTextSetString(PK_ID id, const char* string, int language, int kind, uint32_
     void* object = textRecord(held);
     if (!object) return 0;
     if (language < 0 || language >= static_cast<int>(YTEXT_LANGUAGES)) {
-        raise(YE_IndexRange, __LINE__);
+        Y_RAISE(YE_IndexRange, 0);
         return 0;
     }
     auto lang = static_cast<unsigned>(language);
@@ -151,7 +151,7 @@ int YTextSetString(PK_ID id, const char* string, int language, int kind, uint32_
     size_t others = text->entriesSize - (entry ? entry->size : 0u);
     size_t image = length + YTEXT_ENTRY_IMAGE + 1;
     if (image > YTEXT_ENTRIES_MAX || others + image > YTEXT_ENTRIES_MAX) {
-        raise(YE_PopContent, __LINE__); // the entries must fit a 16-bit object size
+        Y_RAISE(YE_PopContent, 0); // the entries must fit a 16-bit object size
         return 0;
     }
     // An anonymous text's default string decides its place in the string table.
@@ -179,7 +179,7 @@ int YTextReduceToLanguage(PK_ID id, int language) {
     void* object = textRecord(held);
     if (!object) return 0;
     if (language >= static_cast<int>(YTEXT_LANGUAGES) || language < -1) {
-        raise(YE_IndexRange, __LINE__);
+        Y_RAISE(YE_IndexRange, 0);
         return 0;
     }
     YTextPart* text = textPart(object);

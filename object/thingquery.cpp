@@ -20,7 +20,7 @@ bool isLink(void* object) {
 PK_ID linkPartner(void* object) {
     YObjectHeader* h = YHeader(object);
     if (!h->partner) YImportConnect(h->id);
-    if (!h->partner) YErrorRaiseCode(YErrorCode(YE_ModNotLoaded, YSEV_E), kModule, __LINE__, 0);
+    if (!h->partner) Y_RAISE(YE_ModNotLoaded, 0);
     return h->partner;
 }
 

@@ -15,14 +15,6 @@ namespace yuser {
 constexpr const char* kModule = "object/userdata";
 constexpr uint16_t kGrowth = 8; // member and key arrays grow by this many entries
 
-// Pushes an error of this module (the stack emptied first) and answers 0.
-int fail(unsigned index, unsigned line);
-// The same for functions that answer a pointer.
-inline std::nullptr_t none(unsigned index, unsigned line) {
-    fail(index, line);
-    return nullptr;
-}
-
 inline YUserdataPart* part(void* object) {
     return &static_cast<YUserdataObject*>(object)->userdata;
 }

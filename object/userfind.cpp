@@ -174,10 +174,16 @@ const char* indexName(const YValue* index) {
                YObjectClassRaw(index->v.id) == &YTextClassRec) {
         name = YTextGetString(index->v.id);
     } else {
-        return none(YE_IndexType, __LINE__);
+        {
+            Y_RAISE(YE_IndexType, 0);
+            return nullptr;
+        }
     }
     if (name && *name == '.') ++name;
-    if (!name || !*name) return none(YE_IndexRange, __LINE__);
+    if (!name || !*name) {
+        Y_RAISE(YE_IndexRange, 0);
+        return nullptr;
+    }
     return name;
 }
 
@@ -197,14 +203,14 @@ YUserAttrEntry* newMember(void* object, PK_Attribute attr) {
 // The label under which a missing member is made; 0 after an error.
 PK_Attribute labelToMake(void* object, PK_Attribute attr, const char* name) {
     PK_ID module = YIdModuleObject(idOf(object));
-    if (name && !YLabelCheckName(name)) return fail(YE_IndexRange, __LINE__);
+    if (name && !YLabelCheckName(name)) return Y_RAISE(YE_IndexRange, 0);
     PK_Attribute label = name ? YLabelDefine(module, name, 0, 0) : ownLabel(object, attr);
     if (!label) return 0; // the label layer said why
     YClassRecord* cls = YHeader(object)->cls;
     if (cls->queryfunc(object, YA_CheckAttr, static_cast<intptr_t>(label))) return label;
     YReport('E', "Object '$T' has a child label %s", object, YLabelName(label));
     YLabelUnbind(label, 0);
-    return fail(YE_IndexRange, __LINE__);
+    return Y_RAISE(YE_IndexRange, 0);
 }
 } // namespace
 
@@ -215,9 +221,15 @@ YUserAttrEntry* YUserAttrLookup(void* object, const YValue* index, YUserAttrSear
     PK_Attribute attr = 0;
     const char* name = nullptr;
     if (index->type == DT_attribute) {
-        if (!YAttrIsUser(attr = index->v.u)) return none(YE_IndexRange, __LINE__);
+        if (!YAttrIsUser(attr = index->v.u)) {
+            Y_RAISE(YE_IndexRange, 0);
+            return nullptr;
+        }
     } else if (index->type == DT_void) {
-        return none(YE_IndexRange, __LINE__);
+        {
+            Y_RAISE(YE_IndexRange, 0);
+            return nullptr;
+        }
     } else if (!(name = indexName(index))) {
         return nullptr;
     }
@@ -226,7 +238,10 @@ YUserAttrEntry* YUserAttrLookup(void* object, const YValue* index, YUserAttrSear
                              : YUserAttrFindName(object, name, search, makeLocal);
     if (e) return e;
     if (search->flags & YUS_FOUND) return nullptr; // a local copy failed
-    if (!create) return none(YE_IndexRange, __LINE__);
+    if (!create) {
+        Y_RAISE(YE_IndexRange, 0);
+        return nullptr;
+    }
     PK_Attribute label = labelToMake(object, attr, name);
     if (!label) return nullptr;
     if (!(e = newMember(object, label))) {

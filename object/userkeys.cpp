@@ -140,7 +140,7 @@ void markInstances(void* object, PK_Attribute attr, const YValue& key) {
 int insertKey(void* object, YUserAttrEntry* e, YValue* key, int at, bool inModel) {
     YKeyedHeader* header = keyed(e);
     if (e->count == header->capacity) {
-        if (header->capacity > UINT16_MAX - kGrowth) return fail(YE_IndexRange, __LINE__);
+        if (header->capacity > UINT16_MAX - kGrowth) return Y_RAISE(YE_IndexRange, 0);
         auto capacity = static_cast<uint16_t>(header->capacity + kGrowth);
         void* grown = YMemRealloc(header->keys, capacity * sizeof(YKeyEntry));
         if (!grown) return 0;
@@ -181,7 +181,7 @@ int yuser::keyedGet(void* object, YUserAttrEntry* e, const YValue* index, YValue
     YValue key;
     bool given = index && index->type != DT_void;
     if (given && !normaliseKey(index, keyed(e)->keyType, &key))
-        return quiet ? 0 : fail(YE_IndexRange, __LINE__);
+        return quiet ? 0 : Y_RAISE(YE_IndexRange, 0);
     Locked held;
     void* owner = ownerObject(object, search, &held);
     int base = search && (search->flags & YUS_ONMODEL) ? 1 : 0;
@@ -190,7 +190,7 @@ int yuser::keyedGet(void* object, YUserAttrEntry* e, const YValue* index, YValue
     if (level < 0) {
         *result = YValue{};
         if (quiet) return 0;
-        return fail(given ? YE_IndexRange : YE_AttrNotSet, __LINE__);
+        return Y_RAISE(given ? YE_IndexRange : YE_AttrNotSet, 0);
     }
     if (level > 0) result->flags |= YV_INHERITED;
     return 1;
@@ -201,7 +201,7 @@ int yuser::keyedSet(void* object, YUserAttrEntry* e, const YValue* index, YValue
     if (!index || index->type == DT_void)
         return YValueAssign(idOf(object), &header->defaultType, &header->defaultValue, value, 0);
     YValue key;
-    if (!normaliseKey(index, header->keyType, &key)) return fail(YE_IndexRange, __LINE__);
+    if (!normaliseKey(index, header->keyType, &key)) return Y_RAISE(YE_IndexRange, 0);
     int at = 0;
     bool inserted = false, inModel = false;
     if (!searchKeys(e, key, &at)) {
@@ -232,7 +232,7 @@ int yuser::keyedReset(void* object, YUserAttrEntry* e, const YValue* index, int*
         return 1;
     }
     YValue key;
-    if (!normaliseKey(index, header->keyType, &key)) return fail(YE_IndexRange, __LINE__);
+    if (!normaliseKey(index, header->keyType, &key)) return Y_RAISE(YE_IndexRange, 0);
     int at = 0;
     if (searchKeys(e, key, &at)) {
         removeKey(object, e, at);

@@ -15,10 +15,6 @@ inline unsigned instanceSize(void* object) {
 inline unsigned entryBytes(void* object) {
     return part(object)->totalSize - instanceSize(object);
 }
-inline int fail(const char* module, unsigned index, unsigned line) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), module, line, 0);
-    return 0;
-}
 // The record of an object ID, locked for the scope, when the object is alive and of the
 // class (or derived from it); else an error of `module` and no record.
 class Locked {

@@ -20,7 +20,7 @@ bool chainEnd(const YRuleTree* tree, PK_ID label, uint16_t* last) {
             ++steps > YRULE_TREE_MAX / YRULE_DECL_SIZE)
             YInternalError(kModule, __LINE__, "foreign declaration record");
         if (d.label == label) {
-            raise(YE_LocVarExists, __LINE__);
+            Y_RAISE(YE_LocVarExists, 0);
             return false;
         }
         *last = at;
@@ -38,11 +38,11 @@ int YRuleTreeAddVar(PK_ID rule, int param, PK_ID label, PK_Type datatype, uint8_
     uint16_t last = 0;
     if (!chainEnd(tree, label, &last)) return 0;
     if (param && part->argCount >= 8) {
-        raise(YE_ArgNumber, __LINE__);
+        Y_RAISE(YE_ArgNumber, 0);
         return 0;
     }
     if (!param && part->localCount >= kLocalsMax) {
-        raise(YE_CantExtend, __LINE__);
+        Y_RAISE(YE_CantExtend, 0);
         return 0;
     }
     if (!param && datatype == DT_void) {

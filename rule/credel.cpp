@@ -69,7 +69,7 @@ unsigned widthOf(char field) {
 // Grows the buffer of a tree or pool: start + max(need, 256), but not past the limit.
 bool grow(void** bytes, uint16_t* capacity, unsigned start, unsigned need, unsigned limit) {
     if (start + need > limit) {
-        raise(YE_CantExtend, __LINE__);
+        Y_RAISE(YE_CantExtend, 0);
         return false;
     }
     if (start + need <= *capacity) return true;
@@ -186,12 +186,12 @@ uint16_t YRuleTreeAddNode(PK_ID rule, const YRuleNode& node) {
     PK_ID object = 0;
     if (kind == YN_CONST) {
         if (pointerPayload(node.bytes[1])) {
-            raise(YE_BadType, __LINE__);
+            Y_RAISE(YE_BadType, 0);
             return 0;
         }
         if (YTypeIsObject(node.bytes[1])) object = get32(node.bytes + 2);
         if (object && !YObjectIsLive(object)) {
-            raise(YE_InvObjID, __LINE__);
+            Y_RAISE(YE_InvObjID, 0);
             return 0;
         }
     }
@@ -229,7 +229,7 @@ int YRuleTreeReserve(PK_ID rule, unsigned n) {
     unsigned start = std::max<unsigned>(tree->length, 1);
     void* bytes = tree->bytes;
     if (n > YRULE_TREE_MAX / 9 || !grow(&bytes, &tree->capacity, start, 9 * n, YRULE_TREE_MAX)) {
-        if (n > YRULE_TREE_MAX / 9) raise(YE_CantExtend, __LINE__);
+        if (n > YRULE_TREE_MAX / 9) Y_RAISE(YE_CantExtend, 0);
         return 0;
     }
     tree->bytes = static_cast<uint8_t*>(bytes);

@@ -108,7 +108,7 @@ int YPcodeCallRule(PK_ID rule, PK_ID* self, int argc, YValue* args, YValue* resu
     int ok = 0;
     if (err) {
         if (result) *result = YValue{};
-        YErrorRaiseCode(err, kModule, __LINE__, 0);
+        Y_RAISE_CODE(err, 0);
     } else {
         ok = YPcodeRunRule(self ? *self : 0, self, rule, argc, args, expected, result, 0);
     }

@@ -24,11 +24,6 @@ int running = 0;      // started dialogs and top-level modules
 int pendingStops = 0; // finish records queued and not yet processed
 bool stopFlag = false;
 
-int notDialog(unsigned line) {
-    YErrorRaiseCode(YErrorCode(YE_NotClassDialog, YSEV_E), kModule, line, 0);
-    return 0;
-}
-
 uint32_t* stateOf(void* object) {
     return static_cast<uint32_t*>(YHeader(object)->wsi);
 }
@@ -96,7 +91,7 @@ std::vector<PK_ID> childrenOf(PK_ID id) {
 int YEventStartDialog(PK_ID id) {
     void* object = YObjectIsLive(id) ? YObjectTryLock(id) : nullptr;
     if (!object) return 0;
-    int result = isDialogClass(object) ? startLocked(id, object) : notDialog(__LINE__);
+    int result = isDialogClass(object) ? startLocked(id, object) : Y_RAISE(YE_NotClassDialog, 0);
     YObjectUnlock(id, object);
     return result;
 }
@@ -107,7 +102,7 @@ int YEventStopDialog(PK_ID id, int del) {
     if (!object) return 0;
     if (!isDialogClass(object)) {
         YObjectUnlock(id, object);
-        return notDialog(__LINE__);
+        return Y_RAISE(YE_NotClassDialog, 0);
     }
     // Sub-dialogs and modules among the children stop first; other children go with the
     // dialog's peer.

@@ -77,7 +77,7 @@ bool yrule::walkTree(YRuleTree* tree, Visitor visit, void* context) {
         visit(tree->bytes + at, context);
         ok = pushChildren(stack, tree->bytes + at);
     }
-    if (!ok) YErrorRaiseCode(YERR_AllocFail, kModule, __LINE__, 1);
+    if (!ok) Y_RAISE_CODE(YERR_AllocFail, 1);
     return ok;
 }
 

@@ -14,10 +14,6 @@ namespace yrule {
 
 constexpr const char* kModule = "rule/credel";
 
-inline void raise(unsigned index, unsigned line, int add = 0) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, add);
-}
-
 // A live rule locked for the holder's lifetime; another object is an internal error.
 class RuleLock {
   public:
