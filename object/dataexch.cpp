@@ -102,7 +102,7 @@ int append(PK_ID owner, YDataexchEntry* d, PK_Attribute attr, const YValue* valu
 
 int addValue(PK_ID id, YClassRecord* cls, unsigned variant, PK_Attribute attr,
              const YValue* value) {
-    Locked held(id, nullptr, cls, kModule, __LINE__);
+    ClassRecord held(id, nullptr, cls, kModule, __LINE__);
     if (!held.object()) return 0;
     if (variant >= YVARIANT_NONE) return Y_RAISE(YE_IndexRange, 0);
     void* object = held.object();

@@ -83,7 +83,7 @@ uint16_t nonLinkObject(YLabelTable* table, unsigned number, const YLabelEntry& e
 
 int YLabelBind(PK_ID label, PK_ID object, int unique) {
     if (unique && !object) YInternalError(kModule, __LINE__, "unique label without an object");
-    Locked held(label);
+    ModuleLabels held(label);
     YLabelTable* table = held.table();
     const unsigned number = YIdObject(label);
     YLabelEntry& e = entryOf(table, number);
@@ -117,7 +117,7 @@ int YLabelBind(PK_ID label, PK_ID object, int unique) {
 }
 
 int YLabelUnbind(PK_ID label, PK_ID object) {
-    Locked held(label);
+    ModuleLabels held(label);
     YLabelTable* table = held.table();
     const unsigned number = YIdObject(label);
     YLabelEntry& e = entryOf(table, number);
@@ -143,12 +143,12 @@ int YLabelUnbind(PK_ID label, PK_ID object) {
 }
 
 int YLabelBoundCount(PK_ID label) {
-    Locked held(label);
+    ModuleLabels held(label);
     return entryOf(held.table(), YIdObject(label)).bound;
 }
 
 PK_ID YLabelResolve(PK_ID label, int index) {
-    Locked held(label);
+    ModuleLabels held(label);
     YLabelTable* table = held.table();
     const unsigned number = YIdObject(label);
     const YLabelEntry& e = entryOf(table, number);

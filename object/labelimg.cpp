@@ -234,7 +234,7 @@ bool nodesSound(YLabelTable* t) {
 } // namespace
 
 int YLabelTableWrite(PK_ID module) {
-    Locked held(module);
+    ModuleLabels held(module);
     YLabelTable* t = held.table();
     if (!t) return 1; // a module without labels carries no table
     if (!YLabelRecords.write) {
@@ -252,7 +252,7 @@ int YLabelTableWrite(PK_ID module) {
 }
 
 int YLabelTableRead(PK_ID module) {
-    Locked held(module);
+    ModuleLabels held(module);
     if (!held.slot() || !YLabelRecords.read) {
         Y_RAISE(YE_XXXX, 0);
         return 0;

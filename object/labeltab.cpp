@@ -12,18 +12,13 @@
 
 namespace ylabel {
 
-Locked::Locked(PK_ID id) : module_(YIdModuleObject(id)), object_(YObjectLock(module_)) {
-    YClassRecord* cls = YHeader(object_)->cls;
+ModuleLabels::ModuleLabels(PK_ID id) : held_(YIdModuleObject(id)) {
+    YClassRecord* cls = YHeader(held_.object())->cls;
     if (!cls || !(cls->flags & YCF_LABELS)) {
-        YObjectUnlock(module_, object_);
+        held_.unlock();
         YInternalError(kModule, __LINE__, "not a module object");
     }
-    if (YClassDerives(cls, &YModuleClassRec))
-        slot_ = &static_cast<YModuleObject*>(object_)->module.labels;
-}
-
-Locked::~Locked() {
-    YObjectUnlock(module_, object_);
+    if (YClassDerives(cls, &YModuleClassRec)) slot_ = &held_.as<YModuleObject>()->module.labels;
 }
 
 YLabelEntry& entryOf(YLabelTable* table, unsigned number) {

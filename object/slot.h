@@ -142,6 +142,10 @@ class YObjectLockGuard {
     static YObjectLockGuard tryLock(PK_ID id) {
         return YObjectLockGuard(id, id ? YObjectTryLock(id) : nullptr);
     }
+    // Locks an object when it is alive; empty for 0 or a dead ID. Raises nothing.
+    static YObjectLockGuard ifLive(PK_ID id) {
+        return YObjectLockGuard(id, id && YObjectIsLive(id) ? YObjectLock(id) : nullptr);
+    }
     YObjectLockGuard(const YObjectLockGuard&) = delete;
     YObjectLockGuard& operator=(const YObjectLockGuard&) = delete;
     YObjectLockGuard(YObjectLockGuard&& other) noexcept

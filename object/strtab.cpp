@@ -59,7 +59,8 @@ void merge(PK_ID module, PK_ID text, PK_ID other, const char* string) {
 
 namespace ytext {
 
-ModuleTable::ModuleTable(PK_ID anyId) : module_(anyId ? YIdModuleObject(anyId) : 0) {
+ModuleTable::ModuleTable(PK_ID anyId)
+    : module_(YObjectLockGuard::ifLive(anyId ? YIdModuleObject(anyId) : 0)) {
     if (module_) table_ = YModuleStringTable(module_.object());
 }
 

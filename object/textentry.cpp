@@ -77,7 +77,7 @@ YTextEntry* addEntry(YTextPart* text, unsigned language) {
 }
 
 // The record of a locked text; ClassClash for anything else.
-void* textRecord(const Locked& held) {
+void* textRecord(const YObjectLockGuard& held) {
     if (!held || !isText(held.object())) {
         Y_RAISE(YE_ClassClash, 0);
         return nullptr;
@@ -109,7 +109,7 @@ void dropCache(YTextPart* text) {
 
 const char* YTextGetString(PK_ID id, int language) {
     if (!id || !(id = followLink(id))) return "";
-    Locked held(id);
+    YObjectLockGuard held = YObjectLockGuard::ifLive(id);
     Y_ASSERT(held && isText(held.object()), kModule);
     unsigned lang = resolveLanguage(language);
     YTextPart* text = textPart(held.object());
@@ -128,7 +128,7 @@ size_t YTextLength(PK_ID id, int language) {
 }
 
 YTextEntry* YTextEntryOf(PK_ID id, int language) {
-    Locked held(id);
+    YObjectLockGuard held = YObjectLockGuard::ifLive(id);
     if (!held || !isText(held.object())) return nullptr;
     unsigned lang = resolveLanguage(language);
     return lang < YTEXT_LANGUAGES ? findEntry(textPart(held.object()), lang) : nullptr;
@@ -136,7 +136,7 @@ YTextEntry* YTextEntryOf(PK_ID id, int language) {
 
 int YTextSetString(PK_ID id, const char* string, int language, int kind, uint32_t nls) {
     Y_ASSERT(!(string && nls), kModule);
-    Locked held(id);
+    YObjectLockGuard held = YObjectLockGuard::ifLive(id);
     void* object = textRecord(held);
     if (!object) return 0;
     if (language < 0 || language >= static_cast<int>(YTEXT_LANGUAGES)) {
@@ -175,7 +175,7 @@ int YTextSetString(PK_ID id, const char* string, int language, int kind, uint32_
 }
 
 int YTextReduceToLanguage(PK_ID id, int language) {
-    Locked held(id);
+    YObjectLockGuard held = YObjectLockGuard::ifLive(id);
     void* object = textRecord(held);
     if (!object) return 0;
     if (language >= static_cast<int>(YTEXT_LANGUAGES) || language < -1) {
@@ -202,7 +202,7 @@ int YTextReduceToLanguage(PK_ID id, int language) {
 }
 
 int YTextSetDefault(PK_ID id, uint32_t nls) {
-    Locked held(id);
+    YObjectLockGuard held = YObjectLockGuard::ifLive(id);
     if (!held || !isText(held.object())) return 0;
     YTextPart* text = textPart(held.object());
     if (text->entryCount && text->entries[0].language == 0) text->entries[0].nls = nls;

@@ -40,31 +40,6 @@ inline YKeyedHeader* keyed(YUserAttrEntry* e) {
     return static_cast<YKeyedHeader*>(e->storage);
 }
 
-// A locked object, unlocked when the holder goes.
-class Locked {
-  public:
-    Locked() = default;
-    explicit Locked(PK_ID id) : id_(id), object_(id ? YObjectTryLock(id) : nullptr) {}
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-    ~Locked() {
-        if (object_) YObjectUnlock(id_, object_);
-    }
-    void* get() const { return object_; }
-    PK_ID id() const { return id_; }
-    explicit operator bool() const { return object_ != nullptr; }
-    // Holds another object instead.
-    void reset(PK_ID id) {
-        if (object_) YObjectUnlock(id_, object_);
-        id_ = id;
-        object_ = id ? YObjectTryLock(id) : nullptr;
-    }
-
-  private:
-    PK_ID id_ = 0;
-    void* object_ = nullptr;
-};
-
 // Index of an entry in its object's array.
 inline int positionOf(void* object, const YUserAttrEntry* e) {
     return static_cast<int>(e - part(object)->members);
@@ -91,7 +66,7 @@ void orderRemove(YUserdataPart* ud, char letter, int n);
 // The member of the same label on the model chain of an object (the model locked by the
 // holder); null when none.
 YUserAttrEntry* findOnModels(void* object, PK_Attribute attr, YUserAttrSearch* search,
-                             Locked* holder);
+                             YObjectLockGuard* holder);
 
 // Whether a value may stand where the datatype is declared; a text given for a string is
 // turned into its string, a null object for a pointer, attribute or method into a null of

@@ -124,17 +124,17 @@ void YUserPropagateDef(void* object, PK_Attribute attr) {
     YUserAttrEntry* m = YUserAttrFind(object, attr, &search, 0);
     if (!m || !(search.flags & YUS_HERE)) return;
     for (uint16_t k = 0; instances && k < instances->count; ++k) {
-        Locked instance(instances->data[k]);
+        YObjectLockGuard instance = YObjectLockGuard::tryLock(instances->data[k]);
         if (!instance) continue;
-        YUserAttrEntry* e = YUserAttrFind(instance.get(), attr, &search, 0);
+        YUserAttrEntry* e = YUserAttrFind(instance.object(), attr, &search, 0);
         if (!e || !(search.flags & YUS_HERE)) {
-            YUserPropagateDef(instance.get(), attr); // below, members follow this one
+            YUserPropagateDef(instance.object(), attr); // below, members follow this one
             continue;
         }
         if (!(e->flags & YUA_FOLLOWS)) continue;     // an override keeps its definition
         m = YUserAttrFind(object, attr, &search, 0); // the array may have moved
-        alignMember(idOf(instance.get()), e, m, idOf(object));
-        YUserPropagateDef(instance.get(), attr);
+        alignMember(idOf(instance.object()), e, m, idOf(object));
+        YUserPropagateDef(instance.object(), attr);
     }
 }
 
@@ -146,8 +146,8 @@ void yuser::removeEntry(void* object, int at) {
         for (int k = 0; k < at; ++k)
             if (!(ud->members[k].flags & YUA_LOCALCOPY)) ++before;
         PK_ID model = modelOf(object);
-        Locked held(model);
-        if (held) before += YUserAttrCount(held.get());
+        YObjectLockGuard held = YObjectLockGuard::tryLock(model);
+        if (held) before += YUserAttrCount(held.object());
         orderRemove(ud, 'A', before);
     }
     releaseEntry(idOf(object), e);
@@ -172,14 +172,14 @@ namespace {
 void deleteBelow(void* object, PK_Attribute attr, bool all) {
     const YIdVector* instances = instancesOf(object);
     for (uint16_t k = 0; instances && k < instances->count; ++k) {
-        Locked instance(instances->data[k]);
+        YObjectLockGuard instance = YObjectLockGuard::tryLock(instances->data[k]);
         if (!instance) continue;
         YUserAttrSearch search;
-        YUserAttrEntry* e = YUserAttrFind(instance.get(), attr, &search, 0);
+        YUserAttrEntry* e = YUserAttrFind(instance.object(), attr, &search, 0);
         bool here = e && (search.flags & YUS_HERE);
         if (here && !all && !(e->flags & YUA_FOLLOWS)) continue;
-        if (here) removeEntry(instance.get(), search.position);
-        deleteBelow(instance.get(), attr, all);
+        if (here) removeEntry(instance.object(), search.position);
+        deleteBelow(instance.object(), attr, all);
     }
 }
 } // namespace
@@ -193,7 +193,7 @@ int YUserDeleteMember(void* object, PK_Attribute attr) {
     YUserAttrEntry* e = YUserAttrFind(object, attr, &search, 0);
     if (!e || !(search.flags & YUS_HERE)) return 0;
     bool override = !(e->flags & YUA_FOLLOWS);
-    Locked model;
+    YObjectLockGuard model;
     YUserAttrSearch above;
     bool defined = !findOnModels(object, attr, &above, &model);
     attr = e->attribute;
@@ -203,8 +203,8 @@ int YUserDeleteMember(void* object, PK_Attribute attr) {
 }
 
 void YUserInheritOrder(void* object) {
-    Locked model(modelOf(object));
-    const char* before = model ? part(model.get())->itemOrder : nullptr;
+    YObjectLockGuard model = YObjectLockGuard::tryLock(modelOf(object));
+    const char* before = model ? part(model.object())->itemOrder : nullptr;
     if (!before || !*before) return;
     YUserdataPart* ud = part(object);
     size_t head = std::strlen(before), tail = ud->itemOrder ? std::strlen(ud->itemOrder) : 0;
@@ -218,8 +218,8 @@ void YUserInheritOrder(void* object) {
 }
 
 void YUserDropOrder(void* object) {
-    Locked model(modelOf(object));
-    const char* before = model ? part(model.get())->itemOrder : nullptr;
+    YObjectLockGuard model = YObjectLockGuard::tryLock(modelOf(object));
+    const char* before = model ? part(model.object())->itemOrder : nullptr;
     YUserdataPart* ud = part(object);
     size_t head = before ? std::strlen(before) : 0;
     if (!head || !ud->itemOrder || std::strncmp(ud->itemOrder, before, head) != 0) return;

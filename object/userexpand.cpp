@@ -39,8 +39,8 @@ YUserAccess predefined(PK_ID id, void* object, PK_Attribute attr) {
 
 int YUserExpandAttr(PK_ID id, PK_Attribute attr, YUserAccess* records, int room) {
     if (room < 1 || !records) return Y_RAISE(YE_XXXX, 0);
-    Locked held(id);
-    void* object = held.get();
+    YObjectLockGuard held = YObjectLockGuard::tryLock(id);
+    void* object = held.object();
     if (!object) return Y_RAISE(YE_InvObjID, 0);
     bool userdata = YClassDerives(YHeader(object)->cls, &YUserdataClassRec);
     if (!YAttrIsUser(attr) || !userdata) {

@@ -109,14 +109,14 @@ void found(YUserAttrSearch* search, uint32_t where, int position, PK_ID owner) {
 } // namespace
 
 YUserAttrEntry* yuser::findOnModels(void* object, PK_Attribute attr, YUserAttrSearch* search,
-                                    Locked* holder) {
-    for (PK_ID model = modelOf(object); model; model = modelOf(holder->get())) {
-        holder->reset(model);
-        if (!holder->get()) break;
-        int at = scan(holder->get(), attr, nullptr);
+                                    YObjectLockGuard* holder) {
+    for (PK_ID model = modelOf(object); model; model = modelOf(holder->object())) {
+        *holder = YObjectLockGuard::tryLock(model);
+        if (!holder->object()) break;
+        int at = scan(holder->object(), attr, nullptr);
         if (at >= 0) {
             found(search, YUS_ONMODEL, at, model);
-            return &part(holder->get())->members[at];
+            return &part(holder->object())->members[at];
         }
     }
     return nullptr;
@@ -133,15 +133,15 @@ YUserAttrEntry* find(void* object, PK_Attribute attr, const char* name, YUserAtt
         return &part(object)->members[at];
     }
     if (!hasModels(object)) return nullptr;
-    Locked model;
+    YObjectLockGuard model;
     YUserAttrEntry* e = nullptr;
     if (name) {
-        for (PK_ID m = modelOf(object); m && !e; m = modelOf(model.get())) {
-            model.reset(m);
+        for (PK_ID m = modelOf(object); m && !e; m = modelOf(model.object())) {
+            model = YObjectLockGuard::tryLock(m);
             if (!model) break;
-            if ((at = scan(model.get(), 0, name)) >= 0) {
+            if ((at = scan(model.object(), 0, name)) >= 0) {
                 found(search, YUS_ONMODEL, at, m);
-                e = &part(model.get())->members[at];
+                e = &part(model.object())->members[at];
             }
         }
     } else {
@@ -258,8 +258,8 @@ int YUserAttrCount(void* object) {
     for (int k = 0; k < ud->memberCount; ++k)
         if (!(ud->members[k].flags & YUA_LOCALCOPY)) ++own;
     PK_ID model = modelOf(object);
-    Locked held(model);
-    return own + (held ? YUserAttrCount(held.get()) : 0);
+    YObjectLockGuard held = YObjectLockGuard::tryLock(model);
+    return own + (held ? YUserAttrCount(held.object()) : 0);
 }
 
 YUserAttrEntry* YUserAttrAt(void* object, int* position, YUserAttrSearch* search) {
@@ -268,11 +268,11 @@ YUserAttrEntry* YUserAttrAt(void* object, int* position, YUserAttrSearch* search
     YUserdataPart* ud = part(object);
     int n = *position;
     if (n < 0) return nullptr;
-    Locked model(modelOf(object));
+    YObjectLockGuard model = YObjectLockGuard::tryLock(modelOf(object));
     if (model) {
-        int listed = YUserAttrCount(model.get());
+        int listed = YUserAttrCount(model.object());
         if (n < listed) {
-            YUserAttrEntry* e = YUserAttrAt(model.get(), &n, search);
+            YUserAttrEntry* e = YUserAttrAt(model.object(), &n, search);
             int copy = e ? scan(object, e->attribute, nullptr) : -1;
             if (copy >= 0 && (ud->members[copy].flags & YUA_LOCALCOPY)) {
                 found(search, YUS_HERE, copy, idOf(object));

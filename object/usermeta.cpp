@@ -63,9 +63,9 @@ int keyCount(void* owner, YUserAttrEntry* e) {
     int count = 0;
     if (e->flags & YUA_FOLLOWS) {
         YUserAttrSearch search;
-        Locked model;
+        YObjectLockGuard model;
         YUserAttrEntry* m = findOnModels(owner, e->attribute, &search, &model);
-        if (m && shapeOf(m) == YUA_KEYED) count = keyCount(model.get(), m);
+        if (m && shapeOf(m) == YUA_KEYED) count = keyCount(model.object(), m);
     }
     for (uint16_t k = 0; k < e->count; ++k)
         if (!(keyed(e)->keys[k].flags & YKEY_INMODEL)) ++count;
@@ -74,11 +74,11 @@ int keyCount(void* owner, YUserAttrEntry* e) {
 
 int itemCount(YMessage* msg, YUserAttrEntry* e, const YUserAttrSearch& search) {
     if (shapeOf(e) != YUA_KEYED) return Y_RAISE(YE_AttrGetProhib, 0);
-    Locked held;
+    YObjectLockGuard held;
     void* owner = msg->object;
     if (search.owner && search.owner != msg->id) {
-        held.reset(search.owner);
-        owner = held.get();
+        held = YObjectLockGuard::tryLock(search.owner);
+        owner = held.object();
     }
     if (!owner) return Y_RAISE(YE_XXXX, 0);
     msg->value = YValueInt(keyCount(owner, e));

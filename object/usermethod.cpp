@@ -267,9 +267,9 @@ int nthKey(void* owner, YUserAttrEntry* e, int n, YValue* key) {
     int count = 0;
     if (e->flags & YUA_FOLLOWS) {
         YUserAttrSearch search;
-        Locked model;
+        YObjectLockGuard model;
         YUserAttrEntry* m = findOnModels(owner, e->attribute, &search, &model);
-        if (m && shapeOf(m) == YUA_KEYED) count = nthKey(model.get(), m, n, key);
+        if (m && shapeOf(m) == YUA_KEYED) count = nthKey(model.object(), m, n, key);
         if (count > n) return count;
     }
     for (uint16_t k = 0; k < e->count; ++k) {
@@ -291,11 +291,11 @@ int keyAt(const Call& c) {
     if (shapeOf(e) != YUA_KEYED) return Y_RAISE(YE_AttrGetProhib, 0);
     if (c.args[1].type != DT_integer) return Y_RAISE(YE_BadType, 0);
     int n = c.args[1].v.i;
-    Locked held;
+    YObjectLockGuard held;
     void* owner = c.msg->object;
     if (search.owner != c.msg->id) {
-        held.reset(search.owner);
-        if (!(owner = held.get())) return Y_RAISE(YE_XXXX, 0);
+        held = YObjectLockGuard::tryLock(search.owner);
+        if (!(owner = held.object())) return Y_RAISE(YE_XXXX, 0);
     }
     YValue key;
     if (n < 1 || nthKey(owner, e, n - 1, &key) < n) return Y_RAISE(YE_BadValue, 0);

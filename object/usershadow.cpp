@@ -87,7 +87,7 @@ int setSetting(YMessage* msg, YShadowDesc* d) {
 // A member whose form now differs from its model's stops following the model.
 void checkForm(void* object, YUserAttrEntry* e) {
     YUserAttrSearch search;
-    Locked model;
+    YObjectLockGuard model;
     YUserAttrEntry* m = findOnModels(object, e->attribute, &search, &model);
     if (m && shapeOf(m) != shapeOf(e)) e->flags &= ~YUA_FOLLOWS;
 }

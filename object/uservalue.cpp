@@ -23,11 +23,11 @@ int elementIndex(const YUserAttrEntry* e, const YValue* index, int quiet) {
 // The member's owner, locked for the time of a read when it is not the object itself.
 struct Owner {
     void* object;
-    Locked held;
+    YObjectLockGuard held;
     Owner(void* self, const YUserAttrSearch* search) : object(self) {
         if (search && search->owner && search->owner != idOf(self)) {
-            held.reset(search->owner);
-            object = held.get();
+            held = YObjectLockGuard::tryLock(search->owner);
+            object = held.object();
         }
     }
 };
@@ -40,26 +40,26 @@ YValue slotValue(const YTypedSlot& slot) {
 // their models, without falling back to element 0; 0 when none is set.
 int chainElement(void* owner, const YUserAttrEntry* e, int i, YValue* result) {
     YUserAttrSearch search;
-    Locked model;
+    YObjectLockGuard model;
     YUserAttrEntry* m = findOnModels(owner, e->attribute, &search, &model);
     if (!m) return 0;
     if (shapeOf(m) != YUA_INDEXED) {
         YValue index = YValueInt(i);
-        return YUserAttrGet(model.get(), m, &index, result, &search, 1);
+        return YUserAttrGet(model.object(), m, &index, result, &search, 1);
     }
     if (i < m->count && slots(m)[i].type != DT_void) {
         *result = slotValue(slots(m)[i]);
         return 1;
     }
-    return (m->flags & YUA_FOLLOWS) && chainElement(model.get(), m, i, result);
+    return (m->flags & YUA_FOLLOWS) && chainElement(model.object(), m, i, result);
 }
 
 // Element 0 of the same member on the owner's models, with its own fall-backs.
 int modelDefault(void* owner, const YUserAttrEntry* e, YValue* result) {
     YUserAttrSearch search;
-    Locked model;
+    YObjectLockGuard model;
     YUserAttrEntry* m = findOnModels(owner, e->attribute, &search, &model);
-    return m && YUserAttrGet(model.get(), m, nullptr, result, &search, 1);
+    return m && YUserAttrGet(model.object(), m, nullptr, result, &search, 1);
 }
 
 int indexedGet(void* object, YUserAttrEntry* e, const YValue* index, YValue* result,
@@ -186,7 +186,7 @@ int YUserAttrReset(void* object, YUserAttrEntry* e, PK_Attribute, const YValue* 
     YUserdataPart* ud = part(object);
     Y_ASSERT(e >= ud->members && e < ud->members + ud->memberCount, kModule);
     YUserAttrSearch search;
-    Locked model;
+    YObjectLockGuard model;
     if (!findOnModels(object, e->attribute, &search, &model)) return Y_RAISE(YE_XXXX, 0);
     if (shapeOf(e) == YUA_KEYED) return keyedReset(object, e, index, changed);
     if (shapeOf(e) == YUA_SHADOW) {

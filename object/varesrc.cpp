@@ -184,25 +184,20 @@ const YVaresrcEntry* YVaresrcFindEntry(PK_ID id, unsigned key1, unsigned key2) {
 
 // --- storing for the setters -------------------------------------------------------------
 
-yvaresrc::Locked::Locked(PK_ID id, void* locked, YClassRecord* cls, const char* module,
-                         unsigned line)
-    : id_(id) {
+yvaresrc::ClassRecord::ClassRecord(PK_ID id, void* locked, YClassRecord* cls, const char* module,
+                                   unsigned line) {
     if (locked) {
         if (YClassDerives(YHeader(locked)->cls, cls)) object_ = locked;
     } else if (id && YObjectIsLive(id) && YClassDerives(YObjectClassRaw(id), cls)) {
-        object_ = YObjectLock(id);
-        own_ = true;
+        own_ = YObjectLockGuard(id);
+        object_ = own_.object();
     }
     if (!object_) YErrorRaiseIndex(YE_ClassClash, module, line, 0);
 }
 
-yvaresrc::Locked::~Locked() {
-    if (own_) YObjectUnlock(id_, object_);
-}
-
 int YVaresrcStore(PK_ID id, void* locked, YClassRecord* cls, const char* module, unsigned variant,
                   const YVaresrcEntry* entry) {
-    Locked held(id, locked, cls, module, __LINE__);
+    ClassRecord held(id, locked, cls, module, __LINE__);
     if (!held.object()) return 0;
     if (variant >= YVARIANT_NONE) return YErrorRaiseIndex(YE_IndexRange, module, __LINE__, 0);
     return YVaresrcSetEntry(held.object(), variant, entry, nullptr);

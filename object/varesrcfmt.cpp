@@ -127,7 +127,7 @@ intptr_t YFormatQuery(void* object, PK_Attribute query, intptr_t arg) {
 
 int YFormatSetVariant(PK_ID id, void* locked, unsigned variant, const char* string,
                       const YValue* procedure) {
-    Locked held(id, locked, &YFormatClassRec, kModule, __LINE__);
+    ClassRecord held(id, locked, &YFormatClassRec, kModule, __LINE__);
     if (!held.object()) return 0;
     if (variant >= YVARIANT_NONE) return Y_RAISE(YE_IndexRange, 0);
     return store(YHeader(held.object())->id, held.object(), variant, string, procedure);

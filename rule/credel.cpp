@@ -170,11 +170,11 @@ uint16_t YRuleTreeAlloc(YRuleTree* tree, unsigned size, unsigned alignment) {
 }
 
 uint16_t YRuleTreeAddNode(PK_ID rule, const YRuleNode& node) {
-    RuleLock r(rule);
+    YObjectLockGuard r = lockRule(rule);
     const uint8_t kind = node.bytes[0];
     const unsigned size = YRuleNodeSize(kind);
     if (!size) YInternalError(kModule, __LINE__, "refused node kind");
-    YRuleTree* tree = r.tree();
+    YRuleTree* tree = ruleTree(r);
     // "-5" is one constant: the operand is negated where it stands.
     if (kind == YN_UNARY && node.bytes[1] == YOP_MINUS) {
         uint16_t operand = get16(node.bytes + 2);
@@ -203,15 +203,15 @@ uint16_t YRuleTreeAddNode(PK_ID rule, const YRuleNode& node) {
 }
 
 uint16_t YRuleTreeAddBytes(PK_ID rule, const void* bytes, unsigned length) {
-    RuleLock r(rule);
-    uint16_t at = YRuleTreeAlloc(r.tree(), length, 1);
-    if (at && length) std::memcpy(r.tree()->bytes + at, bytes, length);
+    YObjectLockGuard r = lockRule(rule);
+    uint16_t at = YRuleTreeAlloc(ruleTree(r), length, 1);
+    if (at && length) std::memcpy(ruleTree(r)->bytes + at, bytes, length);
     return at;
 }
 
 uint16_t YRuleTreeAddString(PK_ID rule, const char* text, unsigned length) {
-    RuleLock r(rule);
-    YRuleStrings* pool = &r.part()->strings;
+    YObjectLockGuard r = lockRule(rule);
+    YRuleStrings* pool = &rulePart(r)->strings;
     unsigned start = std::max<unsigned>(pool->length, 1);
     void* bytes = pool->bytes;
     if (!grow(&bytes, &pool->capacity, start, length + 1, YRULE_STRINGS_MAX)) return 0;
@@ -224,8 +224,8 @@ uint16_t YRuleTreeAddString(PK_ID rule, const char* text, unsigned length) {
 
 int YRuleTreeReserve(PK_ID rule, unsigned n) {
     if (n == 0) return 1;
-    RuleLock r(rule);
-    YRuleTree* tree = r.tree();
+    YObjectLockGuard r = lockRule(rule);
+    YRuleTree* tree = ruleTree(r);
     unsigned start = std::max<unsigned>(tree->length, 1);
     void* bytes = tree->bytes;
     if (n > YRULE_TREE_MAX / 9 || !grow(&bytes, &tree->capacity, start, 9 * n, YRULE_TREE_MAX)) {
@@ -237,10 +237,10 @@ int YRuleTreeReserve(PK_ID rule, unsigned n) {
 }
 
 int YRuleTreeSetRoots(PK_ID rule, unsigned which, uint16_t pre, uint16_t body) {
-    RuleLock r(rule);
-    YRulePart* part = r.part();
+    YObjectLockGuard r = lockRule(rule);
+    YRulePart* part = rulePart(r);
     if (part->treeless) YInternalError(kModule, __LINE__, "rule without tree code");
-    bool refused = (which & 1) && pre && r.object()->resrc.label;
+    bool refused = (which & 1) && pre && r.as<YRuleObject>()->resrc.label;
     if (which & 1) part->tree.pre = refused ? 0 : pre;
     if (which & 2) part->tree.body = body;
     return refused ? 0 : 1;

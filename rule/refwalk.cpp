@@ -174,10 +174,10 @@ void visitNode(uint8_t* node, void* context) {
 
 uint32_t walk(PK_ID rule, YRuleWalkMode mode, PK_ID oldId, PK_ID newId, int clearDying,
               bool withCode) {
-    RuleLock r(rule);
+    YObjectLockGuard r = lockRule(rule);
     Walk w{rule, mode, oldId, newId, clearDying != 0, 0};
-    walkTree(r.tree(), visitNode, &w);
-    if (withCode) w.changes += YRuleCodeWalk(r.object(), mode, oldId, newId, clearDying);
+    walkTree(ruleTree(r), visitNode, &w);
+    if (withCode) w.changes += YRuleCodeWalk(r.as<YRuleObject>(), mode, oldId, newId, clearDying);
     return w.changes;
 }
 } // namespace
