@@ -98,12 +98,10 @@ int YEventStartDialog(PK_ID id) {
 
 int YEventStopDialog(PK_ID id, int del) {
     if (!id) return 1;
-    void* object = YObjectIsLive(id) ? YObjectTryLock(id) : nullptr;
-    if (!object) return 0;
-    if (!isDialogClass(object)) {
-        YObjectUnlock(id, object);
-        return Y_RAISE(YE_NotClassDialog, 0);
-    }
+    YObjectLockGuard held = YObjectLockGuard::ifLive(id);
+    if (!held) return 0;
+    void* object = held.object();
+    if (!isDialogClass(object)) return Y_RAISE(YE_NotClassDialog, 0);
     // Sub-dialogs and modules among the children stop first; other children go with the
     // dialog's peer.
     for (PK_ID child : childrenOf(id)) {
@@ -120,7 +118,6 @@ int YEventStopDialog(PK_ID id, int del) {
             result = 1;
         }
     }
-    YObjectUnlock(id, object);
     return result;
 }
 
@@ -147,14 +144,12 @@ namespace {
 // started again meanwhile.
 bool finishStop(const YEventRecord* r) {
     --pendingStops;
-    void* object = YObjectIsLive(r->id) ? YObjectTryLock(r->id) : nullptr;
-    if (!object) return false;
+    YObjectLockGuard held = YObjectLockGuard::ifLive(r->id);
+    if (!held) return false;
+    void* object = held.object();
     if (!isDialogClass(object)) YInternalError(kModule, __LINE__, "finish of a non-dialog");
     uint32_t* state = stateOf(object);
-    if (state && (*state & YWSI_RUNNING)) {
-        YObjectUnlock(r->id, object);
-        return false;
-    }
+    if (state && (*state & YWSI_RUNNING)) return false;
     YEvQueueTrace(r, YT_FE);
     YEventDispatch(r, nullptr);
     if (YLoopEntry.moduleStopped) YLoopEntry.moduleStopped(r->id);
@@ -165,7 +160,7 @@ bool finishStop(const YEventRecord* r) {
     }
     YObjectStop(r->id);
     if (counted(r->id, object)) --running;
-    YObjectUnlock(r->id, object);
+    held.unlock(); // before the delete, which may destroy the dialog
     if (r->del) YObjectDelete(r->id, 0, 1, 0, 1);
     return true;
 }
