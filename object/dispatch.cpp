@@ -172,7 +172,10 @@ int YObjectGetVector(PK_ID id, PK_Attribute attr, const YValue* first, const YVa
                      YValueList** list, uint32_t mode) {
     YMessage msg;
     YObjectLockGuard held;
-    if (rangeMessage(YM_GETVECTOR, id, attr, first, second, mode, &msg, &held) < 0) return 0;
+    if (rangeMessage(YM_GETVECTOR, id, attr, first, second, mode, &msg, &held) < 0) {
+        *list = nullptr; // a dead ID answers the empty list, as a get answers void
+        return 0;
+    }
     int result = send(msg);
     *list = msg.vector;
     return result;
@@ -194,7 +197,10 @@ int YObjectGetContent(PK_ID id, const YValue* first, const YValue* second, void*
                       intptr_t arg, uint32_t mode) {
     YMessage msg;
     YObjectLockGuard held;
-    if (rangeMessage(YM_GETCONTENT, id, 0, first, second, mode, &msg, &held) < 0) return 0;
+    if (rangeMessage(YM_GETCONTENT, id, 0, first, second, mode, &msg, &held) < 0) {
+        *data = nullptr; // a dead ID answers no content, as a get answers void
+        return 0;
+    }
     msg.contentArg = arg;
     int result = send(msg);
     *data = msg.content;
