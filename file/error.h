@@ -61,6 +61,7 @@ void YErrorRaise(YErrorRecord* record, int add);
 void YErrorRaiseCode(PK_ErrorCode code, const char* module, unsigned line, int add);
 void YErrorRaiseArgs(PK_ErrorCode code, const char* module, unsigned line, int add,
                      std::initializer_list<YValue> args);
+
 // Raises error `index` of the engine's own system with severity E; answers 0, so that a failing
 // path can return it.
 inline int YErrorRaiseIndex(YErrorIndex index, const char* module, unsigned line, int add) {
@@ -74,6 +75,7 @@ inline int YErrorRaiseWhole(PK_ErrorCode code, const char* module, unsigned line
     return 0;
 }
 int YErrorRaiseWhole(YErrorIndex, const char*, unsigned, int) = delete; // a code, not an index
+
 void YErrorStackClear();
 int YErrorStackCodes(PK_ErrorCode* codes, int n);
 int YErrorStackCount(const YErrorRecord** first = nullptr);

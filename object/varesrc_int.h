@@ -1,4 +1,4 @@
-// Inside the resources with variants: part accessors, error helpers, and the entry
+// Inside the resources with variants: part accessors, the class-checked record, and the entry
 // operations of the classes whose entries own memory or hold references.
 #pragma once
 
