@@ -174,7 +174,7 @@ int YApiExitHandlerCtl(PK_ExitFunc handler, uint32_t userData, int action) {
     }
     if (action < 2 || action > 4) return 0;
     if (!node) {
-        YErrorRaiseCode(YErrorCode(YE_ExitHandler, YSEV_E), kModule, __LINE__, 1);
+        Y_RAISE(YE_ExitHandler, 1);
         return 0;
     }
     if (action == 2) {

@@ -19,7 +19,7 @@ PK_ID PK_LoadDialog(const char* fileName, unsigned options) {
     YTrace(YT_IC, "PK_LoadDialog (%S, %04X)", fileName, options);
     PK_ID result = 0;
     if (!fileName) {
-        YErrorRaiseCode(YErrorCode(YE_CannotOpen, YSEV_E), kModule, __LINE__, 1);
+        Y_RAISE(YE_CannotOpen, 1);
     } else if (YApiCheckState(YRS(2) | YRS(3))) {
         result = YBileLoadDialog(fileName, nullptr);
     }

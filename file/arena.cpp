@@ -82,7 +82,7 @@ void* YArenaAlloc(YArena** arenap, size_t size) {
         }
     }
     if (size > 0x7FFFFFFF) {
-        YErrorRaiseCode(YERR_AllocFail, kModule, __LINE__, 0);
+        Y_RAISE_CODE(YERR_AllocFail, 0);
         return nullptr;
     }
     // Offset 0 means the current slot is still unused and is taken as it stands.

@@ -22,11 +22,6 @@ namespace {
 constexpr const char* kModule = "file/bile";
 constexpr size_t kBufferSize = 8192;
 
-int internalError(unsigned line, int add) {
-    YErrorRaiseCode(YERR_XXXX, kModule, line, add);
-    return 0;
-}
-
 int listPosition(const YIdVector* list, PK_ID id) {
     for (uint16_t k = 0; k < list->count; ++k)
         if (list->data[k] == id) return k + 1;
@@ -52,7 +47,7 @@ int writeObjects(PK_ID id, uint16_t kind) {
 int writeFile(const char* name, PK_ID id, uint16_t kind) {
     YStream* s = YFileOpenOut(name, YSM_DIALOG, kBufferSize);
     if (!s) {
-        YErrorRaiseCode(YErrorCode(YE_OpenDileFail, YSEV_E), kModule, __LINE__, 1);
+        Y_RAISE(YE_OpenDileFail, 1);
         return 0;
     }
     YBileWriteBegin(s, kind);
@@ -60,11 +55,11 @@ int writeFile(const char* name, PK_ID id, uint16_t kind) {
     if (ok) {
         ok = writeObjects(id, kind);
         // The end-of-file marker makes the file whole: without it the write failed.
-        if (ok && !YBileWriteFileEnd()) ok = internalError(__LINE__, 1);
-        if (!ok) internalError(__LINE__, 0);
+        if (ok && !YBileWriteFileEnd()) ok = Y_RAISE(YE_XXXX, 1);
+        if (!ok) Y_RAISE(YE_XXXX, 0);
     }
     YBileWriteEnd();
-    if (!YStreamClose(s) && ok) ok = internalError(__LINE__, 0);
+    if (!YStreamClose(s) && ok) ok = Y_RAISE(YE_XXXX, 0);
     return ok;
 }
 
@@ -72,11 +67,11 @@ int writeFile(const char* name, PK_ID id, uint16_t kind) {
 int place(PK_ID id, PK_ID owner) {
     const bool dialog = YClassDerives(YObjectClass(id), &YDialogClassRec);
     if (dialog || !owner) {
-        return YRootListModule(&YRoot, id, YPOS_APPEND) ? 1 : internalError(__LINE__, 1);
+        return YRootListModule(&YRoot, id, YPOS_APPEND) ? 1 : Y_RAISE(YE_XXXX, 1);
     }
     if (!YObjectIsLive(owner)) return YBileCorrupt(__LINE__);
     int position = YPOS_APPEND;
-    if (!YObjectAcceptChild(owner, id, &position, 0)) return internalError(__LINE__, 1);
+    if (!YObjectAcceptChild(owner, id, &position, 0)) return Y_RAISE(YE_XXXX, 1);
     if (auto* object = static_cast<YModuleObject*>(YObjectPeek(id))) object->module.parent = owner;
     return 1;
 }
@@ -93,7 +88,7 @@ PK_ID readTop(PK_ID owner) {
             YReport('E', "Failed to load '$C'", cls);
             return 0;
         }
-        if (!YBileLoadChildren(id)) return internalError(__LINE__, 0);
+        if (!YBileLoadChildren(id)) return Y_RAISE(YE_XXXX, 0);
         if (YBileKind() != 3) YObjectRebaseIfLoaded(id);
         if (!place(id, owner)) return 0;
         result = YBileKind() == 3 ? owner : id;
@@ -144,11 +139,11 @@ int YBileLoadChildren(PK_ID parent) {
         // Dialogs and modules begin a file's top level; only there can they be read.
         if (!cls || !cls->readfunc || (cls->flags & YCF_LABELS)) {
             YReport('E', "No loader for '$C'", cls);
-            return internalError(__LINE__, 1);
+            return Y_RAISE(YE_XXXX, 1);
         }
         if (!cls->readfunc(cls, parent)) {
             YReport('E', "Failed to load '$C'", cls);
-            return internalError(__LINE__, 1);
+            return Y_RAISE(YE_XXXX, 1);
         }
     }
     uint16_t type = 0;
@@ -163,7 +158,7 @@ int YBileSaveText(PK_ID id, const char* name, int flag) {
     if (name && name[0] == '=') return 0; // no external repository in this system
     YStream* s =
         name ? YFileOpenOut(name, static_cast<uint16_t>(YSM_TEXT), kBufferSize) : YLogStream;
-    if (!s) return internalError(__LINE__, 0);
+    if (!s) return Y_RAISE(YE_XXXX, 0);
     YObjectPrintScript(id, s, 0, flag ? unsigned{YPF_NOREPOSID} : 0u, 0);
     YStreamFlush(s, 0);
     const int ok = s->error == 0;

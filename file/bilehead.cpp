@@ -79,20 +79,20 @@ int YBileHeaderCheck(const YBileHeader& h) {
     const YBileHeader ours = YBileHeaderOf(h.kind, h.object);
     if (h.signature == YBILE_UNFINISHED) {
         YReport('E', "Binary file was not properly closed");
-        YErrorRaiseCode(YErrorCode(YE_DileBadSignat, YSEV_E), kModule, __LINE__, 0);
+        Y_RAISE(YE_DileBadSignat, 0);
         return 0;
     }
     if (h.signature != YBILE_SIGNATURE) {
         YReport('E', "Not a binary file (signature=%x)", unsigned{h.signature});
-        YErrorRaiseCode(YErrorCode(YE_DileBadSignat, YSEV_E), kModule, __LINE__, 0);
+        Y_RAISE(YE_DileBadSignat, 0);
         return 0;
     }
     if (h.major != ours.major || h.minor != ours.minor || !sameName(h.engine, ours.engine)) {
-        YErrorRaiseCode(YErrorCode(YE_DileWrongVers, YSEV_E), kModule, __LINE__, 0);
+        Y_RAISE(YE_DileWrongVers, 0);
         return 0;
     }
     if (!sameName(h.platform, ours.platform) || !sameName(h.build, ours.build)) {
-        YErrorRaiseCode(YErrorCode(YE_DileWrongSys, YSEV_E), kModule, __LINE__, 0);
+        Y_RAISE(YE_DileWrongSys, 0);
         return 0;
     }
     return 1;
@@ -101,7 +101,7 @@ int YBileHeaderCheck(const YBileHeader& h) {
 PK_ID YBileLoadBinary(YStream* s, PK_ID owner) {
     uint8_t raw[YBILE_HEADER_SIZE];
     if (!s || YStreamRead(s, raw, sizeof raw) != sizeof raw || !YBileReadBegin(s)) {
-        YErrorRaiseCode(YErrorCode(YE_DileLoadFailed, YSEV_E), kModule, __LINE__, 1);
+        Y_RAISE(YE_DileLoadFailed, 1);
         return 0;
     }
     const YBileHeader h = YBileHeaderDecode(raw);
@@ -110,7 +110,7 @@ PK_ID YBileLoadBinary(YStream* s, PK_ID owner) {
         return 0;
     }
     if (h.kind < 1 || h.kind > 3) {
-        YErrorRaiseCode(YErrorCode(YE_XBinaryReadFailed, YSEV_E), kModule, __LINE__, 0);
+        Y_RAISE(YE_XBinaryReadFailed, 0);
         YBileReadEnd();
         return 0;
     }

@@ -65,7 +65,7 @@ PK_ID YBileLoadStream(YStream* s, const char* name, unsigned mode, int kind, PK_
             result = YBileLoadBinary(s, owner);
             YTrace(YT_ME, "binary module %s loaded", name);
         }
-        if (!result) YErrorRaiseCode(YErrorCode(YE_DileLoadFailed, YSEV_E), kModule, __LINE__, 1);
+        if (!result) Y_RAISE(YE_DileLoadFailed, 1);
         break;
     default: YInternalError(kModule, __LINE__, "bad stream kind"); break;
     }
@@ -85,7 +85,7 @@ PK_ID YBileLoad(unsigned mode, const char* name, const char* path, PK_ID importe
         result = YBileLoadStream(s, name, mode, kind, importer, owner);
     }
     if (!result) {
-        YErrorRaiseCode(YErrorCode(YE_OpenDileFail, YSEV_E), kModule, __LINE__, 1);
+        Y_RAISE(YE_OpenDileFail, 1);
         return 0;
     }
     clearStarted(result);

@@ -44,7 +44,7 @@ bool readAhead() {
 // The payload of the record read ahead; null with the error raised.
 void* readPayload(uint32_t length) {
     if (length > YBILE_MAX_RECORD) {
-        YErrorRaiseCode(YErrorCode(YE_XBinaryReadFailed, YSEV_E), kModule, __LINE__, 1);
+        Y_RAISE(YE_XBinaryReadFailed, 1);
         return nullptr;
     }
     uint32_t room = length < kReadStep ? length : kReadStep;
@@ -61,7 +61,7 @@ void* readPayload(uint32_t length) {
         }
         size_t n = YStreamRead(state.in, static_cast<char*>(block) + got, room - got);
         if (n == 0) {
-            YErrorRaiseCode(YErrorCode(YE_XBinaryReadFailed, YSEV_E), kModule, __LINE__, 1);
+            Y_RAISE(YE_XBinaryReadFailed, 1);
             return YMemFree(block);
         }
         got += static_cast<uint32_t>(n);
@@ -119,7 +119,7 @@ int YBileWriteHeader(PK_ID object) {
     uint8_t raw[YBILE_HEADER_SIZE];
     YBileHeaderEncode(YBileHeaderOf(state.kind, object), raw);
     if (state.out && YStreamWrite(state.out, raw, sizeof raw) == sizeof raw) return 1;
-    YErrorRaiseCode(YERR_XXXX, kModule, __LINE__, 0);
+    Y_RAISE(YE_XXXX, 0);
     return 0;
 }
 
@@ -136,7 +136,7 @@ int YBileWriteRecord(uint16_t type, uint32_t value, const void* payload, uint32_
               (length == 0 || YStreamWrite(state.out, payload, length) == length);
     if (ok) return 1;
     YReport('E', "Write error on binary file");
-    YErrorRaiseCode(YERR_XXXX, kModule, __LINE__, 0);
+    Y_RAISE(YE_XXXX, 0);
     return 0;
 }
 
@@ -179,14 +179,14 @@ void* YBileRead(uint16_t* type, uint32_t* value, uint32_t* length, uint16_t expe
         return deliver(type, value, length, state.held);
     }
     if (!state.in) {
-        YErrorRaiseCode(YErrorCode(YE_XBinaryReadFailed, YSEV_E), kModule, __LINE__, 1);
+        Y_RAISE(YE_XBinaryReadFailed, 1);
         return readFails();
     }
     Held record{state.ahead.type, state.ahead.value, state.ahead.length, nullptr};
     record.data = readPayload(record.length);
     if (!record.data) return readFails();
     if (!readAhead()) {
-        YErrorRaiseCode(YErrorCode(YE_XBinaryReadFailed, YSEV_E), kModule, __LINE__, 1);
+        Y_RAISE(YE_XBinaryReadFailed, 1);
         YMemFree(record.data);
         return readFails();
     }

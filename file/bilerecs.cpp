@@ -18,7 +18,7 @@ constexpr const char* kReadModule = "object/oread";
 } // namespace
 
 int YBileCorrupt(unsigned line) {
-    YErrorRaiseCode(YErrorCode(YE_XBinaryReadFailed, YSEV_E), kReadModule, line, 1);
+    YErrorRaiseIndex(YE_XBinaryReadFailed, kReadModule, line, 1);
     return 0;
 }
 
@@ -51,7 +51,7 @@ int YBileWriteArray(uint16_t tag, uint32_t n, const void* data, uint32_t size, i
 void* YBileReadBlock(uint16_t tag, uint32_t* value, uint32_t* length) {
     uint16_t type = 0;
     void* block = YBileRead(&type, value, length, tag);
-    if (!block) YErrorRaiseCode(YErrorCode(YE_XBinaryReadFailed, YSEV_E), kReadModule, __LINE__, 1);
+    if (!block) YErrorRaiseIndex(YE_XBinaryReadFailed, kReadModule, __LINE__, 1);
     return block;
 }
 

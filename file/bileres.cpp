@@ -150,7 +150,7 @@ uint32_t YBileVaresrcExtra(const void* object, uint8_t* image) {
 
 int YBileVaresrcWrite(void* object, PK_ID id, int pass) {
     if (pass == 0 && !writable(object)) {
-        YErrorRaiseCode(YERR_XXXX, kModule, __LINE__, 1);
+        Y_RAISE(YE_XXXX, 1);
         return 0;
     }
     return YVaresrcClassRec.parent->writefunc(object, id, pass);

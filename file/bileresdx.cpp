@@ -142,7 +142,7 @@ int YBileDataexchWrite(void* object, PK_ID id, int pass) {
     for (YVaresrcEntry* e = YVaresrcFirstEntry(object); pass == 0 && e;
          e = YVaresrcNextEntry(object, e))
         if (!listsSound(dx(e))) {
-            YErrorRaiseCode(YERR_XXXX, kModule, __LINE__, 1);
+            Y_RAISE(YE_XXXX, 1);
             return 0;
         }
     if (!YDataexchClassRec.parent->writefunc(object, id, pass)) return 0;

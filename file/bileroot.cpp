@@ -24,7 +24,7 @@ constexpr uint32_t kAtId = 16; // the object's own ID in the image
 
 int cannotSetSlot() {
     YReport('E', "Cannot set slot");
-    YErrorRaiseCode(YErrorCode(YE_SlotFull, YSEV_E), kModule, __LINE__, 1);
+    Y_RAISE(YE_SlotFull, 1);
     return 0;
 }
 
@@ -65,7 +65,7 @@ int YBileThingWrite(void* object, PK_ID id, int pass) {
     const uint32_t base = YBileImageSize(cls);
     if (!cls->code || YObjectSize(id) == 0) YInternalError(kModule, __LINE__, nullptr);
     if (!YBileDescribed(cls) || YObjectSize(id) != cls->instanceSize) {
-        YErrorRaiseCode(YERR_XXXX, kModule, __LINE__, 1);
+        Y_RAISE(YE_XXXX, 1);
         return 0;
     }
     if (YBileKind() != 3) YObjectDropForeignRefs(id);
@@ -116,7 +116,7 @@ PK_ID YBileThingRead(YClassRecord* cls, PK_ID parent) {
     YHeader(object)->wsi = YMemCalloc(cls->wsiSize);
     if (!YHeader(object)->wsi) {
         YReport('E', "Cannot alloc wsi structure");
-        YErrorRaiseCode(YERR_AllocFail, kModule, __LINE__, 0);
+        Y_RAISE_CODE(YERR_AllocFail, 0);
         return cannotSetSlot();
     }
     if (!create(id, object)) return cannotSetSlot();

@@ -167,7 +167,7 @@ int YFileOpenLog(const char* name, uint16_t mode) {
 
 YStream* YFileOpenErrWin(const char* name, uint16_t mode) {
     if (!name || !*name) {
-        YErrorRaiseCode(YERR_XXXX, kModule, __LINE__, 0);
+        Y_RAISE(YE_XXXX, 0);
         return nullptr;
     }
     YStream* s =

@@ -61,6 +61,21 @@ void YErrorRaise(YErrorRecord* record, int add);
 void YErrorRaiseCode(PK_ErrorCode code, const char* module, unsigned line, int add);
 void YErrorRaiseArgs(PK_ErrorCode code, const char* module, unsigned line, int add,
                      std::initializer_list<YValue> args);
+
+// Raises error `index` of the engine's own system with severity E; answers 0, so that a failing
+// path can return it.
+inline int YErrorRaiseIndex(YErrorIndex index, const char* module, unsigned line, int add) {
+    YErrorRaiseCode(YErrorCode(index, YSEV_E), module, line, add);
+    return 0;
+}
+int YErrorRaiseIndex(unsigned, const char*, unsigned, int) = delete; // an index, not a code
+// Raises a whole code (any severity or system); answers 0.
+inline int YErrorRaiseWhole(PK_ErrorCode code, const char* module, unsigned line, int add) {
+    YErrorRaiseCode(code, module, line, add);
+    return 0;
+}
+int YErrorRaiseWhole(YErrorIndex, const char*, unsigned, int) = delete; // a code, not an index
+
 void YErrorStackClear();
 int YErrorStackCodes(PK_ErrorCode* codes, int n);
 int YErrorStackCount(const YErrorRecord** first = nullptr);
@@ -91,3 +106,10 @@ int YExceptionHandlerCtl(PK_ExceptionFunc function, int operation);
     do {                                                                                           \
         if (!(cond)) YInternalError(module, __LINE__, nullptr);                                    \
     } while (0)
+
+// Raises an engine error tagged with the raising file's `kModule` and the source line, and
+// answers 0: `return Y_RAISE(YE_BadValue, 0);`. Y_RAISE takes an error index (severity E);
+// Y_RAISE_CODE a whole code (another severity or system). `add` 0 empties the error stack
+// first, 1 stacks the error on top.
+#define Y_RAISE(index, add) YErrorRaiseIndex(index, kModule, __LINE__, add)
+#define Y_RAISE_CODE(code, add) YErrorRaiseWhole(code, kModule, __LINE__, add)

@@ -31,9 +31,6 @@ void markFailed(YStream* s) {
     s->error = static_cast<uint16_t>(YERR_XXXX);
 }
 
-void raiseFile(unsigned line) {
-    YErrorRaiseCode(YERR_XXXX, kModule, line, 0);
-}
 // The C library's error, raised after emptying the stack.
 void raiseSystem(int error, unsigned line) {
     YErrorRaiseCode(YErrorCode(static_cast<unsigned>(error), YSEV_E, YSYS_UNIX), kModule, line, 0);
@@ -210,7 +207,7 @@ YStream* newFileStream(int fd, const char* path, uint16_t mode, size_t bufferSiz
     YFileSplitName(path, &s->dirPart, &s->filePart);
     if (!s->buf || !s->dirPart || !s->filePart) {
         releaseFile(s, false);
-        raiseFile(__LINE__);
+        Y_RAISE(YE_XXXX, 0);
         return nullptr;
     }
     s->size = bufferSize;
@@ -228,8 +225,8 @@ bool copyPath(char (&out)[kMaxPath], const char* path) {
 // The C library's error, FileOperFail and CannotOpen, for a file whose head cannot be read.
 void raiseHeadFailure(int error) {
     raiseSystem(error, __LINE__);
-    YErrorRaiseCode(kFileOperFail, kModule, __LINE__, 1);
-    YErrorRaiseCode(kCannotOpen, kModule, __LINE__, 1);
+    Y_RAISE_CODE(kFileOperFail, 1);
+    Y_RAISE_CODE(kCannotOpen, 1);
 }
 
 // Reads the first two bytes of a file opened in binary mode: kind 2 for a dialog file,
@@ -269,7 +266,7 @@ YStream* YFileOpenOutFd(int fd, const char* path, uint16_t mode, size_t bufferSi
     unsigned kind = mode & YSM_KINDMASK;
     if (fd < 0 || !validKind(kind)) {
         if (fd >= 0) YSysClose(fd);
-        raiseFile(__LINE__);
+        Y_RAISE(YE_XXXX, 0);
         return nullptr;
     }
     YStream* s = newFileStream(fd, path, mode, bufferSize ? bufferSize : kDefaultOutBuffer);
@@ -295,14 +292,14 @@ YStream* YFileOpenOut(const char* spec, uint16_t mode, size_t bufferSize) {
     unsigned kind = mode & YSM_KINDMASK;
     char path[kMaxPath];
     if (!validKind(kind) || !copyPath(path, YFileFind(spec, 1, nullptr))) {
-        raiseFile(__LINE__);
+        Y_RAISE(YE_XXXX, 0);
         return nullptr;
     }
     int fd = YSysOpen(path, YSYS_WRITE | YSYS_CREATE | YSYS_TRUNC, 0666, kind == YSM_TEXT);
     if (fd < 0) {
         int error = errno;
         YReport('E', "Could not create %s: ($F)", path, error);
-        raiseFile(__LINE__);
+        Y_RAISE(YE_XXXX, 0);
         errno = error; // for the caller's own message
         return nullptr;
     }
@@ -314,7 +311,7 @@ YStream* YFileOpenIn(const char* spec, uint16_t mode, int* kindFound, const char
     unsigned kind = mode & YSM_KINDMASK;
     bool detect = kind == 3 && (mode & kDetectBits);
     if (!detect && !validKind(kind)) {
-        raiseFile(__LINE__);
+        Y_RAISE(YE_XXXX, 0);
         return nullptr;
     }
     char path[kMaxPath];
@@ -322,10 +319,10 @@ YStream* YFileOpenIn(const char* spec, uint16_t mode, int* kindFound, const char
     int fd = named ? YSysOpen(path, YSYS_READ, 0, !detect && kind == YSM_TEXT) : -1;
     if (fd < 0) {
         if (!detect) {
-            raiseFile(__LINE__);
+            Y_RAISE(YE_XXXX, 0);
         } else {
             raiseSystem(named ? errno : ENOENT, __LINE__);
-            YErrorRaiseCode(kCannotOpen, kModule, __LINE__, 1);
+            Y_RAISE_CODE(kCannotOpen, 1);
         }
         return nullptr;
     }

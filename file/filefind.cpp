@@ -85,7 +85,7 @@ bool searchList(std::string_view name, std::string_view rest, int needNotExist,
     }
     std::string_view first(value ? value : "");
     if (needNotExist && fromVar && nextJoin(&first, rest)) return true;
-    YErrorRaiseCode(YERR_XXXX, kModule, __LINE__, 1);
+    Y_RAISE(YE_XXXX, 1);
     return false;
 }
 

@@ -137,7 +137,7 @@ void YOptReadConfigFile(YOptArgs* args) {
     if (!name) return;
     YStream* stream = YFileOpenIn(name, YSM_TEXT, nullptr, nullptr);
     if (!stream) {
-        YErrorRaiseCode(YErrorCode(YE_OpenCileFailed, YSEV_E), kModule, __LINE__, 1);
+        Y_RAISE(YE_OpenCileFailed, 1);
         return;
     }
     YOptInsertWords(args, stream);

@@ -159,7 +159,7 @@ int depth = 0;          // parses running
 PK_ID failedResult = 0; // what a failed file parse created, for its caller
 
 void raiseParseError(unsigned line) {
-    YErrorRaiseCode(YErrorCode(YE_ParseError, YSEV_E), kParseModule, line, 1);
+    YErrorRaiseIndex(YE_ParseError, kParseModule, line, 1);
 }
 
 // Interface files are read by the interface-file reader, which is not part of this system

@@ -14,7 +14,7 @@
 
 namespace {
 void raiseCannotOpen(unsigned line) {
-    YErrorRaiseCode(YErrorCode(YE_CannotOpen, YSEV_E), kParseModule, line, 1);
+    YErrorRaiseIndex(YE_CannotOpen, kParseModule, line, 1);
 }
 
 // The header's object: the first header of a file makes a new module (object 1), to which

@@ -76,7 +76,7 @@ int YParsePictureSize(YParseContext* ctx, int kind, int32_t width, int32_t heigh
     ctx->hotX = ctx->hotY = ctx->hotSet = 0;
     size_t bytes = rowBytes(ctx) * static_cast<size_t>(ctx->pictureHeight);
     if (bytes > kPictureBytesMax) { // no entry could hold it
-        YErrorRaiseCode(YErrorCode(YE_RangeErr, YSEV_E), "file/parser", __LINE__, 0);
+        YErrorRaiseIndex(YE_RangeErr, "file/parser", __LINE__, 0);
         YScanReport(ctx->scanner, 1, k.prepare);
         return 0;
     }

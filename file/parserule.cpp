@@ -21,25 +21,20 @@ YParseRuleState& state() {
     return YParseRuleCtx;
 }
 
-// The rule record of a live rule, or null; unlocked by the caller with unlockRule.
-YRuleObject* lockRule(PK_ID rule) {
-    void* object = rule ? YObjectTryLock(rule) : nullptr;
-    YRuleObject* r = YRuleOf(object);
-    if (object && !r) YObjectUnlock(rule, object);
-    return r;
-}
-void unlockRule(PK_ID rule, YRuleObject* r) {
-    if (r) YObjectUnlock(rule, r);
+// A live rule locked for the holder's scope; empty for 0, a dead ID or another object.
+YObjectLockGuard lockRule(PK_ID rule) {
+    YObjectLockGuard held = YObjectLockGuard::tryLock(rule);
+    if (!YRuleOf(held.object())) held.unlock();
+    return held;
 }
 
 // The declaration record of a rule's parameter with that label; false when there is none.
 bool findParam(PK_ID module, PK_ID rule, PK_ID label, YRuleDecl* decl) {
     int at = YRuleFindVar(rule, module, label);
-    YRuleObject* r = at ? lockRule(rule) : nullptr;
-    bool found =
-        r && YRuleDeclAt(&r->rule.tree, static_cast<uint16_t>(at), decl) && decl->kind == YN_PARAM;
-    unlockRule(rule, r);
-    return found;
+    YObjectLockGuard held = at ? lockRule(rule) : YObjectLockGuard();
+    auto* r = held.as<YRuleObject>();
+    return r && YRuleDeclAt(&r->rule.tree, static_cast<uint16_t>(at), decl) &&
+           decl->kind == YN_PARAM;
 }
 
 // The named rule of an object with the label of a name, or 0.
@@ -60,17 +55,15 @@ bool named(PK_ID object) {
 }
 
 bool hasBody(PK_ID rule) {
-    YRuleObject* r = lockRule(rule);
-    bool body = r && (r->rule.tree.body || r->rule.tree.pre);
-    unlockRule(rule, r);
-    return body;
+    YObjectLockGuard held = lockRule(rule);
+    auto* r = held.as<YRuleObject>();
+    return r && (r->rule.tree.body || r->rule.tree.pre);
 }
 
 PK_Type typeOf(PK_ID rule) {
-    YRuleObject* r = lockRule(rule);
-    PK_Type type = r ? r->rule.type : PK_Type{DT_void};
-    unlockRule(rule, r);
-    return type;
+    YObjectLockGuard held = lockRule(rule);
+    auto* r = held.as<YRuleObject>();
+    return r ? r->rule.type : PK_Type{DT_void};
 }
 } // namespace
 
@@ -79,7 +72,8 @@ PK_Type typeOf(PK_ID rule) {
 void YParseRuleAbort(YParseContext*) {
     YParseRuleState& s = state();
     PK_ID rule = s.rule;
-    if (YRuleObject* r = lockRule(rule)) {
+    if (YObjectLockGuard held = lockRule(rule)) {
+        auto* r = held.as<YRuleObject>();
         // Nodes that no root reaches yet: their references are the parser's to drop.
         for (size_t k = 0; k < s.heldCount; ++k) {
             uint8_t* node = r->rule.tree.bytes + s.held[k];
@@ -88,7 +82,7 @@ void YParseRuleAbort(YParseContext*) {
             std::memset(node + 2, 0, 4);
             if (id) YObjectUnref(id, rule);
         }
-        unlockRule(rule, r);
+        held.unlock();
         if (!s.method && !s.given) YObjectDelete(rule, 0, 1, 0, 1);
     }
     YRuleEventsFree(&s.events);

@@ -159,7 +159,7 @@ int boxClose(YStream* s) {
 YStream* YStreamNew() {
     auto* s = static_cast<YStream*>(YMemAlloc(sizeof(YStream)));
     if (!s) {
-        YErrorRaiseCode(YERR_XXXX, kModule, __LINE__, 0);
+        Y_RAISE(YE_XXXX, 0);
         return nullptr;
     }
     new (s) YStream{};

@@ -85,7 +85,7 @@ int toString(const YValue& v, YValue* out) {
     }
     if (YValueNamedKind(v.type)) {
         if (const char* name = valueName(v)) return setText(out, name, 1);
-        YErrorRaiseCode(YErrorCode(YE_IndexRange, YSEV_E), kModule, __LINE__, 0);
+        Y_RAISE(YE_IndexRange, 0);
         return 0;
     }
     if (v.type < DT_instance) return setText(out, "", 1);

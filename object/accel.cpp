@@ -32,15 +32,15 @@ int encode(const YAccelDesc* desc, YVaresrcEntry* e) {
     case YACCEL_MNEMONIC: break;
     case YACCEL_CHAR: size += 1; break;
     case YACCEL_KEY:
-        if (!validKey(desc->key)) return fail(kModule, YE_BadValue, __LINE__);
+        if (!validKey(desc->key)) return Y_RAISE(YE_BadValue, 0);
         size += 1;
         break;
     case YACCEL_STRING:
         length = strnlen(desc->name ? desc->name : "", YACCEL_NAME_MAX + 1);
-        if (length > YACCEL_NAME_MAX) return fail(kModule, YE_BadValue, __LINE__);
+        if (length > YACCEL_NAME_MAX) return Y_RAISE(YE_BadValue, 0);
         size += static_cast<unsigned>(length) + 1;
         break;
-    default: return fail(kModule, YE_BadValue, __LINE__);
+    default: return Y_RAISE(YE_BadValue, 0);
     }
     YEntryPut16(e, 0, size);
     YEntryPut16(e, 2, 0);

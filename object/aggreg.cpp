@@ -33,11 +33,6 @@ int passOn(YMessage* msg) {
     return YAggregClassRec.parent->classfunc(msg);
 }
 
-int fail(unsigned index, unsigned line) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, 0);
-    return 0;
-}
-
 bool sameModule(PK_ID a, PK_ID b) {
     return YIdModuleBits(a) == YIdModuleBits(b);
 }
@@ -78,21 +73,21 @@ int getChild(YMessage* msg) {
         msg->value = YValueInt(kids.count);
         return 1;
     case YA_child:
-        if (index.type != DT_integer) return fail(YE_IndexType, __LINE__);
-        if (!kids.count) return fail(YE_NoChild, __LINE__);
-        if (index.v.i < 1 || index.v.i > kids.count) return fail(YE_IndexRange, __LINE__);
+        if (index.type != DT_integer) return Y_RAISE(YE_IndexType, 0);
+        if (!kids.count) return Y_RAISE(YE_NoChild, 0);
+        if (index.v.i < 1 || index.v.i > kids.count) return Y_RAISE(YE_IndexRange, 0);
         return answerChild(msg, kids, index.v.i - 1);
     case YA_firstchild:
     case YA_lastchild:
-        if (index.type != DT_void) return fail(YE_IndexType, __LINE__);
-        if (!kids.count) return fail(YE_NoChild, __LINE__);
+        if (index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
+        if (!kids.count) return Y_RAISE(YE_NoChild, 0);
         return answerChild(msg, kids, msg->attribute == YA_firstchild ? 0 : kids.count - 1);
     case YA_childcount:
-        if (index.type != DT_void) return fail(YE_IndexType, __LINE__);
+        if (index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
         msg->value = YValueInt(kids.count);
         return 1;
     case YA_activeobject: {
-        if (index.type != DT_void) return fail(YE_IndexRange, __LINE__);
+        if (index.type != DT_void) return Y_RAISE(YE_IndexRange, 0);
         PK_ID active = 0;
         for (uint16_t k = 0; k < kids.count && !active; ++k)
             if (YObjectQuery(kids.data[k], YA_activeobject, 0)) active = kids.data[k];

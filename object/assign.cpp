@@ -25,10 +25,6 @@ int checkNothing(void*) {
     return 1;
 }
 
-void raise(unsigned index, unsigned line) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, 0);
-}
-
 // Datatypes whose payload is a plain 32-bit word.
 bool isWordType(PK_Type type) {
     return type == DT_scope || type == DT_integer || YValueNamedKind(type);
@@ -73,7 +69,7 @@ int assignString(PK_ID owner, PK_Type* type, YPayload* payload, YValue* value) {
 int assignReference(PK_ID owner, PK_Type* type, YPayload* payload, YValue* value) {
     PK_ID id = value->v.id;
     if (id && !YObjectIsLive(id)) {
-        raise(YE_InvObjID, __LINE__);
+        Y_RAISE(YE_InvObjID, 0);
         return 0;
     }
     if (*type == value->type && payload->id == id) return 1;
@@ -127,7 +123,7 @@ int YValueAssign(PK_ID owner, PK_Type* type, YPayload* payload, YValue* value, P
     if (YTypeIsObject(vt)) return assignReference(owner, type, payload, value);
     if (vt == DT_pending || vt == DT_deferred)
         return assignHandle(owner, type, payload, value, source);
-    raise(YE_BadType, __LINE__);
+    Y_RAISE(YE_BadType, 0);
     return 0;
 }
 

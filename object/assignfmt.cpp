@@ -23,7 +23,7 @@ int storeFormat(PK_ID* slot, PK_ID id, PK_ID owner, uint32_t flags,
     PK_ID old = *slot;
     if (id == old) return 1;
     if (id && !YObjectIsLive(id)) {
-        raise(YE_InvObjID, __LINE__);
+        Y_RAISE(YE_InvObjID, 0);
         return 0;
     }
     if (old && callback) callback(owner, old, id);
@@ -60,7 +60,7 @@ int setUnnamed(PK_ID* slot, const YValue* value, PK_ID owner, uint32_t flags,
                YAssignFormatCallback callback) {
     PK_ID old = *slot;
     if (old && YObjectQuery(old, YA_parent, 0)) {
-        raise(YE_SetNotAllowed, __LINE__);
+        Y_RAISE(YE_SetNotAllowed, 0);
         return 0;
     }
     Variant v = combine(value, old, flags);
@@ -91,7 +91,7 @@ int YAssignFormat(PK_ID* slot, const YValue* value, PK_ID owner, uint32_t flags,
     }
     bool function = flags & YAF_FUNCTION;
     if (!function && v.type == DT_text && v.v.id && !isClassOrLink(v.v.id, &YTextClassRec)) {
-        raise(YE_NotClassText, __LINE__);
+        Y_RAISE(YE_NotClassText, 0);
         return 0;
     }
     if (!function && (v.type == DT_string || v.type == DT_text))
@@ -100,6 +100,6 @@ int YAssignFormat(PK_ID* slot, const YValue* value, PK_ID owner, uint32_t flags,
         return storeFormat(slot, v.v.id, owner, flags, callback);
     if (function && (v.type == DT_instance || v.type == kFunction || v.type == kLink))
         return setUnnamed(slot, &v, owner, flags, callback);
-    raise(YE_TypeClash, __LINE__);
+    Y_RAISE(YE_TypeClash, 0);
     return 0;
 }

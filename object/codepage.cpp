@@ -127,14 +127,10 @@ int tableByte(const YCodePageTable* table, unsigned char c) {
     return entry.value;
 }
 
-void raiseUnsupported(unsigned line) {
-    YErrorRaiseCode(YErrorCode(YE_UnsupCodePage, YSEV_E), kModule, line, 0);
-}
-
 // Code pages are bytes: a number outside does not convert.
 bool pageNumbers(int from, int to) {
     if (from >= 0 && from <= 0xFF && to >= 0 && to <= 0xFF) return true;
-    raiseUnsupported(__LINE__);
+    Y_RAISE(YE_UnsupCodePage, 0);
     return false;
 }
 
@@ -155,7 +151,7 @@ int YCodePageConvert(YCodePageJob* job) {
     bool out = job->from == 0;
     int page = out ? job->to : job->from;
     if ((job->from == 0) == (job->to == 0) || !converts(page)) {
-        raiseUnsupported(__LINE__);
+        Y_RAISE(YE_UnsupCodePage, 0);
         return 0;
     }
     const auto* source = reinterpret_cast<const unsigned char*>(job->source ? job->source : "");
@@ -241,7 +237,7 @@ int YCodePageActive() {
 
 int YCodePageSetActive(int page) {
     if (page != 0 && !converts(page)) {
-        raiseUnsupported(__LINE__);
+        Y_RAISE(YE_UnsupCodePage, 0);
         return 0;
     }
     activePage = page;

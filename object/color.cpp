@@ -23,12 +23,12 @@ int YColorEncode(const YColorDesc* desc, YVaresrcEntry* entry) {
         if (desc->kind == YCOLOR_NAME) {
             const char* name = desc->name ? desc->name : "";
             nameLength = strnlen(name, YCOLOR_NAME_MAX + 1);
-            if (nameLength > YCOLOR_NAME_MAX) return fail(kModule, YE_BadValue, __LINE__);
+            if (nameLength > YCOLOR_NAME_MAX) return Y_RAISE(YE_BadValue, 0);
             size += static_cast<unsigned>(nameLength) + 1;
         } else if (desc->kind == YCOLOR_RGB || desc->kind == YCOLOR_HLS) {
             size += 3;
         } else {
-            return fail(kModule, YE_BadValue, __LINE__);
+            return Y_RAISE(YE_BadValue, 0);
         }
     }
     YEntryPut16(entry, 0, size);

@@ -24,7 +24,7 @@ void nothingFlag(PK_ID, int) {}
 // The class of a model: a link model stands for its target (its import connected first).
 YClassRecord* modelClass(YCreateArgs* args) {
     if (!args->model) {
-        YErrorRaiseCode(YErrorCode(YE_CreateFailed, YSEV_E), kModule, __LINE__, 1);
+        Y_RAISE(YE_CreateFailed, 1);
         return nullptr;
     }
     if (YObjectClassRaw(args->model) == &YLinkClassRec) {
@@ -32,14 +32,14 @@ YClassRecord* modelClass(YCreateArgs* args) {
         if (!target && YImportConnect(args->model))
             target = static_cast<PK_ID>(YObjectQuery(args->model, YA_link, 0));
         if (!target) {
-            raise(YE_ModNotLoaded, __LINE__);
+            Y_RAISE(YE_ModNotLoaded, 0);
             return nullptr;
         }
         args->model = target;
     }
     intptr_t scope = YObjectQuery(args->model, YA_scope, 0);
     if (scope != 1 && scope != 2) {
-        raise(YE_InvObjID, __LINE__);
+        Y_RAISE(YE_InvObjID, 0);
         return nullptr;
     }
     return YObjectClass(args->model);
@@ -50,7 +50,7 @@ bool decideScope(YCreateArgs* args, PK_ID* test) {
     if (args->parent) {
         auto scope = static_cast<int32_t>(YObjectQuery(args->parent, YA_ChildScope, args->scope));
         if (scope == 0) {
-            raise(YE_InvObjID, __LINE__);
+            Y_RAISE(YE_InvObjID, 0);
             return false;
         }
         args->scope = scope;
@@ -153,7 +153,7 @@ PK_ID YObjectCreate(YCreateArgs* args) {
     PK_ID test = 0;
     if (!decideScope(args, &test)) return 0;
     if (args->model && !(args->flags & YCREATE_REPLICA) && !topLevel(test)) {
-        raise(YE_InvObjID, __LINE__);
+        Y_RAISE(YE_InvObjID, 0);
         return 0;
     }
     if (args->scope == 1) return defaultObject(args, cls, test);
@@ -167,13 +167,13 @@ PK_ID YObjectCreate(YCreateArgs* args) {
     args->scope = static_cast<int32_t>(cls->queryfunc(object, YA_scope, 0));
     int accepted = 1;
     if (args->model) {
-        Held held(id, object);
+        YObjectLockGuard held(id, object);
         YMessage msg = message(YM_SETVAL, held);
         msg.attribute = YA_HierModel;
         msg.value = YValueId(args->model);
         msg.replicated = args->flags & YCREATE_REPLICA;
         accepted = send(msg);
-        held.release();
+        held.unlock();
     } else {
         if (cls->flags & YCF_INSTANCES) YUserAttrInitOrder(id);
         YObjectUnlock(id, object);
@@ -189,7 +189,7 @@ PK_ID YObjectCreate(YCreateArgs* args) {
 }
 
 uint32_t YObjectReleaseRefs(PK_ID id, int flag) {
-    Held held = Held::lock(id);
+    YObjectLockGuard held(id);
     YMessage msg = message(YM_RELEASEREFS, held);
     msg.mode = static_cast<uint32_t>(flag);
     send(msg);
@@ -199,7 +199,7 @@ uint32_t YObjectReleaseRefs(PK_ID id, int flag) {
 }
 
 uint32_t YObjectReleaseData(PK_ID id) {
-    Held held = Held::lock(id);
+    YObjectLockGuard held(id);
     YMessage msg = message(YM_RELEASEDATA, held);
     send(msg);
     return msg.resultWord + static_cast<uint32_t>(YObjectRefCount(id));
@@ -232,9 +232,9 @@ int YObjectDelete(PK_ID id, int ask, int force, int checkExport, int unlinkRefs)
         YReport('E', "cannot destroy object '$I'%s", id, force ? "" : " without force destroy");
         return 0;
     }
-    Held held = Held::lock(id);
+    YObjectLockGuard held(id);
     if (checkExport &&
-        ((YHeader(held.object())->flags & YOH_EXPORTED) || held.cls() == &YLinkClassRec)) {
+        ((YHeader(held.object())->flags & YOH_EXPORTED) || classOf(held) == &YLinkClassRec)) {
         YReport('E', "cannot destroy exported object '$I' ", id);
         return 0;
     }
@@ -244,7 +244,7 @@ int YObjectDelete(PK_ID id, int ask, int force, int checkExport, int unlinkRefs)
     YWsiFlush();
     remaining += static_cast<int32_t>(YObjectReleaseData(id));
     if (unlinkRefs) unlink(id, &remaining);
-    held.release();
+    held.unlock();
     YEvQueuePurge(id);
     return 1;
 }
@@ -286,9 +286,9 @@ int YObjectReleaseDataList(const YIdVector* vector, PK_ID parent) {
 
 int YObjectQueryBox(PK_ID id, PK_ID window) {
     constexpr int kNotShown = 30;
-    Held held = Held::tryLock(id);
-    if (!held || !(held.cls()->flags & YCF_QUERYBOX)) return kNotShown;
-    if (held.cls()->queryfunc(held.object(), YA_scope, 0) != 3) return kNotShown;
+    YObjectLockGuard held = YObjectLockGuard::tryLock(id);
+    if (!held || !(classOf(held)->flags & YCF_QUERYBOX)) return kNotShown;
+    if (classOf(held)->queryfunc(held.object(), YA_scope, 0) != 3) return kNotShown;
     if (window && YObjectClassRaw(window) != &YWindowClassRec) return kNotShown;
     YWsiFlush();
     return YiQueryBox(held.object(), window);

@@ -25,7 +25,7 @@ YVaresrcEntry* build(const YCursorDesc* desc, const uint8_t* mask, const uint8_t
     size_t length = 0;
     if (desc->kind == YCURSOR_BITMAP) {
         if (!mask || !image) {
-            fail(kModule, YE_BadValue, __LINE__);
+            Y_RAISE(YE_BadValue, 0);
             return nullptr;
         }
         plane = planeBytes(desc->width, desc->height);
@@ -36,7 +36,7 @@ YVaresrcEntry* build(const YCursorDesc* desc, const uint8_t* mask, const uint8_t
         size = YCURSOR_OFF_NAME + static_cast<unsigned>(length) + 1;
     }
     if (!size || length > YCURSOR_NAME_MAX) {
-        fail(kModule, YE_BadValue, __LINE__);
+        Y_RAISE(YE_BadValue, 0);
         return nullptr;
     }
     auto* e = static_cast<YVaresrcEntry*>(YMemCalloc(size));

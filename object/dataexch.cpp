@@ -96,15 +96,15 @@ int append(PK_ID owner, YDataexchEntry* d, PK_Attribute attr, const YValue* valu
         d->actions[d->actionCount++] = value->v.u;
         return 1;
     }
-    YErrorRaiseCode(YERR_XXXX, kModule, __LINE__, 1);
+    Y_RAISE(YE_XXXX, 1);
     return -1;
 }
 
 int addValue(PK_ID id, YClassRecord* cls, unsigned variant, PK_Attribute attr,
              const YValue* value) {
-    Locked held(id, nullptr, cls, kModule, __LINE__);
+    ClassRecord held(id, nullptr, cls, kModule, __LINE__);
     if (!held.object()) return 0;
-    if (variant >= YVARIANT_NONE) return fail(kModule, YE_IndexRange, __LINE__);
+    if (variant >= YVARIANT_NONE) return Y_RAISE(YE_IndexRange, 0);
     void* object = held.object();
     auto* e = const_cast<YVaresrcEntry*>(YVaresrcFindEntryIn(object, variant, YVARIANT_NONE));
     bool made = !e;

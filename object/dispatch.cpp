@@ -21,19 +21,19 @@ namespace {
 constexpr uint32_t kPropagateSet = 1; // kind of propagation for a value set on a model
 const YValue kVoid;
 
-bool cutPending(const Held& held, PK_Attribute attr) {
-    return (held.cls()->flags & YCF_OPERABLE) && (YWsiFlags(held.object()) & YWSI_CUTPENDING) &&
+bool cutPending(const YObjectLockGuard& held, PK_Attribute attr) {
+    return (classOf(held)->flags & YCF_OPERABLE) && (YWsiFlags(held.object()) & YWSI_CUTPENDING) &&
            attr != YA_cut_pending;
 }
 
-intptr_t query(const Held& held, PK_Attribute q, intptr_t arg = 0) {
-    return held.cls()->queryfunc(held.object(), q, arg);
+intptr_t query(const YObjectLockGuard& held, PK_Attribute q, intptr_t arg = 0) {
+    return classOf(held)->queryfunc(held.object(), q, arg);
 }
 
 // After a change of an instance-capable object: define a default object that is not yet
 // defined, and pass the change on to the instances of anything but an instance.
-void afterChange(const Held& held) {
-    if (!(held.cls()->flags & YCF_INSTANCES)) return;
+void afterChange(const YObjectLockGuard& held) {
+    if (!(classOf(held)->flags & YCF_INSTANCES)) return;
     intptr_t scope = query(held, YA_scope);
     if (scope == 1 && !(YInheritFlags(held.id()) & YIF_DEFINED)) YInheritDefine(held.id(), nullptr);
     if (scope != 3) YObjectPropagate(held.id(), kPropagateSet);
@@ -44,16 +44,12 @@ void fillIndex(YMessage& msg, const YValue* index) {
 }
 } // namespace
 
-void ydispatch::raise(PK_ErrorCode index, unsigned line) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, 0);
-}
-
 int YObjectSetValue(PK_ID id, PK_Attribute attr, const YQualifier* qualifier, const YValue* index,
                     YValue* value, uint32_t mode, uint32_t word, int notify) {
-    Held held = Held::tryLock(id);
+    YObjectLockGuard held = YObjectLockGuard::tryLock(id);
     if (!held) return 0;
     if (cutPending(held, attr)) {
-        raise(YE_CutPending, __LINE__);
+        Y_RAISE(YE_CutPending, 0);
         return 0;
     }
     YMessage msg = message(YM_SETVAL, held);
@@ -77,7 +73,7 @@ int YObjectSetValue(PK_ID id, PK_Attribute attr, const YQualifier* qualifier, co
 
 int YObjectGetValue(PK_ID id, PK_Attribute attr, const YQualifier* qualifier, const YValue* index,
                     YValue* value, uint32_t mode) {
-    Held held = Held::tryLock(id);
+    YObjectLockGuard held = YObjectLockGuard::tryLock(id);
     if (!held) {
         *value = kVoid;
         return 0;
@@ -85,7 +81,7 @@ int YObjectGetValue(PK_ID id, PK_Attribute attr, const YQualifier* qualifier, co
     if (!YAttrIsUser(attr)) {
         YWsiFlush();
         bool realized = YWsiFlags(held.object()) & YWSI_REALIZED;
-        if (realized && held.cls()->datatype == 33) {
+        if (realized && classOf(held)->datatype == 33) {
             int i = index && index->type == DT_integer ? index->v.i : 0;
             if (YiGetval(held.object(), attr, i, value)) return 1;
         }
@@ -102,10 +98,10 @@ int YObjectGetValue(PK_ID id, PK_Attribute attr, const YQualifier* qualifier, co
 
 int YObjectResetValue(PK_ID id, PK_Attribute attr, const YQualifier* qualifier, const YValue* index,
                       int* changed, uint32_t mode, int notify) {
-    Held held = Held::tryLock(id);
+    YObjectLockGuard held = YObjectLockGuard::tryLock(id);
     if (!held) return 0;
     if (cutPending(held, attr)) {
-        raise(YE_CutPending, __LINE__);
+        Y_RAISE(YE_CutPending, 0);
         return 0;
     }
     YMessage msg = message(YM_SETVOID, held);
@@ -114,18 +110,18 @@ int YObjectResetValue(PK_ID id, PK_Attribute attr, const YQualifier* qualifier, 
     if (qualifier) msg.qualifier = *qualifier;
     msg.mode = mode;
     msg.notify = static_cast<uint32_t>(notify);
-    Held model;
-    if (held.cls()->flags & YCF_INSTANCES) {
+    YObjectLockGuard model;
+    if (classOf(held)->flags & YCF_INSTANCES) {
         if (PK_ID modelId = static_cast<PK_ID>(query(held, YA_model))) {
-            model = Held::lock(modelId);
-            Y_ASSERT(model.cls() == held.cls(), kModule);
-            Y_ASSERT(YClassDerives(held.cls(), &YInheritClassRec), kModule);
+            model = YObjectLockGuard(modelId);
+            Y_ASSERT(classOf(model) == classOf(held), kModule);
+            Y_ASSERT(YClassDerives(classOf(held), &YInheritClassRec), kModule);
             msg.modelObject = model.object();
             msg.modelId = modelId;
         }
     }
     int result = send(msg);
-    model.release();
+    model.unlock();
     bool wasChanged = msg.value.flags & YV_CHANGED;
     if (changed) *changed = wasChanged;
     if (result && wasChanged) {
@@ -137,11 +133,11 @@ int YObjectResetValue(PK_ID id, PK_Attribute attr, const YQualifier* qualifier, 
 
 namespace {
 int rangeMessage(int16_t number, PK_ID id, PK_Attribute attr, const YValue* first,
-                 const YValue* second, uint32_t mode, YMessage* out, Held* holder) {
-    Held held = Held::tryLock(id);
+                 const YValue* second, uint32_t mode, YMessage* out, YObjectLockGuard* holder) {
+    YObjectLockGuard held = YObjectLockGuard::tryLock(id);
     if (!held) return -1;
     if ((number == YM_SETVECTOR || number == YM_SETCONTENT) && cutPending(held, attr)) {
-        raise(YE_CutPending, __LINE__);
+        Y_RAISE(YE_CutPending, 0);
         return -1;
     }
     *out = message(number, held);
@@ -154,9 +150,9 @@ int rangeMessage(int16_t number, PK_ID id, PK_Attribute attr, const YValue* firs
 }
 
 // A successful vector or content set defines default objects and propagates like a set.
-void afterRangeSet(const Held& held) {
-    if (!(held.cls()->flags & YCF_INSTANCES)) return;
-    Y_ASSERT(YClassDerives(held.cls(), &YInheritClassRec), kModule);
+void afterRangeSet(const YObjectLockGuard& held) {
+    if (!(classOf(held)->flags & YCF_INSTANCES)) return;
+    Y_ASSERT(YClassDerives(classOf(held), &YInheritClassRec), kModule);
     afterChange(held);
 }
 } // namespace
@@ -164,7 +160,7 @@ void afterRangeSet(const Held& held) {
 int YObjectSetVector(PK_ID id, PK_Attribute attr, const YValue* first, const YValue* second,
                      YValueList* list, uint32_t mode) {
     YMessage msg;
-    Held held;
+    YObjectLockGuard held;
     if (rangeMessage(YM_SETVECTOR, id, attr, first, second, mode, &msg, &held) < 0) return 0;
     msg.vector = list;
     int result = send(msg);
@@ -175,8 +171,11 @@ int YObjectSetVector(PK_ID id, PK_Attribute attr, const YValue* first, const YVa
 int YObjectGetVector(PK_ID id, PK_Attribute attr, const YValue* first, const YValue* second,
                      YValueList** list, uint32_t mode) {
     YMessage msg;
-    Held held;
-    if (rangeMessage(YM_GETVECTOR, id, attr, first, second, mode, &msg, &held) < 0) return 0;
+    YObjectLockGuard held;
+    if (rangeMessage(YM_GETVECTOR, id, attr, first, second, mode, &msg, &held) < 0) {
+        *list = nullptr; // a dead ID answers the empty list, as a get answers void
+        return 0;
+    }
     int result = send(msg);
     *list = msg.vector;
     return result;
@@ -185,7 +184,7 @@ int YObjectGetVector(PK_ID id, PK_Attribute attr, const YValue* first, const YVa
 int YObjectSetContent(PK_ID id, const YValue* first, const YValue* second, void* data, intptr_t arg,
                       uint32_t mode) {
     YMessage msg;
-    Held held;
+    YObjectLockGuard held;
     if (rangeMessage(YM_SETCONTENT, id, 0, first, second, mode, &msg, &held) < 0) return 0;
     msg.content = data;
     msg.contentArg = arg;
@@ -197,8 +196,11 @@ int YObjectSetContent(PK_ID id, const YValue* first, const YValue* second, void*
 int YObjectGetContent(PK_ID id, const YValue* first, const YValue* second, void** data,
                       intptr_t arg, uint32_t mode) {
     YMessage msg;
-    Held held;
-    if (rangeMessage(YM_GETCONTENT, id, 0, first, second, mode, &msg, &held) < 0) return 0;
+    YObjectLockGuard held;
+    if (rangeMessage(YM_GETCONTENT, id, 0, first, second, mode, &msg, &held) < 0) {
+        *data = nullptr; // a dead ID answers no content, as a get answers void
+        return 0;
+    }
     msg.contentArg = arg;
     int result = send(msg);
     *data = msg.content;
@@ -206,23 +208,23 @@ int YObjectGetContent(PK_ID id, const YValue* first, const YValue* second, void*
 }
 
 int YObjectCopyPart(PK_ID target, PK_ID source) {
-    Held held = Held::lock(target);
-    Y_ASSERT(YObjectClassRaw(source) == held.cls(), kModule);
+    YObjectLockGuard held(target);
+    Y_ASSERT(YObjectClassRaw(source) == classOf(held), kModule);
     YMessage msg = message(YM_COPY, held);
     msg.source = source;
     return send(msg);
 }
 
 int YObjectPropagate(PK_ID id, uint32_t state) {
-    Held held = Held::lock(id);
-    if (held.cls() == &YLinkClassRec) return 0;
-    Y_ASSERT(held.cls()->flags & YCF_INSTANCES, kModule);
+    YObjectLockGuard held(id);
+    if (classOf(held) == &YLinkClassRec) return 0;
+    Y_ASSERT(classOf(held)->flags & YCF_INSTANCES, kModule);
     YMessage msg = message(YM_PROPAGATE, held);
     msg.state = state;
-    Held model;
+    YObjectLockGuard model;
     if (PK_ID modelId = static_cast<PK_ID>(query(held, YA_model))) {
-        if (YObjectClassRaw(modelId) != held.cls()) return 0;
-        model = Held::lock(modelId);
+        if (YObjectClassRaw(modelId) != classOf(held)) return 0;
+        model = YObjectLockGuard(modelId);
         msg.modelObject = model.object();
         msg.modelId = modelId;
     }
@@ -233,7 +235,7 @@ int YObjectReplaceRef(PK_ID id, PK_ID oldId, PK_ID newId, int32_t* remaining, in
                       int all) {
     bool needed = all ? (*remaining > 0 && id != oldId) : (*remaining > 0 || newId != 0);
     if (!needed) return 0;
-    Held held = Held::lock(id);
+    YObjectLockGuard held(id);
     YMessage msg = message(YM_REMAP, held);
     msg.oldId = oldId;
     msg.newId = newId;
@@ -257,7 +259,7 @@ int YObjectReplaceRefTree(PK_ID id, PK_ID oldId, PK_ID newId, int32_t* remaining
 }
 
 int YObjectRefChanged(PK_ID id, PK_ID changed) {
-    Held held = Held::tryLock(id);
+    YObjectLockGuard held = YObjectLockGuard::tryLock(id);
     if (!held) return 0;
     YMessage msg = message(YM_REMAP, held);
     msg.oldId = msg.newId = changed;
@@ -266,8 +268,8 @@ int YObjectRefChanged(PK_ID id, PK_ID changed) {
 }
 
 int YObjectResourceNotify(PK_ID id, PK_Attribute attr) {
-    Held held = Held::lock(id);
-    YClassRecord* cls = held.cls();
+    YObjectLockGuard held(id);
+    YClassRecord* cls = classOf(held);
     bool any = (cls->flags & YCF_LABELS) || cls == &YDefmoduleClassRec;
     if (!any) {
         switch (attr) {

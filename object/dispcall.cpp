@@ -21,8 +21,8 @@ constexpr uint32_t kPasteEvent = 0x4000000;
 } // namespace
 
 intptr_t YObjectQuery(PK_ID id, PK_Attribute query, intptr_t arg) {
-    Held held = Held::lock(id);
-    return held.cls()->queryfunc(held.object(), query, arg);
+    YObjectLockGuard held(id);
+    return classOf(held)->queryfunc(held.object(), query, arg);
 }
 
 YPrintIdHook YObjectSetPrintHook(YPrintIdHook hook) {
@@ -32,15 +32,15 @@ YPrintIdHook YObjectSetPrintHook(YPrintIdHook hook) {
 }
 
 void YObjectPrintId(PK_ID id, unsigned flags, YStream* s) {
-    Held held = Held::tryLock(id);
+    YObjectLockGuard held = YObjectLockGuard::tryLock(id);
     if (!held) {
         YStreamPuts(s, "<Unknown ID>");
         return;
     }
     bool hooked = (flags & kPrintHookBits) && printHook;
     if (hooked) printHook(id, flags, s, 0);
-    held.cls()->printidfunc(held.object(), hooked ? flags & ~kPrintHookBits : flags, s,
-                            YCurrentRule());
+    classOf(held)->printidfunc(held.object(), hooked ? flags & ~kPrintHookBits : flags, s,
+                               YCurrentRule());
     if (hooked) printHook(id, flags, s, 1);
 }
 
@@ -50,8 +50,8 @@ int YObjectPrintScript(PK_ID id, YStream* s, PK_ID context, unsigned flags, PK_I
         if (full) YStreamPrintf(s, "<binary object $#2I>\n", id);
         return 1;
     }
-    Held held = Held::lock(id);
-    YClassRecord* cls = held.cls();
+    YObjectLockGuard held(id);
+    YClassRecord* cls = classOf(held);
     bool exported = YHeader(held.object())->flags & YOH_EXPORTED;
     if (!full && !exported && cls != &YModuleClassRec && cls != &YApplicationClassRec) return 1;
     flags = (flags & ~0x1Eu) | 1;
@@ -73,26 +73,26 @@ int YObjectPrintScript(PK_ID id, YStream* s, PK_ID context, unsigned flags, PK_I
 
 int YObjectAcceptChild(PK_ID parent, PK_ID child, int* position, intptr_t arg) {
     Y_ASSERT(position, kModule);
-    Held held = Held::lock(parent);
-    return held.cls()->acceptfunc(held.object(), child, position, arg);
+    YObjectLockGuard held(parent);
+    return classOf(held)->acceptfunc(held.object(), child, position, arg);
 }
 
 int YObjectSetParent(PK_ID id, PK_ID parent, int* position, intptr_t arg) {
     Y_ASSERT(position, kModule);
-    Held held = Held::lock(id);
-    return held.cls()->parentfunc(held.object(), parent, position, arg);
+    YObjectLockGuard held(id);
+    return classOf(held)->parentfunc(held.object(), parent, position, arg);
 }
 
 void* YObjectValueRef(PK_ID id) {
-    Held held = Held::lock(id);
-    return held.cls()->valuefunc(held.object());
+    YObjectLockGuard held(id);
+    return classOf(held)->valuefunc(held.object());
 }
 
 int YModuleBinWrite(PK_ID id, PK_ID module) {
     if (module != YIdModuleObject(id)) return 1;
-    Held held = Held::lock(id);
+    YObjectLockGuard held(id);
     for (int pass = 0; pass < 2; ++pass) {
-        if (!held.cls()->writefunc(held.object(), id, pass)) {
+        if (!classOf(held)->writefunc(held.object(), id, pass)) {
             YReport('E', "Failed to binwrite $T", held.object());
             return 0;
         }
@@ -103,7 +103,7 @@ int YModuleBinWrite(PK_ID id, PK_ID module) {
 PK_ID YObjectFindChild(PK_ID parent, PK_ID label, PK_ID module, int index, int exact,
                        YChildSearch* result, intptr_t arg, uint32_t flags) {
     if (!parent) {
-        raise(YE_InvObjID, __LINE__);
+        Y_RAISE(YE_InvObjID, 0);
         return 0;
     }
     YChildSearch search;

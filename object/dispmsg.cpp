@@ -36,8 +36,8 @@ PK_ID ruleLabel(PK_ID rule) {
 // one of those flags (0 when the class has none).
 int simple(PK_ID id, int16_t number, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0,
            uint32_t onlyFor = 0) {
-    Held held = Held::lock(id);
-    if (onlyFor && !(held.cls()->flags & onlyFor)) return 0;
+    YObjectLockGuard held(id);
+    if (onlyFor && !(classOf(held)->flags & onlyFor)) return 0;
     YMessage msg = message(number, held);
     msg.arg1 = a;
     msg.arg2 = b;
@@ -49,10 +49,10 @@ int simple(PK_ID id, int16_t number, intptr_t a = 0, intptr_t b = 0, intptr_t c 
 int YObjectCallMethod(PK_ID id, uint32_t method, int argc, YValue* args, YValue* result,
                       uint32_t mode) {
     PK_ID target = throughLink(id);
-    Held held = Held::tryLock(target);
+    YObjectLockGuard held = YObjectLockGuard::tryLock(target);
     if (!held) return 0;
-    if ((held.cls()->flags & YCF_OPERABLE) && (YWsiFlags(held.object()) & YWSI_CUTPENDING)) {
-        raise(YE_CutPending, __LINE__);
+    if ((classOf(held)->flags & YCF_OPERABLE) && (YWsiFlags(held.object()) & YWSI_CUTPENDING)) {
+        Y_RAISE(YE_CutPending, 0);
         return 0;
     }
     YMessage msg = message(YM_CALLMETHOD, held);
@@ -125,10 +125,10 @@ int YObjectRebindLinks(PK_ID id, intptr_t a, intptr_t b, intptr_t c) {
 // The handlers count the items they matched (result word) and the partner's own count of
 // items (arg3); the check passes when both agree.
 int YObjectCheckPartner(PK_ID id) {
-    Held held = Held::lock(id);
+    YObjectLockGuard held(id);
     PK_ID partner = YHeader(held.object())->partner;
     if (!partner) return 1;
-    Held other = Held::lock(partner);
+    YObjectLockGuard other(partner);
     YMessage msg = message(YM_CHECKPARTNER, held);
     msg.arg1 = YIdModuleObject(id);
     msg.arg2 = reinterpret_cast<intptr_t>(other.object());

@@ -100,7 +100,7 @@ int YFontEncode(const YFontDesc* desc, YVaresrcEntry* entry) {
     const char* name = desc->name ? desc->name : "";
     size_t length = strnlen(name, YFONT_NAME_MAX + 1);
     if (length > YFONT_NAME_MAX || (desc->kind != YFONT_FACE && desc->kind != YFONT_SIZED))
-        return fail(kModule, YE_BadValue, __LINE__);
+        return Y_RAISE(YE_BadValue, 0);
     YEntryPut16(entry, 0, YFONT_ENTRY_BASE + static_cast<unsigned>(length));
     YEntryPut16(entry, 2, 0);
     YEntryPut8(entry, YFONT_OFF_WFACTOR, desc->widthFactor);

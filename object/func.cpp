@@ -21,11 +21,6 @@ const char* const kKindNames[] = {
     "", "", "callback", "canvasfunc", "formatfunc", "contentfunc", "spinfunc"};
 const char* const kLanguages[] = {"", "default", "c", "pascal", "fortran", "cobol", "cobol cancel"};
 
-int fail(unsigned index, unsigned line) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, 0);
-    return 0;
-}
-
 YFuncPart* part(void* object) {
     return &static_cast<YFuncObject*>(object)->func;
 }
@@ -68,13 +63,13 @@ bool cobolSizes(void* object, YFuncPart* f) {
 }
 
 int storeKindOne(void* object, YFuncPart* f, const YFuncDecl* decl) {
-    if (decl->result == DT_anyvalue || decl->result == DT_index) return fail(YE_BadType, __LINE__);
-    if (decl->count > YFUNC_PARAMS) return fail(YE_ArgNumber, __LINE__);
+    if (decl->result == DT_anyvalue || decl->result == DT_index) return Y_RAISE(YE_BadType, 0);
+    if (decl->count > YFUNC_PARAMS) return Y_RAISE(YE_ArgNumber, 0);
     PK_ID id = YHeader(object)->id;
     for (unsigned k = 0; k < decl->count; ++k) {
         PK_ID record = decl->params[k].record;
         if (decl->params[k].datatype == kRecord && record && !YObjectIsLive(record))
-            return fail(YE_InvObjID, __LINE__);
+            return Y_RAISE(YE_InvObjID, 0);
     }
     f->result = decl->result;
     f->count = decl->count;
@@ -97,7 +92,7 @@ int storeKindOne(void* object, YFuncPart* f, const YFuncDecl* decl) {
 int checkParent(void* object) {
     PK_ID parent = static_cast<YFuncObject*>(object)->resrc.parent;
     if (!parent || !YObjectIsLive(parent) || YObjectDatatype(parent) == kApplication)
-        return fail(YE_BadType, __LINE__);
+        return Y_RAISE(YE_BadType, 0);
     return 1;
 }
 } // namespace
@@ -171,7 +166,7 @@ int getType(YMessage* msg, const YFuncPart* f) {
         break;
     default: break;
     }
-    return fail(YE_IndexType, __LINE__);
+    return Y_RAISE(YE_IndexType, 0);
 }
 
 int getCount(YMessage* msg, const YFuncPart* f) {
@@ -190,18 +185,18 @@ int getValue(YMessage* msg) {
     case YA_type: return getType(msg, f);
     case YA_count: return getCount(msg, f);
     case YA_language: {
-        if (!none) return fail(YE_IndexType, __LINE__);
+        if (!none) return Y_RAISE(YE_IndexType, 0);
         unsigned language = languageOf(f);
         return answer(msg, YValueStr(language <= 6 ? kLanguages[language] : ""));
     }
     case YA_alias:
-        if (!none) return fail(YE_IndexType, __LINE__);
+        if (!none) return Y_RAISE(YE_IndexType, 0);
         return answer(msg, YValueStr(f->alias ? f->alias : ""));
     case YA_parentattr:
-        if (!none) return fail(YE_IndexType, __LINE__);
+        if (!none) return Y_RAISE(YE_IndexType, 0);
         return answer(msg, YValueInt(YA_function, DT_attribute));
     case YA_self:
-        if (!none) return fail(YE_IndexType, __LINE__);
+        if (!none) return Y_RAISE(YE_IndexType, 0);
         return answer(msg, YValueId(msg->id, 39));
     default: return -1;
     }

@@ -17,10 +17,6 @@ constexpr uint16_t kGrowth = 4;
 // Positions 1..32766 can be named; 32767 means "append", so no list grows beyond this.
 constexpr uint16_t kMaxEntries = YPOS_APPEND - 1;
 
-void raise(unsigned index, unsigned line) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, 0);
-}
-
 bool insertable(const YIdVector* vec, int position) {
     return position == YPOS_FRONT || position == YPOS_APPEND ||
            (position >= 1 && position <= vec->count + 1);
@@ -41,7 +37,7 @@ unsigned blockEntries(unsigned capacity) {
 // Room for one more entry; 0 (vector unchanged) when the list is full or memory ran out.
 int reserve(YIdVector* vec) {
     if (vec->count >= kMaxEntries) {
-        raise(YE_IndexRange, __LINE__);
+        Y_RAISE(YE_IndexRange, 0);
         return 0;
     }
     if (vec->count < vec->capacity) return 1;
@@ -59,7 +55,7 @@ int reserve(YIdVector* vec) {
 
 int YIdVecInsert(YIdVector* vec, const PK_ID* owner, PK_ID id, int position) {
     if (!insertable(vec, position)) {
-        raise(YE_IndexRange, __LINE__);
+        Y_RAISE(YE_IndexRange, 0);
         return 0;
     }
     if (!reserve(vec)) return 0;
@@ -93,7 +89,7 @@ int YIdVecRemove(YIdVector* vec, const PK_ID* owner, PK_ID id, const PK_ID* skip
     PK_ID* at = std::find(vec->data, end, id);
     if (at != end && at == skip) at = std::find(at + 1, end, id);
     if (at != end) return removeAt(vec, owner, static_cast<int>(at - vec->data));
-    raise(YE_RefNotFound, __LINE__);
+    Y_RAISE(YE_RefNotFound, 0);
     return 0;
 }
 
@@ -111,7 +107,7 @@ int YIdVecUpdate(YIdVector* vec, const PK_ID* owner, PK_ID id, int* position, PK
     else if (insertable(vec, *position))
         at = YIdVecInsert(vec, owner, id, *position);
     else
-        raise(YE_IndexRange, __LINE__);
+        Y_RAISE(YE_IndexRange, 0);
     if (entry) *entry = at && at <= vec->count ? vec->data + (at - 1) : nullptr;
     if (!at) return 0;
     *position = at;

@@ -15,11 +15,6 @@
 
 using namespace yinherit;
 
-int yinherit::fail(unsigned index, unsigned line) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, 0);
-    return 0;
-}
-
 namespace {
 bool inList(const YIdVector* vec, PK_ID id) {
     for (uint16_t k = 0; k < vec->count; ++k)
@@ -94,7 +89,7 @@ void* YInheritCreate(YCreateArgs* args) {
             args->model ? YObjectQuery(args->model, YA_model, ofClass)
                         : YObjectQuery(YIdModuleObject(id), YA_Default, ofClass));
         if (!first) {
-            fail(YE_DefltMissing, __LINE__);
+            Y_RAISE(YE_DefltMissing, 0);
             return abandon(id, object);
         }
         Y_ASSERT(YObjectClass(first) == cls, kModule);
@@ -144,7 +139,7 @@ void YUserAttrInitOrder(PK_ID id) {
 int YChildLabelAdd(YChildLabelList* list, PK_ID label, uint8_t kind) {
     if (list->count == list->capacity) {
         auto capacity = static_cast<uint16_t>(list->capacity + 16);
-        if (capacity < list->capacity) return fail(YE_IndexRange, __LINE__);
+        if (capacity < list->capacity) return Y_RAISE(YE_IndexRange, 0);
         void* items = YMemRealloc(list->items, capacity * sizeof(YChildLabel));
         if (!items) return 0;
         list->items = static_cast<YChildLabel*>(items);

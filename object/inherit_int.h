@@ -16,9 +16,6 @@ namespace yinherit {
 
 constexpr const char* kModule = "object/inherit";
 
-// Pushes an error of this module (the stack emptied first) and answers 0.
-int fail(unsigned index, unsigned line);
-
 inline YInheritPart* part(void* object) {
     return &static_cast<YInheritObject*>(object)->inherit;
 }

@@ -20,16 +20,16 @@ PK_ID defaultOf(void* object) {
 // The model a value names; 0 after an error.
 PK_ID newModel(void* object, const YValue& v) {
     if (v.type == DT_pending) return YInheritResolveModel(object, &v);
-    if (!YTypeIsObject(v.type)) return fail(YE_TypeClash, __LINE__);
+    if (!YTypeIsObject(v.type)) return Y_RAISE(YE_TypeClash, 0);
     if (!v.v.id) {
         PK_ID model = defaultOf(object);
-        return model ? model : fail(YE_DefltMissing, __LINE__);
+        return model ? model : Y_RAISE(YE_DefltMissing, 0);
     }
     PK_ID model = v.v.id;
-    if (!YObjectIsLive(model)) return fail(YE_InvObjID, __LINE__);
+    if (!YObjectIsLive(model)) return Y_RAISE(YE_InvObjID, 0);
     if (static_cast<PK_ID>(YObjectQuery(model, YA_dialog, 0)) != YThingDialog(object))
-        return fail(YE_DialogClash, __LINE__);
-    if (YObjectClass(model) != classOf(object)) return fail(YE_ClassClash, __LINE__);
+        return Y_RAISE(YE_DialogClash, 0);
+    if (YObjectClass(model) != classOf(object)) return Y_RAISE(YE_ClassClash, 0);
     return model;
 }
 
@@ -83,7 +83,7 @@ int changeHierModel(YMessage* msg, PK_ID model) {
     if (model == p->model) return 1;
     if (!ask(object, YA_CheckModel, static_cast<intptr_t>(model)) ||
         childLabelsClash(object, model))
-        return fail(YE_InvObjID, __LINE__);
+        return Y_RAISE(YE_InvObjID, 0);
     YUserDropOrder(object);
     leaveModel(object);
     ask(object, YA_RemoveInherited);
@@ -100,7 +100,7 @@ int setModel(YMessage* msg, bool hier) {
     void* object = msg->object;
     YInheritPart* p = part(object);
     if (p->scope == YSCOPE_DEFAULT || (p->flags & YIF_HIERCHILD))
-        return fail(YE_SetNotAllowed, __LINE__);
+        return Y_RAISE(YE_SetNotAllowed, 0);
     PK_ID model = newModel(object, msg->value);
     if (!model) return 0;
     if (p->flags & YIF_HIERMODEL) {
@@ -110,7 +110,7 @@ int setModel(YMessage* msg, bool hier) {
     bool changed = model != p->model;
     if (changed) {
         if (!ask(object, YA_CheckModel, static_cast<intptr_t>(model)))
-            return fail(YE_InvObjID, __LINE__);
+            return Y_RAISE(YE_InvObjID, 0);
         YUserDropOrder(object);
         if (!switchModel(object, model)) {
             YUserInheritOrder(object);
@@ -142,12 +142,11 @@ int setModel(YMessage* msg, bool hier) {
 int toModel(YMessage* msg) {
     void* object = msg->object;
     YInheritPart* p = part(object);
-    if ((p->flags & YIF_HIERCHILD) || !ownsLabel(p)) return fail(YE_CannotAssign, __LINE__);
+    if ((p->flags & YIF_HIERCHILD) || !ownsLabel(p)) return Y_RAISE(YE_CannotAssign, 0);
     PK_ID parent = parentOf(object), module = moduleOf(object);
     int at = parent ? YObjectChildNumber(parent, msg->id, nullptr) : 0;
     int position = YPOS_REMOVE;
-    if (parent && !YObjectSetParent(msg->id, 0, &position, 0))
-        return fail(YE_CannotAssign, __LINE__);
+    if (parent && !YObjectSetParent(msg->id, 0, &position, 0)) return Y_RAISE(YE_CannotAssign, 0);
     ask(object, YA_ChangeScope, YSCOPE_MODEL);
     position = YPOS_APPEND;
     if (YObjectSetParent(msg->id, module, &position, 0)) {
@@ -157,46 +156,46 @@ int toModel(YMessage* msg) {
     ask(object, YA_ChangeScope, YSCOPE_INSTANCE);
     position = at > 0 ? at : YPOS_APPEND;
     if (parent) YObjectSetParent(msg->id, parent, &position, 0);
-    return fail(YE_CannotAssign, __LINE__);
+    return Y_RAISE(YE_CannotAssign, 0);
 }
 
 int setScope(YMessage* msg) {
-    if (msg->value.type != DT_integer) return fail(YE_BadType, __LINE__);
+    if (msg->value.type != DT_integer) return Y_RAISE(YE_BadType, 0);
     int scope = msg->value.v.i;
     switch (part(msg->object)->scope) {
-    case YSCOPE_DEFAULT: return fail(YE_CannotAssign, __LINE__);
-    case YSCOPE_MODEL: return scope == YSCOPE_MODEL ? 1 : fail(YE_BadValue, __LINE__);
+    case YSCOPE_DEFAULT: return Y_RAISE(YE_CannotAssign, 0);
+    case YSCOPE_MODEL: return scope == YSCOPE_MODEL ? 1 : Y_RAISE(YE_BadValue, 0);
     default:
         if (scope == YSCOPE_INSTANCE) return 1;
-        return scope == YSCOPE_MODEL ? toModel(msg) : fail(YE_BadValue, __LINE__);
+        return scope == YSCOPE_MODEL ? toModel(msg) : Y_RAISE(YE_BadValue, 0);
     }
 }
 
 // A string, or the string of a text in the current language.
 int setLabel(YMessage* msg) {
     void* object = msg->object;
-    if (part(object)->flags & YIF_HIERCHILD) return fail(YE_LabelHierChild, __LINE__);
+    if (part(object)->flags & YIF_HIERCHILD) return Y_RAISE(YE_LabelHierChild, 0);
     const YValue& v = msg->value;
     if (v.type == DT_string) return YInheritSetLabel(object, v.v.s, 0, 0, msg, 0);
     PK_ID text = v.v.id;
     if (v.type == DT_pending) {
         text = YPendingResolve(msg->id, v.v.u, 0, 0);
         YPendingDrop(msg->id, v.v.u);
-        if (!text) return fail(YE_IdentXlat, __LINE__);
+        if (!text) return Y_RAISE(YE_IdentXlat, 0);
     } else if (v.type != DT_text) {
-        return fail(YE_TypeClash, __LINE__);
+        return Y_RAISE(YE_TypeClash, 0);
     }
     if (!text || !YObjectIsLive(text) || YObjectClass(text) != &YTextClassRec)
-        return fail(YE_NotClassText, __LINE__);
+        return Y_RAISE(YE_NotClassText, 0);
     return YInheritSetLabel(object, YTextGetString(text), 0, 0, msg, 0);
 }
 
 int getInstance(YMessage* msg) {
     const YIdVector& list = part(msg->object)->instances;
-    if (msg->index.type != DT_integer) return fail(YE_IndexType, __LINE__);
-    if (!list.count) return fail(YE_NoChild, __LINE__);
+    if (msg->index.type != DT_integer) return Y_RAISE(YE_IndexType, 0);
+    if (!list.count) return Y_RAISE(YE_NoChild, 0);
     int i = msg->index.v.i;
-    if (i < 1 || i > list.count) return fail(YE_IndexRange, __LINE__);
+    if (i < 1 || i > list.count) return Y_RAISE(YE_IndexRange, 0);
     msg->value = YValueId(list.data[i - 1], 33);
     return 1;
 }
@@ -213,11 +212,11 @@ int get(YMessage* msg) {
     bool plain = msg->index.type == DT_void;
     switch (msg->attribute) {
     case YA_model:
-        if (!plain) return fail(YE_IndexType, __LINE__);
+        if (!plain) return Y_RAISE(YE_IndexType, 0);
         msg->value = YValueId(p->model, 33);
         return 1;
     case YA_scope:
-        if (!plain) return fail(YE_IndexType, __LINE__);
+        if (!plain) return Y_RAISE(YE_IndexType, 0);
         msg->value = YValueInt(p->scope);
         return 1;
     case YA_count:
@@ -233,7 +232,7 @@ int get(YMessage* msg) {
         return 1;
     case YA_instance: return getInstance(msg);
     case YA_parentattr:
-        if (!plain) return fail(YE_IndexType, __LINE__);
+        if (!plain) return Y_RAISE(YE_IndexType, 0);
         msg->value = YValueInt(static_cast<int32_t>(parentAttr(msg->object)), DT_attribute);
         return 1;
     default: return -1;
@@ -244,7 +243,7 @@ int set(YMessage* msg) {
     PK_Attribute attr = msg->attribute;
     bool own = attr == YA_model || attr == YA_HierModel || attr == YA_scope || attr == YA_label;
     if (!own) return -1;
-    if (msg->index.type != DT_void) return fail(YE_IndexType, __LINE__);
+    if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (attr == YA_scope) return setScope(msg);
     if (attr == YA_label) return setLabel(msg);
     return setModel(msg, attr == YA_HierModel);
@@ -252,7 +251,7 @@ int set(YMessage* msg) {
 
 int setVoid(YMessage* msg) {
     if (msg->attribute != YA_label) return -1;
-    if (msg->index.type != DT_void) return fail(YE_IndexType, __LINE__);
+    if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (part(msg->object)->flags & (YIF_LABELMODEL | YIF_HIERCHILD)) return 1;
     return YInheritSetLabel(msg->object, nullptr, 0, 0, msg, 0);
 }

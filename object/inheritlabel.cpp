@@ -75,7 +75,7 @@ int YInheritSetLabel(void* object, const char* text, PK_ID label, int fromModel,
         return revert(object, msg);
     }
     if (!label) {
-        YErrorRaiseCode(YErrorCode(YE_CannotAssign, YSEV_E), kModule, __LINE__, 1);
+        Y_RAISE(YE_CannotAssign, 1);
         return 0;
     }
     if (fromModel) {
@@ -106,9 +106,9 @@ PK_ID YInheritResolveModel(void* object, const YValue* name) {
         PK_ID label = YLabelLookup(moduleOf(object), name->v.s);
         if (label && YLabelBoundCount(label)) model = YLabelResolve(label, 0);
     }
-    if (!model || !YObjectIsLive(model)) return fail(YE_XXXX, __LINE__);
-    if (YObjectClass(model) != classOf(object)) return fail(YE_ClassClash, __LINE__);
-    if (YObjectQuery(model, YA_scope, 0) != YSCOPE_MODEL) return fail(YE_NotModel, __LINE__);
+    if (!model || !YObjectIsLive(model)) return Y_RAISE(YE_XXXX, 0);
+    if (YObjectClass(model) != classOf(object)) return Y_RAISE(YE_ClassClash, 0);
+    if (YObjectQuery(model, YA_scope, 0) != YSCOPE_MODEL) return Y_RAISE(YE_NotModel, 0);
     return model;
 }
 

@@ -53,11 +53,11 @@ int YInheritSetParentSlot(void* object, PK_ID* slot, PK_ID parent, int* position
                           intptr_t checked) {
     YInheritPart* p = part(object);
     if (checked && (p->flags & YIF_HIERMODEL) && (p->flags & YIF_HIERCHILD))
-        return fail(YE_CantParent, __LINE__);
+        return Y_RAISE(YE_CantParent, 0);
     if (*position != YPOS_REMOVE && parent &&
         (YObjectQuery(parent, YA_scope, 0) == YSCOPE_DEFAULT ||
          YObjectQuery(parent, YA_ChildScope, p->scope) != p->scope))
-        return fail(YE_CantParent, __LINE__);
+        return Y_RAISE(YE_CantParent, 0);
     PK_ID before = parentOf(object);
     int ok = slot ? YThingSetParent(object, slot, parent, position)
                   : YThingParentSlot(object, parent, position, checked);

@@ -116,7 +116,7 @@ int YClassCodeTableBuild() {
     auto* table =
         static_cast<CodeEntry*>(YMemAlloc(sizeof(CodeEntry) * (YCLASS_OBJECTS + YCLASS_RESOURCES)));
     if (!table) {
-        YErrorRaiseCode(YErrorCode(YE_CantExtend, YSEV_E), kModule, __LINE__, 0);
+        Y_RAISE(YE_CantExtend, 0);
         return 0;
     }
     unsigned n = 0;
@@ -166,7 +166,7 @@ YClassRecord* YClassByCode(uint16_t code, int* table) {
                                 [](const CodeEntry& e, uint16_t c) { return before(e.code, c); })
              : end;
     if (hit == end || hit->code != code) {
-        YErrorRaiseCode(YErrorCode(YE_BadClassTag, YSEV_E), kModule, __LINE__, 0);
+        Y_RAISE(YE_BadClassTag, 0);
         return nullptr;
     }
     if (table) *table = hit->table;

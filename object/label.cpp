@@ -25,19 +25,19 @@ bool isWordChar(char c) {
 }
 
 // Makes the storage of a new label; 0 (with the cause on the stack) when it cannot.
-unsigned newLabel(const Locked& held, const char* name, unsigned place, uint16_t uses,
+unsigned newLabel(const ModuleLabels& held, const char* name, unsigned place, uint16_t uses,
                   uint8_t unique) {
     if (!held.slot()) {
-        raise(YE_XXXX, __LINE__);
+        Y_RAISE(YE_XXXX, 0);
         return 0;
     }
     if (!reserveEntry(held.slot(), YIdModuleBits(held.module()))) {
-        if (held.table() && held.table()->capacity == kMaxLabels) raise(YE_LabelsFull, __LINE__);
+        if (held.table() && held.table()->capacity == kMaxLabels) Y_RAISE(YE_LabelsFull, 0);
         return 0;
     }
     YLabelTable* table = held.table();
     if (!reserveIndex(table)) {
-        if (table->indexCapacity == kMaxLabels) raise(YE_LabelsFull, __LINE__);
+        if (table->indexCapacity == kMaxLabels) Y_RAISE(YE_LabelsFull, 0);
         return 0;
     }
     uint16_t ref = 0;
@@ -53,7 +53,7 @@ long withTable(PK_ID module, F answer) {
     if (!YObjectIsLive(object)) return 0;
     YClassRecord* cls = YObjectClassRaw(object);
     if (!cls || !(cls->flags & YCF_LABELS)) return 0;
-    Locked held(object);
+    ModuleLabels held(object);
     return held.table() ? answer(held.table()) : 0;
 }
 } // namespace
@@ -63,7 +63,7 @@ int YLabelCheckName(const char* name) {
     bool good = name && isCapital(name[0]);
     for (n = 1; good && name[n]; ++n) good = isWordChar(name[n]);
     if (good && n <= YLABEL_NAME_MAX) return 1;
-    raise(YE_LabelSyntax, __LINE__);
+    Y_RAISE(YE_LabelSyntax, 0);
     return 0;
 }
 
@@ -71,7 +71,7 @@ PK_ID YLabelDefine(PK_ID module, const char* name, PK_ID object, int unique, boo
     if (made) *made = false;
     if (unique && !object) YInternalError(kModule, __LINE__, "unique label without an object");
     if (!YLabelCheckName(name)) return 0;
-    Locked held(module);
+    ModuleLabels held(module);
     const PK_ID bits = YIdModuleBits(held.module());
     if (object && YIdModuleBits(object) != bits)
         YInternalError(kModule, __LINE__, "object of another module");
@@ -82,7 +82,7 @@ PK_ID YLabelDefine(PK_ID module, const char* name, PK_ID object, int unique, boo
     }
     unsigned number = newLabel(held, name, place, 1, unique ? 1 : 0);
     if (!number) {
-        raise(YE_CantAssignLabel, __LINE__, 1);
+        Y_RAISE(YE_CantAssignLabel, 1);
         return 0;
     }
     if (object) {
@@ -96,20 +96,20 @@ PK_ID YLabelDefine(PK_ID module, const char* name, PK_ID object, int unique, boo
 }
 
 PK_ID YLabelCreateDummy(PK_ID module) {
-    Locked held(module);
+    ModuleLabels held(module);
     const PK_ID bits = YIdModuleBits(held.module());
     unsigned place = 0;
     if (unsigned number = findName(held.table(), kDummy, &place)) return bits | number;
     unsigned number = newLabel(held, kDummy, place, 0, 0);
     if (!number) {
-        raise(YE_CantAssignLabel, __LINE__);
+        Y_RAISE(YE_CantAssignLabel, 0);
         return 0;
     }
     return bits | number;
 }
 
 PK_ID YLabelLookup(PK_ID module, const char* name) {
-    Locked held(module);
+    ModuleLabels held(module);
     unsigned place = 0;
     unsigned number = name ? findName(held.table(), name, &place) : 0;
     return number ? YIdModuleBits(held.module()) | number : 0;
@@ -120,7 +120,7 @@ const char* YLabelName(PK_ID label) {
     if (!YIdModuleBits(label)) YInternalError(kModule, __LINE__, "label without a module");
     if (!YObjectIsLive(YIdModuleObject(label))) return kUnknown;
     if (!YIdObject(label)) return kNoLabel;
-    Locked held(label);
+    ModuleLabels held(label);
     YLabelTable* table = held.table();
     return table ? nameOf(table, entryOf(table, YIdObject(label))) : kNoLabel;
 }
@@ -146,7 +146,7 @@ int YLabelEqual(PK_ID a, PK_ID b) {
 }
 
 void YLabelTableRebase(PK_ID module) {
-    Locked held(module);
+    ModuleLabels held(module);
     if (YLabelTable* table = held.table()) table->moduleBits = YIdModuleBits(held.module());
 }
 
@@ -171,7 +171,7 @@ long YLabelTableCount(PK_ID module) {
 }
 
 void YLabelTablePrint(YStream* s, PK_ID module) {
-    Locked held(module);
+    ModuleLabels held(module);
     YLabelTable* table = held.table();
     for (unsigned k = 0; table && k < table->count; ++k)
         YStreamPrintf(s, "%s\n", nameOf(table, entryOf(table, table->index[k])));

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "object/label.h"
+#include "object/slot.h"
 #include "pk.h"
 
 namespace ylabel {
@@ -14,24 +15,18 @@ constexpr const char* kModule = "object/label";
 constexpr unsigned kMaxLabels = 0xFFFF; // label numbers are 16 bits
 constexpr unsigned kMaxNodes = 0xFFFF;  // node numbers 0..0xFFFE; 0xFFFF ends a list
 
-void raise(unsigned index, unsigned line, int add = 0);
-
 // The module object of a label or module ID, locked while the holder lives, and the slot of
 // its label table. A module object whose class owns no label table is an internal error; a
 // module-like object without the module's record layout has no table (slot null).
-class Locked {
+class ModuleLabels {
   public:
-    explicit Locked(PK_ID id);
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-    ~Locked();
+    explicit ModuleLabels(PK_ID id);
     YLabelTable* table() const { return slot_ ? *slot_ : nullptr; }
     YLabelTable** slot() const { return slot_; }
-    PK_ID module() const { return module_; }
+    PK_ID module() const { return held_.id(); }
 
   private:
-    PK_ID module_;
-    void* object_;
+    YObjectLockGuard held_;
     YLabelTable** slot_ = nullptr;
 };
 

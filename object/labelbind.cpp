@@ -17,12 +17,12 @@ int checkUnique(const YLabelTable* table, const YLabelEntry& e, PK_ID object, in
         if (e.bound == 0) return 1;
         if (e.unique && e.bound == 1 && e.first == YIdObject(object)) return 2;
         YReport('W', "label %S already exists", nameOf(table, e));
-        raise(YE_LabelExists, __LINE__);
+        Y_RAISE(YE_LabelExists, 0);
         return 0;
     }
     if (object && e.unique && !isLink(object)) {
         YReport('W', "label %S is not unique", nameOf(table, e));
-        raise(YE_UniqueLabel, __LINE__);
+        Y_RAISE(YE_UniqueLabel, 0);
         return 0;
     }
     return 1;
@@ -83,7 +83,7 @@ uint16_t nonLinkObject(YLabelTable* table, unsigned number, const YLabelEntry& e
 
 int YLabelBind(PK_ID label, PK_ID object, int unique) {
     if (unique && !object) YInternalError(kModule, __LINE__, "unique label without an object");
-    Locked held(label);
+    ModuleLabels held(label);
     YLabelTable* table = held.table();
     const unsigned number = YIdObject(label);
     YLabelEntry& e = entryOf(table, number);
@@ -92,7 +92,7 @@ int YLabelBind(PK_ID label, PK_ID object, int unique) {
     const int check = checkUnique(table, e, object, unique);
     if (check != 1) return check ? 1 : 0;
     if (e.useCount == YLABEL_FREE - 1) {
-        raise(YE_XXXX, __LINE__); // the count of holders is spent
+        Y_RAISE(YE_XXXX, 0); // the count of holders is spent
         return 0;
     }
     if (object) {
@@ -103,7 +103,7 @@ int YLabelBind(PK_ID label, PK_ID object, int unique) {
             e.unique = unique ? 1 : 0;
         } else {
             if (e.bound == 0xFFFF || !reserveNodes(table, number, e.bound == 1 ? 2 : 1)) {
-                raise(YE_XXXX, __LINE__, 1); // on top of AllocFail
+                Y_RAISE(YE_XXXX, 1); // on top of AllocFail
                 return 0;
             }
             if (e.bound == 1) e.first = takeNode(table, number, e.first, YLABEL_NODE_END);
@@ -117,7 +117,7 @@ int YLabelBind(PK_ID label, PK_ID object, int unique) {
 }
 
 int YLabelUnbind(PK_ID label, PK_ID object) {
-    Locked held(label);
+    ModuleLabels held(label);
     YLabelTable* table = held.table();
     const unsigned number = YIdObject(label);
     YLabelEntry& e = entryOf(table, number);
@@ -143,18 +143,18 @@ int YLabelUnbind(PK_ID label, PK_ID object) {
 }
 
 int YLabelBoundCount(PK_ID label) {
-    Locked held(label);
+    ModuleLabels held(label);
     return entryOf(held.table(), YIdObject(label)).bound;
 }
 
 PK_ID YLabelResolve(PK_ID label, int index) {
-    Locked held(label);
+    ModuleLabels held(label);
     YLabelTable* table = held.table();
     const unsigned number = YIdObject(label);
     const YLabelEntry& e = entryOf(table, number);
     const PK_ID bits = YIdModuleBits(label);
     if (e.bound == 0) {
-        raise(YE_NoLabelRefs, __LINE__);
+        Y_RAISE(YE_NoLabelRefs, 0);
         return 0;
     }
     uint16_t found = 0;
@@ -170,6 +170,6 @@ PK_ID YLabelResolve(PK_ID label, int index) {
         found = listObject(table, number, e, 0);
     }
     if (found) return bits | found;
-    raise(YE_AmbigLabelRef, __LINE__);
+    Y_RAISE(YE_AmbigLabelRef, 0);
     return 0;
 }

@@ -78,14 +78,14 @@ bool readRecord(uint16_t type, Record* r) {
     uint16_t got = 0;
     r->data = static_cast<uint8_t*>(YLabelRecords.read(&got, &r->value, &r->length, type));
     if (r->data && got == type) return true;
-    raise(YE_XXXX, __LINE__, 1);
+    Y_RAISE(YE_XXXX, 1);
     return false;
 }
 
 // A record whose value or length does not match what the table says, or a table that is
 // not sound: the file is not a dialog the engine wrote.
 bool refuse(unsigned line) {
-    raise(YE_XBinaryReadFailed, line);
+    YErrorRaiseIndex(YE_XBinaryReadFailed, kModule, line, 0);
     return false;
 }
 
@@ -234,11 +234,11 @@ bool nodesSound(YLabelTable* t) {
 } // namespace
 
 int YLabelTableWrite(PK_ID module) {
-    Locked held(module);
+    ModuleLabels held(module);
     YLabelTable* t = held.table();
     if (!t) return 1; // a module without labels carries no table
     if (!YLabelRecords.write) {
-        raise(YE_XXXX, __LINE__);
+        Y_RAISE(YE_XXXX, 0);
         return 0;
     }
     if (!writeTable(t) || !writeIndex(t)) return 0;
@@ -252,9 +252,9 @@ int YLabelTableWrite(PK_ID module) {
 }
 
 int YLabelTableRead(PK_ID module) {
-    Locked held(module);
+    ModuleLabels held(module);
     if (!held.slot() || !YLabelRecords.read) {
-        raise(YE_XXXX, __LINE__);
+        Y_RAISE(YE_XXXX, 0);
         return 0;
     }
     Building b;

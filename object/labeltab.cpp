@@ -12,22 +12,13 @@
 
 namespace ylabel {
 
-void raise(unsigned index, unsigned line, int add) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, add);
-}
-
-Locked::Locked(PK_ID id) : module_(YIdModuleObject(id)), object_(YObjectLock(module_)) {
-    YClassRecord* cls = YHeader(object_)->cls;
+ModuleLabels::ModuleLabels(PK_ID id) : held_(YIdModuleObject(id)) {
+    YClassRecord* cls = YHeader(held_.object())->cls;
     if (!cls || !(cls->flags & YCF_LABELS)) {
-        YObjectUnlock(module_, object_);
+        held_.unlock();
         YInternalError(kModule, __LINE__, "not a module object");
     }
-    if (YClassDerives(cls, &YModuleClassRec))
-        slot_ = &static_cast<YModuleObject*>(object_)->module.labels;
-}
-
-Locked::~Locked() {
-    YObjectUnlock(module_, object_);
+    if (YClassDerives(cls, &YModuleClassRec)) slot_ = &held_.as<YModuleObject>()->module.labels;
 }
 
 YLabelEntry& entryOf(YLabelTable* table, unsigned number) {
@@ -214,7 +205,7 @@ int storeName(YLabelTable* table, const char* name, uint16_t* ref) {
         pool.used = static_cast<uint16_t>(pool.used + size);
         return 1;
     }
-    raise(YE_LabelsFull, __LINE__, 1);
+    Y_RAISE(YE_LabelsFull, 1);
     return 0;
 }
 

@@ -48,9 +48,11 @@ void freeAll(PK_ID owner, YMessagePart* p) {
 
 // The parameter number of an integer index, 1..limit (IndexType, RangeErr).
 bool paramIndex(const YMessage* msg, unsigned limit, unsigned* k) {
-    if (msg->index.type != DT_integer) return fail(YE_IndexType, __LINE__);
+    if (msg->index.type != DT_integer)
+        return YErrorRaiseIndex(YE_IndexType, yresattr::kModule, __LINE__, 0);
     int i = msg->index.v.i;
-    if (i < 1 || i > static_cast<int>(limit)) return fail(YE_RangeErr, __LINE__);
+    if (i < 1 || i > static_cast<int>(limit))
+        return YErrorRaiseIndex(YE_RangeErr, yresattr::kModule, __LINE__, 0);
     *k = static_cast<unsigned>(i);
     return true;
 }
@@ -61,7 +63,7 @@ bool countIndex(const YMessage* msg) {
 }
 
 int cannotAssign() {
-    YErrorRaiseCode(YErrorCode(YE_CannotAssign, YSEV_E), kModule, __LINE__, 1);
+    Y_RAISE(YE_CannotAssign, 1);
     return 0;
 }
 
@@ -69,8 +71,10 @@ int setType(YMessage* msg, YMessagePart* p) {
     unsigned k = 0;
     unsigned limit = p->count < YMESSAGE_PARAMS_MAX ? p->count + 1u : YMESSAGE_PARAMS_MAX;
     if (!paramIndex(msg, limit, &k)) return 0;
-    if (msg->value.type != DT_type) return fail(YE_TypeClash, __LINE__);
-    if (msg->value.v.u == DT_void) return fail(YE_BadValue, __LINE__);
+    if (msg->value.type != DT_type)
+        return YErrorRaiseIndex(YE_TypeClash, yresattr::kModule, __LINE__, 0);
+    if (msg->value.v.u == DT_void)
+        return YErrorRaiseIndex(YE_BadValue, yresattr::kModule, __LINE__, 0);
     if (k > p->count && !resize(msg->id, p, k)) return cannotAssign();
     p->params[k - 1].datatype = msg->value.v.u;
     msg->value.flags |= YV_CHANGED;
@@ -80,11 +84,12 @@ int setType(YMessage* msg, YMessagePart* p) {
 int setLabel(YMessage* msg, YMessagePart* p) {
     unsigned k = 0;
     if (!paramIndex(msg, p->count, &k)) return 0;
-    if (msg->value.type != DT_string) return fail(YE_TypeClash, __LINE__);
-    if (!msg->value.v.s) return fail(YE_BadValue, __LINE__);
+    if (msg->value.type != DT_string)
+        return YErrorRaiseIndex(YE_TypeClash, yresattr::kModule, __LINE__, 0);
+    if (!msg->value.v.s) return YErrorRaiseIndex(YE_BadValue, yresattr::kModule, __LINE__, 0);
     PK_ID label = YLabelDefine(YIdModuleObject(msg->id), msg->value.v.s, 0, 0);
     if (!label) {
-        YErrorRaiseCode(YErrorCode(YE_CantAssignLabel, YSEV_E), kModule, __LINE__, 1);
+        Y_RAISE(YE_CantAssignLabel, 1);
         return cannotAssign();
     }
     dropLabel(msg->id, &p->params[k - 1].label);

@@ -49,7 +49,7 @@ void showOrHide(YMessage* msg, bool visible) {
 }
 
 int setFlag(YMessage* msg, const FlagAttr& f) {
-    if (msg->value.type != DT_boolean) return fail(YE_TypeClash, __LINE__);
+    if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
     YModulePart* p = part(msg->object);
     uint32_t flags = msg->value.v.i ? p->flags | f.bit : p->flags & ~f.bit;
     if (flags == p->flags) return 1;
@@ -61,9 +61,9 @@ int setFlag(YMessage* msg, const FlagAttr& f) {
 
 template <typename T>
 int setNumber(YMessage* msg, T* slot, int32_t max) {
-    if (msg->value.type != DT_integer) return fail(YE_TypeClash, __LINE__);
+    if (msg->value.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
     int32_t v = msg->value.v.i;
-    if (v < 0 || v > max) return fail(YE_RangeErr, __LINE__);
+    if (v < 0 || v > max) return Y_RAISE(YE_RangeErr, 0);
     if (*slot != static_cast<T>(v)) changed(msg);
     *slot = static_cast<T>(v);
     return 1;
@@ -94,7 +94,7 @@ int setReffont(YMessage* msg) {
     if (path) p->reffont = 0, p->reffontPending = 0;
     if (!YAssignFont(&p->reffont, &v, msg->id)) {
         if (path) p->reffont = path, p->reffontPending = 1;
-        return fail(YE_BadValue, __LINE__);
+        return Y_RAISE(YE_BadValue, 0);
     }
     if (path) YPendingDrop(msg->id, path);
     if (p->reffont != old || path) changed(msg);
@@ -110,15 +110,15 @@ const char* labelText(YMessage* msg) {
         text = YPendingResolve(msg->id, v.v.u, 0, 0);
         YPendingDrop(msg->id, v.v.u);
         if (!text) {
-            fail(YE_IdentXlat, __LINE__);
+            Y_RAISE(YE_IdentXlat, 0);
             return nullptr;
         }
     } else if (v.type != DT_text && v.type != DT_instance) {
-        fail(YE_TypeClash, __LINE__);
+        Y_RAISE(YE_TypeClash, 0);
         return nullptr;
     }
     if (!text || !YObjectIsLive(text) || YObjectClass(text) != &YTextClassRec) {
-        fail(YE_NotClassText, __LINE__);
+        Y_RAISE(YE_NotClassText, 0);
         return nullptr;
     }
     return YTextGetString(text);
@@ -126,7 +126,7 @@ const char* labelText(YMessage* msg) {
 
 // `.child`, `.firstchild`, `.lastchild`: an object is moved under the module.
 int placeChild(YMessage* msg, int position) {
-    if (!YTypeIsObject(msg->value.type) || !msg->value.v.id) return fail(YE_TypeClash, __LINE__);
+    if (!YTypeIsObject(msg->value.type) || !msg->value.v.id) return Y_RAISE(YE_TypeClash, 0);
     if (!YObjectSetParent(msg->value.v.id, msg->id, &position, 0)) return 0;
     changed(msg);
     return 1;
@@ -136,7 +136,7 @@ int placeChild(YMessage* msg, int position) {
 PK_ID cursorOwner(YMessage* msg) {
     YReport('W', "please use 'setup.overridecursor' instead of '$#06T.cursor'", msg->object);
     PK_ID setup = YSetupObject();
-    if (!setup) fail(YE_InvObjID, __LINE__);
+    if (!setup) Y_RAISE(YE_InvObjID, 0);
     return setup;
 }
 } // namespace
@@ -146,9 +146,9 @@ int ymodule::setAttribute(YMessage* msg) {
     YModulePart* p = part(msg->object);
     if (YAttrIsUser(a)) return parentClass()->classfunc(msg);
     if (a == YA_child) {
-        if (msg->index.type != DT_integer) return fail(YE_IndexType, __LINE__);
+        if (msg->index.type != DT_integer) return Y_RAISE(YE_IndexType, 0);
         int at = msg->index.v.i;
-        if (at < 1 || at >= YPOS_APPEND) return fail(YE_IndexRange, __LINE__);
+        if (at < 1 || at >= YPOS_APPEND) return Y_RAISE(YE_IndexRange, 0);
         return placeChild(msg, at);
     }
     const FlagAttr* flag = flagOf(a);
@@ -156,7 +156,7 @@ int ymodule::setAttribute(YMessage* msg) {
                a == YA_yraster || a == YA_reffont || a == YA_label || a == YA_firstchild ||
                a == YA_lastchild || a == YA_cursor;
     if (!own) return parentClass()->classfunc(msg);
-    if (!voidIndex(msg)) return fail(YE_IndexType, __LINE__);
+    if (!voidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (flag) return setFlag(msg, *flag);
     switch (a) {
     case YA_help: return setHelp(msg);
@@ -188,10 +188,10 @@ int answer(YMessage* msg, YValue value) {
 
 // The i-th entry of a list.
 int entry(YMessage* msg, const YIdVector* vec, PK_Type type) {
-    if (msg->index.type != DT_integer) return fail(YE_IndexType, __LINE__);
-    if (vec->count == 0) return fail(YE_NoChild, __LINE__);
+    if (msg->index.type != DT_integer) return Y_RAISE(YE_IndexType, 0);
+    if (vec->count == 0) return Y_RAISE(YE_NoChild, 0);
     int i = msg->index.v.i;
-    if (i < 1 || i > vec->count) return fail(YE_IndexRange, __LINE__);
+    if (i < 1 || i > vec->count) return Y_RAISE(YE_IndexRange, 0);
     return answer(msg, YValueId(vec->data[i - 1], type));
 }
 
@@ -201,13 +201,13 @@ int defaultOf(YMessage* msg) {
     PK_ID id = cls ? static_cast<PK_ID>(
                          YModuleQuery(msg->object, YA_Default, reinterpret_cast<intptr_t>(cls)))
                    : 0;
-    if (!id) return fail(YE_IndexRange, __LINE__);
+    if (!id) return Y_RAISE(YE_IndexRange, 0);
     return answer(msg, YValueId(id, 33));
 }
 
 int ends(YMessage* msg, bool last) {
     const YIdVector* children = list(msg->object, L::Child);
-    if (!children->count) return fail(YE_NoChild, __LINE__);
+    if (!children->count) return Y_RAISE(YE_NoChild, 0);
     return answer(msg, YValueId(children->data[last ? children->count - 1 : 0], 33));
 }
 } // namespace
@@ -236,7 +236,7 @@ int ymodule::getAttribute(YMessage* msg) {
     bool own = flag || a == YA_help || a == YA_xraster || a == YA_yraster || a == YA_reffont ||
                a == YA_label || a == YA_firstchild || a == YA_lastchild || a == YA_childcount;
     if (!own) return parentClass()->classfunc(msg);
-    if (!voidIndex(msg)) return fail(YE_IndexType, __LINE__);
+    if (!voidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (flag) return answer(msg, YValueInt((p->flags & flag->bit) != 0, DT_boolean));
     switch (a) {
     case YA_help: return answer(msg, YValueId(p->help, DT_text));
@@ -244,7 +244,7 @@ int ymodule::getAttribute(YMessage* msg) {
     case YA_yraster: return answer(msg, YValueInt(p->yraster));
     case YA_reffont: return answer(msg, YValueId(p->reffontPending ? 0 : p->reffont, 36));
     case YA_label:
-        if (!p->label) return fail(YE_AttrNotSet, __LINE__);
+        if (!p->label) return Y_RAISE(YE_AttrNotSet, 0);
         return answer(msg, YValueStr(YLabelName(p->label)));
     case YA_firstchild: return ends(msg, false);
     case YA_lastchild: return ends(msg, true);

@@ -75,11 +75,6 @@ static_assert(24 + 53 + YMODULE_IMAGE_SIZE == 281, "the module's image is 281 by
 
 // --- helpers --------------------------------------------------------------------------------
 
-int ymodule::fail(unsigned index, unsigned line) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, 0);
-    return 0;
-}
-
 const ListInfo* ymodule::listOfAttribute(PK_Attribute attribute) {
     for (const ListInfo& info : kLists)
         if (info.attribute == attribute) return &info;
@@ -116,7 +111,7 @@ void* abandon(void* object, unsigned error, unsigned line) {
     if (p->label) YLabelUnbind(p->label, id);
     p->label = 0;
     YObjectUnlock(id, object);
-    if (error) fail(error, line);
+    if (error) YErrorRaiseIndex(static_cast<YErrorIndex>(error), kModule, line, 0);
     return nullptr;
 }
 } // namespace
@@ -185,7 +180,7 @@ YIdVector* listFor(void* object, PK_ID child) {
 // list does not hold the child.
 int moveWithin(YIdVector* vec, PK_ID child, int* position) {
     int moved = YIdVecMove(vec, child, position);
-    return moved == 0 ? fail(YE_IndexRange, __LINE__) : moved;
+    return moved == 0 ? Y_RAISE(YE_IndexRange, 0) : moved;
 }
 
 // A default object that leaves the module is no longer its class's default.
@@ -232,7 +227,7 @@ int YModuleSetLabel(void* object, const char* name, YMessage* msg) {
     YModulePart* p = part(object);
     if (p->label && YLabelLookup(id, name) == p->label) return 1;
     PK_ID label = YLabelDefine(id, name, id, 1);
-    if (!label) return fail(YE_XLabelCreateFailed, __LINE__);
+    if (!label) return Y_RAISE(YE_XLabelCreateFailed, 0);
     if (label == p->label) return 1;
     if (p->label) YLabelUnbind(p->label, id);
     p->label = label;

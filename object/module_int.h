@@ -32,9 +32,6 @@ inline YClassRecord* parentClass() {
     return YModuleClassRec.parent;
 }
 
-// Errors replace the error stack; the answer is 0.
-int fail(unsigned index, unsigned line);
-
 // One object list: its attribute, the query that answers the list itself and the datatype
 // of the entries that `getval` answers.
 struct ListInfo {

@@ -24,7 +24,7 @@ int YObjectBaseClassFunc(YMessage* msg) {
     case YM_GETVAL:
         if (msg->attribute == YA_parent && msg->index.type == DT_void) {
             if (!p->parent) {
-                YErrorRaiseCode(YErrorCode(YE_AttrNotSet, YSEV_E), "object/object", __LINE__, 0);
+                YErrorRaiseIndex(YE_AttrNotSet, "object/object", __LINE__, 0);
                 return 0;
             }
             msg->value = YValueId(p->parent, 33);

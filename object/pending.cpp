@@ -88,7 +88,7 @@ bool recordRoom(YSlotEntry* entry) {
     if (grown > cap + 4096) grown = cap + 4096;
     if (grown > 0xFFFF) grown = 0xFFFF; // handles carry the position in 16 bits
     if (grown == cap) {
-        YErrorRaiseCode(YERR_XXXX, kModule, __LINE__, 0);
+        Y_RAISE(YE_XXXX, 0);
         return false;
     }
     if (!YMemResize(&entry->pending, grown * sizeof(YPendingPath))) return false;
@@ -139,7 +139,7 @@ int YPendingAppend(PK_ID object, uint32_t handle, PK_ID label, int index) {
     YPendingPath& path = pathOf(entry, object, handle);
     Y_ASSERT(path.first + path.count == store.nextFree, kModule); // not the newest path
     if (path.count == INT16_MAX || store.nextFree == INT32_MAX) {
-        YErrorRaiseCode(YERR_XXXX, kModule, __LINE__, 0);
+        Y_RAISE(YE_XXXX, 0);
         return 0;
     }
     if (!cellRoom(store)) return 0;

@@ -5,6 +5,6 @@
 #include "file/error.h"
 
 void* YRecordCreate(YCreateArgs*) {
-    YErrorRaiseCode(YErrorCode(YE_CreateFailed, YSEV_E), "object/record", __LINE__, 0);
+    YErrorRaiseIndex(YE_CreateFailed, "object/record", __LINE__, 0);
     return nullptr;
 }

@@ -10,10 +10,6 @@ inline constexpr const char* kModule = "object/resrc";
 inline YResrcPart* part(void* object) {
     return &static_cast<YResrcObject*>(object)->resrc;
 }
-inline int fail(unsigned index, unsigned line) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, 0);
-    return 0;
-}
 } // namespace yresrc
 
 // `.parent`, `.label` and `.self` of a resource: 1 done, 0 failed, -1 not handled here.

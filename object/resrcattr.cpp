@@ -18,8 +18,8 @@ PK_ID idOf(const YMessage* msg) {
 
 int setParent(YMessage* msg) {
     const YValue& v = msg->value;
-    if (!YTypeIsObject(v.type)) return fail(YE_TypeClash, __LINE__);
-    if (!v.v.id) return fail(YE_BadValue, __LINE__);
+    if (!YTypeIsObject(v.type)) return Y_RAISE(YE_TypeClash, 0);
+    if (!v.v.id) return Y_RAISE(YE_BadValue, 0);
     int position = YPOS_APPEND;
     void* object = msg->object;
     if (!YHeader(object)->cls->parentfunc(object, v.v.id, &position, 0)) return 0;
@@ -38,14 +38,14 @@ const char* labelText(YMessage* msg) {
         text = YPendingResolve(idOf(msg), v.v.u, 0, 0);
         YPendingDrop(idOf(msg), v.v.u);
         if (!text) {
-            fail(YE_IdentXlat, __LINE__);
+            Y_RAISE(YE_IdentXlat, 0);
             return nullptr;
         }
         break;
-    default: fail(YE_TypeClash, __LINE__); return nullptr;
+    default: Y_RAISE(YE_TypeClash, 0); return nullptr;
     }
     if (!text || !YObjectIsLive(text) || YObjectClass(text) != &YTextClassRec) {
-        fail(YE_NotClassText, __LINE__);
+        Y_RAISE(YE_NotClassText, 0);
         return nullptr;
     }
     return YTextGetString(text);
@@ -57,7 +57,7 @@ int setLabel(YMessage* msg) {
     PK_ID id = idOf(msg);
     PK_ID label = YLabelDefine(YIdModuleObject(id), text, id, 0);
     if (!label) {
-        YErrorRaiseCode(YErrorCode(YE_XLabelCreateFailed, YSEV_E), kModule, __LINE__, 1);
+        Y_RAISE(YE_XLabelCreateFailed, 1);
         return 0;
     }
     YResrcPart* resrc = part(msg->object);
@@ -79,7 +79,7 @@ int setLabel(YMessage* msg) {
 int YResrcSetAttr(YMessage* msg) {
     if (YAttrIsUser(msg->attribute)) return -1;
     if (msg->attribute != YA_parent && msg->attribute != YA_label) return -1;
-    if (msg->index.type != DT_void) return fail(YE_IndexType, __LINE__);
+    if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     return msg->attribute == YA_parent ? setParent(msg) : setLabel(msg);
 }
 
@@ -89,17 +89,17 @@ int YResrcGetAttr(YMessage* msg) {
     bool plain = msg->index.type == DT_void;
     switch (msg->attribute) {
     case YA_parent:
-        if (!plain) return fail(YE_IndexType, __LINE__);
+        if (!plain) return Y_RAISE(YE_IndexType, 0);
         msg->value = YValueId(resrc->parent, DT_instance);
         if (resrc->parent) msg->value.type = YObjectDatatype(resrc->parent);
         return 1;
     case YA_label:
         if (!plain) return -1; // a child by label: the root class
-        if (!resrc->label) return fail(YE_AttrNotSet, __LINE__);
+        if (!resrc->label) return Y_RAISE(YE_AttrNotSet, 0);
         msg->value = YValueStr(YLabelName(resrc->label));
         return 1;
     case YA_self:
-        if (!plain) return fail(YE_IndexType, __LINE__);
+        if (!plain) return Y_RAISE(YE_IndexType, 0);
         msg->value = YValueId(idOf(msg), YHeader(msg->object)->cls->datatype);
         return 1;
     default: return -1;

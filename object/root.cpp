@@ -127,6 +127,6 @@ intptr_t YRootQuery(void* object, PK_Attribute query, intptr_t arg) {
         place->attribute = 0;
         return placeIn(&root->dialogs, place->child);
     }
-    default: YErrorRaiseCode(YErrorCode(YE_XRootWrongAttr, YSEV_E), kModule, __LINE__, 0); return 0;
+    default: Y_RAISE(YE_XRootWrongAttr, 0); return 0;
     }
 }

@@ -9,11 +9,6 @@
 namespace {
 constexpr const char* kModule = "object/rule";
 
-int fail(unsigned index, unsigned line) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, 0);
-    return 0;
-}
-
 YRuleObject* ruleOf(YMessage* msg) {
     return static_cast<YRuleObject*>(msg->object);
 }
@@ -47,14 +42,14 @@ namespace {
 
 int getType(YMessage* msg) {
     YRuleObject* r = ruleOf(msg);
-    if (!r->resrc.label) return fail(YE_NotNamedRule, __LINE__);
+    if (!r->resrc.label) return Y_RAISE(YE_NotNamedRule, 0);
     if (msg->index.type == DT_void) {
         msg->value = YValueInt(r->rule.type, DT_type);
         return 1;
     }
-    if (msg->index.type != DT_integer) return fail(YE_IndexType, __LINE__);
+    if (msg->index.type != DT_integer) return Y_RAISE(YE_IndexType, 0);
     int i = msg->index.v.i;
-    if (i <= 0) return fail(YE_IndexRange, __LINE__);
+    if (i <= 0) return Y_RAISE(YE_IndexRange, 0);
     uint8_t types[8], directions[8];
     int count = YRulePartArgTypes(&r->rule, types, directions);
     msg->value = i > count ? YValue{} : YValueInt(types[i - 1], DT_type);
@@ -62,16 +57,16 @@ int getType(YMessage* msg) {
 }
 
 int getFlag(YMessage* msg, uint32_t bit) {
-    if (msg->index.type != DT_void) return fail(YE_IndexType, __LINE__);
+    if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     msg->value = YValueInt((ruleOf(msg)->rule.flags & bit) ? 1 : 0, DT_boolean);
     return 1;
 }
 
 int setType(YMessage* msg) {
     YRuleObject* r = ruleOf(msg);
-    if (!r->resrc.label) return fail(YE_NotNamedRule, __LINE__);
-    if (msg->index.type != DT_void) return fail(YE_IndexType, __LINE__);
-    if (msg->value.type != DT_type) return fail(YE_TypeClash, __LINE__);
+    if (!r->resrc.label) return Y_RAISE(YE_NotNamedRule, 0);
+    if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
+    if (msg->value.type != DT_type) return Y_RAISE(YE_TypeClash, 0);
     auto type = static_cast<PK_Type>(msg->value.v.i);
     if (type != r->rule.type) msg->value.flags |= YV_CHANGED;
     r->rule.type = type;
@@ -79,8 +74,8 @@ int setType(YMessage* msg) {
 }
 
 int setFlag(YMessage* msg, uint32_t bit) {
-    if (msg->index.type != DT_void) return fail(YE_IndexType, __LINE__);
-    if (msg->value.type != DT_boolean) return fail(YE_TypeClash, __LINE__);
+    if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
+    if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
     uint32_t& flags = ruleOf(msg)->rule.flags;
     uint32_t now = msg->value.v.i ? flags | bit : flags & ~bit;
     if (now != flags) msg->value.flags |= YV_CHANGED;
@@ -96,7 +91,7 @@ int YRuleGetAttr(YMessage* msg) {
     case YA_external: return getFlag(msg, YRF_EXTERNAL);
     case YA_local: return getFlag(msg, YRF_LOCAL);
     case YA_parentattr:
-        if (msg->index.type != DT_void) return fail(YE_IndexType, __LINE__);
+        if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
         msg->value = YValueInt(ruleOf(msg)->resrc.label ? YA_namedrule : YA_rule, DT_attribute);
         return 1;
     default: return -1;

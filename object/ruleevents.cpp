@@ -13,10 +13,6 @@
 namespace {
 constexpr const char* kModule = "object/rule";
 
-void raise(unsigned index, unsigned line) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, 0);
-}
-
 uint32_t bitOf(unsigned event) {
     return event ? 1u << (event - 1) : 0;
 }
@@ -153,7 +149,7 @@ void YRuleEventsFree(YRuleEvents** holder) {
 
 int YRuleEventsAdd(YRuleEvents** holder, uint8_t event, const YValue* value) {
     if (event > YREV_EVENT_MAX) {
-        raise(YE_RangeErr, __LINE__);
+        Y_RAISE(YE_RangeErr, 0);
         return 0;
     }
     if (!*holder && !(*holder = YRuleEventsNew())) return 0;
@@ -202,7 +198,7 @@ int YRuleSetEvents(PK_ID rule, const YRuleEvents* list) {
     for (unsigned k = 0; k < list->count; ++k) {
         const YValue& arg = list->entries[k].arg;
         if (isObject(arg) && arg.v.id && !YObjectIsLive(arg.v.id)) {
-            raise(YE_InvObjID, __LINE__);
+            Y_RAISE(YE_InvObjID, 0);
             return 0;
         }
     }

@@ -21,10 +21,6 @@ constexpr unsigned kMaxSize = 0xFFFF; // an object record is at most 65535 bytes
 // A fixed address that is never an object: the entry of number 65536.
 char reservedByte;
 
-void raiseSlot(unsigned index, unsigned line, int add = 0) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, add);
-}
-
 // Next-fit over the groups; the group found, its place in the place hint.
 unsigned chooseGroup() {
     YSlotStore& st = YSlotState;
@@ -189,11 +185,11 @@ unsigned YModuleCount() {
 YModuleRecord* YModuleRecordOf(PK_ID id) {
     unsigned m = YIdModule(id);
     if (!m) {
-        raiseSlot(YE_ModSlotRange, __LINE__);
+        Y_RAISE(YE_ModSlotRange, 0);
         return nullptr;
     }
     YModuleRecord* rec = YSlotModuleAt(m);
-    if (!rec) raiseSlot(YE_ModSlotUnused, __LINE__);
+    if (!rec) Y_RAISE(YE_ModSlotUnused, 0);
     return rec;
 }
 
@@ -202,7 +198,7 @@ YModuleRecord* YModuleRecordOf(PK_ID id) {
 unsigned YObjectNumberAlloc(YModuleRecord* rec, unsigned module) {
     if (rec->freeObjects == 0) {
         YReport('E', "No more free object ID for module $I", YIdMake(module, 1));
-        raiseSlot(YE_SlotFull, __LINE__);
+        Y_RAISE(YE_SlotFull, 0);
         return 0;
     }
     if (rec->tableHint == -1 || rec->freeCounts[rec->tableHint] == 0) {
@@ -240,7 +236,7 @@ YSlotTable* YSlotTableNew(YModuleRecord* rec, unsigned t) {
 
 void* YObjectAlloc(PK_ID module, unsigned size) {
     if (size > kMaxSize) { // sizes are kept as 16 bits: refuse rather than truncate
-        YErrorRaiseCode(YERR_AllocFail, kModule, __LINE__, 0);
+        Y_RAISE_CODE(YERR_AllocFail, 0);
         return nullptr;
     }
     Y_ASSERT(size >= sizeof(YObjectHeader), kModule);
@@ -275,17 +271,17 @@ int YObjectPlace(PK_ID module, PK_ID* number, void* object, unsigned size, int r
     *number = YIdModuleBits(module) | n;
     if (n == 0 || size > kMaxSize || size < sizeof(YObjectHeader) || refCount < 0 ||
         refCount > INT16_MAX) {
-        raiseSlot(YE_XXXX, __LINE__);
+        Y_RAISE(YE_XXXX, 0);
         return 0;
     }
     unsigned t = (n - 1) >> 8;
     if (!rec->tables[t] && !YSlotTableNew(rec, t)) {
-        raiseSlot(YE_XXXX, __LINE__, 1); // on top of AllocFail
+        Y_RAISE(YE_XXXX, 1); // on top of AllocFail
         return 0;
     }
     YSlotEntry& entry = rec->tables[t]->entries[(n - 1) & 0xFF];
     if (entry.object) { // the number is taken already
-        raiseSlot(YE_XXXX, __LINE__);
+        Y_RAISE(YE_XXXX, 0);
         return 0;
     }
     rec->needsRebase = 1;
@@ -304,11 +300,11 @@ void* YObjectResize(PK_ID id, void** object, unsigned size) {
     Y_ASSERT(entry && object && *object == entry->object && YHeader(*object)->id == id, kModule);
     Y_ASSERT(size >= sizeof(YObjectHeader), kModule);
     if (entry->lockCount != 1) {
-        raiseSlot(YE_XXXX, __LINE__);
+        Y_RAISE(YE_XXXX, 0);
         return nullptr;
     }
     if (size > kMaxSize) {
-        YErrorRaiseCode(YERR_AllocFail, kModule, __LINE__, 0);
+        Y_RAISE_CODE(YERR_AllocFail, 0);
         return nullptr;
     }
     void* moved = YMemRealloc(entry->object, size);
@@ -324,18 +320,18 @@ void* YObjectResize(PK_ID id, void** object, unsigned size) {
 YSlotEntry* YSlotFind(PK_ID id) {
     unsigned m = YIdModule(id), n = YIdObject(id);
     if ((id & 0xF0000000) || !m || !n) {
-        raiseSlot(YE_SlotRange, __LINE__);
+        Y_RAISE(YE_SlotRange, 0);
         return nullptr;
     }
     YModuleRecord* rec = YSlotModuleAt(m);
     if (!rec) {
-        raiseSlot(YE_ModSlotUnused, __LINE__);
+        Y_RAISE(YE_ModSlotUnused, 0);
         return nullptr;
     }
     YSlotTable* table = rec->tables[(n - 1) >> 8];
     YSlotEntry* entry = table ? &table->entries[(n - 1) & 0xFF] : nullptr;
     if (!entry || !entry->object || entry->object == YSlotReservedMarker) {
-        raiseSlot(YE_SlotUnused, __LINE__);
+        Y_RAISE(YE_SlotUnused, 0);
         return nullptr;
     }
     return entry;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "pk.h"
 
@@ -125,6 +126,55 @@ int YObjectLockCount(PK_ID id);
 void YObjectMarkDying(PK_ID id);
 int YObjectIsDying(PK_ID id);
 void YObjectDestroy(YSlotEntry* entry);
+
+// An object lock given back on every way out of the holder's scope. Empty (no object) when
+// built by default, from a null record, or moved from. Take it where a path between the lock
+// and the unlock can return; a plain YObjectLock/YObjectUnlock pair is fine in straight code.
+class YObjectLockGuard {
+  public:
+    YObjectLockGuard() = default;
+    // Locks a live object; a dead ID is an internal error (YObjectLock).
+    explicit YObjectLockGuard(PK_ID id) : id_(id), object_(YObjectLock(id)) {}
+    // Takes over a lock already held on `object` (null: empty).
+    YObjectLockGuard(PK_ID id, void* object) : id_(id), object_(object) {}
+    // Locks an object when it is alive (YObjectTryLock, which raises for a dead ID); empty for
+    // 0 or a dead ID.
+    static YObjectLockGuard tryLock(PK_ID id) {
+        return YObjectLockGuard(id, id ? YObjectTryLock(id) : nullptr);
+    }
+    // Locks an object when it is alive; empty for 0 or a dead ID. Raises nothing.
+    static YObjectLockGuard ifLive(PK_ID id) {
+        return YObjectLockGuard(id, id && YObjectIsLive(id) ? YObjectLock(id) : nullptr);
+    }
+    YObjectLockGuard(const YObjectLockGuard&) = delete;
+    YObjectLockGuard& operator=(const YObjectLockGuard&) = delete;
+    YObjectLockGuard(YObjectLockGuard&& other) noexcept
+        : id_(other.id_), object_(std::exchange(other.object_, nullptr)) {}
+    YObjectLockGuard& operator=(YObjectLockGuard&& other) noexcept {
+        if (this != &other) {
+            unlock();
+            id_ = other.id_;
+            object_ = std::exchange(other.object_, nullptr);
+        }
+        return *this;
+    }
+    ~YObjectLockGuard() { unlock(); }
+    // Gives the lock back now; the guard is empty after.
+    void unlock() {
+        if (object_) YObjectUnlock(id_, std::exchange(object_, nullptr));
+    }
+    explicit operator bool() const { return object_ != nullptr; }
+    void* object() const { return object_; }
+    template <class T>
+    T* as() const {
+        return static_cast<T*>(object_);
+    }
+    PK_ID id() const { return id_; }
+
+  private:
+    PK_ID id_ = 0;
+    void* object_ = nullptr;
+};
 
 // Comments and user word.
 void YObjectSetComment(PK_ID id, const char* text);

@@ -64,7 +64,7 @@ PK_Type YObjectDatatype(PK_ID id) {
     if (!entry) return DT_void;
     if (YClassRecord* cls = YHeader(entry->object)->cls) return cls->datatype;
     YReport('E', "Querying class-less slot for datatype");
-    YErrorRaiseCode(YERR_XXXX, kModule, __LINE__, 0);
+    Y_RAISE(YE_XXXX, 0);
     return DT_void;
 }
 

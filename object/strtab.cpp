@@ -59,7 +59,8 @@ void merge(PK_ID module, PK_ID text, PK_ID other, const char* string) {
 
 namespace ytext {
 
-ModuleTable::ModuleTable(PK_ID anyId) : module_(anyId ? YIdModuleObject(anyId) : 0) {
+ModuleTable::ModuleTable(PK_ID anyId)
+    : module_(YObjectLockGuard::ifLive(anyId ? YIdModuleObject(anyId) : 0)) {
     if (module_) table_ = YModuleStringTable(module_.object());
 }
 
@@ -141,7 +142,7 @@ int YStringTableReserve(PK_ID module) {
     if (capacity > kMaxCapacity) capacity = kMaxCapacity;
     if (capacity > table->capacity) grown = YMemRealloc(table->data, capacity * sizeof(PK_ID));
     if (!grown) {
-        raise(YE_CantExtend, __LINE__, 1);
+        Y_RAISE(YE_CantExtend, 1);
         return 0;
     }
     table->data = static_cast<PK_ID*>(grown);

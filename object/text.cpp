@@ -37,7 +37,7 @@ void* anonymous(YCreateArgs* args, const char* string) {
     if (args->flags & YCREATE_FLAG0) return nullptr; // find only
     size_t length = std::strlen(string);
     if (length + YTEXT_ENTRY_IMAGE + 1 > YTEXT_ENTRIES_MAX) {
-        raise(YE_PopContent, __LINE__);
+        Y_RAISE(YE_PopContent, 0);
         return nullptr;
     }
     if (mt.table() && !YStringTableReserve(mt.module())) return nullptr;
@@ -60,11 +60,11 @@ bool languageIndex(const YMessage* msg, bool voidAllowed, unsigned* language) {
         return true;
     }
     if (msg->index.type != DT_integer) {
-        raise(YE_IndexType, __LINE__);
+        Y_RAISE(YE_IndexType, 0);
         return false;
     }
     if (msg->index.v.i < 0 || msg->index.v.i >= static_cast<int>(YTEXT_LANGUAGES)) {
-        raise(YE_IndexRange, __LINE__);
+        Y_RAISE(YE_IndexRange, 0);
         return false;
     }
     *language = static_cast<unsigned>(msg->index.v.i);
@@ -80,7 +80,7 @@ int setLanguage(YMessage* msg) {
     unsigned language = 0;
     if (!languageIndex(msg, true, &language)) return 0;
     if (!textObject(msg->object)->resrc.parent) {
-        raise(YE_NoParent, __LINE__);
+        Y_RAISE(YE_NoParent, 0);
         return 0;
     }
     const YValue& v = msg->value;
@@ -91,7 +91,7 @@ int setLanguage(YMessage* msg) {
     else if (v.type == DT_integer)
         nls = v.v.u;
     else {
-        raise(YE_TypeClash, __LINE__);
+        Y_RAISE(YE_TypeClash, 0);
         return 0;
     }
     const YTextEntry* old = findEntry(textPart(msg->object), language);
@@ -106,7 +106,7 @@ int setReposId(YMessage* msg) {
     if (!languageIndex(msg, false, &language)) return 0;
     YTextEntry* entry = findEntry(textPart(msg->object), language);
     if (!entry) {
-        raise(YE_IndexRange, __LINE__);
+        Y_RAISE(YE_IndexRange, 0);
         return 0;
     }
     if (!YAssignString(&entry->reposId, &msg->value, msg->id)) return 0;
@@ -144,7 +144,7 @@ int getValue(YMessage* msg) {
         if (!languageIndex(msg, false, &language)) return 0;
         const YTextEntry* entry = findEntry(textPart(msg->object), language);
         if (!entry) {
-            raise(YE_IndexRange, __LINE__);
+            Y_RAISE(YE_IndexRange, 0);
             return 0;
         }
         msg->value = YValueStr(entry->reposId ? entry->reposId : "");
@@ -156,7 +156,7 @@ int getValue(YMessage* msg) {
         return 1;
     default: return -1;
     }
-    raise(YE_IndexType, __LINE__);
+    Y_RAISE(YE_IndexType, 0);
     return 0;
 }
 
@@ -189,7 +189,7 @@ void* YTextCreate(YCreateArgs* args) {
     if (!args->parent) return anonymous(args, args->name ? args->name : "");
     if (args->parent != YIdModuleObject(args->module) ||
         YIdModuleBits(args->parent) != YIdModuleBits(args->module)) {
-        raise(YE_CantParent, __LINE__);
+        Y_RAISE(YE_CantParent, 0);
         return nullptr;
     }
     return YResrcCreate(args);

@@ -10,29 +10,6 @@ namespace ytext {
 
 constexpr const char* kModule = "object/text";
 
-// A locked object, unlocked when the holder goes out of scope (empty for 0 or a dead ID).
-class Locked {
-  public:
-    explicit Locked(PK_ID id)
-        : id_(id), object_(id && YObjectIsLive(id) ? YObjectLock(id) : nullptr) {}
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-    ~Locked() {
-        if (object_) YObjectUnlock(id_, object_);
-    }
-    explicit operator bool() const { return object_ != nullptr; }
-    void* object() const { return object_; }
-    PK_ID id() const { return id_; }
-
-  private:
-    PK_ID id_;
-    void* object_;
-};
-
-inline void raise(unsigned index, unsigned line, int add = 0) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, add);
-}
-
 inline YTextObject* textObject(void* object) {
     return static_cast<YTextObject*>(object);
 }
@@ -63,7 +40,7 @@ class ModuleTable {
     PK_ID module() const { return module_.id(); }
 
   private:
-    Locked module_;
+    YObjectLockGuard module_;
     YStringTable* table_ = nullptr;
 };
 

@@ -77,9 +77,9 @@ YTextEntry* addEntry(YTextPart* text, unsigned language) {
 }
 
 // The record of a locked text; ClassClash for anything else.
-void* textRecord(const Locked& held) {
+void* textRecord(const YObjectLockGuard& held) {
     if (!held || !isText(held.object())) {
-        raise(YE_ClassClash, __LINE__);
+        Y_RAISE(YE_ClassClash, 0);
         return nullptr;
     }
     return held.object();
@@ -109,7 +109,7 @@ void dropCache(YTextPart* text) {
 
 const char* YTextGetString(PK_ID id, int language) {
     if (!id || !(id = followLink(id))) return "";
-    Locked held(id);
+    YObjectLockGuard held = YObjectLockGuard::ifLive(id);
     Y_ASSERT(held && isText(held.object()), kModule);
     unsigned lang = resolveLanguage(language);
     YTextPart* text = textPart(held.object());
@@ -128,7 +128,7 @@ size_t YTextLength(PK_ID id, int language) {
 }
 
 YTextEntry* YTextEntryOf(PK_ID id, int language) {
-    Locked held(id);
+    YObjectLockGuard held = YObjectLockGuard::ifLive(id);
     if (!held || !isText(held.object())) return nullptr;
     unsigned lang = resolveLanguage(language);
     return lang < YTEXT_LANGUAGES ? findEntry(textPart(held.object()), lang) : nullptr;
@@ -136,11 +136,11 @@ YTextEntry* YTextEntryOf(PK_ID id, int language) {
 
 int YTextSetString(PK_ID id, const char* string, int language, int kind, uint32_t nls) {
     Y_ASSERT(!(string && nls), kModule);
-    Locked held(id);
+    YObjectLockGuard held = YObjectLockGuard::ifLive(id);
     void* object = textRecord(held);
     if (!object) return 0;
     if (language < 0 || language >= static_cast<int>(YTEXT_LANGUAGES)) {
-        raise(YE_IndexRange, __LINE__);
+        Y_RAISE(YE_IndexRange, 0);
         return 0;
     }
     auto lang = static_cast<unsigned>(language);
@@ -151,7 +151,7 @@ int YTextSetString(PK_ID id, const char* string, int language, int kind, uint32_
     size_t others = text->entriesSize - (entry ? entry->size : 0u);
     size_t image = length + YTEXT_ENTRY_IMAGE + 1;
     if (image > YTEXT_ENTRIES_MAX || others + image > YTEXT_ENTRIES_MAX) {
-        raise(YE_PopContent, __LINE__); // the entries must fit a 16-bit object size
+        Y_RAISE(YE_PopContent, 0); // the entries must fit a 16-bit object size
         return 0;
     }
     // An anonymous text's default string decides its place in the string table.
@@ -175,11 +175,11 @@ int YTextSetString(PK_ID id, const char* string, int language, int kind, uint32_
 }
 
 int YTextReduceToLanguage(PK_ID id, int language) {
-    Locked held(id);
+    YObjectLockGuard held = YObjectLockGuard::ifLive(id);
     void* object = textRecord(held);
     if (!object) return 0;
     if (language >= static_cast<int>(YTEXT_LANGUAGES) || language < -1) {
-        raise(YE_IndexRange, __LINE__);
+        Y_RAISE(YE_IndexRange, 0);
         return 0;
     }
     YTextPart* text = textPart(object);
@@ -202,7 +202,7 @@ int YTextReduceToLanguage(PK_ID id, int language) {
 }
 
 int YTextSetDefault(PK_ID id, uint32_t nls) {
-    Locked held(id);
+    YObjectLockGuard held = YObjectLockGuard::ifLive(id);
     if (!held || !isText(held.object())) return 0;
     YTextPart* text = textPart(held.object());
     if (text->entryCount && text->entries[0].language == 0) text->entries[0].nls = nls;

@@ -24,10 +24,6 @@ YObjectHeader* header(YMessage* msg) {
     return YHeader(msg->object);
 }
 
-void raise(unsigned index, unsigned line) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, 0);
-}
-
 // A copy of the root part: flags and partner; the own ID stays and the repository id is
 // copied, never shared. A failed copy changes nothing.
 int copyPart(YMessage* msg) {
@@ -133,7 +129,7 @@ int YThingPrintId(void* object, unsigned flags, YStream* s, PK_ID) {
 }
 
 int YThingAccept(void*, PK_ID, int*, intptr_t) {
-    raise(YE_AcceptNoChild, __LINE__);
+    Y_RAISE(YE_AcceptNoChild, 0);
     return 0;
 }
 
@@ -143,7 +139,7 @@ int YThingParentSlot(void* object, PK_ID parent, int* position, intptr_t) {
 
 int YThingSetParent(void* object, PK_ID* slot, PK_ID parent, int* index) {
     if (!slot) {
-        raise(YE_XXXX, __LINE__);
+        Y_RAISE(YE_XXXX, 0);
         return 0;
     }
     PK_ID id = YHeader(object)->id;

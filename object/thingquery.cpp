@@ -20,7 +20,7 @@ bool isLink(void* object) {
 PK_ID linkPartner(void* object) {
     YObjectHeader* h = YHeader(object);
     if (!h->partner) YImportConnect(h->id);
-    if (!h->partner) YErrorRaiseCode(YErrorCode(YE_ModNotLoaded, YSEV_E), kModule, __LINE__, 0);
+    if (!h->partner) Y_RAISE(YE_ModNotLoaded, 0);
     return h->partner;
 }
 
@@ -135,18 +135,16 @@ int YThingMatchLabel(PK_ID child, YChildSearch* search) {
     void* childObject = YObjectPeek(child);
     bool held = childObject && !isLink(childObject) && (scope == child || YObjectPeek(scope));
     if (held && missesNewLabel(search, scope)) return 0;
-    void* scopeObject = nullptr;
+    YObjectLockGuard childLock, scopeLock; // the scope is given back first
     if (!held) {
-        childObject = YObjectLock(child);
-        if (scope != child) scopeObject = YObjectLock(scope);
+        childLock = YObjectLockGuard(child);
+        childObject = childLock.object();
+        if (scope != child) scopeLock = YObjectLockGuard(scope);
     }
     intptr_t fromModel = 0;
     auto label = static_cast<PK_ID>(
         YHeader(childObject)
             ->cls->queryfunc(childObject, YA_label, reinterpret_cast<intptr_t>(&fromModel)));
     if (label && matches(child, childObject, label, search, scope)) count(child, search, fromModel);
-    if (held) return 0;
-    if (scope != child) YObjectUnlock(scope, scopeObject);
-    YObjectUnlock(child, childObject);
     return 0;
 }

@@ -27,12 +27,12 @@ YVaresrcEntry* YTileBuild(const YTileDesc* desc, const uint8_t* bitmap) {
     bool named = desc->kind == YTILE_NAMED;
     if ((!named && (desc->kind != YTILE_BITMAP || (!bitmap && desc->height && desc->width))) ||
         (named && desc->name && strnlen(desc->name, YTILE_NAME_MAX + 1) > YTILE_NAME_MAX)) {
-        fail(kModule, YE_BadValue, __LINE__);
+        Y_RAISE(YE_BadValue, 0);
         return nullptr;
     }
     size_t size = YTileEntrySize(desc);
     if (size > kMaxEntry) {
-        fail(kModule, YE_RangeErr, __LINE__);
+        Y_RAISE(YE_RangeErr, 0);
         return nullptr;
     }
     auto* e = static_cast<YVaresrcEntry*>(YMemCalloc(size));

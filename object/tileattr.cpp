@@ -63,7 +63,7 @@ int setSize(YMessage* msg) {
     desc.width = old.desc.kind == YTILE_BITMAP ? old.desc.width : 0;
     desc.height = old.desc.kind == YTILE_BITMAP ? old.desc.height : 0;
     (msg->attribute == YA_width ? desc.width : desc.height) = static_cast<uint16_t>(number);
-    if (YTileEntrySize(&desc) > 0xFFFF) return fail(YE_BadValue, __LINE__);
+    if (YTileEntrySize(&desc) > 0xFFFF) return Y_RAISE(YE_BadValue, 0);
     uint8_t* bits = resized(old, desc.width, desc.height);
     bool ok = bits && store(msg, desc, bits);
     YMemFree(bits);
@@ -77,7 +77,7 @@ int setPattern(YMessage* msg) {
     unsigned width = old.desc.width, height = old.desc.height, row = 0;
     if (msg->index.type == DT_integer) {
         if (msg->index.v.i < 1 || msg->index.v.i > static_cast<int>(height))
-            return fail(YE_IndexRange, __LINE__);
+            return Y_RAISE(YE_IndexRange, 0);
         row = static_cast<unsigned>(msg->index.v.i);
     } else if (!noIndex(msg)) {
         return 0;
@@ -125,7 +125,7 @@ int getPattern(YMessage* msg, const Pattern& p) {
     unsigned first = 0, rows = p.desc.height;
     if (msg->index.type == DT_integer) {
         if (msg->index.v.i < 1 || msg->index.v.i > static_cast<int>(rows))
-            return fail(YE_IndexRange, __LINE__);
+            return Y_RAISE(YE_IndexRange, 0);
         first = static_cast<unsigned>(msg->index.v.i) - 1;
         rows = 1;
     } else if (!noIndex(msg)) {

@@ -17,7 +17,7 @@ namespace {
 // list does not hold the child.
 int moveWithin(YIdVector* vec, PK_ID child, int* position) {
     int moved = YIdVecMove(vec, child, position);
-    return moved == 0 ? fail(YE_IndexRange, __LINE__) : moved;
+    return moved == 0 ? Y_RAISE(YE_IndexRange, 0) : moved;
 }
 
 int placeOf(const YIdVector* vec, PK_ID id) {
@@ -76,21 +76,21 @@ int answerAt(YMessage* msg, const YIdVector& vec, int i, PK_Type type) {
 
 // `.rule`[i] and its kin: integer index 1..count.
 int nth(YMessage* msg, const YIdVector& vec, PK_Type type) {
-    if (msg->index.type != DT_integer) return fail(YE_IndexType, __LINE__);
-    if (!vec.count) return fail(YE_NoChild, __LINE__);
+    if (msg->index.type != DT_integer) return Y_RAISE(YE_IndexType, 0);
+    if (!vec.count) return Y_RAISE(YE_NoChild, 0);
     int i = msg->index.v.i;
-    if (i < 1 || i > vec.count) return fail(YE_IndexRange, __LINE__);
+    if (i < 1 || i > vec.count) return Y_RAISE(YE_IndexRange, 0);
     return answerAt(msg, vec, i - 1, type);
 }
 
 int endOf(YMessage* msg, const YIdVector& vec, bool last) {
-    if (msg->index.type != DT_void) return fail(YE_IndexType, __LINE__);
-    if (!vec.count) return fail(YE_NoChild, __LINE__);
+    if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
+    if (!vec.count) return Y_RAISE(YE_NoChild, 0);
     return answerAt(msg, vec, last ? vec.count - 1 : 0, 33);
 }
 
 int count(YMessage* msg, const YIdVector& vec) {
-    if (msg->index.type != DT_void) return fail(YE_IndexType, __LINE__);
+    if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     msg->value = YValueInt(vec.count);
     return 1;
 }

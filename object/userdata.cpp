@@ -243,7 +243,7 @@ const YValue* indexOf(const YMessage* msg) {
 int setUser(YMessage* msg) {
     YUserAttrSearch search;
     YUserAttrEntry* e = YUserAttrFind(msg->object, msg->attribute, &search, 1);
-    if (!e) return (search.flags & YUS_FOUND) ? 0 : fail(YE_ValueUnavail, __LINE__);
+    if (!e) return (search.flags & YUS_FOUND) ? 0 : Y_RAISE(YE_ValueUnavail, 0);
     return YUserAttrSet(msg->object, e, indexOf(msg), &msg->value, 0);
 }
 
@@ -257,7 +257,7 @@ int getUser(YMessage* msg) {
     if (!e) {
         msg->value = kVoid;
         if (quiet || (search.flags & YUS_FOUND)) return 0;
-        return fail(YE_ValueUnavail, __LINE__);
+        return Y_RAISE(YE_ValueUnavail, 0);
     }
     return YUserAttrGet(msg->object, e, indexOf(msg), &msg->value, &search, quiet);
 }
@@ -265,7 +265,7 @@ int getUser(YMessage* msg) {
 int resetUser(YMessage* msg) {
     YUserAttrSearch search;
     YUserAttrEntry* e = YUserAttrFind(msg->object, msg->attribute, &search, 0);
-    if (!e) return fail(YE_ValueUnavail, __LINE__);
+    if (!e) return Y_RAISE(YE_ValueUnavail, 0);
     if (search.flags & YUS_ONMODEL) return 1; // it follows the model already
     int changed = 0;
     int ok = YUserAttrReset(msg->object, e, msg->attribute, indexOf(msg), &changed);
@@ -275,7 +275,7 @@ int resetUser(YMessage* msg) {
 
 int userdataValue(YMessage* msg) {
     YUserdataPart* ud = part(msg->object);
-    if (msg->index.type != DT_void) return fail(YE_IndexType, __LINE__);
+    if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     switch (msg->number) {
     case YM_GETVAL:
         msg->value =

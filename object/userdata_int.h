@@ -15,14 +15,6 @@ namespace yuser {
 constexpr const char* kModule = "object/userdata";
 constexpr uint16_t kGrowth = 8; // member and key arrays grow by this many entries
 
-// Pushes an error of this module (the stack emptied first) and answers 0.
-int fail(unsigned index, unsigned line);
-// The same for functions that answer a pointer.
-inline std::nullptr_t none(unsigned index, unsigned line) {
-    fail(index, line);
-    return nullptr;
-}
-
 inline YUserdataPart* part(void* object) {
     return &static_cast<YUserdataObject*>(object)->userdata;
 }
@@ -47,31 +39,6 @@ inline YShadowDesc* shadow(YUserAttrEntry* e) {
 inline YKeyedHeader* keyed(YUserAttrEntry* e) {
     return static_cast<YKeyedHeader*>(e->storage);
 }
-
-// A locked object, unlocked when the holder goes.
-class Locked {
-  public:
-    Locked() = default;
-    explicit Locked(PK_ID id) : id_(id), object_(id ? YObjectTryLock(id) : nullptr) {}
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-    ~Locked() {
-        if (object_) YObjectUnlock(id_, object_);
-    }
-    void* get() const { return object_; }
-    PK_ID id() const { return id_; }
-    explicit operator bool() const { return object_ != nullptr; }
-    // Holds another object instead.
-    void reset(PK_ID id) {
-        if (object_) YObjectUnlock(id_, object_);
-        id_ = id;
-        object_ = id ? YObjectTryLock(id) : nullptr;
-    }
-
-  private:
-    PK_ID id_ = 0;
-    void* object_ = nullptr;
-};
 
 // Index of an entry in its object's array.
 inline int positionOf(void* object, const YUserAttrEntry* e) {
@@ -99,7 +66,7 @@ void orderRemove(YUserdataPart* ud, char letter, int n);
 // The member of the same label on the model chain of an object (the model locked by the
 // holder); null when none.
 YUserAttrEntry* findOnModels(void* object, PK_Attribute attr, YUserAttrSearch* search,
-                             Locked* holder);
+                             YObjectLockGuard* holder);
 
 // Whether a value may stand where the datatype is declared; a text given for a string is
 // turned into its string, a null object for a pointer, attribute or method into a null of

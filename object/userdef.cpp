@@ -124,17 +124,17 @@ void YUserPropagateDef(void* object, PK_Attribute attr) {
     YUserAttrEntry* m = YUserAttrFind(object, attr, &search, 0);
     if (!m || !(search.flags & YUS_HERE)) return;
     for (uint16_t k = 0; instances && k < instances->count; ++k) {
-        Locked instance(instances->data[k]);
+        YObjectLockGuard instance = YObjectLockGuard::tryLock(instances->data[k]);
         if (!instance) continue;
-        YUserAttrEntry* e = YUserAttrFind(instance.get(), attr, &search, 0);
+        YUserAttrEntry* e = YUserAttrFind(instance.object(), attr, &search, 0);
         if (!e || !(search.flags & YUS_HERE)) {
-            YUserPropagateDef(instance.get(), attr); // below, members follow this one
+            YUserPropagateDef(instance.object(), attr); // below, members follow this one
             continue;
         }
         if (!(e->flags & YUA_FOLLOWS)) continue;     // an override keeps its definition
         m = YUserAttrFind(object, attr, &search, 0); // the array may have moved
-        alignMember(idOf(instance.get()), e, m, idOf(object));
-        YUserPropagateDef(instance.get(), attr);
+        alignMember(idOf(instance.object()), e, m, idOf(object));
+        YUserPropagateDef(instance.object(), attr);
     }
 }
 
@@ -146,8 +146,8 @@ void yuser::removeEntry(void* object, int at) {
         for (int k = 0; k < at; ++k)
             if (!(ud->members[k].flags & YUA_LOCALCOPY)) ++before;
         PK_ID model = modelOf(object);
-        Locked held(model);
-        if (held) before += YUserAttrCount(held.get());
+        YObjectLockGuard held = YObjectLockGuard::tryLock(model);
+        if (held) before += YUserAttrCount(held.object());
         orderRemove(ud, 'A', before);
     }
     releaseEntry(idOf(object), e);
@@ -172,14 +172,14 @@ namespace {
 void deleteBelow(void* object, PK_Attribute attr, bool all) {
     const YIdVector* instances = instancesOf(object);
     for (uint16_t k = 0; instances && k < instances->count; ++k) {
-        Locked instance(instances->data[k]);
+        YObjectLockGuard instance = YObjectLockGuard::tryLock(instances->data[k]);
         if (!instance) continue;
         YUserAttrSearch search;
-        YUserAttrEntry* e = YUserAttrFind(instance.get(), attr, &search, 0);
+        YUserAttrEntry* e = YUserAttrFind(instance.object(), attr, &search, 0);
         bool here = e && (search.flags & YUS_HERE);
         if (here && !all && !(e->flags & YUA_FOLLOWS)) continue;
-        if (here) removeEntry(instance.get(), search.position);
-        deleteBelow(instance.get(), attr, all);
+        if (here) removeEntry(instance.object(), search.position);
+        deleteBelow(instance.object(), attr, all);
     }
 }
 } // namespace
@@ -193,7 +193,7 @@ int YUserDeleteMember(void* object, PK_Attribute attr) {
     YUserAttrEntry* e = YUserAttrFind(object, attr, &search, 0);
     if (!e || !(search.flags & YUS_HERE)) return 0;
     bool override = !(e->flags & YUA_FOLLOWS);
-    Locked model;
+    YObjectLockGuard model;
     YUserAttrSearch above;
     bool defined = !findOnModels(object, attr, &above, &model);
     attr = e->attribute;
@@ -203,8 +203,8 @@ int YUserDeleteMember(void* object, PK_Attribute attr) {
 }
 
 void YUserInheritOrder(void* object) {
-    Locked model(modelOf(object));
-    const char* before = model ? part(model.get())->itemOrder : nullptr;
+    YObjectLockGuard model = YObjectLockGuard::tryLock(modelOf(object));
+    const char* before = model ? part(model.object())->itemOrder : nullptr;
     if (!before || !*before) return;
     YUserdataPart* ud = part(object);
     size_t head = std::strlen(before), tail = ud->itemOrder ? std::strlen(ud->itemOrder) : 0;
@@ -218,8 +218,8 @@ void YUserInheritOrder(void* object) {
 }
 
 void YUserDropOrder(void* object) {
-    Locked model(modelOf(object));
-    const char* before = model ? part(model.get())->itemOrder : nullptr;
+    YObjectLockGuard model = YObjectLockGuard::tryLock(modelOf(object));
+    const char* before = model ? part(model.object())->itemOrder : nullptr;
     YUserdataPart* ud = part(object);
     size_t head = before ? std::strlen(before) : 0;
     if (!head || !ud->itemOrder || std::strncmp(ud->itemOrder, before, head) != 0) return;
@@ -243,7 +243,7 @@ int typeMeta(YMessage* msg) {
         bool inherited = e && ((search.flags & YUS_ONMODEL) || (e->flags & YUA_FOLLOWS));
         return e && answerType(msg, e->datatype, inherited ? uint32_t{YV_INHERITED} : 0u);
     }
-    if (msg->value.type != DT_type) return fail(YE_TypeClash, __LINE__);
+    if (msg->value.type != DT_type) return Y_RAISE(YE_TypeClash, 0);
     auto type = static_cast<PK_Type>(msg->value.v.i);
     if (type == DT_void) {
         YUserAttrEntry* e = YUserAttrLookup(msg->object, &msg->index, &search, 0, 0);
@@ -271,12 +271,12 @@ int setCount(YMessage* msg, YUserAttrEntry* e) {
     const YValue& v = msg->value;
     PK_ID owner = msg->id;
     if (v.type == DT_integer) {
-        if (v.v.i < 0 || v.v.i > kMaxCount) return fail(YE_IndexRange, __LINE__);
+        if (v.v.i < 0 || v.v.i > kMaxCount) return Y_RAISE(YE_IndexRange, 0);
         auto count = static_cast<uint16_t>(v.v.i + 1);
         if (shapeOf(e) != YUA_INDEXED && !reshape(owner, e, YUA_INDEXED, DT_void, count)) return 0;
         return resizeIndexed(owner, e, count);
     }
-    if (v.type != DT_type) return fail(YE_IndexType, __LINE__);
+    if (v.type != DT_type) return Y_RAISE(YE_IndexType, 0);
     auto keyType = static_cast<PK_Type>(v.v.i);
     if (keyType == DT_void) // a keyed member turns back into element 0 only
         return shapeOf(e) != YUA_KEYED || reshape(owner, e, YUA_INDEXED, DT_void, 1);
@@ -335,30 +335,29 @@ int countMeta(YMessage* msg) {
 int memberMeta(YMessage* msg) {
     if (msg->number != YM_GETVAL) return -1;
     if (msg->attribute == YA_membercount) {
-        if (msg->index.type != DT_void) return fail(YE_IndexType, __LINE__);
+        if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
         msg->value = YValueInt(YUserAttrCount(msg->object));
         return 1;
     }
-    if (msg->index.type != DT_integer) return fail(YE_IndexType, __LINE__);
+    if (msg->index.type != DT_integer) return Y_RAISE(YE_IndexType, 0);
     int position = msg->index.v.i - 1;
-    if (position < 0 || position >= YUserAttrCount(msg->object))
-        return fail(YE_IndexRange, __LINE__);
+    if (position < 0 || position >= YUserAttrCount(msg->object)) return Y_RAISE(YE_IndexRange, 0);
     YUserAttrSearch search;
     YUserAttrEntry* e = YUserAttrAt(msg->object, &position, &search);
-    if (!e) return fail(YE_IndexRange, __LINE__);
+    if (!e) return Y_RAISE(YE_IndexRange, 0);
     msg->value = YValueInt(static_cast<int32_t>(e->attribute), DT_attribute);
     return 1;
 }
 
 int itemOrderMeta(YMessage* msg) {
     if (msg->number == YM_SETVOID) return -1;
-    if (msg->index.type != DT_void) return fail(YE_IndexType, __LINE__);
+    if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     YUserdataPart* ud = part(msg->object);
     if (msg->number == YM_GETVAL) {
         msg->value = YValueStr(ud->itemOrder ? ud->itemOrder : "");
         return 1;
     }
-    if (msg->value.type != DT_string) return fail(YE_TypeClash, __LINE__);
+    if (msg->value.type != DT_string) return Y_RAISE(YE_TypeClash, 0);
     const char* order = msg->value.v.s ? msg->value.v.s : "";
     int members = 0, records = 0;
     for (const char* p = order; *p; ++p) {
@@ -367,10 +366,10 @@ int itemOrderMeta(YMessage* msg) {
         else if (*p == 'R')
             ++records;
         else
-            return fail(YE_BadValue, __LINE__);
+            return Y_RAISE(YE_BadValue, 0);
     }
     if (members != YUserAttrCount(msg->object) || records != ud->records.count)
-        return fail(YE_BadValue, __LINE__);
+        return Y_RAISE(YE_BadValue, 0);
     if (ud->itemOrder && std::strcmp(ud->itemOrder, order) == 0) return 1;
     char* copy = *order ? YMemStrdup(order) : nullptr;
     if (*order && !copy) return 0;

@@ -38,10 +38,10 @@ YUserAccess predefined(PK_ID id, void* object, PK_Attribute attr) {
 } // namespace
 
 int YUserExpandAttr(PK_ID id, PK_Attribute attr, YUserAccess* records, int room) {
-    if (room < 1 || !records) return fail(YE_XXXX, __LINE__);
-    Locked held(id);
-    void* object = held.get();
-    if (!object) return fail(YE_InvObjID, __LINE__);
+    if (room < 1 || !records) return Y_RAISE(YE_XXXX, 0);
+    YObjectLockGuard held = YObjectLockGuard::tryLock(id);
+    void* object = held.object();
+    if (!object) return Y_RAISE(YE_InvObjID, 0);
     bool userdata = YClassDerives(YHeader(object)->cls, &YUserdataClassRec);
     if (!YAttrIsUser(attr) || !userdata) {
         records[0] = predefined(id, object, attr);
@@ -49,7 +49,7 @@ int YUserExpandAttr(PK_ID id, PK_Attribute attr, YUserAccess* records, int room)
     }
     YUserAttrSearch search;
     YUserAttrEntry* e = YUserAttrFind(object, attr, &search, 0);
-    if (!e) return fail(YE_ValueUnavail, __LINE__);
+    if (!e) return Y_RAISE(YE_ValueUnavail, 0);
     switch (shapeOf(e)) {
     case YUA_INDEXED:
         records[0] = YUserAccess{id, attr, e->count < 2 ? PK_Type{DT_void} : PK_Type{DT_integer},
@@ -63,11 +63,11 @@ int YUserExpandAttr(PK_ID id, PK_Attribute attr, YUserAccess* records, int room)
         records[0] = YUserAccess{id, attr, DT_void, 1, 0};
         return 1;
     }
-    if (d->flags & YSH_BUSY) return fail(YE_XXXX, __LINE__); // a shadow of itself
+    if (d->flags & YSH_BUSY) return Y_RAISE(YE_XXXX, 0); // a shadow of itself
     bool fixed = d->indexType != DT_void;
     PK_Attribute shadowed = d->attribute;
     PK_ID target = throughLink(YUserShadowResolve(object, e));
-    if (!target) return fail(YE_XXXX, __LINE__);
+    if (!target) return Y_RAISE(YE_XXXX, 0);
     d->flags |= YSH_BUSY;
     int n = YUserExpandAttr(target, shadowed, records, room);
     e = YUserAttrFind(object, attr, &search, 0); // the array may have moved

@@ -109,14 +109,14 @@ void found(YUserAttrSearch* search, uint32_t where, int position, PK_ID owner) {
 } // namespace
 
 YUserAttrEntry* yuser::findOnModels(void* object, PK_Attribute attr, YUserAttrSearch* search,
-                                    Locked* holder) {
-    for (PK_ID model = modelOf(object); model; model = modelOf(holder->get())) {
-        holder->reset(model);
-        if (!holder->get()) break;
-        int at = scan(holder->get(), attr, nullptr);
+                                    YObjectLockGuard* holder) {
+    for (PK_ID model = modelOf(object); model; model = modelOf(holder->object())) {
+        *holder = YObjectLockGuard::tryLock(model);
+        if (!holder->object()) break;
+        int at = scan(holder->object(), attr, nullptr);
         if (at >= 0) {
             found(search, YUS_ONMODEL, at, model);
-            return &part(holder->get())->members[at];
+            return &part(holder->object())->members[at];
         }
     }
     return nullptr;
@@ -133,15 +133,15 @@ YUserAttrEntry* find(void* object, PK_Attribute attr, const char* name, YUserAtt
         return &part(object)->members[at];
     }
     if (!hasModels(object)) return nullptr;
-    Locked model;
+    YObjectLockGuard model;
     YUserAttrEntry* e = nullptr;
     if (name) {
-        for (PK_ID m = modelOf(object); m && !e; m = modelOf(model.get())) {
-            model.reset(m);
+        for (PK_ID m = modelOf(object); m && !e; m = modelOf(model.object())) {
+            model = YObjectLockGuard::tryLock(m);
             if (!model) break;
-            if ((at = scan(model.get(), 0, name)) >= 0) {
+            if ((at = scan(model.object(), 0, name)) >= 0) {
                 found(search, YUS_ONMODEL, at, m);
-                e = &part(model.get())->members[at];
+                e = &part(model.object())->members[at];
             }
         }
     } else {
@@ -174,10 +174,16 @@ const char* indexName(const YValue* index) {
                YObjectClassRaw(index->v.id) == &YTextClassRec) {
         name = YTextGetString(index->v.id);
     } else {
-        return none(YE_IndexType, __LINE__);
+        {
+            Y_RAISE(YE_IndexType, 0);
+            return nullptr;
+        }
     }
     if (name && *name == '.') ++name;
-    if (!name || !*name) return none(YE_IndexRange, __LINE__);
+    if (!name || !*name) {
+        Y_RAISE(YE_IndexRange, 0);
+        return nullptr;
+    }
     return name;
 }
 
@@ -197,14 +203,14 @@ YUserAttrEntry* newMember(void* object, PK_Attribute attr) {
 // The label under which a missing member is made; 0 after an error.
 PK_Attribute labelToMake(void* object, PK_Attribute attr, const char* name) {
     PK_ID module = YIdModuleObject(idOf(object));
-    if (name && !YLabelCheckName(name)) return fail(YE_IndexRange, __LINE__);
+    if (name && !YLabelCheckName(name)) return Y_RAISE(YE_IndexRange, 0);
     PK_Attribute label = name ? YLabelDefine(module, name, 0, 0) : ownLabel(object, attr);
     if (!label) return 0; // the label layer said why
     YClassRecord* cls = YHeader(object)->cls;
     if (cls->queryfunc(object, YA_CheckAttr, static_cast<intptr_t>(label))) return label;
     YReport('E', "Object '$T' has a child label %s", object, YLabelName(label));
     YLabelUnbind(label, 0);
-    return fail(YE_IndexRange, __LINE__);
+    return Y_RAISE(YE_IndexRange, 0);
 }
 } // namespace
 
@@ -215,9 +221,15 @@ YUserAttrEntry* YUserAttrLookup(void* object, const YValue* index, YUserAttrSear
     PK_Attribute attr = 0;
     const char* name = nullptr;
     if (index->type == DT_attribute) {
-        if (!YAttrIsUser(attr = index->v.u)) return none(YE_IndexRange, __LINE__);
+        if (!YAttrIsUser(attr = index->v.u)) {
+            Y_RAISE(YE_IndexRange, 0);
+            return nullptr;
+        }
     } else if (index->type == DT_void) {
-        return none(YE_IndexRange, __LINE__);
+        {
+            Y_RAISE(YE_IndexRange, 0);
+            return nullptr;
+        }
     } else if (!(name = indexName(index))) {
         return nullptr;
     }
@@ -226,7 +238,10 @@ YUserAttrEntry* YUserAttrLookup(void* object, const YValue* index, YUserAttrSear
                              : YUserAttrFindName(object, name, search, makeLocal);
     if (e) return e;
     if (search->flags & YUS_FOUND) return nullptr; // a local copy failed
-    if (!create) return none(YE_IndexRange, __LINE__);
+    if (!create) {
+        Y_RAISE(YE_IndexRange, 0);
+        return nullptr;
+    }
     PK_Attribute label = labelToMake(object, attr, name);
     if (!label) return nullptr;
     if (!(e = newMember(object, label))) {
@@ -243,8 +258,8 @@ int YUserAttrCount(void* object) {
     for (int k = 0; k < ud->memberCount; ++k)
         if (!(ud->members[k].flags & YUA_LOCALCOPY)) ++own;
     PK_ID model = modelOf(object);
-    Locked held(model);
-    return own + (held ? YUserAttrCount(held.get()) : 0);
+    YObjectLockGuard held = YObjectLockGuard::tryLock(model);
+    return own + (held ? YUserAttrCount(held.object()) : 0);
 }
 
 YUserAttrEntry* YUserAttrAt(void* object, int* position, YUserAttrSearch* search) {
@@ -253,11 +268,11 @@ YUserAttrEntry* YUserAttrAt(void* object, int* position, YUserAttrSearch* search
     YUserdataPart* ud = part(object);
     int n = *position;
     if (n < 0) return nullptr;
-    Locked model(modelOf(object));
+    YObjectLockGuard model = YObjectLockGuard::tryLock(modelOf(object));
     if (model) {
-        int listed = YUserAttrCount(model.get());
+        int listed = YUserAttrCount(model.object());
         if (n < listed) {
-            YUserAttrEntry* e = YUserAttrAt(model.get(), &n, search);
+            YUserAttrEntry* e = YUserAttrAt(model.object(), &n, search);
             int copy = e ? scan(object, e->attribute, nullptr) : -1;
             if (copy >= 0 && (ud->members[copy].flags & YUA_LOCALCOPY)) {
                 found(search, YUS_HERE, copy, idOf(object));

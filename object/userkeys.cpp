@@ -89,7 +89,7 @@ bool searchKeys(YUserAttrEntry* e, const YValue& key, int* at) {
 }
 
 // The same member on the model of its owner while it follows the model; null when none.
-YUserAttrEntry* modelMember(void* owner, YUserAttrEntry* e, Locked* model) {
+YUserAttrEntry* modelMember(void* owner, YUserAttrEntry* e, YObjectLockGuard* model) {
     if (!(e->flags & YUA_FOLLOWS)) return nullptr;
     YUserAttrSearch search;
     YUserAttrEntry* m = findOnModels(owner, e->attribute, &search, model);
@@ -109,15 +109,15 @@ int lookUp(void* owner, YUserAttrEntry* e, const YValue* key, YValue* result, in
         *result = YValue{0, header->keys[at].valueType, header->keys[at].value};
         return level;
     }
-    Locked model;
+    YObjectLockGuard model;
     YUserAttrEntry* m = modelMember(owner, e, &model);
-    return m ? lookUp(model.get(), m, key, result, level + 1) : -1;
+    return m ? lookUp(model.object(), m, key, result, level + 1) : -1;
 }
 
-void* ownerObject(void* object, const YUserAttrSearch* search, Locked* held) {
+void* ownerObject(void* object, const YUserAttrSearch* search, YObjectLockGuard* held) {
     if (!search || !search->owner || search->owner == idOf(object)) return object;
-    held->reset(search->owner);
-    return held->get();
+    *held = YObjectLockGuard::tryLock(search->owner);
+    return held->object();
 }
 
 // Marks the key as present in the model in every instance below that holds it itself.
@@ -125,14 +125,14 @@ void markInstances(void* object, PK_Attribute attr, const YValue& key) {
     auto* instances =
         reinterpret_cast<const YIdVector*>(YHeader(object)->cls->queryfunc(object, YA_InstVec, 0));
     for (uint16_t k = 0; instances && k < instances->count; ++k) {
-        Locked instance(instances->data[k]);
+        YObjectLockGuard instance = YObjectLockGuard::tryLock(instances->data[k]);
         if (!instance) continue;
         YUserAttrSearch search;
-        YUserAttrEntry* e = YUserAttrFind(instance.get(), attr, &search, 0);
+        YUserAttrEntry* e = YUserAttrFind(instance.object(), attr, &search, 0);
         int at = 0;
         if (e && (search.flags & YUS_HERE) && shapeOf(e) == YUA_KEYED && searchKeys(e, key, &at))
             keyed(e)->keys[at].flags |= YKEY_INMODEL;
-        markInstances(instance.get(), attr, key);
+        markInstances(instance.object(), attr, key);
     }
 }
 
@@ -140,7 +140,7 @@ void markInstances(void* object, PK_Attribute attr, const YValue& key) {
 int insertKey(void* object, YUserAttrEntry* e, YValue* key, int at, bool inModel) {
     YKeyedHeader* header = keyed(e);
     if (e->count == header->capacity) {
-        if (header->capacity > UINT16_MAX - kGrowth) return fail(YE_IndexRange, __LINE__);
+        if (header->capacity > UINT16_MAX - kGrowth) return Y_RAISE(YE_IndexRange, 0);
         auto capacity = static_cast<uint16_t>(header->capacity + kGrowth);
         void* grown = YMemRealloc(header->keys, capacity * sizeof(YKeyEntry));
         if (!grown) return 0;
@@ -181,8 +181,8 @@ int yuser::keyedGet(void* object, YUserAttrEntry* e, const YValue* index, YValue
     YValue key;
     bool given = index && index->type != DT_void;
     if (given && !normaliseKey(index, keyed(e)->keyType, &key))
-        return quiet ? 0 : fail(YE_IndexRange, __LINE__);
-    Locked held;
+        return quiet ? 0 : Y_RAISE(YE_IndexRange, 0);
+    YObjectLockGuard held;
     void* owner = ownerObject(object, search, &held);
     int base = search && (search->flags & YUS_ONMODEL) ? 1 : 0;
     int level = given ? lookUp(owner, e, &key, result, base) : -1;
@@ -190,7 +190,7 @@ int yuser::keyedGet(void* object, YUserAttrEntry* e, const YValue* index, YValue
     if (level < 0) {
         *result = YValue{};
         if (quiet) return 0;
-        return fail(given ? YE_IndexRange : YE_AttrNotSet, __LINE__);
+        return Y_RAISE(given ? YE_IndexRange : YE_AttrNotSet, 0);
     }
     if (level > 0) result->flags |= YV_INHERITED;
     return 1;
@@ -201,14 +201,14 @@ int yuser::keyedSet(void* object, YUserAttrEntry* e, const YValue* index, YValue
     if (!index || index->type == DT_void)
         return YValueAssign(idOf(object), &header->defaultType, &header->defaultValue, value, 0);
     YValue key;
-    if (!normaliseKey(index, header->keyType, &key)) return fail(YE_IndexRange, __LINE__);
+    if (!normaliseKey(index, header->keyType, &key)) return Y_RAISE(YE_IndexRange, 0);
     int at = 0;
     bool inserted = false, inModel = false;
     if (!searchKeys(e, key, &at)) {
-        Locked model;
+        YObjectLockGuard model;
         YValue ignored;
         YUserAttrEntry* m = modelMember(object, e, &model);
-        inModel = m && lookUp(model.get(), m, &key, &ignored, 0) >= 0;
+        inModel = m && lookUp(model.object(), m, &key, &ignored, 0) >= 0;
         if (!insertKey(object, e, &key, at, inModel)) return 0;
         inserted = true;
     }
@@ -232,7 +232,7 @@ int yuser::keyedReset(void* object, YUserAttrEntry* e, const YValue* index, int*
         return 1;
     }
     YValue key;
-    if (!normaliseKey(index, header->keyType, &key)) return fail(YE_IndexRange, __LINE__);
+    if (!normaliseKey(index, header->keyType, &key)) return Y_RAISE(YE_IndexRange, 0);
     int at = 0;
     if (searchKeys(e, key, &at)) {
         removeKey(object, e, at);

@@ -30,8 +30,8 @@ int getExtras(YMessage* msg, const YUserAttrEntry* e, const YUserAttrSearch& sea
 
 int setSize(YMessage* msg, YUserAttrEntry* e) {
     const YValue& v = msg->value;
-    if (v.type != DT_integer) return fail(YE_TypeClash, __LINE__);
-    if (v.v.i < 0 || v.v.i > UINT16_MAX) return fail(YE_RangeErr, __LINE__);
+    if (v.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
+    if (v.v.i < 0 || v.v.i > UINT16_MAX) return Y_RAISE(YE_RangeErr, 0);
     auto size = static_cast<uint16_t>(v.v.i);
     bool changed = (e->extras ? e->extras->size : 0) != size;
     if (changed) {
@@ -63,9 +63,9 @@ int keyCount(void* owner, YUserAttrEntry* e) {
     int count = 0;
     if (e->flags & YUA_FOLLOWS) {
         YUserAttrSearch search;
-        Locked model;
+        YObjectLockGuard model;
         YUserAttrEntry* m = findOnModels(owner, e->attribute, &search, &model);
-        if (m && shapeOf(m) == YUA_KEYED) count = keyCount(model.get(), m);
+        if (m && shapeOf(m) == YUA_KEYED) count = keyCount(model.object(), m);
     }
     for (uint16_t k = 0; k < e->count; ++k)
         if (!(keyed(e)->keys[k].flags & YKEY_INMODEL)) ++count;
@@ -73,14 +73,14 @@ int keyCount(void* owner, YUserAttrEntry* e) {
 }
 
 int itemCount(YMessage* msg, YUserAttrEntry* e, const YUserAttrSearch& search) {
-    if (shapeOf(e) != YUA_KEYED) return fail(YE_AttrGetProhib, __LINE__);
-    Locked held;
+    if (shapeOf(e) != YUA_KEYED) return Y_RAISE(YE_AttrGetProhib, 0);
+    YObjectLockGuard held;
     void* owner = msg->object;
     if (search.owner && search.owner != msg->id) {
-        held.reset(search.owner);
-        owner = held.get();
+        held = YObjectLockGuard::tryLock(search.owner);
+        owner = held.object();
     }
-    if (!owner) return fail(YE_XXXX, __LINE__);
+    if (!owner) return Y_RAISE(YE_XXXX, 0);
     msg->value = YValueInt(keyCount(owner, e));
     return 1;
 }
@@ -112,7 +112,7 @@ int yuser::extraMeta(YMessage* msg) {
     case YA_itemcount: return itemCount(msg, e, search);
     case YA_index: {
         int place = listedPlace(msg->object, e->attribute);
-        if (!place) return fail(YE_IndexRange, __LINE__);
+        if (!place) return Y_RAISE(YE_IndexRange, 0);
         msg->value = YValueInt(place);
         return 1;
     }

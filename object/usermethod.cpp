@@ -46,13 +46,13 @@ int setResult(YMessage* msg, YValue value) {
 // The attribute named by the first argument; 0 after BadType.
 PK_Attribute memberArg(const Call& c) {
     const YValue& a = c.args[0];
-    if (a.type != DT_attribute || !YAttrIsUser(a.v.u)) return fail(YE_BadType, __LINE__);
+    if (a.type != DT_attribute || !YAttrIsUser(a.v.u)) return Y_RAISE(YE_BadType, 0);
     return a.v.u;
 }
 
 // An integer argument in low..high; false after BadType.
 bool intArg(const YValue& a, int low, int high, int* out) {
-    if (a.type != DT_integer || a.v.i < low || a.v.i > high) return fail(YE_BadType, __LINE__);
+    if (a.type != DT_integer || a.v.i < low || a.v.i > high) return Y_RAISE(YE_BadType, 0);
     *out = a.v.i;
     return true;
 }
@@ -63,7 +63,7 @@ int countArg(const Call& c, int k, int most) {
     if (c.argc <= k) return 1;
     const YValue& a = c.args[k];
     if (a.type != DT_integer || a.v.i < 1 || a.v.i > most) {
-        fail(YE_BadType, __LINE__);
+        Y_RAISE(YE_BadType, 0);
         return 1;
     }
     return a.v.i;
@@ -76,13 +76,16 @@ YUserAttrEntry* member(const Call& c, YUserAttrSearch* search, int local) {
     PK_Attribute attr = memberArg(c);
     if (!attr) return nullptr;
     YUserAttrEntry* e = YUserAttrFind(c.msg->object, attr, search, local);
-    if (!e && !(search->flags & YUS_FOUND)) return none(YE_AttrGetProhib, __LINE__);
+    if (!e && !(search->flags & YUS_FOUND)) {
+        Y_RAISE(YE_AttrGetProhib, 0);
+        return nullptr;
+    }
     return e; // null after a failed local copy (its error raised)
 }
 
 // Whether the argument count lies in low..high; false after ArgCount.
 bool argCount(const Call& c, int low, int high) {
-    if (c.argc < low || c.argc > high) return fail(YE_ArgCount, __LINE__);
+    if (c.argc < low || c.argc > high) return Y_RAISE(YE_ArgCount, 0);
     return true;
 }
 
@@ -106,7 +109,10 @@ YUserAttrEntry* editMember(const Call& c, YUserAttrSearch* search, bool* keyedFo
         *keyedForm = true;
         return nullptr;
     }
-    if (shapeOf(e) != YUA_INDEXED) return none(YE_AttrGetProhib, __LINE__);
+    if (shapeOf(e) != YUA_INDEXED) {
+        Y_RAISE(YE_AttrGetProhib, 0);
+        return nullptr;
+    }
     if (search->flags & YUS_HERE) return e;
     return YUserAttrFind(c.msg->object, e->attribute, search, 1);
 }
@@ -120,7 +126,7 @@ int insert(const Call& c) {
     int elements = e->count ? e->count : 1; // no elements: element 0 alone
     int position = 0;
     if (!intArg(c.args[1], 0, elements, &position)) return 0;
-    if (elements >= kMaxElements) return fail(YE_BadType, __LINE__);
+    if (elements >= kMaxElements) return Y_RAISE(YE_BadType, 0);
     int n = countArg(c, 2, kMaxElements - elements);
     int held = e->count; // 0: element 0 is not stored yet and comes with the new ones
     int at = position == 0 || position > held ? held : position;
@@ -148,13 +154,13 @@ void removeElements(PK_ID owner, YUserAttrEntry* e, int at, int n) {
 }
 
 int removeKey(const Call& c) {
-    if (c.argc != 2) return fail(YE_ArgCount, __LINE__);
+    if (c.argc != 2) return Y_RAISE(YE_ArgCount, 0);
     YUserAttrSearch search;
     YUserAttrEntry* e = member(c, &search, 0);
     if (!e) return 0;
     if (!(search.flags & YUS_HERE)) return 1; // the object holds no key of it
     int removed = 0;
-    if (!keyedRemove(c.msg->object, e, &c.args[1], &removed)) return fail(YE_BadType, __LINE__);
+    if (!keyedRemove(c.msg->object, e, &c.args[1], &removed)) return Y_RAISE(YE_BadType, 0);
     return 1;
 }
 
@@ -181,7 +187,7 @@ int clear(const Call& c) {
     YUserAttrSearch search;
     bool keyedForm = false;
     YUserAttrEntry* e = editMember(c, &search, &keyedForm);
-    if (keyedForm) return fail(YE_AttrGetProhib, __LINE__);
+    if (keyedForm) return Y_RAISE(YE_AttrGetProhib, 0);
     if (!e) return 0;
     int last = e->count ? e->count - 1 : 0;
     int start = 0;
@@ -244,7 +250,7 @@ int moveBlock(const Call& c) {
     int n = countArg(c, 3, kMaxElements);
     if (!e->count) return 1; // element 0 alone, not stored: nothing to move
     n = std::min(n, e->count - from);
-    if (to + n > e->count) return fail(YE_BadType, __LINE__);
+    if (to + n > e->count) return Y_RAISE(YE_BadType, 0);
     YTypedSlot* s = slots(e);
     if (to < from)
         std::rotate(s + to, s + from, s + from + n);
@@ -261,9 +267,9 @@ int nthKey(void* owner, YUserAttrEntry* e, int n, YValue* key) {
     int count = 0;
     if (e->flags & YUA_FOLLOWS) {
         YUserAttrSearch search;
-        Locked model;
+        YObjectLockGuard model;
         YUserAttrEntry* m = findOnModels(owner, e->attribute, &search, &model);
-        if (m && shapeOf(m) == YUA_KEYED) count = nthKey(model.get(), m, n, key);
+        if (m && shapeOf(m) == YUA_KEYED) count = nthKey(model.object(), m, n, key);
         if (count > n) return count;
     }
     for (uint16_t k = 0; k < e->count; ++k) {
@@ -282,24 +288,24 @@ int keyAt(const Call& c) {
     YUserAttrSearch search;
     YUserAttrEntry* e = member(c, &search, 0);
     if (!e) return 0;
-    if (shapeOf(e) != YUA_KEYED) return fail(YE_AttrGetProhib, __LINE__);
-    if (c.args[1].type != DT_integer) return fail(YE_BadType, __LINE__);
+    if (shapeOf(e) != YUA_KEYED) return Y_RAISE(YE_AttrGetProhib, 0);
+    if (c.args[1].type != DT_integer) return Y_RAISE(YE_BadType, 0);
     int n = c.args[1].v.i;
-    Locked held;
+    YObjectLockGuard held;
     void* owner = c.msg->object;
     if (search.owner != c.msg->id) {
-        held.reset(search.owner);
-        if (!(owner = held.get())) return fail(YE_XXXX, __LINE__);
+        held = YObjectLockGuard::tryLock(search.owner);
+        if (!(owner = held.object())) return Y_RAISE(YE_XXXX, 0);
     }
     YValue key;
-    if (n < 1 || nthKey(owner, e, n - 1, &key) < n) return fail(YE_BadValue, __LINE__);
+    if (n < 1 || nthKey(owner, e, n - 1, &key) < n) return Y_RAISE(YE_BadValue, 0);
     return setResult(c.msg, key);
 }
 
 int has(const Call& c) {
-    if (c.argc < 1) return fail(YE_ArgCount, __LINE__);
+    if (c.argc < 1) return Y_RAISE(YE_ArgCount, 0);
     const YValue& first = c.args[0];
-    if (first.type != DT_attribute && first.type != DT_method) return fail(YE_BadType, __LINE__);
+    if (first.type != DT_attribute && first.type != DT_method) return Y_RAISE(YE_BadType, 0);
     // Predefined attributes and methods, and more than two arguments, are not answered here.
     if (!YAttrIsUser(first.v.u) || c.argc > 2) return 0;
     bool answer = false;
@@ -330,7 +336,7 @@ int YUserMethod(YMessage* msg) {
     case YMETH_exchange:
     case YMETH_move:
     case YMETH_index:
-        if (c.argc < 1) return fail(YE_ArgCount, __LINE__);
+        if (c.argc < 1) return Y_RAISE(YE_ArgCount, 0);
         break;
     case YMETH_has: return has(c);
     default: return -1;

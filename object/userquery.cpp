@@ -100,7 +100,7 @@ void matchMembers(YUserdataPart* ud, YChildSearch* search) {
 // after IndexType.
 bool bound(YValue* v, int standIn, int* out) {
     if (v->type == DT_void) *v = YValueInt(standIn);
-    if (v->type != DT_integer) return fail(YE_IndexType, __LINE__);
+    if (v->type != DT_integer) return Y_RAISE(YE_IndexType, 0);
     *out = v->v.i;
     return true;
 }
@@ -109,13 +109,13 @@ bool bound(YValue* v, int standIn, int* out) {
 intptr_t vectorLen(void* object, YVectorLenArgs* args) {
     YUserAttrSearch search;
     YUserAttrEntry* e = YUserAttrFind(object, args->attribute, &search, 0);
-    if (!e) return fail(YE_AttrGetProhib, __LINE__);
+    if (!e) return Y_RAISE(YE_AttrGetProhib, 0);
     uint32_t shape = shapeOf(e);
     int last = shape == YUA_INDEXED ? (e->count ? e->count - 1 : 0) : 1;
     int first = 0, to = 0;
     if (!bound(&args->first, 1, &first) || !bound(&args->last, last, &to)) return 0;
     bool inside = shape == YUA_INDEXED ? to <= last : shape == YUA_SHADOW && to == 1;
-    if (first < 1 || first > to || !inside) return fail(YE_IndexRange, __LINE__);
+    if (first < 1 || first > to || !inside) return Y_RAISE(YE_IndexRange, 0);
     args->itemType = e->datatype;
     return to - first + 1;
 }

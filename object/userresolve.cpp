@@ -67,14 +67,14 @@ bool resolveStored(PK_ID owner, YShadowDesc* d) {
 // after an error (NoParent, InvObjID).
 PK_ID relative(PK_ID holder, PK_ID stored) {
     Chain cs, co, cx;
-    if (!chainOf(stored, &cs) || !chainOf(holder, &co)) return fail(YE_NoParent, __LINE__);
+    if (!chainOf(stored, &cs) || !chainOf(holder, &co)) return Y_RAISE(YE_NoParent, 0);
     int shared = 0;
     for (PK_ID x = holder; x && !shared; x = query(x, YA_model)) {
         if (!chainOf(x, &cx) || cx.top() != cs.top()) continue;
         while (shared < cx.n && shared < cs.n && cx.fromTop(shared) == cs.fromTop(shared)) ++shared;
     }
-    if (!shared) return fail(YE_NoParent, __LINE__);
-    if (shared > co.n) return fail(YE_InvObjID, __LINE__);
+    if (!shared) return Y_RAISE(YE_NoParent, 0);
+    if (shared > co.n) return Y_RAISE(YE_InvObjID, 0);
     PK_ID at = co.fromTop(shared - 1);
     for (int k = shared; k < cs.n; ++k) { // down the stored object's chain
         int attr = 0;
@@ -84,7 +84,7 @@ PK_ID relative(PK_ID holder, PK_ID stored) {
             !YObjectGetValue(at, static_cast<PK_Attribute>(attr), nullptr, &index, &value,
                              YMODE_QUIET) ||
             !YTypeIsObject(value.type) || !value.v.id)
-            return fail(YE_InvObjID, __LINE__);
+            return Y_RAISE(YE_InvObjID, 0);
         at = value.v.id;
     }
     return at;

@@ -28,11 +28,11 @@ int getShadow(YMessage* msg, YUserAttrEntry* e, const YUserAttrSearch& search) {
         msg->value = YValueInt(d && (d->flags & YSH_RELATIVE), DT_boolean);
         break;
     case YA_shadowattr:
-        if (!d) return fail(YE_AttrGetProhib, __LINE__);
+        if (!d) return Y_RAISE(YE_AttrGetProhib, 0);
         msg->value = YValueInt(static_cast<int32_t>(d->attribute), DT_attribute);
         break;
     default:
-        if (!d) return fail(YE_AttrGetProhib, __LINE__);
+        if (!d) return Y_RAISE(YE_AttrGetProhib, 0);
         msg->value = YValue{0, d->indexType, d->index};
     }
     if (inherited) msg->value.flags |= YV_INHERITED;
@@ -43,9 +43,9 @@ int getShadow(YMessage* msg, YUserAttrEntry* e, const YUserAttrSearch& search) {
 int setObject(YMessage* msg, YUserAttrEntry* e) {
     YValue& v = msg->value;
     bool objectKind = YTypeIsObject(v.type) || v.type == DT_pending || v.type == DT_deferred;
-    if (!objectKind) return fail(YE_TypeClash, __LINE__);
+    if (!objectKind) return Y_RAISE(YE_TypeClash, 0);
     if (shapeOf(e) == YUA_KEYED || (shapeOf(e) == YUA_INDEXED && e->count > 1))
-        return fail(YE_ShadowAttr, __LINE__);
+        return Y_RAISE(YE_ShadowAttr, 0);
     bool null = YTypeIsObject(v.type) && v.v.id == 0;
     if (shapeOf(e) == YUA_INDEXED) {
         if (null) return 1;
@@ -68,13 +68,13 @@ int setSetting(YMessage* msg, YShadowDesc* d) {
     YValue& v = msg->value;
     switch (msg->attribute) {
     case YA_shadowattr:
-        if (v.type != DT_attribute) return fail(YE_TypeClash, __LINE__);
+        if (v.type != DT_attribute) return Y_RAISE(YE_TypeClash, 0);
         if (d->attribute != v.v.u) v.flags |= YV_CHANGED;
         d->attribute = v.v.u;
         return 1;
     case YA_shadowindex: return YValueAssign(msg->id, &d->indexType, &d->index, &v, 0);
     default: {
-        if (v.type != DT_boolean) return fail(YE_TypeClash, __LINE__);
+        if (v.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
         uint32_t flags = v.v.i ? d->flags | YSH_RELATIVE : d->flags & ~uint32_t{YSH_RELATIVE};
         if (flags != d->flags) v.flags |= YV_CHANGED;
         d->flags = flags;
@@ -87,7 +87,7 @@ int setSetting(YMessage* msg, YShadowDesc* d) {
 // A member whose form now differs from its model's stops following the model.
 void checkForm(void* object, YUserAttrEntry* e) {
     YUserAttrSearch search;
-    Locked model;
+    YObjectLockGuard model;
     YUserAttrEntry* m = findOnModels(object, e->attribute, &search, &model);
     if (m && shapeOf(m) != shapeOf(e)) e->flags &= ~YUA_FOLLOWS;
 }
@@ -116,7 +116,7 @@ int yuser::shadowMeta(YMessage* msg) {
     if (msg->attribute == YA_shadowobject)
         ok = setObject(msg, e);
     else if (shapeOf(e) != YUA_SHADOW)
-        ok = fail(YE_ShadowAttr, __LINE__);
+        ok = Y_RAISE(YE_ShadowAttr, 0);
     else
         ok = setSetting(msg, shadow(e));
     if (!ok) {

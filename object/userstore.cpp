@@ -13,11 +13,6 @@
 
 namespace yuser {
 
-int fail(unsigned index, unsigned line) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, 0);
-    return 0;
-}
-
 PK_ID modelOf(void* object) {
     if (!hasModels(object)) return 0;
     return static_cast<PK_ID>(YHeader(object)->cls->queryfunc(object, YA_model, 0));
@@ -32,7 +27,7 @@ PK_ID throughLink(PK_ID id) {
 
 int reserveMember(YUserdataPart* ud) {
     if (ud->memberCount < ud->memberCapacity) return 1;
-    if (ud->memberCapacity > UINT16_MAX - kGrowth) return fail(YE_IndexRange, __LINE__);
+    if (ud->memberCapacity > UINT16_MAX - kGrowth) return Y_RAISE(YE_IndexRange, 0);
     auto capacity = static_cast<uint16_t>(ud->memberCapacity + kGrowth);
     void* grown = YMemRealloc(ud->members, capacity * sizeof(YUserAttrEntry));
     if (!grown) return 0;

@@ -14,21 +14,20 @@ namespace {
 // The element an index names: 0..`.count`; -1 after an error (raised unless quiet).
 int elementIndex(const YUserAttrEntry* e, const YValue* index, int quiet) {
     if (!index || index->type == DT_void) return 0;
-    if (index->type != DT_integer) return quiet ? -1 : (fail(YE_IndexType, __LINE__), -1);
+    if (index->type != DT_integer) return quiet ? -1 : (Y_RAISE(YE_IndexType, 0), -1);
     int last = e->count ? e->count - 1 : 0;
-    if (index->v.i < 0 || index->v.i > last)
-        return quiet ? -1 : (fail(YE_IndexRange, __LINE__), -1);
+    if (index->v.i < 0 || index->v.i > last) return quiet ? -1 : (Y_RAISE(YE_IndexRange, 0), -1);
     return index->v.i;
 }
 
 // The member's owner, locked for the time of a read when it is not the object itself.
 struct Owner {
     void* object;
-    Locked held;
+    YObjectLockGuard held;
     Owner(void* self, const YUserAttrSearch* search) : object(self) {
         if (search && search->owner && search->owner != idOf(self)) {
-            held.reset(search->owner);
-            object = held.get();
+            held = YObjectLockGuard::tryLock(search->owner);
+            object = held.object();
         }
     }
 };
@@ -41,26 +40,26 @@ YValue slotValue(const YTypedSlot& slot) {
 // their models, without falling back to element 0; 0 when none is set.
 int chainElement(void* owner, const YUserAttrEntry* e, int i, YValue* result) {
     YUserAttrSearch search;
-    Locked model;
+    YObjectLockGuard model;
     YUserAttrEntry* m = findOnModels(owner, e->attribute, &search, &model);
     if (!m) return 0;
     if (shapeOf(m) != YUA_INDEXED) {
         YValue index = YValueInt(i);
-        return YUserAttrGet(model.get(), m, &index, result, &search, 1);
+        return YUserAttrGet(model.object(), m, &index, result, &search, 1);
     }
     if (i < m->count && slots(m)[i].type != DT_void) {
         *result = slotValue(slots(m)[i]);
         return 1;
     }
-    return (m->flags & YUA_FOLLOWS) && chainElement(model.get(), m, i, result);
+    return (m->flags & YUA_FOLLOWS) && chainElement(model.object(), m, i, result);
 }
 
 // Element 0 of the same member on the owner's models, with its own fall-backs.
 int modelDefault(void* owner, const YUserAttrEntry* e, YValue* result) {
     YUserAttrSearch search;
-    Locked model;
+    YObjectLockGuard model;
     YUserAttrEntry* m = findOnModels(owner, e->attribute, &search, &model);
-    return m && YUserAttrGet(model.get(), m, nullptr, result, &search, 1);
+    return m && YUserAttrGet(model.object(), m, nullptr, result, &search, 1);
 }
 
 int indexedGet(void* object, YUserAttrEntry* e, const YValue* index, YValue* result,
@@ -89,9 +88,15 @@ int indexedGet(void* object, YUserAttrEntry* e, const YValue* index, YValue* res
 
 YShadowDesc* usableShadow(YUserAttrEntry* e, const YValue* index, YValue* use) {
     YShadowDesc* desc = shadow(e);
-    if (desc->flags & YSH_BUSY) return none(YE_XXXX, __LINE__);
+    if (desc->flags & YSH_BUSY) {
+        Y_RAISE(YE_XXXX, 0);
+        return nullptr;
+    }
     bool given = index && index->type != DT_void;
-    if (given && desc->indexType != DT_void) return none(YE_IndexType, __LINE__);
+    if (given && desc->indexType != DT_void) {
+        Y_RAISE(YE_IndexType, 0);
+        return nullptr;
+    }
     *use = given ? *index : YValue{0, desc->indexType, desc->index};
     return desc;
 }
@@ -104,7 +109,7 @@ PK_ID shadowTarget(void* object, YUserAttrEntry* e, YShadowDesc* desc) {
     bool stored = (YTypeIsObject(desc->objectType) && desc->object.id) ||
                   desc->objectType == DT_pending || desc->objectType == DT_deferred;
     PK_ID target = stored ? throughLink(YUserShadowResolve(object, e)) : 0;
-    if (!target && (!stored || !relative || !YErrorStackCount())) fail(YE_XXXX, __LINE__);
+    if (!target && (!stored || !relative || !YErrorStackCount())) Y_RAISE(YE_XXXX, 0);
     return target;
 }
 
@@ -119,7 +124,7 @@ int shadowGet(void* object, YUserAttrEntry* e, const YValue* index, YValue* resu
     int ok = YObjectGetValue(target, desc->attribute, nullptr, at, result,
                              quiet ? uint32_t{YMODE_QUIET} : 0u);
     desc->flags &= ~YSH_BUSY;
-    if (ok && !acceptValue(result, datatype)) return fail(YE_BadType, __LINE__);
+    if (ok && !acceptValue(result, datatype)) return Y_RAISE(YE_BadType, 0);
     return ok;
 }
 
@@ -151,7 +156,7 @@ int YUserAttrGet(void* object, YUserAttrEntry* e, const YValue* index, YValue* r
         return 0;
     }
     if (result->type == DT_void && datatype != DT_anyvalue)
-        return quiet ? 0 : fail(YE_AttrNotSet, __LINE__);
+        return quiet ? 0 : Y_RAISE(YE_AttrNotSet, 0);
     if (YTypeIsObject(result->type) && YObjectClassRaw(result->v.id) == &YLinkClassRec)
         result->v.id = throughLink(result->v.id);
     return 1;
@@ -159,7 +164,7 @@ int YUserAttrGet(void* object, YUserAttrEntry* e, const YValue* index, YValue* r
 
 int YUserAttrSet(void* object, YUserAttrEntry* e, const YValue* index, YValue* value, uint32_t) {
     value->flags &= ~YV_CHANGED;
-    if (!acceptValue(value, e->datatype)) return fail(YE_BadType, __LINE__);
+    if (!acceptValue(value, e->datatype)) return Y_RAISE(YE_BadType, 0);
     if (shapeOf(e) == YUA_SHADOW) return shadowSet(object, e, index, value);
     if (shapeOf(e) == YUA_KEYED) return keyedSet(object, e, index, value);
     int i = elementIndex(e, index, 0);
@@ -177,12 +182,12 @@ int YUserAttrSet(void* object, YUserAttrEntry* e, const YValue* index, YValue* v
 int YUserAttrReset(void* object, YUserAttrEntry* e, PK_Attribute, const YValue* index,
                    int* changed) {
     *changed = 0;
-    if (!hasModels(object)) return fail(YE_ValueUnavail, __LINE__);
+    if (!hasModels(object)) return Y_RAISE(YE_ValueUnavail, 0);
     YUserdataPart* ud = part(object);
     Y_ASSERT(e >= ud->members && e < ud->members + ud->memberCount, kModule);
     YUserAttrSearch search;
-    Locked model;
-    if (!findOnModels(object, e->attribute, &search, &model)) return fail(YE_XXXX, __LINE__);
+    YObjectLockGuard model;
+    if (!findOnModels(object, e->attribute, &search, &model)) return Y_RAISE(YE_XXXX, 0);
     if (shapeOf(e) == YUA_KEYED) return keyedReset(object, e, index, changed);
     if (shapeOf(e) == YUA_SHADOW) {
         YValue use;
@@ -210,11 +215,20 @@ namespace {
 YUserAttrEntry* rangeMember(void* object, PK_Attribute attr, int first, int last, int local,
                             YUserAttrSearch* search) {
     YUserAttrEntry* e = YUserAttrFind(object, attr, search, local);
-    if (!e) return (search->flags & YUS_FOUND) ? nullptr : none(YE_ValueUnavail, __LINE__);
-    if (shapeOf(e) == YUA_KEYED) return none(YE_IndexType, __LINE__);
+    if (!e) {
+        if (!(search->flags & YUS_FOUND)) Y_RAISE(YE_ValueUnavail, 0);
+        return nullptr;
+    }
+    if (shapeOf(e) == YUA_KEYED) {
+        Y_RAISE(YE_IndexType, 0);
+        return nullptr;
+    }
     int count = shapeOf(e) == YUA_INDEXED ? (e->count ? e->count : 1) : 1;
     if (shapeOf(e) == YUA_SHADOW) count = 0x7FFF; // the shadowed object checks the range
-    if (first < 0 || last < first || last >= count) return none(YE_IndexRange, __LINE__);
+    if (first < 0 || last < first || last >= count) {
+        Y_RAISE(YE_IndexRange, 0);
+        return nullptr;
+    }
     return e;
 }
 } // namespace
@@ -225,7 +239,7 @@ int YUserAttrVectorSet(void* object, PK_Attribute attr, int first, int last, YVa
     YUserAttrEntry* e = rangeMember(object, attr, first, last, 1, &search);
     if (!e) return 0;
     for (int i = 0; i <= last - first; ++i) // refused before anything is stored
-        if (!acceptValue(&values[i], e->datatype)) return fail(YE_BadType, __LINE__);
+        if (!acceptValue(&values[i], e->datatype)) return Y_RAISE(YE_BadType, 0);
     for (int i = 0; i <= last - first; ++i) {
         YValue index = YValueInt(first + i);
         if (!YUserAttrSet(object, e, &index, &values[i], 0)) return 0;
@@ -243,7 +257,7 @@ int YUserAttrVectorGet(void* object, PK_Attribute attr, int first, int last, YVa
     YUserAttrEntry* e = rangeMember(object, attr, first, last, 0, &search);
     if (!e) return 0;
     // Scopes and identifiers have no form in a value array.
-    if (e->datatype == DT_scope || e->datatype == DT_ident) return fail(YE_BadType, __LINE__);
+    if (e->datatype == DT_scope || e->datatype == DT_ident) return Y_RAISE(YE_BadType, 0);
     for (int i = 0; i <= last - first; ++i) {
         YValue index = YValueInt(first + i);
         if (!YUserAttrGet(object, e, &index, &values[i], &search, flags & 1)) return 0;

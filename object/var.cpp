@@ -13,11 +13,6 @@ namespace {
 constexpr const char* kModule = "object/var";
 constexpr PK_Type kObject = 33;
 
-int fail(unsigned index, unsigned line) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, 0);
-    return 0;
-}
-
 YVariablePart* part(void* object) {
     return &static_cast<YVariableObject*>(object)->var;
 }
@@ -57,7 +52,7 @@ bool frozen(YMessage* msg) {
 }
 
 int setValue(YMessage* msg) {
-    if (msg->index.type != DT_void) return fail(YE_IndexType, __LINE__);
+    if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (frozen(msg)) return 0;
     YVariablePart* v = part(msg->object);
     YValue value = msg->value;
@@ -70,12 +65,12 @@ int setValue(YMessage* msg) {
     } else if (!(isBasic(value.type) || YTypeIsObject(value.type) || value.type == DT_pending ||
                  (value.type == DT_void && v->declared == DT_anyvalue)) ||
                !accepts(v->declared, value)) {
-        return fail(YE_TypeClash, __LINE__);
+        return Y_RAISE(YE_TypeClash, 0);
     }
     msg->value.flags &= ~YV_CHANGED;
     if (sameValue(v->value, value)) return 1;
     if (!YValueAssign(msg->id, &v->value, &value, 0)) {
-        if (value.type == DT_string) fail(YE_CantCopyData, __LINE__);
+        if (value.type == DT_string) Y_RAISE(YE_CantCopyData, 0);
         return 0;
     }
     msg->value.flags |= YV_CHANGED;
@@ -108,9 +103,9 @@ int finish(YMessage* msg) {
 }
 
 int getValue(YMessage* msg) {
-    if (msg->index.type != DT_void) return fail(YE_IndexType, __LINE__);
+    if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     const YVariablePart* v = part(msg->object);
-    if (v->value.type == DT_void && v->declared != DT_anyvalue) return fail(YE_VarNotSet, __LINE__);
+    if (v->value.type == DT_void && v->declared != DT_anyvalue) return Y_RAISE(YE_VarNotSet, 0);
     msg->value = YValue{0, v->value.type, v->value.v};
     if (v->value.type == 50 && v->value.v.id) { // a link stands for its target
         if (auto target = static_cast<PK_ID>(YObjectQuery(v->value.v.id, YA_link, 0)))
@@ -121,10 +116,10 @@ int getValue(YMessage* msg) {
 
 int getRule(YMessage* msg) {
     const YIdVector& rules = part(msg->object)->rules;
-    if (msg->index.type != DT_integer) return fail(YE_IndexType, __LINE__);
-    if (!rules.count) return fail(YE_NoChild, __LINE__);
+    if (msg->index.type != DT_integer) return Y_RAISE(YE_IndexType, 0);
+    if (!rules.count) return Y_RAISE(YE_NoChild, 0);
     int k = msg->index.v.i;
-    if (k < 1 || k > rules.count) return fail(YE_IndexRange, __LINE__);
+    if (k < 1 || k > rules.count) return Y_RAISE(YE_IndexRange, 0);
     msg->value = YValueId(rules.data[k - 1], 41);
     return 1;
 }
@@ -135,11 +130,11 @@ int getAttr(YMessage* msg) {
     switch (msg->attribute) {
     case YA_value: return getValue(msg);
     case YA_type:
-        if (!none) return fail(YE_IndexType, __LINE__);
+        if (!none) return Y_RAISE(YE_IndexType, 0);
         msg->value = YValueInt(v->declared, DT_type);
         return 1;
     case YA_configurable:
-        if (!none) return fail(YE_IndexType, __LINE__);
+        if (!none) return Y_RAISE(YE_IndexType, 0);
         msg->value = YValueInt(v->flags & YVF_CONFIG ? 1 : 0, DT_boolean);
         return 1;
     case YA_rule: return getRule(msg);
@@ -148,11 +143,11 @@ int getAttr(YMessage* msg) {
         msg->value = YValueInt(v->rules.count);
         return 1;
     case YA_self:
-        if (!none) return fail(YE_IndexType, __LINE__);
+        if (!none) return Y_RAISE(YE_IndexType, 0);
         msg->value = YValueId(msg->id, 38);
         return 1;
     case YA_parentattr:
-        if (!none) return fail(YE_IndexType, __LINE__);
+        if (!none) return Y_RAISE(YE_IndexType, 0);
         msg->value = YValueInt(YA_variable, DT_attribute);
         return 1;
     default: return -1;

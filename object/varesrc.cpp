@@ -115,7 +115,7 @@ YVaresrcEntry* YVaresrcNextEntry(void* object, const YVaresrcEntry* entry) {
 }
 
 int YVaresrcSetEntry(void* object, unsigned key, const YVaresrcEntry* entry, YVaresrcEntry** out) {
-    if (key >= YVARIANT_NONE) return fail(kModule, YE_IndexRange, __LINE__); // 16 bits, no skip key
+    if (key >= YVARIANT_NONE) return Y_RAISE(YE_IndexRange, 0); // 16 bits, no skip key
     YVaresrcPart* p = part(object);
     unsigned used = entryBytes(object);
     unsigned offset = 0, k = 0;
@@ -135,11 +135,11 @@ int YVaresrcSetEntry(void* object, unsigned key, const YVaresrcEntry* entry, YVa
     }
     unsigned size = YEntrySize(entry);
     if (size < YENTRY_HEADER || p->totalSize - oldSize + size > kMaxTotal)
-        return fail(kModule, YE_RangeErr, __LINE__);
+        return Y_RAISE(YE_RangeErr, 0);
     if (size > oldSize) {
         void* grown = YMemRealloc(p->entries, used - oldSize + size);
         if (!grown) {
-            YErrorRaiseCode(YERR_XXXX, kModule, __LINE__, 1);
+            Y_RAISE(YE_XXXX, 1);
             return 0;
         }
         p->entries = static_cast<uint8_t*>(grown);
@@ -184,27 +184,22 @@ const YVaresrcEntry* YVaresrcFindEntry(PK_ID id, unsigned key1, unsigned key2) {
 
 // --- storing for the setters -------------------------------------------------------------
 
-yvaresrc::Locked::Locked(PK_ID id, void* locked, YClassRecord* cls, const char* module,
-                         unsigned line)
-    : id_(id) {
+yvaresrc::ClassRecord::ClassRecord(PK_ID id, void* locked, YClassRecord* cls, const char* module,
+                                   unsigned line) {
     if (locked) {
         if (YClassDerives(YHeader(locked)->cls, cls)) object_ = locked;
     } else if (id && YObjectIsLive(id) && YClassDerives(YObjectClassRaw(id), cls)) {
-        object_ = YObjectLock(id);
-        own_ = true;
+        own_ = YObjectLockGuard(id);
+        object_ = own_.object();
     }
-    if (!object_) fail(module, YE_ClassClash, line);
-}
-
-yvaresrc::Locked::~Locked() {
-    if (own_) YObjectUnlock(id_, object_);
+    if (!object_) YErrorRaiseIndex(YE_ClassClash, module, line, 0);
 }
 
 int YVaresrcStore(PK_ID id, void* locked, YClassRecord* cls, const char* module, unsigned variant,
                   const YVaresrcEntry* entry) {
-    Locked held(id, locked, cls, module, __LINE__);
+    ClassRecord held(id, locked, cls, module, __LINE__);
     if (!held.object()) return 0;
-    if (variant >= YVARIANT_NONE) return fail(module, YE_IndexRange, __LINE__);
+    if (variant >= YVARIANT_NONE) return YErrorRaiseIndex(YE_IndexRange, module, __LINE__, 0);
     return YVaresrcSetEntry(held.object(), variant, entry, nullptr);
 }
 

@@ -1,8 +1,9 @@
-// Inside the resources with variants: part accessors, error helpers, and the entry
+// Inside the resources with variants: part accessors, the class-checked record, and the entry
 // operations of the classes whose entries own memory or hold references.
 #pragma once
 
 #include "file/error.h"
+#include "object/slot.h"
 #include "object/varesrc.h"
 
 namespace yvaresrc {
@@ -15,24 +16,17 @@ inline unsigned instanceSize(void* object) {
 inline unsigned entryBytes(void* object) {
     return part(object)->totalSize - instanceSize(object);
 }
-inline int fail(const char* module, unsigned index, unsigned line) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), module, line, 0);
-    return 0;
-}
-// The record of an object ID, locked for the scope, when the object is alive and of the
-// class (or derived from it); else an error of `module` and no record.
-class Locked {
+// The record of an object ID when the object is alive and of the class (or derived from it);
+// else an error of `module` and no record. A record the caller has locked (`locked`) is used
+// as it is; otherwise the object is locked for the holder's scope.
+class ClassRecord {
   public:
-    Locked(PK_ID id, void* locked, YClassRecord* cls, const char* module, unsigned line);
-    ~Locked();
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
+    ClassRecord(PK_ID id, void* locked, YClassRecord* cls, const char* module, unsigned line);
     void* object() const { return object_; }
 
   private:
-    PK_ID id_;
+    YObjectLockGuard own_;
     void* object_ = nullptr;
-    bool own_ = false;
 };
 } // namespace yvaresrc
 

@@ -14,31 +14,26 @@ namespace {
 constexpr const char* kModule = "object/varesrc";
 }
 
-int yresattr::fail(unsigned index, unsigned line) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, 0);
-    return 0;
-}
-
 bool yresattr::noIndex(const YMessage* msg) {
-    return msg->index.type == DT_void || fail(YE_IndexType, __LINE__);
+    return msg->index.type == DT_void || Y_RAISE(YE_IndexType, 0);
 }
 
 bool yresattr::enumIndex(const YMessage* msg, unsigned first, unsigned last, unsigned* which) {
-    if (msg->index.type != DT_enum) return fail(YE_IndexType, __LINE__);
+    if (msg->index.type != DT_enum) return Y_RAISE(YE_IndexType, 0);
     *which = msg->index.v.u;
-    return (*which >= first && *which <= last) || fail(YE_IndexRange, __LINE__);
+    return (*which >= first && *which <= last) || Y_RAISE(YE_IndexRange, 0);
 }
 
 bool yresattr::intValue(const YMessage* msg, int low, int high, int* value) {
-    if (msg->value.type != DT_integer) return fail(YE_TypeClash, __LINE__);
+    if (msg->value.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
     *value = msg->value.v.i;
-    return (*value >= low && *value <= high) || fail(YE_BadValue, __LINE__);
+    return (*value >= low && *value <= high) || Y_RAISE(YE_BadValue, 0);
 }
 
 bool yresattr::enumValue(const YMessage* msg, unsigned first, unsigned last, unsigned* which) {
-    if (msg->value.type != DT_enum) return fail(YE_TypeClash, __LINE__);
+    if (msg->value.type != DT_enum) return Y_RAISE(YE_TypeClash, 0);
     *which = msg->value.v.u;
-    return (*which >= first && *which <= last) || fail(YE_BadValue, __LINE__);
+    return (*which >= first && *which <= last) || Y_RAISE(YE_BadValue, 0);
 }
 
 const char* yresattr::textValue(const YMessage* msg, unsigned max) {
@@ -48,16 +43,16 @@ const char* yresattr::textValue(const YMessage* msg, unsigned max) {
         text = v.v.s ? v.v.s : "";
     } else if (v.type == DT_text) {
         if (!v.v.id || !YObjectIsLive(v.v.id) || YObjectClass(v.v.id) != &YTextClassRec) {
-            fail(YE_NotClassText, __LINE__);
+            Y_RAISE(YE_NotClassText, 0);
             return nullptr;
         }
         text = YTextGetString(v.v.id);
     } else {
-        fail(YE_TypeClash, __LINE__);
+        Y_RAISE(YE_TypeClash, 0);
         return nullptr;
     }
     if (std::strlen(text) > max) {
-        fail(YE_BadValue, __LINE__);
+        Y_RAISE(YE_BadValue, 0);
         return nullptr;
     }
     return text;
@@ -69,7 +64,7 @@ const YVaresrcEntry* yresattr::current(void* object, YVariantKind kind) {
 
 bool yresattr::storeCurrent(void* object, YVariantKind kind, const YVaresrcEntry* entry) {
     if (YVaresrcSetEntry(object, YVariantKey(kind), entry, nullptr)) return true;
-    YErrorRaiseCode(YErrorCode(YE_CannotAssign, YSEV_E), kModule, __LINE__, 1);
+    Y_RAISE(YE_CannotAssign, 1);
     return false;
 }
 
@@ -84,7 +79,7 @@ int yresattr::answerText(YMessage* msg, const char* text) {
 }
 
 int yresattr::unavailable() {
-    return fail(YE_ValueUnavail, __LINE__);
+    return Y_RAISE(YE_ValueUnavail, 0);
 }
 
 void YVaresrcChanged(void* object) {

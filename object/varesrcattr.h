@@ -8,6 +8,8 @@
 #include "object/varesrc.h"
 
 namespace yresattr {
+constexpr const char* kModule = "object/varesrc"; // the tag of the checks' errors
+
 // Each raises the error and answers false when the check fails.
 bool noIndex(const YMessage* msg);
 // An enumeration index within first..last (IndexType, IndexRange).
@@ -27,7 +29,6 @@ bool storeCurrent(void* object, YVariantKind kind, const YVaresrcEntry* entry);
 int answerInt(YMessage* msg, int value, PK_Type type = DT_integer);
 int answerText(YMessage* msg, const char* text);
 int unavailable();
-int fail(unsigned index, unsigned line);
 } // namespace yresattr
 
 // Tells the window system that what the resource draws has changed (its native handle is

@@ -59,7 +59,7 @@ YVaresrcEntry* build(const char* string) {
     size_t length = string ? std::strlen(string) : 0;
     size_t size = entrySize(length);
     if (size > 0xFFFF) {
-        fail(kModule, YE_RangeErr, __LINE__);
+        Y_RAISE(YE_RangeErr, 0);
         return nullptr;
     }
     auto* e = static_cast<YVaresrcEntry*>(YMemCalloc(size));
@@ -127,9 +127,9 @@ intptr_t YFormatQuery(void* object, PK_Attribute query, intptr_t arg) {
 
 int YFormatSetVariant(PK_ID id, void* locked, unsigned variant, const char* string,
                       const YValue* procedure) {
-    Locked held(id, locked, &YFormatClassRec, kModule, __LINE__);
+    ClassRecord held(id, locked, &YFormatClassRec, kModule, __LINE__);
     if (!held.object()) return 0;
-    if (variant >= YVARIANT_NONE) return fail(kModule, YE_IndexRange, __LINE__);
+    if (variant >= YVARIANT_NONE) return Y_RAISE(YE_IndexRange, 0);
     return store(YHeader(held.object())->id, held.object(), variant, string, procedure);
 }
 

@@ -92,9 +92,9 @@ int compile(PK_ID rule, YRuleObject* object) {
         YMemFree(args);
         YMemFree(locals);
         if (c.tooBig)
-            YErrorRaiseCode(YErrorCode(YE_CantExtend, YSEV_E), kModule, __LINE__, 1);
+            Y_RAISE(YE_CantExtend, 1);
         else
-            YErrorRaiseCode(YERR_AllocFail, kModule, __LINE__, 1);
+            Y_RAISE_CODE(YERR_AllocFail, 1);
         return 0;
     }
     YRuleCodeFree(object);

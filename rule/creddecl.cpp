@@ -20,7 +20,7 @@ bool chainEnd(const YRuleTree* tree, PK_ID label, uint16_t* last) {
             ++steps > YRULE_TREE_MAX / YRULE_DECL_SIZE)
             YInternalError(kModule, __LINE__, "foreign declaration record");
         if (d.label == label) {
-            raise(YE_LocVarExists, __LINE__);
+            Y_RAISE(YE_LocVarExists, 0);
             return false;
         }
         *last = at;
@@ -32,17 +32,17 @@ bool chainEnd(const YRuleTree* tree, PK_ID label, uint16_t* last) {
 
 int YRuleTreeAddVar(PK_ID rule, int param, PK_ID label, PK_Type datatype, uint8_t direction,
                     uint16_t arraySize, uint16_t init) {
-    RuleLock r(rule);
-    YRulePart* part = r.part();
-    YRuleTree* tree = r.tree();
+    YObjectLockGuard r = lockRule(rule);
+    YRulePart* part = rulePart(r);
+    YRuleTree* tree = ruleTree(r);
     uint16_t last = 0;
     if (!chainEnd(tree, label, &last)) return 0;
     if (param && part->argCount >= 8) {
-        raise(YE_ArgNumber, __LINE__);
+        Y_RAISE(YE_ArgNumber, 0);
         return 0;
     }
     if (!param && part->localCount >= kLocalsMax) {
-        raise(YE_CantExtend, __LINE__);
+        Y_RAISE(YE_CantExtend, 0);
         return 0;
     }
     if (!param && datatype == DT_void) {
@@ -89,8 +89,8 @@ int YRuleFindVar(PK_ID rule, PK_ID module, PK_ID label) {
 }
 
 void YRuleTreeNode(PK_ID rule, uint16_t offset, uint8_t* buffer) {
-    RuleLock r(rule);
-    const YRuleTree* tree = r.tree();
+    YObjectLockGuard r = lockRule(rule);
+    const YRuleTree* tree = ruleTree(r);
     for (unsigned k = 0; k < YRULE_NODE_MAX; ++k)
         buffer[k] = offset + k < tree->length ? tree->bytes[offset + k] : 0;
 }
@@ -112,10 +112,10 @@ bool copyBytes(void** to, const void* from, unsigned length) {
 } // namespace
 
 int YRuleTreeCopy(PK_ID source, PK_ID target) {
-    RuleLock from(source);
-    RuleLock to(target);
-    YRulePart* s = from.part();
-    YRulePart* t = to.part();
+    YObjectLockGuard from = lockRule(source);
+    YObjectLockGuard to = lockRule(target);
+    YRulePart* s = rulePart(from);
+    YRulePart* t = rulePart(to);
     if (t->tree.length > 1 || t->strings.length > 1 || t->tree.decl)
         YInternalError(kModule, __LINE__, "tree copied onto a tree");
     void* bytes = nullptr;

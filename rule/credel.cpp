@@ -69,7 +69,7 @@ unsigned widthOf(char field) {
 // Grows the buffer of a tree or pool: start + max(need, 256), but not past the limit.
 bool grow(void** bytes, uint16_t* capacity, unsigned start, unsigned need, unsigned limit) {
     if (start + need > limit) {
-        raise(YE_CantExtend, __LINE__);
+        Y_RAISE(YE_CantExtend, 0);
         return false;
     }
     if (start + need <= *capacity) return true;
@@ -170,11 +170,11 @@ uint16_t YRuleTreeAlloc(YRuleTree* tree, unsigned size, unsigned alignment) {
 }
 
 uint16_t YRuleTreeAddNode(PK_ID rule, const YRuleNode& node) {
-    RuleLock r(rule);
+    YObjectLockGuard r = lockRule(rule);
     const uint8_t kind = node.bytes[0];
     const unsigned size = YRuleNodeSize(kind);
     if (!size) YInternalError(kModule, __LINE__, "refused node kind");
-    YRuleTree* tree = r.tree();
+    YRuleTree* tree = ruleTree(r);
     // "-5" is one constant: the operand is negated where it stands.
     if (kind == YN_UNARY && node.bytes[1] == YOP_MINUS) {
         uint16_t operand = get16(node.bytes + 2);
@@ -186,12 +186,12 @@ uint16_t YRuleTreeAddNode(PK_ID rule, const YRuleNode& node) {
     PK_ID object = 0;
     if (kind == YN_CONST) {
         if (pointerPayload(node.bytes[1])) {
-            raise(YE_BadType, __LINE__);
+            Y_RAISE(YE_BadType, 0);
             return 0;
         }
         if (YTypeIsObject(node.bytes[1])) object = get32(node.bytes + 2);
         if (object && !YObjectIsLive(object)) {
-            raise(YE_InvObjID, __LINE__);
+            Y_RAISE(YE_InvObjID, 0);
             return 0;
         }
     }
@@ -203,15 +203,15 @@ uint16_t YRuleTreeAddNode(PK_ID rule, const YRuleNode& node) {
 }
 
 uint16_t YRuleTreeAddBytes(PK_ID rule, const void* bytes, unsigned length) {
-    RuleLock r(rule);
-    uint16_t at = YRuleTreeAlloc(r.tree(), length, 1);
-    if (at && length) std::memcpy(r.tree()->bytes + at, bytes, length);
+    YObjectLockGuard r = lockRule(rule);
+    uint16_t at = YRuleTreeAlloc(ruleTree(r), length, 1);
+    if (at && length) std::memcpy(ruleTree(r)->bytes + at, bytes, length);
     return at;
 }
 
 uint16_t YRuleTreeAddString(PK_ID rule, const char* text, unsigned length) {
-    RuleLock r(rule);
-    YRuleStrings* pool = &r.part()->strings;
+    YObjectLockGuard r = lockRule(rule);
+    YRuleStrings* pool = &rulePart(r)->strings;
     unsigned start = std::max<unsigned>(pool->length, 1);
     void* bytes = pool->bytes;
     if (!grow(&bytes, &pool->capacity, start, length + 1, YRULE_STRINGS_MAX)) return 0;
@@ -224,12 +224,12 @@ uint16_t YRuleTreeAddString(PK_ID rule, const char* text, unsigned length) {
 
 int YRuleTreeReserve(PK_ID rule, unsigned n) {
     if (n == 0) return 1;
-    RuleLock r(rule);
-    YRuleTree* tree = r.tree();
+    YObjectLockGuard r = lockRule(rule);
+    YRuleTree* tree = ruleTree(r);
     unsigned start = std::max<unsigned>(tree->length, 1);
     void* bytes = tree->bytes;
     if (n > YRULE_TREE_MAX / 9 || !grow(&bytes, &tree->capacity, start, 9 * n, YRULE_TREE_MAX)) {
-        if (n > YRULE_TREE_MAX / 9) raise(YE_CantExtend, __LINE__);
+        if (n > YRULE_TREE_MAX / 9) Y_RAISE(YE_CantExtend, 0);
         return 0;
     }
     tree->bytes = static_cast<uint8_t*>(bytes);
@@ -237,10 +237,10 @@ int YRuleTreeReserve(PK_ID rule, unsigned n) {
 }
 
 int YRuleTreeSetRoots(PK_ID rule, unsigned which, uint16_t pre, uint16_t body) {
-    RuleLock r(rule);
-    YRulePart* part = r.part();
+    YObjectLockGuard r = lockRule(rule);
+    YRulePart* part = rulePart(r);
     if (part->treeless) YInternalError(kModule, __LINE__, "rule without tree code");
-    bool refused = (which & 1) && pre && r.object()->resrc.label;
+    bool refused = (which & 1) && pre && r.as<YRuleObject>()->resrc.label;
     if (which & 1) part->tree.pre = refused ? 0 : pre;
     if (which & 2) part->tree.body = body;
     return refused ? 0 : 1;

@@ -108,7 +108,7 @@ int YPcodeCallRule(PK_ID rule, PK_ID* self, int argc, YValue* args, YValue* resu
     int ok = 0;
     if (err) {
         if (result) *result = YValue{};
-        YErrorRaiseCode(err, kModule, __LINE__, 0);
+        Y_RAISE_CODE(err, 0);
     } else {
         ok = YPcodeRunRule(self ? *self : 0, self, rule, argc, args, expected, result, 0);
     }
@@ -125,9 +125,7 @@ int YPcodePrecondition(PK_ID rule, PK_ID object) {
     YValue b = result;
     if (result.type == DT_string) YMemFree(result.v.s);
     if (!YPcodeBooleanize(&b)) {
-        YErrorRaiseCode(YPcodeError(root, 0, "cannot booleanize precondition"), kModule, __LINE__,
-                        0);
-        return 0;
+        return Y_RAISE_CODE(YPcodeError(root, 0, "cannot booleanize precondition"), 0);
     }
     return b.v.i != 0;
 }

@@ -24,11 +24,6 @@ int running = 0;      // started dialogs and top-level modules
 int pendingStops = 0; // finish records queued and not yet processed
 bool stopFlag = false;
 
-int notDialog(unsigned line) {
-    YErrorRaiseCode(YErrorCode(YE_NotClassDialog, YSEV_E), kModule, line, 0);
-    return 0;
-}
-
 uint32_t* stateOf(void* object) {
     return static_cast<uint32_t*>(YHeader(object)->wsi);
 }
@@ -96,19 +91,17 @@ std::vector<PK_ID> childrenOf(PK_ID id) {
 int YEventStartDialog(PK_ID id) {
     void* object = YObjectIsLive(id) ? YObjectTryLock(id) : nullptr;
     if (!object) return 0;
-    int result = isDialogClass(object) ? startLocked(id, object) : notDialog(__LINE__);
+    int result = isDialogClass(object) ? startLocked(id, object) : Y_RAISE(YE_NotClassDialog, 0);
     YObjectUnlock(id, object);
     return result;
 }
 
 int YEventStopDialog(PK_ID id, int del) {
     if (!id) return 1;
-    void* object = YObjectIsLive(id) ? YObjectTryLock(id) : nullptr;
-    if (!object) return 0;
-    if (!isDialogClass(object)) {
-        YObjectUnlock(id, object);
-        return notDialog(__LINE__);
-    }
+    YObjectLockGuard held = YObjectLockGuard::ifLive(id);
+    if (!held) return 0;
+    void* object = held.object();
+    if (!isDialogClass(object)) return Y_RAISE(YE_NotClassDialog, 0);
     // Sub-dialogs and modules among the children stop first; other children go with the
     // dialog's peer.
     for (PK_ID child : childrenOf(id)) {
@@ -125,7 +118,6 @@ int YEventStopDialog(PK_ID id, int del) {
             result = 1;
         }
     }
-    YObjectUnlock(id, object);
     return result;
 }
 
@@ -152,14 +144,12 @@ namespace {
 // started again meanwhile.
 bool finishStop(const YEventRecord* r) {
     --pendingStops;
-    void* object = YObjectIsLive(r->id) ? YObjectTryLock(r->id) : nullptr;
-    if (!object) return false;
+    YObjectLockGuard held = YObjectLockGuard::ifLive(r->id);
+    if (!held) return false;
+    void* object = held.object();
     if (!isDialogClass(object)) YInternalError(kModule, __LINE__, "finish of a non-dialog");
     uint32_t* state = stateOf(object);
-    if (state && (*state & YWSI_RUNNING)) {
-        YObjectUnlock(r->id, object);
-        return false;
-    }
+    if (state && (*state & YWSI_RUNNING)) return false;
     YEvQueueTrace(r, YT_FE);
     YEventDispatch(r, nullptr);
     if (YLoopEntry.moduleStopped) YLoopEntry.moduleStopped(r->id);
@@ -170,7 +160,7 @@ bool finishStop(const YEventRecord* r) {
     }
     YObjectStop(r->id);
     if (counted(r->id, object)) --running;
-    YObjectUnlock(r->id, object);
+    held.unlock(); // before the delete, which may destroy the dialog
     if (r->del) YObjectDelete(r->id, 0, 1, 0, 1);
     return true;
 }

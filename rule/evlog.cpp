@@ -12,11 +12,6 @@ namespace {
 constexpr const char* kModule = "rule/evqueue";
 YStream* logFile = nullptr;
 
-int internalError(unsigned line) {
-    YErrorRaiseCode(YErrorCode(YE_XXXX, YSEV_E), kModule, line, 0);
-    return 0;
-}
-
 // The head of a type-1 line: object, event names, accelerator of a key event.
 template <typename Put>
 void objectHead(const YEventRecord* r, Put put) {
@@ -62,14 +57,14 @@ void YEvQueueLogLine(const YEventRecord* r, int flags, const uint16_t* attrs) {
 
 int YEvQueueRecordFile(const char* name) {
     if (!name) {
-        if (!logFile) return internalError(__LINE__);
+        if (!logFile) return Y_RAISE(YE_XXXX, 0);
         YStreamClose(logFile);
         logFile = nullptr;
         return 1;
     }
-    if (logFile) return internalError(__LINE__);
+    if (logFile) return Y_RAISE(YE_XXXX, 0);
     logFile = YFileOpenOut(name, static_cast<uint16_t>(YSM_TEXT), 4096);
-    return logFile ? 1 : internalError(__LINE__);
+    return logFile ? 1 : Y_RAISE(YE_XXXX, 0);
 }
 
 int YEvQueueIsRecording() {

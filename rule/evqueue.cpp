@@ -24,7 +24,7 @@ YEventQueue* queueOf(int q) {
 
 int full(int q) {
     YReport('W', "Queue %d full", q);
-    YErrorRaiseCode(YErrorCode(YE_QueueFull, YSEV_E), kModule, __LINE__, 0);
+    Y_RAISE(YE_QueueFull, 0);
     return 0;
 }
 

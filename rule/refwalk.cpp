@@ -77,7 +77,7 @@ bool yrule::walkTree(YRuleTree* tree, Visitor visit, void* context) {
         visit(tree->bytes + at, context);
         ok = pushChildren(stack, tree->bytes + at);
     }
-    if (!ok) YErrorRaiseCode(YERR_AllocFail, kModule, __LINE__, 1);
+    if (!ok) Y_RAISE_CODE(YERR_AllocFail, 1);
     return ok;
 }
 
@@ -174,10 +174,10 @@ void visitNode(uint8_t* node, void* context) {
 
 uint32_t walk(PK_ID rule, YRuleWalkMode mode, PK_ID oldId, PK_ID newId, int clearDying,
               bool withCode) {
-    RuleLock r(rule);
+    YObjectLockGuard r = lockRule(rule);
     Walk w{rule, mode, oldId, newId, clearDying != 0, 0};
-    walkTree(r.tree(), visitNode, &w);
-    if (withCode) w.changes += YRuleCodeWalk(r.object(), mode, oldId, newId, clearDying);
+    walkTree(ruleTree(r), visitNode, &w);
+    if (withCode) w.changes += YRuleCodeWalk(r.as<YRuleObject>(), mode, oldId, newId, clearDying);
     return w.changes;
 }
 } // namespace

@@ -180,9 +180,9 @@ void visit(uint8_t* node, void* context) {
 // the diagnostics follow the text.
 int YRuleResolve(PK_ID rule) {
     if (YModuleIsBinary(rule)) return 1; // such rules have no tree
-    RuleLock lock(rule);
-    if (lock.part()->treeless) return 1;
-    Resolver r{rule, lock.tree(), 0};
+    YObjectLockGuard lock = lockRule(rule);
+    if (rulePart(lock)->treeless) return 1;
+    Resolver r{rule, ruleTree(lock), 0};
     Collector c{r.tree, {}};
     collect(c.targets, r.tree, Slot{0, 0}, 0);
     if (!walkTree(r.tree, visit, &c)) ++r.failures;

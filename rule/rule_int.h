@@ -14,28 +14,18 @@ namespace yrule {
 
 constexpr const char* kModule = "rule/credel";
 
-inline void raise(unsigned index, unsigned line, int add = 0) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, add);
+// Locks a live rule; another object is an internal error.
+inline YObjectLockGuard lockRule(PK_ID id) {
+    YObjectLockGuard held(id);
+    if (!YRuleOf(held.object())) YInternalError(kModule, __LINE__, "not a rule");
+    return held;
 }
-
-// A live rule locked for the holder's lifetime; another object is an internal error.
-class RuleLock {
-  public:
-    explicit RuleLock(PK_ID id) : id_(id), object_(static_cast<YRuleObject*>(YObjectLock(id))) {
-        if (!YRuleOf(object_)) YInternalError(kModule, __LINE__, "not a rule");
-    }
-    RuleLock(const RuleLock&) = delete;
-    RuleLock& operator=(const RuleLock&) = delete;
-    ~RuleLock() { YObjectUnlock(id_, object_); }
-    YRuleObject* object() const { return object_; }
-    YRulePart* part() const { return &object_->rule; }
-    YRuleTree* tree() const { return &object_->rule.tree; }
-    PK_ID id() const { return id_; }
-
-  private:
-    PK_ID id_;
-    YRuleObject* object_;
-};
+inline YRulePart* rulePart(const YObjectLockGuard& rule) {
+    return &rule.as<YRuleObject>()->rule;
+}
+inline YRuleTree* ruleTree(const YObjectLockGuard& rule) {
+    return &rulePart(rule)->tree;
+}
 
 inline uint16_t get16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);

@@ -296,6 +296,89 @@ TEST_F(SlotTest, DeathComesWithTheLastLockOrReference) {
     Drop(keep);
 }
 
+enum class GuardTake { Lock, TryLock, IfLive, Adopt };
+
+// Reads the payload under a guard taken the given way and leaves early when asked, as a
+// failing path would; the lock count seen while the guard holds goes to *during. 1 read.
+int readUnderGuard(PK_ID id, GuardTake take, bool early, int32_t* out, int* during) {
+    YObjectLockGuard held;
+    switch (take) {
+    case GuardTake::Lock: held = YObjectLockGuard(id); break;
+    case GuardTake::TryLock: held = YObjectLockGuard::tryLock(id); break;
+    case GuardTake::IfLive: held = YObjectLockGuard::ifLive(id); break;
+    case GuardTake::Adopt: held = YObjectLockGuard(id, YObjectLock(id)); break;
+    }
+    *during = YObjectIsLive(id) ? YObjectLockCount(id) : -1;
+    if (!held || early) return 0;
+    *out = held.as<SlotTestObject>()->payload;
+    return 1;
+}
+
+TEST_F(SlotTest, LockGuardGivesTheLockBackOnEveryWayOut) {
+    PK_ID module = YModuleAlloc(0), keep = 0, id = 0;
+    Make(module, &keep); // keeps the module while the others die
+    static_cast<SlotTestObject*>(Make(module, &id))->payload = 7;
+    YObjectRef(id); // a reference keeps it alive without a lock
+    Drop(id);
+    for (int locks : {0, 1}) { // the locks held elsewhere
+
+        if (locks) YObjectLock(id);
+        for (GuardTake take :
+             {GuardTake::Lock, GuardTake::TryLock, GuardTake::IfLive, GuardTake::Adopt}) {
+            for (bool early : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "locks " << locks << " take "
+                                                << static_cast<int>(take) << " early " << early);
+                int32_t read = 0;
+                int during = 0;
+                EXPECT_EQ(readUnderGuard(id, take, early, &read, &during), early ? 0 : 1);
+                EXPECT_EQ(during, locks + 1);
+                EXPECT_EQ(read, early ? 0 : 7);
+                EXPECT_EQ(YObjectLockCount(id), locks);
+            }
+        }
+        if (locks) Drop(id);
+    }
+    EXPECT_EQ(YObjectLockCount(id), 0);
+
+    // A moved guard gives the lock back once, where its last holder ends.
+    {
+        YObjectLockGuard first(id);
+        YObjectLockGuard second = std::move(first);
+        EXPECT_FALSE(first);
+        EXPECT_EQ(YObjectLockCount(id), 1);
+        second.unlock();
+        EXPECT_EQ(YObjectLockCount(id), 0);
+    }
+    EXPECT_EQ(YObjectLockCount(id), 0);
+
+    // The guard that holds the last lock of an object nothing refers to destroys it when it
+    // ends, early return or not.
+    YObjectUnref(id);
+    EXPECT_FALSE(YObjectIsLive(id));
+    PK_ID last = 0;
+    void* made = Make(module, &last);
+    int32_t read = 0;
+    int during = 0;
+    {
+        YObjectLockGuard creation(last, made);
+        EXPECT_EQ(readUnderGuard(last, GuardTake::Lock, true, &read, &during), 0);
+        EXPECT_EQ(during, 2);
+        EXPECT_TRUE(YObjectIsLive(last));
+    }
+    EXPECT_FALSE(YObjectIsLive(last));
+
+    // A dead ID leaves the guard empty: nothing is locked or given back. IfLive raises nothing;
+    // TryLock raises the lookup error as YObjectTryLock does.
+    YErrorStackClear();
+    EXPECT_EQ(readUnderGuard(last, GuardTake::IfLive, false, &read, &during), 0);
+    EXPECT_EQ(YErrorStackCount(), 0);
+    EXPECT_EQ(readUnderGuard(last, GuardTake::TryLock, false, &read, &during), 0);
+    EXPECT_EQ(errorCodes(), std::vector<PK_ErrorCode>{kSlotUnused});
+    EXPECT_EQ(during, -1);
+    YErrorStackClear();
+    Drop(keep);
+}
+
 TEST_F(SlotTest, DestroySendsReleaseStagesThenDestroyThenPurges) {
     PK_ID module = YModuleAlloc(0), keep = 0, id = 0;
     Make(module, &keep);
