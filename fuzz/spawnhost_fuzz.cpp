@@ -20,7 +20,7 @@ void fuzz_access(const char* data, size_t size) {
 
 void fuzz_request(const unsigned char* data, size_t size) {
     if (size < 4) return;
-    uint32_t length = get_be32(data);
+    uint32_t length = wire_get32(data);
     if (srv_check_length(length, kMaxPacket) != frame_check::ok) return;
     size_t body = size - 4 < length - 4 ? size - 4 : length - 4;
     srv_request r = srv_parse_packet(data + 4, body);

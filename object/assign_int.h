@@ -8,9 +8,6 @@ namespace yassign {
 
 constexpr const char* kModule = "object/assign";
 
-// Pushes an error of this module; `add` stacks it on top of an error already raised.
-void raise(unsigned index, unsigned line, int add = 0);
-
 // A live object of the class (seen through links), or a link object whatever it stands for.
 bool isClassOrLink(PK_ID id, const YClassRecord* cls);
 

@@ -15,10 +15,6 @@
 
 namespace yassign {
 
-void raise(unsigned index, unsigned line, int add) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, add);
-}
-
 bool isClassOrLink(PK_ID id, const YClassRecord* cls) {
     if (!YObjectIsLive(id)) return false;
     return YObjectClass(id) == cls || YObjectClassRaw(id) == &YLinkClassRec;
@@ -103,14 +99,14 @@ bool isEmptyReference(const YValue* value) {
 }
 
 // A text for a text slot: 0 after an error (IdentXlat when a path does not resolve).
-bool textOf(const YValue* value, PK_ID owner, PK_ID* id, unsigned wrongClass) {
+bool textOf(const YValue* value, PK_ID owner, PK_ID* id, YErrorIndex wrongClass) {
     *id = value->v.id;
     if (value->type == DT_pending && !(*id = resolvePath(owner, value->v.u))) {
-        raise(YE_IdentXlat, __LINE__);
+        Y_RAISE(YE_IdentXlat, 0);
         return false;
     }
     if (*id && !isClassOrLink(*id, &YTextClassRec)) {
-        raise(wrongClass, __LINE__);
+        Y_RAISE(wrongClass, 0);
         return false;
     }
     return true;
@@ -140,7 +136,7 @@ int YAssignObject(PK_ID* slot, const YValue* value, PK_ID owner) {
         storeRef(slot, 0, owner);
         return 1;
     }
-    raise(YE_TypeClash, __LINE__);
+    Y_RAISE(YE_TypeClash, 0);
     return 0;
 }
 
@@ -151,16 +147,16 @@ int YAssignString(char** slot, const YValue* value, PK_ID owner) {
         text = value->v.s;
     } else if (isTextReference(value->type)) {
         PK_ID id = 0;
-        unsigned wrongClass = value->type == DT_pending ? YE_NotClassText : YE_TypeClash;
+        YErrorIndex wrongClass = value->type == DT_pending ? YE_NotClassText : YE_TypeClash;
         if (!textOf(value, owner, &id, wrongClass)) return 0;
         text = id ? YTextGetString(id) : nullptr;
     } else if (!isEmptyReference(value)) {
-        raise(YE_TypeClash, __LINE__);
+        Y_RAISE(YE_TypeClash, 0);
         return 0;
     }
     char* copy = nullptr;
     if (text && !(copy = YMemStrdup(text))) {
-        raise(YE_CantCopyData, __LINE__, 1);
+        Y_RAISE(YE_CantCopyData, 1);
         return 0;
     }
     YMemFree(*slot);
@@ -173,17 +169,12 @@ int YAssignResource(PK_ID* slot, const YValue* value, PK_ID owner, PK_Type expec
     PK_ID id = value->v.id;
     if (value->type == DT_pending) {
         if (!(id = resolvePath(owner, value->v.u))) {
-            raise(YE_RefEvalError, __LINE__);
-            return 0;
+            return Y_RAISE(YE_RefEvalError, 0);
         }
     } else if (value->type != expected && value->type != DT_instance && value->type != DT_link) {
-        raise(YE_TypeClash, __LINE__);
-        return 0;
+        return Y_RAISE(YE_TypeClash, 0);
     }
-    if (id && !isClassOrLink(id, cls)) {
-        YErrorRaiseCode(error, kModule, __LINE__, 0);
-        return 0;
-    }
+    if (id && !isClassOrLink(id, cls)) return Y_RAISE_CODE(error, 0);
     storeRef(slot, id, owner);
     return 1;
 }
@@ -194,7 +185,7 @@ int YAssignAny(PK_ID* slot, const YValue* value, PK_ID owner, PK_Type expected, 
         v.type = v.v.id ? YObjectDatatype(v.v.id) : PK_Type{DT_instance};
     } else if (v.type == DT_pending) {
         if (!(v.v.id = resolvePath(owner, value->v.u))) {
-            raise(YE_RefEvalError, __LINE__);
+            Y_RAISE(YE_RefEvalError, 0);
             return 0;
         }
         v.type = YObjectDatatype(v.v.id);
@@ -209,7 +200,7 @@ int YAssignAny(PK_ID* slot, const YValue* value, PK_ID owner, PK_Type expected, 
         return 1;
     }
     if (!accepted || !refKind(v.type)) {
-        raise(YE_TypeClash, __LINE__);
+        Y_RAISE(YE_TypeClash, 0);
         return 0;
     }
     return assignKind(slot, &v, owner, v.type);

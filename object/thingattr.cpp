@@ -17,11 +17,6 @@
 namespace {
 constexpr const char* kModule = "object/thing";
 
-int fail(unsigned index, unsigned line) {
-    YErrorRaiseCode(YErrorCode(index, YSEV_E), kModule, line, 0);
-    return 0;
-}
-
 YObjectHeader* header(YMessage* msg) {
     return YHeader(msg->object);
 }
@@ -42,7 +37,7 @@ int answerId(YMessage* msg, PK_Type type, PK_ID id) {
 int indexInParent(YMessage* msg) {
     YClassRecord* cls = header(msg)->cls;
     auto parent = static_cast<PK_ID>(cls->queryfunc(msg->object, YA_parent, 0));
-    if (!parent) return fail(YE_NoParent, __LINE__);
+    if (!parent) return Y_RAISE(YE_NoParent, 0);
     auto attr = static_cast<PK_Attribute>(cls->queryfunc(msg->object, YA_ParentVecAttr, 0));
     auto* vec = attr ? reinterpret_cast<const YIdVector*>(YObjectQuery(parent, attr, 0)) : nullptr;
     int position = 0;
@@ -56,10 +51,10 @@ int hierAttr(YMessage* msg) {
     const YClassRecord* cls = header(msg)->cls;
     if (msg->index.type == DT_integer) {
         int i = msg->index.v.i;
-        if (i < 1 || i > cls->childAttrCount) return fail(YE_IndexRange, __LINE__);
+        if (i < 1 || i > cls->childAttrCount) return Y_RAISE(YE_IndexRange, 0);
         return answer(msg, DT_attribute, static_cast<int32_t>(cls->childAttrs[i - 1]));
     }
-    if (msg->index.type != DT_attribute) return fail(YE_IndexType, __LINE__);
+    if (msg->index.type != DT_attribute) return Y_RAISE(YE_IndexType, 0);
     for (unsigned k = 0; k < cls->childAttrCount; ++k)
         if (cls->childAttrs[k] == msg->index.v.u) return answer(msg, DT_boolean, 1);
     return answer(msg, DT_boolean, 0);
@@ -67,7 +62,7 @@ int hierAttr(YMessage* msg) {
 
 // `.childattr` and `.childindex`: where the parent holds the child named by the index.
 int childPlace(YMessage* msg, bool attribute) {
-    if (!YTypeIsObject(msg->index.type)) return fail(YE_IndexType, __LINE__);
+    if (!YTypeIsObject(msg->index.type)) return Y_RAISE(YE_IndexType, 0);
     int second = 0;
     int place = YObjectChildNumber(msg->id, msg->index.v.id, &second);
     if (attribute) return answer(msg, DT_attribute, place ? second : 0);
@@ -92,12 +87,12 @@ bool labelName(YMessage* msg, const char** name) {
             *name = YTextGetString(index.v.id);
             break;
         }
-        fail(YE_IndexType, __LINE__);
+        Y_RAISE(YE_IndexType, 0);
         return false;
-    default: fail(YE_IndexType, __LINE__); return false;
+    default: Y_RAISE(YE_IndexType, 0); return false;
     }
     if (!*name) {
-        fail(YE_IndexRange, __LINE__);
+        Y_RAISE(YE_IndexRange, 0);
         return false;
     }
     return true;
@@ -122,7 +117,7 @@ int labelValue(YMessage* msg) {
         msg->value = value;
         return 1;
     }
-    return fail(YE_IndexRange, __LINE__);
+    return Y_RAISE(YE_IndexRange, 0);
 }
 
 bool isLink(YMessage* msg) {
@@ -134,7 +129,7 @@ int forward(YMessage* msg) {
     YObjectHeader* h = header(msg);
     if (msg->number == YM_SETVAL && msg->attribute == YA_visible && msg->value.v.i == 0) return 1;
     if (!h->partner) YImportConnect(h->id);
-    if (!h->partner) return fail(YE_ModNotLoaded, __LINE__);
+    if (!h->partner) return Y_RAISE(YE_ModNotLoaded, 0);
     const YValue* index = voidIndex(msg) ? nullptr : &msg->index;
     if (msg->number == YM_SETVAL)
         return YObjectSetValue(h->partner, msg->attribute, &msg->qualifier, index, &msg->value, 0,
@@ -153,7 +148,7 @@ int YThingUnknownAttr(YMessage* msg, const char* what) {
     else
         YReport('W', "%s: $T has no attribute $lA[$V]", what, msg->object, msg->attribute,
                 &msg->index);
-    return fail(YE_UnkAttr, __LINE__);
+    return Y_RAISE(YE_UnkAttr, 0);
 }
 
 int YThingGetAttr(YMessage* msg) {
@@ -184,7 +179,7 @@ int YThingGetAttr(YMessage* msg) {
         case YA_link: break;
         default: known = false;
         }
-        if (known && !voidIndex(msg)) return fail(YE_IndexType, __LINE__);
+        if (known && !voidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
         switch (known ? attr : 0) {
         case YA_scope: result = answer(msg, DT_integer, 3); break;
         case YA_dialog: result = answerId(msg, 33, YThingDialog(msg->object)); break;
@@ -215,7 +210,7 @@ int YThingSetAttr(YMessage* msg) {
     PK_Attribute attr = msg->attribute;
     bool own = attr == YA_repos_id || attr == YA_export || attr == YA_link;
     if (!own) return isLink(msg) ? forward(msg) : YThingUnknownAttr(msg, "setval");
-    if (!voidIndex(msg)) return fail(YE_IndexType, __LINE__);
+    if (!voidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     const YValue& v = msg->value;
     if (attr == YA_repos_id) {
         if (!YAssignString(&h->reposId, &v, msg->id)) return 0;
@@ -223,13 +218,13 @@ int YThingSetAttr(YMessage* msg) {
         return 1;
     }
     if (attr == YA_export) {
-        if (v.type != DT_boolean) return fail(YE_TypeClash, __LINE__);
+        if (v.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
         uint32_t flags = (h->flags & ~YOH_EXPORTED) | (v.v.u & 1);
         if (flags != h->flags) msg->value.flags |= YV_CHANGED;
         h->flags = flags;
         return 1;
     }
-    if (v.type != 33) return fail(YE_TypeClash, __LINE__);
+    if (v.type != 33) return Y_RAISE(YE_TypeClash, 0);
     if (h->partner != v.v.id) msg->value.flags |= YV_CHANGED;
     h->partner = v.v.id;
     return 1;

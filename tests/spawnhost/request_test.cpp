@@ -25,10 +25,10 @@ TEST(Framing, LengthWordLimits) {
 
 TEST(Framing, BigEndianWords) {
     unsigned char b[4];
-    put_be32(b, 0x01020304);
+    wire_put32(b, 0x01020304);
     EXPECT_EQ(1, b[0]);
     EXPECT_EQ(4, b[3]);
-    EXPECT_EQ(0x01020304u, get_be32(b));
+    EXPECT_EQ(0x01020304u, wire_get32(b));
 }
 
 TEST(Framing, TypeAndData) {

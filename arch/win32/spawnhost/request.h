@@ -7,19 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "server/wire.h"
+#include "server/wire.h" // the big-endian words of the frame (wire_get32, wire_put32)
 
 constexpr uint32_t kMaxPacket = 1023; // largest request and reply (length word included)
 constexpr size_t kMaxCommand = 1023;  // longest command line started
 constexpr long kDefaultDdeTimeout = 15000;
-
-// The length word and the 4-byte fields of a request: the host protocol's big-endian word.
-inline uint32_t get_be32(const unsigned char* p) {
-    return wire_get32(p);
-}
-inline void put_be32(unsigned char* p, uint32_t v) {
-    wire_put32(p, v);
-}
 
 // Length word of a request: ok, longer than maxsize, or too short to frame a packet.
 enum class frame_check { ok, too_long, too_short };

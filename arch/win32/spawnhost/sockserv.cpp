@@ -219,7 +219,7 @@ int srv_recv(srv_packet& record, uint32_t maxsize, uint32_t* length) {
         srv_close();
         return -1;
     }
-    uint32_t n = get_be32(word);
+    uint32_t n = wire_get32(word);
     switch (srv_check_length(n, maxsize)) {
     case frame_check::too_long:
         WMessage("Recv call failed: buffer overflow, read size: %lu, maxsize: %lu",
@@ -243,7 +243,7 @@ int srv_recv(srv_packet& record, uint32_t maxsize, uint32_t* length) {
 
 int srv_send(const char* text, size_t size) {
     unsigned char block[1024];
-    put_be32(block, uint32_t(size + 4));
+    wire_put32(block, uint32_t(size + 4));
     size_t first = size < 1020 ? size : 1020;
     std::memcpy(block + 4, text, first);
     if (send_bytes(block, first + 4) != 0 ||
