@@ -61,13 +61,6 @@ int toInteger(const YValue& v, YValue* out) {
     return 1;
 }
 
-int makeValue(YValue* out, PK_Type type, uint32_t payload) {
-    out->type = type;
-    out->v = YPayload{};
-    out->v.u = payload;
-    return 1;
-}
-
 int setText(YValue* out, const char* text, int result) {
     out->v.s = const_cast<char*>(text);
     return result;
@@ -104,7 +97,7 @@ int YValueToText(const YValue* value, YValue* out) {
 int YValueFromText(const char* name, YValue* out) {
     if (!name || !out) return 0;
     if (YFormatGetNames().valueOfName(name, out)) return 1;
-    if (std::strcmp(name, "true") == 0) return makeValue(out, DT_boolean, 1);
-    if (std::strcmp(name, "false") == 0) return makeValue(out, DT_boolean, 0);
+    if (std::strcmp(name, "true") == 0) return YValueSetWord(out, DT_boolean, 1);
+    if (std::strcmp(name, "false") == 0) return YValueSetWord(out, DT_boolean, 0);
     return 0;
 }

@@ -80,6 +80,15 @@ inline YValue YValueId(PK_ID id, PK_Type type = DT_instance) {
     return val;
 }
 
+// Sets the datatype and a 32-bit payload (the rest of the payload cleared); the flags stay.
+// Answers 1, so that a lookup can return it.
+inline int YValueSetWord(YValue* out, PK_Type type, uint32_t word) {
+    out->type = type;
+    out->v = YPayload{};
+    out->v.u = word;
+    return 1;
+}
+
 inline YValue YValueStr(const char* s) {
     YValue val;
     val.type = DT_string;

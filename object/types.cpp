@@ -129,23 +129,16 @@ uint32_t numberByName(const char* name, uint32_t first, uint32_t last, F nameOf)
     return 0;
 }
 
-int makeValue(YValue* out, PK_Type type, uint32_t payload) {
-    out->type = type;
-    out->v = YPayload{};
-    out->v.u = payload;
-    return 1;
-}
-
 // An attribute name (".visible"), then a class name (the class code), then a datatype name,
 // then an enumeration name; the first exact match wins.
 int valueOfName(const char* name, YValue* out) {
     if (uint32_t attr = numberByName(name, 1, YATTRIBUTE_ROWS - 1, YAttributeName))
-        return makeValue(out, DT_attribute, attr);
-    if (uint16_t code = classCodeByName(name)) return makeValue(out, DT_class, code);
+        return YValueSetWord(out, DT_attribute, attr);
+    if (uint16_t code = classCodeByName(name)) return YValueSetWord(out, DT_class, code);
     if (uint32_t type = numberByName(name, 1, YDATATYPE_ROWS, YDatatypeName))
-        return makeValue(out, DT_type, type);
+        return YValueSetWord(out, DT_type, type);
     unsigned value = 0;
-    if (YEnumByName(name, &value)) return makeValue(out, DT_enum, value);
+    if (YEnumByName(name, &value)) return YValueSetWord(out, DT_enum, value);
     // Method and event names join here once their tables exist.
     return 0;
 }

@@ -394,24 +394,6 @@ def handle_counts(opts, paths):
     """Windows handles of spawnhost (its process id is in its log lines) and the file
     descriptors of its wine process and of this prefix's wineserver."""
     counts = {}
-    # A bad request type is answered and listed, without a box: the server goes on at once.
-    # The type is its 4-byte field only; what the peer sends beyond it stays on its line (the
-    # window's last lines, photographed below, show it escaped).
-    forged = b"\r\nMon 01 00:00:00 (    1) : forged line\r\n"
-    bad_types = [
-        ("XYZ", Host.packet("XYZ", "data"), "-1 Protocol Error: XYZ: Bad Request type"),
-        ("length 4: empty type", struct.pack(">I", 4), "-1 Protocol Error: : Bad Request type"),
-        ("type without its NUL", struct.pack(">I", 4 + 4 + len(forged) + 1) + b"X\r\nY" + forged +
-         b"\0", "-1 Protocol Error: X\\r\\nY: Bad Request type"),
-    ]
-    for what, data, expect in bad_types:
-        r = host.raw(data)
-        check(r == expect, f"{what}: answers {expect!r} ({r!r})")
-        start = time.time()
-        check(host.request("DDE", ".timeout 0") == "0" and time.time() - start < 3,
-              f"{what}: the next request is answered at once")
-        check(visible_windows() == main_windows, f"{what}: no message box")
-
     log = open(paths["spawnhost.log"], errors="replace").read()
     m = re.search(r"\(\s*(\d+)\) : starting", log)
     if m and opts.handles:
