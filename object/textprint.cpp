@@ -3,18 +3,15 @@
 #include "file/ffao.h"
 #include "file/stream.h"
 #include "object/dispatch.h"
+#include "object/oprint.h"
 #include "object/text_int.h"
 
 using namespace ytext;
 
 namespace {
-constexpr unsigned kHeader = 0x1;
-constexpr unsigned kUnquoted = 0x20;
-constexpr unsigned kNoType = 0x40;
-constexpr unsigned kNoComment = 0x200;
-constexpr unsigned kInterface = 0x400;
-constexpr unsigned kNoReposId = 0x4000;
-constexpr unsigned kNoExport = 0x8000;
+// A text's value prints without quotes (the printer's "every attribute" bit, which means
+// nothing else to a text).
+constexpr unsigned kUnquoted = YPF_FORCE;
 
 YPrintIdHook installedHook() {
     YPrintIdHook hook = YObjectSetPrintHook(nullptr);
@@ -35,7 +32,8 @@ bool printLanguages(const YTextPart* text, YStream* s, unsigned flags) {
             YStreamPrintf(s, " nlscat(%u)", static_cast<unsigned>(entry.nls));
         else
             YStreamPrintf(s, " %S", entry.string);
-        if (entry.reposId && !(flags & kNoReposId)) YStreamPrintf(s, " reposid(%S)", entry.reposId);
+        if (entry.reposId && !(flags & YPF_NOREPOSID))
+            YStreamPrintf(s, " reposid(%S)", entry.reposId);
         YStreamPuts(s, ";\n");
     }
     if (any) YStreamPuts(s, "}\n\n");
@@ -51,16 +49,16 @@ int YTextPrintId(void* object, unsigned flags, YStream* s, PK_ID rule) {
 
 // Only named texts are declared; anonymous ones are written where they are used.
 int YTextPrint(void* object, YStream* s, PK_ID, unsigned flags, PK_ID) {
-    if (isAnonymous(object) || !(flags & kHeader)) return 1;
+    if (isAnonymous(object) || !(flags & YPF_HEADER)) return 1;
     YObjectHeader* h = YHeader(object);
     const YTextPart* text = textPart(object);
     YPrintIdHook hook = installedHook();
     if (hook) hook(h->id, flags, s, 0);
-    if (!(flags & kNoComment)) YObjectPrintComment(h->id, s);
-    if ((h->flags & YOH_EXPORTED) && !(flags & kNoExport)) YStreamPuts(s, "export ");
-    if (!(flags & kNoType)) YStreamPrintf(s, "text $#200T ", object);
-    if (!(flags & kInterface)) YStreamPrintf(s, "%S", defaultString(text));
-    if (h->reposId && !(flags & (kNoType | kNoReposId)))
+    if (!(flags & YPF_NOCOMMENT)) YObjectPrintComment(h->id, s);
+    if ((h->flags & YOH_EXPORTED) && !(flags & YPF_NOEXPORT)) YStreamPuts(s, "export ");
+    if (!(flags & YPF_NOTYPE)) YStreamPrintf(s, "text $#200T ", object);
+    if (!(flags & YPF_INTERFACE)) YStreamPrintf(s, "%S", defaultString(text));
+    if (h->reposId && !(flags & (YPF_NOTYPE | YPF_NOREPOSID)))
         YStreamPrintf(s, " reposid(%S)", h->reposId);
     if (text->entryCount && text->entries[0].language == 0 && text->entries[0].nls)
         YStreamPrintf(s, " nlscat(%u)", static_cast<unsigned>(text->entries[0].nls));

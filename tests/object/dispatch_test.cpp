@@ -191,12 +191,9 @@ TEST_F(DispatchTest, CreationFailuresLeaveNothingBehind) {
     EXPECT_EQ(TopError(), YErrorCode(YE_InvObjID, YSEV_E));
 
     // A link model whose module cannot be loaded.
-    YCreateArgs linkArgs;
-    linkArgs.cls = &YLinkClassRec;
-    linkArgs.module = module_;
-    void* link = YLinkClassRec.createfunc(&linkArgs);
+    PK_ID linkId = 0;
+    void* link = MakeLink(&linkId);
     ASSERT_NE(link, nullptr);
-    PK_ID linkId = YHeader(link)->id;
     YCreateArgs viaLink;
     viaLink.model = linkId;
     viaLink.module = module_;

@@ -337,12 +337,9 @@ TEST_F(DispMsgTest, PropagateHandsTheLockedModelAlong) {
     EXPECT_TRUE(DispSeen().empty());
 
     // Links pass nothing on; a class without instances must not be asked.
-    YCreateArgs linkArgs;
-    linkArgs.cls = &YLinkClassRec;
-    linkArgs.module = module_;
-    void* link = YLinkClassRec.createfunc(&linkArgs);
+    PK_ID linkId = 0;
+    void* link = MakeLink(&linkId);
     ASSERT_NE(link, nullptr);
-    PK_ID linkId = YHeader(link)->id;
     EXPECT_EQ(YObjectPropagate(linkId, 1), 0);
     YObjectUnlock(linkId, link);
     EXPECT_THROW(YObjectPropagate(Make(&TestLeafClass), 1), Terminated);
@@ -885,12 +882,9 @@ TEST_F(DispMsgTest, ReleaseListsGoFromLastToFirstAndSumTheAnswers) {
 
 TEST_F(DispMsgTest, ReleaseDataListDetachesLinksAndKeptRules) {
     PK_ID parent = Node(), n = Node(&DispNodeClass, parent);
-    YCreateArgs linkArgs;
-    linkArgs.cls = &YLinkClassRec;
-    linkArgs.module = module_;
-    void* link = YLinkClassRec.createfunc(&linkArgs);
+    PK_ID linkId = 0;
+    void* link = MakeLink(&linkId);
     ASSERT_NE(link, nullptr);
-    PK_ID linkId = YHeader(link)->id;
     int position = YPOS_APPEND;
     ASSERT_TRUE(YObjectAcceptChild(parent, linkId, &position, 0));
     YObjectRef(linkId);

@@ -206,6 +206,15 @@ void ObjectTest::TearDown() {
     EngineTest::TearDown();
 }
 
+void* ObjectTest::MakeLink(PK_ID* id) {
+    YCreateArgs args;
+    args.cls = &YLinkClassRec;
+    args.module = module_;
+    void* link = YLinkClassRec.createfunc(&args);
+    *id = link ? YHeader(link)->id : 0;
+    return link;
+}
+
 PK_ID ObjectTest::Make(YClassRecord* cls, int scope) {
     YCreateArgs args;
     args.cls = cls;

@@ -44,6 +44,8 @@ class ObjectTest : public EngineTest {
 
     // A child of the test module of the given class; 0 on failure.
     PK_ID Make(YClassRecord* cls, int scope = 0);
+    // A link object of the test module, created locked: its record (null on failure) and id.
+    void* MakeLink(PK_ID* id);
     int RefCount(PK_ID id) const { return YObjectRefCount(id); }
 
     PK_ID module_ = 0; // the test module's object 1
