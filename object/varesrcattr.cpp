@@ -10,10 +10,6 @@
 #include "object/types.h"
 #include "wsi/wsi.h"
 
-namespace {
-constexpr const char* kModule = "object/varesrc";
-}
-
 bool yresattr::noIndex(const YMessage* msg) {
     return msg->index.type == DT_void || Y_RAISE(YE_IndexType, 0);
 }
