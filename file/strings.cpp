@@ -1,8 +1,10 @@
 // Conversion of typed values to text and integer form, for the rules' format builtin and
 // the ini reader, and of names to values. Both ways go through the formatter's name hooks,
-// which the owners of the name tables install.
+// which the owners of the name tables install. Also the engine's bounded copies, its
+// case-insensitive comparison and its doubly linked list.
 #include "file/strings.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "file/error.h"
@@ -100,4 +102,52 @@ int YValueFromText(const char* name, YValue* out) {
     if (std::strcmp(name, "true") == 0) return YValueSetWord(out, DT_boolean, 1);
     if (std::strcmp(name, "false") == 0) return YValueSetWord(out, DT_boolean, 0);
     return 0;
+}
+
+void YStrCopyPad(const char* source, char* destination, size_t n, char fill) {
+    size_t k = 0;
+    for (; source && k < n && source[k]; ++k) destination[k] = source[k];
+    std::memset(destination + k, fill, n - k);
+    destination[n] = '\0';
+}
+
+size_t YStrCopyUntil(const char* source, char* destination, size_t n, char stop, bool trim) {
+    size_t k = 0;
+    for (; source && k < n && source[k] && source[k] != stop; ++k) destination[k] = source[k];
+    while (trim && k > 0 && (destination[k - 1] == ' ' || destination[k - 1] == '\t')) --k;
+    destination[k] = '\0';
+    return k;
+}
+
+namespace {
+int upper(const char* s, size_t k) {
+    return std::toupper(static_cast<unsigned char>(s[k]));
+}
+} // namespace
+
+int YStrNCaseCmp(const char* a, const char* b, size_t n) {
+    if (!a) a = "";
+    if (!b) b = "";
+    for (size_t k = 0; k < n; ++k) {
+        int d = upper(a, k) - upper(b, k);
+        if (d != 0 || a[k] == '\0') return d;
+    }
+    return 0;
+}
+
+int YStrCaseCmp(const char* a, const char* b) {
+    return YStrNCaseCmp(a, b, static_cast<size_t>(-1));
+}
+
+void YListInsertAfter(YListNode* at, YListNode* node) {
+    node->prev = at;
+    node->next = at->next;
+    if (at->next) at->next->prev = node;
+    at->next = node;
+}
+
+void YListUnlink(YListNode* node) {
+    if (node->prev) node->prev->next = node->next;
+    if (node->next) node->next->prev = node->prev;
+    node->next = node->prev = nullptr;
 }
