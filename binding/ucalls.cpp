@@ -10,6 +10,7 @@
 #include "file/error.h"
 #include "file/ffao.h"
 #include "file/file.h"
+#include "file/inifile.h"
 #include "file/opts.h"
 #include "file/trace.h"
 #include "pk.h"
@@ -215,6 +216,7 @@ void PK_ShutDown() {
     YStreamFlush(YLogStream, 0);
     releaseBoot();
     YOptRelease();
+    YIniRelease();
     YApiSetRunState(PK_RS_ShutDown);
     YErrorStackTrace();
     YTrace(YT_IR, "PK_ShutDown()");
