@@ -232,8 +232,8 @@ void addEntry(Reader& r, const Line& line) {
 void readLines(Reader& r) {
     while (nextLine(r)) {
         Line line = parseLine({r.line, r.length});
-        if (r.tooLong)
-            line.kind = line.kind == LineKind::Section ? LineKind::BadHeader : LineKind::Bad;
+        bool header = line.kind == LineKind::Section || line.kind == LineKind::BadHeader;
+        if (r.tooLong) line.kind = header ? LineKind::BadHeader : LineKind::Bad;
         switch (line.kind) {
         case LineKind::Empty: break;
         case LineKind::Comment:

@@ -131,6 +131,8 @@ TEST_F(IniTest, LinesAndLookups) {
          DT_string, "1", true},
         {"long header is dropped with its keys", "[" + longName + "]\nk=1\n", longName.c_str(), "k",
          DT_string, std::nullopt, true},
+        {"long header keeps its keys from the one before", "[s]\n[" + longName + "\nk=1\n", "s",
+         "k", DT_string, std::nullopt, true},
     };
     for (const IniLineCase& c : cases) {
         SCOPED_TRACE(c.title);
