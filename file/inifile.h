@@ -14,11 +14,12 @@
 //   becomes an integer;
 // - DT_string: a string as it is, a boolean as "true" or "false", an integer as its decimal
 //   text in a buffer that the next such lookup overwrites.
-// A string result is borrowed from the cache. The file is found through YFileFind, with the
-// current directory, /usr/etc and /etc for a search list that is not set, and read once:
-// later changes on disk are not seen. Lines the reader cannot take are reported ('W') and
-// skipped. Answers 1, or 0 with error XXXX alone on the stack (no such file, section or key,
-// or a value of another form).
+// A string result is borrowed from the cache: it lives until a typed lookup converts that
+// entry or the cache is freed. The file is found through YFileFind, with the current
+// directory, /usr/etc and /etc for a search list that is not set, and read once: later
+// changes on disk are not seen. Lines the reader cannot take are reported ('W') and skipped.
+// Answers 1, or 0 with error XXXX alone on the stack (no such file, section or key, or a
+// value of another form).
 int YIniRead(const char* file, const char* section, const char* key, PK_Type wanted, YValue* out);
 // Not available: raise error XXXX and answer 0.
 int YIniWrite(const char* file, const char* section, const char* key, const YValue* value);
