@@ -16,7 +16,7 @@
 
 namespace {
 constexpr const char* kModule = "file/inifile";
-// Where a "NAME:file" specification looks when the variable NAME is not set.
+// Where a "NAME:file" name looks when the variable NAME is not set.
 constexpr const char* kSearchDirs = ".;/usr/etc;/etc";
 constexpr size_t kLineMax = 1022; // characters of one line
 
@@ -254,8 +254,9 @@ IniFile* readFile(const char* name) {
     if (!f) return nullptr;
     f->name = YMemStrdup(name);
     f->path = YMemStrdup(path);
+    // The file found is the file read (no second search).
     YStream* stream =
-        f->name && f->path ? YFileOpenIn(name, YSM_TEXT, nullptr, kSearchDirs) : nullptr;
+        f->name && f->path ? YFileOpenIn(f->path, YSM_TEXT, nullptr, nullptr) : nullptr;
     if (!stream) {
         freeFile(f);
         return nullptr;

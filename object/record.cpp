@@ -4,7 +4,11 @@
 
 #include "file/error.h"
 
+namespace {
+constexpr const char* kModule = "object/record";
+}
+
 void* YRecordCreate(YCreateArgs*) {
-    YErrorRaiseIndex(YE_CreateFailed, "object/record", __LINE__, 0);
+    Y_RAISE(YE_CreateFailed, 0);
     return nullptr;
 }
