@@ -85,3 +85,41 @@ void* PK_Realloc(void* block, size_t size);
 void* PK_Calloc(size_t count, size_t size);
 void PK_Free(void* block);
 char* PK_Strdup(const char* text);
+
+// Application functions. An entry is called with the words its declaration gives; the
+// generic pointer type only carries it.
+using PK_EntryFunc = void (*)();
+struct PK_FuncMap {
+    const char* name;
+    PK_EntryFunc function;
+};
+enum : unsigned {
+    PKF_Silent = 0x1000, // bind without listing missing or superfluous functions
+};
+
+#pragma pack(push, 2)
+// Handed by address to a callback function.
+struct PK_CallBackArgs {
+    uint32_t evbits; // bit i-1 for each event i that caused the call
+    PK_ID object;    // the object of the event
+    PK_ID accel;     // the accelerator that triggered it, or 0
+    int16_t index;   // the index of the event
+    uint16_t skeyno; // the soft-key number
+};
+// Handed by address to a content function.
+struct PK_ContentArgs {
+    PK_ID object;      // the list-like object whose content is wanted
+    uint16_t reason;   // why the content is asked for
+    uint16_t visFirst; // visible range
+    uint16_t visLast;
+    uint16_t loadFirst; // range to be loaded
+    uint16_t loadLast;
+    uint16_t count;  // number of items
+    uint16_t header; // header lines
+};
+#pragma pack(pop)
+static_assert(sizeof(PK_CallBackArgs) == 16 && sizeof(PK_ContentArgs) == 18);
+
+PK_Boolean PK_BindFunctions(PK_FuncMap* map, int count, PK_ID dialog, PK_ID module,
+                            unsigned options);
+PK_Boolean PK_BindCallBacks(PK_FuncMap* map, int count, PK_ID dialog, unsigned options);

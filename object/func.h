@@ -46,7 +46,8 @@ enum : uint32_t {
 };
 
 struct YFuncPart {
-    void* entry; // bound application entry, null while unbound
+    PK_EntryFunc entry; // bound application entry, null while unbound; all ones: a COBOL
+                        // function counted as bound, never called
     uint32_t flags;
     YIdVector rules; // unnamed rules attached to the function
     char* alias;     // owned, or null
