@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "binding/fcall.h"
 #include "binding/frame.h"
 #include "file/alloc.h"
 #include "file/error.h"
@@ -199,6 +200,7 @@ int PK_BootStrap(int* argc, char*** argv) {
         YOptRelease();
         return 1;
     }
+    YFcallInstall();
     YApiSetRunState(PK_RS_Booted);
     return 0;
 }

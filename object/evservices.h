@@ -44,6 +44,17 @@ struct YEventRecord {
     YValue event;
     YValue args[YEXT_MAXARGS];
 };
+// What the `.SetupEvent` query hands an object's class for a type-1 record about to be
+// delivered: the class names the callback and content function that apply to the event
+// (0 none) and fills their argument records.
+struct YSetupEventRequest {
+    const YEventRecord* record;
+    PK_ID* callback;
+    PK_ID* content;
+    PK_CallBackArgs* callbackArgs;
+    PK_ContentArgs* contentArgs;
+};
+
 // The name the object store uses for a type-1 record.
 using YObjectEvent = YEventRecord;
 

@@ -228,6 +228,8 @@ YEventHook YEventSetHook(YEventHook next) {
 
 int YEventSetupArgs(const YEventRecord* record, YEventArgs* args) {
     *args = YEventArgs{};
+    args->callbackArgs = &args->callbackRecord;
+    args->contentArgs = &args->contentRecord;
     return YFunctionEntry.setupArgs(record, args);
 }
 

@@ -25,12 +25,16 @@ int YEventStopDialog(PK_ID id, int del);
 int YEventLoop(int flags);
 
 // The argument block of a type-1 record: the functions bound to its object for the event
-// and their argument records (filled by the function-call layer).
+// and their argument records (filled by the function-call layer). YEventSetupArgs points
+// the record pointers at the block's own records; a copy of the block points at the
+// original's.
 struct YEventArgs {
     PK_ID callback = 0;
     PK_ID content = 0;
     void* callbackArgs = nullptr;
     void* contentArgs = nullptr;
+    PK_CallBackArgs callbackRecord{};
+    PK_ContentArgs contentRecord{};
 };
 int YEventSetupArgs(const YEventRecord* record, YEventArgs* args);
 void YEventDispatch(const YEventRecord* record, YEventArgs* args);

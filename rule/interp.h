@@ -183,7 +183,9 @@ struct YPcodeServices {
     // The parameters of a function usable in rules: datatype, direction and declared string
     // length (0 none) of each; the parameter count, or -1 when it cannot be used in rules.
     int (*functionParams)(PK_ID function, uint8_t* types, uint8_t* directions, uint16_t* lengths);
-    // Calls a bound function with prepared arguments; 0 when it is not bound.
+    // Calls a bound function with prepared arguments: 1 called, 0 when it is not bound (the
+    // caller simulates or lists the call), -1 when it was called or tried and failed (the
+    // failure has been reported).
     int (*invoke)(PK_ID function, unsigned count, YValue* args, YValue* result);
     // Runs an SQL statement of a rule (its host variables through YPcodeRunSubBlock); 0
     // when it failed.

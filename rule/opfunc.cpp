@@ -68,8 +68,18 @@ int YPcodeCallFunction(YPcodeFrame* f, PK_ID function, unsigned count, YValue* a
         st->arenaTop = mark;
         return err;
     }
+    // Output strings that the function layer hands out live in the scratch arena until they
+    // have been copied.
+    const uint32_t scratch = YScratchArena ? YArenaMark(YScratchArena) : 0;
     YValue got{};
-    if (YPcodeServe.invoke(function, count, prepared, &got)) {
+    const int called = YPcodeServe.invoke(function, count, prepared, &got);
+    if (called < 0) {
+        if (YScratchArena) YArenaRelease(YScratchArena, scratch);
+        st->arenaTop = mark;
+        *result = got;
+        return YPcodeError(f, 0, "application function failed");
+    }
+    if (called) {
         // Strings that come back are copied above the scratch space, which goes with the
         // statement's part of the arena.
         if (got.type == DT_string && got.v.s && !(err = YPcodeKeepString(f, &got)))
@@ -81,8 +91,10 @@ int YPcodeCallFunction(YPcodeFrame* f, PK_ID function, unsigned count, YValue* a
             args[k] = prepared[k];
             if (args[k].type == DT_string) err = YPcodeKeepString(f, &args[k]);
         }
+        if (YScratchArena) YArenaRelease(YScratchArena, scratch);
         return err;
     }
+    if (YScratchArena) YArenaRelease(YScratchArena, scratch);
     st->arenaTop = mark;
     if (const PK_ID sim = YFunctionEntry.simulationRule(function)) {
         void* record = YObjectLock(function);
