@@ -42,7 +42,7 @@ bool isCobol(unsigned language) {
 // A call that cannot be made as declared: reported with the function's name, raised, and
 // the call fails.
 int refuse(const YObjectLockGuard& fn, YErrorIndex error, const char* what, int n) {
-    YReport('E', "function $T: %s %d", fn.object(), what, n);
+    YReport('E', "$T: %s %d", fn.object(), what, n);
     return Y_RAISE(error, 0);
 }
 

@@ -67,7 +67,7 @@ void traceContentArgs(const PK_ContentArgs* a) {
 }
 
 int refuseLanguage(const Target& t) {
-    YReport('E', "function $T: unknown language %d", t.fn.object(), static_cast<int>(t.language));
+    YReport('E', "$T: unknown language %d", t.fn.object(), static_cast<int>(t.language));
     return Y_RAISE(YE_BadType, 0);
 }
 

@@ -1,0 +1,131 @@
+// The fixture of the function-call tests: dialogs read from script text, the function layer
+// installed as at boot, a scratch arena for output strings, and test entries of pointer-wide
+// words that record what they were given.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "binding/fcall.h"
+#include "engine_test.h"
+#include "file/alloc.h"
+#include "file/ffao.h"
+#include "file/parser.h"
+#include "file/scan.h"
+#include "file/stream.h"
+#include "object/class.h"
+#include "object/dispatch.h"
+#include "object/func.h"
+#include "object/idvec.h"
+#include "object/label.h"
+#include "object/slot.h"
+#include "object/types.h"
+#include "rule/event.h"
+#include "rule/interp.h"
+#include "wsiheadless/headless.h"
+
+// What the last test entry got and what it answers.
+struct EntryLog {
+    std::vector<uintptr_t> words;
+    int calls = 0;
+    uintptr_t answer = 0;
+};
+inline EntryLog entryLog;
+
+template <typename... Words>
+uintptr_t RecordingEntry(Words... words) {
+    entryLog.words = {words...};
+    ++entryLog.calls;
+    return entryLog.answer;
+}
+template <typename F>
+PK_EntryFunc Entry(F* f) {
+    return reinterpret_cast<PK_EntryFunc>(f);
+}
+// The recording entry of n words.
+inline PK_EntryFunc RecordingOf(unsigned n) {
+    using W = uintptr_t;
+    switch (n) {
+    case 0: return Entry(&RecordingEntry<>);
+    case 1: return Entry(&RecordingEntry<W>);
+    case 2: return Entry(&RecordingEntry<W, W>);
+    case 3: return Entry(&RecordingEntry<W, W, W>);
+    default: return Entry(&RecordingEntry<W, W, W, W, W, W, W, W>);
+    }
+}
+
+class FcallTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        YClassInit();
+        YiHeadlessReset();
+        if (!YScratchArena) YScratchArena = ownArena_ = YArenaNew(1, 2048);
+        YFcallInstall();
+        entryLog = EntryLog{};
+    }
+    void TearDown() override {
+        YPcodeServe = YPcodeServeDefault;
+        YFunctionEntry = YFunctionEntryDefault;
+        for (auto it = made_.rbegin(); it != made_.rend(); ++it)
+            if (YObjectIsLive(*it)) YObjectDelete(*it, 1, 1, 0, 1);
+        YScanSetCurrent(nullptr);
+        EXPECT_EQ(YModuleCount(), 0u) << "objects left alive";
+        if (ownArena_) YArenaFree(ownArena_), YScratchArena = ownArena_ = nullptr;
+        EngineTest::TearDown();
+    }
+
+    PK_ID Parse(const std::string& text) {
+        YStream* stream = YStreamOpenMemory(text.data(), text.size(), YSM_TEXT);
+        PK_ID id = YParseStream(stream, "t.dlg", 0, 0, 0, YPARSE_DIALOG);
+        YStreamClose(stream);
+        if (id) made_.push_back(id);
+        if (PK_ID left = YParseFailedResult()) made_.push_back(left);
+        return id;
+    }
+    // A child of the dialog by its label.
+    static PK_ID Child(PK_ID dialog, const char* name) {
+        PK_ID label = YLabelLookup(YIdModuleObject(dialog), name);
+        return label ? YObjectFindChild(dialog, label, 0, 0, 0, nullptr, 0, 0) : 0;
+    }
+    // A plain function F of a new dialog D with a declaration the test chooses.
+    PK_ID Function(const YFuncDecl& decl) {
+        PK_ID d = Parse("dialog D\nfunction F();\n");
+        PK_ID f = d ? Child(d, "F") : 0;
+        if (f) YFuncSetDecl(f, &decl);
+        return f;
+    }
+    static void Bind(PK_ID function, PK_EntryFunc entry) {
+        YObjectLockGuard fn(function);
+        fn.as<YFuncObject>()->func.entry = entry;
+    }
+    // A one-parameter declaration.
+    static YFuncDecl OneParam(PK_Type type, uint8_t direction, uint16_t size = 0,
+                              uint8_t language = 1) {
+        YFuncDecl decl;
+        decl.language = language;
+        decl.count = 1;
+        decl.params[0].datatype = type;
+        decl.params[0].direction = direction;
+        decl.params[0].size = size;
+        return decl;
+    }
+    static std::string ShowValue(const YValue& v) {
+        YStream* s = YStreamOpenString(nullptr, 0, YSM_TEXT);
+        YStreamPrintf(s, "$V", &v);
+        std::string text = StreamText(s);
+        YStreamClose(s);
+        return text;
+    }
+
+    std::vector<PK_ID> made_;
+
+  private:
+    YArena* ownArena_ = nullptr;
+};
+
+template <typename T>
+uintptr_t Address(T* p) {
+    return reinterpret_cast<uintptr_t>(p);
+}
