@@ -11,6 +11,8 @@
 #include "file/file.h"
 #include "file/trace.h"
 #include "pk.h"
+#include "rule/event.h"
+#include "rule/interp.h"
 
 namespace {
 // Boots with a command line; the diagnostic streams go to files in a temporary directory.
@@ -77,6 +79,17 @@ TEST_F(BootTest, BootConsumesItsOptionsAndBootsOnce) {
     ASSERT_EQ(PK_QueryError(&code, 1, 0), 1);
     EXPECT_EQ(code, YERR_WrongRunState);
     EXPECT_EQ(YApiRunState(), unsigned{PK_RS_Booted});
+}
+
+// A booted engine calls application functions from rules and from the event delivery.
+TEST_F(BootTest, BootPutsTheFunctionLayerInPlace) {
+    ASSERT_EQ(Boot({"prog", LogArg()}), 0);
+    EXPECT_NE(YPcodeServe.invoke, YPcodeServeDefault.invoke);
+    EXPECT_NE(YPcodeServe.functionParams, YPcodeServeDefault.functionParams);
+    EXPECT_NE(YFunctionEntry.callback, YFunctionEntryDefault.callback);
+    EXPECT_NE(YFunctionEntry.setupArgs, YFunctionEntryDefault.setupArgs);
+    YPcodeServe = YPcodeServeDefault;
+    YFunctionEntry = YFunctionEntryDefault;
 }
 
 TEST_F(BootTest, TraceTimeOutOfRangeIsReportedAndReset) {
