@@ -27,7 +27,7 @@ TEST_F(FcallCallBack, TheRecordIsHandedAndTheAnswerKept) {
     Bind(cb, RecordingOf(1));
     PK_ID w = Child(dialog_, "W");
     PK_CallBackArgs args{YEB_SELECT | YEB_CHANGED, w, 0, 3, 2};
-    for (W answer : {W{0}, W{1}, W{0x100000005}}) {
+    for (W answer : {W{0}, W{1}, ~W{0} - 1}) {
         entryLog = EntryLog{};
         entryLog.answer = answer;
         int got = -1;
