@@ -64,20 +64,10 @@ bool scalar(PK_Type type) {
 
 // What an output-only parameter holds before the call; false for a datatype that cannot be
 // handed out.
-bool prepare(const YFuncParam& p, unsigned language, YValue* v) {
+bool prepare(const YFuncParam& p, YValue* v) {
     switch (p.datatype) {
     case DT_anyvalue: *v = YValue{}; return true;
-    case DT_string: {
-        YValueSetWord(v, DT_string, 0);
-        if (!p.size) return true;
-        auto* buffer =
-            YScratchArena ? static_cast<char*>(YArenaAlloc(&YScratchArena, p.size + 1u)) : nullptr;
-        if (!buffer) return Y_RAISE_CODE(YERR_AllocFail, 0);
-        std::memset(buffer, 0, p.size + 1u);
-        if (isCobol(language)) std::memset(buffer, YFcallCobolFill(), p.size);
-        v->v.s = buffer;
-        return true;
-    }
+    case DT_string: return YValueSetWord(v, DT_string, 0);
     case DT_class: return YValueSetWord(v, DT_class, kClassUnknown);
     case DT_type: return YValueSetWord(v, DT_type, DT_void);
     case DT_index: return YValueSetWord(v, DT_index, 0);
@@ -90,6 +80,19 @@ bool prepare(const YFuncParam& p, unsigned language, YValue* v) {
         if (YTypeIsObject(p.datatype)) return YValueSetWord(v, DT_instance, 0);
         return false;
     }
+}
+
+// An output-only string of declared size gets a zeroed buffer one longer from the scratch
+// arena, for COBOL filled up to the size; false when there is no memory (raised).
+bool giveBuffer(const YFuncParam& p, unsigned language, YValue* v) {
+    if (p.datatype != DT_string || !p.size) return true;
+    auto* buffer =
+        YScratchArena ? static_cast<char*>(YArenaAlloc(&YScratchArena, p.size + 1u)) : nullptr;
+    if (!buffer) return Y_RAISE_CODE(YERR_AllocFail, 0);
+    std::memset(buffer, 0, p.size + 1u);
+    if (isCobol(language)) std::memset(buffer, YFcallCobolFill(), p.size);
+    v->v.s = buffer;
+    return true;
 }
 
 // The word of a parameter: its value, or the address of what the function may change.
@@ -230,9 +233,12 @@ int YFcallInvoke(PK_ID function, YValue* result, unsigned count, YValue* args) {
     if (!fn) return Y_RAISE(YE_NotClassFunc, 0);
     const YFuncPart* f = partOf(fn);
     if (count != f->count) return refuse(fn, YE_ArgNumber, "wrong argument count", count);
-    for (unsigned k = 0; k < count; ++k)
-        if (!(f->params[k].direction & 1) && !prepare(f->params[k], languageOf(f), &args[k]))
+    for (unsigned k = 0; k < count; ++k) {
+        if (f->params[k].direction & 1) continue;
+        if (!prepare(f->params[k], &args[k]))
             return refuse(fn, YE_BadType, "cannot hand out datatype", f->params[k].datatype);
+        if (!giveBuffer(f->params[k], languageOf(f), &args[k])) return 0;
+    }
     const PK_ID application = applicationOf(fn);
     if (application && YApplIsCics(application))
         return YCicsHook.call ? YCicsHook.call(function, result, count, args) : 0;

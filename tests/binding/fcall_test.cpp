@@ -2,6 +2,7 @@
 // hold before the call, the answer's conversion, the routing by language and binding, and
 // the call's trace lines.
 #include <cstring>
+#include <utility>
 
 #include "fcallfix.h"
 
@@ -144,6 +145,21 @@ TEST_F(FcallInvoke, OutputStringsGetBuffersOfTheirSize) {
                   0);
         EXPECT_EQ(entryLog.words[1], W{0x10005});
     }
+}
+
+// Without scratch memory for its buffer the call fails before the function is reached.
+TEST_F(FcallInvoke, NoMemoryForAnOutputStringFailsTheCall) {
+    PK_ID f = Function(OneParam(DT_string, 2, 10));
+    ASSERT_NE(f, 0u);
+    Bind(f, RecordingOf(1));
+    YArena* arena = std::exchange(YScratchArena, nullptr);
+    YValue arg = YValueStr("old"), result;
+    YErrorStackClear();
+    const int called = YFcallInvoke(f, &result, 1, &arg);
+    YScratchArena = arena;
+    EXPECT_EQ(called, 0);
+    EXPECT_EQ(TopErrorCode(), YERR_AllocFail);
+    EXPECT_EQ(entryLog.calls, 0);
 }
 
 struct ResultRow {
