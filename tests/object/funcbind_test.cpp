@@ -17,6 +17,7 @@
 #include "object/module.h"
 #include "object/slot.h"
 #include "object/types.h"
+#include "object/wsiupd.h"
 #include "rule/evqueue.h"
 #include "wsiheadless/headless.h"
 
@@ -401,5 +402,102 @@ TEST_F(FuncBindTest, TargetModuleIsBoundWithItsOwnMap) {
     ASSERT_EQ(YFuncBindFunctions(map.data(), 2, d, m, 0), 1);
     EXPECT_EQ(Entry(Named(d, "Compute")), kA);
     EXPECT_EQ(Entry(Named(m, "Work")), kB) << "the module's map, not the dialog's";
+}
+// A record parameter follows its record when the reference is replaced: the new record
+// and its name, or an object parameter when there is no new one.
+TEST_F(FuncBindTest, RecordParameterFollowsReplacedReferences) {
+    PK_ID d = Read(kFunctions + std::string("window V\n{\n}\n"));
+    PK_ID compute = Named(d, "Compute"), w = Named(d, "W"), v = Named(d, "V");
+    YFuncDecl decl;
+    decl.count = 1;
+    decl.params[0] = {0, 47, 1, YLabelLookup(d, "W"), w};
+    ASSERT_EQ(YFuncSetDecl(compute, &decl), 1);
+    const int wRefs = YObjectRefCount(w), vRefs = YObjectRefCount(v);
+    const YValue one = YValueInt(1);
+    YValue out{};
+
+    int32_t remaining = 10;
+    EXPECT_EQ(YObjectReplaceRef(compute, w, v, &remaining, 0, 0), 1);
+    EXPECT_EQ(YObjectRefCount(w), wRefs - 1);
+    EXPECT_EQ(YObjectRefCount(v), vRefs + 1);
+    ASSERT_EQ(YObjectGetValue(compute, YA_record, nullptr, &one, &out, 0), 1);
+    EXPECT_EQ(out.v.id, v);
+    ASSERT_EQ(YObjectGetValue(compute, YA_label, nullptr, &one, &out, 0), 1);
+    EXPECT_STREQ(out.v.s, "V") << "the name is read again";
+
+    EXPECT_EQ(YObjectReplaceRef(compute, v, 0, &remaining, 0, 0), 1);
+    EXPECT_EQ(YObjectRefCount(v), vRefs);
+    ASSERT_EQ(YObjectGetValue(compute, YA_type, nullptr, &one, &out, 0), 1);
+    EXPECT_EQ(out.v.i, DT_instance);
+    ASSERT_EQ(YObjectGetValue(compute, YA_record, nullptr, nullptr, &out, 0), 1);
+    EXPECT_EQ(out.v.i, 0) << "no record left";
+}
+
+TEST_F(FuncBindTest, DeclarationPartsOneAtATime) {
+    PK_ID d = Read(kFunctions);
+    PK_ID plain = Named(d, "Plain");
+    EXPECT_EQ(YFuncSetDeclPart(plain, 4, 1, DT_integer, 0, "W"), 1);
+    EXPECT_EQ(YFuncSetDeclPart(plain, 4, 2, DT_string, 12, nullptr), 1);
+    EXPECT_EQ(YFuncSetDeclPart(plain, 4, 4, DT_integer, 0, nullptr), 0) << "past the end";
+    EXPECT_EQ(YFuncSetDeclPart(plain, 4, 3, DT_integer, 0, "Nowhere"), 0);
+    EXPECT_NE(Log().find("Parameter \"Nowhere\" is not a valid label"), std::string::npos) << Log();
+    EXPECT_EQ(YFuncSetDeclPart(plain, 4, 4, 47, 0, "W"), 0);
+    EXPECT_NE(Log().find("Parameter \"W\" is not a valid record]"), std::string::npos) << Log();
+    EXPECT_EQ(YFuncSetDeclPart(plain, 4, 5, 47, 0, "Nowhere"), 0);
+    EXPECT_NE(Log().find("Parameter \"Nowhere\" is not a valid record label"), std::string::npos);
+    EXPECT_EQ(YFuncSetDeclPart(plain, 6, 2, 3, 0, nullptr), 1);
+    EXPECT_EQ(YFuncSetDeclPart(plain, 3, 0, DT_string, 0, nullptr), 1);
+
+    int size = -1;
+    const char* name = nullptr;
+    EXPECT_EQ(YFuncGetDeclPart(plain, 4, 1, &size, &name), DT_integer);
+    EXPECT_STREQ(name, "W");
+    EXPECT_EQ(YFuncGetDeclPart(plain, 6, 2, &size, nullptr), 3);
+    EXPECT_EQ(size, 12);
+    EXPECT_EQ(YFuncGetDeclPart(plain, 4, 4, nullptr, nullptr), DT_instance)
+        << "not a record: an object parameter";
+    EXPECT_EQ(YFuncGetDeclPart(plain, 4, 9, nullptr, nullptr), 0);
+    EXPECT_EQ(YFuncGetDeclPart(plain, 3, 0, nullptr, nullptr), DT_string);
+    EXPECT_EQ(YFuncGetDeclPart(plain, 2, 0, nullptr, nullptr), 1);
+
+    EXPECT_EQ(YFuncSetDeclPart(plain, 4, 2, 0, 0, nullptr), 1) << "truncates";
+    EXPECT_EQ(YFuncGetDeclPart(plain, 4, 2, nullptr, nullptr), 0);
+    EXPECT_EQ(YFuncSetDeclPart(plain, 1, 0, 2, 0, nullptr), 1) << "now a callback";
+    EXPECT_EQ(YFuncSetDeclPart(plain, 5, 3, 1, 0, nullptr), 1);
+    EXPECT_EQ(YFuncGetDeclPart(plain, 5, 3, nullptr, nullptr), 1);
+    EXPECT_EQ(YFuncGetDeclPart(plain, 5, 2, nullptr, nullptr), 0);
+    EXPECT_EQ(YFuncSetDeclPart(plain, 1, 0, 9, 0, nullptr), 0);
+    EXPECT_EQ(YFuncGetDeclPart(plain, 1, 0, nullptr, nullptr), 2);
+    EXPECT_THROW(YFuncSetDeclPart(plain, 3, 0, DT_integer, 0, nullptr), Terminated)
+        << "a plain function's part of a callback";
+}
+
+// Updates of a realized object wait until they are handed over in one call per object; an
+// update of another object hands the waiting ones over first.
+TEST_F(FuncBindTest, WindowSystemUpdatesWaitForTheirObject) {
+    PK_ID a = Read("module A\n", YPARSE_MODULE), b = Read("module B\n", YPARSE_MODULE);
+    auto realize = [](PK_ID id, bool on) {
+        YObjectLockGuard lock(id);
+        auto* flags = static_cast<uint32_t*>(YHeader(lock.object())->wsi);
+        *flags = on ? *flags | YWSI_REALIZED : *flags & ~uint32_t{YWSI_REALIZED};
+    };
+    YObjectLockGuard lockA(a), lockB(b);
+    EXPECT_EQ(YWsiQueueUpdate(lockA.object(), YA_visible, 0, 0), 0) << "not realized";
+    realize(a, true);
+    realize(b, true);
+    YiHeadlessCalls().clear();
+    EXPECT_EQ(YWsiQueueUpdate(lockA.object(), YA_visible, 0, 0), 1);
+    EXPECT_EQ(YWsiQueueUpdate(lockA.object(), YA_sensitive, 0, 0), 2);
+    EXPECT_TRUE(YiHeadlessCalls().empty());
+    EXPECT_EQ(YWsiQueueUpdate(lockB.object(), YA_visible, 0, 0), 1) << "after A's run";
+    ASSERT_EQ(YiHeadlessCalls().size(), 1u);
+    EXPECT_EQ(YiHeadlessCalls()[0].id, a);
+    EXPECT_EQ(YiHeadlessCalls()[0].count, 2);
+    YWsiFlush();
+    ASSERT_EQ(YiHeadlessCalls().size(), 2u);
+    EXPECT_EQ(YiHeadlessCalls()[1].id, b);
+    EXPECT_EQ(Log(), "") << "every update done";
+    realize(a, false);
+    realize(b, false);
 }
 } // namespace
