@@ -177,4 +177,16 @@ TEST_F(BindCallTest, TraceShowsTheCallItsMapAndTheResult) {
         "\\[IR\\] PK_BindCallBacks\\(\\) = false\n";
     EXPECT_TRUE(std::regex_search(trace, std::regex(expected))) << trace;
 }
+// What an application may get wrong: names missing, a negative count, no map at all.
+TEST_F(BindCallTest, CarelessMapsBindWhatTheyCan) {
+    PK_FuncMap map[] = {{nullptr, exitLoop}, {"Own", helpItem}};
+    EXPECT_EQ(PK_BindFunctions(map, 2, dialog_, 0, 0), 1);
+    EXPECT_EQ(Entry("Own"), PK_EntryFunc{helpItem});
+    EXPECT_EQ(PK_BindFunctions(map, -3, dialog_, 0, 0), 1) << "nothing to add";
+    EXPECT_EQ(PK_BindFunctions(nullptr, 4, dialog_, 0, 0x2), 1) << "cleared only";
+    EXPECT_EQ(Entry("Own"), nullptr);
+    EXPECT_EQ(PK_BindCallBacks(map, 2, dialog_, PKF_Silent), 1);
+    EXPECT_EQ(Entry("Own"), PK_EntryFunc{helpItem});
+    EXPECT_EQ(ErrWin(), "");
+}
 } // namespace
