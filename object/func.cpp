@@ -1,5 +1,5 @@
-// The `function` class: the declaration the parser stores, the attributes that read it,
-// the rules attached to a function and the references its record parameters hold.
+// The `function` class: the declaration the parser stores, the rules attached to a function
+// and the references its record parameters and rules hold (attributes: funcattr.cpp).
 #include "object/func.h"
 
 #include <cstring>
@@ -7,29 +7,16 @@
 #include "file/alloc.h"
 #include "file/error.h"
 #include "object/dispatch.h"
+#include "object/func_int.h"
 #include "object/label.h"
 #include "object/pending.h"
 #include "object/slot.h"
 #include "object/types.h"
 
-namespace {
-constexpr const char* kModule = "object/func";
-constexpr PK_Type kRecord = 47;
-constexpr PK_Type kRecordName = DT_pending; // a record parameter's path
-constexpr PK_Type kApplication = 46;
-const char* const kKindNames[] = {
-    "", "", "callback", "canvasfunc", "formatfunc", "contentfunc", "spinfunc"};
-const char* const kLanguages[] = {"", "default", "c", "pascal", "fortran", "cobol", "cobol cancel"};
+using namespace yfunc;
 
-YFuncPart* part(void* object) {
-    return &static_cast<YFuncObject*>(object)->func;
-}
-unsigned kindOf(const YFuncPart* f) {
-    return (f->flags & YFF_KIND) >> YFF_KINDSHIFT;
-}
-unsigned languageOf(const YFuncPart* f) {
-    return f->flags & YFF_LANGUAGE;
-}
+namespace {
+constexpr PK_Type kRecordName = DT_pending; // a record parameter's path
 
 // Record parameters drop their records and become object parameters.
 void dropRecords(YFuncPart* f, PK_ID owner) {
@@ -142,66 +129,6 @@ int YFuncGetDecl(PK_ID function, YFuncDecl* decl) {
 }
 
 namespace {
-int answer(YMessage* msg, YValue value) {
-    msg->value = value;
-    return 1;
-}
-
-// `.type`: the result (no index), a parameter's datatype (integer), the kind's name
-// (the attribute `.function`).
-int getType(YMessage* msg, const YFuncPart* f) {
-    bool plain = kindOf(f) == 1;
-    switch (msg->index.type) {
-    case DT_void: return answer(msg, YValueInt(plain ? f->result : int{DT_void}, DT_type));
-    case DT_integer: {
-        int i = msg->index.v.i;
-        bool inside = plain && i >= 1 && i <= f->count;
-        return answer(msg, YValueInt(inside ? f->params[i - 1].datatype : int{DT_void}, DT_type));
-    }
-    case DT_attribute:
-        if (msg->index.v.u == YA_function) {
-            unsigned kind = kindOf(f);
-            return answer(msg, YValueStr(kind <= 6 ? kKindNames[kind] : ""));
-        }
-        break;
-    default: break;
-    }
-    return Y_RAISE(YE_IndexType, 0);
-}
-
-int getCount(YMessage* msg, const YFuncPart* f) {
-    if (msg->index.type == DT_void) return answer(msg, YValueInt(kindOf(f) == 1 ? f->count : 0));
-    if (msg->index.type == DT_attribute && msg->index.v.u == YA_rule)
-        return answer(msg, YValueInt(f->rules.count));
-    if (msg->index.type == DT_attribute && msg->index.v.u == YA_simrule)
-        return answer(msg, YValueInt(f->simrule ? 1 : 0));
-    return -1;
-}
-
-int getValue(YMessage* msg) {
-    const YFuncPart* f = part(msg->object);
-    bool none = msg->index.type == DT_void;
-    switch (msg->attribute) {
-    case YA_type: return getType(msg, f);
-    case YA_count: return getCount(msg, f);
-    case YA_language: {
-        if (!none) return Y_RAISE(YE_IndexType, 0);
-        unsigned language = languageOf(f);
-        return answer(msg, YValueStr(language <= 6 ? kLanguages[language] : ""));
-    }
-    case YA_alias:
-        if (!none) return Y_RAISE(YE_IndexType, 0);
-        return answer(msg, YValueStr(f->alias ? f->alias : ""));
-    case YA_parentattr:
-        if (!none) return Y_RAISE(YE_IndexType, 0);
-        return answer(msg, YValueInt(YA_function, DT_attribute));
-    case YA_self:
-        if (!none) return Y_RAISE(YE_IndexType, 0);
-        return answer(msg, YValueId(msg->id, 39));
-    default: return -1;
-    }
-}
-
 void releaseRefs(YMessage* msg) {
     YFuncPart* f = part(msg->object);
     dropRecords(f, msg->id);
@@ -213,6 +140,16 @@ void releaseRefs(YMessage* msg) {
     }
 }
 
+// The attached rules and the simulation rule, for the messages passed on to them.
+template <typename F>
+void forEachRule(const YFuncPart* f, F visit) {
+    if (f->simrule) visit(f->simrule);
+    for (uint16_t k = 0; k < f->rules.count; ++k) visit(f->rules.data[k]);
+}
+
+// Record parameters that hold the old ID take the new one and its name (or become object
+// parameters when there is none); with the drop flag a dying record is let go the same way.
+// Then the rules replace their own references.
 void remap(YMessage* msg) {
     YFuncPart* f = part(msg->object);
     uint32_t replaced = 0;
@@ -224,11 +161,58 @@ void remap(YMessage* msg) {
         if (with) YObjectRef(with, msg->id);
         YObjectUnref(p.record, msg->id);
         p.record = with;
-        if (!with) p.datatype = DT_instance;
+        if (with)
+            p.name = static_cast<PK_ID>(YObjectQuery(with, YA_label, 0));
+        else
+            p.datatype = DT_instance;
         ++replaced;
     }
+    int32_t remaining = msg->remaining - static_cast<int32_t>(replaced);
+    forEachRule(f, [&](PK_ID rule) {
+        if (!YObjectIsLive(rule)) return;
+        replaced += static_cast<uint32_t>(YObjectReplaceRef(
+            rule, msg->oldId, msg->newId, &remaining, msg->arg1, static_cast<int>(msg->mode)));
+    });
     msg->resultWord += replaced;
 }
+
+// IDs read from a file take the function's module with their own object number.
+void rebase(YMessage* msg) {
+    YFuncPart* f = part(msg->object);
+    PK_ID bits = YIdModuleBits(msg->id);
+    auto rebased = [bits](PK_ID id) { return id ? bits | YIdObject(id) : 0; };
+    f->simrule = rebased(f->simrule);
+    for (uint16_t k = 0; k < f->rules.count; ++k) f->rules.data[k] = rebased(f->rules.data[k]);
+    for (YFuncParam& p : f->params) {
+        if (p.datatype == kRecord)
+            p.record = rebased(p.record);
+        else if (p.datatype != kRecordName && YIdModuleBits(p.name))
+            p.name = rebased(p.name);
+    }
+}
+
+// Second stage of a delete: the rules still held release their data.
+void releaseData(YMessage* msg) {
+    YFuncPart* f = part(msg->object);
+    msg->resultWord += static_cast<uint32_t>(YObjectReleaseDataList(&f->rules, msg->id));
+    if (f->simrule && YObjectIsLive(f->simrule)) msg->resultWord += YObjectReleaseData(f->simrule);
+}
+
+// Rebinding links, checking partners and marking imports reach the rules.
+int linkMessage(YMessage* msg) {
+    int ok = 1;
+    forEachRule(part(msg->object), [&](PK_ID rule) {
+        if (!ok || !YObjectIsLive(rule)) return;
+        if (msg->number == YM_REBIND)
+            YObjectRebindLinks(rule, msg->arg1, msg->arg2, msg->arg3);
+        else if (msg->number == YM_MARKIMPORTS)
+            YObjectMarkImports(rule);
+        else
+            ok = YObjectCheckPartner(rule);
+    });
+    return ok;
+}
+
 // After loading, the record names of the parameters become their objects: a record or a
 // link gives a record parameter, any other object an object parameter; the parameter takes
 // the object's label as its name. A name that does not resolve fails the load (reported by
@@ -275,10 +259,20 @@ int YFuncClassFunc(YMessage* msg) {
         break;
     case YM_COPY: return 0; // function objects are not copied
     case YM_GETVAL:
-        if (int done = getValue(msg); done >= 0) return done;
+        if (int done = getAttribute(msg); done >= 0) return done;
+        break;
+    case YM_SETVAL:
+        if (int done = setAttribute(msg); done >= 0) return done;
         break;
     case YM_RELEASEREFS: releaseRefs(msg); break;
+    case YM_RELEASEDATA: releaseData(msg); break;
     case YM_REMAP: remap(msg); break;
+    case YM_REBASE: rebase(msg); break;
+    case YM_REBIND:
+    case YM_MARKIMPORTS: linkMessage(msg); break;
+    case YM_CHECKPARTNER:
+        if (!linkMessage(msg)) return 0;
+        break;
     case YM_FINISH:
         if (!finishRecords(msg)) {
             YFunctionClassRec.parent->classfunc(msg);

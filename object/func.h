@@ -1,7 +1,6 @@
 // The `function` class: an application function that rules may call, declared in the
 // dialog script (language, kind, result type, up to 8 parameters, callback events, alias).
-// This is the declaration side; binding to the application's entries comes with the
-// function-binding layer.
+// Binding to the application's entries: object/funcbind.h.
 #pragma once
 
 #include <cstddef>

@@ -3,9 +3,9 @@
 // and the messages that re-point, rebase, rebind, check, mark and notify the IDs it keeps.
 #include "file/alloc.h"
 #include "file/error.h"
+#include "object/funcbind.h"
 #include "object/import.h"
 #include "object/label.h"
-#include "object/modsvc.h"
 #include "object/module_int.h"
 #include "object/pending.h"
 #include "object/root.h"
@@ -51,6 +51,8 @@ int destroy(YMessage* msg) {
     YLabelTableFree(p->labels);
     p->labels = nullptr;
     p->defaults = static_cast<PK_ID*>(YMemFree(p->defaults));
+    YFuncMapFree(p->funcMap);
+    p->funcMap = nullptr;
     parentClass()->classfunc(msg);
     return 0;
 }

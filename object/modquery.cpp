@@ -3,8 +3,10 @@
 // demand), imports found by name, and its memory.
 #include <cstring>
 
+#include "file/alloc.h"
 #include "file/error.h"
 #include "file/runenv.h"
+#include "object/funcbind.h"
 #include "object/import.h"
 #include "object/module_int.h"
 #include "object/root.h"
@@ -128,6 +130,14 @@ intptr_t bindLoader(void* object, intptr_t arg) {
     return YObjectQuery(master, YA_BindLoader, arg);
 }
 
+// `.FuncMap`: the stored function map; asked with 1, it is made when there is none.
+intptr_t funcMap(void* object, intptr_t create) {
+    YModulePart* p = part(object);
+    if (!p->funcMap && create == 1)
+        p->funcMap = static_cast<YFuncMapTable*>(YMemCalloc(sizeof(YFuncMapTable)));
+    return reinterpret_cast<intptr_t>(p->funcMap);
+}
+
 intptr_t firstOf(void* object, L which) {
     const YIdVector* vec = list(object, which);
     return vec->count ? vec->data[0] : 0;
@@ -171,6 +181,7 @@ intptr_t YModuleQuery(void* object, PK_Attribute query, intptr_t arg) {
         return YHeader(object)->cls == &YModuleClassRec ? ofParent(object, YA_ResetLink, arg) : 0;
     case YA_Destroyable: return started(object) ? 0 : parentClass()->queryfunc(object, query, arg);
     case YA_BindLoader: return bindLoader(object, arg);
+    case YA_FuncMap: return funcMap(object, arg);
     case YA_FileLocation: {
         auto* w = wsi(object);
         return reinterpret_cast<intptr_t>(w ? w->fileLocation : nullptr);

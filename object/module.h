@@ -68,6 +68,9 @@ struct YModulePart {
     YStringTable strings;   // the module's unnamed texts, sorted by string
     uint32_t spare;         // the last word of the image, always 0
     uint8_t reffontPending; // reffont holds a pending path handle, not an ID
+    // The application's function maps (`.FuncMap`), made when first asked for; not part of
+    // the image.
+    struct YFuncMapTable* funcMap;
 };
 
 struct YModuleObject {

@@ -14,5 +14,9 @@ struct YWsiUpdate {
     PK_ID id;
 };
 
+// Queues a change of a locked object's attribute when the object is realized: the queue
+// position (from 1), or 0 when nothing was queued. A change of another object, or a full
+// queue, hands the waiting updates over first.
+int YWsiQueueUpdate(void* object, PK_Attribute attribute, int i, int j);
 // Hands every queued update to the window-system layer.
 void YWsiFlush();
