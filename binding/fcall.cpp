@@ -13,7 +13,7 @@
 #include "file/trace.h"
 #include "object/class.h"
 #include "object/func.h"
-#include "object/modsvc.h"
+#include "object/funcbind.h"
 #include "object/slot.h"
 #include "object/types.h"
 #include "rule/interp.h"
