@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "binding/fcall.h"
 #include "file/parser.h"
+#include "file/runenv.h"
 #include "file/stream.h"
+#include "object/dispatch.h"
 #include "object/idvec.h"
 #include "object/label.h"
 #include "object/slot.h"
@@ -70,6 +73,8 @@ struct Rules {
 const Rules& Loaded() {
     static const Rules rules = [] {
         Rules r;
+        YFcallInstall(); // as the boot does
+        YApiSetRunState(PK_RS_Initialized);
         YStream* s = YStreamOpenMemory(kDialog, sizeof kDialog - 1, YSM_TEXT);
         r.dialog = YParseDialog(s, "bench.dlg");
         YStreamClose(s);
@@ -115,8 +120,8 @@ void Run(benchmark::State& state, PK_ID rule) {
         }
     }
     state.counters["ns/iteration"] = benchmark::Counter(
-        static_cast<double>(kCalls), benchmark::Counter::kIsIterationInvariantRate |
-                                         benchmark::Counter::kInvert);
+        static_cast<double>(kCalls),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void CallC(benchmark::State& state) {
