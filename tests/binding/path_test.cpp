@@ -61,20 +61,20 @@ class PathTest : public EngineTest {
         YErrorStackClear();
         return Name(YApiPathToID(dialog_, module, path, attribute));
     }
-    // The labels from the dialog down to an object, the index of a second one of its name.
+    // The labels from the dialog down to an object, with "[n]" for the n-th (n > 1) child
+    // of its name.
     std::string Name(PK_ID id) const {
         if (!id) return "0";
         std::string name;
-        for (PK_ID at = id; at && at != dialog_;
-             at = static_cast<PK_ID>(YObjectQuery(at, YA_parent, 0))) {
+        for (PK_ID at = id; at && at != dialog_;) {
             auto label = static_cast<PK_ID>(YObjectQuery(at, YA_label, 0));
+            auto parent = static_cast<PK_ID>(YObjectQuery(at, YA_parent, 0));
             std::string part = label ? YLabelName(label) : "?";
-            if (PK_ID parent = static_cast<PK_ID>(YObjectQuery(at, YA_parent, 0));
-                parent && label) {
-                PK_ID first = YObjectFindChild(parent, label, 0, 0, 0, nullptr, 0, 0);
-                if (first && first != at && part == "G") part += "[2]";
-            }
+            for (int n = 2; label && parent && n < 10; ++n)
+                if (YObjectFindChild(parent, label, 0, n, 1, nullptr, 0, 0) == at)
+                    part += "[" + std::to_string(n) + "]";
             name = name.empty() ? part : part + "." + name;
+            at = parent;
         }
         return name;
     }

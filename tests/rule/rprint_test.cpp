@@ -429,8 +429,9 @@ class RulePrintHookTest : public RulePrintTest {
 TEST_F(RulePrintHookTest, EachHookIsCalledWhereThePrinterSays) {
     EXPECT_FALSE(YRulePrintHook.start || YRulePrintHook.end || YRulePrintHook.head ||
                  YRulePrintHook.node);
-    PK_ID d = Parse(inWindow("rule integer Named(integer P) { variable integer A; A := P + 1; return A; }\n"
-                             "on select { }\n"));
+    PK_ID d = Parse(
+        inWindow("rule integer Named(integer P) { variable integer A; A := P + 1; return A; }\n"
+                 "on select { }\n"));
     ASSERT_NE(d, 0u) << ErrWin();
     PK_ID named = listOf(Find(d, "W"), YA_NamedRuleVec).at(0);
     PK_ID select = listOf(Find(d, "W"), YA_RuleVec).at(0);
