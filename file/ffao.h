@@ -68,6 +68,10 @@ struct YFormatNames {
     // The other way: the attribute, class, datatype or enumeration value that a name names
     // (1, the value in *out), or 0 (*out untouched).
     int (*valueOfName)(const char* name, YValue* out);
+    // The text an object reference stands for: a text's string in the current language
+    // (type DT_text), else the object's label name ("" when it has none); null when the
+    // object is not alive.
+    const char* (*objectText)(PK_ID id, unsigned type);
 };
 void YFormatSetNames(const YFormatNames& names); // replaces the non-null hooks
 const YFormatNames& YFormatGetNames();

@@ -28,12 +28,16 @@ int noValue(const char*, YValue*) {
     return 0;
 }
 
+const char* noObjectText(PK_ID, unsigned) {
+    return nullptr;
+}
+
 // Every hook is set at all times: SetNames replaces only the non-null ones, so a table
 // read with GetNames can be put back whole.
 YFormatNames names = {noName<uint32_t>, noName<uint32_t>, noName<const void*>,
                       noName<uint32_t>, noName<unsigned>, noName<unsigned>,
                       noName<uint32_t>, noName<unsigned>, printRawId,
-                      noRecordId,       noValue};
+                      noRecordId,       noValue,          noObjectText};
 
 template <typename F>
 void replace(F& slot, F hook) {
@@ -90,6 +94,7 @@ void YFormatSetNames(const YFormatNames& hooks) {
     replace(names.printId, hooks.printId);
     replace(names.recordId, hooks.recordId);
     replace(names.valueOfName, hooks.valueOfName);
+    replace(names.objectText, hooks.objectText);
 }
 
 const YFormatNames& YFormatGetNames() {

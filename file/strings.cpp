@@ -1,7 +1,8 @@
 // Conversion of typed values to text and integer form, for the rules' format builtin and
 // the ini reader, and of names to values. Both ways go through the formatter's name hooks,
-// which the owners of the name tables install. Also the engine's bounded copies, its
-// case-insensitive comparison and its doubly linked list.
+// which the owners of the name tables install (the object store also answers the label
+// names of objects and the strings of texts there, which this layer cannot ask itself). Also the
+// engine's bounded copies, its case-insensitive comparison and its doubly linked list.
 #include "file/strings.h"
 
 #include <cctype>
@@ -18,9 +19,10 @@ bool isUser(uint32_t n) {
 }
 
 // The name of a boolean, class, event, attribute, datatype, enum or method value; null
-// when it has none.
+// when it has none (number 0 has none).
 const char* valueName(const YValue& v) {
     const YFormatNames& names = YFormatGetNames();
+    if (v.type != DT_boolean && v.type != DT_class && v.v.u == 0) return nullptr;
     switch (v.type) {
     case DT_boolean: return v.v.i == 1 ? "true" : v.v.i == 0 ? "false" : nullptr;
     case DT_class: return names.classCode(v.v.u);
@@ -83,9 +85,13 @@ int toString(const YValue& v, YValue* out) {
         Y_RAISE(YE_IndexRange, 0);
         return 0;
     }
-    if (v.type < DT_instance) return setText(out, "", 1);
+    // Kinds without a text of their own, and the symbolic references beyond the object kinds.
+    if (!YTypeIsObject(v.type)) return setText(out, "", 1);
     if (v.v.id == 0) return setText(out, v.type == DT_text ? "" : "null", 1);
-    return 0; // label names of objects are not available here yet
+    // A text's string or an object's label name, through the object store's hook.
+    const char* text = YFormatGetNames().objectText(v.v.id, v.type);
+    if (!text) return Y_RAISE(YE_InvObjID, 0);
+    return setText(out, text, 1);
 }
 } // namespace
 

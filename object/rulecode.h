@@ -69,6 +69,20 @@ void YRulePrint(PK_ID rule, YStream* s, uint16_t failing, unsigned flags, int re
 // the rules of the owner's block, without it the others).
 int YRulePrintScript(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 
+// Hooks into the printing of rules, each called only when set (none is by default; the rule
+// debugger sets `node` while it lists a rule).
+struct YRulePrintHooks {
+    // Before the printfunc prints a rule; a non-zero answer has `end` called after it.
+    int (*start)(PK_ID rule);
+    void (*end)(PK_ID rule);
+    // Before (after = 0) and after (after = 1) the head, when the print flags hold 0x180.
+    void (*head)(PK_ID rule, YStream* s, int after);
+    // Before each node and declaration is printed, with its offset in the tree; with 0
+    // when the rule has been printed.
+    void (*node)(PK_ID rule, YStream* s, uint16_t at);
+};
+extern YRulePrintHooks YRulePrintHook;
+
 // --- the compiled code ------------------------------------------------------------------------
 
 // Compiles the tree when the rule has no code yet; 0 on failure.

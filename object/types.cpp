@@ -10,7 +10,10 @@
 #include "object/enums.h"
 #include "object/label.h"
 #include "object/names.h"
+#include "object/rule.h"
 #include "object/rulecode.h"
+#include "object/slot.h"
+#include "object/text.h"
 
 namespace {
 struct NameRow {
@@ -130,7 +133,8 @@ uint32_t numberByName(const char* name, uint32_t first, uint32_t last, F nameOf)
 }
 
 // An attribute name (".visible"), then a class name (the class code), then a datatype name,
-// then an enumeration name; the first exact match wins.
+// an enumeration name, a method name (":insert") and an event name; the first exact match
+// wins.
 int valueOfName(const char* name, YValue* out) {
     if (uint32_t attr = numberByName(name, 1, YATTRIBUTE_ROWS - 1, YAttributeName))
         return YValueSetWord(out, DT_attribute, attr);
@@ -139,8 +143,20 @@ int valueOfName(const char* name, YValue* out) {
         return YValueSetWord(out, DT_type, type);
     unsigned value = 0;
     if (YEnumByName(name, &value)) return YValueSetWord(out, DT_enum, value);
-    // Method and event names join here once their tables exist.
+    if (uint32_t method = numberByName(name, 1, YMETHOD_ROWS - 1, YMethodName))
+        return YValueSetWord(out, DT_method, method);
+    if (uint32_t event = numberByName(name, 1, YREV_EVENT_MAX, YEventName))
+        return YValueSetWord(out, DT_event, event);
     return 0;
+}
+
+// A text's string in the current language, else the object's label name.
+const char* objectText(PK_ID id, unsigned type) {
+    if (!YObjectIsLive(id)) return nullptr;
+    if (type == DT_text && YClassDerives(YObjectClass(id), &YTextClassRec))
+        return YTextGetString(id);
+    auto label = static_cast<PK_ID>(YObjectQuery(id, YA_label, 0));
+    return label ? YLabelName(label) : "";
 }
 } // namespace
 
@@ -153,5 +169,6 @@ void YTypesRegisterNames() {
     names.method = YMethodName;
     names.event = YEventName;
     names.valueOfName = valueOfName;
+    names.objectText = objectText;
     YFormatSetNames(names);
 }

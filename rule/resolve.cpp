@@ -3,11 +3,12 @@
 // constants: the names that resolve now are consumed, and each name left over becomes a
 // named-child node (kind 13) around the object found, looked up when the rule runs. The
 // parser reserved room for one such node per path step, so the tree does not move.
-// Repository references (datatype 64) have no repository to ask in this system: they become
-// the null object.
+// Repository references (datatype 64) are looked up through the repository interface; without
+// a repository behind it they become the null object.
 #include <algorithm>
 #include <vector>
 
+#include "binding/repos.h"
 #include "file/error.h"
 #include "object/class.h"
 #include "object/dispatch.h"
@@ -111,7 +112,16 @@ void resolveSlot(Resolver& r, Slot slot, PK_ID memberLabel) {
     const uint8_t* node = nodeAt(r.tree, at);
     if (!node || node[0] != YN_CONST) return;
     if (node[1] == DT_deferred) {
-        setConstant(r, at, DT_instance, 0);
+        YReposArgs args;
+        args.arg = static_cast<intptr_t>(get32(node + 2));
+        auto found = static_cast<PK_ID>(YReposCall(YReposSlot::FindById, args));
+        if (!found || !YObjectIsLive(found)) {
+            setConstant(r, at, DT_instance, 0);
+            return;
+        }
+        PK_Type type = YObjectDatatype(found);
+        setConstant(r, at, YTypeIsObject(type) ? type : PK_Type{DT_instance}, found);
+        YObjectRef(found, r.rule);
         return;
     }
     if (node[1] != DT_pending) return;

@@ -14,7 +14,15 @@
 #include "object/slot.h"
 #include "rule/rprint_int.h"
 
+YRulePrintHooks YRulePrintHook{};
+
 namespace yrprint {
+
+void tellNode(Printer& p, uint16_t at) {
+    if (!YRulePrintHook.node || !at || at == p.told) return;
+    p.told = at;
+    YRulePrintHook.node(p.rule, p.s, at);
+}
 
 uint8_t kindAt(const Printer& p, uint16_t at) {
     if (!at || at >= p.tree->length) return 0;
@@ -61,6 +69,7 @@ void locals(Printer& p) {
         if (d.kind != YN_LOCAL) continue;
         ++any;
         comment(p, d.comment);
+        tellNode(p, at);
         bool failing = at == p.failing;
         if (failing) YStreamPuts(p.s, "\033[0;7m");
         YStreamPrintf(p.s, "variable $D %s", static_cast<int>(d.datatype), labelName(d.label));
@@ -87,10 +96,21 @@ void body(Printer& p) {
     YStreamPrintf(p.s, "$4<}\n");
 }
 
+// The head, between the calls of the head hook when the flags ask for it and it is set.
+void hookedHead(Printer& p, const YRuleObject* r, unsigned flags) {
+    if (!(flags & kHeadHookFlags) || !YRulePrintHook.head) {
+        head(p, r, flags);
+        return;
+    }
+    YRulePrintHook.head(p.rule, p.s, 0);
+    head(p, r, flags & ~kHeadHookFlags);
+    YRulePrintHook.head(p.rule, p.s, 1);
+}
+
 // Everything after the binary test, with the rule locked.
 void print(Printer& p, const YRuleObject* r, unsigned flags, int repository) {
     if (!functionRule(r) || (flags & kFunctionHead)) {
-        head(p, r, flags);
+        hookedHead(p, r, flags);
         params(p);
         bool declared = (flags & YPF_RULELIST) && (r->rule.flags & YRF_EXTERNAL);
         if ((flags & YPF_INTERFACE) || declared) {
@@ -104,12 +124,13 @@ void print(Printer& p, const YRuleObject* r, unsigned flags, int repository) {
     YStreamPuts(p.s, "\n");
     if (r->rule.treeless) {
         YStreamPuts(p.s, "{\n}\n");
-        return;
+    } else {
+        PK_ID previous = YSetCurrentRule(p.rule);
+        body(p);
+        if (YSetCurrentRule(previous) != p.rule)
+            YInternalError(kModule, __LINE__, "current rule changed while printing");
     }
-    PK_ID previous = YSetCurrentRule(p.rule);
-    body(p);
-    if (YSetCurrentRule(previous) != p.rule)
-        YInternalError(kModule, __LINE__, "current rule changed while printing");
+    if (YRulePrintHook.node) YRulePrintHook.node(p.rule, p.s, 0);
 }
 } // namespace
 
@@ -124,7 +145,7 @@ void YRulePrint(PK_ID rule, YStream* s, uint16_t failing, unsigned flags, int re
     const YRuleObject* r = YRuleOf(object);
     if (!r) YInternalError(kModule, __LINE__, "not a rule");
     YEventNamesRegister();
-    Printer p{s, rule, &r->rule.tree, &r->rule.strings, failing, 0};
+    Printer p{s, rule, &r->rule.tree, &r->rule.strings, failing, 0, repository, 0};
     print(p, r, flags, repository);
     YObjectUnlock(rule, object);
 }
@@ -137,7 +158,9 @@ int YRulePrintScript(void* object, YStream* s, PK_ID, unsigned flags, PK_ID) {
     bool wanted = (flags & YPF_RULELIST) ? local : !local || external;
     if (!wanted) return 1;
     PK_ID id = r->header.id;
+    bool end = YRulePrintHook.start && YRulePrintHook.start(id);
     YPrintComment(s, id, flags);
     YRulePrint(id, s, 0, flags, 0);
+    if (end && YRulePrintHook.end) YRulePrintHook.end(id);
     return 1;
 }

@@ -23,7 +23,12 @@ struct Printer {
     const YRuleStrings* strings;
     uint16_t failing; // the node shown in reverse video, 0 for none
     unsigned depth;   // expression nesting
+    int repository;   // object constants go to the repository's print slot
+    uint16_t told;    // the node the print-node hook heard of last
 };
+
+// Tells the print-node hook, when one is set, of the node about to be printed.
+void tellNode(Printer& p, uint16_t at);
 
 // The kind of the node at an offset; 0 when no node lies wholly there.
 uint8_t kindAt(const Printer& p, uint16_t at);
@@ -53,6 +58,8 @@ void sqlText(Printer& p, uint16_t at);
 // its head printed only on request (the function printer writes the function's head).
 bool functionRule(const YRuleObject* r);
 void head(const Printer& p, const YRuleObject* r, unsigned flags);
+// The print flags that have the head hook called around the head.
+constexpr unsigned kHeadHookFlags = 0x180;
 void params(Printer& p);
 
 } // namespace yrprint

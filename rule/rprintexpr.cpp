@@ -1,6 +1,7 @@
 // The rule printer's expressions: every operand and operator node as dialog script text.
 // Each unary and binary operation is written in parentheses, so the text needs no
 // precedence rules to be read back into the same tree.
+#include "binding/repos.h"
 #include "file/ffao.h"
 #include "file/stream.h"
 #include "object/label.h"
@@ -48,7 +49,12 @@ void constant(Printer& p, uint16_t at) {
     v.type = static_cast<PK_Type>(field(p, at, 0));
     v.v.u = field(p, at, 1);
     bool user = YIdModuleBits(v.v.u) != 0;
-    if (v.type == DT_attribute && user)
+    if (p.repository && YTypeIsObject(v.type)) {
+        YReposArgs args;
+        args.object = v.v.id;
+        args.stream = p.s;
+        YReposCall(YReposSlot::PrintRef, args);
+    } else if (v.type == DT_attribute && user)
         YStreamPrintf(p.s, ".%s", labelName(v.v.u));
     else if (v.type == DT_method && user)
         YStreamPrintf(p.s, ":%s", labelName(v.v.u));
@@ -163,6 +169,7 @@ void expr(Printer& p, uint16_t at) {
         YStreamPrintf(p.s, "?EXP#%d?", raw);
         return;
     }
+    tellNode(p, at);
     bool failing = at == p.failing;
     if (failing) YStreamPuts(p.s, kFailOn);
     ++p.depth;

@@ -16,7 +16,8 @@
 namespace yrprint {
 
 namespace {
-constexpr unsigned kTypeOnly = 0x40; // with it: only the result datatype
+constexpr unsigned kClassKeyword = 0x4; // the class name before the head
+constexpr unsigned kTypeOnly = 0x40;    // with it: only the result datatype
 constexpr uint8_t kChanged = 1;
 
 YClassRecord* classOf(PK_ID id) {
@@ -88,13 +89,14 @@ bool functionRule(const YRuleObject* r) {
 
 void head(const Printer& p, const YRuleObject* r, unsigned flags) {
     YPrintExport(p.s, const_cast<YRuleObject*>(r), flags);
+    if (flags & kClassKeyword) YStreamPrintf(p.s, "%s ", r->header.cls->name);
     if (!r->resrc.label) {
         eventHead(p, r, flags);
+    } else if (flags & kTypeOnly) {
+        YStreamPrintf(p.s, "$D", static_cast<int>(r->rule.type));
     } else if (!functionRule(r)) {
         YStreamPrintf(p.s, "rule $D ", static_cast<int>(r->rule.type));
         name(p, r, flags);
-    } else if (flags & kTypeOnly) {
-        YStreamPrintf(p.s, "$D", static_cast<int>(r->rule.type));
     } else {
         PK_ID function = r->resrc.parent;
         YStreamPrintf(p.s, "function $D %s", static_cast<int>(r->rule.type),
@@ -110,6 +112,7 @@ void params(Printer& p) {
          at = d.next) {
         if (d.kind != YN_PARAM) continue;
         YStreamPuts(p.s, k++ ? ", " : " (");
+        tellNode(p, at);
         bool failing = at == p.failing;
         if (failing) YStreamPuts(p.s, "\033[0;7m");
         YStreamPrintf(p.s, "$D %s", static_cast<int>(d.datatype), labelName(d.label));

@@ -176,6 +176,7 @@ uint16_t statement(Printer& p, uint16_t at, uint8_t kind) {
 void statements(Printer& p, uint16_t at) {
     for (unsigned steps = 0; at && steps < kStepsMax; ++steps) {
         uint8_t kind = kindAt(p, at);
+        tellNode(p, at);
         bool failing = at == p.failing && kind != YN_EMPTY;
         if (failing) YStreamPuts(p.s, kFailOn);
         uint16_t next = statement(p, at, kind);

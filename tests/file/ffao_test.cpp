@@ -283,10 +283,15 @@ void testPrintId(YStream* s, PK_ID id, unsigned flags) {
 PK_ID testRecordId(const void* r) {
     return static_cast<const FakeRecord*>(r)->id;
 }
+// Object 2 is alive with the label W, text 3 holds "hello"; the others are dead.
+const char* testObjectText(PK_ID id, unsigned type) {
+    if (id == 0x10003 && type == DT_text) return "hello";
+    return id == 0x10002 ? "W" : nullptr;
+}
 
-constexpr YFormatNames kTestNames = {testAttribute, testLabel,   testClassRecord, testClassCode,
-                                     testDatatype,  testEvent,   testMethod,      testEnum,
-                                     testPrintId,   testRecordId};
+constexpr YFormatNames kTestNames = {testAttribute, testLabel,    testClassRecord, testClassCode,
+                                     testDatatype,  testEvent,    testMethod,      testEnum,
+                                     testPrintId,   testRecordId, nullptr,         testObjectText};
 
 class FfaoNamesTest : public FfaoTest {
   protected:
@@ -501,7 +506,10 @@ TEST_F(FfaoNamesTest, ValueToText) {
         {Index(1, 2), DT_string, 0, nullptr, 0},
         {YValueInt(0, DT_instance), DT_string, 1, "null", 0},
         {YValueInt(0, DT_text), DT_string, 1, "", 0},
-        {YValueInt(0x10002, DT_instance), DT_string, 0, nullptr, 0},
+        {YValueInt(0x10002, DT_instance), DT_string, 1, "W", 0},
+        {YValueInt(0x10002, static_cast<PK_Type>(45)), DT_string, 1, "W", 0}, // another kind
+        {YValueInt(0x10003, DT_text), DT_string, 1, "hello", 0},
+        {YValueInt(7, DT_pending), DT_string, 1, "", 0},
     };
     for (const ToTextCase& c : cases) {
         YValue out;
@@ -521,7 +529,8 @@ TEST_F(FfaoNamesTest, ValueToText) {
 TEST_F(FfaoNamesTest, ValueToTextFailures) {
     for (YValue v : {YValueInt(2, DT_boolean), YValueInt(9, DT_class), YValueInt(9, DT_event),
                      YValueInt(999, DT_attribute), YValueInt(0x70000, DT_attribute),
-                     YValueInt(99, DT_type), YValueInt(9, DT_enum), YValueInt(9, DT_method)}) {
+                     YValueInt(99, DT_type), YValueInt(9, DT_enum), YValueInt(9, DT_method),
+                     YValueInt(0, DT_event), YValueInt(0, DT_type), YValueInt(0, DT_enum)}) {
         YErrorStackClear();
         YValue out;
         out.type = DT_string;
@@ -529,6 +538,14 @@ TEST_F(FfaoNamesTest, ValueToTextFailures) {
         PK_ErrorCode code = 0;
         EXPECT_EQ(YErrorStackCodes(&code, 1), 1);
         EXPECT_EQ(code, YErrorCode(YE_IndexRange, YSEV_E));
+    }
+    // An object that is not alive has no name.
+    for (YValue v : {YValueInt(0x10009, DT_instance), YValueInt(0x10009, DT_text)}) {
+        YErrorStackClear();
+        YValue out;
+        out.type = DT_string;
+        EXPECT_EQ(YValueToText(&v, &out), 0) << int(v.type);
+        EXPECT_EQ(TopErrorCode(), YErrorCode(YE_InvObjID, YSEV_E));
     }
     YValue scope = YValueInt(4, DT_scope), out;
     out.type = DT_string;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "binding/repos.h"
 #include "engine_test.h"
 #include "file/parser.h"
 #include "file/scan.h"
@@ -270,4 +271,38 @@ TEST_F(ResolveTreeTest, AConstantWhosePathHasGoneFailsAndHoldsNothing) {
     EXPECT_EQ(YRuleResolve(rule), 0);
     EXPECT_EQ(Printed(rule), "null");
     EXPECT_EQ(YRuleResolve(rule), 1); // nothing is left to resolve
+}
+
+// A repository reference asks the repository interface for its object: without a
+// repository it is the null object; an object that an installed repository answers is
+// referenced by the rule.
+TEST_F(ResolveTreeTest, RepositoryReferencesAskTheRepository) {
+    auto deferredRule = [this] {
+        PK_ID rule = EventRule();
+        // The parser writes no such constants: an integer constant is made one.
+        uint16_t value = YRuleTreeAddNode(rule, YRuleNodeConst(DT_integer, 5));
+        Part(rule)->tree.bytes[value + 1] = DT_deferred;
+        uint16_t print = YRuleTreeAddNode(rule, YRuleNodeMake(YN_PRINT, {0, value}));
+        YRuleTreeSetRoots(rule, 2, 0, print);
+        return rule;
+    };
+    PK_ID rule = deferredRule();
+    EXPECT_EQ(YRuleResolve(rule), 1);
+    EXPECT_EQ(Printed(rule), "null");
+
+    static PK_ID answer;
+    static intptr_t asked;
+    answer = Owner();
+    asked = 0;
+    YReposInterface[static_cast<unsigned>(YReposSlot::FindById)] = [](const YReposArgs& args) {
+        asked = args.arg;
+        return static_cast<intptr_t>(answer);
+    };
+    rule = deferredRule();
+    int refs = Refs(answer);
+    EXPECT_EQ(YRuleResolve(rule), 1);
+    YReposReset();
+    EXPECT_EQ(asked, 5);
+    EXPECT_EQ(Printed(rule), "{#" + std::to_string(YIdObject(answer)) + "}");
+    EXPECT_EQ(Refs(answer), refs + 1);
 }

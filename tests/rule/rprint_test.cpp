@@ -1,6 +1,7 @@
 // The rule printer: rules read from dialog script text are printed, the printed text is read
 // again and printed again, and the two printings must be the same text; a few exact
 // layouts; the choice of rules by the printfunc; binary-loaded rules.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "binding/repos.h"
 #include "engine_test.h"
 #include "file/parser.h"
 #include "file/scan.h"
@@ -407,4 +409,137 @@ TEST_F(RulePrintTest, ObjectConstants) {
     std::string text = Print(rule, YPF_HEADER | YPF_RULELIST);
     // The rule's variable B hides the button's label: the button gets its path.
     EXPECT_NE(text.find("    A := W;\n    A := W.B;\n"), std::string::npos) << text;
+}
+
+// The print hooks: none is set by default; each one set is called where the printer says.
+// The start hook's answer decides whether the end hook follows; the head hook wraps the head
+// under flags 0x180 only; the node hook hears of every node (the failing one still in
+// reverse video) and of the end with 0.
+class RulePrintHookTest : public RulePrintTest {
+  protected:
+    void TearDown() override {
+        YRulePrintHook = {};
+        RulePrintTest::TearDown();
+    }
+    static inline std::vector<std::string> calls;
+    static inline int startAnswer = 0;
+    static inline std::vector<uint16_t> nodes;
+};
+
+TEST_F(RulePrintHookTest, EachHookIsCalledWhereThePrinterSays) {
+    EXPECT_FALSE(YRulePrintHook.start || YRulePrintHook.end || YRulePrintHook.head ||
+                 YRulePrintHook.node);
+    PK_ID d = Parse(
+        inWindow("rule integer Named(integer P) { variable integer A; A := P + 1; return A; }\n"
+                 "on select { }\n"));
+    ASSERT_NE(d, 0u) << ErrWin();
+    PK_ID named = listOf(Find(d, "W"), YA_NamedRuleVec).at(0);
+    PK_ID select = listOf(Find(d, "W"), YA_RuleVec).at(0);
+    const unsigned list = YPF_HEADER | YPF_RULELIST;
+    const std::string plain = Print(named, list);
+
+    calls.clear();
+    YRulePrintHook.start = [](PK_ID) {
+        calls.push_back("start");
+        return startAnswer;
+    };
+    YRulePrintHook.end = [](PK_ID) { calls.push_back("end"); };
+    for (int answer : {0, 1}) {
+        startAnswer = answer;
+        calls.clear();
+        EXPECT_EQ(Script(select, list), "on select\n{\n}\n");
+        std::vector<std::string> expected{"start"};
+        if (answer) expected.push_back("end");
+        EXPECT_EQ(calls, expected);
+    }
+    calls.clear();
+    EXPECT_EQ(Script(select, YPF_DEFS), ""); // a rule not printed calls no hook
+    EXPECT_TRUE(calls.empty());
+
+    YRulePrintHook.head = [](PK_ID, YStream* s, int after) { YStreamPuts(s, after ? "]" : "["); };
+    EXPECT_EQ(Print(named, list), plain) << "only with 0x80 or 0x100";
+    for (unsigned flag : {0x80u, 0x100u}) {
+        std::string text = Print(named, list | flag);
+        EXPECT_EQ(text.rfind("[rule integer Named] (integer P input)\n{\n", 0), 0u) << text;
+    }
+
+    YRulePrintHook.node = [](PK_ID, YStream*, uint16_t at) { nodes.push_back(at); };
+    nodes.clear();
+    void* object = YObjectLock(named);
+    const YRuleTree* tree = &YRuleOf(object)->rule.tree;
+    uint16_t assign = tree->body;
+    auto sum = static_cast<uint16_t>(YRuleNodeField(tree, assign, 2));
+    auto ret = static_cast<uint16_t>(YRuleNodeField(tree, assign, 0));
+    YObjectUnlock(named, object);
+    std::string text = Print(named, list, sum);
+    EXPECT_NE(text.find("A := \033[0;7m(P + 1)\033[0m;\n"), std::string::npos) << text;
+    ASSERT_FALSE(nodes.empty());
+    EXPECT_EQ(nodes.back(), 0u);
+    for (uint16_t at : {tree->decl, assign, sum, ret})
+        EXPECT_EQ(std::count(nodes.begin(), nodes.end(), at), 1) << at;
+    // Every other node of the statements lies between them, in printing order.
+    auto where = [&](uint16_t at) { return std::find(nodes.begin(), nodes.end(), at); };
+    EXPECT_LT(where(assign), where(sum));
+    EXPECT_LT(where(sum), where(ret));
+    EXPECT_GE(nodes.size(), 8u); // the declarations, 2 statements, 5 expressions, the end
+}
+
+// Flag 4 writes the class name before the head; flag 0x40 leaves only the result datatype of
+// a named rule.
+TEST_F(RulePrintTest, ClassKeywordAndTypeOnly) {
+    PK_ID d = Parse(inWindow("rule integer Named(integer P) { return P; }\non select { }\n"));
+    ASSERT_NE(d, 0u) << ErrWin();
+    PK_ID named = listOf(Find(d, "W"), YA_NamedRuleVec).at(0);
+    PK_ID select = listOf(Find(d, "W"), YA_RuleVec).at(0);
+    const unsigned list = YPF_HEADER | YPF_RULELIST;
+    const struct {
+        PK_ID rule;
+        unsigned flags;
+        const char* text;
+    } cases[] = {
+        {named, list | YPF_ATTRS, "rule rule integer Named (integer P input)\n"},
+        {select, list | YPF_ATTRS, "rule on select\n"},
+        {named, list | YPF_NOTYPE, "integer (integer P input)\n"},
+        {named, list | YPF_NOTYPE | YPF_ATTRS, "rule integer (integer P input)\n"},
+        {select, list | YPF_NOTYPE, "on select\n"},
+    };
+    for (const auto& c : cases) {
+        std::string text = Print(c.rule, c.flags);
+        EXPECT_EQ(text.substr(0, text.find('{')), c.text) << c.flags;
+    }
+}
+
+// In repository mode an object constant goes to the repository interface's print slot,
+// which writes nothing in this build; outside it the object prints as a reference.
+TEST_F(RulePrintTest, ObjectConstantsInRepositoryMode) {
+    PK_ID d = Parse(inWindow(selectRule("A := W;")));
+    ASSERT_NE(d, 0u) << ErrWin();
+    PK_ID rule = listOf(Find(d, "W"), YA_RuleVec).at(0);
+    PK_ID w = Find(d, "W");
+    void* object = YObjectLock(rule);
+    YRuleTree* tree = &YRuleOf(object)->rule.tree;
+    auto value = static_cast<uint16_t>(YRuleNodeField(tree, tree->body, 2));
+    bool resolved = YTypeIsObject(tree->bytes[value + 1]);
+    YObjectUnlock(rule, object);
+    ASSERT_TRUE(resolved) << "the load resolves the path";
+    auto repos = [&](int repository) {
+        YStream* s = YStreamOpenString(nullptr, 0, YSM_TEXT);
+        YRulePrint(rule, s, 0, YPF_HEADER | YPF_RULELIST, repository);
+        std::string text = StreamText(s);
+        YStreamClose(s);
+        return text;
+    };
+    EXPECT_NE(repos(0).find("    A := W;\n"), std::string::npos) << repos(0);
+    EXPECT_NE(repos(1).find("    A := ;\n"), std::string::npos) << repos(1);
+    static PK_ID seen;
+    seen = 0;
+    YReposInterface[static_cast<unsigned>(YReposSlot::PrintRef)] = [](const YReposArgs& args) {
+        seen = args.object;
+        YStreamPuts(args.stream, "repos-ref");
+        return intptr_t{0};
+    };
+    std::string text = repos(1);
+    YReposReset();
+    EXPECT_NE(text.find("    A := repos-ref;\n"), std::string::npos) << text;
+    EXPECT_EQ(seen, w);
 }
