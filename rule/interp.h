@@ -66,7 +66,8 @@ struct YPcodeFrame {
     YValue* locals;
     uint32_t localCapacity;
     uint16_t localCount;
-    int error; // the first error recorded in the frame
+    int error;      // the first error recorded in the frame
+    bool inherited; // the last attribute read gave an inherited value (`inherited()`)
     uint16_t handlers;
     uint16_t callHead; // the head entry of the innermost call in preparation + 1, 0 none
     uint8_t sqlMode;   // in a host variable's sub-block: 0 the value is read, 1 delivered
