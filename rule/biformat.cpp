@@ -15,6 +15,13 @@ using namespace ybuiltin;
 namespace {
 constexpr PK_Type kFormatType = 48;
 constexpr size_t kGrowth = 16; // growth step of sprintf's own string stream
+
+// A text object (a string constant of a rule) stands for its string in the current
+// language.
+void textAsString(YValue* v) {
+    if (v->type == DT_text) *v = YValueStr(v->v.id ? YTextGetString(v->v.id) : nullptr);
+}
+
 } // namespace
 
 // sprintf(format, values...): a bad format or too few values is reported, and the call goes
@@ -22,7 +29,10 @@ constexpr size_t kGrowth = 16; // growth step of sprintf's own string stream
 int ybuiltin::formatText(YPcodeFrame* f, unsigned count, YValue* args, YValue* result) {
     const YValue* values[7];
     const unsigned n = count - 1;
-    for (unsigned k = 0; k < n && k < 7; ++k) values[k] = &args[k + 1];
+    for (unsigned k = 0; k < n && k < 7; ++k) {
+        textAsString(&args[k + 1]);
+        values[k] = &args[k + 1];
+    }
     YStream* s = YStreamOpenString(nullptr, kGrowth, YSM_TEXT);
     if (!s) return YPcodeError(f, 0, "string buffers exhausted");
     const char* format = args[0].v.s ? args[0].v.s : "";
@@ -53,6 +63,7 @@ int ybuiltin::applyFormat(YPcodeFrame* f, unsigned count, YValue* args, YValue* 
     case DT_string: formatText = how.v.s; break;
     case YDT_FUNCTION:
         if (count != 3) return YPcodeError(f, 0, "bad argcount");
+        textAsString(&args[1]);
         if (args[1].type != DT_string) return badParameter(f, 2);
         format = how.v.id;
         formatText = args[1].v.s;
@@ -62,7 +73,8 @@ int ybuiltin::applyFormat(YPcodeFrame* f, unsigned count, YValue* args, YValue* 
     case kFormatType: format = how.v.id; break;
     default: return badParameter(f, 1);
     }
-    const YValue& value = args[valueAt - 1];
+    YValue& value = args[valueAt - 1];
+    textAsString(&value);
     if (value.type != DT_string) return badParameter(f, valueAt);
     const char* text = YFormatApply(format, formatText, value.v.s ? value.v.s : "");
     if (!text) return YPcodeError(f, 0, "cannot format string");
