@@ -137,11 +137,36 @@ TEST_F(BuiltinTest, ValueAndObjectBuiltins) {
         {"destroy(null)", "false"},
         {"querybox(null)", "bad value"},
         {"sendevent(null, 1)", "false"},
+        {"execute(\"prog\", \"a b\", true, exeshell, hidewindow)", "false"}, // not started
+        {"execute(\"prog\", this, 1, 2)", "false"},
+        {"execute(\"prog\", true, 1)", "bad type of parameter 3"},
+        {"execute(\"prog\", hidewindow, exeshell)", "bad type of parameter 3"},
+        {"execute(\"prog\", this)", "bad argcount"},
+        {"execute(\"prog\", this, 1, 2, 3)", "bad type of parameter 5"},
         {"copy()", "unsupported builtin function"},
         {"eval()", "unsupported builtin function"},
         {"clone()", "unsupported builtin function"},
     };
     for (const auto& c : cases) EXPECT_EQ(ValueOrMessage(c.expression), c.value) << c.expression;
+}
+
+// A query box answers with the button that closed it.
+TEST_F(BuiltinTest, QueryBoxAnswersWithAButton) {
+    const PK_ID q = Parse("dialog Q\nmessagebox M\n{\n}\n");
+    ASSERT_NE(q, 0u) << ErrWin();
+    YiHeadlessConfig().queryBox = 36;
+    EXPECT_EQ(WithObject("return querybox(X);", Find(q, "M")), "button_yes");
+    EXPECT_EQ(WithObject("return querybox(X);", Find(dialog_, "W.B")), "nobutton"); // not shown
+}
+
+// Strings a builtin makes go into the call's arena; one that does not fit is refused.
+TEST_F(BuiltinTest, ABuiltinStringThatDoesNotFitIsRefused) {
+    const size_t before = Log().size();
+    EXPECT_EQ(Run("rule anyvalue E()\n{\n    variable string S := \"0123456789\";\n"
+                  "    variable integer N;\n    for N := 1 to 11 do S := S + S; endfor\n"
+                  "    return length(toupper(S));\n}\n"),
+              "failed");
+    EXPECT_EQ(FirstError(Log().substr(before)), "string buffers exhausted");
 }
 
 // create reports what it refuses and goes on with the null object.
@@ -157,6 +182,7 @@ TEST_F(BuiltinTest, CreateReportsAndGoesOn) {
         {"create(pushbutton, W, \"x\")", "not a dialog or module"},
         {"create(pushbutton, W, 1, [1, 2])", "bad type of parameter 4"},
         {"create(W.B, W)", "cannot create object"},
+        {"create(null, W)", "cannot create object without class or model"},
     };
     for (const auto& c : cases) {
         const size_t before = Log().size();
@@ -347,6 +373,19 @@ TEST_F(BuiltinTest, SaveDumpAndDebugWriteFiles) {
     EXPECT_NE(dir.read("stats.txt").find("Used modules:"), std::string::npos);
     EXPECT_EQ(WithObject("return debug(" + q + "none.txt\", .visible, X);", e), "false");
     EXPECT_EQ(dir.read("none.txt"), "");
+}
+
+// load reads a dialog file; a file that cannot be read gives the null object.
+TEST_F(BuiltinTest, LoadReadsADialogFile) {
+    TempDir dir;
+    dir.write("l.dlg", "dialog L\nwindow V\n{\n}\n");
+    const std::string got = ValueOrMessage("load(\"" + dir.file("l.dlg") + "\")");
+    EXPECT_EQ(got, "dialog L");
+    for (PK_ID id : {YIdMake(1, 1), YIdMake(2, 1), YIdMake(3, 1)})
+        if (YObjectIsLive(id) && Show(YValueId(id, YObjectDatatype(id))) == "dialog L")
+            made_.push_back(id);
+    EXPECT_EQ(ValueOrMessage("load(\"" + dir.file("none.dlg") + "\")"), "null");
+    EXPECT_EQ(ValueOrMessage("load(1)"), "bad type of parameter 1");
 }
 
 // readini reads typed entries; writing and flushing are refused.
