@@ -174,9 +174,11 @@ int YPcodeFinCall(YPcodeFrame* f, unsigned operand);
 int YPcodeMethCall(YPcodeFrame* f, unsigned n, unsigned name);
 
 // What the interpreter needs of the builtins, methods and application functions. The
-// defaults report that the call cannot be made and fail; no function is bound.
+// defaults run the builtin handlers and the methods; for functions they report that the
+// call cannot be made and fail (no function is bound).
 struct YPcodeServices {
-    // Builtin number with count arguments at args; the result in *result.
+    // Builtin number with count arguments at args, already held against the builtin's
+    // signature; the result in *result.
     int (*builtin)(YPcodeFrame* f, unsigned number, unsigned count, YValue* args, YValue* result);
     // Method (pool constant) on the object below count arguments.
     int (*method)(YPcodeFrame* f, const YValue* name, YValue* object, unsigned count, YValue* args,

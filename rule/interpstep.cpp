@@ -94,9 +94,14 @@ int builtin(YPcodeFrame* f, unsigned number, unsigned n) {
     const YBuiltinInfo* info = number < YBUILTIN_ROWS ? &YBuiltinInfoTable[number] : nullptr;
     if (info && number) {
         if (n < info->min || n > info->max) return YPcodeError(f, 0, "bad argcount");
-        for (unsigned k = 0; k < n; ++k)
+        for (unsigned k = 0; k < n; ++k) {
+            const bool text = args[k].type == DT_text;
             if (!acceptArgument(&args[k], info->argType[k]))
                 return YPcodeError(f, 0, "bad type of parameter %d", k + 1);
+            // a text's string may change with the next text asked for: the call keeps a copy
+            if (text && args[k].type == DT_string)
+                if (int err = YPcodeKeepString(f, &args[k])) return err;
+        }
     }
     const bool traced = info && info->trace && f->trace && YTraceStream;
     if (traced) {
