@@ -296,10 +296,10 @@ TEST_F(BuiltinTest, BeepMakesItsSoundForTheDialog) {
     EXPECT_EQ(YiHeadlessBeeps().size(), 3u);
 }
 
-const char* const kSecond = "dialog E\nvariable integer Started := 0;\nwindow V\n{\n}\n"
-                            "on dialog start\n{\n    Started := Started + 1;\n}\n";
+const char* const kCountingDialog = "dialog E\nvariable integer Started := 0;\nwindow V\n{\n}\n"
+                                    "on dialog start\n{\n    Started := Started + 1;\n}\n";
 
-int startedCount(PK_ID dialog) {
+int startEventsSeen(PK_ID dialog) {
     YValue v;
     const PK_ID var =
         YObjectFindChild(dialog, YLabelLookup(dialog, "Started"), 0, 0, 0, nullptr, 0, 0);
@@ -310,18 +310,18 @@ int startedCount(PK_ID dialog) {
 // run starts a dialog; with its flag set the start event is not delivered. stop asks for
 // the stop, exit stops every dialog.
 TEST_F(BuiltinTest, RunStopAndExit) {
-    const PK_ID e = Parse(kSecond);
+    const PK_ID e = Parse(kCountingDialog);
     ASSERT_NE(e, 0u) << ErrWin();
     EXPECT_EQ(WithObject("run(X, true); return 1;", e), "1");
     EXPECT_EQ(YEventRunningDialogs(), 1);
-    EXPECT_EQ(startedCount(e), 0) << "no start event";
+    EXPECT_EQ(startEventsSeen(e), 0) << "no start event";
     EXPECT_EQ(WithObject("stop(X); return 1;", e), "1");
     EXPECT_EQ(YEventPendingStops(), 1);
     YEventLoop(0);
     EXPECT_EQ(YEventRunningDialogs(), 0);
 
     EXPECT_EQ(WithObject("run(X); return 1;", e), "1");
-    EXPECT_EQ(startedCount(e), 1) << "the start event came";
+    EXPECT_EQ(startEventsSeen(e), 1) << "the start event came";
     EXPECT_EQ(WithObject("exit(false); return 1;", e), "1");
     EXPECT_EQ(YEventPendingStops(), 0);
     EXPECT_EQ(WithObject("exit(); return 1;", e), "1");
@@ -344,7 +344,7 @@ TEST_F(BuiltinTest, RunStopAndExit) {
 
 // sendevent queues an external event (its strings copied) for a live object.
 TEST_F(BuiltinTest, SendEventQueuesAnExternalEvent) {
-    const PK_ID e = Parse(kSecond);
+    const PK_ID e = Parse(kCountingDialog);
     ASSERT_NE(e, 0u) << ErrWin();
     ASSERT_EQ(YEventStartDialog(e), 1);
     EXPECT_EQ(WithObject("return sendevent(X, 1, sprintf(\"a%d\", 1), 2);", e), "true");
@@ -355,7 +355,7 @@ TEST_F(BuiltinTest, SendEventQueuesAnExternalEvent) {
 // not saveable, a dump that cannot be written and a dead object are refused.
 TEST_F(BuiltinTest, SaveDumpAndDebugWriteFiles) {
     TempDir dir;
-    const PK_ID e = Parse(kSecond);
+    const PK_ID e = Parse(kCountingDialog);
     ASSERT_NE(e, 0u) << ErrWin();
     const std::string q = "\"" + dir.path() + "/";
     EXPECT_EQ(WithObject("return save(X, " + q + "e.txt\");", e), "true");
