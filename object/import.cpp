@@ -3,6 +3,10 @@
 // counterpart, so message 20 is always passed on.
 #include "object/import.h"
 
+int YModuleLoadImports(PK_ID) {
+    return 1;
+} // no import wants loading yet
+
 int YImportConnect(PK_ID) {
     return 0;
 }

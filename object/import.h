@@ -9,6 +9,8 @@
 
 struct YMessage;
 
+// Loads the modules of a module's imports that want loading, recursively; 1 on success.
+int YModuleLoadImports(PK_ID module);
 // Loads the module behind a link and connects the link to its partner; 1 when connected.
 int YImportConnect(PK_ID link);
 // Brings an import back to its first state (with the delete flag its module is deleted).

@@ -22,6 +22,17 @@ enum YBuiltin : uint32_t {
 #undef YBUILTIN
 };
 
+// The signature of a builtin: whether its calls are traced, its fewest and most arguments
+// and each argument's declared datatype (DT_void beyond the signature). Row 0 is all void.
+struct YBuiltinInfo {
+    uint32_t trace;
+    uint16_t min;
+    uint16_t max;
+    uint8_t argType[8];
+};
+static_assert(sizeof(YBuiltinInfo) == 16);
+extern const YBuiltinInfo YBuiltinInfoTable[YBUILTIN_ROWS];
+
 // The name of a method (":insert") or a builtin ("length"); null when the number has none.
 const char* YMethodName(unsigned method);
 const char* YBuiltinName(unsigned builtin);

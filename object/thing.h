@@ -19,7 +19,10 @@ struct YObjectHeader {
     char* reposId;  // repository id, owned, or null
 };
 
-enum : uint32_t { YOH_EXPORTED = 0x1 };
+enum : uint32_t {
+    YOH_EXPORTED = 0x1,
+    YOH_NOSTARTEVENT = 0x8, // a start of the dialog does not deliver its start event
+};
 
 // Flag word at the start of the window-system part.
 enum : uint32_t {

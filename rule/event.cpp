@@ -55,6 +55,15 @@ void deliverCurrent(const YEventRecord* r, YEventArgs* args) {
     YEventSetCurrent(old, oldIndex, nullptr, nullptr);
 }
 
+// The start event is skipped when the object or its dialog asked so (`run` with its flag).
+bool startEventWanted(PK_ID id, void* object) {
+    if (YHeader(object)->flags & YOH_NOSTARTEVENT) return false;
+    const auto dialog = static_cast<PK_ID>(YObjectQuery(id, YA_dialog, 0));
+    if (!dialog || dialog == id) return true;
+    YObjectLockGuard held = YObjectLockGuard::ifLive(dialog);
+    return !held || !(YHeader(held.object())->flags & YOH_NOSTARTEVENT);
+}
+
 // Starts the object once it is locked; the result of the peer creation.
 int startLocked(PK_ID id, void* object) {
     uint32_t* state = stateOf(object);
@@ -75,9 +84,11 @@ int startLocked(PK_ID id, void* object) {
         return 0;
     }
     *state |= YWSI_RUNNING;
-    YEventRecord r = startFinish(id, true, 0);
-    YEvQueueTrace(&r, YT_DS);
-    deliverCurrent(&r, nullptr);
+    if (startEventWanted(id, object)) {
+        YEventRecord r = startFinish(id, true, 0);
+        YEvQueueTrace(&r, YT_DS);
+        deliverCurrent(&r, nullptr);
+    }
     return result;
 }
 
@@ -246,6 +257,10 @@ void internalQueue(int* flags) {
     YEventSetCurrent(nullptr, 0, nullptr, nullptr);
 }
 } // namespace
+
+void YEventLoopExit() {
+    stopFlag = true;
+}
 
 int YEventLoop(int flags) {
     stopFlag = false;

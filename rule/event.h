@@ -23,6 +23,8 @@ enum : int {
 int YEventStartDialog(PK_ID id);
 int YEventStopDialog(PK_ID id, int del);
 int YEventLoop(int flags);
+// Ends the running event loop once the pending stops are done (the rules' `exit`).
+void YEventLoopExit();
 
 // The argument block of a type-1 record: the functions bound to its object for the event
 // and their argument records (filled by the function-call layer). YEventSetupArgs points

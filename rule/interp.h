@@ -66,7 +66,8 @@ struct YPcodeFrame {
     YValue* locals;
     uint32_t localCapacity;
     uint16_t localCount;
-    int error; // the first error recorded in the frame
+    int error;      // the first error recorded in the frame
+    bool inherited; // the last attribute read gave an inherited value (`inherited()`)
     uint16_t handlers;
     uint16_t callHead; // the head entry of the innermost call in preparation + 1, 0 none
     uint8_t sqlMode;   // in a host variable's sub-block: 0 the value is read, 1 delivered
@@ -173,9 +174,11 @@ int YPcodeFinCall(YPcodeFrame* f, unsigned operand);
 int YPcodeMethCall(YPcodeFrame* f, unsigned n, unsigned name);
 
 // What the interpreter needs of the builtins, methods and application functions. The
-// defaults report that the call cannot be made and fail; no function is bound.
+// defaults run the builtin handlers and the methods; for functions they report that the
+// call cannot be made and fail (no function is bound).
 struct YPcodeServices {
-    // Builtin number with count arguments at args; the result in *result.
+    // Builtin number with count arguments at args, already held against the builtin's
+    // signature; the result in *result.
     int (*builtin)(YPcodeFrame* f, unsigned number, unsigned count, YValue* args, YValue* result);
     // Method (pool constant) on the object below count arguments.
     int (*method)(YPcodeFrame* f, const YValue* name, YValue* object, unsigned count, YValue* args,

@@ -1,12 +1,13 @@
 // The interpreter's entries from outside (event delivery, named rule calls): running a rule
-// (the checks are the call entries'); and the stand-ins for the builtins and application
-// functions until those layers serve the interpreter.
+// (the checks are the call entries'); the services the interpreter calls (the builtins, and
+// stand-ins for application functions until that layer serves the interpreter).
 #include <cstring>
 
 #include "binding/sqlbind.h"
 #include "file/alloc.h"
 #include "file/file.h"
 #include "object/slot.h"
+#include "rule/builtin.h"
 #include "rule/evalcall.h"
 #include "rule/event.h"
 #include "rule/interp_int.h"
@@ -17,10 +18,6 @@ namespace {
 
 YPcodeFrame outside; // the pseudo-frame of the outermost call: the this object
 
-int noBuiltin(YPcodeFrame* f, unsigned, unsigned, YValue*, YValue* result) {
-    *result = YValue{};
-    return YPcodeError(f, 0, "unsupported builtin function");
-}
 int noFunctionParams(PK_ID, uint8_t*, uint8_t*, uint16_t*) {
     return -1;
 }
@@ -30,7 +27,7 @@ int notBound(PK_ID, unsigned, YValue*, YValue*) {
 
 } // namespace
 
-const YPcodeServices YPcodeServeDefault = {noBuiltin, YPcodeMethod, noFunctionParams, notBound,
+const YPcodeServices YPcodeServeDefault = {YBuiltinCall, YPcodeMethod, noFunctionParams, notBound,
                                            YSqlResolveHostVars};
 YPcodeServices YPcodeServe = YPcodeServeDefault;
 

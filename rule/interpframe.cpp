@@ -157,6 +157,7 @@ int YPcodePushFrame(YPcodeState* st, PK_ID rule, uint32_t argc, YValue* args, PK
     f->expected = expected;
     f->result = result;
     f->error = 0;
+    f->inherited = false;
     f->handlers = 0;
     f->callHead = 0;
     f->sqlMode = YPCODE_NO_SQL;

@@ -7,7 +7,9 @@
 #include "file/file.h"
 #include "file/trace.h"
 #include "object/modsvc.h"
+#include "object/names.h"
 #include "object/slot.h"
+#include "object/text.h"
 #include "rule/interpstep.h"
 
 using namespace yinterp;
@@ -62,6 +64,57 @@ void debugStop(YPcodeState* st, YPcodeFrame* f, unsigned operand) {
     if (answer == 5) return;
     f->mode = static_cast<uint16_t>(answer);
     for (unsigned k = 1; k < st->level; ++k) st->frames[k]->mode = 1;
+}
+
+// Holds a builtin's argument against its declared datatype: the same datatype, or anyvalue;
+// a text object stands for its string in the current language, a null object for an
+// attribute, and an object reference includes the unresolved references.
+bool acceptArgument(YValue* v, uint8_t declared) {
+    if (declared == DT_anyvalue || v->type == declared) return true;
+    switch (declared) {
+    case DT_string:
+        if (v->type != DT_text) return false;
+        *v = YValueStr(v->v.id ? YTextGetString(v->v.id) : nullptr);
+        return true;
+    case DT_attribute:
+        if (!isObject(v->type) || v->v.id) return false;
+        *v = YValueInt(0, DT_attribute);
+        return true;
+    case DT_instance: return isObject(v->type) || v->type == DT_pending || v->type == DT_deferred;
+    default: return false;
+    }
+}
+
+// A builtin call with n arguments on the value stack: the count and the arguments are held
+// against the signature before the handler runs; a traced builtin opens a trace level with
+// its arguments and closes it with its result, which replaces the arguments.
+int builtin(YPcodeFrame* f, unsigned number, unsigned n) {
+    if (!needs(f, n)) return YPcodeError(f, 0, "internal eval error");
+    YValue* args = f->values + (f->valueDepth - n);
+    const YBuiltinInfo* info = number < YBUILTIN_ROWS ? &YBuiltinInfoTable[number] : nullptr;
+    if (info && number) {
+        if (n < info->min || n > info->max) return YPcodeError(f, 0, "bad argcount");
+        for (unsigned k = 0; k < n; ++k) {
+            const bool text = args[k].type == DT_text;
+            if (!acceptArgument(&args[k], info->argType[k]))
+                return YPcodeError(f, 0, "bad type of parameter %d", k + 1);
+            // a text's string may change with the next text asked for: the call keeps a copy
+            if (text && args[k].type == DT_string)
+                if (int err = YPcodeKeepString(f, &args[k])) return err;
+        }
+    }
+    const bool traced = info && info->trace && f->trace && YTraceStream;
+    if (traced) {
+        YTrace(YT_BC | YT_OPEN, "%s (", YBuiltinName(number));
+        for (unsigned k = 0; k < n; ++k) YTrace(YT_CONT, k ? ", $V" : "$V", &args[k]);
+        YTrace(YT_CONT | YT_CLOSE, ")");
+    }
+    YValue result;
+    const int err = YPcodeServe.builtin(f, number, n, args, &result);
+    if (traced) YTrace(YT_BR, "%s = $V", YBuiltinName(number), &result);
+    if (err) return err;
+    f->valueDepth = static_cast<uint16_t>(f->valueDepth - n);
+    return push(f, result);
 }
 
 } // namespace
@@ -265,16 +318,7 @@ int yinterp::step(YPcodeState* st, YPcodeFrame* f, unsigned pc) {
         break;
     default:
         if (op >= YOP_BUILTIN_0 && op <= YOP_BUILTIN_0 + 8) {
-            const unsigned n = op - YOP_BUILTIN_0;
-            YValue result;
-            if (!needs(f, n)) {
-                err = YPcodeError(f, 0, "internal eval error");
-                break;
-            }
-            err = YPcodeServe.builtin(f, operand, n, top(f, n - 1) + (n ? 0 : 1), &result);
-            if (err) break;
-            f->valueDepth = static_cast<uint16_t>(f->valueDepth - n);
-            err = push(f, result);
+            err = builtin(f, operand, op - YOP_BUILTIN_0);
         } else if (op >= YOP_PAR_0 && op < YOP_PAR_0 + 8) {
             err = YPcodePar(f, op - YOP_PAR_0, operand);
         } else if (op == YOP_ERROR) {

@@ -77,6 +77,7 @@ int YPcodeGetAttr(YPcodeFrame* f, const YValue* source, PK_Attribute attr, const
     YValue got;
     if (!YObjectGetValue(source->v.id, attr, nullptr, index, &got, 0))
         return YPcodeError(f, 0, "cannot get value");
+    f->inherited = got.flags & YV_INHERITED;
     *out = got;
     return YPcodeKeepString(f, out);
 }

@@ -61,6 +61,17 @@ int YiQueryBox(void* object, PK_ID window);
 int YiResourceChanged(void* object);
 int YiSystemMessageLoop();
 
+// A sound for a dialog: a beep code 200..204 (error, note, ok, question, warning; any other
+// code the simple beep), or a volume -100..100 with a duration in milliseconds and a
+// frequency in hertz (0 where not given). 1 when it was made.
+int YiBeep(PK_ID dialog, int code, int volume, int duration, int frequency);
+// Starts a program: start mode (284 normal, 285 shell, 286 shell operation `command` on the
+// file `params`), show mode (280..284), the command and its parameter text, whether to wait
+// for its end, and the object that gets the exit event with the event and a value (object
+// 0: none). 1 when it was started.
+int YiExecute(int mode, int show, const char* command, const char* params, int wait, PK_ID object,
+              const YValue* event, const YValue* value);
+
 // Start-up and shut-down steps, in the order YiInit and YiExit call them.
 #define YI_STEP(name) int name();
 #define YI_VOIDSTEP(name) void name();

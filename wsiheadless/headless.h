@@ -26,6 +26,13 @@ struct YiHeadlessCall {
 };
 std::vector<YiHeadlessCall>& YiHeadlessCalls();
 
+// One sound asked for: the dialog, the beep code, volume, duration and frequency.
+struct YiHeadlessBeep {
+    PK_ID dialog = 0;
+    int code = 0, volume = 0, duration = 0, frequency = 0;
+};
+std::vector<YiHeadlessBeep>& YiHeadlessBeeps();
+
 struct YiHeadlessAnswers {
     int create = 1; // YiCreate's answer
     int getval = 0; // non-zero: YiGetval answers with `value`

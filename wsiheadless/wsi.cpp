@@ -16,6 +16,11 @@ std::vector<YiHeadlessCall>& YiHeadlessCalls() {
     return calls;
 }
 
+std::vector<YiHeadlessBeep>& YiHeadlessBeeps() {
+    static std::vector<YiHeadlessBeep> beeps;
+    return beeps;
+}
+
 YiHeadlessAnswers& YiHeadlessConfig() {
     static YiHeadlessAnswers answers;
     return answers;
@@ -24,6 +29,7 @@ YiHeadlessAnswers& YiHeadlessConfig() {
 void YiHeadlessReset() {
     YiHeadlessBoxes().clear();
     YiHeadlessCalls().clear();
+    YiHeadlessBeeps().clear();
     YiHeadlessConfig() = YiHeadlessAnswers{};
 }
 
@@ -72,6 +78,15 @@ int YiGetval(void* object, PK_Attribute attr, int index, YValue* value) {
 int YiQueryBox(void* object, PK_ID window) {
     record("querybox", object, window);
     return YiHeadlessConfig().queryBox;
+}
+
+int YiBeep(PK_ID dialog, int code, int volume, int duration, int frequency) {
+    YiHeadlessBeeps().push_back({dialog, code, volume, duration, frequency});
+    return 1;
+}
+
+int YiExecute(int, int, const char*, const char*, int, PK_ID, const YValue*, const YValue*) {
+    return 0; // no program is started without a screen
 }
 
 int YiResourceChanged(void* object) {
