@@ -2,8 +2,9 @@
 // form: its statement tree, string pool and declarations, which the printer prints it from.
 // Records after the image, in this order:
 //   ',g' the event list, with its string arguments (bileruleev.cpp);
-//   ',c' and ',C' compiled code words and constants: no rule has compiled code yet, so a
-//        rule that has some is not written, and a file whose image marks code is refused;
+//   ',c' and ',C' compiled code words and constants: never written, as the code is made
+//        again from the tree when the rule first runs; a file whose image marks code is
+//        refused;
 //   ',l' the argument flags followed by the local flags (argCount + localCount bytes; the
 //        bytes of an array the rule does not have are zeros);
 //   ',T' the statement tree, ',S' the string pool (value = length).
@@ -14,6 +15,7 @@
 // end of the load, which checks that they name objects and labels of the file; the
 // reference counts come from the objects' own records, so the reader adds none.
 #include <cstring>
+#include <utility>
 
 #include "file/alloc.h"
 #include "file/bile.h"
@@ -130,9 +132,13 @@ int checkTree(PK_ID id, YRuleObject* r) {
 } // namespace
 
 int YBileRuleWrite(void* object, PK_ID id, int pass) {
-    const YRulePart* r = part(object);
-    if (r->code || !yrbile::eventsCarried(r->events)) return 0;
-    if (!YRuleClassRec.parent->writefunc(object, id, pass)) return 0;
+    YRulePart* r = part(object);
+    if (!yrbile::eventsCarried(r->events)) return 0;
+    // The image marks no code: a rule that ran travels as the tree it was compiled from.
+    YRuleCompiled* code = std::exchange(r->code, nullptr);
+    const int written = YRuleClassRec.parent->writefunc(object, id, pass);
+    r->code = code;
+    if (!written) return 0;
     return pass == 1 ? 1 : writeRecords(r);
 }
 

@@ -8,6 +8,7 @@
 #include "bile_fixture.h"
 #include "file/alloc.h"
 #include "object/rule.h"
+#include "object/rulecode.h"
 #include "object/slot.h"
 #include "object/userdata.h"
 #include "rule/rule.h"
@@ -137,6 +138,22 @@ TEST_F(BileRuleTest, TheSmallDialogWritesTheGoldenBytes) {
 // The rules hold their objects: deleting the loaded dialog gives every reference back.
 TEST_F(BileRuleTest, RulesReadBackAsTheyWereWritten) {
     for (int kind : {1, 3}) ExpectRoundTrip(Parse(kDialog), kind, "kind " + std::to_string(kind));
+}
+
+// A rule that was compiled (it ran) is written as the tree it was compiled from: the copy
+// read back prints as the original and compiles again.
+TEST_F(BileRuleTest, ACompiledRuleIsWrittenAsItsTree) {
+    const PK_ID dialog = Parse(kDialog);
+    ASSERT_NE(dialog, 0u) << ErrWin();
+    ASSERT_EQ(YRuleCompile(Find(dialog, "W.Sum")), 1);
+    const std::string printed = Print(dialog);
+    const std::string bytes = Dump(dialog);
+    Drop(dialog);
+    const PK_ID read = Load(bytes);
+    ASSERT_NE(read, 0u) << ErrWin() << Log();
+    EXPECT_EQ(Print(read), printed);
+    EXPECT_EQ(YRuleCompile(Find(read, "W.Sum")), 1);
+    Drop(read);
 }
 
 void put16(std::string& b, size_t at, unsigned v) {

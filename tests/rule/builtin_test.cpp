@@ -143,6 +143,11 @@ TEST_F(BuiltinTest, ValueAndObjectBuiltins) {
         {"execute(\"prog\", hidewindow, exeshell)", "bad type of parameter 3"},
         {"execute(\"prog\", this)", "bad argcount"},
         {"execute(\"prog\", this, 1, 2, 3)", "bad type of parameter 5"},
+        {"parsepath(\"W.B\")", "pushbutton D.W.B"},  // from the rule's dialog
+        {"parsepath(\"B\", W)", "pushbutton D.W.B"}, // from a start object
+        {"parsepath(\"W.Nothing\")", "null"},
+        {"parsepath(\"W.B[70000]\")", "null"}, // never wraps to another index
+        {"parsepath(\"W:B\")", "null"},
         {"copy()", "unsupported builtin function"},
         {"eval()", "unsupported builtin function"},
         {"clone()", "unsupported builtin function"},
@@ -360,6 +365,9 @@ TEST_F(BuiltinTest, SaveDumpAndDebugWriteFiles) {
     const std::string q = "\"" + dir.path() + "/";
     EXPECT_EQ(WithObject("return save(X, " + q + "e.txt\");", e), "true");
     EXPECT_NE(dir.read("e.txt").find("dialog E"), std::string::npos) << dir.read("e.txt");
+    // The calling rule's dialog is dumped although the rule runs (its code is not written).
+    EXPECT_EQ(WithObject("return dump(" + q + "d.bin\");", e), "true");
+    EXPECT_GT(dir.read("d.bin").size(), 100u);
     EXPECT_EQ(WithObject("return dump(" + q + "no/such/dir.bin\");", e), "cannot write dump file");
     EXPECT_EQ(WithObject("return save(null);", e), "invalid object");
 
