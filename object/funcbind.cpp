@@ -97,12 +97,14 @@ bool bindLoader(PK_ID id) {
     return YObjectQuery(id, YA_BindLoader, 0) != 0;
 }
 
-// Forgets the stored map: the functions it bound lose their entries.
+// Forgets the stored map: the functions it bound lose their entries. A function that holds
+// another entry by now (or an object that took a deleted function's identifier) keeps it.
 void clearStored(YFuncMapTable* map) {
     for (uint16_t k = 0; k < map->used; ++k) {
         YFuncMapEntry& e = map->entries[k];
         if (YObjectLockGuard lock = YObjectLockGuard::ifLive(e.bound);
-            lock && YHeader(lock.object())->cls == &YFunctionClassRec)
+            lock && YHeader(lock.object())->cls == &YFunctionClassRec &&
+            yfunc::part(lock.object())->entry == e.entry)
             yfunc::part(lock.object())->entry = nullptr;
         YMemFree(e.name);
     }

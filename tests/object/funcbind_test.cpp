@@ -348,12 +348,15 @@ TEST_F(FuncBindTest, StoredMapGrowsAndClearsFirst) {
     EXPECT_EQ(Entry(Named(d, "Compute")), kA);
     EXPECT_EQ(Entry(Named(d, "Twice")), kC);
 
+    // A map bound without being kept gives Plain another entry, which clearing leaves.
+    auto passing = mapOf({{"Plain", kC}});
+    ASSERT_EQ(YFuncBindMap(passing.data(), 1, d, PKF_Silent), 1);
     auto third = mapOf({{"OnEvent", kB}});
     ASSERT_EQ(YFuncBindFunctions(third.data(), 1, d, 0, YFB_CLEAR), 1);
     EXPECT_EQ(Stored(d)->used, 1);
     EXPECT_STREQ(Stored(d)->entries[0].name, "OnEvent");
-    for (const char* name : {"Compute", "Plain", "Twice"})
-        EXPECT_EQ(Entry(Named(d, name)), nullptr) << name;
+    for (const char* name : {"Compute", "Twice"}) EXPECT_EQ(Entry(Named(d, name)), nullptr) << name;
+    EXPECT_EQ(Entry(Named(d, "Plain")), kC);
     EXPECT_EQ(Entry(Named(d, "OnEvent")), kB);
 
     ASSERT_EQ(YFuncBindFunctions(nullptr, 0, d, 0, YFB_CLEAR), 1);
