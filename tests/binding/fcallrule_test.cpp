@@ -3,6 +3,7 @@
 // called runs its simulation rule or is listed in the log; one that fails makes the rule
 // fail.
 #include "fcallfix.h"
+#include "object/funcbind.h"
 #include "rule/evalcall.h"
 
 namespace {
@@ -88,6 +89,28 @@ TEST_F(FcallRule, RulesCallBoundAndUnboundFunctions) {
         EXPECT_EQ(YArenaMark(YScratchArena), scratch) << "output buffers given back";
     }
     EXPECT_EQ(entryLog.calls, 0) << "a COBOL function without records goes to its binding";
+}
+
+} // namespace
+
+namespace {
+
+// A function that lost its entry is bound again from the map its dialog keeps, just before
+// a rule would give it up.
+TEST_F(FcallRule, AnUnboundFunctionIsBoundFromTheKeptMapFirst) {
+    PK_ID d = Parse(kDialog);
+    ASSERT_NE(d, 0u) << ErrWin();
+    YFuncMapEntry map[] = {{const_cast<char*>("Add"), Entry(&add), 0}};
+    ASSERT_EQ(YFuncBindFunctions(map, 1, d, 0, 0), 1);
+    ASSERT_EQ(YFuncUnbindAll(d), 1);
+    PK_ID w = Child(d, "W");
+    auto* vec = reinterpret_cast<const YIdVector*>(YObjectQuery(w, YA_NamedRuleVec, 0));
+    ASSERT_TRUE(vec && vec->count == 6);
+    PK_ID self = w;
+    YValue result;
+    ASSERT_EQ(YEvalCallRule(vec->data[0], &self, 0, nullptr, &result), 1) << Log();
+    EXPECT_EQ(ShowValue(result), "5");
+    EXPECT_EQ(Log().find("would be called"), std::string::npos) << Log();
 }
 
 } // namespace
