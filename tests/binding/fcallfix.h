@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "binding/fcall.h"
-#include "engine_test.h"
 #include "file/alloc.h"
 #include "file/ffao.h"
 #include "file/parser.h"
@@ -21,6 +20,7 @@
 #include "object/label.h"
 #include "object/slot.h"
 #include "object/types.h"
+#include "parsed_dialog.h"
 #include "rule/event.h"
 #include "rule/interp.h"
 #include "wsiheadless/headless.h"
@@ -55,12 +55,10 @@ inline PK_EntryFunc RecordingOf(unsigned n) {
     }
 }
 
-class FcallTest : public EngineTest {
+class FcallTest : public ParsedDialogTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        YClassInit();
-        YiHeadlessReset();
+        ParsedDialogTest::SetUp();
         if (!YScratchArena) YScratchArena = ownArena_ = YArenaNew(1, 2048);
         YFcallInstall();
         entryLog = EntryLog{};
@@ -68,22 +66,10 @@ class FcallTest : public EngineTest {
     void TearDown() override {
         YPcodeServe = YPcodeServeDefault;
         YFunctionEntry = YFunctionEntryDefault;
-        for (auto it = made_.rbegin(); it != made_.rend(); ++it)
-            if (YObjectIsLive(*it)) YObjectDelete(*it, 1, 1, 0, 1);
-        YScanSetCurrent(nullptr);
-        EXPECT_EQ(YModuleCount(), 0u) << "objects left alive";
+        ParsedDialogTest::TearDown();
         if (ownArena_) YArenaFree(ownArena_), YScratchArena = ownArena_ = nullptr;
-        EngineTest::TearDown();
     }
 
-    PK_ID Parse(const std::string& text) {
-        YStream* stream = YStreamOpenMemory(text.data(), text.size(), YSM_TEXT);
-        PK_ID id = YParseStream(stream, "t.dlg", 0, 0, 0, YPARSE_DIALOG);
-        YStreamClose(stream);
-        if (id) made_.push_back(id);
-        if (PK_ID left = YParseFailedResult()) made_.push_back(left);
-        return id;
-    }
     // A child of the dialog by its label.
     static PK_ID Child(PK_ID dialog, const char* name) {
         PK_ID label = YLabelLookup(YIdModuleObject(dialog), name);
@@ -119,7 +105,6 @@ class FcallTest : public EngineTest {
         return text;
     }
 
-    std::vector<PK_ID> made_;
 
   private:
     YArena* ownArena_ = nullptr;

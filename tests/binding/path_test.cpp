@@ -4,7 +4,6 @@
 #include <string>
 
 #include "binding/upath.h"
-#include "engine_test.h"
 #include "file/error.h"
 #include "file/parser.h"
 #include "file/stream.h"
@@ -14,6 +13,7 @@
 #include "object/slot.h"
 #include "object/thing.h"
 #include "object/types.h"
+#include "parsed_dialog.h"
 #include "rule/evqueue.h"
 #include "wsiheadless/headless.h"
 
@@ -37,23 +37,13 @@ const std::string kPathDialog = "dialog D\n"
                                 "window " +
                                 kName31 + " { }\n";
 
-class PathTest : public EngineTest {
+class PathTest : public ParsedDialogTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        YClassInit();
-        YiHeadlessReset();
-        YEventServices = YEventServicesDefault;
-        std::string text = kPathDialog;
-        YStream* stream = YStreamOpenMemory(text.data(), text.size(), YSM_TEXT);
-        dialog_ = YParseStream(stream, "t.dlg", 0, 0, 0, YPARSE_DIALOG);
-        YStreamClose(stream);
+        ParsedDialogTest::SetUp();
+        dialog_ = Parse(kPathDialog);
         ASSERT_NE(dialog_, 0u) << ErrWin();
         module_ = YIdModuleObject(dialog_);
-    }
-    void TearDown() override {
-        if (dialog_ && YObjectIsLive(dialog_)) YObjectDelete(dialog_, 1, 1, 0, 1);
-        EngineTest::TearDown();
     }
     // A path resolved from the dialog: the object's own path as the test writes it ("W.B"),
     // "0" for none.

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "binding/ucalls.h"
-#include "engine_test.h"
 #include "file/file.h"
 #include "file/parser.h"
 #include "file/runenv.h"
@@ -18,6 +17,7 @@
 #include "object/label.h"
 #include "object/slot.h"
 #include "object/types.h"
+#include "parsed_dialog.h"
 #include "pk.h"
 #include "rule/evqueue.h"
 #include "wsiheadless/headless.h"
@@ -27,34 +27,20 @@ void exitLoop() {}
 void callBack() {}
 void helpItem() {}
 
-class BindCallTest : public EngineTest {
+class BindCallTest : public ParsedDialogTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        YClassInit();
-        YiHeadlessReset();
-        YEventServices = YEventServicesDefault;
+        ParsedDialogTest::SetUp();
         YApiSetRunState(PK_RS_Initialized);
-        const std::string text = "dialog D\n"
-                                 "function integer QvExitEventLoop();\n"
-                                 "function integer QvCallBack();\n"
-                                 "function integer Own();\n"
-                                 "function integer Spare();\n";
-        YStream* stream = YStreamOpenMemory(text.data(), text.size(), YSM_TEXT);
-        dialog_ = YParseStream(stream, "t.dlg", 0, 0, 0, YPARSE_DIALOG);
-        YStreamClose(stream);
+        dialog_ = Parse("dialog D\n"
+                        "function integer QvExitEventLoop();\n"
+                        "function integer QvCallBack();\n"
+                        "function integer Own();\n"
+                        "function integer Spare();\n");
         ASSERT_NE(dialog_, 0u) << Log();
     }
-    void TearDown() override {
-        if (YObjectIsLive(dialog_)) YObjectDelete(dialog_, 1, 1, 0, 1);
-        YScanSetCurrent(nullptr);
-        EXPECT_EQ(YModuleCount(), 0u) << "objects left alive";
-        EngineTest::TearDown();
-    }
     PK_EntryFunc Entry(const char* name) const {
-        PK_ID label = YLabelLookup(YIdModuleObject(dialog_), name);
-        PK_ID function = label ? YObjectFindChild(dialog_, label, 0, 0, 0, nullptr, 0, 0) : 0;
-        YObjectLockGuard lock(function);
+        YObjectLockGuard lock(Find(dialog_, name));
         return lock.as<YFuncObject>()->func.entry;
     }
     std::vector<PK_ErrorCode> Errors() const {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine_test.h"
 #include "file/file.h"
 #include "file/parser.h"
 #include "file/scan.h"
@@ -18,6 +17,7 @@
 #include "object/slot.h"
 #include "object/types.h"
 #include "object/wsiupd.h"
+#include "parsed_dialog.h"
 #include "rule/evqueue.h"
 #include "wsiheadless/headless.h"
 
@@ -37,27 +37,10 @@ constexpr const char* kFunctions =
     "function Plain();\n"
     "function integer Twice(integer X input)\n{\n    return X * 2;\n}\n";
 
-class FuncBindTest : public EngineTest {
+class FuncBindTest : public ParsedDialogTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        YClassInit();
-        YiHeadlessReset();
-        YEventServices = YEventServicesDefault;
-    }
-    void TearDown() override {
-        for (auto it = made_.rbegin(); it != made_.rend(); ++it)
-            if (YObjectIsLive(*it)) YObjectDelete(*it, 1, 1, 0, 1);
-        YScanSetCurrent(nullptr);
-        EXPECT_EQ(YModuleCount(), 0u) << "objects left alive";
-        EngineTest::TearDown();
-    }
     PK_ID Read(const std::string& text, uint32_t mode = YPARSE_DIALOG) {
-        YStream* stream = YStreamOpenMemory(text.data(), text.size(), YSM_TEXT);
-        PK_ID id = YParseStream(stream, "t.dlg", 0, 0, 0, mode);
-        YStreamClose(stream);
-        if (id) made_.push_back(id);
-        if (PK_ID left = YParseFailedResult()) made_.push_back(left);
+        PK_ID id = Parse(text, mode);
         EXPECT_NE(id, 0u) << Log();
         return id;
     }
@@ -80,7 +63,6 @@ class FuncBindTest : public EngineTest {
         errWin_ = YErrWinStream = YStreamOpenString(nullptr, 0, YSM_TEXT);
         return text;
     }
-    std::vector<PK_ID> made_;
 };
 
 // A map of the kind the application hands over: the names stay the caller's.

@@ -2,7 +2,6 @@
 // and objects: label names of objects, strings of texts, method and event names.
 #include <string>
 
-#include "engine_test.h"
 #include "file/error.h"
 #include "file/parser.h"
 #include "file/strings.h"
@@ -10,27 +9,18 @@
 #include "object/dispatch.h"
 #include "object/label.h"
 #include "object/slot.h"
+#include "parsed_dialog.h"
 #include "rule/evqueue.h"
 #include "wsiheadless/headless.h"
 
 namespace {
 // A dialog with a window, a button and a text; the name tables of the object store.
-class ValueTextTest : public EngineTest {
+class ValueTextTest : public ParsedDialogTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        YClassInit();
-        YiHeadlessReset();
-        YEventServices = YEventServicesDefault;
-        const std::string text = "dialog D\ntext T \"hello\";\nwindow W { pushbutton B { } }\n";
-        YStream* s = YStreamOpenMemory(text.data(), text.size(), YSM_TEXT);
-        dialog_ = YParseStream(s, "t.dlg", 0, 0, 0, YPARSE_DIALOG);
-        YStreamClose(s);
+        ParsedDialogTest::SetUp();
+        dialog_ = Parse("dialog D\ntext T \"hello\";\nwindow W { pushbutton B { } }\n");
         ASSERT_NE(dialog_, 0u) << ErrWin();
-    }
-    void TearDown() override {
-        if (dialog_ && YObjectIsLive(dialog_)) YObjectDelete(dialog_, 1, 1, 0, 1);
-        EngineTest::TearDown();
     }
     PK_ID Named(const char* name) const {
         PK_ID label = YLabelLookup(YIdModuleObject(dialog_), name);

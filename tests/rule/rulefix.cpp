@@ -199,43 +199,6 @@ YRulePart* RuleTest::Part(PK_ID rule) {
     return r ? &r->rule : nullptr;
 }
 
-void ParsedRuleTest::SetUp() {
-    EngineTest::SetUp();
-    YClassInit();
-    YiHeadlessReset();
-    YEventServices = YEventServicesDefault;
-}
-
-void ParsedRuleTest::TearDown() {
-    for (auto it = made_.rbegin(); it != made_.rend(); ++it)
-        if (YObjectIsLive(*it)) YObjectDelete(*it, 1, 1, 0, 1);
-    YScanSetCurrent(nullptr);
-    EXPECT_EQ(YModuleCount(), 0u) << "objects left alive";
-    EngineTest::TearDown();
-}
-
-PK_ID ParsedRuleTest::Parse(const std::string& text) {
-    YStream* stream = YStreamOpenMemory(text.data(), text.size(), YSM_TEXT);
-    PK_ID id = YParseStream(stream, "t.dlg", 0, 0, 0, YPARSE_DIALOG);
-    YStreamClose(stream);
-    if (id) made_.push_back(id);
-    if (PK_ID left = YParseFailedResult()) made_.push_back(left);
-    return id;
-}
-
-PK_ID ParsedRuleTest::Find(PK_ID dialog, const std::string& path) {
-    PK_ID at = dialog;
-    for (size_t start = 0; at && start <= path.size();) {
-        size_t dot = path.find('.', start);
-        std::string name = path.substr(start, dot == std::string::npos ? dot : dot - start);
-        PK_ID label = YLabelLookup(YIdModuleObject(dialog), name.c_str());
-        at = label ? YObjectFindChild(at, label, 0, 0, 0, nullptr, 0, 0) : 0;
-        if (dot == std::string::npos) break;
-        start = dot + 1;
-    }
-    return at;
-}
-
 PK_ID ParsedRuleTest::ReadRule(PK_ID dialog, const std::string& text) {
     YStream* s = YStreamOpenMemory(text.data(), text.size(), YSM_TEXT);
     PK_ID rule = YParseRule(s, YIdModuleObject(dialog), 0, 1);

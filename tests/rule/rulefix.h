@@ -16,6 +16,7 @@
 #include "object/rule.h"
 #include "object/slot.h"
 #include "object/types.h"
+#include "parsed_dialog.h"
 #include "rule/evqueue.h"
 #include "rule/rule.h"
 
@@ -56,20 +57,11 @@ class RuleTest : public EngineTest {
     std::vector<std::pair<PK_ID, void*>> modules_;
 };
 
-// Dialogs read from script text: each read dialog (and what a failed read left) is deleted
-// when the test ends, and no module may be left.
-class ParsedRuleTest : public EngineTest {
+// Dialogs read from script text, and rule texts read into them.
+class ParsedRuleTest : public ParsedDialogTest {
   protected:
-    void SetUp() override;
-    void TearDown() override;
-    // The dialog read from the text, or 0.
-    PK_ID Parse(const std::string& text);
-    // The object of a dotted path of labels below a dialog ("W.B").
-    static PK_ID Find(PK_ID dialog, const std::string& path);
     // A rule text read into the module of a dialog (at its top level): the rule, or 0.
     static PK_ID ReadRule(PK_ID dialog, const std::string& text);
-
-    std::vector<PK_ID> made_;
 };
 
 // A window W with a user attribute M and a button B, and one rule text inside W.

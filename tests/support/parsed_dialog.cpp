@@ -1,0 +1,48 @@
+#include "parsed_dialog.h"
+
+#include "file/scan.h"
+#include "file/stream.h"
+#include "object/class.h"
+#include "object/dispatch.h"
+#include "object/evservices.h"
+#include "object/label.h"
+#include "object/module.h"
+#include "object/slot.h"
+#include "wsiheadless/headless.h"
+
+void ParsedDialogTest::SetUp() {
+    EngineTest::SetUp();
+    YClassInit();
+    YiHeadlessReset();
+    YEventServices = YEventServicesDefault;
+}
+
+void ParsedDialogTest::TearDown() {
+    for (auto it = made_.rbegin(); it != made_.rend(); ++it)
+        if (YObjectIsLive(*it)) YObjectDelete(*it, 1, 1, 0, 1);
+    YScanSetCurrent(nullptr);
+    EXPECT_EQ(YModuleCount(), 0u) << "objects left alive";
+    EngineTest::TearDown();
+}
+
+PK_ID ParsedDialogTest::Parse(const std::string& text, uint32_t mode) {
+    YStream* stream = YStreamOpenMemory(text.data(), text.size(), YSM_TEXT);
+    PK_ID id = YParseStream(stream, "t.dlg", 0, 0, 0, mode);
+    YStreamClose(stream);
+    if (id) made_.push_back(id);
+    if (PK_ID left = YParseFailedResult()) made_.push_back(left);
+    return id;
+}
+
+PK_ID ParsedDialogTest::Find(PK_ID dialog, const std::string& path) {
+    PK_ID at = dialog;
+    for (size_t start = 0; at && start <= path.size();) {
+        size_t dot = path.find('.', start);
+        std::string name = path.substr(start, dot == std::string::npos ? dot : dot - start);
+        PK_ID label = YLabelLookup(YIdModuleObject(dialog), name.c_str());
+        at = label ? YObjectFindChild(at, label, 0, 0, 0, nullptr, 0, 0) : 0;
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return at;
+}
