@@ -14,7 +14,9 @@ using namespace ybuiltin;
 
 namespace {
 constexpr PK_Type kFormatType = 48;
-constexpr size_t kGrowth = 16; // growth step of sprintf's own string stream
+// sprintf writes into a buffer of the arena's size: a text that would not fit the arena is
+// never built (widths of 65535 on 7 values would otherwise grow a stream step by step).
+char formatBuffer[YPCODE_ARENA];
 
 // A text object (a string constant of a rule) stands for its string in the current
 // language.
@@ -33,15 +35,18 @@ int ybuiltin::formatText(YPcodeFrame* f, unsigned count, YValue* args, YValue* r
         textAsString(&args[k + 1]);
         values[k] = &args[k + 1];
     }
-    YStream* s = YStreamOpenString(nullptr, kGrowth, YSM_TEXT);
+    YStream* s = YStreamOpenString(formatBuffer, sizeof formatBuffer, YSM_TEXT);
     if (!s) return YPcodeError(f, 0, "string buffers exhausted");
     const char* format = args[0].v.s ? args[0].v.s : "";
-    if (!YStreamFormatValues(s, format, static_cast<int>(n), values))
-        YPcodeError(f, 0, "format string error");
+    const bool formatted = YStreamFormatValues(s, format, static_cast<int>(n), values);
+    const bool cut = s->error == YERR_BuffTrunc;
+    if (!formatted && !cut) YPcodeError(f, 0, "format string error");
     size_t length = 0;
     const char* text = YStreamStringText(s, &length);
     int err = 0;
-    if (text)
+    if (cut)
+        err = YPcodeError(f, 0, "string buffers exhausted");
+    else if (text)
         err = arenaResult(f, result, text, length);
     else
         *result = YValueStr(nullptr);

@@ -172,6 +172,10 @@ TEST_F(BuiltinTest, ABuiltinStringThatDoesNotFitIsRefused) {
                   "    return length(toupper(S));\n}\n"),
               "failed");
     EXPECT_EQ(FirstError(Log().substr(before)), "string buffers exhausted");
+    // sprintf stops as soon as its text outgrows the arena (widths reach 65535).
+    EXPECT_EQ(ValueOrMessage("sprintf(\"%*d%*d\", 30000, 1, 30000, 2)"),
+              "string buffers exhausted");
+    EXPECT_EQ(ValueOrMessage("length(sprintf(\"%*d\", 30000, 1))"), "30000");
 }
 
 // create reports what it refuses and goes on with the null object.
