@@ -123,3 +123,59 @@ static_assert(sizeof(PK_CallBackArgs) == 16 && sizeof(PK_ContentArgs) == 18);
 PK_Boolean PK_BindFunctions(PK_FuncMap* map, int count, PK_ID dialog, PK_ID module,
                             unsigned options);
 PK_Boolean PK_BindCallBacks(PK_FuncMap* map, int count, PK_ID dialog, unsigned options);
+
+// Values as the calls pass them: the 32-bit build packs them as 9 bytes {flags, datatype,
+// 4-byte payload}; on 64-bit builds the payload is pointer-wide, so strings and pointers
+// fit. Index arguments are values too (void, integer, or an index pair of datatype 14).
+#pragma pack(push, 1)
+union PK_Payload {
+    void* p;
+    char* s;
+    int32_t i;
+    uint32_t u;
+    PK_ID id;
+    struct {
+        int16_t first, second;
+    } index;
+};
+struct PK_Value {
+    uint32_t flags; // bit 0 inherited (on a get), bit 1 changed (on a set)
+    PK_Type type;
+    PK_Payload v;
+};
+// The vector of the vector calls: items of 9-byte values for type anyvalue, else of 4-byte
+// values (pointer-wide on 64-bit builds).
+struct PK_VectorValue {
+    uint32_t type; // the items' datatype in the low byte
+    uint32_t count;
+    void* items;
+};
+// One entry of a content vector (the layout of a list item).
+struct PK_ContentEntry {
+    char* string;
+    uint32_t flags; // bit 0 active, bit 1 sensitive
+    PK_Type type;   // the userdata's datatype
+    PK_Payload userdata;
+};
+// One item of the multi-value calls.
+struct PK_MultiValue {
+    PK_ID object; // 0: the base object
+    PK_Attribute attribute;
+    PK_Value index;
+    PK_Value value;
+    uint32_t options;
+};
+#pragma pack(pop)
+static_assert(sizeof(PK_Value) == 5 + sizeof(void*));
+static_assert(sizeof(PK_ContentEntry) == 5 + 2 * sizeof(void*));
+static_assert(sizeof(PK_MultiValue) == 12 + 2 * sizeof(PK_Value));
+#if !defined(_WIN64) && defined(_WIN32)
+static_assert(sizeof(PK_Value) == 9 && sizeof(PK_ContentEntry) == 13 &&
+              sizeof(PK_MultiValue) == 30);
+#endif
+
+// --- Sections the calls are declared in, by their modules. -------------------------------
+// Start-up, initialization, control and shut-down (binding/ucalls*, binding/uinit*).
+// Values, vectors, contents, paths and formats (binding/uvalue*).
+// Dialogs, rules, functions, methods and events (binding/udialog*, binding/uevent*).
+// Services: input handlers, waiting, ini files, programs, records, progress (binding/userv*).
