@@ -173,9 +173,3 @@ static_assert(sizeof(PK_MultiValue) == 12 + 2 * sizeof(PK_Value));
 static_assert(sizeof(PK_Value) == 9 && sizeof(PK_ContentEntry) == 13 &&
               sizeof(PK_MultiValue) == 30);
 #endif
-
-// --- Sections the calls are declared in, by their modules. -------------------------------
-// Start-up, initialization, control and shut-down (binding/ucalls*, binding/uinit*).
-// Values, vectors, contents, paths and formats (binding/uvalue*).
-// Dialogs, rules, functions, methods and events (binding/udialog*, binding/uevent*).
-// Services: input handlers, waiting, ini files, programs, records, progress (binding/userv*).
