@@ -150,7 +150,7 @@ bool initialize(YOptArgs& args, unsigned options) {
         return false;
     }
     YApiSetRunState(PK_RS_Initialized);
-    if (wsiStarted) YProgressCreate();
+    if (wsiStarted && YProgressEnabled()) YProgressCreate();
     return true;
 }
 
@@ -263,7 +263,7 @@ PK_Boolean PK_Initialize(int* argc, char** argv, unsigned options) {
     YTrace(YT_IC, "PK_Initialize (@%08lX, @%08lX, %04X)", YApiPointer(argc), YApiPointer(argv),
            options);
     int noWords = 0;
-    if (!argc || !argv) argc = &noWords;
+    if (!argc || !argv || *argc < 0) argc = &noWords; // no words to read
     for (int i = 0; i < *argc; ++i) YTrace(YT_IA, "argv[%d] = %S", i, argv[i]);
     PK_Boolean ok = 0;
     if (YApiCheckState(YRS(1))) {

@@ -187,6 +187,22 @@ TEST_F(InitTest, InitializeOnlyOnceAndOnlyAfterBoot) {
     EXPECT_NE(Trace().find("run state: initialized "), std::string::npos) << Trace();
 }
 
+// A missing or negative argument list reads as an empty one.
+TEST_F(InitTest, MissingArgumentListIsEmpty) {
+    int negative = -3;
+    char* none[] = {nullptr};
+    struct Row {
+        int* argc;
+        char** argv;
+    };
+    for (Row row : {Row{nullptr, nullptr}, Row{&negative, none}, Row{&negative, nullptr}}) {
+        YApiSetRunState(PK_RS_Booted);
+        EXPECT_EQ(PK_Initialize(row.argc, row.argv, PKF_NoWindowSystem), 1);
+        EXPECT_EQ(negative, -3);
+        DropEngineModule();
+    }
+}
+
 class ControlTest : public InitTest {
   protected:
     void SetUp() override {
