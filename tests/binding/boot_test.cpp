@@ -305,7 +305,7 @@ TEST_F(BootTest, GoldenTraceOfAShortRun) {
 
     std::string text = ReadText("trace.txt");
     text = text.substr(text.find("[IR] PK_BootStrap() = 0"));
-    text = std::regex_replace(text, std::regex("@0x[0-9A-F]{8}"), "@ADDR");
+    text = std::regex_replace(text, std::regex("@0x[0-9A-F]+"), "@ADDR");
     for (size_t at; (at = text.find(dir_.path())) != std::string::npos;)
         text.replace(at, dir_.path().size(), "DIR");
     EXPECT_EQ(text, "[IR] PK_BootStrap() = 0\n"
