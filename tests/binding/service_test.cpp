@@ -115,6 +115,19 @@ TEST_F(ServiceTest, PrintingAndRecordsRefuseWhatTheyCannotServe) {
     EXPECT_EQ(YErrorStackCount(), 3);
 }
 
+// Program start goes to the window system (which starts nothing without a screen).
+TEST_F(ServiceTest, ExecuteTracesItsArgumentsAndAnswersTheWindowSystem) {
+    CaptureTrace();
+    PK_Value event{0, DT_integer, {}};
+    event.v.i = 7;
+    EXPECT_EQ(PK_Execute("prog", "-x", 1, 284, 280, 0, &event, nullptr, 0), 0);
+    EXPECT_EQ(PK_Execute(nullptr, nullptr, 0, 284, 280, 0, nullptr, nullptr, 0), 0);
+    EXPECT_NE(Trace().find("[IC] PK_Execute (\"prog\", \"-x\", true, 284, 280, null, 7, nothing, "
+                           "0x0000)\n"),
+              std::string::npos)
+        << Trace();
+}
+
 // The bar's width: at most 300, a total of 0 counts as a million, and totals beyond what
 // 32 bits can multiply by 300.
 TEST(ProgressTest, BarWidthTable) {
