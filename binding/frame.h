@@ -25,3 +25,19 @@ PK_Boolean YApiTraceBool(const char* name, PK_Boolean result);
 PK_ID YApiTraceID(const char* name, PK_ID result);
 
 int YApiExitHandlerCtl(PK_ExitFunc handler, uint32_t userData, int action);
+
+// The "+w" rule of the value calls: `allowed` states as YApiCheckState, and also states 4
+// (system message loop) and 6 (input handler) for an object of datatype variable, or, after
+// the 'W' diagnostic naming `name`, when the options have bit 0x8. Anything else raises
+// WrongRunState. Calls without an object pass 0.
+bool YApiRunStateWarn(unsigned allowed, PK_ID object, unsigned options, const char* name);
+
+// The window-system start and end of PK_Initialize and PK_ShutDown. They go through these
+// hooks so that the start can be replaced (a failing start in tests); the engine's start
+// and end of the window system sit behind them.
+extern int (*YApiWsiInitHook)();
+extern void (*YApiWsiExitHook)();
+
+// Creates the engine's own objects under the "TPK" module (setup, clipboard, current event);
+// 1 when done.
+int YApiCreateEngineObjects(PK_ID module);

@@ -216,6 +216,7 @@ void PK_ShutDown() {
     runExitHandlers();
     YStreamFlush(YErrWinStream, 0);
     YStreamFlush(YLogStream, 0);
+    YApiWsiStop();
     releaseBoot();
     YOptRelease();
     YIniRelease();

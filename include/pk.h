@@ -173,3 +173,64 @@ static_assert(sizeof(PK_MultiValue) == 12 + 2 * sizeof(PK_Value));
 static_assert(sizeof(PK_Value) == 9 && sizeof(PK_ContentEntry) == 13 &&
               sizeof(PK_MultiValue) == 30);
 #endif
+
+// --- Start-up, control and service calls ------------------------------------------------
+
+enum : unsigned {
+    PKF_NoWindowSystem = 0x1000, // PK_Initialize: do not start the window system
+    PKF_Quiet = 0x800,           // input-handler and wait calls: no call and result lines
+    PKF_RunStateWarn = 0x8,      // value calls: also run in states 4 and 6, after a warning
+};
+
+// Actions of PK_Control.
+enum : int {
+    PK_CTL_FlushUpdates = 1,
+    PK_CTL_CodePage = 8,
+    PK_CTL_FieldEnd = 11,
+    PK_CTL_FieldFill = 12,
+    PK_CTL_FieldTrim = 13,
+    PK_CTL_FixedFieldBound = 14,
+    PK_CTL_Switch15 = 15,
+};
+
+PK_Boolean PK_Initialize(int* argc, char** argv, unsigned options);
+PK_Boolean PK_Control(PK_ID object, int action, uint32_t value);
+
+// Input handlers on the engine's user window.
+using PK_InputFunc = void (*)(void* userArg, uintptr_t handle);
+struct PK_InputHandlerArgs {
+    uintptr_t window; // the engine's user window
+    unsigned message; // a free message number
+};
+uintptr_t PK_InputHandler(PK_InputFunc handler, void* userArg, uintptr_t handle, int kind,
+                          int action, unsigned options);
+int PK_WaitForInput(unsigned message, int seconds, unsigned options); // 0 message, 1 time, 2 event
+PK_Boolean PK_ProposeInputHandlerArgs(PK_InputHandlerArgs* args, unsigned options);
+
+// Ini files (reading only; writing and flushing always fail).
+PK_Boolean PK_ReadInifile(const char* file, const char* section, const char* key, PK_Type wanted,
+                          PK_Value* value, unsigned options);
+PK_Boolean PK_WriteInifile(const char* file, const char* section, const char* key,
+                           const PK_Value* value, unsigned options);
+PK_Boolean PK_FlushInifile(const char* file, PK_Boolean drop, unsigned options);
+
+PK_Boolean PK_Execute(const char* program, const char* arguments, PK_Boolean wait, int mode,
+                      int show, PK_ID object, const PK_Value* event, const PK_Value* value,
+                      unsigned options);
+
+// The network binding's slot: one handler at a time.
+using PK_NetFunc = void (*)();
+PK_Boolean PK_NetHandler(PK_NetFunc handler, int action, unsigned options);
+
+PK_Boolean PK_PrintFile(const char* file, const char* document, const char* font, int size,
+                        unsigned options);
+
+// Record buffers: copies between record objects and application structures.
+struct PK_RecordInfo;
+PK_Boolean PK_GetRecord(PK_ID record, void* structure, PK_RecordInfo* info, int count,
+                        unsigned options);
+PK_Boolean PK_SetRecord(PK_ID record, void* structure, PK_RecordInfo* info, int count,
+                        unsigned options);
+
+// The loading-progress window is built at initialisation only with this switch on.
+void YProgressEnable(int on);

@@ -10,6 +10,7 @@
 #include "file/error.h"
 #include "file/file.h"
 #include "file/trace.h"
+#include "object/dispatch.h"
 #include "pk.h"
 #include "rule/event.h"
 #include "rule/interp.h"
@@ -279,5 +280,48 @@ TEST_F(BootTest, MemoryCallsEmptyTheStackAndReportFailure) {
     EXPECT_STREQ(s, "dup");
     s = static_cast<char*>(PK_Realloc(s, 100));
     PK_Free(s);
+}
+} // namespace
+
+namespace {
+void ownFunction() {}
+
+// The trace of a short run, boot to shut-down, with addresses and the directory masked.
+// Later calls of the run add their lines here.
+TEST_F(BootTest, GoldenTraceOfAShortRun) {
+    dir_.write("d.dlg", "dialog D\nfunction integer Own();\n");
+    std::string trace = dir_.file("trace.txt");
+    ASSERT_EQ(Boot({"prog", LogArg(), "-TPKtracefile=" + trace, "-TPKlanguage=2"}), 0);
+    ASSERT_EQ(PK_Initialize(&argc_, argv_, 0), 1);
+    EXPECT_EQ(PK_Control(0, PK_CTL_CodePage, 15), 1);
+    PK_ID dialog = PK_LoadDialog(dir_.file("d.dlg").c_str(), 0);
+    ASSERT_NE(dialog, 0u);
+    PK_FuncMap map[] = {{"Own", ownFunction}};
+    EXPECT_EQ(PK_BindFunctions(map, 1, dialog, 0, 0), 1);
+    PK_ShutDown();
+    YObjectDelete(dialog, 0, 1, 0, 1);
+    if (PK_ID module = YApiEngineModule()) YObjectDelete(module, 0, 1, 0, 1);
+    YApiSetting = {};
+
+    std::string text = ReadText("trace.txt");
+    text = text.substr(text.find("[IR] PK_BootStrap() = 0"));
+    text = std::regex_replace(text, std::regex("@0x[0-9A-F]+"), "@ADDR");
+    for (size_t at; (at = text.find(dir_.path())) != std::string::npos;)
+        text.replace(at, dir_.path().size(), "DIR");
+    EXPECT_EQ(text, "[IR] PK_BootStrap() = 0\n"
+                    "[IC] PK_Initialize (@ADDR, @ADDR, 0x0000)\n"
+                    "     [IA] argv[0] = \"prog\"\n"
+                    "     [IA] argv[1] = \"-TPKlanguage=2\"\n"
+                    "[IR] PK_Initialize() = true\n"
+                    "[IC] PK_Control (null, 8, 0x000F)\n"
+                    "[IR] PK_Control() = true\n"
+                    "[IC] PK_LoadDialog (\"DIR/d.dlg\", 0x0000)\n"
+                    "[IR] PK_LoadDialog() = (PK_ID) 131073 (dialog D)\n"
+                    "[IC] PK_BindFunctions (@ADDR, 1, dialog D, null, 0x0000)\n"
+                    "     [IA] FuncMap[0] = { @ADDR, \"Own\" }\n"
+                    "[IR] PK_BindFunctions() = true\n"
+                    "[IC] PK_ShutDown()\n"
+                    "[IR] PK_ShutDown()\n")
+        << text;
 }
 } // namespace

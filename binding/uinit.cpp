@@ -1,0 +1,284 @@
+// Initialisation and control of the programming interface: PK_Initialize with its start
+// options, the "+w" run-state rule of the value calls, PK_Control and its interface
+// settings, and the window-system start and end behind replaceable hooks.
+#include <cstring>
+
+#include "binding/fcall.h"
+#include "binding/frame.h"
+#include "binding/ucalls.h"
+#include "file/error.h"
+#include "file/file.h"
+#include "file/opts.h"
+#include "file/parser.h"
+#include "file/stream.h"
+#include "file/trace.h"
+#include "object/class.h"
+#include "object/dispatch.h"
+#include "object/funcbind.h"
+#include "object/modsvc.h"
+#include "object/slot.h"
+#include "object/thing.h"
+#include "object/types.h"
+#include "object/wsiupd.h"
+#include "wsi/wsi.h"
+
+YApiSettings YApiSetting;
+YApiStartOptions YApiStart;
+
+namespace {
+constexpr const char* kModule = "binding/ucalls";
+constexpr unsigned kNoWsi = 0x1000;   // PK_Initialize: do not start the window system
+constexpr unsigned kWarnOption = 0x8; // "+w": run in states 4 and 6 after a warning
+
+bool wsiStarted = false;
+PK_ID engineModule = 0; // the "TPK" module object
+
+// The window system's start and end until the engine's own are wired in: nothing to do.
+int wsiInitStandIn() {
+    return 1;
+}
+void wsiExitStandIn() {}
+
+// Integer start options and the setup settings they give start values to.
+struct StartOption {
+    const char* name;
+    YApiStartSlot slot;
+};
+constexpr StartOption kStartOptions[] = {
+    {"TPKlanguage", YSTART_LANGUAGE}, {"TPKkeyboard", YSTART_KEYBOARD},
+    {"TPKcolor", YSTART_COLOR},       {"TPKcursor", YSTART_CURSOR},
+    {"TPKsource", YSTART_SOURCE},     {"TPKtarget", YSTART_TARGET},
+    {"TPKfont", YSTART_FONT},         {"TPKformat", YSTART_FORMAT},
+    {"TPKtile", YSTART_TILE},
+};
+// Words of other start modes that are taken out of the argument list and ignored.
+constexpr const char* kIgnoredWords[] = {"automation", "embedding", "regserver", "unregserver"};
+
+// A string option's value, or null when it is not given or empty.
+const char* stringOption(YOptArgs* args, const char* name) {
+    YOptGet(args, name, YOPT_STRING, false);
+    return args->found && args->svalue && *args->svalue ? args->svalue : nullptr;
+}
+
+void readDebuggerOptions(YOptArgs* args) {
+    const char* debugger = stringOption(args, "TPKdebugger");
+    if (const char* rovado = stringOption(args, "ROVADO")) debugger = rovado;
+    if (debugger) {
+        YApiStart.debugger = true;
+        YApiStart.debugArgument = debugger;
+    }
+    YOptGet(args, "ROVADOautostart", YOPT_BOOL, false);
+    if (args->found) YApiStart.debugAutostart = args->ivalue;
+    if (const char* script = stringOption(args, "ROVADOscript")) YApiStart.debugScript = script;
+    if (const char* more = stringOption(args, "ROVADOargs")) YApiStart.debugArgs = more;
+}
+
+// Event recording and replay are not built yet: the files are tried and their names kept.
+void readRecordOptions(YOptArgs* args) {
+    if (const char* record = stringOption(args, "TPKrecord")) {
+        YStream* s = YFileOpenOut(record, YSM_TEXT, 256);
+        if (s) {
+            YStreamClose(s);
+            YApiStart.recordFile = record;
+        } else {
+            YReport('E', "Can't open event logfile '%s'", record);
+        }
+    }
+    if (const char* replay = stringOption(args, "TPKplayback")) {
+        int kind = 0;
+        YStream* s = YFileOpenIn(replay, YSM_TEXT, &kind, nullptr);
+        if (s) {
+            YStreamClose(s);
+            YApiStart.replayFile = replay;
+        } else {
+            YReport('E', "Can't open replay-file '%s'", replay);
+        }
+    }
+    YOptGet(args, "TPKwait", YOPT_INT, false);
+    if (args->found && args->ivalue) YApiStart.replayWait = args->ivalue;
+}
+
+// The "TPK" module object and the engine's objects under it.
+bool createEngineModule() {
+    PK_ID bits = YModuleAlloc(0);
+    if (!bits) return false;
+    YCreateArgs args;
+    args.cls = &YModuleClassRec;
+    args.module = bits;
+    args.name = "TPK";
+    args.scope = 3;
+    PK_ID module = YObjectCreate(&args);
+    if (!module) {
+        YModuleGiveBack(bits);
+        return false;
+    }
+    engineModule = module;
+    return YApiCreateEngineObjects(module) != 0;
+}
+
+void setSetupTraceTime() {
+    PK_ID setup = YSetupObject();
+    if (!setup) return;
+    YValue v = YValueInt(YTraceTimeMode);
+    if (!YObjectSetValue(setup, YA_tracetime, nullptr, nullptr, &v, 0, 0, 1))
+        YReport('E', "Illegal tracetime mode %d", YTraceTimeMode);
+}
+
+// The steps of PK_Initialize after the run-state check. With bit 0x1000 the window system
+// is not started, and the leftover options are still checked.
+bool initialize(YOptArgs& args, unsigned options) {
+    if (!YClassInitDone()) YClassInit();
+    YParseResetBuffers();
+    if (!createEngineModule()) return false;
+    setSetupTraceTime();
+    if (!YApiReadOptions(&args)) {
+        Y_RAISE(YE_OptSynErr, 1);
+        return false;
+    }
+    if (!(options & kNoWsi)) {
+        YOptCompact(&args);
+        if (!YApiWsiInitHook()) {
+            Y_RAISE(YE_WsiInitFail, 1);
+            return false;
+        }
+        wsiStarted = true;
+    }
+    int clean = YOptCheckUnknown(&args, "TPK");
+    YOptCompact(&args);
+    if (!clean) {
+        Y_RAISE(YE_OptSynErr, 1);
+        return false;
+    }
+    YApiSetRunState(PK_RS_Initialized);
+    if (wsiStarted && YProgressEnabled()) YProgressCreate();
+    return true;
+}
+
+// Action 1: the queued updates of a dialog or module reach the window system now.
+PK_Boolean flushUpdates(PK_ID object) {
+    YObjectLockGuard lock = YObjectLockGuard::ifLive(object);
+    if (!lock) {
+        Y_RAISE(YE_InvObjID, 1);
+        return 0;
+    }
+    if (!(YHeader(lock.object())->cls->flags & YCF_LABELS)) {
+        Y_RAISE(YE_NotClassDialog, 1);
+        return 0;
+    }
+    YWsiFlush();
+    if (YWsiFlags(lock.object()) & 0x1) YiSystemMessageLoop();
+    return 1;
+}
+
+// Action 8: the code pages 10 to 13 are one code page to the interface.
+uint8_t codePageOf(uint32_t value) {
+    uint8_t page = static_cast<uint8_t>(value);
+    return page >= 10 && page <= 13 ? 8 : page;
+}
+
+PK_Boolean control(PK_ID object, int action, uint32_t value) {
+    switch (action) {
+    case 1: return flushUpdates(object);
+    case 8: YApiSetting.codePage = codePageOf(value); return 1;
+    case 11: YApiSetting.fieldEnd = static_cast<uint8_t>(value); return 1;
+    case 12: YFcallSetCobolFill(static_cast<uint8_t>(value)); return 1;
+    case 13: YApiSetting.trim = value; return 1;
+    case 14:
+        if (!object || !YObjectIsLive(object)) {
+            Y_RAISE(YE_InvObjID, 1);
+            return 0;
+        }
+        return YFuncListUnbound(object, value & YFB_QUIET) ? 1 : 0;
+    case 15:
+        if (value <= 1) {
+            YApiSetting.switch15 = value;
+            return 1;
+        }
+        break;
+    default: break;
+    }
+    Y_RAISE(YE_WrongOption, 1);
+    return 0;
+}
+} // namespace
+
+int (*YApiWsiInitHook)() = wsiInitStandIn;
+void (*YApiWsiExitHook)() = wsiExitStandIn;
+
+// The setup, clipboard and current-event objects are made where their classes are built;
+// until then the module stays empty.
+int YApiCreateEngineObjects(PK_ID) {
+    return 1;
+}
+
+PK_ID YApiEngineModule() {
+    return engineModule && YObjectIsLive(engineModule) ? engineModule : 0;
+}
+
+bool YApiWsiStarted() {
+    return wsiStarted;
+}
+
+void YApiWsiStop() {
+    if (!wsiStarted) return;
+    YApiWsiExitHook();
+    wsiStarted = false;
+}
+
+bool YApiRunStateWarn(unsigned allowed, PK_ID object, unsigned options, const char* name) {
+    unsigned state = YApiRunState();
+    if (allowed & YRS(state)) return true;
+    if (state == PK_RS_SysMessageLoop || state == PK_RS_InputHandler) {
+        if (object && YObjectIsLive(object) && YObjectClass(object)->datatype == DT_variable)
+            return true;
+        if (options & kWarnOption) {
+            YReport('W', "%s() should not be used in this runstate context - try to avoid it",
+                    name);
+            return true;
+        }
+    }
+    YErrorWrongRunState();
+    return false;
+}
+
+int YApiReadOptions(YOptArgs* args) {
+    for (const StartOption& o : kStartOptions) {
+        YOptGet(args, o.name, YOPT_INT, false);
+        if (args->found && args->ivalue)
+            YApiStart.start[o.slot] = static_cast<uint16_t>(args->ivalue);
+    }
+    YEnvReadOptions(args);
+    readDebuggerOptions(args);
+    YOptGet(args, "TPKEDdde", YOPT_FLAG, false);
+    if (args->found) YApiStart.editorLink = true;
+    readRecordOptions(args);
+    for (const char* word : kIgnoredWords)
+        while (YOptGet(args, word, YOPT_WORD, true) && args->found) {
+        }
+    return args->errors == 0;
+}
+
+PK_Boolean PK_Initialize(int* argc, char** argv, unsigned options) {
+    YErrorStackClear();
+    YTrace(YT_IC, "PK_Initialize (@%08lX, @%08lX, %04X)", YApiPointer(argc), YApiPointer(argv),
+           options);
+    int noWords = 0;
+    if (!argc || !argv || *argc < 0) argc = &noWords; // no words to read
+    for (int i = 0; i < *argc; ++i) YTrace(YT_IA, "argv[%d] = %S", i, argv[i]);
+    PK_Boolean ok = 0;
+    if (YApiCheckState(YRS(1))) {
+        char** words = argv;
+        YOptArgs args{argc, &words};
+        ok = initialize(args, options) ? 1 : 0;
+    }
+    return YApiTraceBool("PK_Initialize", ok);
+}
+
+PK_Boolean PK_Control(PK_ID object, int action, uint32_t value) {
+    YErrorStackClear();
+    YTrace(YT_IC, "PK_Control ($I, %d, %04X)", object, action, value);
+    PK_Boolean ok = 0;
+    if (YApiRunStateWarn(YRS(2) | YRS(3), 0, value, "PK_Control"))
+        ok = control(object, action, value);
+    return YApiTraceBool("PK_Control", ok);
+}
