@@ -1,7 +1,7 @@
 # The engine library and the two sides of the window-system seam.
 # Sources are picked up per folder; a new file in a folder joins at the next configure.
 
-set(PK_ENGINE_DIRS file sysdep binding object rule)
+set(PK_ENGINE_DIRS file sysdep binding object rule wsi)
 set(PK_ENGINE_SOURCES)
 foreach(dir ${PK_ENGINE_DIRS})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
@@ -35,6 +35,6 @@ pk_warnings(pkwsi_headless)
 if(WIN32)
     file(GLOB PK_MSW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/wsimsw/*.cpp)
     add_library(pkwsi_msw OBJECT ${PK_MSW_SOURCES})
-    target_link_libraries(pkwsi_msw PUBLIC pkengine)
+    target_link_libraries(pkwsi_msw PUBLIC pkengine comctl32)
     pk_warnings(pkwsi_msw)
 endif()

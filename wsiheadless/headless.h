@@ -12,6 +12,7 @@ struct YiShownBox {
     std::string text;
     std::string title;
     int kind;
+    unsigned runState = 0; // the run state while the box was open
 };
 std::vector<YiShownBox>& YiHeadlessBoxes();
 

@@ -2,6 +2,7 @@
 // is recorded so that tests can look at it.
 #include "wsi/wsi.h"
 
+#include "file/runenv.h"
 #include "object/thing.h"
 #include "object/wsiupd.h"
 #include "wsiheadless/headless.h"
@@ -49,7 +50,7 @@ int step(const char* name) {
 } // namespace
 
 int YiMessageBox(const char* text, const char* title, YiBoxKind kind) {
-    YiHeadlessBoxes().push_back({text ? text : "", title ? title : "", kind});
+    YiHeadlessBoxes().push_back({text ? text : "", title ? title : "", kind, YApiRunState()});
     return 1;
 }
 

@@ -1,6 +1,5 @@
-// Win32 side of the object requests and of the start-up and shut-down steps. The window
-// classes, native peers and message loop come with the presentation layer; until then no
-// object is realized and every step succeeds without doing anything.
+// Win32 side of the object requests. The window classes, native peers and message loop come
+// with the presentation layer; until then no object is realized.
 #include "wsi/wsi.h"
 
 int YiCreate(void*, uint32_t) {
@@ -22,15 +21,3 @@ int YiResourceChanged(void*) {
 int YiSystemMessageLoop() {
     return 1;
 }
-
-#define YI_STEP(name)                                                                              \
-    int name() {                                                                                   \
-        return 1;                                                                                  \
-    }
-#define YI_VOIDSTEP(name)                                                                          \
-    void name() {}
-#include "wsi/steps.inc"
-#undef YI_STEP
-#undef YI_VOIDSTEP
-
-void YiDestroyById(PK_ID) {}
