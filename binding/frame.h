@@ -32,12 +32,6 @@ int YApiExitHandlerCtl(PK_ExitFunc handler, uint32_t userData, int action);
 // WrongRunState. Calls without an object pass 0.
 bool YApiRunStateWarn(unsigned allowed, PK_ID object, unsigned options, const char* name);
 
-// The window-system start and end of PK_Initialize and PK_ShutDown. They go through these
-// hooks so that the start can be replaced (a failing start in tests); the engine's start
-// and end of the window system sit behind them.
-extern int (*YApiWsiInitHook)();
-extern void (*YApiWsiExitHook)();
-
 // Creates the engine's own objects under the "TPK" module (setup, clipboard, current event);
 // 1 when done.
 int YApiCreateEngineObjects(PK_ID module);

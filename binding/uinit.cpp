@@ -20,6 +20,7 @@
 #include "object/thing.h"
 #include "object/types.h"
 #include "object/wsiupd.h"
+#include "wsi/iinit.h"
 #include "wsi/wsi.h"
 
 YApiSettings YApiSetting;
@@ -34,11 +35,6 @@ bool wsiStarted = false;
 PK_ID engineModule = 0; // the "TPK" module object
 
 // The window system's start and end until the engine's own are wired in: nothing to do.
-int wsiInitStandIn() {
-    return 1;
-}
-void wsiExitStandIn() {}
-
 // Integer start options and the setup settings they give start values to.
 struct StartOption {
     const char* name;
@@ -137,7 +133,7 @@ bool initialize(YOptArgs& args, unsigned options) {
     }
     if (!(options & kNoWsi)) {
         YOptCompact(&args);
-        if (!YApiWsiInitHook()) {
+        if (!YiInit()) {
             Y_RAISE(YE_WsiInitFail, 1);
             return false;
         }
@@ -202,9 +198,6 @@ PK_Boolean control(PK_ID object, int action, uint32_t value) {
 }
 } // namespace
 
-int (*YApiWsiInitHook)() = wsiInitStandIn;
-void (*YApiWsiExitHook)() = wsiExitStandIn;
-
 // The setup, clipboard and current-event objects are made where their classes are built;
 // until then the module stays empty.
 int YApiCreateEngineObjects(PK_ID) {
@@ -221,7 +214,7 @@ bool YApiWsiStarted() {
 
 void YApiWsiStop() {
     if (!wsiStarted) return;
-    YApiWsiExitHook();
+    YiExit();
     wsiStarted = false;
 }
 

@@ -37,17 +37,11 @@ class ArgWords {
     int argc_ = 0;
 };
 
-int failingStart() {
-    return 0;
-}
-int startCount = 0;
-int countedStart() {
-    ++startCount;
-    return 1;
-}
-int exitCount = 0;
-void countedExit() {
-    ++exitCount;
+// How often the headless window system was started and ended (its last steps).
+int stepCount(const char* step) {
+    int n = 0;
+    for (const YiHeadlessCall& call : YiHeadlessCalls()) n += call.what == step;
+    return n;
 }
 
 class InitTest : public ParsedDialogTest {
@@ -60,8 +54,6 @@ class InitTest : public ParsedDialogTest {
     }
     void TearDown() override {
         DropEngineModule();
-        YApiWsiInitHook = savedInit_;
-        YApiWsiExitHook = savedExit_;
         YApiStart = {};
         YApiSetting = {};
         YFcallSetCobolFill('@');
@@ -76,9 +68,6 @@ class InitTest : public ParsedDialogTest {
     PK_Boolean Initialize(ArgWords& words, unsigned options) {
         return PK_Initialize(words.argc(), words.argv(), options);
     }
-
-    int (*savedInit_)() = YApiWsiInitHook;
-    void (*savedExit_)() = YApiWsiExitHook;
 };
 
 // The start options: what is taken from the argument list, what stays, and what is kept.
@@ -146,7 +135,7 @@ TEST_F(InitTest, RecordAndReplayFilesThatCannotBeOpenedAreReported) {
 // The window system starts unless bit 0x1000 is given; a failed start fails the call in
 // state 1, and only a started window system is shut down.
 TEST_F(InitTest, WindowSystemStartAndEnd) {
-    YApiWsiInitHook = failingStart;
+    YiHeadlessConfig().failStep = "YiOleInit";
     ArgWords first({"prog"});
     EXPECT_EQ(Initialize(first, 0), 0);
     EXPECT_EQ(TopErrorCode(), YErrorCode(YE_WsiInitFail, YSEV_E));
@@ -154,24 +143,22 @@ TEST_F(InitTest, WindowSystemStartAndEnd) {
     EXPECT_FALSE(YApiWsiStarted());
     DropEngineModule();
 
-    startCount = exitCount = 0;
-    YApiWsiInitHook = countedStart;
-    YApiWsiExitHook = countedExit;
+    YiHeadlessReset();
     ArgWords quiet({"prog"});
     EXPECT_EQ(Initialize(quiet, PKF_NoWindowSystem), 1);
-    EXPECT_EQ(startCount, 0);
+    EXPECT_EQ(stepCount("YiExecInit"), 0);
     EXPECT_FALSE(YApiWsiStarted());
     DropEngineModule();
-    EXPECT_EQ(exitCount, 0);
+    EXPECT_EQ(stepCount("YiOleExit"), 0);
 
     YApiSetRunState(PK_RS_Booted);
     ArgWords full({"prog"});
     EXPECT_EQ(Initialize(full, 0), 1);
-    EXPECT_EQ(startCount, 1);
+    EXPECT_EQ(stepCount("YiExecInit"), 1);
     EXPECT_TRUE(YApiWsiStarted());
     YApiWsiStop();
     YApiWsiStop();
-    EXPECT_EQ(exitCount, 1);
+    EXPECT_EQ(stepCount("YiOleExit"), 1);
 }
 
 TEST_F(InitTest, InitializeOnlyOnceAndOnlyAfterBoot) {
