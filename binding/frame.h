@@ -25,3 +25,7 @@ PK_Boolean YApiTraceBool(const char* name, PK_Boolean result);
 PK_ID YApiTraceID(const char* name, PK_ID result);
 
 int YApiExitHandlerCtl(PK_ExitFunc handler, uint32_t userData, int action);
+
+// The run-state test of calls that name no object and also run in states 4 and 6: there
+// only with option 0x8, after the 'W' diagnostic that names the call; else WrongRunState.
+bool YApiCheckStateNoObject(const char* name, unsigned options);

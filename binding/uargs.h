@@ -1,0 +1,30 @@
+// Values as the programming interface passes them (PK_Value) and as the engine holds them
+// (YValue): copies field by field, and the argument lists of the rule, function, method and
+// event calls.
+#pragma once
+
+#include "file/value.h"
+#include "pk.h"
+
+constexpr int YAPI_MAXARGS = 8;
+
+inline YValue YApiValueIn(const PK_Value& from) {
+    YValue to;
+    to.flags = from.flags;
+    to.type = from.type;
+    std::memcpy(&to.v, &from.v, sizeof to.v);
+    return to;
+}
+
+inline PK_Value YApiValueOut(const YValue& from) {
+    PK_Value to{};
+    to.flags = from.flags;
+    to.type = from.type;
+    std::memcpy(&to.v, &from.v, sizeof to.v);
+    return to;
+}
+
+// The caller's arguments as engine values; false (ArgCount raised) for a negative count, more
+// than eight, or a missing array.
+bool YApiArgsIn(int count, const PK_Value* args, YValue* to);
+static_assert(sizeof(PK_Payload) == sizeof(YPayload));
