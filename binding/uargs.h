@@ -1,7 +1,8 @@
 // Values as the programming interface passes them (PK_Value) and as the engine holds them
-// (YValue): copies field by field, and the argument lists of the rule, function, method and
-// event calls.
+// (YValue): copies field by field (the packed 32-bit record has an unaligned payload).
 #pragma once
+
+#include <cstring>
 
 #include "file/value.h"
 #include "pk.h"
@@ -23,8 +24,4 @@ inline PK_Value YApiValueOut(const YValue& from) {
     std::memcpy(&to.v, &from.v, sizeof to.v);
     return to;
 }
-
-// The caller's arguments as engine values; false (ArgCount raised) for a negative count, more
-// than eight, or a missing array.
-bool YApiArgsIn(int count, const PK_Value* args, YValue* to);
 static_assert(sizeof(PK_Payload) == sizeof(YPayload));

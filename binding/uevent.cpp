@@ -19,11 +19,13 @@
 #else
 #include <chrono>
 #include <mutex>
+#include <thread>
 #endif
 
 namespace {
 constexpr unsigned kWaitMillis = 10;
 constexpr int kWake = 1;
+static_assert(YAPI_MAXARGS == YEXT_MAXARGS, "an event slot holds the arguments of a call");
 
 // The interface mutex: made by the first event call, kept for the life of the process.
 // Held from its arrival to the end of the call, on every path.
@@ -40,7 +42,14 @@ class MutexHold {
         return handle_ != nullptr;
     }
 #else
-    MutexHold() : held_(mutex().try_lock_for(std::chrono::milliseconds(kWaitMillis))) {}
+    // Polled with try_lock against the monotonic clock: the wait never outlasts the limit,
+    // whatever the wall clock does.
+    MutexHold() {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMillis);
+        while (!(held_ = mutex().try_lock()) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
     ~MutexHold() {
         if (held_) mutex().unlock();
     }
@@ -62,8 +71,8 @@ class MutexHold {
     }
     HANDLE handle_;
 #else
-    static std::recursive_timed_mutex& mutex() {
-        static std::recursive_timed_mutex m;
+    static std::recursive_mutex& mutex() {
+        static std::recursive_mutex m;
         return m;
     }
 #endif

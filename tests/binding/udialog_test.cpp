@@ -8,6 +8,7 @@
 #include "object/class.h"
 #include "object/dispatch.h"
 #include "object/slot.h"
+#include "object/types.h"
 #include "parsed_dialog.h"
 #include "pk.h"
 #include "rule/event.h"

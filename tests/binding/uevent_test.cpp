@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "file/runenv.h"
+#include "object/slot.h"
 #include "parsed_dialog.h"
 #include "pk.h"
 #include "rule/evqueue.h"
