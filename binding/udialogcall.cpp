@@ -195,6 +195,15 @@ PK_Boolean callMethod(PK_ID object, PK_Method method, int count, PK_Value* args,
     if (!called) return 0;
     return handBack(owned.result, nullptr, nullptr, count, args, options, shown);
 }
+// The rule called for the object without arguments; its result is dropped.
+PK_Boolean execRule(PK_ID rule, PK_ID object) {
+    if (!object || !YObjectIsLive(object)) return Y_RAISE(YE_InvObjID, 1);
+    if (!rule || !YObjectIsLive(rule)) return 0;
+    if (YObjectClassRaw(rule) != &YRuleClassRec) return Y_RAISE(YE_NotClassRule, 1);
+    OwnedValues owned;
+    PK_ID self = object;
+    return YPcodeCallRule(rule, &self, 0, nullptr, &owned.result) ? 1 : 0;
+}
 } // namespace
 
 bool YApiCheckStateNoObject(const char* name, unsigned options) {
@@ -210,18 +219,7 @@ PK_Boolean PK_ExecRule(PK_ID rule, PK_ID object, unsigned options) {
     YErrorStackClear();
     YTrace(YT_IC, "PK_ExecRule ($I, $I, %04X)", rule, object, options);
     PK_Boolean ok = 0;
-    if (!YApiCheckStateNoObject("PK_ExecRule", options)) {
-    } else if (!object || !YObjectIsLive(object)) {
-        Y_RAISE(YE_InvObjID, 1);
-    } else if (rule && YObjectIsLive(rule)) {
-        if (YObjectClassRaw(rule) != &YRuleClassRec) {
-            Y_RAISE(YE_NotClassRule, 1);
-        } else {
-            OwnedValues owned;
-            PK_ID self = object;
-            ok = YPcodeCallRule(rule, &self, 0, nullptr, &owned.result) ? 1 : 0;
-        }
-    }
+    if (YApiCheckStateNoObject("PK_ExecRule", options)) ok = execRule(rule, object);
     return YApiTraceBool("PK_ExecRule", ok);
 }
 

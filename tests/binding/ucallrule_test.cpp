@@ -48,6 +48,7 @@ const char* const kCallDialog =
     "    rule string Join(integer N input, string S input, string T output)\n    {\n"
     "        T := S + \"!\";\n        return S + \"?\";\n    }\n"
     "    rule integer Hello(integer X)\n    {\n        return X + 1;\n    }\n"
+    "    rule integer Zero()\n    {\n        return 0;\n    }\n"
     "}\n";
 
 class CallTest : public FcallTest {
@@ -59,9 +60,10 @@ class CallTest : public FcallTest {
         ASSERT_NE(dialog_, 0u) << ErrWin();
         w_ = Find(dialog_, "W");
         auto* vec = reinterpret_cast<const YIdVector*>(YObjectQuery(w_, YA_NamedRuleVec, 0));
-        ASSERT_TRUE(vec && vec->count == 2);
+        ASSERT_TRUE(vec && vec->count == 3);
         join_ = vec->data[0];
         hello_ = vec->data[1];
+        zero_ = vec->data[2];
         dead_ = YIdMake(YIdModule(dialog_), 999);
     }
     std::vector<PK_ErrorCode> Errors() const {
@@ -70,7 +72,7 @@ class CallTest : public FcallTest {
         return std::vector<PK_ErrorCode>(codes, codes + n);
     }
     static PK_ErrorCode E(YErrorIndex index) { return YErrorCode(index, YSEV_E); }
-    PK_ID dialog_ = 0, w_ = 0, join_ = 0, hello_ = 0, dead_ = 0;
+    PK_ID dialog_ = 0, w_ = 0, join_ = 0, hello_ = 0, zero_ = 0, dead_ = 0;
 };
 
 // A rule call with an output argument: the string result and the output come back in the
@@ -135,6 +137,8 @@ TEST_F(CallTest, RuleCallRefusals) {
     EXPECT_EQ(PK_ExecRule(button, w_, 0), 0);
     EXPECT_EQ(Errors(), std::vector<PK_ErrorCode>{E(YE_NotClassRule)});
     EXPECT_EQ(PK_ExecRule(dead_, w_, 0), 0);
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(PK_ExecRule(zero_, w_, 0), 1);
     EXPECT_TRUE(Errors().empty());
 }
 
