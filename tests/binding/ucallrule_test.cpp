@@ -260,3 +260,27 @@ TEST_F(CallTest, RuleCallTrace) {
 }
 
 } // namespace
+
+namespace {
+
+// A text result stays a text without options 0x1 and 0x2; with them it becomes its string.
+TEST_F(CallTest, TextResultsBecomeStringsOnRequest) {
+    PK_ID e = Parse("dialog E\ntext Greeting \"Hello\"\n{\n     1: \"Hallo\";\n}\n"
+                    "window V\n{\n    rule anyvalue Txt()\n    {\n        return Greeting;\n"
+                    "    }\n}\n");
+    ASSERT_NE(e, 0u) << ErrWin();
+    const PK_ID v = Find(e, "V");
+    auto* vec = reinterpret_cast<const YIdVector*>(YObjectQuery(v, YA_NamedRuleVec, 0));
+    ASSERT_TRUE(vec && vec->count == 1);
+    const PK_ID txt = vec->data[0];
+    PK_Value result{};
+    ASSERT_EQ(PK_CallRule(txt, v, 0, nullptr, &result, 0), 1) << Log();
+    EXPECT_EQ(result.type, DT_text);
+    for (unsigned options : {0x1u, 0x2u}) {
+        ASSERT_EQ(PK_CallRule(txt, v, 0, nullptr, &result, options), 1) << options;
+        ASSERT_EQ(result.type, DT_string) << options;
+        EXPECT_STREQ(result.v.s, "Hello") << options;
+    }
+}
+
+} // namespace
