@@ -1,5 +1,5 @@
 // Calling rules, application functions and methods through the programming interface:
-// arguments checked against the declarations in the specified order, output arguments
+// arguments checked against the declarations one by one, output arguments
 // written back with flag bit 1, string results in the interface string arena under its
 // release rule, and the run states 4 and 6 admitted only with option 0x8.
 #include <cstring>
