@@ -234,3 +234,43 @@ PK_Boolean PK_SetRecord(PK_ID record, void* structure, PK_RecordInfo* info, int 
 
 // The loading-progress window is built at initialisation only with this switch on.
 void YProgressEnable(int on);
+
+// --- Dialogs, objects, rules, functions, methods and external events ---------------------
+// Strings handed out (results, output arguments) live until the next call that hands out
+// strings without PKF_DontFreeLastStrings.
+using PK_Method = uint32_t; // predefined method number, or the label ID of a named rule
+using PK_NlsHandler = const char* (*)(long number, int* codePage);
+enum : unsigned {
+    PKF_TextLanguage0 = 0x1,       // text results become strings of language 0
+    PKF_TextCurrentLanguage = 0x2, // text results become strings of the current language
+    PKF_DontFreeLastStrings = 0x8, // keep the strings handed out before
+};
+enum : unsigned {
+    PKF_ConvertStrings = 0x2, // event calls: strings converted to the engine's code page
+    PKF_TraceEvent = 0x2000,  // event calls: trace the call
+};
+PK_Boolean PK_LoadProfile(PK_ID object, const char* fileName, unsigned options);
+PK_Boolean PK_Destroy(PK_ID object, unsigned options); // 0x1 forces
+int PK_QueryBox(PK_ID box, PK_ID parent, unsigned options);
+// classOrModel: a two-letter class code ('PB'), or a model with option 0x2; option 0x1 makes
+// a model, 0x4 sets creation flag 0.
+PK_ID PK_CreateObject(PK_ID classOrModel, PK_ID parent, unsigned options);
+void PK_InstallNlsHandler(PK_NlsHandler handler);
+PK_Boolean PK_FmtDefaultProc(void* request, void* format, void** handle, void* content,
+                             void** state, void* display);
+PK_Boolean PK_StartDialog(PK_ID dialog, unsigned options);
+PK_Boolean PK_StopDialog(PK_ID dialog, unsigned options); // 0x1 deletes it once stopped
+// Option 0x1 one turn, 0x4 return after an event, 0x800 no trace; whether dialogs still run.
+PK_Boolean PK_EventLoop(unsigned options);
+PK_Boolean PK_ExecRule(PK_ID rule, PK_ID object, unsigned options);
+PK_Boolean PK_CallRule(PK_ID rule, PK_ID object, int count, PK_Value* args, PK_Value* result,
+                       unsigned options);
+PK_Boolean PK_CallFunction(PK_ID function, int count, PK_Value* args, PK_Value* result,
+                           unsigned options);
+PK_Boolean PK_CallMethod(PK_ID object, PK_Method method, int count, PK_Value* args,
+                         PK_Value* result, unsigned options);
+// Any thread; at most 8 arguments.
+PK_Boolean PK_SendEvent(PK_ID object, const PK_Value* event, int count, const PK_Value* args,
+                        unsigned options);
+PK_Boolean PK_QueueExtEvent(PK_ID object, int32_t value, int count, const PK_Value* args,
+                            unsigned options);

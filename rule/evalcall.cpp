@@ -91,7 +91,8 @@ int YPcodeCheckArgs(YPcodeFrame* f, PK_ID rule, int argc, YValue* args) {
     return err;
 }
 
-int YPcodeCallRule(PK_ID rule, PK_ID* self, int argc, YValue* args, YValue* result) {
+int YPcodeCallRule(PK_ID rule, PK_ID* self, int argc, YValue* args, YValue* result,
+                   YValue* outputs) {
     if (!YObjectIsLive(rule)) return 0;
     const PK_Type expected = result ? declaredType(rule) : PK_Type{DT_void};
     YPcodeFrame* root = rootContext(rule);
@@ -110,7 +111,7 @@ int YPcodeCallRule(PK_ID rule, PK_ID* self, int argc, YValue* args, YValue* resu
         if (result) *result = YValue{};
         Y_RAISE_CODE(err, 0);
     } else {
-        ok = YPcodeRunRule(self ? *self : 0, self, rule, argc, args, expected, result, 0);
+        ok = YPcodeRunRule(self ? *self : 0, self, rule, argc, args, expected, result, 0, outputs);
     }
     if (YSetCurrentRule(previous) != rule)
         YInternalError(kModule, __LINE__, "current rule not restored");

@@ -24,9 +24,11 @@ int YEvalPreconditionEntry(PK_ID rule, PK_ID object);
 
 // Runs a rule's body (entry 0) or precondition (entry 1) for an object in a frame of its
 // own; when the object died during the run, *selfPlace (when given) becomes 0. The result's
-// string is a heap copy. 1 done; 0 failed (the error raised at "rule/neweval").
+// string is a heap copy. With `outputs`, a successful run leaves there the final values of
+// the arguments (argc entries, strings as heap copies). 1 done; 0 failed (the error raised at
+// "rule/neweval").
 int YPcodeRunRule(PK_ID self, PK_ID* selfPlace, PK_ID rule, int argc, YValue* args,
-                  PK_Type expected, YValue* result, int entry);
+                  PK_Type expected, YValue* result, int entry, YValue* outputs = nullptr);
 // Checks a call's arguments against the rule's parameters (count, then each typed
 // parameter), reporting each mismatch against frame f; 0 or the evaluation error.
 int YPcodeCheckArgs(YPcodeFrame* f, PK_ID rule, int argc, YValue* args);

@@ -1,10 +1,11 @@
 // External events: the one structure shared between threads. Any thread, holding the
 // programming interface's event mutex, puts an event into a fixed ring of 256 packed
 // records and wakes the GUI thread; the GUI thread drains the ring into the internal
-// queue. The writer publishes a slot with a release store of the write index after filling
-// it, the drain reads slots up to an acquired write index and gives them back with a
-// release store of the read index. Events that find the ring full are counted in an atomic
-// counter that the drain reports and resets.
+// queue. The write and read counts run freely (16 bits, a multiple of the ring size) and
+// all 256 slots hold events. The writer publishes a slot with a release store of the write
+// count after filling it, the drain reads slots up to an acquired write count and gives
+// them back with a release store of the read count. Events that find the ring full are counted in
+// an atomic counter that the drain reports and resets.
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -27,8 +28,16 @@ struct Ring {
 Ring ring;
 std::atomic<YExtWakeFunc> wakeFunc{nullptr};
 
-uint16_t after(uint16_t index) {
-    return static_cast<uint16_t>((index + 1) % kSlots);
+static_assert(65536 % kSlots == 0, "the counts wrap with the ring");
+
+uint16_t after(uint16_t count) {
+    return static_cast<uint16_t>(count + 1);
+}
+uint8_t* slotOf(uint16_t count) {
+    return ring.slots[count % kSlots];
+}
+unsigned used(uint16_t write, uint16_t read) {
+    return static_cast<uint16_t>(write - read);
 }
 
 // A copy of a value whose string lives on the process heap, free of the engine's
@@ -89,15 +98,14 @@ YExtWakeFunc YExtEventSetWake(YExtWakeFunc wake) {
 int YExtEventPut(PK_ID id, const YValue* value, int count, const YValue* args, int wake) {
     if (count < 0 || count > YEXT_MAXARGS) return 0; // a slot holds 8 arguments
     uint16_t w = ring.write.load(std::memory_order_relaxed);
-    uint16_t next = after(w);
-    if (next == ring.read.load(std::memory_order_acquire)) {
+    if (used(w, ring.read.load(std::memory_order_acquire)) >= kSlots) {
         ring.lost.fetch_add(1, std::memory_order_relaxed);
         return 0;
     }
     YEventRecord r;
     if (!build(&r, id, value, count, args)) return 0;
-    YEventPack(&r, ring.slots[w]);
-    ring.write.store(next, std::memory_order_release);
+    YEventPack(&r, slotOf(w));
+    ring.write.store(after(w), std::memory_order_release);
     if (YExtWakeFunc f = wakeFunc.load()) f(wake);
     return 1;
 }
@@ -107,7 +115,7 @@ void YExtEventDrain() {
     uint16_t end = ring.write.load(std::memory_order_acquire);
     uint16_t r = ring.read.load(std::memory_order_relaxed);
     while (r != end) {
-        drainSlot(ring.slots[r]);
+        drainSlot(slotOf(r));
         r = after(r);
         ring.read.store(r, std::memory_order_release);
     }
@@ -118,14 +126,14 @@ void YExtEventDrain() {
 unsigned YExtEventPending() {
     uint16_t w = ring.write.load(std::memory_order_acquire);
     uint16_t r = ring.read.load(std::memory_order_relaxed);
-    return (w + kSlots - r) % kSlots;
+    return used(w, r);
 }
 
 void YExtEventReset() {
     uint16_t r = ring.read.load(std::memory_order_relaxed);
     while (r != ring.write.load(std::memory_order_acquire)) {
         YEventRecord rec;
-        YEventUnpack(ring.slots[r], &rec);
+        YEventUnpack(slotOf(r), &rec);
         YEventRelease(&rec);
         r = after(r);
         ring.read.store(r, std::memory_order_release);

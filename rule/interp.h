@@ -118,8 +118,10 @@ int YPcodeDebugHook(YPcodeState* st);
 extern bool YPcodeBreakRequest;
 
 // Runs a rule from outside (event rules, named rule calls): the this object, the arguments,
-// a result slot (a string result is a heap copy). 1 done, 0 failed.
-int YPcodeCallRule(PK_ID rule, PK_ID* self, int argc, YValue* args, YValue* result);
+// a result slot (a string result is a heap copy), and optionally the arguments' final values
+// (see YPcodeRunRule). 1 done, 0 failed.
+int YPcodeCallRule(PK_ID rule, PK_ID* self, int argc, YValue* args, YValue* result,
+                   YValue* outputs = nullptr);
 // Whether a rule's precondition holds for an object (true without one).
 int YPcodePrecondition(PK_ID rule, PK_ID object);
 

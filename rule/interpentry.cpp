@@ -32,7 +32,7 @@ const YPcodeServices YPcodeServeDefault = {YBuiltinCall, YPcodeMethod, noFunctio
 YPcodeServices YPcodeServe = YPcodeServeDefault;
 
 int YPcodeRunRule(PK_ID self, PK_ID* selfPlace, PK_ID rule, int argc, YValue* args,
-                  PK_Type expected, YValue* result, int entry) {
+                  PK_Type expected, YValue* result, int entry, YValue* outputs) {
     YPcodeState* st = &YPcodeInterp;
     if (!YObjectIsLive(rule) || argc < 0 || argc > 8) return 0;
     if (st->level == 0) {
@@ -56,6 +56,11 @@ int YPcodeRunRule(PK_ID self, PK_ID* selfPlace, PK_ID rule, int argc, YValue* ar
     if (result) {
         *result = err ? YValue{} : out;
         if (result->type == DT_string && result->v.s) result->v.s = YMemStrdup(result->v.s);
+    }
+    for (int k = 0; outputs && !err && k < argc; ++k) {
+        outputs[k] = copies[k];
+        if (copies[k].type == DT_string && copies[k].v.s)
+            outputs[k].v.s = YMemStrdup(copies[k].v.s);
     }
     if (level == 0) st->arenaTop = 0;
     if (err) YErrorRaiseCode(err, "rule/neweval", __LINE__, 0);

@@ -127,19 +127,19 @@ TEST_F(ExternalEvents, ProducerThreadAndGuiDrain) {
     EXPECT_EQ(YExtEventPending(), 0u);
 }
 
-// The ring keeps one slot free: the 256th event without a drain is lost, and the drain
+// All 256 slots hold events: the 257th event without a drain is lost, and the drain
 // reports how many were lost ("event" for one, "events" for more).
 TEST_F(ExternalEvents, FullRingCountsLostEvents) {
     for (int lost : {1, 2}) {
         SCOPED_TRACE(lost);
         int accepted = 0;
-        for (int k = 0; k < 255 + lost; ++k) accepted += put(w_, k);
-        EXPECT_EQ(accepted, 255);
-        EXPECT_EQ(YExtEventPending(), 255u);
+        for (int k = 0; k < 256 + lost; ++k) accepted += put(w_, k);
+        EXPECT_EQ(accepted, 256);
+        EXPECT_EQ(YExtEventPending(), 256u);
         YExtEventDrain();
         std::string expected = lost == 1 ? "lost 1 external event]" : "lost 2 external events]";
         EXPECT_NE(Diagnostics().find(expected), std::string::npos) << Diagnostics();
-        EXPECT_EQ(Queued().size(), 255u);
+        EXPECT_EQ(Queued().size(), 256u);
         YExtEventDrain();
         EXPECT_EQ(lostReported(Diagnostics()), lost == 1 ? 1 : 3) << "reported once";
     }
