@@ -508,7 +508,7 @@ YClassRecord YClipboardClassRec = {
     .childAttrs = kClipboardChildren,
     .eventMask = 0x406,
     .datatype = DT_object,
-    .createfunc = YThingCreate,
+    .createfunc = YThingCreateHeld,
     .classfunc = YClipboardClassFunc,
     .queryfunc = YClipboardQuery,
     .acceptfunc = YClipboardAccept,
@@ -741,7 +741,7 @@ YClassRecord YThisevClassRec = {
     .code = YCode('T', 'E'),
     .name = "thisevclass",
     .datatype = DT_instance,
-    .createfunc = YThingCreate,
+    .createfunc = YThingCreateHeld,
     .classfunc = YThisevClassFunc,
 };
 YClassRecord YSetupClassRec = {
@@ -752,7 +752,7 @@ YClassRecord YSetupClassRec = {
     .code = YCode('S', 'E'),
     .name = "setupclass",
     .datatype = DT_object,
-    .createfunc = YThingCreate,
+    .createfunc = YThingCreateHeld,
     .classfunc = YSetupClassFunc,
     .queryfunc = YSetupQuery,
 };

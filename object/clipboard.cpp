@@ -171,7 +171,6 @@ PK_ID YClipboardCreate(PK_ID module) {
     args.module = module;
     PK_ID id = YObjectCreate(&args);
     if (!id) return 0;
-    YObjectRef(id, id);
     standard = id;
     return id;
 }

@@ -255,13 +255,6 @@ int setNumber(YMessage* msg, const NumberRow& row) {
 
 // --- environments ------------------------------------------------------------------------------
 
-// Process variables set here: putenv keeps the string it is given, so each name's
-// "name=value" lives here until the next set of that name replaces it.
-std::unordered_map<std::string, std::string>& processVars() {
-    static std::unordered_map<std::string, std::string> vars;
-    return vars;
-}
-
 // The text a set of `.env` or `.envvar` carries: a string, or an object whose value is a
 // text; null (and *ok false, TypeClash raised) for anything else. *ok with a null answer:
 // the value carries no text.
@@ -290,8 +283,19 @@ int setEnv(YMessage* msg) {
     return 1;
 }
 
+#ifndef _WIN32
+// Process variables set here: POSIX putenv keeps the string it is given, so each name's
+// "name=value" lives here until the next set of that name replaces it.
+std::unordered_map<std::string, std::string>& processVars() {
+    static std::unordered_map<std::string, std::string> vars;
+    return vars;
+}
+
+#endif
+
 int setProcessEnv(const char* name, const char* text) {
 #ifdef _WIN32
+    // The C runtime copies what _putenv is given.
     std::string definition = std::string(name) + "=" + (text ? text : "");
     if (_putenv(definition.c_str()) != 0) return Y_RAISE(YE_AllocFail, 0);
     return 1;
@@ -529,7 +533,6 @@ PK_ID YSetupCreate(PK_ID module) {
     args.module = module;
     PK_ID id = YObjectCreate(&args);
     if (!id) return 0;
-    YObjectRef(id, id);
     standard = id;
     YTraceSetIndentHook(traceIndentHook);
     return id;

@@ -230,7 +230,6 @@ PK_ID YThisevCreate(PK_ID module) {
     args.module = module;
     PK_ID id = YObjectCreate(&args);
     if (!id) return 0;
-    YObjectRef(id, id);
     standard = id;
     return id;
 }

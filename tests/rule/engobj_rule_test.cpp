@@ -1,0 +1,82 @@
+// Rules reach the engine's standard objects: `setup`, `clipboard` and `thisevent`.
+#include "file/trace.h"
+#include "interpfix.h"
+#include "object/clipboard.h"
+#include "object/modsvc.h"
+#include "object/setup.h"
+#include "object/slot.h"
+#include "object/thisev.h"
+#include "rule/event.h"
+
+namespace {
+class StandardObjectsTest : public InterpTest {
+  protected:
+    void SetUp() override {
+        InterpTest::SetUp();
+        bits_ = YModuleAlloc(0);
+        ASSERT_NE(bits_, 0u);
+        ASSERT_NE(YEngineObjectsCreate(bits_), 0u);
+    }
+    void TearDown() override {
+        YEventSetCurrent(nullptr, 0, nullptr, nullptr);
+        YClipboardClear();
+        for (PK_ID id : {YSetupObject(), YClipboardObject(), YThisevObject()}) {
+            if (!id) continue;
+            YObjectUnref(id, id);
+            if (YObjectIsLive(id)) YObjectDelete(id, 0, 1, 0, 1);
+        }
+        YEngineObjectsReset();
+        InterpTest::TearDown();
+    }
+    PK_ID bits_ = 0;
+};
+
+TEST_F(StandardObjectsTest, SetupFromRules) {
+    EXPECT_EQ(Eval("setup.screen_width"), "640");
+    EXPECT_EQ(Eval("setup.screen_height"), "480");
+    EXPECT_EQ(Run("rule integer E()\n{\n    setup.traceindent := 3;\n"
+                  "    return setup.traceindent;\n}\n"),
+              "3");
+    EXPECT_EQ(Run("rule boolean E()\n{\n    setup.tracing[\"IA\"] := false;\n"
+                  "    return setup.tracing[\"IA\"];\n}\n"),
+              "false");
+    EXPECT_FALSE(YTraceEnabled(YT_IA));
+    YTraceSetEnabled(YT_IA, true);
+    EXPECT_EQ(Run("rule integer E()\n{\n    setup.traceindent := 12;\n    return 1;\n}\n"),
+              "failed");
+}
+
+TEST_F(StandardObjectsTest, ClipboardFromRules) {
+    EXPECT_EQ(Eval("clipboard.active"), "false");
+    YValueList* list = static_cast<YValueList*>(YMemCalloc(2 * sizeof(YValueList)));
+    list[0] = YValueList{3, YVL_TEXT, YMemStrdup("ab")};
+    YClipboardSet(list);
+    EXPECT_EQ(Run("rule boolean E()\n{\n    clipboard:clear();\n    return true;\n}\n"), "true")
+        << ErrWin() << Log();
+    YValueList* got = nullptr;
+    YClipboardGet(&got);
+    EXPECT_EQ(got, nullptr) << "the rule's clear emptied the clipboard";
+}
+
+TEST_F(StandardObjectsTest, CurrentEventInsideAnEvent) {
+    std::vector<PK_ID> rules =
+        Rules("rule integer E()\n{\n    return thisevent.eventcount;\n}\n"
+              "rule object O()\n{\n    return thisevent.object;\n}\n"
+              "rule boolean S()\n{\n    return thisevent.event[select];\n}\n");
+    ASSERT_EQ(rules.size(), 3u) << ErrWin();
+    EXPECT_EQ(Call(rules[0]), "failed") << "no event is delivered";
+    PK_ID b = Find(dialog_, "W.B");
+    YEventRecord r = objectEvent(b, YEB_SELECT);
+    YEventSetCurrent(&r, -1, nullptr, nullptr);
+    EXPECT_EQ(Call(rules[0]), "1");
+    EXPECT_EQ(Call(rules[2]), "true");
+    YValue shown = YValueId(b, YObjectDatatype(b));
+    EXPECT_EQ(Call(rules[1]), Show(YValueId(b, DT_object))) << Show(shown);
+    YEventRecord changed;
+    changed.type = YEV_CHANGED;
+    changed.id = b;
+    changed.attribute = YA_text;
+    YEventSetCurrent(&changed, -1, nullptr, nullptr);
+    EXPECT_EQ(Call(rules[2]), "false");
+}
+} // namespace
