@@ -102,16 +102,18 @@ int getDisplay(YMessage* msg) {
 
 // --- resource variant keys -------------------------------------------------------------------
 
+// Sources and targets re-apply nothing: a dialog hands a re-apply on to its children, and
+// for anything but a module those two attributes are not resources that can be re-applied.
 struct KeyRow {
     uint32_t attribute;
     YVariantKind kind;
     uint32_t reapply; // the attribute dialogs and modules re-apply; 0 for none
 };
 constexpr KeyRow kKeys[] = {
-    {YA_language, YVK_TEXT, YA_text},   {YA_keyboard, YVK_ACCEL, 0},
-    {YA_color, YVK_COLOR, YA_color},    {YA_cursor, YVK_CURSOR, YA_cursor},
-    {YA_tile, YVK_TILE, YA_tile},       {YA_font, YVK_FONT, YA_font},
-    {YA_source, YVK_SOURCE, YA_source}, {YA_target, YVK_TARGET, YA_target},
+    {YA_language, YVK_TEXT, YA_text}, {YA_keyboard, YVK_ACCEL, 0},
+    {YA_color, YVK_COLOR, YA_color},  {YA_cursor, YVK_CURSOR, YA_cursor},
+    {YA_tile, YVK_TILE, YA_tile},     {YA_font, YVK_FONT, YA_font},
+    {YA_source, YVK_SOURCE, 0},       {YA_target, YVK_TARGET, 0},
     {YA_format, YVK_FORMAT, 0},
 };
 const KeyRow* keyRow(uint32_t attribute) {

@@ -3,9 +3,11 @@
 #include "interpfix.h"
 #include "object/clipboard.h"
 #include "object/modsvc.h"
+#include "object/root.h"
 #include "object/setup.h"
 #include "object/slot.h"
 #include "object/thisev.h"
+#include "object/varesrc.h"
 #include "rule/event.h"
 
 namespace {
@@ -78,5 +80,41 @@ TEST_F(StandardObjectsTest, CurrentEventInsideAnEvent) {
     changed.attribute = YA_text;
     YEventSetCurrent(&changed, -1, nullptr, nullptr);
     EXPECT_EQ(Call(rules[2]), "false");
+}
+
+// A new key of a resource kind makes every listed dialog re-apply that attribute (`.text`
+// for the language); an unchanged key, the keyboard, the format, sources and targets
+// re-apply nothing.
+std::vector<uint32_t> reapplied;
+YClassFunc dialogClassFunc = nullptr;
+int recordResource(YMessage* msg) {
+    if (msg->number == YM_RESOURCE) reapplied.push_back(msg->attribute);
+    return dialogClassFunc(msg);
+}
+
+TEST_F(StandardObjectsTest, NewVariantKeysMakeDialogsReapplyResources) {
+    ASSERT_EQ(Rules("rule integer E()\n{\n    return 1;\n}\n").size(), 1u);
+    ASSERT_EQ(YRootTopObjects()->count, 1);
+    dialogClassFunc = YDialogClassRec.classfunc;
+    YDialogClassRec.classfunc = recordResource;
+    struct Row {
+        PK_Attribute attr;
+        int key;
+        std::vector<uint32_t> want;
+    };
+    const Row rows[] = {
+        {YA_language, 1, {YA_text}}, {YA_language, 1, {}},    {YA_color, 2, {YA_color}},
+        {YA_font, 3, {YA_font}},     {YA_tile, 4, {YA_tile}}, {YA_cursor, 5, {YA_cursor}},
+        {YA_source, 6, {}},          {YA_target, 7, {}},      {YA_keyboard, 8, {}},
+        {YA_format, 9, {}},
+    };
+    for (const Row& row : rows) {
+        reapplied.clear();
+        YValue none, v = YValueInt(row.key);
+        EXPECT_TRUE(YObjectSetValue(YSetupObject(), row.attr, nullptr, &none, &v, 0, 0, 0));
+        EXPECT_EQ(reapplied, row.want) << row.attr;
+    }
+    YDialogClassRec.classfunc = dialogClassFunc;
+    for (unsigned k = 0; k < YVK_COUNT; ++k) YVariantSetKey(static_cast<YVariantKind>(k), 0);
 }
 } // namespace
