@@ -9,6 +9,7 @@
 #include "object/slot.h"
 #include "object/thing.h"
 #include "object/types.h"
+#include "object/wsiupd.h"
 
 namespace {
 constexpr const char* kModule = "object/clipboard";
@@ -50,6 +51,7 @@ int setFunction(YMessage* msg) {
         dropFunction(c);
         c->function = fn;
         msg->value.flags |= YV_CHANGED;
+        if (!(msg->mode & YMODE_NOUPDATE)) YWsiQueueUpdate(msg->object, YA_function, 0, 0);
     }
     return 1;
 }
@@ -81,6 +83,7 @@ int remap(YMessage* msg) {
         dropFunction(c);
         c->function = to;
         ++msg->remaining;
+        YWsiQueueUpdate(msg->object, YA_function, 0, 0);
     }
     return YClipboardClassRec.parent->classfunc(msg);
 }

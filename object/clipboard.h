@@ -35,6 +35,12 @@ void YValueListFree(YValueList* list);
 // or when memory runs out (nothing leaks then).
 YValueList* YValueListCopy(const YValueList* list);
 
+// Converts the texts and file names of the exchange's list between two code pages (the
+// old texts freed); 1, or 0 when a text does not convert (the entries before it are
+// converted, the list stays whole).
+struct YExchange;
+int YValueListConvertTexts(YExchange* exchange, int from, int to);
+
 // The clipboard: a deep copy of the current list (null when empty); always 1.
 int YClipboardGet(YValueList** list);
 // Takes the list (freeing the current one) and queues the clipboard's change event.

@@ -4,6 +4,8 @@
 
 #include "file/alloc.h"
 #include "object/clipboard.h"
+#include "object/dispatch.h"
+#include "object/text.h"
 
 namespace {
 // Whether an entry owns its data block.
@@ -74,4 +76,17 @@ YValueList* YValueListCopy(const YValueList* list) {
     }
     copy[k] = YValueList{0, YVL_END, nullptr};
     return copy;
+}
+
+int YValueListConvertTexts(YExchange* exchange, int from, int to) {
+    if (from == to || !exchange) return 1;
+    for (YValueList* e = exchange->list; e && e->type != YVL_END; ++e) {
+        if (!isText(e->type) || !e->data) continue;
+        char* converted = YTextConvert(static_cast<const char*>(e->data), nullptr, 0, from, to);
+        if (!converted) return 0;
+        YMemFree(e->data);
+        e->data = converted;
+        e->size = static_cast<int32_t>(std::strlen(converted) + 1);
+    }
+    return 1;
 }

@@ -22,6 +22,7 @@
 #include "object/thisev.h"
 #include "object/types.h"
 #include "object/varesrc.h"
+#include "object/wsiupd.h"
 
 namespace {
 constexpr const char* kModule = "object/setup";
@@ -403,6 +404,7 @@ int setOverrideCursor(YMessage* msg) {
     if (s->overrideCursor) YObjectUnref(s->overrideCursor, s->header.id);
     s->overrideCursor = cursor;
     msg->value.flags |= YV_CHANGED;
+    YWsiQueueUpdate(msg->object, YA_overridecursor, 0, 0);
     return 1;
 }
 
@@ -452,6 +454,7 @@ int setValue(YMessage* msg) {
     case YA_toolhelp:
         if (msg->value.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
         s->toolhelp = static_cast<int16_t>(msg->value.v.i);
+        YWsiQueueUpdate(msg->object, YA_toolhelp, 0, 0);
         return 1;
     case YA_overridecursor: return setOverrideCursor(msg);
     case YA_env: return setEnv(msg);
@@ -502,7 +505,12 @@ int YSetupClassFunc(YMessage* msg) {
             if (to) YObjectRef(to, s->header.id);
             dropCursor(s);
             s->overrideCursor = to;
+            YWsiQueueUpdate(msg->object, YA_overridecursor, 0, 0);
         }
+        return YSetupClassRec.parent->classfunc(msg);
+    case YM_RESOURCE:
+        if (msg->attribute == YA_cursor && s->overrideCursor)
+            YWsiQueueUpdate(msg->object, YA_overridecursor, 0, 0);
         return YSetupClassRec.parent->classfunc(msg);
     case YM_RELEASEDATA: YSetupClassRec.parent->classfunc(msg); return 0;
     case YM_RELEASEREFS:

@@ -137,6 +137,28 @@ TEST(ValueList, FreeOfAnIdEntryFreesOnlyTheArray) {
     YValueListFree(listOf({idEntry(0x10001)}));
 }
 
+// Texts and file names are converted into new allocations; IDs and bytes stay; the same page
+// on both sides changes nothing.
+TEST(ValueList, ConvertTextsBetweenCodePages) {
+    uint8_t bytes[2] = {0xe4, 0xfc};
+    YValueList* list = listOf({textEntry("\xe4\xfc"), idEntry(0x10001),
+                               YValueList{2, YVL_USERDATA, YMemAlloc(2)}, textEntry("\xdf")});
+    list[3].type = YVL_FILES;
+    std::memcpy(list[2].data, bytes, 2);
+    YExchange exchange{};
+    exchange.list = list;
+    void* before = list[0].data;
+    EXPECT_EQ(YValueListConvertTexts(&exchange, 3, 3), 1);
+    EXPECT_EQ(list[0].data, before);
+    EXPECT_EQ(YValueListConvertTexts(&exchange, 0, 3), 1);
+    EXPECT_STREQ(static_cast<const char*>(list[0].data), "\x84\x81");
+    EXPECT_EQ(list[0].size, 3);
+    EXPECT_STREQ(static_cast<const char*>(list[3].data), "\xe1");
+    EXPECT_EQ(std::memcmp(list[2].data, bytes, 2), 0);
+    EXPECT_EQ(list[1].data, reinterpret_cast<void*>(uintptr_t{0x10001}));
+    YValueListFree(list);
+}
+
 // --- the clipboard ------------------------------------------------------------------------
 
 TEST_F(EngineObjectsTest, ClipboardSetGetClear) {
