@@ -13,6 +13,7 @@
 #include "file/trace.h"
 #include "object/clipboard.h"
 #include "object/evservices.h"
+#include "object/func.h"
 #include "object/setup.h"
 #include "object/thisev.h"
 #include "object/varesrc.h"
@@ -202,6 +203,42 @@ TEST_F(EngineObjectsTest, ClipboardAttributes) {
     EXPECT_EQ(v.v.id, 0u);
     EXPECT_EQ(Set(clip, YA_function, YValueId(setup_, DT_object)), ErrIndex(YE_TypeClash));
     EXPECT_EQ(Set(clip, YA_function, YValue{}, YValueInt(1)), ErrIndex(YE_IndexType));
+}
+
+// The clipboard's callback is named for events that share a bit with its event mask; a
+// function that is no callback is reported.
+TEST_F(EngineObjectsTest, ClipboardCallbackForItsEvents) {
+    PK_ID clip = YClipboardObject();
+    PK_ID fn = Make(&YFunctionClassRec);
+    ASSERT_NE(fn, 0u);
+    auto setKind = [&](unsigned kind, uint32_t events) {
+        YObjectLockGuard held(fn);
+        auto* f = held.as<YFuncObject>();
+        f->func.flags = (f->func.flags & ~YFF_KIND) | kind << YFF_KINDSHIFT;
+        f->func.events = events;
+    };
+    auto ask = [&](uint32_t bits, PK_CallBackArgs* args) {
+        YEventRecord r;
+        r.bits = bits;
+        r.id = clip;
+        PK_ID callback = 0, content = 0;
+        PK_ContentArgs contentArgs{};
+        YSetupEventRequest request{&r, &callback, &content, args, &contentArgs};
+        EXPECT_EQ(YObjectQuery(clip, YA_SetupEvent, reinterpret_cast<intptr_t>(&request)), 0);
+        EXPECT_EQ(content, 0u);
+        return callback;
+    };
+    PK_CallBackArgs args{};
+    EXPECT_EQ(ask(YCLIP_SET_EVENT, &args), 0u) << "no function";
+    ASSERT_EQ(Set(clip, YA_function, YValueId(fn, DT_function)), 0);
+    setKind(2, 0x400);
+    EXPECT_EQ(ask(YCLIP_SET_EVENT, &args), fn);
+    EXPECT_EQ(args.evbits, YCLIP_SET_EVENT);
+    EXPECT_EQ(args.object, clip);
+    EXPECT_EQ(ask(0x2, &args), 0u) << "no shared bit";
+    setKind(1, 0x400);
+    EXPECT_EQ(ask(YCLIP_SET_EVENT, &args), 0u);
+    EXPECT_NE((Log() + ErrWin()).find("not usable for callback"), std::string::npos) << Log();
 }
 
 // --- the current event ---------------------------------------------------------------------
