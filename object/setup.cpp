@@ -415,7 +415,8 @@ int getValue(YMessage* msg) {
         return noIndex(msg) ? answer(msg, YValueInt(static_cast<int32_t>(YVariantKey(row->kind))))
                             : Y_RAISE(YE_IndexType, 0);
     if (const NumberRow* row = numberRow(msg->attribute))
-        return answer(msg, YValueInt(currentNumber(s, row->attribute)));
+        return noIndex(msg) ? answer(msg, YValueInt(currentNumber(s, row->attribute)))
+                            : Y_RAISE(YE_IndexType, 0);
     switch (msg->attribute) {
     case YA_tracing: return getTracing(msg);
     case YA_options: {
@@ -445,6 +446,8 @@ int setValue(YMessage* msg) {
     case YA_options: {
         uint32_t bit = optionBit(msg);
         if (!bit) return Y_RAISE(YE_IndexType, 0);
+        if (msg->value.type != DT_integer && msg->value.type != DT_boolean)
+            return Y_RAISE(YE_TypeClash, 0);
         if (msg->value.v.i)
             s->options |= bit;
         else

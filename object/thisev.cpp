@@ -2,6 +2,7 @@
 // record being delivered (object events, attribute changes and external events).
 #include "object/thisev.h"
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -50,7 +51,7 @@ const YValueList* dataEntry(const YEventRecord* r) {
 int eventCount(YThisevRecord* t) {
     const YEventRecord* r = t->record;
     if (!objectEvent(r)) return 1;
-    if (t->count < 0) t->count = static_cast<int16_t>(__builtin_popcount(r->bits));
+    if (t->count < 0) t->count = static_cast<int16_t>(std::popcount(r->bits));
     return t->count;
 }
 // The n-th event kind (1-based) of the record, 0 when there is none.
@@ -58,7 +59,7 @@ int nthKind(YThisevRecord* t, int n) {
     const YEventRecord* r = t->record;
     if (r->type == YEV_CHANGED) return n == 1 ? kChangedKind : 0;
     if (r->type == YEV_EXTERNAL) return n == 1 ? kExtEventKind : 0;
-    for (int k = 1; k < kEventKinds + 3 && n > 0; ++k)
+    for (int k = 1; k <= 32 && n > 0; ++k)
         if (r->bits & (1u << (k - 1)) && --n == 0) return k;
     return 0;
 }
