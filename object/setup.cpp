@@ -558,10 +558,25 @@ void YSetupReset() {
     standard = 0;
 }
 
+namespace {
+// Each standard object holds itself: dropping that reference and deleting it ends it.
+void endObject(PK_ID id) {
+    if (!id || !YObjectIsLive(id)) return;
+    YObjectUnref(id, id);
+    if (YObjectIsLive(id)) YObjectDelete(id, 0, 1, 0, 1);
+}
+} // namespace
+
 PK_ID YEngineObjectsCreate(PK_ID module) {
     PK_ID setup = YSetupCreate(module);
-    if (!setup || !YClipboardCreate(module) || !YThisevCreate(module)) return 0;
-    return setup;
+    if (setup && YClipboardCreate(module) && YThisevCreate(module)) return setup;
+    YEngineObjectsEnd();
+    return 0;
+}
+
+void YEngineObjectsEnd() {
+    for (PK_ID id : {YSetupObject(), YClipboardObject(), YThisevObject()}) endObject(id);
+    YEngineObjectsReset();
 }
 
 void YEngineObjectsReset() {

@@ -33,8 +33,10 @@ void YSetupReset(); // the engine's end: tracing restored, the object forgotten
 // Creates the setup, clipboard and current-event objects in the engine's module: the
 // setup object, or 0 when one of them could not be made.
 PK_ID YEngineObjectsCreate(PK_ID module);
-// Forgets the three objects and frees what the engine kept for them (the engine's end).
+// Forgets the three objects and frees what the engine kept for them.
 void YEngineObjectsReset();
+// Ends the three objects (their own references dropped, then deleted) and resets.
+void YEngineObjectsEnd();
 
 int YSetupClassFunc(YMessage* msg);
 intptr_t YSetupQuery(void* object, PK_Attribute query, intptr_t arg);

@@ -39,12 +39,7 @@ class EngineObjectsTest : public ObjectTest {
     void TearDown() override {
         YClipboardClear();
         YThisevAttach(nullptr);
-        for (PK_ID id : {YSetupObject(), YClipboardObject(), YThisevObject()}) {
-            if (!id) continue;
-            YObjectUnref(id, id);
-            if (YObjectIsLive(id)) YObjectDelete(id, 0, 1, 0, 1);
-        }
-        YEngineObjectsReset();
+        YEngineObjectsEnd();
         for (unsigned k = 0; k < YVK_COUNT; ++k) YVariantSetKey(static_cast<YVariantKind>(k), 0);
         YErrorStackClear();
         ObjectTest::TearDown();
@@ -158,6 +153,28 @@ TEST(ValueList, ConvertTextsBetweenCodePages) {
     EXPECT_EQ(std::memcmp(list[2].data, bytes, 2), 0);
     EXPECT_EQ(list[1].data, reinterpret_cast<void*>(uintptr_t{0x10001}));
     YValueListFree(list);
+}
+
+// A creation that runs out of memory at any step leaves no object behind.
+TEST_F(EngineObjectsTest, CreationSurvivesEveryAllocationFailure) {
+    YEngineObjectsEnd();
+    for (long n = 0;; ++n) {
+        ASSERT_LT(n, 100);
+        YMemFaultConfig(n, false);
+        PK_ID made = YEngineObjectsCreate(YIdModuleBits(module_));
+        bool hit = YMemFaultCount() > 0;
+        YMemFaultConfig(-1, false);
+        if (!made) {
+            EXPECT_TRUE(hit);
+            EXPECT_EQ(YSetupObject(), 0u);
+            EXPECT_EQ(YClipboardObject(), 0u);
+            EXPECT_EQ(YThisevObject(), 0u);
+            continue;
+        }
+        EXPECT_NE(YThisevObject(), 0u);
+        if (!hit) break;
+        YEngineObjectsEnd();
+    }
 }
 
 // --- the clipboard ------------------------------------------------------------------------

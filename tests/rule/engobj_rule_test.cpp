@@ -22,12 +22,7 @@ class StandardObjectsTest : public InterpTest {
     void TearDown() override {
         YEventSetCurrent(nullptr, 0, nullptr, nullptr);
         YClipboardClear();
-        for (PK_ID id : {YSetupObject(), YClipboardObject(), YThisevObject()}) {
-            if (!id) continue;
-            YObjectUnref(id, id);
-            if (YObjectIsLive(id)) YObjectDelete(id, 0, 1, 0, 1);
-        }
-        YEngineObjectsReset();
+        YEngineObjectsEnd();
         InterpTest::TearDown();
     }
     PK_ID bits_ = 0;

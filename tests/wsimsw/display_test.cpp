@@ -35,10 +35,6 @@ TEST_F(DisplayTest, SetupObjectAnswersTheScreenSize) {
     ASSERT_TRUE(YObjectGetValue(setup, YA_screen_height, nullptr, &none, &height, 0));
     EXPECT_EQ(width.v.i, kXvfbWidth);
     EXPECT_EQ(height.v.i, kXvfbHeight);
-    for (PK_ID id : {setup, YClipboardObject(), YThisevObject()}) {
-        YObjectUnref(id, id);
-        if (YObjectIsLive(id)) YObjectDelete(id, 0, 1, 0, 1);
-    }
-    YEngineObjectsReset();
+    YEngineObjectsEnd();
 }
 } // namespace
