@@ -115,6 +115,21 @@ const char* YTraceTag(unsigned kind) {
     return kind < YT_COUNT ? kKinds[kind].tag : nullptr;
 }
 
+unsigned YTraceKindByTag(const char* tag) {
+    for (unsigned k = 1; tag && k < YT_LAST; ++k)
+        if (std::strcmp(kKinds[k].tag, tag) == 0) return k;
+    return 0;
+}
+unsigned YTraceGroup(unsigned kind) {
+    return kind < YT_COUNT ? kKinds[kind].group : 0;
+}
+bool YTraceSwitchable(unsigned kind) {
+    return kind < YT_COUNT && kKinds[kind].switchable;
+}
+void YTraceSetEnabled(unsigned kind, bool on) {
+    if (kind < YT_COUNT) kinds.enabled[kind] = on;
+}
+
 void YTraceReset() {
     levels = static_cast<uint8_t*>(YMemFree(levels));
     levelCap = depth = continued = 0;

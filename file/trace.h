@@ -83,6 +83,12 @@ bool YTracing(); // a trace line is being written
 // Returns 0 for an unknown or unswitchable tag.
 int YTraceSwitch(const char* tag, bool on);
 const char* YTraceTag(unsigned kind);
+// One kind at a time: the kind of a tag among the rows 1..59 (0 when none), the leading
+// kind of its group, whether it can be switched, and its enabled flag.
+unsigned YTraceKindByTag(const char* tag);
+unsigned YTraceGroup(unsigned kind);
+bool YTraceSwitchable(unsigned kind);
+void YTraceSetEnabled(unsigned kind, bool on);
 
 extern int YTraceTimeMode; // TPKtracetime, 0..3
 // Indentation amount of a level: the setup object's indent value once it exists.

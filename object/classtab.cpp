@@ -6,6 +6,7 @@
 #include "file/bileobj.h"
 #include "object/aggreg.h"
 #include "object/class.h"
+#include "object/clipboard.h"
 #include "object/func.h"
 #include "object/inherit.h"
 #include "object/module.h"
@@ -17,8 +18,10 @@
 #include "object/root.h"
 #include "object/rule.h"
 #include "object/rulecode.h"
+#include "object/setup.h"
 #include "object/text.h"
 #include "object/thing.h"
+#include "object/thisev.h"
 #include "object/types.h"
 #include "object/userdata.h"
 #include "object/var.h"
@@ -498,12 +501,18 @@ YClassRecord YDatabaseClassRec = {
 YClassRecord YClipboardClassRec = {
     .parent = &YThingClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YClipboardRecord),
     .code = YCode('C', 'L'),
     .name = "clipboard",
     .childAttrCount = count(kClipboardChildren),
     .childAttrs = kClipboardChildren,
     .eventMask = 0x406,
     .datatype = DT_object,
+    .createfunc = YThingCreateHeld,
+    .classfunc = YClipboardClassFunc,
+    .queryfunc = YClipboardQuery,
+    .acceptfunc = YClipboardAccept,
+    .valuefunc = YClipboardValueRef,
     .wsiHandler = YiNoHandler,
     .wsiFilter = YiNoFilter,
     .wsiInqval = YiNoInqval,
@@ -728,16 +737,24 @@ YClassRecord YDefmoduleClassRec = {
 YClassRecord YThisevClassRec = {
     .parent = &YThingClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YThisevRecord),
     .code = YCode('T', 'E'),
     .name = "thisevclass",
     .datatype = DT_instance,
+    .createfunc = YThingCreateHeld,
+    .classfunc = YThisevClassFunc,
 };
 YClassRecord YSetupClassRec = {
     .parent = &YThingClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YSetupRecord),
+    .wsiSize = 8,
     .code = YCode('S', 'E'),
     .name = "setupclass",
     .datatype = DT_object,
+    .createfunc = YThingCreateHeld,
+    .classfunc = YSetupClassFunc,
+    .queryfunc = YSetupQuery,
 };
 YClassRecord YSourceClassRec = {
     .parent = &YDataexchClassRec,

@@ -1,7 +1,7 @@
-// What the module class asks of parts that are not built yet: the engine's setup object.
+// What the module class asks of the engine's standard objects: the setup object.
 #pragma once
 
 #include "pk.h"
 
-// The engine's setup object; 0 while there is none.
+// The engine's setup object; 0 while there is none (object/setup.cpp).
 PK_ID YSetupObject();

@@ -83,6 +83,12 @@ void* YThingCreate(YCreateArgs* args) {
     return object;
 }
 
+void* YThingCreateHeld(YCreateArgs* args) {
+    void* object = YThingCreate(args);
+    if (object) YObjectRef(YHeader(object)->id, YHeader(object)->id);
+    return object;
+}
+
 int YThingClassFunc(YMessage* msg) {
     YObjectHeader* h = header(msg);
     switch (msg->number) {

@@ -53,6 +53,9 @@ inline constexpr YFieldDesc YThingFields[YTHING_FIELDS] = {
 static_assert(YFieldImageSize(YThingFields, YTHING_FIELDS) == 24);
 
 void* YThingCreate(YCreateArgs* args);
+// The creation of the engine's standard objects: the root's, then one reference that the
+// object holds on itself (it never dies by unlocking).
+void* YThingCreateHeld(YCreateArgs* args);
 int YThingClassFunc(YMessage* msg);
 int YThingPrintId(void* object, unsigned flags, YStream* s, PK_ID rule);
 intptr_t YThingQuery(void* object, PK_Attribute query, intptr_t arg);

@@ -6,15 +6,23 @@
 #include "file/ffao.h"
 #include "file/file.h"
 #include "file/trace.h"
+#include "object/clipboard.h"
 #include "object/modsvc.h"
 #include "object/names.h"
 #include "object/slot.h"
 #include "object/text.h"
+#include "object/thisev.h"
+#include "rule/event.h"
 #include "rule/interpstep.h"
 
 using namespace yinterp;
 
 namespace {
+
+// The value of one of the engine's standard objects (`setup`, `clipboard`, `thisevent`).
+YValue standardObject(PK_ID id) {
+    return id ? YValueId(id, YObjectDatatype(id)) : YValueId(0);
+}
 
 bool needs(YPcodeFrame* f, unsigned n) {
     return f->valueDepth >= n;
@@ -307,15 +315,13 @@ int yinterp::step(YPcodeState* st, YPcodeFrame* f, unsigned pc) {
         next = w[2];
         break;
     case YOP_METHCALL: err = YPcodeMethCall(f, operand, w[1]); break;
-    case YOP_SETUP:
-        err = push(f, YSetupObject() ? YValueId(YSetupObject(), YObjectDatatype(YSetupObject()))
-                                     : YValueId(0));
-        break;
+    case YOP_SETUP: err = push(f, standardObject(YSetupObject())); break;
     case YOP_SQLSUB: err = YPcodeSqlStore(st, f, operand); break;
     case YOP_THISEV:
-    case YOP_CLIPBOARD:
-        err = YPcodeError(f, 0, "internal eval error"); // not served by this dispatcher
+        YThisevAttach(YEventCurrent());
+        err = push(f, standardObject(YThisevObject()));
         break;
+    case YOP_CLIPBOARD: err = push(f, standardObject(YClipboardObject())); break;
     default:
         if (op >= YOP_BUILTIN_0 && op <= YOP_BUILTIN_0 + 8) {
             err = builtin(f, operand, op - YOP_BUILTIN_0);

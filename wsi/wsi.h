@@ -79,3 +79,24 @@ int YiExecute(int mode, int show, const char* command, const char* params, int w
 #undef YI_STEP
 #undef YI_VOIDSTEP
 void YiDestroyById(PK_ID id);
+
+// --- the display description ---------------------------------------------------------------
+
+// What the setup object answers about the screen and the window system.
+struct YiDisplay {
+    const char* winsysName;
+    int winsysKind;
+    int winsysVersion;
+    const char* toolkitName;
+    int toolkitKind;
+    int toolkitVersion;
+    int screenWidth, screenHeight;
+    int pointerWidth, pointerHeight;
+    int mouseButtons;
+    int xdpi, ydpi;
+    int colorKind;
+    int colorCount;
+    int opsysKind;
+};
+// Fills the description of the display the engine runs on.
+void YiDisplayDescribe(YiDisplay* display);

@@ -1,0 +1,25 @@
+// The `thisevclass` class: the one standard object through which rules read the event
+// being delivered. Every attribute is read-only and answers from the current event record.
+#pragma once
+
+#include <cstdint>
+
+#include "object/thing.h"
+#include "pk.h"
+
+struct YEventRecord;
+
+struct YThisevRecord {
+    YObjectHeader header;
+    const YEventRecord* record; // the event being delivered, or null
+    int16_t count;              // event kinds of the record, -1 until counted
+};
+
+// Points the object at the event now delivered (null: none). Data copies handed out for
+// the previous event (`.value` of user data) are freed when the event changes.
+void YThisevAttach(const YEventRecord* record);
+PK_ID YThisevObject();
+PK_ID YThisevCreate(PK_ID module);
+void YThisevReset(); // the engine's end: copies freed, the object forgotten
+
+int YThisevClassFunc(YMessage* msg);
