@@ -31,7 +31,3 @@ int YApiExitHandlerCtl(PK_ExitFunc handler, uint32_t userData, int action);
 // the 'W' diagnostic naming `name`, when the options have bit 0x8. Anything else raises
 // WrongRunState. Calls without an object pass 0.
 bool YApiRunStateWarn(unsigned allowed, PK_ID object, unsigned options, const char* name);
-
-// Creates the engine's own objects under the "TPK" module (setup, clipboard, current event);
-// 1 when done.
-int YApiCreateEngineObjects(PK_ID module);

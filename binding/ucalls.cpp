@@ -14,6 +14,7 @@
 #include "file/inifile.h"
 #include "file/opts.h"
 #include "file/trace.h"
+#include "object/setup.h"
 #include "pk.h"
 
 namespace {
@@ -216,7 +217,7 @@ void PK_ShutDown() {
     runExitHandlers();
     YStreamFlush(YErrWinStream, 0);
     YStreamFlush(YLogStream, 0);
-    YApiWsiStop();
+    YApiEngineEnd();
     releaseBoot();
     YOptRelease();
     YIniRelease();

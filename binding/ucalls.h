@@ -56,5 +56,8 @@ PK_ID YApiEngineModule();
 bool YApiWsiStarted();
 // Shuts the window system down when PK_Initialize started it (PK_ShutDown).
 void YApiWsiStop();
+// The end of what PK_Initialize made: the window system, the setup, clipboard and
+// current-event objects, and the "TPK" module.
+void YApiEngineEnd();
 // The network handler installed with PK_NetHandler, or null.
 PK_NetFunc YApiNetHandler();

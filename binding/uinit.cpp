@@ -16,6 +16,7 @@
 #include "object/dispatch.h"
 #include "object/funcbind.h"
 #include "object/modsvc.h"
+#include "object/setup.h"
 #include "object/slot.h"
 #include "object/thing.h"
 #include "object/types.h"
@@ -109,7 +110,7 @@ bool createEngineModule() {
         return false;
     }
     engineModule = module;
-    return YApiCreateEngineObjects(module) != 0;
+    return YEngineObjectsCreate(module) != 0;
 }
 
 void setSetupTraceTime() {
@@ -198,12 +199,6 @@ PK_Boolean control(PK_ID object, int action, uint32_t value) {
 }
 } // namespace
 
-// The setup, clipboard and current-event objects are made where their classes are built;
-// until then the module stays empty.
-int YApiCreateEngineObjects(PK_ID) {
-    return 1;
-}
-
 PK_ID YApiEngineModule() {
     return engineModule && YObjectIsLive(engineModule) ? engineModule : 0;
 }
@@ -216,6 +211,13 @@ void YApiWsiStop() {
     if (!wsiStarted) return;
     YiExit();
     wsiStarted = false;
+}
+
+void YApiEngineEnd() {
+    YApiWsiStop();
+    YEngineObjectsEnd();
+    if (PK_ID module = YApiEngineModule()) YObjectDelete(module, 0, 1, 0, 1);
+    engineModule = 0;
 }
 
 bool YApiRunStateWarn(unsigned allowed, PK_ID object, unsigned options, const char* name) {

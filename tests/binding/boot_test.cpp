@@ -300,7 +300,6 @@ TEST_F(BootTest, GoldenTraceOfAShortRun) {
     EXPECT_EQ(PK_BindFunctions(map, 1, dialog, 0, 0), 1);
     PK_ShutDown();
     YObjectDelete(dialog, 0, 1, 0, 1);
-    if (PK_ID module = YApiEngineModule()) YObjectDelete(module, 0, 1, 0, 1);
     YApiSetting = {};
 
     std::string text = ReadText("trace.txt");

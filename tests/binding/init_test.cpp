@@ -61,10 +61,7 @@ class InitTest : public ParsedDialogTest {
         YApiSetRunState(PK_RS_NotBooted);
         ParsedDialogTest::TearDown();
     }
-    static void DropEngineModule() {
-        YApiWsiStop();
-        if (PK_ID module = YApiEngineModule()) YObjectDelete(module, 0, 1, 0, 1);
-    }
+    static void DropEngineModule() { YApiEngineEnd(); }
     PK_Boolean Initialize(ArgWords& words, unsigned options) {
         return PK_Initialize(words.argc(), words.argv(), options);
     }
