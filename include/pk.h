@@ -173,3 +173,29 @@ static_assert(sizeof(PK_MultiValue) == 12 + 2 * sizeof(PK_Value));
 static_assert(sizeof(PK_Value) == 9 && sizeof(PK_ContentEntry) == 13 &&
               sizeof(PK_MultiValue) == 30);
 #endif
+
+// Values, vectors, contents, paths and formats.
+enum : unsigned {
+    PKF_DontFreeLastStrings = 0x8, // strings handed out earlier stay valid
+};
+PK_Boolean PK_SetValue(PK_ID object, PK_Attribute attr, int index, PK_Value* value,
+                       unsigned options);
+PK_Boolean PK_GetValue(PK_ID object, PK_Attribute attr, int index, PK_Value* value,
+                       unsigned options);
+PK_Boolean PK_ResetValue(PK_ID object, PK_Attribute attr, int index, unsigned options);
+PK_Boolean PK_SetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index, PK_Value* value,
+                            unsigned options);
+PK_Boolean PK_GetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index, PK_Value* value,
+                            unsigned options);
+PK_Boolean PK_ResetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index,
+                              unsigned options);
+PK_Boolean PK_SetMultiValue(PK_MultiValue* items, int count, PK_ID base, const char* path,
+                            unsigned options);
+PK_Boolean PK_ResetMultiValue(PK_MultiValue* items, int count, PK_ID base, const char* path,
+                              unsigned options);
+PK_Boolean PK_GetMultiValue(PK_MultiValue* items, int count, PK_ID base, const char* path,
+                            unsigned options);
+PK_ID PK_PathToID(PK_ID module, const char* path);
+PK_ID PK_DialogPathToID(PK_ID dialog, PK_ID module, const char* path);
+const char* PK_ApplyFormat(PK_ID format, const char* string, const char* second,
+                           unsigned options);
