@@ -3,6 +3,9 @@
 // and the conversion of values between the interface's and the engine's form.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "file/value.h"
 #include "pk.h"
 
@@ -46,3 +49,9 @@ inline void YApiToPK(const YValue& in, PK_Value* out) {
 
 // The value behind a text (option 0x1 or 0x2) as a string.
 void YApiTextToString(YValue* value, unsigned options);
+
+// The bytes of `count` items of `itemSize` bytes; false for a negative count, a count above
+// 65535 (no index range is longer) or a product that does not fit.
+bool YApiItemBytes(int64_t count, size_t itemSize, size_t* bytes);
+// A predefined attribute number or a user attribute (label of a module).
+bool YApiAttrKnown(PK_Attribute attr);

@@ -199,3 +199,13 @@ PK_ID PK_PathToID(PK_ID module, const char* path);
 PK_ID PK_DialogPathToID(PK_ID dialog, PK_ID module, const char* path);
 const char* PK_ApplyFormat(PK_ID format, const char* string, const char* second,
                            unsigned options);
+PK_Boolean PK_SetVectorValue(PK_ID object, PK_Attribute attr, PK_Value* first, PK_Value* last,
+                             PK_VectorValue* values, unsigned options);
+PK_Boolean PK_GetVectorValue(PK_ID object, PK_Attribute attr, PK_Value* first, PK_Value* last,
+                             PK_VectorValue** values, unsigned options);
+void PK_FreeVectorValue(PK_VectorValue* values, unsigned options);
+PK_Boolean PK_SetContent(PK_ID object, PK_Value* first, PK_Value* last, PK_ContentEntry* entries,
+                         int count, unsigned options);
+PK_Boolean PK_GetContent(PK_ID object, PK_Value* first, PK_Value* last, PK_ContentEntry** entries,
+                         int* count, unsigned options);
+void PK_FreeContent(PK_ContentEntry* entries, unsigned options);
