@@ -15,7 +15,6 @@
 #include "object/types.h"
 
 namespace {
-constexpr const char* kModule = "binding/uvalstr";
 
 YArena* handOutArena = nullptr; // never freed
 uint32_t baseMark = 0;
