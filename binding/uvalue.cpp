@@ -1,9 +1,11 @@
 // The single-value calls: set, get and reset of one attribute, with an integer index or an
-// index value.
+// index value. The trace lines are built only while a trace stream is open: these calls are
+// the hot path of an application.
 #include "binding/uvalue.h"
 #include "binding/frame.h"
 #include "file/alloc.h"
 #include "file/error.h"
+#include "file/file.h"
 #include "file/trace.h"
 #include "object/dispatch.h"
 #include "object/slot.h"
@@ -49,7 +51,7 @@ int transString(PK_ID object, PK_Attribute attr, const YValue& index, PK_Value* 
         result = YObjectSetValue(object, attr, nullptr, &index, &v, 0, 0, notify);
     }
     value->flags = (value->flags & ~uint32_t{YV_CHANGED}) | (v.flags & YV_CHANGED);
-    YTrace(YT_IV, "changed = $B", (value->flags & YV_CHANGED) ? 1 : 0);
+    if (YTraceStream) YTrace(YT_IV, "changed = $B", (value->flags & YV_CHANGED) ? 1 : 0);
     return result;
 }
 
@@ -68,7 +70,8 @@ int getValue(PK_ID object, PK_Attribute attr, const YValue& index, PK_Value* val
         v.v.s = copy;
     }
     YApiToPK(v, value);
-    YTrace(YT_IV, "value = $V, inherit = $B", &v, (v.flags & YV_INHERITED) ? 1 : 0);
+    if (YTraceStream)
+        YTrace(YT_IV, "value = $V, inherit = $B", &v, (v.flags & YV_INHERITED) ? 1 : 0);
     return result;
 }
 
@@ -87,7 +90,8 @@ PK_Boolean PK_SetValue(PK_ID object, PK_Attribute attr, int index, PK_Value* val
                        unsigned options) {
     YErrorStackClear();
     YValue shown = value ? YApiFromPK(*value) : YValue{};
-    YTrace(YT_IC, "PK_SetValue ($I, $lA, %d, $V, %04X)", object, attr, index, &shown, options);
+    if (YTraceStream)
+        YTrace(YT_IC, "PK_SetValue ($I, $lA, %d, $V, %04X)", object, attr, index, &shown, options);
     PK_Boolean ok = 0;
     if (YApiValueAdmit("PK_SetValue", object, options)) {
         if (!value)
@@ -103,8 +107,9 @@ PK_Boolean PK_SetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index, PK
     YErrorStackClear();
     YValue shownIndex = valueIndex(index);
     YValue shown = value ? YApiFromPK(*value) : YValue{};
-    YTrace(YT_IC, "PK_SetValueIndex ($I, $lA, $V, $V, %04X)", object, attr, &shownIndex, &shown,
-           options);
+    if (YTraceStream)
+        YTrace(YT_IC, "PK_SetValueIndex ($I, $lA, $V, $V, %04X)", object, attr, &shownIndex, &shown,
+               options);
     PK_Boolean ok = 0;
     if (YApiValueAdmit("PK_SetValueIndex", object, options)) {
         if (!value)
@@ -118,8 +123,9 @@ PK_Boolean PK_SetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index, PK
 PK_Boolean PK_GetValue(PK_ID object, PK_Attribute attr, int index, PK_Value* value,
                        unsigned options) {
     YErrorStackClear();
-    YTrace(YT_IC, "PK_GetValue ($I, $lA, %d, @%08lX, %04X)", object, attr, index,
-           YApiPointer(value), options);
+    if (YTraceStream)
+        YTrace(YT_IC, "PK_GetValue ($I, $lA, %d, @%08lX, %04X)", object, attr, index,
+               YApiPointer(value), options);
     PK_Boolean ok = 0;
     if (YApiCheckState(kGetStates)) {
         if (!value)
@@ -134,8 +140,9 @@ PK_Boolean PK_GetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index, PK
                             unsigned options) {
     YErrorStackClear();
     YValue shownIndex = valueIndex(index);
-    YTrace(YT_IC, "PK_GetValueIndex ($I, $lA, $V, @%08lX, %04X)", object, attr, &shownIndex,
-           YApiPointer(value), options);
+    if (YTraceStream)
+        YTrace(YT_IC, "PK_GetValueIndex ($I, $lA, $V, @%08lX, %04X)", object, attr, &shownIndex,
+               YApiPointer(value), options);
     PK_Boolean ok = 0;
     if (YApiCheckState(kGetStates)) {
         if (!value)
@@ -148,7 +155,8 @@ PK_Boolean PK_GetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index, PK
 
 PK_Boolean PK_ResetValue(PK_ID object, PK_Attribute attr, int index, unsigned options) {
     YErrorStackClear();
-    YTrace(YT_IC, "PK_ResetValue ($I, $lA, %d, %04X)", object, attr, index, options);
+    if (YTraceStream)
+        YTrace(YT_IC, "PK_ResetValue ($I, $lA, %d, %04X)", object, attr, index, options);
     PK_Boolean ok = 0;
     if (YApiValueAdmit("PK_ResetValue", object, options))
         ok = resetValue(object, attr, intIndex(index), options) ? 1 : 0;
@@ -158,7 +166,8 @@ PK_Boolean PK_ResetValue(PK_ID object, PK_Attribute attr, int index, unsigned op
 PK_Boolean PK_ResetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index, unsigned options) {
     YErrorStackClear();
     YValue shownIndex = valueIndex(index);
-    YTrace(YT_IC, "PK_ResetValueIndex ($I, $lA, $V, %04X)", object, attr, &shownIndex, options);
+    if (YTraceStream)
+        YTrace(YT_IC, "PK_ResetValueIndex ($I, $lA, $V, %04X)", object, attr, &shownIndex, options);
     PK_Boolean ok = 0;
     if (YApiValueAdmit("PK_ResetValueIndex", object, options))
         ok = resetValue(object, attr, shownIndex, options) ? 1 : 0;
