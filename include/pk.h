@@ -187,8 +187,7 @@ PK_Boolean PK_SetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index, PK
                             unsigned options);
 PK_Boolean PK_GetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index, PK_Value* value,
                             unsigned options);
-PK_Boolean PK_ResetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index,
-                              unsigned options);
+PK_Boolean PK_ResetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index, unsigned options);
 PK_Boolean PK_SetMultiValue(PK_MultiValue* items, int count, PK_ID base, const char* path,
                             unsigned options);
 PK_Boolean PK_ResetMultiValue(PK_MultiValue* items, int count, PK_ID base, const char* path,
@@ -197,8 +196,7 @@ PK_Boolean PK_GetMultiValue(PK_MultiValue* items, int count, PK_ID base, const c
                             unsigned options);
 PK_ID PK_PathToID(PK_ID module, const char* path);
 PK_ID PK_DialogPathToID(PK_ID dialog, PK_ID module, const char* path);
-const char* PK_ApplyFormat(PK_ID format, const char* string, const char* second,
-                           unsigned options);
+const char* PK_ApplyFormat(PK_ID format, const char* string, const char* second, unsigned options);
 PK_Boolean PK_SetVectorValue(PK_ID object, PK_Attribute attr, PK_Value* first, PK_Value* last,
                              PK_VectorValue* values, unsigned options);
 PK_Boolean PK_GetVectorValue(PK_ID object, PK_Attribute attr, PK_Value* first, PK_Value* last,
