@@ -3,8 +3,8 @@
 // results and output arguments come back in the interface string arena.
 #include "binding/fcall.h"
 #include "binding/frame.h"
-#include "binding/uarena.h"
 #include "binding/uargs.h"
+#include "binding/uvalue.h"
 #include "file/alloc.h"
 #include "file/error.h"
 #include "file/runenv.h"
@@ -72,7 +72,7 @@ void textToString(YValue* v, unsigned options) {
 // A string value now points into the interface string arena; false when memory runs out.
 bool handOut(YValue* v) {
     if (v->type != DT_string) return true;
-    const char* copy = YApiStringOut(v->v.s);
+    const char* copy = YApiHandOut(v->v.s);
     if (!copy) return Y_RAISE(YE_TempAlloc, 1);
     v->v.s = const_cast<char*>(copy);
     return true;
@@ -93,7 +93,7 @@ bool handBack(const YValue& result, const YValue* outputs, const uint8_t* direct
         textToString(&outs[k], options);
         strings = strings || outs[k].type == DT_string;
     }
-    if (strings) YApiStringPending(options);
+    if (strings) YApiStringsPending(options);
     if (!handOut(&res)) return false;
     for (int k = 0; directions && k < count; ++k)
         if ((directions[k] & kOutput) && !handOut(&outs[k])) return false;

@@ -274,3 +274,34 @@ PK_Boolean PK_SendEvent(PK_ID object, const PK_Value* event, int count, const PK
                         unsigned options);
 PK_Boolean PK_QueueExtEvent(PK_ID object, int32_t value, int count, const PK_Value* args,
                             unsigned options);
+
+// Values, vectors, contents, paths and formats.
+PK_Boolean PK_SetValue(PK_ID object, PK_Attribute attr, int index, PK_Value* value,
+                       unsigned options);
+PK_Boolean PK_GetValue(PK_ID object, PK_Attribute attr, int index, PK_Value* value,
+                       unsigned options);
+PK_Boolean PK_ResetValue(PK_ID object, PK_Attribute attr, int index, unsigned options);
+PK_Boolean PK_SetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index, PK_Value* value,
+                            unsigned options);
+PK_Boolean PK_GetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index, PK_Value* value,
+                            unsigned options);
+PK_Boolean PK_ResetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index, unsigned options);
+PK_Boolean PK_SetMultiValue(PK_MultiValue* items, int count, PK_ID base, const char* path,
+                            unsigned options);
+PK_Boolean PK_ResetMultiValue(PK_MultiValue* items, int count, PK_ID base, const char* path,
+                              unsigned options);
+PK_Boolean PK_GetMultiValue(PK_MultiValue* items, int count, PK_ID base, const char* path,
+                            unsigned options);
+PK_ID PK_PathToID(PK_ID module, const char* path);
+PK_ID PK_DialogPathToID(PK_ID dialog, PK_ID module, const char* path);
+const char* PK_ApplyFormat(PK_ID format, const char* string, const char* second, unsigned options);
+PK_Boolean PK_SetVectorValue(PK_ID object, PK_Attribute attr, PK_Value* first, PK_Value* last,
+                             PK_VectorValue* values, unsigned options);
+PK_Boolean PK_GetVectorValue(PK_ID object, PK_Attribute attr, PK_Value* first, PK_Value* last,
+                             PK_VectorValue** values, unsigned options);
+void PK_FreeVectorValue(PK_VectorValue* values, unsigned options);
+PK_Boolean PK_SetContent(PK_ID object, PK_Value* first, PK_Value* last, PK_ContentEntry* entries,
+                         int count, unsigned options);
+PK_Boolean PK_GetContent(PK_ID object, PK_Value* first, PK_Value* last, PK_ContentEntry** entries,
+                         int* count, unsigned options);
+void PK_FreeContent(PK_ContentEntry* entries, unsigned options);
