@@ -127,6 +127,8 @@ YUserAttrEntry* find(void* object, PK_Attribute attr, const char* name, YUserAtt
                      int makeLocal) {
     if (!search) search = &scratch;
     *search = YUserAttrSearch{0, part(object)->memberCount, idOf(object)};
+    // A predefined attribute (or any number without a module) names no member: it is no label.
+    if (!name && !YIdModuleBits(attr)) return nullptr;
     int at = scan(object, attr, name);
     if (at >= 0) {
         found(search, YUS_HERE, at, idOf(object));

@@ -111,6 +111,18 @@ TEST_F(VectorCallTest, BadCallsAreRefused) {
     EXPECT_EQ(TopErrorCode() >> 3, static_cast<PK_ErrorCode>(YE_WrongRunState));
 }
 
+// A predefined attribute of an object that keeps no vector of it answers no range: the
+// calls fail, and nothing takes the attribute's number for a label.
+TEST_F(VectorCallTest, APredefinedAttributeWithoutVectorIsRefused) {
+    PK_VectorValue* got = nullptr;
+    PK_ContentEntry* entries = nullptr;
+    int count = 0;
+    EXPECT_EQ(PK_GetContent(window_, nullptr, nullptr, &entries, &count, 0), 0);
+    EXPECT_EQ(entries, nullptr);
+    EXPECT_EQ(PK_GetVectorValue(window_, YA_visible, nullptr, nullptr, &got, 0), 0);
+    EXPECT_EQ(got, nullptr);
+}
+
 TEST_F(VectorCallTest, FreeingNothingIsHarmless) {
     PK_FreeContent(nullptr, 0);
     PK_FreeVectorValue(nullptr, 0);
