@@ -305,3 +305,7 @@ PK_Boolean PK_SetContent(PK_ID object, PK_Value* first, PK_Value* last, PK_Conte
 PK_Boolean PK_GetContent(PK_ID object, PK_Value* first, PK_Value* last, PK_ContentEntry** entries,
                          int* count, unsigned options);
 void PK_FreeContent(PK_ContentEntry* entries, unsigned options);
+// Window-system data of an object: its window handle (.WinHandle) or window-system data
+// (.wsidata).
+uintptr_t PK_GetToolkitData(PK_ID object, PK_Attribute attr);
+PK_Boolean PK_SetToolkitData(PK_ID object, PK_Attribute attr, uintptr_t datum, unsigned options);

@@ -60,6 +60,10 @@ int YiQueryBox(void* object, PK_ID window);
 // What a resource draws has changed: its native handle is rebuilt and its users redraw.
 int YiResourceChanged(void* object);
 int YiSystemMessageLoop();
+// A window-system datum of an object (`.WinHandle` its window handle, `.wsidata` its
+// window-system data); 0 when it has none. Storing one answers 1 when it was kept.
+uintptr_t YiGetToolkitData(void* object, PK_Attribute attr);
+int YiSetToolkitData(void* object, PK_Attribute attr, uintptr_t datum, unsigned options);
 
 // A sound for a dialog: a beep code 200..204 (error, note, ok, question, warning; any other
 // code the simple beep), or a volume -100..100 with a duration in milliseconds and a

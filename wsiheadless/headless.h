@@ -2,7 +2,10 @@
 // the answers it gives.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file/value.h"
@@ -38,8 +41,9 @@ struct YiHeadlessAnswers {
     int create = 1; // YiCreate's answer
     int getval = 0; // non-zero: YiGetval answers with `value`
     YValue value;
-    int queryBox = 1;     // YiQueryBox's answer
-    std::string failStep; // a start-up step that answers 0
+    int queryBox = 1;                                            // YiQueryBox's answer
+    std::string failStep;                                        // a start-up step that answers 0
+    std::map<std::pair<PK_ID, uint32_t>, uintptr_t> toolkitData; // by object and attribute
 };
 YiHeadlessAnswers& YiHeadlessConfig();
 void YiHeadlessReset(); // calls, boxes and answers back to their start

@@ -95,6 +95,20 @@ int YiResourceChanged(void* object) {
     return 1;
 }
 
+// Data stored with YiSetToolkitData by object and attribute; the objects keep no windows.
+uintptr_t YiGetToolkitData(void* object, PK_Attribute attr) {
+    record("gettoolkitdata", object, attr);
+    const auto& data = YiHeadlessConfig().toolkitData;
+    auto at = data.find({idOf(object), attr});
+    return at == data.end() ? 0 : at->second;
+}
+
+int YiSetToolkitData(void* object, PK_Attribute attr, uintptr_t datum, unsigned) {
+    record("settoolkitdata", object, attr);
+    YiHeadlessConfig().toolkitData[{idOf(object), attr}] = datum;
+    return 1;
+}
+
 int YiSystemMessageLoop() {
     YiHeadlessCalls().push_back({"messageloop"});
     return 1;

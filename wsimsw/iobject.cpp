@@ -21,3 +21,9 @@ int YiResourceChanged(void*) {
 int YiSystemMessageLoop() {
     return 1;
 }
+uintptr_t YiGetToolkitData(void*, PK_Attribute) {
+    return 0;
+}
+int YiSetToolkitData(void*, PK_Attribute, uintptr_t, unsigned) {
+    return 0;
+}

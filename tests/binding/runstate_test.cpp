@@ -1,5 +1,8 @@
 // Every call of the programming interface in the run states it refuses: one table, one row
-// per call, with the states the call runs in and the call made with harmless arguments.
+// per call, with the states the call runs in and the call made with harmless arguments. The
+// calls that test their object first (PK_LoadProfile, PK_Destroy, PK_QueryBox,
+// PK_StartDialog, PK_StopDialog) and the event calls, which leave the error stack alone, are
+// tested with their own calls.
 #include <functional>
 
 #include "binding/frame.h"
@@ -10,6 +13,7 @@
 
 namespace {
 constexpr unsigned kRunStateWarn = YRS(2) | YRS(3); // "+w": 4 and 6 only with a warning
+constexpr unsigned kValueGet = YRS(2) | YRS(3) | YRS(4) | YRS(6);
 
 void noExit(int*, uint32_t) {}
 void noInput(void*, uintptr_t) {}
@@ -88,6 +92,59 @@ const std::vector<RefusedCall>& refusedCalls() {
          [] { return PK_GetRecord(1, nullptr, nullptr, 0, 0) == 0; }},
         {"PK_SetRecord", YRS(2) | YRS(3) | YRS(4) | YRS(6),
          [] { return PK_SetRecord(1, nullptr, nullptr, 0, 0) == 0; }},
+        {"PK_CreateObject", YRS(2) | YRS(3), [] { return PK_CreateObject(1, 1, 0) == 0; }},
+        {"PK_SetValue", kRunStateWarn,
+         [] {
+             PK_Value v{};
+             return PK_SetValue(1, 1, 0, &v, 0) == 0;
+         }},
+        {"PK_GetValue", kValueGet,
+         [] {
+             PK_Value v{};
+             return PK_GetValue(1, 1, 0, &v, 0) == 0;
+         }},
+        {"PK_ResetValue", kRunStateWarn, [] { return PK_ResetValue(1, 1, 0, 0) == 0; }},
+        {"PK_SetValueIndex", kRunStateWarn,
+         [] {
+             PK_Value v{};
+             return PK_SetValueIndex(1, 1, nullptr, &v, 0) == 0;
+         }},
+        {"PK_GetValueIndex", kValueGet,
+         [] {
+             PK_Value v{};
+             return PK_GetValueIndex(1, 1, nullptr, &v, 0) == 0;
+         }},
+        {"PK_ResetValueIndex", kRunStateWarn,
+         [] { return PK_ResetValueIndex(1, 1, nullptr, 0) == 0; }},
+        {"PK_GetVectorValue", kValueGet,
+         [] {
+             PK_VectorValue* v = nullptr;
+             return PK_GetVectorValue(1, 1, nullptr, nullptr, &v, 0) == 0;
+         }},
+        {"PK_GetMultiValue", kValueGet,
+         [] {
+             PK_MultiValue item{};
+             return PK_GetMultiValue(&item, 1, 1, nullptr, 0) == 0;
+         }},
+        {"PK_GetContent", kValueGet,
+         [] {
+             PK_ContentEntry* entries = nullptr;
+             int count = 0;
+             return PK_GetContent(1, nullptr, nullptr, &entries, &count, 0) == 0;
+         }},
+        {"PK_PathToID", kValueGet | YRS(5), [] { return PK_PathToID(1, "a") == 0; }},
+        {"PK_DialogPathToID", kValueGet | YRS(5),
+         [] { return PK_DialogPathToID(0, 0, "setup") == 0; }},
+        {"PK_GetToolkitData", kValueGet, [] { return PK_GetToolkitData(1, 1) == 0; }},
+        {"PK_SetToolkitData", kValueGet | YRS(1),
+         [] { return PK_SetToolkitData(1, 1, 1, 0) == 0; }},
+        {"PK_ExecRule", kRunStateWarn, [] { return PK_ExecRule(1, 1, 0) == 0; }},
+        {"PK_CallRule", kRunStateWarn,
+         [] { return PK_CallRule(1, 1, 0, nullptr, nullptr, 0) == 0; }},
+        {"PK_CallFunction", kRunStateWarn,
+         [] { return PK_CallFunction(1, 0, nullptr, nullptr, 0) == 0; }},
+        {"PK_CallMethod", kRunStateWarn,
+         [] { return PK_CallMethod(1, 1, 0, nullptr, nullptr, 0) == 0; }},
     };
     return calls;
 }

@@ -221,3 +221,28 @@ TEST_F(ValueCallTest, PathCalls) {
     EXPECT_EQ(PK_PathToID(0, "W"), 0u);
 }
 } // namespace
+
+namespace {
+// Window-system data: what the window system keeps for an object (the headless side keeps
+// what it is given); a user-defined attribute has none; a dead object and a refused run
+// state fail with their errors.
+TEST_F(ValueCallTest, ToolkitDataGoesThroughTheWindowSystem) {
+    EXPECT_EQ(PK_GetToolkitData(window_, YA_WinHandle), 0u);
+    EXPECT_EQ(PK_SetToolkitData(window_, YA_WinHandle, 0x1234, 0), 1);
+    EXPECT_EQ(PK_GetToolkitData(window_, YA_WinHandle), 0x1234u);
+    EXPECT_EQ(PK_GetToolkitData(window_, YA_wsidata), 0u);
+    EXPECT_EQ(PK_GetToolkitData(window_, attrI_), 0u);
+    EXPECT_EQ(TopErrorCode(), 0u) << "a user attribute is no error";
+
+    const PK_ID dead = window_ + 0x100;
+    EXPECT_EQ(PK_GetToolkitData(dead, YA_WinHandle), 0u);
+    EXPECT_EQ(TopErrorCode() >> 3, static_cast<PK_ErrorCode>(YE_InvObjID));
+    EXPECT_EQ(PK_SetToolkitData(dead, YA_WinHandle, 1, 0), 0);
+    EXPECT_EQ(TopErrorCode() >> 3, static_cast<PK_ErrorCode>(YE_InvObjID));
+
+    YApiSetRunState(PK_RS_Booted); // setting is allowed from the boot on, getting is not
+    EXPECT_EQ(PK_SetToolkitData(window_, YA_wsidata, 7, 0), 1);
+    EXPECT_EQ(PK_GetToolkitData(window_, YA_wsidata), 0u);
+    EXPECT_EQ(TopErrorCode(), YERR_WrongRunState);
+}
+} // namespace
