@@ -84,6 +84,30 @@ int resetValue(PK_ID object, PK_Attribute attr, const YValue& index, unsigned op
     return YObjectResetValue(object, attr, nullptr, &index, &changed, 0,
                              (options & YAPI_TEXTCUR) ? 1 : 0);
 }
+// The rest of the frame of the set and get calls and their index twins, after the call line.
+PK_Boolean setCall(const char* name, PK_ID object, PK_Attribute attr, const YValue& index,
+                   PK_Value* value, unsigned options) {
+    PK_Boolean ok = 0;
+    if (YApiRunStateWarn(YRS(2) | YRS(3), object, options, name)) {
+        if (!value)
+            Y_RAISE(YE_BadValue, 0);
+        else
+            ok = transString(object, attr, index, value, options) ? 1 : 0;
+    }
+    return YApiTraceBool(name, ok);
+}
+
+PK_Boolean getCall(const char* name, PK_ID object, PK_Attribute attr, const YValue& index,
+                   PK_Value* value, unsigned options) {
+    PK_Boolean ok = 0;
+    if (YApiCheckState(kGetStates)) {
+        if (!value)
+            Y_RAISE(YE_BadValue, 0);
+        else
+            ok = getValue(object, attr, index, value, options) ? 1 : 0;
+    }
+    return YApiTraceBool(name, ok);
+}
 } // namespace
 
 PK_Boolean PK_SetValue(PK_ID object, PK_Attribute attr, int index, PK_Value* value,
@@ -92,14 +116,7 @@ PK_Boolean PK_SetValue(PK_ID object, PK_Attribute attr, int index, PK_Value* val
     YValue shown = value ? YApiFromPK(*value) : YValue{};
     if (YTraceStream)
         YTrace(YT_IC, "PK_SetValue ($I, $lA, %d, $V, %04X)", object, attr, index, &shown, options);
-    PK_Boolean ok = 0;
-    if (YApiRunStateWarn(YRS(2) | YRS(3), object, options, "PK_SetValue")) {
-        if (!value)
-            Y_RAISE(YE_BadValue, 0);
-        else
-            ok = transString(object, attr, intIndex(index), value, options) ? 1 : 0;
-    }
-    return YApiTraceBool("PK_SetValue", ok);
+    return setCall("PK_SetValue", object, attr, intIndex(index), value, options);
 }
 
 PK_Boolean PK_SetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index, PK_Value* value,
@@ -110,14 +127,7 @@ PK_Boolean PK_SetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index, PK
     if (YTraceStream)
         YTrace(YT_IC, "PK_SetValueIndex ($I, $lA, $V, $V, %04X)", object, attr, &shownIndex, &shown,
                options);
-    PK_Boolean ok = 0;
-    if (YApiRunStateWarn(YRS(2) | YRS(3), object, options, "PK_SetValueIndex")) {
-        if (!value)
-            Y_RAISE(YE_BadValue, 0);
-        else
-            ok = transString(object, attr, shownIndex, value, options) ? 1 : 0;
-    }
-    return YApiTraceBool("PK_SetValueIndex", ok);
+    return setCall("PK_SetValueIndex", object, attr, shownIndex, value, options);
 }
 
 PK_Boolean PK_GetValue(PK_ID object, PK_Attribute attr, int index, PK_Value* value,
@@ -126,14 +136,7 @@ PK_Boolean PK_GetValue(PK_ID object, PK_Attribute attr, int index, PK_Value* val
     if (YTraceStream)
         YTrace(YT_IC, "PK_GetValue ($I, $lA, %d, @%08lX, %04X)", object, attr, index,
                YApiPointer(value), options);
-    PK_Boolean ok = 0;
-    if (YApiCheckState(kGetStates)) {
-        if (!value)
-            Y_RAISE(YE_BadValue, 0);
-        else
-            ok = getValue(object, attr, intIndex(index), value, options) ? 1 : 0;
-    }
-    return YApiTraceBool("PK_GetValue", ok);
+    return getCall("PK_GetValue", object, attr, intIndex(index), value, options);
 }
 
 PK_Boolean PK_GetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index, PK_Value* value,
@@ -143,14 +146,7 @@ PK_Boolean PK_GetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index, PK
     if (YTraceStream)
         YTrace(YT_IC, "PK_GetValueIndex ($I, $lA, $V, @%08lX, %04X)", object, attr, &shownIndex,
                YApiPointer(value), options);
-    PK_Boolean ok = 0;
-    if (YApiCheckState(kGetStates)) {
-        if (!value)
-            Y_RAISE(YE_BadValue, 0);
-        else
-            ok = getValue(object, attr, shownIndex, value, options) ? 1 : 0;
-    }
-    return YApiTraceBool("PK_GetValueIndex", ok);
+    return getCall("PK_GetValueIndex", object, attr, shownIndex, value, options);
 }
 
 PK_Boolean PK_ResetValue(PK_ID object, PK_Attribute attr, int index, unsigned options) {

@@ -105,7 +105,6 @@ class FcallTest : public ParsedDialogTest {
         return text;
     }
 
-
   private:
     YArena* ownArena_ = nullptr;
 };
