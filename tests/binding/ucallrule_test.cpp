@@ -9,23 +9,12 @@
 #include "fcallfix.h"
 #include "file/runenv.h"
 #include "pk.h"
+#include "pkvalue.h"
 
 namespace {
 
 using W = uintptr_t;
 
-PK_Value CallInt(int32_t i) {
-    PK_Value v{};
-    v.type = DT_integer;
-    v.v.i = i;
-    return v;
-}
-PK_Value CallStr(const char* s) {
-    PK_Value v{};
-    v.type = DT_string;
-    v.v.s = const_cast<char*>(s);
-    return v;
-}
 PK_Value CallVoid() {
     PK_Value v{};
     v.type = DT_void;
@@ -78,9 +67,9 @@ class CallTest : public FcallTest {
 // A rule call with an output argument: the string result and the output come back in the
 // interface string arena; only the output argument has flag bit 1.
 TEST_F(CallTest, RuleOutputArgumentsAreWrittenBack) {
-    PK_Value args[3] = {CallInt(2), CallStr("ab"), CallVoid()};
+    PK_Value args[3] = {PkInt(2), PkStr("ab"), CallVoid()};
     args[0].flags = args[1].flags = 0x2; // stale marks from an earlier call
-    PK_Value result = CallInt(77);
+    PK_Value result = PkInt(77);
     ASSERT_EQ(PK_CallRule(join_, w_, 3, args, &result, 0), 1) << Log();
     EXPECT_TRUE(Errors().empty());
     ASSERT_EQ(result.type, DT_string);
@@ -93,7 +82,7 @@ TEST_F(CallTest, RuleOutputArgumentsAreWrittenBack) {
     EXPECT_EQ(int32_t{args[0].v.i}, 2) << "inputs stay";
 
     // Object 0: the rule's module is the object of the call.
-    PK_Value one = CallInt(41);
+    PK_Value one = PkInt(41);
     ASSERT_EQ(PK_CallRule(hello_, 0, 1, &one, &result, 0), 1);
     EXPECT_EQ(result.type, DT_integer);
     EXPECT_EQ(int32_t{result.v.i}, 42);
@@ -102,8 +91,8 @@ TEST_F(CallTest, RuleOutputArgumentsAreWrittenBack) {
 // Refusals, each with its error (or none) and a void result, in the order the checks come.
 TEST_F(CallTest, RuleCallRefusals) {
     const PK_ID button = Find(dialog_, "W.B");
-    PK_Value good[9] = {CallInt(1), CallStr("s"), CallVoid()};
-    PK_Value misfit[3] = {CallInt(1), CallInt(2), CallVoid()};
+    PK_Value good[9] = {PkInt(1), PkStr("s"), CallVoid()};
+    PK_Value misfit[3] = {PkInt(1), PkInt(2), CallVoid()};
     struct Case {
         const char* what;
         PK_ID rule, object;
@@ -123,7 +112,7 @@ TEST_F(CallTest, RuleCallRefusals) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PK_Value result = CallInt(5);
+        PK_Value result = PkInt(5);
         if (c.args) c.args[0].flags = 0x2;
         EXPECT_EQ(PK_CallRule(c.rule, c.object, c.count, c.args, &result, 0), 0);
         EXPECT_EQ(Errors(), c.errors);
@@ -146,7 +135,7 @@ TEST_F(CallTest, RuleCallRefusals) {
 // that call reuses the arena from its start.
 TEST_F(CallTest, StringsLiveUntilTheNextReleasingCall) {
     auto call = [&](const char* s, unsigned options) {
-        PK_Value args[3] = {CallInt(0), CallStr(s), CallVoid()};
+        PK_Value args[3] = {PkInt(0), PkStr(s), CallVoid()};
         PK_Value result{};
         EXPECT_EQ(PK_CallRule(join_, w_, 3, args, &result, options), 1);
         return result.v.s;
@@ -163,7 +152,7 @@ TEST_F(CallTest, StringsLiveUntilTheNextReleasingCall) {
 
 // States 4 and 6 admit the calls only with option 0x8, with a warning that names the call.
 TEST_F(CallTest, WarnStatesNeedOption8) {
-    PK_Value one = CallInt(1);
+    PK_Value one = PkInt(1);
     PK_Value result{};
     for (unsigned state : {PK_RS_SysMessageLoop, PK_RS_InputHandler}) {
         SCOPED_TRACE(state);
@@ -188,7 +177,7 @@ TEST_F(CallTest, WarnStatesNeedOption8) {
 TEST_F(CallTest, MethodRunsTheNamedRule) {
     const PK_Method hello = YLabelLookup(YIdModuleObject(dialog_), "Hello");
     ASSERT_NE(hello, 0u);
-    PK_Value arg = CallInt(9);
+    PK_Value arg = PkInt(9);
     arg.flags = 0x2;
     PK_Value result{};
     ASSERT_EQ(PK_CallMethod(w_, hello, 1, &arg, &result, 0), 1) << Log();
@@ -208,7 +197,7 @@ TEST_F(CallTest, MethodRunsTheNamedRule) {
 TEST_F(CallTest, FunctionCalls) {
     const PK_ID shout = Child(dialog_, "Shout");
     Bind(shout, Entry(&shoutEntry));
-    PK_Value args[2] = {CallInt(1), CallVoid()};
+    PK_Value args[2] = {PkInt(1), CallVoid()};
     PK_Value result{};
     ASSERT_EQ(PK_CallFunction(shout, 2, args, &result, 0), 1) << Log();
     ASSERT_EQ(result.type, DT_string);
@@ -216,11 +205,11 @@ TEST_F(CallTest, FunctionCalls) {
     ASSERT_EQ(args[1].type, DT_string);
     EXPECT_STREQ(args[1].v.s, "echo");
     EXPECT_EQ(uint32_t{args[1].flags}, 0x2u);
-    args[0] = CallInt(0);
+    args[0] = PkInt(0);
     ASSERT_EQ(PK_CallFunction(shout, 2, args, &result, 0), 1);
     EXPECT_STREQ(result.v.s, "") << "a null string comes back empty";
 
-    PK_Value misfit[2] = {CallStr("x"), CallVoid()};
+    PK_Value misfit[2] = {PkStr("x"), CallVoid()};
     struct Case {
         const char* what;
         PK_ID function;
@@ -237,7 +226,7 @@ TEST_F(CallTest, FunctionCalls) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        result = CallInt(3);
+        result = PkInt(3);
         EXPECT_EQ(PK_CallFunction(c.function, c.count, c.args, &result, 0), 0);
         EXPECT_EQ(Errors(), c.errors);
         EXPECT_EQ(result.type, DT_void);
@@ -247,7 +236,7 @@ TEST_F(CallTest, FunctionCalls) {
 // The call line lists the arguments; the value line follows the call.
 TEST_F(CallTest, RuleCallTrace) {
     CaptureTrace();
-    PK_Value args[3] = {CallInt(2), CallStr("ab"), CallVoid()};
+    PK_Value args[3] = {PkInt(2), PkStr("ab"), CallVoid()};
     PK_Value result{};
     ASSERT_EQ(PK_CallRule(join_, w_, 3, args, &result, 0x8), 1);
     const std::string trace = Trace();

@@ -12,22 +12,10 @@
 #include "object/slot.h"
 #include "parsed_dialog.h"
 #include "pk.h"
+#include "pkvalue.h"
 #include "rule/evqueue.h"
 
 namespace {
-
-PK_Value IntArg(int32_t i) {
-    PK_Value v{};
-    v.type = DT_integer;
-    v.v.i = i;
-    return v;
-}
-PK_Value StrArg(const char* s) {
-    PK_Value v{};
-    v.type = DT_string;
-    v.v.s = const_cast<char*>(s);
-    return v;
-}
 
 class EventCallTest : public ParsedDialogTest {
   protected:
@@ -59,8 +47,8 @@ class EventCallTest : public ParsedDialogTest {
 // stack, and lets the next call (on this thread and on another) through at once.
 TEST_F(EventCallTest, RefusedCallsReleaseEverything) {
     PK_Value nine[9];
-    for (int k = 0; k < 9; ++k) nine[k] = StrArg("x");
-    const PK_Value event = IntArg(7);
+    for (int k = 0; k < 9; ++k) nine[k] = PkStr("x");
+    const PK_Value event = PkInt(7);
     const PK_ID dead = YIdMake(YIdModule(dialog_), 999);
     struct Case {
         const char* what;
@@ -102,7 +90,7 @@ TEST_F(EventCallTest, RefusedCallsReleaseEverything) {
 // With option 0x2000 a refusal says why in the log; the call is traced.
 TEST_F(EventCallTest, TracedRefusalsSayWhy) {
     CaptureTrace();
-    const PK_Value event = IntArg(7);
+    const PK_Value event = PkInt(7);
     PK_Value nine[9] = {};
     YApiSetRunState(PK_RS_Booted);
     EXPECT_EQ(PK_SendEvent(w_, &event, 0, nullptr, PKF_TraceEvent), 0);
@@ -113,7 +101,7 @@ TEST_F(EventCallTest, TracedRefusalsSayWhy) {
     for (const char* why : {"PK is in wrong state for this operation", "Wrong number of arguments",
                             "No event value given"})
         EXPECT_NE(shown.find(why), std::string::npos) << why << "\n" << shown;
-    PK_Value arg = StrArg("abc");
+    PK_Value arg = PkStr("abc");
     EXPECT_EQ(PK_QueueExtEvent(w_, 3, 1, &arg, PKF_TraceEvent), 1);
     const std::string trace = Trace();
     EXPECT_NE(trace.find("PK_QueueExtEvent ("), std::string::npos) << trace;
@@ -126,7 +114,7 @@ TEST_F(EventCallTest, TheRingHolds256Events) {
     int accepted = 0;
     for (int k = 0; k < 256; ++k) accepted += PK_QueueExtEvent(w_, k, 0, nullptr, 0);
     EXPECT_EQ(accepted, 256);
-    PK_Value arg = StrArg("lost");
+    PK_Value arg = PkStr("lost");
     EXPECT_EQ(OnOtherThread([&] { return PK_QueueExtEvent(w_, 256, 1, &arg, 0); }), 0);
     EXPECT_EQ(YExtEventPending(), 256u);
     YExtEventReset();
@@ -169,7 +157,7 @@ TEST_F(EventCallTest, ConcurrentWritersLoseNothingSilently) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&, t] {
-            PK_Value arg = StrArg("from a thread");
+            PK_Value arg = PkStr("from a thread");
             for (int k = 0; k < 50; ++k) accepted += PK_QueueExtEvent(w_, t * 100 + k, 1, &arg, 0);
         });
     for (auto& t : threads) t.join();

@@ -13,6 +13,7 @@
 #include "object/types.h"
 #include "parsed_dialog.h"
 #include "pk.h"
+#include "pkvalue.h"
 
 namespace {
 // W holds an integer array M[4], a string T and an integer attribute I; W2 inherits its
@@ -46,18 +47,6 @@ class ValueCallTest : public ParsedDialogTest {
         YCodePageSetActive(0);
         ParsedDialogTest::TearDown();
     }
-    static PK_Value Int(int32_t i) {
-        PK_Value v{};
-        v.type = DT_integer;
-        v.v.i = i;
-        return v;
-    }
-    static PK_Value Str(const char* s) {
-        PK_Value v{};
-        v.type = DT_string;
-        v.v.s = const_cast<char*>(s);
-        return v;
-    }
     int GetInt(PK_Attribute attr, int index) {
         PK_Value v{};
         EXPECT_EQ(PK_GetValue(window_, attr, index, &v, 0), 1);
@@ -70,24 +59,24 @@ class ValueCallTest : public ParsedDialogTest {
 };
 
 TEST_F(ValueCallTest, IntegerIndexZeroIsNoIndex) {
-    PK_Value v = Int(9);
+    PK_Value v = PkInt(9);
     ASSERT_EQ(PK_SetValue(window_, attrI_, 0, &v, 0), 1);
     EXPECT_EQ(v.flags & 0x2, 0x2u); // changed
     EXPECT_EQ(GetInt(attrI_, 0), 9);
-    v = Int(9);
+    v = PkInt(9);
     ASSERT_EQ(PK_SetValue(window_, attrI_, 0, &v, 0), 1);
     EXPECT_EQ(v.flags & 0x2, 0u); // the same value again: not changed
-    v = Int(5);
+    v = PkInt(5);
     ASSERT_EQ(PK_SetValue(window_, attrM_, 3, &v, 0), 1);
     EXPECT_EQ(GetInt(attrM_, 3), 5);
     EXPECT_EQ(GetInt(attrM_, 2), 0);
-    PK_Value index = Int(3);
+    PK_Value index = PkInt(3);
     PK_Value out{};
     ASSERT_EQ(PK_GetValueIndex(window_, attrM_, &index, &out, 0), 1);
     EXPECT_EQ(int{out.v.i}, 5);
     PK_ID w2 = Find(dialog_, "W2");
     PK_Attribute inherited = YLabelLookup(YIdModuleObject(dialog_), "I");
-    v = Int(8);
+    v = PkInt(8);
     ASSERT_EQ(PK_SetValueIndex(w2, inherited, nullptr, &v, 0), 1); // null index: void
     ASSERT_EQ(PK_GetValueIndex(w2, inherited, nullptr, &v, 0), 1);
     EXPECT_EQ(int{v.v.i}, 8);
@@ -104,7 +93,7 @@ TEST_F(ValueCallTest, ReturnedStringsLiveUntilTheNextRelease) {
     ASSERT_EQ(a.type, DT_string);
     EXPECT_STREQ(a.v.s, "x");
     const char* first = a.v.s;
-    PK_Value s = Str("longer text");
+    PK_Value s = PkStr("longer text");
     ASSERT_EQ(PK_SetValue(window_, attrT_, 0, &s, 0), 1);
     EXPECT_STREQ(s.v.s, "longer text"); // the caller's own pointer is back
     // With 0x8 the earlier string stays valid; without it the arena starts again.
@@ -122,7 +111,7 @@ TEST_F(ValueCallTest, ReturnedStringsLiveUntilTheNextRelease) {
 TEST_F(ValueCallTest, CodePageRoundTrip) {
     ASSERT_EQ(YCodePageSetActive(7), 1); // a page with multi-byte stand-ins on the way out
     const char latin[] = "a\xA4z";       // currency sign: none in 8859-15
-    PK_Value s = Str(latin);
+    PK_Value s = PkStr(latin);
     ASSERT_EQ(PK_SetValue(window_, attrT_, 0, &s, 0), 1);
     PK_Value out{};
     ASSERT_EQ(PK_GetValue(window_, attrT_, 0, &out, 0), 1);
@@ -130,14 +119,14 @@ TEST_F(ValueCallTest, CodePageRoundTrip) {
     EXPECT_LE(std::strlen(out.v.s), 2 * std::strlen(latin) + 1) << out.v.s;
     ASSERT_EQ(YCodePageSetActive(15), 1);
     const char bytes[] = "\xFF\x80 \x01";
-    s = Str(bytes);
+    s = PkStr(bytes);
     ASSERT_EQ(PK_SetValue(window_, attrT_, 0, &s, 0), 1);
     ASSERT_EQ(PK_GetValue(window_, attrT_, 0, &out, 0), 1);
     EXPECT_STREQ(out.v.s, bytes); // page 15 is the internal set under another number
 }
 
 TEST_F(ValueCallTest, NullStringComesBackEmpty) {
-    PK_Value s = Str(nullptr);
+    PK_Value s = PkStr(nullptr);
     ASSERT_EQ(PK_SetValue(window_, attrT_, 0, &s, 0), 1);
     PK_Value out{};
     ASSERT_EQ(PK_GetValue(window_, attrT_, 0, &out, 0), 1);
@@ -146,7 +135,7 @@ TEST_F(ValueCallTest, NullStringComesBackEmpty) {
 }
 
 TEST_F(ValueCallTest, BadCallsAreRefused) {
-    PK_Value v = Int(1);
+    PK_Value v = PkInt(1);
     PK_ID dead = window_ + 0x100;
     const struct {
         const char* what;
@@ -161,7 +150,7 @@ TEST_F(ValueCallTest, BadCallsAreRefused) {
         {"multi of null items", PK_GetMultiValue(nullptr, 2, window_, nullptr, 0)},
     };
     for (const auto& c : cases) EXPECT_EQ(c.result, 0) << c.what;
-    PK_Value out = Int(3);
+    PK_Value out = PkInt(3);
     EXPECT_EQ(PK_GetValue(dead, attrI_, 0, &out, 0), 0);
     EXPECT_EQ(out.type, DT_void); // a failed get leaves the value void
     EXPECT_EQ(TopErrorCode() >> 3, static_cast<PK_ErrorCode>(YE_SlotUnused));
@@ -170,7 +159,7 @@ TEST_F(ValueCallTest, BadCallsAreRefused) {
 }
 
 TEST_F(ValueCallTest, RunStatesAndTheMessageLoopRule) {
-    PK_Value v = Int(2);
+    PK_Value v = PkInt(2);
     YApiSetRunState(PK_RS_Booted);
     EXPECT_EQ(PK_SetValue(window_, attrI_, 0, &v, 0), 0);
     EXPECT_EQ(PK_GetValue(window_, attrI_, 0, &v, 0), 0);
@@ -181,7 +170,7 @@ TEST_F(ValueCallTest, RunStatesAndTheMessageLoopRule) {
     EXPECT_EQ(PK_SetValue(window_, attrI_, 0, &v, 0x8), 1);
     EXPECT_NE(Log().find("PK_SetValue() should not be used in this runstate context"),
               std::string::npos);
-    PK_Value s = Str("q");
+    PK_Value s = PkStr("q");
     EXPECT_EQ(PK_SetValue(var_, YA_value, 0, &s, 0), 1); // a variable needs no 0x8
     EXPECT_EQ(PK_GetValue(window_, attrI_, 0, &v, 0), 1);
     YApiSetRunState(PK_RS_FormatFunction);
@@ -190,9 +179,9 @@ TEST_F(ValueCallTest, RunStatesAndTheMessageLoopRule) {
 
 TEST_F(ValueCallTest, MultiValueGoesOnAfterAFailedItem) {
     PK_MultiValue items[3] = {};
-    items[0] = {window_, attrI_, {}, Int(11), 0};
-    items[1] = {0, attrI_, {}, Int(12), 0}; // no object and no base
-    items[2] = {window_, attrM_, Int(2), Int(13), 0};
+    items[0] = {window_, attrI_, {}, PkInt(11), 0};
+    items[1] = {0, attrI_, {}, PkInt(12), 0}; // no object and no base
+    items[2] = {window_, attrM_, PkInt(2), PkInt(13), 0};
     items[0].index.type = items[1].index.type = DT_void;
     EXPECT_EQ(PK_SetMultiValue(items, 3, 0, nullptr, 0), 0);
     EXPECT_EQ(GetInt(attrI_, 0), 11);

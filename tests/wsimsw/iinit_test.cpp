@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "boxes.h"
 #include "engine_test.h"
 #include "file/file.h"
 #include "file/runenv.h"
@@ -20,19 +21,6 @@
 #include "wsi/iinit.h"
 
 namespace {
-// Waits for the box with the given title, takes its text and presses OK.
-std::string answerBox(const char* title) {
-    for (int tries = 0; tries < 200; ++tries) {
-        if (HWND box = FindWindowA("#32770", title)) {
-            char text[256] = "";
-            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
-            return text;
-        }
-        Sleep(50);
-    }
-    return "<no box>";
-}
 
 int probeNT351(YiVersion* out) {
     *out = {YI_PLATFORM_NT, 3, 51};
@@ -73,7 +61,7 @@ TEST_F(WsiWin32Test, PanicBoxRunsInTheSystemMessageLoopState) {
     std::thread answer([&] {
         for (int tries = 0; tries < 200 && !FindWindowA("#32770", "PANIC"); ++tries) Sleep(50);
         during = YApiRunState(); // the box's thread waits in the box meanwhile
-        seen = answerBox("PANIC");
+        seen = AnswerBox("PANIC");
     });
     YApiSetRunState(PK_RS_MainLoop);
     EXPECT_EQ(YiPanicBox("the engine cannot go on"), IDOK);
@@ -220,7 +208,7 @@ TEST_F(WsiWin32Test, EditorOnTheWindows95LineIsToldToStop) {
 
 TEST_F(WsiWin32Test, NoEditorShowsTheConnectBox) {
     std::string seen;
-    std::thread answer([&] { seen = answerBox("Error"); });
+    std::thread answer([&] { seen = AnswerBox("Error"); });
     EXPECT_EQ(YiEditorConnect(), 0);
     answer.join();
     EXPECT_EQ(seen, "Cannot connect to TPKED2");

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "binding/ucalls.h"
+#include "boxes.h"
 #include "engine_test.h"
 #include "file/stream.h"
 #include "pk.h"
@@ -15,23 +16,9 @@
 namespace {
 class MsgBoxTest : public EngineTest {};
 
-// Waits for the box with the given title, takes its text and presses OK.
-std::string closeBox(const char* title) {
-    for (int tries = 0; tries < 200; ++tries) {
-        if (HWND box = FindWindowA("#32770", title)) {
-            char text[256] = "";
-            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
-            return text;
-        }
-        Sleep(50);
-    }
-    return "<no box>";
-}
-
 TEST_F(MsgBoxTest, MessageBoxStreamShowsAWarningBox) {
     std::string seen;
-    std::thread closer([&] { seen = closeBox("Warning"); });
+    std::thread closer([&] { seen = AnswerBox("Warning"); });
     YStream* s = YStreamOpenMessageBox();
     for (char c : std::string("engine says hello")) YStreamPutc(s, c);
     YApiSetRunState(PK_RS_Initialized);
@@ -44,7 +31,7 @@ TEST_F(MsgBoxTest, MessageBoxStreamShowsAWarningBox) {
 
 TEST_F(MsgBoxTest, PanicBoxHasItsTitle) {
     std::string seen;
-    std::thread closer([&] { seen = closeBox("PANIC"); });
+    std::thread closer([&] { seen = AnswerBox("PANIC"); });
     EXPECT_EQ(YiMessageBox("stop", "PANIC", YIBOX_PANIC), IDOK);
     closer.join();
     EXPECT_EQ(seen, "stop");
