@@ -22,11 +22,21 @@ constexpr int kExtEventKind = 24;
 
 const YEventRecord* current = nullptr;
 PK_ID standard = 0;
-std::vector<void*> copies; // user-data copies handed out for the current event
+// User-data copies handed out by `.value`, each with the event it was read from. A rule
+// may run a nested loop (a modal box) whose events read copies of their own: a copy lives
+// until its own event ends, whatever was delivered in between.
+struct Copy {
+    const YEventRecord* record;
+    void* data;
+};
+std::vector<Copy> copies;
 
-void freeCopies() {
-    for (void* p : copies) YMemFree(p);
-    copies.clear();
+void freeCopies(const YEventRecord* record, bool all) {
+    std::erase_if(copies, [&](const Copy& c) {
+        if (!all && c.record != record) return false;
+        YMemFree(c.data);
+        return true;
+    });
 }
 
 YThisevRecord* part(YMessage* msg) {
@@ -97,7 +107,7 @@ int getValue(YMessage* msg, YThisevRecord* t) {
         void* copy = YMemAlloc(n ? n : 1);
         if (!copy) return 0;
         if (n) std::memcpy(copy, e->data, n);
-        copies.push_back(copy);
+        copies.push_back({t->record, copy});
         msg->value.type = DT_pointer;
         msg->value.v = YPayload{};
         msg->value.v.p = copy;
@@ -212,13 +222,20 @@ int getAttr(YMessage* msg) {
 } // namespace
 
 void YThisevAttach(const YEventRecord* record) {
-    if (record != current) freeCopies();
     current = record;
     if (!standard) return;
     if (auto* t = static_cast<YThisevRecord*>(YObjectPeek(standard))) {
         if (t->record != record) t->count = -1;
         t->record = record;
     }
+}
+
+void YThisevEventEnd(const YEventRecord* record) {
+    freeCopies(record, false);
+    if (record != current) return;
+    current = nullptr;
+    if (auto* t = standard ? static_cast<YThisevRecord*>(YObjectPeek(standard)) : nullptr)
+        if (t->record == record) t->record = nullptr;
 }
 
 PK_ID YThisevObject() {
@@ -236,7 +253,7 @@ PK_ID YThisevCreate(PK_ID module) {
 }
 
 void YThisevReset() {
-    freeCopies();
+    freeCopies(nullptr, true);
     current = nullptr;
     standard = 0;
 }

@@ -15,9 +15,11 @@ struct YThisevRecord {
     int16_t count;              // event kinds of the record, -1 until counted
 };
 
-// Points the object at the event now delivered (null: none). Data copies handed out for
-// the previous event (`.value` of user data) are freed when the event changes.
+// Points the object at the event now delivered (null: none).
 void YThisevAttach(const YEventRecord* record);
+// The event of `record` has ended: the data copies its `.value` handed out are freed, and
+// the object no longer points at it.
+void YThisevEventEnd(const YEventRecord* record);
 PK_ID YThisevObject();
 PK_ID YThisevCreate(PK_ID module);
 void YThisevReset(); // the engine's end: copies freed, the object forgotten

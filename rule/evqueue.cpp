@@ -11,6 +11,7 @@
 #include "object/class.h"
 #include "object/slot.h"
 #include "object/thing.h"
+#include "object/thisev.h"
 
 YEventQueue YEventQueues[2] = {};
 
@@ -163,6 +164,7 @@ int YEvQueueDelete(int queue, PK_ID id) {
 }
 
 void YEventRelease(YEventRecord* record) {
+    YThisevEventEnd(record);
     if (record->type == YEV_OBJECT && record->block) {
         auto* block = static_cast<YEventBlock*>(record->block);
         if (block->kind != YEV_BLOCK_SHARED) YMemFree(block->data);

@@ -11,6 +11,10 @@
 #include "file/file.h"
 #include "file/trace.h"
 #include "object/dispatch.h"
+#include "object/idvec.h"
+#include "object/label.h"
+#include "object/slot.h"
+#include "object/types.h"
 #include "pk.h"
 #include "rule/event.h"
 #include "rule/interp.h"
@@ -286,10 +290,12 @@ TEST_F(BootTest, MemoryCallsEmptyTheStackAndReportFailure) {
 namespace {
 void ownFunction() {}
 
-// The trace of a short run, boot to shut-down, with addresses and the directory masked.
-// Later calls of the run add their lines here.
+// The trace of a short run, boot to shut-down, with addresses and the directory masked: load,
+// bind, start, two loop turns, a set and a get, a rule call, stop.
 TEST_F(BootTest, GoldenTraceOfAShortRun) {
-    dir_.write("d.dlg", "dialog D\nfunction integer Own();\n");
+    dir_.write("d.dlg",
+               "dialog D\nfunction integer Own();\nwindow W\n{\n    integer I := 0;\n"
+               "    rule integer Hello(integer X)\n    {\n        return X + 1;\n    }\n}\n");
     std::string trace = dir_.file("trace.txt");
     ASSERT_EQ(Boot({"prog", LogArg(), "-TPKtracefile=" + trace, "-TPKlanguage=2"}), 0);
     ASSERT_EQ(PK_Initialize(&argc_, argv_, 0), 1);
@@ -298,8 +304,28 @@ TEST_F(BootTest, GoldenTraceOfAShortRun) {
     ASSERT_NE(dialog, 0u);
     PK_FuncMap map[] = {{"Own", ownFunction}};
     EXPECT_EQ(PK_BindFunctions(map, 1, dialog, 0, 0), 1);
+    PK_ID window = PK_DialogPathToID(dialog, 0, "W");
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(PK_StartDialog(dialog, 0), 1);
+    EXPECT_EQ(PK_EventLoop(0x1), 1);
+    EXPECT_EQ(PK_EventLoop(0x1), 1);
+
+    PK_Attribute attr = YLabelLookup(YIdModuleObject(dialog), "I");
+    PK_Value value{};
+    value.type = DT_integer;
+    value.v.i = 41;
+    EXPECT_EQ(PK_SetValue(window, attr, 0, &value, 0), 1);
+    value = PK_Value{};
+    EXPECT_EQ(PK_GetValue(window, attr, 0, &value, 0), 1);
+    auto* rules = reinterpret_cast<const YIdVector*>(YObjectQuery(window, YA_NamedRuleVec, 0));
+    ASSERT_TRUE(rules && rules->count == 1);
+    PK_Value result{};
+    EXPECT_EQ(PK_CallRule(rules->data[0], window, 1, &value, &result, 0), 1);
+    const int32_t answer = result.v.i;
+    EXPECT_EQ(answer, 42);
+    EXPECT_EQ(PK_StopDialog(dialog, 0x1), 1);
+    EXPECT_EQ(PK_EventLoop(0x800), 0);
     PK_ShutDown();
-    YObjectDelete(dialog, 0, 1, 0, 1);
     YApiSetting = {};
 
     std::string text = ReadText("trace.txt");
@@ -307,6 +333,7 @@ TEST_F(BootTest, GoldenTraceOfAShortRun) {
     text = std::regex_replace(text, std::regex("@0x[0-9A-F]+"), "@ADDR");
     for (size_t at; (at = text.find(dir_.path())) != std::string::npos;)
         text.replace(at, dir_.path().size(), "DIR");
+    // The loop without trace (0x800) ends the stopped dialog: its finish line stands alone.
     EXPECT_EQ(text, "[IR] PK_BootStrap() = 0\n"
                     "[IC] PK_Initialize (@ADDR, @ADDR, 0x0000)\n"
                     "     [IA] argv[0] = \"prog\"\n"
@@ -319,6 +346,29 @@ TEST_F(BootTest, GoldenTraceOfAShortRun) {
                     "[IC] PK_BindFunctions (@ADDR, 1, dialog D, null, 0x0000)\n"
                     "     [IA] FuncMap[0] = { @ADDR, \"Own\" }\n"
                     "[IR] PK_BindFunctions() = true\n"
+                    "[IC] PK_DialogPathToID (dialog D, 0 [null], \"W\")\n"
+                    "[IR] PK_DialogPathToID() = (PK_ID) 131075 (window D.W)\n"
+                    "[IC] PK_StartDialog (dialog D, 0x0000)\n"
+                    "     [DS] dialog D start\n"
+                    "[IR] PK_StartDialog() = true\n"
+                    "[IC] PK_EventLoop (0x0001)\n"
+                    "[IR] PK_EventLoop() = true\n"
+                    "[IC] PK_EventLoop (0x0001)\n"
+                    "[IR] PK_EventLoop() = true\n"
+                    "[IC] PK_SetValue (window D.W, .I, 0, 41, 0x0000)\n"
+                    "     [IV] changed = true\n"
+                    "[IR] PK_SetValue() = true\n"
+                    "[IC] PK_GetValue (window D.W, .I, 0, @ADDR, 0x0000)\n"
+                    "     [IV] value = 41, inherit = false\n"
+                    "[IR] PK_GetValue() = true\n"
+                    "[IC] PK_CallRule (rule window D.W:Hello, window D.W, 41, 0x0000)\n"
+                    "     [RC] D.W:Hello (41)\n"
+                    "     [RR] D.W:Hello = 42\n"
+                    "     [IV] value = 42, inherit = false\n"
+                    "[IR] PK_CallRule() = true\n"
+                    "[IC] PK_StopDialog (dialog D, 0x0001)\n"
+                    "[IR] PK_StopDialog() = true\n"
+                    "[FE] dialog D finish\n"
                     "[IC] PK_ShutDown()\n"
                     "[IR] PK_ShutDown()\n")
         << text;

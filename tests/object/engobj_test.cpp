@@ -336,7 +336,32 @@ TEST_F(EngineObjectsTest, CurrentEventOfAnObjectEvent) {
     block = idEntry(setup_);
     EXPECT_EQ(Get(te, YA_value, &v), 0);
     EXPECT_EQ(v.v.id, setup_);
-    YThisevAttach(nullptr); // frees the copies (the leak check sees any left)
+    YThisevEventEnd(&r); // frees the copies (the leak check sees any left)
+    EXPECT_EQ(Get(te, YA_value, &v), ErrIndex(YE_UnkAttr)) << "no event any more";
+}
+
+// A rule of one event may run a nested loop whose events read copies of their own: each
+// copy lives until its own event ends (under ASan a copy freed early fails the read).
+TEST_F(EngineObjectsTest, CurrentEventCopiesLiveUntilTheirEventEnds) {
+    PK_ID te = YThisevObject();
+    uint8_t outerBytes[3] = {1, 2, 3}, innerBytes[2] = {4, 5};
+    YValueList outerBlock{3, YVL_USERDATA, outerBytes}, innerBlock{2, YVL_USERDATA, innerBytes};
+    YEventRecord outer, inner;
+    outer.type = inner.type = YEV_OBJECT;
+    outer.bits = inner.bits = 0x2;
+    outer.id = inner.id = YClipboardObject();
+    outer.block = &outerBlock;
+    inner.block = &innerBlock;
+    YValue v;
+    YThisevAttach(&outer);
+    ASSERT_EQ(Get(te, YA_value, &v), 0);
+    void* outerCopy = v.v.p;
+    YThisevAttach(&inner);
+    ASSERT_EQ(Get(te, YA_value, &v), 0);
+    YThisevEventEnd(&inner);
+    YThisevAttach(&outer);
+    EXPECT_EQ(std::memcmp(outerCopy, outerBytes, 3), 0) << "still the outer event's";
+    YThisevEventEnd(&outer);
 }
 
 // --- the setup object ----------------------------------------------------------------------
