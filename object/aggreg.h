@@ -10,7 +10,7 @@
 
 #include "object/class.h"
 #include "object/idvec.h"
-#include "object/objbase.h"
+#include "object/plain.h"
 #include "pk.h"
 
 // Inherited bits of the flags word (set: the value follows the model or the defaults).
@@ -32,9 +32,8 @@ struct YAggregPart {
     YIdVector children;
 };
 
-// `operable` and `plain` have no part of their own yet: the aggreg part follows `object`'s.
 struct YAggregObject {
-    YObjectRecord base;
+    YPlainRecord plain;
     YAggregPart aggreg;
 };
 
@@ -52,7 +51,8 @@ inline constexpr YFieldDesc YAggregFields[YAGGREG_FIELDS] = {
     {"children.count", YAG_OFF(children.count), 21, 2, YFieldKind::Int},
 };
 #undef YAG_OFF
-static_assert(YFieldImageSize(YAggregFields, YAGGREG_FIELDS) == 23);
+constexpr size_t YAGGREG_IMAGE = YPLAIN_IMAGE + YFieldImageSize(YAggregFields, YAGGREG_FIELDS);
+static_assert(YAGGREG_IMAGE == 203);
 
 extern const YAggregPart YAggregDefaults;
 

@@ -8,10 +8,13 @@
 #include "object/class.h"
 #include "object/clipboard.h"
 #include "object/func.h"
+#include "object/groupbox.h"
 #include "object/inherit.h"
 #include "object/module.h"
 #include "object/objbase.h"
+#include "object/operable.h"
 #include "object/oprint.h"
+#include "object/plain.h"
 #include "object/record.h"
 #include "object/resprint.h"
 #include "object/resvar.h"
@@ -131,17 +134,27 @@ YClassRecord YObjectClassRec = {
 YClassRecord YOperableClassRec = {
     .parent = &YObjectClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YOperableRecord),
     .code = YCode('o', 'p'),
     .name = "operable",
     .flags = YCF_OPERABLE,
+    .fields = YOperableFields,
+    .fieldCount = YOPERABLE_FIELDS,
+    .classfunc = YOperableClassFunc,
+    .classdefaults = &YOperableDefaults,
 };
 YClassRecord YPlainClassRec = {
     .parent = &YOperableClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YPlainRecord),
     .code = YCode('p', 'l'),
     .name = "plain",
     .eventMask = 0x6062000, // key, help, focus, cut, paste
     .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YPlainFields,
+    .fieldCount = YPLAIN_FIELDS,
+    .classfunc = YPlainClassFunc,
+    .classdefaults = &YPlainDefaults,
 };
 YClassRecord YButtonClassRec = {
     .parent = &YPlainClassRec,
@@ -346,11 +359,16 @@ YClassRecord YPoptextClassRec = {
 YClassRecord YGroupboxClassRec = {
     .parent = &YAggregClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YGroupboxRecord),
     .code = YCode('G', 'B'),
     .name = "groupbox",
     .keyword = "GROUPBOX",
     .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YGroupboxFields,
+    .fieldCount = YGROUPBOX_FIELDS,
+    .classfunc = YGroupboxClassFunc,
     .queryfunc = YGroupboxQuery,
+    .classdefaults = &YGroupboxDefaults,
 };
 YClassRecord YNotebookClassRec = {
     .parent = &YAggregClassRec,

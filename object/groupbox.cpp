@@ -1,11 +1,33 @@
 // The queries of `groupbox` and `statusbar` that make them containers: the identifier of
 // the nearest enclosing group box or status bar, and the classes of children each takes.
 // `window` derives from `groupbox` and takes its answers.
-#include "object/aggreg.h"
+#include "object/groupbox.h"
+#include "object/partkit.h"
 #include "object/thing.h"
 #include "object/types.h"
 
+// Scroll bars optional and hidden, arrows shown, every value following the model.
+const YGroupboxPart YGroupboxDefaults = {
+    .flagsA = 0x0CFF,
+    .xorigin = 0,
+    .yorigin = 0,
+    .vwidth = 0,
+    .vheight = 0,
+    .flagsB = 0xFF,
+    .hsbLineMotion = 0,
+    .vsbLineMotion = 0,
+    .hsbPageMotion = 0,
+    .vsbPageMotion = 0,
+};
+
 namespace {
+const YKitPart kPart = {"object/nodebox",
+                        offsetof(YGroupboxRecord, groupbox),
+                        sizeof(YGroupboxPart),
+                        &YGroupboxDefaults,
+                        nullptr,
+                        0};
+
 // Class flag of the classes that can sit in a group box (the visible controls).
 constexpr uint32_t kGroupable = 0x10;
 } // namespace
@@ -32,4 +54,9 @@ intptr_t YStatusbarQuery(void* object, PK_Attribute query, intptr_t arg) {
         return reinterpret_cast<const YClassRecord*>(arg) == &YStatictextClassRec;
     default: return YStatusbarClassRec.parent->queryfunc(object, query, arg);
     }
+}
+
+int YGroupboxClassFunc(YMessage* msg) {
+    if (msg->number == YM_CREATE) YKitCreate(kPart, msg);
+    return YGroupboxClassRec.parent->classfunc(msg);
 }

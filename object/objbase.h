@@ -1,7 +1,5 @@
 // The abstract class `object`, base of every visible object: the part after `inherit` with
-// its flag word, colours, font, cursor, help texts and the parent in the tree. For now the
-// class keeps the parent and its class defaults; the attributes come with the visible
-// classes.
+// its flag word, colours, font, cursor, help texts and the parent in the tree.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +23,28 @@ struct YObjectRecord {
     YObjectPart base;
 };
 
+// Bits of the flags word: inherited bits (set: the value follows the model), the values of
+// the boolean attributes, and what the window-system layer keeps.
+enum : uint32_t {
+    YOB_VISIBLE = 0x1, // inherited bits
+    YOB_SENSITIVE = 0x2,
+    YOB_FGC = 0x4,
+    YOB_BGC = 0x8,
+    YOB_FONT = 0x10,
+    YOB_CURSOR = 0x20,
+    YOB_HELP = 0x40,
+    YOB_STATUSHELP = 0x80,
+    YOB_NAVIGABLE = 0x100,
+    YOB_SHOWN = 0x1000,           // effectively visible: what the window system was last told
+    YOB_EDVISIBLE_VALUE = 0x2000, // `.ed_visible`
+    YOB_EDVISIBLE_SET = 0x4000,
+    YOB_VISIBLE_VALUE = 0x8000,
+    YOB_REAL_VISIBLE = 0x10000, // kept by the window-system layer
+    YOB_SENSITIVE_VALUE = 0x20000,
+    YOB_REAL_SENSITIVE = 0x40000, // kept by the window-system layer
+    YOB_NAVIGABLE_VALUE = 0x80000,
+};
+
 // Every inherited bit set, `.sensitive` and `.navigable` true, `.visible` false.
 constexpr uint32_t YOBJ_DEFAULT_FLAGS = 0xA0FFF;
 
@@ -42,6 +62,13 @@ inline constexpr YFieldDesc YObjectFields[YOBJECT_FIELDS] = {
 };
 #undef YOB_OFF
 static_assert(YFieldImageSize(YObjectFields, YOBJECT_FIELDS) == 32);
+
+// The 32-bit image of an `object` record: thing, userdata, inherit and object parts.
+constexpr size_t YOBJECT_IMAGE = YFieldImageSize(YThingFields, YTHING_FIELDS) +
+                                 YFieldImageSize(YUserdataFields, YUSERDATA_FIELDS) +
+                                 YFieldImageSize(YInheritFields, YINHERIT_FIELDS) +
+                                 YFieldImageSize(YObjectFields, YOBJECT_FIELDS);
+static_assert(YOBJECT_IMAGE == 130);
 
 extern const YObjectPart YObjectDefaults;
 

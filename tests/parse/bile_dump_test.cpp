@@ -2,6 +2,7 @@
 // golden files; a dump read back gives the same objects, reference counts and printed text;
 // damaged files and failing memory make the load fail without leaving anything behind.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -44,7 +45,10 @@ class BileDumpTest : public BileFileTest {
 
 TEST_F(BileDumpTest, SmallDialogsWriteTheGoldenBytes) {
     for (const Golden& g : kGoldens) {
-        const std::string golden = readFile(DataPath("../golden/" + std::string(g.name) + ".bin"));
+        const std::string path = DataPath("../golden/" + std::string(g.name) + ".bin");
+        // With PK_WRITE_GOLDEN set the files are written anew (after a deliberate format change).
+        if (std::getenv("PK_WRITE_GOLDEN")) std::ofstream(path, std::ios::binary) << GoldenBytes(g);
+        const std::string golden = readFile(path);
         ASSERT_FALSE(golden.empty()) << g.name;
         EXPECT_TRUE(GoldenBytes(g) == golden) << g.name;
     }

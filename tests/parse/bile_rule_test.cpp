@@ -1,6 +1,8 @@
 // Rules in binary dialog files: a small dialog with an event rule and a named rule is pinned
 // by a golden file and reads back as it was written; damaged trees, event lists and flag
 // blocks are refused, and no damaged byte, cut or failing allocation leaves anything behind.
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -130,7 +132,10 @@ class BileRuleTest : public BileFileTest {
 };
 
 TEST_F(BileRuleTest, TheSmallDialogWritesTheGoldenBytes) {
-    const std::string golden = readFile(DataPath("../golden/rules.bin"));
+    const std::string path = DataPath("../golden/rules.bin");
+    // With PK_WRITE_GOLDEN set the file is written anew (after a deliberate format change).
+    if (std::getenv("PK_WRITE_GOLDEN")) std::ofstream(path, std::ios::binary) << GoldenBytes();
+    const std::string golden = readFile(path);
     ASSERT_FALSE(golden.empty());
     EXPECT_TRUE(GoldenBytes() == golden);
 }

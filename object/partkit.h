@@ -1,0 +1,95 @@
+// The attribute tables of class parts. A part of a visible class begins with a 32-bit flags
+// word that holds one inherited bit per stored attribute (set: the value follows the model or
+// the class defaults) and the values of its boolean attributes. One row per attribute says
+// where and how it is stored; the kit then answers set, setvoid, get, propagation, copy and
+// the walks over the part's references for every such class in the same way, in the order
+// of checks the classes share: index, datatype, range, inherited bit, equality, store.
+#pragma once
+
+#include <cstdint>
+
+#include "object/dispatch.h"
+#include "pk.h"
+
+enum class YKitKind : uint8_t {
+    Bool,   // a value bit in the flags word
+    Int8,   // signed 8-bit field
+    UInt8,  // unsigned 8-bit field
+    Int16,  // signed 16-bit field
+    UInt16, // unsigned 16-bit field
+    Int32,  // signed 32-bit field
+    Ref,    // a counted PK_ID, stored by an assignment service
+};
+
+// Stores a value into a reference slot, or raises its own error and returns 0.
+using YKitAssign = int (*)(PK_ID* slot, const YValue* value, PK_ID owner);
+
+struct YKitRow {
+    uint16_t attribute;
+    YKitKind kind;
+    uint16_t offset;  // of the field from the start of the part (unused for Bool)
+    uint32_t inherit; // the inherited bit in the flags word
+    uint32_t value;   // Bool: the value bit in the flags word
+    int32_t min, max; // integers: the accepted range
+    uint8_t datatype; // of the answer; integers and booleans also take only this datatype
+    YKitAssign assign = nullptr;
+    uint16_t update = 0;   // the attribute queued for the window system (0: this one)
+    uint16_t resource = 0; // Ref: the resource kind whose change re-queues it (YA_color ...)
+};
+
+struct YKitPart {
+    const char* module;   // tag of the errors raised
+    uint16_t offset;      // of the part in the object record
+    uint16_t size;        // bytes of the part
+    const void* defaults; // the class defaults, laid out as the part
+    const YKitRow* rows;
+    uint16_t count;
+};
+
+// Row constructors for the tables.
+constexpr YKitRow YKitBool(uint16_t attribute, uint32_t inherit, uint32_t value,
+                           uint16_t update = 0) {
+    return {attribute, YKitKind::Bool, 0, inherit, value, 0, 1, DT_boolean, nullptr, update, 0};
+}
+constexpr YKitRow YKitInt(uint16_t attribute, YKitKind kind, uint16_t offset, uint32_t inherit,
+                          int32_t min, int32_t max, uint16_t update = 0) {
+    return {attribute, kind, offset, inherit, 0, min, max, DT_integer, nullptr, update, 0};
+}
+constexpr YKitRow YKitRef(uint16_t attribute, uint16_t offset, uint32_t inherit, uint8_t datatype,
+                          YKitAssign assign, uint16_t resource, uint16_t update = 0) {
+    return {attribute, YKitKind::Ref, offset, inherit, 0, 0, 0, datatype, assign, update, resource};
+}
+
+// The row of an attribute, or null.
+const YKitRow* YKitFind(const YKitPart& part, PK_Attribute attribute);
+
+// Each returns -1 when the message's attribute is no row of the part, else the message's
+// result (1, or 0 after an error raised with the part's tag).
+int YKitSet(const YKitPart& part, YMessage* msg);
+int YKitSetVoid(const YKitPart& part, YMessage* msg);
+int YKitGet(const YKitPart& part, YMessage* msg);
+
+// A set of one row after the index and datatype checks the caller made: range, inherited
+// bit, equality, store, changed bit and update. For classes whose own rules come first.
+int YKitStore(const YKitPart& part, const YKitRow& row, YMessage* msg);
+
+// The class defaults into a new object's part, unless it is created as a copy.
+void YKitCreate(const YKitPart& part, YMessage* msg);
+// The part of the locked source object (msg->source) copied, references counted.
+void YKitCopy(const YKitPart& part, YMessage* msg);
+// When the propagation level is above 1, every inherited value that differs from the
+// model's (or the defaults') is taken over and queued, without a changed bit.
+void YKitPropagate(const YKitPart& part, YMessage* msg);
+
+// The walks over the part's references.
+void YKitRemap(const YKitPart& part, YMessage* msg);
+void YKitReleaseRefs(const YKitPart& part, YMessage* msg);
+void YKitRebase(const YKitPart& part, YMessage* msg);
+void YKitRebind(const YKitPart& part, YMessage* msg);
+void YKitMarkImports(const YKitPart& part, YMessage* msg);
+void YKitDropForeign(const YKitPart& part, YMessage* msg);
+void YKitResource(const YKitPart& part, YMessage* msg);
+
+// The flags word of a part, and a field of it.
+uint32_t* YKitFlags(const YKitPart& part, void* object);
+PK_ID* YKitSlot(const YKitPart& part, const YKitRow& row, void* object);
