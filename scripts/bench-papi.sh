@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The cost of the value calls' frame: builds the bench preset and runs bench_papi (PK_SetValue
+# + PK_GetValue of an integer and of a string against YObjectSetValue + YObjectGetValue, trace
+# off, and each step of the frame timed alone as often as one set+get pair does it),
+# repetitions interleaved, and prints the medians per set+get pair, the ratio PK / Y for each
+# value, and the frame's cost (PK - Y) split by step, each step with its empty loop subtracted,
+# as a share of that cost; "other" is what the steps leave (below 0 when the steps, timed
+# alone, cost more than they do overlapped inside the calls).
+#
+# BENCH_PAPI=path runs that benchmark binary instead of building the preset.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+runs=9
+bash scripts/setup.sh >/dev/null
+
+bench=${BENCH_PAPI:-}
+if [[ -z $bench ]]; then
+    source scripts/build-lib.sh
+    mkdir -p build
+    if ! pk_build_preset bench >build/bench-papi-build.log 2>&1; then
+        cat build/bench-papi-build.log >&2
+        exit 1
+    fi
+    bench=build/bench/bench/bench_papi
+fi
+
+json=$(mktemp) log=$(mktemp)
+trap 'rm -f "$json" "$log"' EXIT
+if ! "$bench" --benchmark_repetitions="$runs" --benchmark_enable_random_interleaving=true \
+    --benchmark_out_format=json --benchmark_out="$json" >"$log" 2>&1; then
+    cat "$log" >&2
+    exit 1
+fi
+python3 - "$json" "$runs" <<'PY'
+import json, statistics, sys
+times = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("run_type") != "iteration":
+        continue
+    if b.get("error_occurred"):
+        sys.exit("benchmark %s: %s" % (b["name"], b.get("error_message", "failed")))
+    seconds = b["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
+    times.setdefault(b["run_name"], []).append(seconds * 1e9)
+med = {name: statistics.median(t) for name, t in times.items()}
+
+# The steps of one set+get pair: the benchmark row and what it times.
+steps = [
+    ("ErrorClear", "error-stack clear (2)"),
+    ("RunState", "run-state checks (set +w, get)"),
+    ("ConvertIn", "value conversion in (2)"),
+    ("ConvertOut", "value conversion out"),
+    ("StringTake", "string take into scratch arena"),
+    ("StringHandOut", "string hand-out into interface arena"),
+    ("TraceResult", "result trace (2)"),
+    ("TraceTests", "trace-stream tests (4)"),
+]
+print("medians of %s interleaved repetitions, ns per set+get pair:" % sys.argv[2])
+order = ["PK_SetGet", "Y_SetGet", "StepLoop/"] + ["Step%s/" % row for row, _ in steps]
+for name in sorted(med, key=lambda n: (next(i for i, p in enumerate(order) if n[3:].startswith(p)), n)):
+    print("  %-30s %8.2f" % (name[3:], med[name]))
+for kind in ("Integer", "String"):
+    pk, y = med["BM_PK_SetGet" + kind], med["BM_Y_SetGet" + kind]
+    frame, loop = pk - y, med["BM_StepLoop/" + kind]
+    print("\n%s: PK %.1f ns, Y %.1f ns, ratio PK / Y %.2f, frame cost PK - Y %.1f ns"
+          % (kind.lower(), pk, y, pk / y, frame))
+    print("  %-38s %8s %8s" % ("step", "ns", "share"))
+    left = frame
+    for row, text in steps:
+        key = "BM_Step%s/%s" % (row, kind)
+        if key not in med:
+            continue
+        ns = med[key] - loop
+        left -= ns
+        print("  %-38s %8.2f %7.1f%%" % (text, ns, 100 * ns / frame))
+    print("  %-38s %8.2f %7.1f%%" % ("other", left, 100 * left / frame))
+    if left < 0:
+        print("  (other below 0: the steps timed alone cost more than inside the calls, where"
+              " out-of-order execution overlaps them)")
+PY
