@@ -132,145 +132,117 @@ Input& NextInput(Kind kind, int32_t& n) {
 // The run states the get admits (binding/uvalue.cpp).
 constexpr unsigned kGetStates = YRS(2) | YRS(3) | YRS(4) | YRS(6);
 
-void BM_StepLoop(benchmark::State& state, Kind kind) {
-    Loaded();
-    int32_t n = 0;
-    for (auto _ : state) {
-        Input& in = NextInput(kind, n);
-        benchmark::DoNotOptimize(in);
-    }
-}
-BENCHMARK_CAPTURE(BM_StepLoop, Integer, Kind::Integer);
-BENCHMARK_CAPTURE(BM_StepLoop, String, Kind::String);
-
-// Both calls clear the error stack first.
-void BM_StepErrorClear(benchmark::State& state, Kind kind) {
-    Loaded();
-    int32_t n = 0;
-    for (auto _ : state) {
-        Input& in = NextInput(kind, n);
-        benchmark::DoNotOptimize(in);
-        YErrorStackClear();
-        YErrorStackClear();
-    }
-}
-BENCHMARK_CAPTURE(BM_StepErrorClear, Integer, Kind::Integer);
-BENCHMARK_CAPTURE(BM_StepErrorClear, String, Kind::String);
-
-// The set's "+w" run-state rule and the get's plain check.
-void BM_StepRunState(benchmark::State& state, Kind kind) {
+// One step row: the loop of the PK_ rows with its input taken in turn, and the step.
+template <typename Step>
+void RunStep(benchmark::State& state, Kind kind, Step step) {
     const Target& t = Loaded();
     int32_t n = 0;
     for (auto _ : state) {
         Input& in = NextInput(kind, n);
         benchmark::DoNotOptimize(in);
+        step(in, t);
+    }
+}
+#define PK_STEP_ROWS(name)                                                                         \
+    BENCHMARK_CAPTURE(name, Integer, Kind::Integer);                                               \
+    BENCHMARK_CAPTURE(name, String, Kind::String)
+
+// The loop alone, subtracted from every step.
+void BM_StepLoop(benchmark::State& state, Kind kind) {
+    RunStep(state, kind, [](Input&, const Target&) {});
+}
+PK_STEP_ROWS(BM_StepLoop);
+
+// Both calls clear the error stack first.
+void BM_StepErrorClear(benchmark::State& state, Kind kind) {
+    RunStep(state, kind, [](Input&, const Target&) {
+        YErrorStackClear();
+        YErrorStackClear();
+    });
+}
+PK_STEP_ROWS(BM_StepErrorClear);
+
+// The set's "+w" run-state rule and the get's plain check.
+void BM_StepRunState(benchmark::State& state, Kind kind) {
+    RunStep(state, kind, [](Input&, const Target& t) {
         bool set = YApiRunStateWarn(YRS(2) | YRS(3), t.window, 0, "PK_SetValue");
         bool get = YApiCheckState(kGetStates);
         benchmark::DoNotOptimize(set);
         benchmark::DoNotOptimize(get);
-    }
+    });
 }
-BENCHMARK_CAPTURE(BM_StepRunState, Integer, Kind::Integer);
-BENCHMARK_CAPTURE(BM_StepRunState, String, Kind::String);
+PK_STEP_ROWS(BM_StepRunState);
 
 // The set converts the value in twice: once for the call line, once for the store.
 void BM_StepConvertIn(benchmark::State& state, Kind kind) {
-    Loaded();
-    int32_t n = 0;
-    for (auto _ : state) {
-        Input& in = NextInput(kind, n);
-        benchmark::DoNotOptimize(in);
+    RunStep(state, kind, [](Input& in, const Target&) {
         YValue shown = YApiFromPK(in.pk);
         benchmark::DoNotOptimize(shown);
         YValue stored = YApiFromPK(in.pk);
         benchmark::DoNotOptimize(stored);
-    }
+    });
 }
-BENCHMARK_CAPTURE(BM_StepConvertIn, Integer, Kind::Integer);
-BENCHMARK_CAPTURE(BM_StepConvertIn, String, Kind::String);
+PK_STEP_ROWS(BM_StepConvertIn);
 
 // The get's text-to-string test and its conversion of the value out.
 void BM_StepConvertOut(benchmark::State& state, Kind kind) {
-    Loaded();
-    int32_t n = 0;
-    for (auto _ : state) {
-        Input& in = NextInput(kind, n);
-        benchmark::DoNotOptimize(in);
+    RunStep(state, kind, [](Input& in, const Target&) {
         YApiTextToString(&in.y, 0);
         PK_Value out;
         YApiToPK(in.y, &out);
         benchmark::DoNotOptimize(out);
-    }
+    });
 }
-BENCHMARK_CAPTURE(BM_StepConvertOut, Integer, Kind::Integer);
-BENCHMARK_CAPTURE(BM_StepConvertOut, String, Kind::String);
+PK_STEP_ROWS(BM_StepConvertOut);
 
 // Strings only: the set takes the string through the interface code page into the scratch
 // arena, inside a mark and release of that arena.
 void BM_StepStringTake(benchmark::State& state, Kind kind) {
-    Loaded();
-    int32_t n = 0;
-    for (auto _ : state) {
-        Input& in = NextInput(kind, n);
-        benchmark::DoNotOptimize(in);
-        if (!YScratchArena && !(YScratchArena = YArenaNew(1, 2048))) {
-            state.SkipWithError("no scratch arena");
-            break;
-        }
+    if (!YScratchArena && !(YScratchArena = YArenaNew(1, 2048))) {
+        state.SkipWithError("no scratch arena");
+        return;
+    }
+    RunStep(state, kind, [](Input& in, const Target&) {
         uint32_t mark = YArenaMark(YScratchArena);
         const char* s = YApiTakeString(in.pk.v.s);
         benchmark::DoNotOptimize(s);
         YArenaRelease(YScratchArena, mark);
-    }
+    });
 }
 BENCHMARK_CAPTURE(BM_StepStringTake, String, Kind::String);
 
 // Strings only: the get marks the interface string arena for release and hands the string
 // out into it.
 void BM_StepStringHandOut(benchmark::State& state, Kind kind) {
-    Loaded();
-    int32_t n = 0;
-    for (auto _ : state) {
-        Input& in = NextInput(kind, n);
-        benchmark::DoNotOptimize(in);
+    RunStep(state, kind, [](Input& in, const Target&) {
         YApiStringsPending(0);
         char* copy = YApiHandOut(in.y.v.s);
         benchmark::DoNotOptimize(copy);
         benchmark::ClobberMemory();
-    }
+    });
 }
 BENCHMARK_CAPTURE(BM_StepStringHandOut, String, Kind::String);
 
 // Both calls end in the result trace (error stack and result line).
 void BM_StepTraceResult(benchmark::State& state, Kind kind) {
-    Loaded();
-    int32_t n = 0;
-    for (auto _ : state) {
-        Input& in = NextInput(kind, n);
-        benchmark::DoNotOptimize(in);
+    RunStep(state, kind, [](Input&, const Target&) {
         PK_Boolean set = YApiTraceBool("PK_SetValue", 1);
         PK_Boolean get = YApiTraceBool("PK_GetValue", 1);
         benchmark::DoNotOptimize(set);
         benchmark::DoNotOptimize(get);
-    }
+    });
 }
-BENCHMARK_CAPTURE(BM_StepTraceResult, Integer, Kind::Integer);
-BENCHMARK_CAPTURE(BM_StepTraceResult, String, Kind::String);
+PK_STEP_ROWS(BM_StepTraceResult);
 
 // The four tests of the trace stream that guard the call and value lines of the pair; the
 // stream is read afresh each time, as after the calls between them.
 void BM_StepTraceTests(benchmark::State& state, Kind kind) {
-    Loaded();
-    int32_t n = 0;
-    for (auto _ : state) {
-        Input& in = NextInput(kind, n);
-        benchmark::DoNotOptimize(in);
+    RunStep(state, kind, [](Input&, const Target&) {
         for (int i = 0; i < 4; ++i) {
             benchmark::ClobberMemory();
             if (YTraceStream) benchmark::DoNotOptimize(i);
         }
-    }
+    });
 }
-BENCHMARK_CAPTURE(BM_StepTraceTests, Integer, Kind::Integer);
-BENCHMARK_CAPTURE(BM_StepTraceTests, String, Kind::String);
+PK_STEP_ROWS(BM_StepTraceTests);
 } // namespace

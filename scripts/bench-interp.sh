@@ -17,25 +17,11 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 runs=3
 bash scripts/setup.sh
 
-bench=${BENCH_INTERP:-}
-if [[ -z $bench ]]; then
-    source scripts/build-lib.sh
-    mkdir -p build
-    if ! pk_build_preset bench >build/bench-interp-build.log 2>&1; then
-        cat build/bench-interp-build.log >&2
-        exit 1
-    fi
-    bench=build/bench/bench/bench_interp
-fi
-
+source scripts/build-lib.sh
+json=$(mktemp)
+trap 'rm -f "$json"' EXIT
+pk_bench_run interp "${BENCH_INTERP:-}" "$json" --benchmark_repetitions="$runs"
 # The rule benchmark: "Loop seconds result Fib seconds result", the fastest repetition.
-json=$(mktemp) log=$(mktemp)
-trap 'rm -f "$json" "$log"' EXIT
-if ! "$bench" --benchmark_repetitions="$runs" --benchmark_out_format=json \
-    --benchmark_out="$json" >"$log" 2>&1; then
-    cat "$log" >&2
-    exit 1
-fi
 rule=$(python3 - "$json" <<'PY'
 import json, sys
 best, label = {}, {}

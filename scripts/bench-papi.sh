@@ -14,24 +14,11 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 runs=9
 bash scripts/setup.sh >/dev/null
 
-bench=${BENCH_PAPI:-}
-if [[ -z $bench ]]; then
-    source scripts/build-lib.sh
-    mkdir -p build
-    if ! pk_build_preset bench >build/bench-papi-build.log 2>&1; then
-        cat build/bench-papi-build.log >&2
-        exit 1
-    fi
-    bench=build/bench/bench/bench_papi
-fi
-
-json=$(mktemp) log=$(mktemp)
-trap 'rm -f "$json" "$log"' EXIT
-if ! "$bench" --benchmark_repetitions="$runs" --benchmark_enable_random_interleaving=true \
-    --benchmark_out_format=json --benchmark_out="$json" >"$log" 2>&1; then
-    cat "$log" >&2
-    exit 1
-fi
+source scripts/build-lib.sh
+json=$(mktemp)
+trap 'rm -f "$json"' EXIT
+pk_bench_run papi "${BENCH_PAPI:-}" "$json" --benchmark_repetitions="$runs" \
+    --benchmark_enable_random_interleaving=true
 python3 - "$json" "$runs" <<'PY'
 import json, statistics, sys
 times = {}

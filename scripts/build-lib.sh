@@ -14,3 +14,27 @@ pk_build_preset() {
     fi
     cmake --build --preset "$preset"
 }
+
+# pk_bench_run NAME BINARY OUT.json ARGS...: runs the benchmark program BINARY, or, when it is
+# empty, build/bench/bench/bench_NAME after building the bench preset (its log in
+# build/bench-NAME-build.log, shown only on failure), with ARGS and its results as JSON in
+# OUT.json. The program's output is shown only when it fails.
+pk_bench_run() {
+    local name=$1 bench=$2 json=$3 log
+    shift 3
+    if [[ -z $bench ]]; then
+        mkdir -p build
+        if ! pk_build_preset bench >"build/bench-$name-build.log" 2>&1; then
+            cat "build/bench-$name-build.log" >&2
+            return 1
+        fi
+        bench=build/bench/bench/bench_$name
+    fi
+    log=$(mktemp)
+    if ! "$bench" --benchmark_out_format=json --benchmark_out="$json" "$@" >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        return 1
+    fi
+    rm -f "$log"
+}
