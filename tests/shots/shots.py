@@ -3,7 +3,8 @@
 scripts/wine-env.sh (WINEPREFIX, DISPLAY and WINE64 set). For each scene test_shots.exe
 shows one thing; this script waits for its window by title, lets it paint, saves the whole
 screen as <work>/<scene>.png, checks the window's area is not blank, closes the window from
-outside as a user would and checks the program's verdict (exit status 0)."""
+outside as a user would and checks the program's verdict (exit status 0). A name that is no
+scene must be refused first."""
 
 import argparse
 import os
@@ -38,12 +39,6 @@ def press(key):
     return close
 
 
-def window_close(win):
-    xdo("windowclose", win)
-
-
-window_close.how = "windowclose"
-
 Scene = namedtuple("Scene", "name title close")
 SCENES = [
     Scene("panic", "PANIC", press("Return")),
@@ -77,6 +72,13 @@ def finish(proc, timeout):
         return None
 
 
+def status_text(rc, out_path):
+    """How the program ended, with what it printed."""
+    text = output_of(out_path)
+    return ("killed: still running" if rc is None else f"status {rc}") + (
+        f": {text}" if text else "")
+
+
 def output_of(path):
     with open(path, errors="replace") as f:
         return f.read().strip()
@@ -87,11 +89,20 @@ def run_scene(opts, scene):
     with open(out_path, "w") as out:
         proc = subprocess.Popen([os.environ["WINE64"], opts.exe, scene.name], stdout=out,
                                 stderr=out, stdin=subprocess.DEVNULL, cwd=opts.work)
-    win = wait_window(scene.title, APPEAR, proc)
-    check(win is not None, f"{scene.name}: window \"{scene.title}\" appears")
-    if win is None:
+    try:
+        check_scene(opts, scene, proc, out_path)
+    finally:  # no program outlives its scene, whatever went wrong here
         finish(proc, 0)
+
+
+def check_scene(opts, scene, proc, out_path):
+    win = wait_window(scene.title, APPEAR, proc)
+    if win is None:
+        rc = finish(proc, 0)
+        check(False, f"{scene.name}: window \"{scene.title}\" appears "
+              f"(program {status_text(rc, out_path)})")
         return
+    check(True, f"{scene.name}: window \"{scene.title}\" appears")
     time.sleep(PAINT)
     png = os.path.join(opts.work, scene.name + ".png")
     subprocess.run(["bash", opts.screenshot, png], check=True)
@@ -102,9 +113,8 @@ def run_scene(opts, scene):
           f"window at {x},{y}; {png})")
     scene.close(win)
     rc = finish(proc, END)
-    text = output_of(out_path)
-    check(rc == 0, f"{scene.name}: closed with {scene.close.how}, the program ends with status "
-          f"{'(killed: still running)' if rc is None else rc}" + (f": {text}" if text else ""))
+    check(rc == 0, f"{scene.name}: closed with {scene.close.how}, the program ends "
+          f"({status_text(rc, out_path)})")
 
 
 def unknown_scene(opts):
@@ -127,6 +137,8 @@ def main():
     unknown = [n for n in opts.scenes if n not in names]
     if unknown:
         ap.error("no scene named " + ", ".join(unknown) + "; the scenes are " + ", ".join(names))
+    for name in ("exe", "work", "screenshot"):  # the program runs in the work folder
+        setattr(opts, name, os.path.abspath(getattr(opts, name)))
     for var in ("WINE64", "DISPLAY"):
         if not os.environ.get(var):
             sys.exit(f"shots.py: {var} is not set (start the harness: pk_wine_start)")
