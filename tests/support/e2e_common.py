@@ -1,8 +1,10 @@
 """What the end-to-end tests of the Windows programs share: the check list, Windows paths
-for wine, xdotool, a free loopback port and the closing summary."""
+for wine, xdotool and the windows it finds, a free loopback port and the closing summary."""
 import os
+import re
 import socket
 import subprocess
+import time
 
 FAILURES = []
 
@@ -20,6 +22,26 @@ def winpath(path):
 def xdo(*args):
     r = subprocess.run(["xdotool", *args], capture_output=True, text=True)
     return r.stdout.split()
+
+
+def wait_window(title, timeout=30, proc=None):
+    """The first visible window titled exactly `title`, or None after `timeout` seconds or
+    as soon as `proc` (the program that should show it) has ended."""
+    end = time.time() + timeout
+    while time.time() < end:
+        found = xdo("search", "--onlyvisible", "--name", "^" + re.escape(title) + "$")
+        if found:
+            return found[0]
+        if proc is not None and proc.poll() is not None:
+            return None
+        time.sleep(0.2)
+    return None
+
+
+def window_geometry(win):
+    """(x, y, width, height) of a window on the screen."""
+    g = dict(item.split("=", 1) for item in xdo("getwindowgeometry", "--shell", win))
+    return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
 
 
 def free_port():
