@@ -253,6 +253,24 @@ TEST_F(WsiUpdTest, UpdatesQueuedByTheHandlerWaitForTheNextFlush) {
     EXPECT_EQ(YiHeadlessCalls().size(), 1u) << "no message loop without YWsiFlush";
 }
 
+// A handler that fills the queue: what does not fit is reported, not queued, and the next
+// flush hands the rest over.
+TEST_F(WsiUpdTest, AHandlerThatFillsTheQueueLosesOnlyWhatDoesNotFit) {
+    static PK_ID a;
+    a = Realized("A");
+    YiHeadlessConfig().setvalHook = [](void*, int marked) {
+        for (int k = 0; k < 65; ++k) Queue(a, YA_x, k);
+        return marked;
+    };
+    Queue(a, YA_visible);
+    YWsiFlushUpdates();
+    EXPECT_EQ(Count(Log(), "not queued: the queue is full"), 1u) << Log();
+    YiHeadlessConfig().setvalHook = nullptr;
+    YiHeadlessCalls().clear();
+    YWsiFlushUpdates();
+    EXPECT_EQ(Setvals(), (std::vector<std::pair<PK_ID, int>>{{a, 64}}));
+}
+
 TEST_F(WsiUpdTest, FlushPassesOverWindowMessagesOnlyWhenTheWindowSystemRuns) {
     YWsiFlush();
     EXPECT_TRUE(YiHeadlessCalls().empty());
