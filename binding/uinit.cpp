@@ -32,7 +32,6 @@ constexpr const char* kModule = "binding/ucalls";
 constexpr unsigned kNoWsi = 0x1000;   // PK_Initialize: do not start the window system
 constexpr unsigned kWarnOption = 0x8; // "+w": run in states 4 and 6 after a warning
 
-bool wsiStarted = false;
 PK_ID engineModule = 0; // the "TPK" module object
 
 // The window system's start and end until the engine's own are wired in: nothing to do.
@@ -138,7 +137,7 @@ bool initialize(YOptArgs& args, unsigned options) {
             Y_RAISE(YE_WsiInitFail, 1);
             return false;
         }
-        wsiStarted = true;
+        YWsiSetRunning(true);
     }
     int clean = YOptCheckUnknown(&args, "TPK");
     YOptCompact(&args);
@@ -147,7 +146,7 @@ bool initialize(YOptArgs& args, unsigned options) {
         return false;
     }
     YApiSetRunState(PK_RS_Initialized);
-    if (wsiStarted && YProgressEnabled()) YProgressCreate();
+    if (YWsiRunning() && YProgressEnabled()) YProgressCreate();
     return true;
 }
 
@@ -162,7 +161,7 @@ PK_Boolean flushUpdates(PK_ID object) {
         Y_RAISE(YE_NotClassDialog, 1);
         return 0;
     }
-    YWsiFlush();
+    YWsiFlushUpdates();
     if (YWsiFlags(lock.object()) & 0x1) YiSystemMessageLoop();
     return 1;
 }
@@ -204,13 +203,13 @@ PK_ID YApiEngineModule() {
 }
 
 bool YApiWsiStarted() {
-    return wsiStarted;
+    return YWsiRunning();
 }
 
 void YApiWsiStop() {
-    if (!wsiStarted) return;
+    if (!YWsiRunning()) return;
     YiExit();
-    wsiStarted = false;
+    YWsiSetRunning(false);
 }
 
 void YApiEngineEnd() {

@@ -241,7 +241,7 @@ int YObjectDelete(PK_ID id, int ask, int force, int checkExport, int unlinkRefs)
     YDispatchExtension.beforeRelease(id);
     auto remaining = static_cast<int32_t>(YObjectReleaseRefs(id, 1));
     YDispatchExtension.afterRelease(id, 1);
-    YWsiFlush();
+    YWsiFlushUpdates();
     remaining += static_cast<int32_t>(YObjectReleaseData(id));
     if (unlinkRefs) unlink(id, &remaining);
     held.unlock();
@@ -290,6 +290,6 @@ int YObjectQueryBox(PK_ID id, PK_ID window) {
     if (!held || !(classOf(held)->flags & YCF_QUERYBOX)) return kNotShown;
     if (classOf(held)->queryfunc(held.object(), YA_scope, 0) != 3) return kNotShown;
     if (window && YObjectClassRaw(window) != &YWindowClassRec) return kNotShown;
-    YWsiFlush();
+    YWsiFlushUpdates();
     return YiQueryBox(held.object(), window);
 }

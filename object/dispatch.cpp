@@ -79,7 +79,7 @@ int YObjectGetValue(PK_ID id, PK_Attribute attr, const YQualifier* qualifier, co
         return 0;
     }
     if (!YAttrIsUser(attr)) {
-        YWsiFlush();
+        YWsiFlushUpdates();
         bool realized = YWsiFlags(held.object()) & YWSI_REALIZED;
         if (realized && classOf(held)->datatype == 33) {
             int i = index && index->type == DT_integer ? index->v.i : 0;

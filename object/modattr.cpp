@@ -41,7 +41,7 @@ void changed(YMessage* msg) {
 // `.visible` changed outside loading: the native peer follows.
 void showOrHide(YMessage* msg, bool visible) {
     if (msg->mode & YMODE_NOUPDATE) return;
-    YWsiFlush();
+    YWsiFlushUpdates();
     if (visible)
         YiCreate(msg->object, 0);
     else if (YWsiFlags(msg->object) & YWSI_REALIZED)

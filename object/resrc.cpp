@@ -58,7 +58,7 @@ void dropHeldRefs(PK_ID id) {
         for (uint16_t k = 0; list && k < list->count && remaining > 0; ++k)
             if (asked(list->data[k], id)) YObjectReplaceRef(list->data[k], id, 0, &remaining, 0, 1);
     }
-    YWsiFlush();
+    YWsiFlushUpdates();
 }
 
 // The parent lets go first (so that it gives up its own reference the way it took it), then

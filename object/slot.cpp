@@ -99,7 +99,7 @@ void releaseUnannounced(YSlotEntry* entry, PK_ID id) {
     }
     intptr_t realized = cls->queryfunc ? cls->queryfunc(object, YA_Realized, 0) : 0;
     YObjectReleaseRefs(id, 0);
-    if (realized) YWsiFlush();
+    if (realized) YWsiFlushUpdates();
     YObjectReleaseData(id);
     Y_ASSERT(entry->flags & YSE_DYING, kModule);
 }

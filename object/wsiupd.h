@@ -1,9 +1,11 @@
 // Deferred window-system updates: changes of realized objects wait in a queue and reach
-// the window-system layer in one call per object.
+// the window-system layer in one call per object. Also the questions the window-system
+// layer asks the object store about a native peer.
 #pragma once
 
 #include <cstdint>
 
+#include "file/value.h"
 #include "pk.h"
 
 struct YWsiUpdate {
@@ -14,9 +16,40 @@ struct YWsiUpdate {
     PK_ID id;
 };
 
+// Flags of YObjectNotifyChange.
+enum : uint32_t {
+    YNOTIFY_NOEVENT = 0x1,   // no attribute-changed event ...
+    YNOTIFY_EVENT = 0x2,     // ... unless this bit is set as well
+    YNOTIFY_UPDATE = 0x8000, // queue a window-system update
+};
+
 // Queues a change of a locked object's attribute when the object is realized: the queue
 // position (from 1), or 0 when nothing was queued. A change of another object, or a full
 // queue, hands the waiting updates over first.
 int YWsiQueueUpdate(void* object, PK_Attribute attribute, int i, int j);
-// Hands every queued update to the window-system layer.
+// Hands every queued update to the window-system layer, one call per run of one object.
+// Asked again while it runs (by a window-system handler) it does nothing: what the handlers
+// queue meanwhile waits for the next flush.
+void YWsiFlushUpdates();
+// Hands the queued updates over, then lets the window system dispatch its pending messages
+// once when it is running.
 void YWsiFlush();
+// Whether the engine has started the window system (set by the engine's start and end).
+void YWsiSetRunning(bool running);
+bool YWsiRunning();
+
+// The attribute model's hook after a change of a locked object. With YNOTIFY_UPDATE the
+// change is queued: an integer index gives the pair (i, 0), an index value (i, j), any other
+// value (0, 0); without an index value (null) the pair of the last one is used again. Then
+// the attribute-changed event is posted with the index and the second value, unless
+// YNOTIFY_NOEVENT is set without YNOTIFY_EVENT. Answers the event's result when one was
+// posted, else the queue position.
+int YObjectNotifyChange(void* object, PK_Attribute attr, const YValue* index, const YValue* second,
+                        uint32_t flags);
+
+// How an object relates to a native peer: 0 for classes without instances; 1 for an object
+// that is no instance, and for an instance whose dialog is missing or not editable;
+// otherwise 2 when the instance is part of the edited dialog (no label or a label of the
+// dialog's module, and either it lives in the dialog itself or its parent is not its own
+// module object), else 0.
+int YObjectPeerMode(void* object);

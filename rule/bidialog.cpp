@@ -111,7 +111,7 @@ int ybuiltin::exitAll(YPcodeFrame*, unsigned count, YValue* args, YValue*) {
 // updatescreen: the deferred window-system updates of a realized dialog go out now.
 int ybuiltin::updateScreen(YPcodeFrame* f, unsigned, YValue*, YValue*) {
     if (f->module && YObjectIsLive(f->module) && YObjectQuery(f->module, YA_Realized, 0))
-        YWsiFlush();
+        YWsiFlushUpdates();
     return 0;
 }
 

@@ -266,7 +266,7 @@ int YEventLoop(int flags) {
     stopFlag = false;
     while (!stopFlag || pendingStops > 0) {
         internalQueue(&flags);
-        YWsiFlush();
+        YWsiFlushUpdates();
         if (running <= 0) {
             stopFlag = true;
         } else {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,13 +39,24 @@ struct YiHeadlessBeep {
 };
 std::vector<YiHeadlessBeep>& YiHeadlessBeeps();
 
+// One update YiSetval was handed: the object, the attribute and the index pair.
+struct YiHeadlessSetval {
+    PK_ID id = 0;
+    uint32_t attribute = 0;
+    int i = 0, j = 0;
+};
+std::vector<YiHeadlessSetval>& YiHeadlessSetvals();
+
 struct YiHeadlessAnswers {
-    int create = 1; // YiCreate's answer
+    int create = 1; // YiCreate's answer; non-zero: the object is realized
     int getval = 0; // non-zero: YiGetval answers with `value`
     YValue value;
     int queryBox = 1;                                            // YiQueryBox's answer
     std::string failStep;                                        // a start-up step that answers 0
     std::map<std::pair<PK_ID, uint32_t>, uintptr_t> toolkitData; // by object and attribute
+    std::set<uint32_t> failAttributes; // YiSetval marks the updates of these 255, the rest 1
+    // Called by YiSetval after it marked a run: its answer replaces the count marked.
+    std::function<int(void* object, int marked)> setvalHook;
 };
 YiHeadlessAnswers& YiHeadlessConfig();
-void YiHeadlessReset(); // calls, boxes and answers back to their start
+void YiHeadlessReset(); // calls, boxes, updates and answers back to their start

@@ -3,6 +3,8 @@
 #include "wsi/wsi.h"
 
 #include "file/runenv.h"
+#include "object/class.h"
+#include "object/objbase.h"
 #include "object/thing.h"
 #include "object/wsiupd.h"
 #include "wsiheadless/headless.h"
@@ -27,20 +29,44 @@ YiHeadlessAnswers& YiHeadlessConfig() {
     return answers;
 }
 
+std::vector<YiHeadlessSetval>& YiHeadlessSetvals() {
+    static std::vector<YiHeadlessSetval> updates;
+    return updates;
+}
+
 void YiHeadlessReset() {
     YiHeadlessBoxes().clear();
+    YiHeadlessSetvals().clear();
     YiHeadlessCalls().clear();
     YiHeadlessBeeps().clear();
     YiHeadlessConfig() = YiHeadlessAnswers{};
 }
 
 namespace {
+// Bits of `object`'s flag word that the window-system side keeps: really visible and
+// really sensitive.
+constexpr uint32_t kReallyVisible = 0x10000;
+constexpr uint32_t kReallySensitive = 0x40000;
+
 PK_ID idOf(void* object) {
     return object ? YHeader(object)->id : 0;
 }
 
 void record(const char* what, void* object, uint32_t attribute = 0, int count = 0) {
     YiHeadlessCalls().push_back({what, idOf(object), attribute, count});
+}
+
+// A peer made or gone: the realized bit, and for visible objects the really visible and
+// really sensitive bits.
+void markPeer(void* object, bool made) {
+    if (!object) return;
+    if (auto* wsi = static_cast<uint32_t*>(YHeader(object)->wsi))
+        *wsi = made ? *wsi | YWSI_REALIZED : *wsi & ~uint32_t{YWSI_REALIZED};
+    YClassRecord* cls = YHeader(object)->cls;
+    if (!cls || !YClassDerives(cls, &YObjectClassRec)) return;
+    uint32_t& flags = static_cast<YObjectRecord*>(object)->base.flags;
+    constexpr uint32_t kBits = kReallyVisible | kReallySensitive;
+    flags = made ? flags | kBits : flags & ~kBits;
 }
 
 int step(const char* name) {
@@ -56,17 +82,30 @@ int YiMessageBox(const char* text, const char* title, YiBoxKind kind) {
 
 int YiCreate(void* object, uint32_t flags) {
     record("create", object, 0, static_cast<int>(flags));
-    return YiHeadlessConfig().create;
+    const int answer = YiHeadlessConfig().create;
+    if (answer) markPeer(object, true);
+    return answer;
 }
 
 void YiDestroy(void* object) {
     record("destroy", object);
+    markPeer(object, false);
 }
 
+// Every update is recorded and marked done, or failed for the attributes the test lists.
 int YiSetval(void* object, YWsiUpdate* updates, int count) {
     record("setval", object, count > 0 ? updates[0].attribute : 0, count);
-    for (int k = 0; k < count; ++k) updates[k].status = 1;
-    return count;
+    const YiHeadlessAnswers& config = YiHeadlessConfig();
+    int marked = 0;
+    for (int k = 0; k < count; ++k) {
+        YWsiUpdate& u = updates[k];
+        YiHeadlessSetvals().push_back({u.id, u.attribute, u.i, u.j});
+        u.status = config.failAttributes.count(u.attribute) ? 255 : 1;
+        ++marked;
+    }
+    // A copy: the hook may change the answers.
+    if (auto hook = config.setvalHook) return hook(object, marked);
+    return marked;
 }
 
 int YiGetval(void* object, PK_Attribute attr, int index, YValue* value) {

@@ -478,7 +478,7 @@ TEST_F(FuncBindTest, WindowSystemUpdatesWaitForTheirObject) {
     ASSERT_EQ(YiHeadlessCalls().size(), 1u);
     EXPECT_EQ(YiHeadlessCalls()[0].id, a);
     EXPECT_EQ(YiHeadlessCalls()[0].count, 2);
-    YWsiFlush();
+    YWsiFlushUpdates();
     ASSERT_EQ(YiHeadlessCalls().size(), 2u);
     EXPECT_EQ(YiHeadlessCalls()[1].id, b);
     EXPECT_EQ(Log(), "") << "every update done";
