@@ -43,11 +43,6 @@ void YiHeadlessReset() {
 }
 
 namespace {
-// Bits of `object`'s flag word that the window-system side keeps: really visible and
-// really sensitive.
-constexpr uint32_t kReallyVisible = 0x10000;
-constexpr uint32_t kReallySensitive = 0x40000;
-
 PK_ID idOf(void* object) {
     return object ? YHeader(object)->id : 0;
 }
@@ -65,7 +60,7 @@ void markPeer(void* object, bool made) {
     YClassRecord* cls = YHeader(object)->cls;
     if (!cls || !YClassDerives(cls, &YObjectClassRec)) return;
     uint32_t& flags = static_cast<YObjectRecord*>(object)->base.flags;
-    constexpr uint32_t kBits = kReallyVisible | kReallySensitive;
+    constexpr uint32_t kBits = YOB_REAL_VISIBLE | YOB_REAL_SENSITIVE;
     flags = made ? flags | kBits : flags & ~kBits;
 }
 
