@@ -157,17 +157,25 @@ TEST_F(PlainObjectTest, SetsCheckIndexTypeAndRangeAndQueueChanges) {
          false, 0},
         {"x 32768", YA_x, YValueInt(32768), nullptr, 0, 0, PlainErr(YE_RangeErr), false, 0},
         {"x -32768", YA_x, YValueInt(-32768), nullptr, 0, 0, PlainErr(YE_RangeErr), false, 0},
+        {"toolhelp a button", YA_toolhelp, YValueId(c_, DT_text), nullptr, 0, 0,
+         PlainErr(YE_NotClassText), false, 0},
+        {"source a target", YA_source, YValueId(Named("G"), DT_instance), nullptr, 0, 0,
+         PlainErr(YE_NotClassSource), false, 0},
+        {"rule a text", YA_validationrule, YValueId(text, DT_text), nullptr, 0, 0,
+         PlainErr(YE_TypeClash), false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         uint32_t flags = 0;
         EXPECT_EQ(Set(b_, c.attr, c.value, c.mode, c.index, &flags), c.result);
         EXPECT_EQ(TopErrorCode(), c.error);
-        if (c.error) {
+        if (c.error) { // references are checked by the assignment service
+            bool assigned =
+                c.attr == YA_toolhelp || c.attr == YA_source || c.attr == YA_validationrule;
             const YErrorRecord* records = nullptr;
             int n = YErrorStackCount(&records);
             ASSERT_GT(n, 0);
-            EXPECT_STREQ(records[n - 1].module, "object/plain");
+            EXPECT_STREQ(records[n - 1].module, assigned ? "object/assign" : "object/plain");
         }
         EXPECT_EQ((flags & YV_CHANGED) != 0, c.changed);
         auto runs = Flushed(b_);
@@ -186,6 +194,34 @@ TEST_F(PlainObjectTest, SetsCheckIndexTypeAndRangeAndQueueChanges) {
     EXPECT_EQ(p.flags & (YPL_XLEFT | YPL_XRIGHT | YPL_VALIDATIONRULE), YPL_XRIGHT);
     EXPECT_TRUE(p.flags & YPL_POSRASTER_VALUE);
     EXPECT_EQ(p.validationRule, rule);
+}
+
+// A resource notice re-shows the attributes that hold a resource of its kind; a deleted
+// text leaves the tool help, which is shown again.
+TEST_F(PlainObjectTest, ReferencesFollowResourcesAndDeletes) {
+    PK_ID text = Named("T");
+    ASSERT_EQ(Set(b_, YA_toolhelp, YValueId(text, DT_text)), 1);
+    ASSERT_EQ(Set(b_, YA_source, YValueId(Named("S"), DT_source)), 1);
+    ASSERT_EQ(Set(b_, YA_validationrule, YValueId(Named("R"), DT_rule)), 1);
+    Realize(b_);
+    Flushed(b_);
+    const struct {
+        PK_Attribute resource;
+        std::vector<std::pair<uint32_t, int>> runs;
+    } cases[] = {
+        {YA_text, {{YA_toolhelp, 1}}},
+        {YA_cursor, {{YA_source, 1}}},
+        {YA_font, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resource);
+        YObjectResourceNotify(b_, c.resource);
+        EXPECT_EQ(Flushed(b_), c.runs);
+    }
+    YObjectDelete(text, 0, 1, 0, 1);
+    EXPECT_FALSE(YObjectIsLive(text));
+    EXPECT_EQ(PartOf(b_).toolhelp, 0u);
+    EXPECT_EQ(Flushed(b_), (std::vector<std::pair<uint32_t, int>>{{YA_toolhelp, 1}}));
 }
 
 // Getting: the inherited bit follows the default bit; `.focus` is always false; the real
