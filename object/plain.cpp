@@ -399,12 +399,6 @@ int markImports(YMessage* msg) {
     return passOn(msg);
 }
 
-int activate(YMessage* msg) {
-    if (PK_ID menu = part(msg->object)->popupMenu; menu && YObjectIsLive(menu))
-        YObjectActivate(menu, msg->arg1, msg->arg2);
-    return passOn(msg);
-}
-
 int resourceChanged(YMessage* msg) {
     if (PK_ID menu = part(msg->object)->popupMenu; menu && YObjectIsLive(menu))
         YObjectResourceNotify(menu, msg->attribute);
@@ -447,7 +441,7 @@ int YPlainClassFunc(YMessage* msg) {
     case YM_CHECKPARTNER: return checkPartner(msg);
     case YM_MARKIMPORTS: return markImports(msg);
     case YM_DROPFOREIGN: YKitDropForeign(kPart, msg); break;
-    case YM_ACTIVATE: return activate(msg);
+    // YM_ACTIVATE: pairing the popup menu with an export partner waits for module imports.
     case YM_RESOURCE: return resourceChanged(msg);
     default: break;
     }
