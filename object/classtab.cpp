@@ -154,6 +154,9 @@ YClassRecord YPlainClassRec = {
     .fields = YPlainFields,
     .fieldCount = YPLAIN_FIELDS,
     .classfunc = YPlainClassFunc,
+    .queryfunc = YPlainQuery,
+    .acceptfunc = YPlainAccept,
+    .exchangefunc = YPlainExchange,
     .classdefaults = &YPlainDefaults,
 };
 YClassRecord YButtonClassRec = {

@@ -149,6 +149,23 @@ int YDataexchClassFunc(YMessage* msg) {
     return YDataexchClassRec.parent->classfunc(msg);
 }
 
+// `.action` with an action: 1 when the current entry lists it. `.DataExchange`: the listed
+// data types as bits, bit 0 `type_text` to bit 4 `type_tile`.
 intptr_t YDataexchQuery(void* object, PK_Attribute query, intptr_t arg) {
-    return YDataexchClassRec.parent->queryfunc(object, query, arg);
+    if (query != YA_action && query != YA_DataExchange)
+        return YDataexchClassRec.parent->queryfunc(object, query, arg);
+    const YDataexchEntry* e = YDataexchCurrentEntry(YHeader(object)->id);
+    if (!e) return 0;
+    if (query == YA_action) {
+        for (unsigned k = 0; k < e->actionCount; ++k)
+            if (e->actions[k] == static_cast<uint32_t>(arg)) return 1;
+        return 0;
+    }
+    uint32_t bits = 0;
+    for (unsigned k = 0; k < e->typeCount; ++k) {
+        const YTypedSlot& t = e->types[k];
+        if (t.type == DT_enum && t.v.u >= YEN_type_text && t.v.u <= YEN_type_tile)
+            bits |= 1u << (t.v.u - YEN_type_text);
+    }
+    return bits;
 }

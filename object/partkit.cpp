@@ -78,6 +78,7 @@ void moveRef(PK_ID* slot, PK_ID now, PK_ID owner) {
 }
 
 void queue(const YKitRow& row, YMessage* msg) {
+    if (row.update == YKIT_NOUPDATE) return;
     YWsiQueueUpdate(msg->object, row.update ? row.update : row.attribute, 0, 0);
 }
 void queueUnlessLoading(const YKitRow& row, YMessage* msg) {

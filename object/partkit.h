@@ -33,7 +33,8 @@ struct YKitRow {
     int32_t min, max; // integers: the accepted range
     uint8_t datatype; // of the answer; integers and booleans also take only this datatype
     YKitAssign assign = nullptr;
-    uint16_t update = 0;   // the attribute queued for the window system (0: this one)
+    uint16_t update = 0;   // the attribute queued for the window system (0: this one,
+                           // YKIT_NOUPDATE: none, the window system does not show it)
     uint16_t resource = 0; // Ref: the resource kind whose change re-queues it (YA_color ...)
 };
 
@@ -45,6 +46,9 @@ struct YKitPart {
     const YKitRow* rows;
     uint16_t count;
 };
+
+// The `update` of a row whose attribute is never queued for the window system.
+constexpr uint16_t YKIT_NOUPDATE = 0xFFFF;
 
 // Row constructors for the tables.
 constexpr YKitRow YKitBool(uint16_t attribute, uint32_t inherit, uint32_t value,

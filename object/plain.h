@@ -9,6 +9,8 @@
 #include "object/operable.h"
 #include "pk.h"
 
+struct YExchange;
+
 // Bits of the flags word: one default bit per stored attribute (set: never set here, the
 // value follows the model), the two raster values and the pending rule name.
 enum : uint32_t {
@@ -73,4 +75,21 @@ static_assert(YPLAIN_IMAGE == 180);
 
 extern const YPlainPart YPlainDefaults;
 
+// Class slots of `plain`.
 int YPlainClassFunc(YMessage* msg);
+intptr_t YPlainQuery(void* object, PK_Attribute query, intptr_t arg);
+// A menu child becomes the one popup menu (position -1 lets it go); others go to `operable`.
+int YPlainAccept(void* object, PK_ID child, int* position, intptr_t arg);
+// The clipboard and drag-and-drop requests 1-5; others go to `operable`.
+int YPlainExchange(YExchange* exchange);
+// Request 5: the value list narrowed to the one record that the target takes first, by the
+// order of types in the target's entry for its current variant key. 1 when the list is
+// kept or narrowed, 0 when no record matches (the list is kept).
+int YPlainExchangePick(YExchange* exchange);
+// The methods `:cut`, `:paste` and `:copy` (message 19): 1 handled, -1 not one of them.
+int YPlainCallMethod(YMessage* msg);
+
+// Object images read from a binary dialog file. A sound image anchors its geometry with
+// -1, 0 or 1 only; a loaded record keeps no pending rule name (none is carried).
+bool YPlainImageSound(const void* record);
+void YPlainImageLoaded(void* record);

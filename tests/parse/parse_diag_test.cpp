@@ -31,7 +31,7 @@ TEST_F(ParseDiagTest, SyntaxErrors) {
 
 TEST_F(ParseDiagTest, AttributeSettings) {
     Check({
-        {"window X { .x 4; }", "Could not set window D.X.x to 4", false},
+        {"window X { .x 40000; }", "Could not set window D.X.x to 40000", false},
         {"window X { .x [1, 2] 4; }", "Could not set window D.X.x[1,2] to 4", false},
         {"window X { .x [1] 4; }", "Could not set window D.X.x[1] to 4", false},
         {"window X { .label \"Y\"; }", "Cannot define .label in attribute section", true},
@@ -46,7 +46,7 @@ TEST_F(ParseDiagTest, AttributeSettings) {
 TEST_F(ParseDiagTest, ObjectHeads) {
     Check({
         {"menubox X { }", "", true},
-        {"window X { menubox Y { } }", "Cannot create menubox \"Y\"", false},
+        {"window X { menubox Y { } menubox Z { } }", "Cannot create menubox \"Z\"", false},
         {"Nope X { }", "Cannot instanciate", false},
         {"window X { model pushbutton P { } }", "syntax error at or near >model<", false},
         {"application A { }", "Cannot create application \"A\"", false},
