@@ -209,7 +209,7 @@ int setFocus(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
     if (!msg->value.v.i) return Y_RAISE(YE_BadValue, 0);
-    YWsiFlush();
+    YWsiFlushUpdates();
     void* object = msg->object;
     bool shown =
         (YWsiFlags(object) & YWSI_REALIZED) &&
@@ -217,7 +217,7 @@ int setFocus(YMessage* msg) {
         YHeader(object)->cls->queryfunc(object, YA_focusable, 0);
     if (!shown) return 0;
     if (queues(msg)) YWsiQueueUpdate(object, YA_focus, 0, 0);
-    YWsiFlush();
+    YWsiFlushUpdates();
     msg->value.flags |= YV_CHANGED;
     return 1;
 }
