@@ -20,3 +20,7 @@ struct YWsiUpdate {
 int YWsiQueueUpdate(void* object, PK_Attribute attribute, int i, int j);
 // Hands every queued update to the window-system layer.
 void YWsiFlush();
+// Hands every queued update to the window-system layer, without a pass over its messages.
+void YWsiFlushUpdates();
+// How an object relates to a native peer: 0, 1 or 2 (see the window-system layer).
+int YObjectPeerMode(void* object);
