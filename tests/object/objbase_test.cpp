@@ -437,4 +437,22 @@ TEST_F(ObjBaseTest, ReferencesAreCountedAndResourceChangesShown) {
     EXPECT_EQ(YObjectRefCount(t), text);
 }
 
+// Settings written in the script land in the object's part as its own values.
+TEST_F(ObjBaseTest, ScriptSettingsBecomeOwnValues) {
+    PK_ID d = Parse("dialog S\ncolor C black;\n"
+                    "window W { pushbutton B { .visible false; .sensitive false; .fgc C;\n"
+                    "  .help \"press\"; .navigable false; } }\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    const PK_ID b = Find(d, "W.B");
+    ASSERT_NE(b, 0u);
+    for (PK_Attribute attr : {YA_visible, YA_sensitive, YA_navigable}) {
+        SCOPED_TRACE(attr);
+        bool inherited = true;
+        EXPECT_FALSE(IsOn(Get(b, attr, &inherited)));
+        EXPECT_FALSE(inherited);
+    }
+    EXPECT_NE(Get(b, YA_fgc).v.id, 0u);
+    EXPECT_EQ(Get(b, YA_help).type, DT_text);
+    EXPECT_NE(Get(b, YA_help).v.id, 0u);
+}
 } // namespace
