@@ -3,9 +3,9 @@
 #include "object/clipboard.h"
 
 #include "file/error.h"
+#include "object/callback.h"
 #include "object/dispatch.h"
 #include "object/evservices.h"
-#include "object/func.h"
 #include "object/idvec.h"
 #include "object/slot.h"
 #include "object/thing.h"
@@ -14,7 +14,6 @@
 
 namespace {
 constexpr const char* kModule = "object/clipboard";
-constexpr unsigned kCallbackKind = 2; // function kind of callbacks
 
 YValueList* current = nullptr; // owned; null: empty
 PK_ID standard = 0;
@@ -89,32 +88,6 @@ int remap(YMessage* msg) {
     }
     return YClipboardClassRec.parent->classfunc(msg);
 }
-// The function behind a stored reference: a link stands for its partner.
-PK_ID functionOf(PK_ID id) {
-    if (id && YObjectDatatype(id) == DT_link) {
-        void* link = YObjectPeek(id);
-        return link ? YHeader(link)->partner : 0;
-    }
-    return id;
-}
-
-// `.SetupEvent`: a callback function whose events share a bit with the record's is named for
-// the event with its argument record; a function of another kind is reported.
-void setupEvent(ClipboardObject* c, YSetupEventRequest* request) {
-    PK_ID fn = functionOf(c->function);
-    if (!fn || !YObjectIsLive(fn) || YObjectDatatype(fn) != DT_function) return;
-    YObjectLockGuard held(fn);
-    const auto* f = held.as<YFuncObject>();
-    unsigned kind = (f->func.flags & YFF_KIND) >> YFF_KINDSHIFT;
-    if (kind != kCallbackKind) {
-        YReport('E', "Function $T not usable for callback", held.object());
-        return;
-    }
-    const YEventRecord* r = request->record;
-    if (!(f->func.events & r->bits)) return;
-    *request->callback = fn;
-    *request->callbackArgs = PK_CallBackArgs{r->bits, r->id, r->accel, r->i, 0};
-}
 } // namespace
 
 int YClipboardGet(YValueList** list) {
@@ -176,8 +149,8 @@ intptr_t YClipboardQuery(void* object, PK_Attribute query, intptr_t arg) {
     if (query == YA_Realized) return 1;
     if (query == YA_SetupEvent) {
         if (arg)
-            setupEvent(static_cast<ClipboardObject*>(object),
-                       reinterpret_cast<YSetupEventRequest*>(arg));
+            YFunctionSetupEvent(static_cast<ClipboardObject*>(object)->function,
+                                reinterpret_cast<YSetupEventRequest*>(arg));
         return 0;
     }
     if (query == YA_Memory && arg)

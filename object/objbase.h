@@ -72,7 +72,19 @@ static_assert(YOBJECT_IMAGE == 130);
 
 extern const YObjectPart YObjectDefaults;
 
+// The predefined attributes of `object`: identifier, datatype, access flags.
+constexpr uint16_t YOBJECT_ATTRS = 18;
+extern const YTypedAttr YObjectAttrs[YOBJECT_ATTRS];
+
 // Class slots of `object`.
 int YObjectBaseClassFunc(YMessage* msg);
 intptr_t YObjectBaseQuery(void* object, PK_Attribute query, intptr_t arg);
+// Moves a locked object under a new parent: its peer is destroyed first and made again
+// when the object stays shown under a parent that is really visible.
 int YObjectParent(void* object, PK_ID parent, int* position, intptr_t mode);
+
+// Recomputes the effective visibility of a locked object (`.ed_visible` while it is set,
+// else `.visible`): 0 when it did not change. A change of a realized instance reaches the
+// window system at once; an instance that became visible under a realized parent gets its
+// peer (then the answer is the peer creation's). `noUpdate`: the window system is not told.
+int YObjectRecalcVisible(void* object, int noUpdate);

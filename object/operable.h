@@ -38,6 +38,19 @@ constexpr size_t YOPERABLE_IMAGE =
     YOBJECT_IMAGE + YFieldImageSize(YOperableFields, YOPERABLE_FIELDS);
 static_assert(YOPERABLE_IMAGE == 142);
 
+// The window-system part of an operable object: the layer's flag word, then two fields the
+// layer keeps for operable objects (0 at create).
+struct YOperableWsi {
+    uint32_t flags;
+    uint32_t word;
+    uint8_t byte;
+};
+
 extern const YOperablePart YOperableDefaults;
 
+// The predefined attributes of `operable`: identifier, datatype, access flags.
+constexpr uint16_t YOPERABLE_ATTRS = 3;
+extern const YTypedAttr YOperableAttrs[YOPERABLE_ATTRS];
+
 int YOperableClassFunc(YMessage* msg);
+intptr_t YOperableQuery(void* object, PK_Attribute query, intptr_t arg);

@@ -196,10 +196,18 @@ void YKitCopy(const YKitPart& part, YMessage* msg) {
     YObjectUnlock(msg->source, source);
 }
 
+const void* YKitSource(const YKitPart& part, const YMessage* msg) {
+    return sourcePart(part, msg);
+}
+
 void YKitPropagate(const YKitPart& part, YMessage* msg) {
+    YKitPropagateFrom(part, msg, sourcePart(part, msg));
+}
+
+void YKitPropagateFrom(const YKitPart& part, YMessage* msg, const void* source) {
     if (msg->state <= 1) return;
     uint8_t* p = partOf(part, msg->object);
-    const uint8_t* from = sourcePart(part, msg);
+    const auto* from = static_cast<const uint8_t*>(source);
     for (uint16_t k = 0; k < part.count; ++k) {
         const YKitRow& row = part.rows[k];
         if (!(flagsAt(p) & row.inherit)) continue;

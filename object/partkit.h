@@ -84,6 +84,11 @@ void YKitCopy(const YKitPart& part, YMessage* msg);
 // When the propagation level is above 1, every inherited value that differs from the
 // model's (or the defaults') is taken over and queued, without a changed bit.
 void YKitPropagate(const YKitPart& part, YMessage* msg);
+// The same from a part image the caller prepared (a class that adjusts its model's values).
+void YKitPropagateFrom(const YKitPart& part, YMessage* msg, const void* source);
+// The part image inherited values come from: the model's when the message carries one, else
+// the class defaults.
+const void* YKitSource(const YKitPart& part, const YMessage* msg);
 
 // The walks over the part's references.
 void YKitRemap(const YKitPart& part, YMessage* msg);

@@ -29,7 +29,8 @@ enum : uint32_t {
     YWSI_REALIZED = 0x1, // the native peer exists
     YWSI_STARTED = 0x2,
     YWSI_RUNNING = 0x4,
-    YWSI_CUTPENDING = 0x8, // changes are refused while a cut is pending
+    YWSI_CUTPENDING = 0x8,  // changes are refused while a cut is pending
+    YWSI_CUTCHANGED = 0x10, // a pending cut was ended by `.cut_pending` := false
 };
 
 inline YObjectHeader* YHeader(void* object) {

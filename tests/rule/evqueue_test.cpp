@@ -231,7 +231,7 @@ TEST_F(EventQueue, EventLogLines) {
     TempDir dir;
     ASSERT_EQ(YEvQueueRecordFile(dir.file("ev.log").c_str()), 1);
     EXPECT_EQ(YEvQueueIsRecording(), 1);
-    const uint16_t attrs[] = {YA_visible, YA_export, 0}; // .visible cannot be read yet
+    const uint16_t attrs[] = {YA_visible, YA_export, 0};
     struct Case {
         uint32_t bits;
         PK_ID accel;
@@ -243,7 +243,7 @@ TEST_F(EventQueue, EventLogLines) {
         {YEB_SELECT | YEB_HELP, 0, YEVQ_INDEX, nullptr, o + " select help; index := 3;\n"},
         {YEB_KEY, b, YEVQ_PAIR | YEVQ_POS, nullptr,
          o + " key" + acc + "; index := [3,4]; pos := (5,6);\n"},
-        {YEB_SELECT, 0, 0, attrs, o + " select; .export := false;\n"},
+        {YEB_SELECT, 0, 0, attrs, o + " select; .visible := true; .export := false;\n"},
     };
     std::string expected;
     for (const Case& c : cases) {
