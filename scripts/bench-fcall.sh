@@ -17,17 +17,11 @@ json=$(mktemp)
 trap 'rm -f "$json"' EXIT
 pk_bench_run fcall "${BENCH_FCALL:-}" "$json" --benchmark_repetitions="$runs" \
     --benchmark_enable_random_interleaving=true
-python3 - "$json" "$runs" <<'PY'
-import json, statistics, sys
-times = {}
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b.get("run_type") != "iteration":
-        continue
-    if b.get("error_occurred"):
-        sys.exit("benchmark %s: %s" % (b["name"], b.get("error_message", "failed")))
-    seconds = b["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
-    times.setdefault(b["name"].split("/")[0], []).append(seconds * 1e9 / 1e6)
-med = {name: statistics.median(t) for name, t in times.items()}
+PYTHONPATH=scripts python3 - "$json" "$runs" <<'PY'
+import sys
+from benchjson import medians
+# ns per call: each repetition runs 1,000,000 iterations.
+med = medians(sys.argv[1], lambda b: b["name"].split("/")[0], 1e9 / 1e6)
 c, rule, plain = med["CallC"] - med["PlainLoop"], med["CallRule"] - med["PlainLoop"], med["PlainLoop"]
 print("medians of %s interleaved repetitions, ns per iteration of 1,000,000:" % sys.argv[2])
 for name in ("CallC", "CallRule", "PlainLoop"):

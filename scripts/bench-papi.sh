@@ -19,17 +19,10 @@ json=$(mktemp)
 trap 'rm -f "$json"' EXIT
 pk_bench_run papi "${BENCH_PAPI:-}" "$json" --benchmark_repetitions="$runs" \
     --benchmark_enable_random_interleaving=true
-python3 - "$json" "$runs" <<'PY'
-import json, statistics, sys
-times = {}
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b.get("run_type") != "iteration":
-        continue
-    if b.get("error_occurred"):
-        sys.exit("benchmark %s: %s" % (b["name"], b.get("error_message", "failed")))
-    seconds = b["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
-    times.setdefault(b["run_name"], []).append(seconds * 1e9)
-med = {name: statistics.median(t) for name, t in times.items()}
+PYTHONPATH=scripts python3 - "$json" "$runs" <<'PY'
+import sys
+from benchjson import medians
+med = medians(sys.argv[1], scale=1e9)
 
 # The steps of one set+get pair: the benchmark row and what it times.
 steps = [
