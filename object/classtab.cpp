@@ -130,6 +130,7 @@ YClassRecord YObjectClassRec = {
     .queryfunc = YObjectBaseQuery,
     .parentfunc = YObjectParent,
     .classdefaults = &YObjectDefaults,
+    .printfunc = YPrintObject,
 };
 YClassRecord YOperableClassRec = {
     .parent = &YObjectClassRec,
@@ -142,6 +143,7 @@ YClassRecord YOperableClassRec = {
     .fieldCount = YOPERABLE_FIELDS,
     .classfunc = YOperableClassFunc,
     .classdefaults = &YOperableDefaults,
+    .printfunc = YPrintOperable,
 };
 YClassRecord YPlainClassRec = {
     .parent = &YOperableClassRec,
@@ -154,7 +156,10 @@ YClassRecord YPlainClassRec = {
     .fields = YPlainFields,
     .fieldCount = YPLAIN_FIELDS,
     .classfunc = YPlainClassFunc,
+    .readfunc = YBilePlainRead,
+    .writefunc = YBilePlainWrite,
     .classdefaults = &YPlainDefaults,
+    .printfunc = YPrintPlain,
 };
 YClassRecord YButtonClassRec = {
     .parent = &YPlainClassRec,
@@ -369,6 +374,7 @@ YClassRecord YGroupboxClassRec = {
     .classfunc = YGroupboxClassFunc,
     .queryfunc = YGroupboxQuery,
     .classdefaults = &YGroupboxDefaults,
+    .printfunc = YPrintGroupbox,
 };
 YClassRecord YNotebookClassRec = {
     .parent = &YAggregClassRec,
