@@ -92,7 +92,9 @@ void plainLines(const YPlainPart& p, const YPrintLines& l) {
     axisLines(kY, f, p.yauto, p.ytop, p.height, p.ybottom, l);
     l.Bool(YA_posraster, f & YPL_POSRASTER, f & YPL_POSRASTER_VALUE);
     l.Bool(YA_sizeraster, f & YPL_SIZERASTER, f & YPL_SIZERASTER_VALUE);
-    l.Ref(YA_validationrule, f & YPL_VALIDATIONRULE, p.validationRule);
+    // A rule still pending by name is not written (as `.reffont` of a module).
+    const bool pending = f & YPL_PENDINGRULE;
+    l.Ref(YA_validationrule, (f & YPL_VALIDATIONRULE) || pending, pending ? 0 : p.validationRule);
 }
 
 void groupboxLines(const YGroupboxPart& p, const YPrintLines& l) {

@@ -246,4 +246,19 @@ TEST_F(VisPrintTest, EveryDamagedByteOfGroupBoxesLeavesNothing) {
                                         ".vwidth 9; .hsb_arrows false; } }\n"));
 }
 
+// A visible object's popup menu is one of its definitions: a "child" block inside its own.
+// (The menu is attached by hand here, and also prints where the dialog lists it.)
+TEST_F(VisPrintTest, APopupMenuPrintsAsAChildBlockOfItsObject) {
+    PK_ID d = Parse("dialog D\nwindow W { groupbox G { } }\nmenubox Pm { }\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    YPlainPart& p = PartOf<YGroupboxRecord>(Find(d, "W.G")).aggreg.plain.plain;
+    p.popupMenu = Find(d, "Pm");
+    ASSERT_NE(p.popupMenu, 0u);
+    const std::string printed = Print(d);
+    p.popupMenu = 0;
+    EXPECT_NE(printed.find("  child groupbox G\n  {\n    child menubox Pm\n    {\n    }\n  }\n"),
+              std::string::npos)
+        << printed;
+}
+
 } // namespace
