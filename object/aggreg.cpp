@@ -1,6 +1,7 @@
-// The messages of `aggreg`: its part's defaults, the child attributes, and the walks of the
-// object store that reach every child (propagation, remapping, the two release stages,
-// start and stop, rebasing, links, partners, imports and resource notices).
+// The messages of `aggreg`: its own attributes through the kit's table (border width,
+// rasters, border colour, reference font), the child attributes, and the walks of the
+// object store that reach its references and every child (propagation, remapping, the two
+// release stages, start and stop, rebasing, links, partners, imports and resource notices).
 #include "object/aggreg.h"
 
 #include <iterator>
