@@ -25,6 +25,8 @@ void YBileUserdataDrop(void* object);
 void YBileUserdataFix(const void* object, uint8_t* image);
 int YBileInheritWrite(void* object, PK_ID id, int pass);
 PK_ID YBileInheritRead(YClassRecord* cls, PK_ID parent);
+int YBilePlainWrite(void* object, PK_ID id, int pass);
+PK_ID YBilePlainRead(YClassRecord* cls, PK_ID parent);
 int YBileAggregWrite(void* object, PK_ID id, int pass);
 PK_ID YBileAggregRead(YClassRecord* cls, PK_ID parent);
 int YBileModuleWrite(void* object, PK_ID id, int pass);

@@ -157,12 +157,15 @@ int YBileAggregWrite(void* object, PK_ID id, int pass) {
     return YBileWriteIds(YTag('@', 'A'), children);
 }
 
+// The image marks a child list exactly when it has children (an emptied list lets its block
+// go): a mark without its record, or a record without its mark, is corrupt.
 PK_ID YBileAggregRead(YClassRecord* cls, PK_ID parent) {
     const PK_ID id = YAggregClassRec.parent->readfunc(cls, parent);
     if (!id) return 0;
-    auto* object = static_cast<YAggregObject*>(YObjectPeek(id));
-    return YBileReadListOf(cls, YTag('@', 'A'), &object->aggreg.children, "children.count") ? id
-                                                                                            : 0;
+    YIdVector& children = static_cast<YAggregObject*>(YObjectPeek(id))->aggreg.children;
+    if (!YBileReadListOf(cls, YTag('@', 'A'), &children, "children.count")) return 0;
+    const bool marked = YBileImageValue(cls, YBileCurrentImage(), "children") != 0;
+    return marked == (children.count != 0) ? id : YBileCorrupt(__LINE__);
 }
 
 int YBileModuleWrite(void* object, PK_ID id, int pass) {

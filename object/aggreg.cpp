@@ -1,13 +1,17 @@
-// The messages of `aggreg`: its part's defaults, the child attributes, and the walks of the
-// object store that reach every child (propagation, remapping, the two release stages,
-// start and stop, rebasing, links, partners, imports and resource notices).
+// The messages of `aggreg`: its own attributes through the kit's table (border width,
+// rasters, border colour, reference font), the child attributes, and the walks of the
+// object store that reach its references and every child (propagation, remapping, the two
+// release stages, start and stop, rebasing, links, partners, imports and resource notices).
 #include "object/aggreg.h"
 
+#include <iterator>
 #include <vector>
 
 #include "file/error.h"
+#include "object/assign.h"
 #include "object/dispatch.h"
 #include "object/import.h"
+#include "object/partkit.h"
 #include "object/slot.h"
 #include "object/thing.h"
 #include "object/types.h"
@@ -25,6 +29,24 @@ const YAggregPart YAggregDefaults = {
 namespace {
 constexpr const char* kModule = "object/aggreg";
 
+// The attributes of the part; the child list after them is no attribute of the kit (a copy
+// or a propagation never shares it).
+constexpr YKitRow kRows[] = {
+    YKitInt(YA_borderwidth, YKitKind::UInt8, offsetof(YAggregPart, borderWidth), YAG_BORDERWIDTH, 0,
+            255),
+    YKitInt(YA_xraster, YKitKind::UInt8, offsetof(YAggregPart, xraster), YAG_XRASTER, 0, 255),
+    YKitInt(YA_yraster, YKitKind::UInt8, offsetof(YAggregPart, yraster), YAG_YRASTER, 0, 255),
+    YKitRef(YA_bordercolor, offsetof(YAggregPart, borderColor), YAG_BORDERCOLOR, DT_color,
+            YAssignColor, YA_color),
+    YKitRef(YA_reffont, offsetof(YAggregPart, refFont), YAG_REFFONT, DT_font, YAssignFont, YA_font),
+};
+const YKitPart kPart = {kModule,
+                        offsetof(YAggregObject, aggreg),
+                        offsetof(YAggregPart, children),
+                        &YAggregDefaults,
+                        kRows,
+                        std::size(kRows)};
+
 YAggregPart* part(void* object) {
     return &static_cast<YAggregObject*>(object)->aggreg;
 }
@@ -40,20 +62,6 @@ bool sameModule(PK_ID a, PK_ID b) {
 // The children at the start of a walk: a child may leave or take others along meanwhile.
 std::vector<PK_ID> snapshot(const YIdVector& vec) {
     return vec.count ? std::vector<PK_ID>(vec.data, vec.data + vec.count) : std::vector<PK_ID>();
-}
-
-// The two references of the part: border colour and reference font.
-template <typename F>
-void eachRef(YAggregPart* p, F f) {
-    f(&p->borderColor);
-    f(&p->refFont);
-}
-
-void dropRef(PK_ID* slot, PK_ID owner) {
-    if (PK_ID old = *slot) {
-        *slot = 0;
-        YObjectUnref(old, owner);
-    }
 }
 
 // --- the child attributes -------------------------------------------------------------------
@@ -98,31 +106,28 @@ int getChild(YMessage* msg) {
     }
 }
 
+// `.real_xraster` and `.real_yraster` belong to the window-system layer's view of a
+// window: an aggregate has none.
+int getOwn(YMessage* msg) {
+    if (msg->attribute == YA_real_xraster || msg->attribute == YA_real_yraster)
+        return Y_RAISE(YE_AttrGetProhib, 0);
+    if (int answered = getChild(msg); answered >= 0) return answered;
+    return YKitGet(kPart, msg);
+}
+
 // --- the walks ------------------------------------------------------------------------------
 
 void propagate(YMessage* msg) {
+    YKitPropagate(kPart, msg);
     if (msg->state != 3 && msg->state != 4) return;
     for (PK_ID child : snapshot(part(msg->object)->children))
         if (YObjectIsLive(child) && (YObjectClassRaw(child)->flags & YCF_INSTANCES))
             YObjectPropagate(child, msg->state);
 }
 
-// A reference equal to the old ID takes the new one; with the drop flag one to a dying
-// object is dropped.
-void remapRef(PK_ID* slot, YMessage* msg) {
-    PK_ID old = *slot;
-    if (!old || msg->oldId == msg->newId) return;
-    PK_ID now = old == msg->oldId ? msg->newId : (msg->mode && YObjectIsDying(old)) ? 0 : old;
-    if (now == old) return;
-    if (now) YObjectRef(now, msg->id);
-    *slot = now;
-    YObjectUnref(old, msg->id);
-    ++msg->resultWord;
-}
-
 int remap(YMessage* msg) {
     YAggregPart* p = part(msg->object);
-    eachRef(p, [&](PK_ID* slot) { remapRef(slot, msg); });
+    YKitRemap(kPart, msg);
     int result = passOn(msg);
     auto remaining = msg->remaining - static_cast<int32_t>(msg->resultWord);
     for (PK_ID child : snapshot(p->children))
@@ -133,10 +138,9 @@ int remap(YMessage* msg) {
 }
 
 int releaseRefs(YMessage* msg) {
-    YAggregPart* p = part(msg->object);
     int result = passOn(msg);
-    YObjectReleaseRefsList(&p->children);
-    eachRef(p, [&](PK_ID* slot) { dropRef(slot, msg->id); });
+    YObjectReleaseRefsList(&part(msg->object)->children);
+    YKitReleaseRefs(kPart, msg);
     return result;
 }
 
@@ -151,22 +155,19 @@ int startStop(YMessage* msg) {
     return 1;
 }
 
-PK_ID rebased(PK_ID id, PK_ID bits) {
-    return YIdModuleBits(id) ? YIdModuleBits(bits) | YIdObject(id) : id;
-}
-
 void rebase(YMessage* msg) {
     YAggregPart* p = part(msg->object);
-    eachRef(p, [&](PK_ID* slot) { *slot = rebased(*slot, msg->moduleBits); });
+    YKitRebase(kPart, msg);
     for (uint16_t k = 0; k < p->children.count; ++k) {
-        p->children.data[k] = rebased(p->children.data[k], msg->moduleBits);
-        YObjectRebase(p->children.data[k]);
+        PK_ID& child = p->children.data[k];
+        if (YIdModuleBits(child)) child = YIdModuleBits(msg->moduleBits) | YIdObject(child);
+        YObjectRebase(child);
     }
 }
 
 void rebind(YMessage* msg) {
     YAggregPart* p = part(msg->object);
-    eachRef(p, [&](PK_ID* slot) { YLinkRebind(slot, msg->id, msg); });
+    YKitRebind(kPart, msg);
     for (uint16_t k = 0; k < p->children.count; ++k) {
         PK_ID* slot = &p->children.data[k];
         if (YLinkRebind(slot, msg->id, msg) && *slot)
@@ -175,18 +176,11 @@ void rebind(YMessage* msg) {
 }
 
 void markImports(YMessage* msg) {
-    YAggregPart* p = part(msg->object);
-    eachRef(p, [](PK_ID* slot) { YLinkMarkImport(*slot); });
-    for (PK_ID child : snapshot(p->children)) {
+    YKitMarkImports(kPart, msg);
+    for (PK_ID child : snapshot(part(msg->object)->children)) {
         YLinkMarkImport(child);
         YObjectMarkImports(child);
     }
-}
-
-void dropForeign(YMessage* msg) {
-    eachRef(part(msg->object), [&](PK_ID* slot) {
-        if (*slot && !sameModule(*slot, msg->id)) dropRef(slot, msg->id);
-    });
 }
 
 // The children of the object's module are paired with their interface entries and
@@ -207,6 +201,7 @@ bool takesNotice(PK_ID child, PK_Attribute attribute) {
 }
 
 void resourceChanged(YMessage* msg) {
+    YKitResource(kPart, msg);
     for (PK_ID child : snapshot(part(msg->object)->children))
         if (YObjectIsLive(child) && takesNotice(child, msg->attribute))
             YObjectResourceNotify(child, msg->attribute);
@@ -218,20 +213,29 @@ YIdVector* YAggregChildren(void* object) {
 }
 
 // A set of `.HierModel` goes on to the inherit part, which builds the children of the new
-// instance from the model's `.ChildVec`.
+// instance from the model's `.ChildVec`, one after the other, and stops at the first failure.
 int YAggregClassFunc(YMessage* msg) {
     YAggregPart* p = part(msg->object);
     switch (msg->number) {
-    case YM_CREATE:
-        if (!msg->source) *p = YAggregDefaults;
-        break;
+    case YM_CREATE: YKitCreate(kPart, msg); break;
     case YM_DESTROY: // the children left in the release; what is left is let go
         YIdVecClear(&p->children, &msg->id);
         passOn(msg);
         return 0;
-    case YM_GETVAL:
-        if (int answered = getChild(msg); answered >= 0) return answered;
+    case YM_SETVAL:
+        if (int done = YKitSet(kPart, msg); done >= 0) return done;
         break;
+    case YM_SETVOID:
+        if (int done = YKitSetVoid(kPart, msg); done >= 0) return done;
+        break;
+    case YM_GETVAL:
+        if (int answered = getOwn(msg); answered >= 0) return answered;
+        break;
+    case YM_COPY: {
+        int result = passOn(msg);
+        YKitCopy(kPart, msg);
+        return result;
+    }
     case YM_PROPAGATE: propagate(msg); break;
     case YM_REMAP: return remap(msg);
     case YM_RELEASEDATA:
@@ -244,7 +248,7 @@ int YAggregClassFunc(YMessage* msg) {
     case YM_REBIND: rebind(msg); break;
     case YM_CHECKPARTNER: return checkPartners(msg);
     case YM_MARKIMPORTS: markImports(msg); break;
-    case YM_DROPFOREIGN: dropForeign(msg); break;
+    case YM_DROPFOREIGN: YKitDropForeign(kPart, msg); break;
     // YM_ACTIVATE: pairing the children with an export partner waits for module imports.
     case YM_RESOURCE: resourceChanged(msg); break;
     default: break;

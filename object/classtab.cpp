@@ -132,6 +132,7 @@ YClassRecord YObjectClassRec = {
     .queryfunc = YObjectBaseQuery,
     .parentfunc = YObjectParent,
     .classdefaults = &YObjectDefaults,
+    .printfunc = YPrintObject,
 };
 YClassRecord YOperableClassRec = {
     .parent = &YObjectClassRec,
@@ -149,6 +150,7 @@ YClassRecord YOperableClassRec = {
     .classfunc = YOperableClassFunc,
     .queryfunc = YOperableQuery,
     .classdefaults = &YOperableDefaults,
+    .printfunc = YPrintOperable,
 };
 YClassRecord YPlainClassRec = {
     .parent = &YOperableClassRec,
@@ -163,8 +165,11 @@ YClassRecord YPlainClassRec = {
     .classfunc = YPlainClassFunc,
     .queryfunc = YPlainQuery,
     .acceptfunc = YPlainAccept,
+    .readfunc = YBilePlainRead,
+    .writefunc = YBilePlainWrite,
     .exchangefunc = YPlainExchange,
     .classdefaults = &YPlainDefaults,
+    .printfunc = YPrintPlain,
 };
 YClassRecord YButtonClassRec = {
     .parent = &YPlainClassRec,
@@ -379,6 +384,7 @@ YClassRecord YGroupboxClassRec = {
     .classfunc = YGroupboxClassFunc,
     .queryfunc = YGroupboxQuery,
     .classdefaults = &YGroupboxDefaults,
+    .printfunc = YPrintGroupbox,
 };
 YClassRecord YNotebookClassRec = {
     .parent = &YAggregClassRec,

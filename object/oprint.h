@@ -50,6 +50,19 @@ void YPrintAttrStart(YStream* s, PK_ID context, PK_ID object, unsigned flags);
 constexpr bool YPrintWanted(unsigned flags, bool inherited) {
     return (flags & YPF_FORCE) || !inherited;
 }
+// The attribute lines of one object in its print context: each is written when forced or
+// when its inherited bit is clear.
+struct YPrintLines {
+    YStream* s;
+    PK_ID context, object;
+    unsigned flags;
+    // Starts the line when it is wanted.
+    bool Want(bool inherited) const;
+    void Bool(PK_Attribute attribute, bool inherited, bool value) const;
+    void Ref(PK_Attribute attribute, bool inherited, PK_ID value) const;
+    void Int(PK_Attribute attribute, bool inherited, int value) const;
+    void UInt(PK_Attribute attribute, bool inherited, unsigned value) const;
+};
 // Whether the object's label belongs to another module's table (it prints nothing).
 bool YPrintForeign(void* object);
 // Comment lines of the object unless YPF_NOCOMMENT.
@@ -72,4 +85,10 @@ int YPrintModule(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID 
 int YPrintDialog(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 int YPrintFunction(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 int YPrintVariable(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
+// The visible classes, each after its parent class: `object`, `operable`, `plain` (with its
+// popup menu), `aggreg` (with its children) and `groupbox`.
+int YPrintObject(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
+int YPrintOperable(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
+int YPrintPlain(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 int YPrintAggreg(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
+int YPrintGroupbox(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);

@@ -9,19 +9,13 @@
 
 namespace {
 void printAttrs(void* object, YStream* s, PK_ID context, unsigned flags) {
-    const YAggregPart* p = &static_cast<YAggregObject*>(object)->aggreg;
-    PK_ID id = YHeader(object)->id;
-    auto wanted = [&](uint32_t bit) {
-        bool yes = YPrintWanted(flags, p->flags & bit);
-        if (yes) YPrintAttrStart(s, context, id, flags);
-        return yes;
-    };
-    if (wanted(YAG_BORDERWIDTH))
-        YStreamPrintf(s, "$A %u;\n", YA_borderwidth, unsigned{p->borderWidth});
-    if (wanted(YAG_BORDERCOLOR)) YStreamPrintf(s, "$A $#402I;\n", YA_bordercolor, p->borderColor);
-    if (wanted(YAG_REFFONT)) YStreamPrintf(s, "$A $#402I;\n", YA_reffont, p->refFont);
-    if (wanted(YAG_XRASTER)) YStreamPrintf(s, "$A %u;\n", YA_xraster, unsigned{p->xraster});
-    if (wanted(YAG_YRASTER)) YStreamPrintf(s, "$A %u;\n", YA_yraster, unsigned{p->yraster});
+    const YAggregPart& p = static_cast<YAggregObject*>(object)->aggreg;
+    const YPrintLines l = {s, context, YHeader(object)->id, flags};
+    l.UInt(YA_borderwidth, p.flags & YAG_BORDERWIDTH, p.borderWidth);
+    l.Ref(YA_bordercolor, p.flags & YAG_BORDERCOLOR, p.borderColor);
+    l.Ref(YA_reffont, p.flags & YAG_REFFONT, p.refFont);
+    l.UInt(YA_xraster, p.flags & YAG_XRASTER, p.xraster);
+    l.UInt(YA_yraster, p.flags & YAG_YRASTER, p.yraster);
 }
 } // namespace
 
