@@ -72,13 +72,17 @@ class Shape {
         }
         return true;
     }
-    // A visible object's parent is a module (it is a top-level object) or a container that
-    // lists it: a container that died without it would leave it to a dead parent.
+    // A visible object's parent is a module (it is a top-level object), a container that
+    // lists it or a visible object that holds it as its popup menu: a parent that died
+    // without it would leave it to a dead parent.
     bool heldByParent(size_t k) const {
         const size_t p = parent_[k];
         if (p == kNone || !objects_[p]) return true; // other checks see to these
         const YClassRecord* cls = YHeader(objects_[p])->cls;
         if (YClassDerives(cls, &YModuleClassRec)) return true;
+        if (YClassDerives(cls, &YPlainClassRec) &&
+            static_cast<YPlainRecord*>(objects_[p])->plain.popupMenu == placed_[k])
+            return true;
         if (!YClassDerives(cls, &YAggregClassRec)) return false;
         const YIdVector& children = static_cast<YAggregObject*>(objects_[p])->aggreg.children;
         return std::find(children.data, children.data + children.count, placed_[k]) !=

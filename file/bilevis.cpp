@@ -14,14 +14,12 @@ int YBilePlainWrite(void* object, PK_ID id, int pass) {
     return YBileWriteIdList(held, YIdModuleObject(id));
 }
 
-// An anchoring outside -1..1 is corrupt. A pending rule name lives in memory only: the mark
-// of one in the image is cleared.
+// An image the class refuses (an anchoring outside -1..1) is corrupt; what lives in memory
+// only (a pending rule name) is cleared.
 PK_ID YBilePlainRead(YClassRecord* cls, PK_ID parent) {
     const PK_ID id = YPlainClassRec.parent->readfunc(cls, parent);
     if (!id) return 0;
-    YPlainPart& p = static_cast<YPlainRecord*>(YObjectPeek(id))->plain;
-    p.flags &= ~uint32_t{YPL_PENDINGRULE};
-    p.pendingRule = nullptr;
-    auto anchored = [](int8_t a) { return a >= -1 && a <= 1; };
-    return anchored(p.xauto) && anchored(p.yauto) ? id : YBileCorrupt(__LINE__);
+    void* record = YObjectPeek(id);
+    YPlainImageLoaded(record);
+    return YPlainImageSound(record) ? id : YBileCorrupt(__LINE__);
 }

@@ -248,17 +248,23 @@ TEST_F(VisPrintTest, EveryDamagedByteOfGroupBoxesLeavesNothing) {
 
 // A visible object's popup menu is one of its definitions: a "child" block inside its own.
 // (The menu is attached by hand here, and also prints where the dialog lists it.)
-TEST_F(VisPrintTest, APopupMenuPrintsAsAChildBlockOfItsObject) {
-    PK_ID d = Parse("dialog D\nwindow W { groupbox G { } }\nmenubox Pm { }\n");
+// A popup menu is its object's one extra child: printed as a child block, read back from
+// the text and from binary files.
+TEST_F(VisPrintTest, APopupMenuTravelsWithItsObject) {
+    const char* script = "dialog D\nwindow W { groupbox G { menubox Pm { } } }\n";
+    PK_ID d = Parse(script);
     ASSERT_NE(d, 0u) << ErrWin();
-    YPlainPart& p = PartOf<YGroupboxRecord>(Find(d, "W.G")).aggreg.plain.plain;
-    p.popupMenu = Find(d, "Pm");
-    ASSERT_NE(p.popupMenu, 0u);
+    EXPECT_NE(PartOf<YGroupboxRecord>(Find(d, "W.G")).aggreg.plain.plain.popupMenu, 0u);
     const std::string printed = Print(d);
-    p.popupMenu = 0;
     EXPECT_NE(printed.find("  child groupbox G\n  {\n    child menubox Pm\n    {\n    }\n  }\n"),
               std::string::npos)
         << printed;
+    PK_ID again = Parse(printed, YPARSE_DIALOG, "u.dlg");
+    ASSERT_NE(again, 0u) << ErrWin() << printed;
+    EXPECT_EQ(Print(again), printed);
+    Drop(again);
+    ExpectRoundTrip(d, 1, "a file of one dialog");
+    ExpectRoundTrip(Parse(script), 3, "a dump");
 }
 
 } // namespace
