@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "file/bileobj.h"
+#include "object/inherit.h"
 #include "object/label.h"
 #include "object/module.h"
 #include "object/slot.h"
@@ -22,6 +23,13 @@ namespace {
 PK_ID ownLabel(void* object) {
     const YBileClassFacts& facts = YBileFactsOf(YHeader(object)->cls);
     return facts.label < 0 ? 0 : YBileFieldId(object, static_cast<uint16_t>(facts.label));
+}
+
+// Whether the object's label is its model's, taken over rather than bound to it: the
+// children built for a hierarchical instance, and objects that keep their model's label.
+bool takesModelLabel(void* object) {
+    return YClassDerives(YHeader(object)->cls, &YInheritClassRec) &&
+           (static_cast<YInheritObject*>(object)->inherit.flags & (YIF_LABELMODEL | YIF_HIERCHILD));
 }
 
 // The module objects among the objects placed.
@@ -90,7 +98,10 @@ bool YBileLabelsSound(const std::vector<PK_ID>& placed, const std::vector<YBileL
     for (PK_ID id : placed) {
         void* object = YObjectPeek(id);
         if (!object) continue;
-        if (PK_ID label = ownLabel(object)) {
+        if (PK_ID label = ownLabel(object); label && takesModelLabel(object)) {
+            // A label taken over from the model names the object without binding it.
+            if (!entryOf(label, modules)) return false;
+        } else if (label) {
             YLabelEntry* e = entryOf(label, modules);
             if (!e || YIdModuleBits(label) != YIdModuleBits(id) ||
                 !bound.count(bindKey(label, YIdObject(id))))

@@ -81,17 +81,11 @@ TEST_F(VisPrintTest, GroupBoxesAndInstancesPrintAndReadAsTheSameText) {
     Drop(first);
 }
 
-// The same classes in binary files. (A hierarchical instance whose model has children is
-// left out: the load refuses the label its built children take from the model's.)
+// The same classes in binary files, the children built for a hierarchical instance among
+// them (they name their model's label without being bound to it).
 TEST_F(VisPrintTest, GroupBoxesAndInstancesLoadAsTheyWereWritten) {
-    const std::string script =
-        "dialog D\ncolor Red \"red\";\nfont Fixed \"fixed\";\n"
-        "model groupbox Frame { .xorigin -4; .vsb_arrows false; .hsb_linemotion 10; }\n"
-        "window W { .borderwidth 3; .reffont Fixed; .xraster 8; .yraster 0; .vheight 480;\n"
-        "  groupbox G { .bordercolor Red; .yorigin -32767; groupbox H { .vsb_visible true; } }\n"
-        "  Frame F { .xorigin 12; .hsb_pagemotion 3; }\n}\n";
-    ExpectRoundTrip(Parse(script), 1, "a file of one dialog");
-    ExpectRoundTrip(Parse(script), 3, "a dump");
+    ExpectRoundTrip(Parse(kDialog), 1, "a file of one dialog");
+    ExpectRoundTrip(Parse(kDialog), 3, "a dump");
 }
 
 // Forced, a group box writes every line of `object`, `operable`, `plain`, `aggreg` and
@@ -243,11 +237,11 @@ TEST_F(VisPrintTest, DamagedVisibleImagesAreRefused) {
 
 TEST_F(VisPrintTest, EveryDamagedByteOfGroupBoxesLeavesNothing) {
     EveryDamageLeavesNothing(DumpScript("dialog D\nwindow W { .borderwidth 2; groupbox G { "
-                                        ".vwidth 9; .hsb_arrows false; } }\n"));
+                                        ".vwidth 9; .hsb_arrows false; menubox P { } } }\n"
+                                        "model groupbox M { groupbox Inner { } }\n"
+                                        "window V { M I { } }\n"));
 }
 
-// A visible object's popup menu is one of its definitions: a "child" block inside its own.
-// (The menu is attached by hand here, and also prints where the dialog lists it.)
 // A popup menu is its object's one extra child: printed as a child block, read back from
 // the text and from binary files.
 TEST_F(VisPrintTest, APopupMenuTravelsWithItsObject) {
