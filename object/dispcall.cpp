@@ -4,6 +4,7 @@
 #include "file/error.h"
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "object/clipboard.h"
 #include "object/dispatch_int.h"
 #include "object/evservices.h"
 #include "object/types.h"
@@ -161,8 +162,12 @@ int YObjectExchange(void* object, int action, YValueList** list, int i, int j, i
         event.id = header->id;
         event.i = static_cast<int16_t>(i < 0 ? 0 : i);
         event.j = static_cast<int16_t>(j < 0 ? 0 : j);
-        event.block = exchange.list;
-        if (!YEvQueueAdd(YQUEUE_DIALOG, &event, 0, nullptr)) YReport('E', "queueing event failed");
+        event.block = exchange.list; // the event owns the list from here
+        if (!YEvQueueAdd(YQUEUE_DIALOG, &event, 0, nullptr)) {
+            YReport('E', "queueing event failed");
+            YValueListFree(exchange.list);
+            if (list) *list = nullptr;
+        }
     }
     return result;
 }
