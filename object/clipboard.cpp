@@ -77,13 +77,13 @@ int getValue(YMessage* msg) {
 
 int remap(YMessage* msg) {
     ClipboardObject* c = part(msg);
-    bool dying = msg->oldId == 0 && c->function && YObjectIsDying(c->function);
+    bool dying = msg->mode && c->function && YObjectIsDying(c->function);
     if (c->function && (c->function == msg->oldId || dying)) {
-        PK_ID to = dying ? 0 : msg->newId;
+        PK_ID to = c->function == msg->oldId ? msg->newId : 0;
         if (to) YObjectRef(to, c->header.id);
         dropFunction(c);
         c->function = to;
-        ++msg->remaining;
+        ++msg->resultWord;
         YWsiQueueUpdate(msg->object, YA_function, 0, 0);
     }
     return YClipboardClassRec.parent->classfunc(msg);

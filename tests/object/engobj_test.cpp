@@ -258,6 +258,24 @@ TEST_F(EngineObjectsTest, ClipboardCallbackForItsEvents) {
     EXPECT_NE((Log() + ErrWin()).find("not usable for callback"), std::string::npos) << Log();
 }
 
+// A replaced or dying function is counted as one reference replaced.
+TEST_F(EngineObjectsTest, ClipboardFunctionIsRemapped) {
+    PK_ID clip = YClipboardObject();
+    PK_ID fn = Make(&YFunctionClassRec), other = Make(&YFunctionClassRec);
+    ASSERT_NE(fn, 0u);
+    ASSERT_NE(other, 0u);
+    ASSERT_EQ(Set(clip, YA_function, YValueId(fn, DT_function)), 0);
+    int32_t remaining = 1;
+    EXPECT_EQ(YObjectReplaceRef(clip, fn, other, &remaining, 0, 0), 1);
+    EXPECT_EQ(remaining, 0);
+    YValue v;
+    ASSERT_EQ(Get(clip, YA_function, &v), 0);
+    EXPECT_EQ(v.v.id, other);
+    remaining = 1;
+    EXPECT_EQ(YObjectReplaceRef(clip, fn, other, &remaining, 0, 0), 0) << "nothing to replace";
+    ASSERT_EQ(Set(clip, YA_function, YValue{}), 0);
+}
+
 // --- the current event ---------------------------------------------------------------------
 
 TEST_F(EngineObjectsTest, CurrentEventWithoutEventAndReadOnly) {
