@@ -173,11 +173,10 @@ void BM_StepRunState(benchmark::State& state, Kind kind) {
 }
 PK_STEP_ROWS(BM_StepRunState);
 
-// The set converts the value in twice: once for the call line, once for the store.
+// The set converts the value in for the store (the call line's copy is made only while a
+// trace stream is open).
 void BM_StepConvertIn(benchmark::State& state, Kind kind) {
     RunStep(state, kind, [](Input& in, const Target&) {
-        YValue shown = YApiFromPK(in.pk);
-        benchmark::DoNotOptimize(shown);
         YValue stored = YApiFromPK(in.pk);
         benchmark::DoNotOptimize(stored);
     });

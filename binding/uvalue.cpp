@@ -113,9 +113,10 @@ PK_Boolean getCall(const char* name, PK_ID object, PK_Attribute attr, const YVal
 PK_Boolean PK_SetValue(PK_ID object, PK_Attribute attr, int index, PK_Value* value,
                        unsigned options) {
     YErrorStackClear();
-    YValue shown = value ? YApiFromPK(*value) : YValue{};
-    if (YTraceStream)
+    if (YTraceStream) {
+        YValue shown = value ? YApiFromPK(*value) : YValue{};
         YTrace(YT_IC, "PK_SetValue ($I, $lA, %d, $V, %04X)", object, attr, index, &shown, options);
+    }
     return setCall("PK_SetValue", object, attr, intIndex(index), value, options);
 }
 
@@ -123,10 +124,11 @@ PK_Boolean PK_SetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index, PK
                             unsigned options) {
     YErrorStackClear();
     YValue shownIndex = valueIndex(index);
-    YValue shown = value ? YApiFromPK(*value) : YValue{};
-    if (YTraceStream)
+    if (YTraceStream) {
+        YValue shown = value ? YApiFromPK(*value) : YValue{};
         YTrace(YT_IC, "PK_SetValueIndex ($I, $lA, $V, $V, %04X)", object, attr, &shownIndex, &shown,
                options);
+    }
     return setCall("PK_SetValueIndex", object, attr, shownIndex, value, options);
 }
 

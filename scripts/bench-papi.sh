@@ -28,7 +28,7 @@ med = medians(sys.argv[1], scale=1e9)
 steps = [
     ("ErrorClear", "error-stack clear (2)"),
     ("RunState", "run-state checks (set +w, get)"),
-    ("ConvertIn", "value conversion in (2)"),
+    ("ConvertIn", "value conversion in"),
     ("ConvertOut", "value conversion out"),
     ("StringTake", "string take into scratch arena"),
     ("StringHandOut", "string hand-out into interface arena"),
