@@ -189,6 +189,22 @@ TEST_F(HandlerTest, OneAnsweringHandlerPerMessage) {
     EXPECT_EQ(Run(1500), (std::vector<std::string>{"n", "b"}));
 }
 
+// Retracted from inside its own call, an answering handler leaves its message to another
+// one at once; the new one answers from the next message on.
+TEST_F(HandlerTest, AnAnsweringHandlerReplacedFromItsOwnCall) {
+    IhScript old{"old", 1, 1}, replacement{"new", 1, 2};
+    old.during = [&] {
+        YiInputHandler(ihFirst, ihArg(old), 1500, 0, YI_IH_RETRACT, YI_IH_MATCHUSER, kIhWindow);
+        EXPECT_EQ(Install(replacement, 1500, YI_IH_ANSWER, ihSecond), kIhWindow);
+    };
+    Install(old, 1500, YI_IH_ANSWER);
+    YiInputOutcome out{};
+    EXPECT_EQ(Run(1500, &out), std::vector<std::string>{"old"});
+    EXPECT_EQ(out.result, 1);
+    EXPECT_EQ(Run(1500, &out), std::vector<std::string>{"new"});
+    EXPECT_EQ(out.result, 2);
+}
+
 TEST_F(HandlerTest, HandlersRunInMessageThenInstallationOrder) {
     IhScript s1{"1500a"}, s2{"1400"}, s3{"1500b"}, s4{"1600"}, s5{"1500c"};
     Install(s1, 1500, YI_IH_NOTIFY);
