@@ -17,8 +17,10 @@ struct WsiIdTable {
     unsigned firstFree = 0;
     unsigned highWater = 0;
     bool block = false;
-    unsigned blockStart = 0; // the block [blockStart, blockEnd); it stays after block mode
-    unsigned blockEnd = 0;   // is left, until the next block begins
+    // The block [blockStart, blockEnd): it stays the current block after block mode is left,
+    // until the next one begins.
+    unsigned blockStart = 0;
+    unsigned blockEnd = 0;
 };
 WsiIdTable table;
 

@@ -49,7 +49,7 @@ void YiWsiIdTableFree();
 // The table's bookkeeping, for inspection.
 struct YiWsiIdInfo {
     unsigned capacity;
-    unsigned firstFree; // lowest index that may be free
+    unsigned firstFree; // where the next identifier outside a block is taken
     unsigned highWater; // one past the highest index in use
     bool block;         // block mode on
     unsigned blockStart, blockEnd;
