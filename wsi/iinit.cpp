@@ -10,6 +10,7 @@
 #include "file/runenv.h"
 #include "object/modsvc.h"
 #include "pk.h"
+#include "wsi/iwsiid.h"
 #include "wsi/wsi.h"
 
 namespace {

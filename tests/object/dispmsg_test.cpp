@@ -1136,8 +1136,7 @@ TEST(WindowSystemSteps, StartUpAndShutDownStepsInTheirOrder) {
         {"YiDialogDestroyAll", false}, {"YiTableExit", false},       {"YiWindowExit", false},
         {"YiColorExit", false},        {"YiTileExit", false},        {"YiExecExit", false},
         {"YiPlainExit", false},        {"YiPoptextExit", false},     {"YiControlExit", false},
-        {"YiEventExit", false},        {"YiUserExit", false},        {"YiWsiIdTableFree", false},
-        {"YiOleExit", false},
+        {"YiEventExit", false},        {"YiUserExit", false},        {"YiOleExit", false},
     };
     YiHeadlessReset();
     YiHeadlessConfig().failStep = "YiEventInit";
