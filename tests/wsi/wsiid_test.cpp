@@ -29,14 +29,25 @@ std::string WsiObjText(PK_ID id) {
     return text;
 }
 
+// The test objects are bare numbers: reports name them by number, whether or not an earlier
+// test of the program put the object store's printer in place (it would look them up).
+void WsiPrintNumber(YStream* s, PK_ID id, unsigned) {
+    YStreamPrintf(s, "<@%08lX>", static_cast<unsigned long>(id));
+}
+
 class WsiIdTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
+        savedNames_ = YFormatGetNames();
+        YFormatNames names{};
+        names.printId = WsiPrintNumber;
+        YFormatSetNames(names);
         YiWsiIdTableFree();
     }
     void TearDown() override {
         YiWsiIdTableFree();
+        YFormatSetNames(savedNames_);
         EngineTest::TearDown();
     }
     // Gives objects first .. first + n - 1 identifiers in ids_[first ...].
@@ -53,6 +64,7 @@ class WsiIdTest : public EngineTest {
     void Free(unsigned n) { YiWsiIdFree(WsiObj(n), &ids_[n]); }
 
     std::vector<uint16_t> ids_; // the identifier slot of object n
+    YFormatNames savedNames_{};
 };
 
 TEST_F(WsiIdTest, IdentifiersRunFrom0x1000AndTheTableGrowsByAThousand) {
