@@ -20,10 +20,16 @@ YEventRecord blankRecord(uint32_t bits, void* object) {
     return r;
 }
 
-// The queue flag of each sender: the index, cell and value senders pass 1, the others 0.
+// The queue flag of each sender says what the event log records of the event: its index,
+// its index pair or its position, so that a replayed log gives the same event.
 enum class Sender { Plain, Index, Cell, Value, Object, Pos };
 constexpr int queueFlag(Sender s) {
-    return s == Sender::Index || s == Sender::Cell || s == Sender::Value ? YEVQ_INDEX : 0;
+    switch (s) {
+    case Sender::Index: return YEVQ_INDEX;
+    case Sender::Cell: return YEVQ_PAIR;
+    case Sender::Pos: return YEVQ_POS;
+    default: return 0;
+    }
 }
 
 // Asks the class whether it wants the event (it may edit the record), restarts the idle time

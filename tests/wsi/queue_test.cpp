@@ -101,14 +101,14 @@ const SqCase kSqCases[] = {
      false, 0},
     {"index", [](uint32_t b, void* o, PK_ID) { return YiQueueEventIndex(b, o, 7); }, 1, 7, 0, -1,
      -1, 0, false, 0},
-    {"cell", [](uint32_t b, void* o, PK_ID) { return YiQueueEventCell(b, o, 2, 9); }, 1, 2, 9, -1,
+    {"cell", [](uint32_t b, void* o, PK_ID) { return YiQueueEventCell(b, o, 2, 9); }, 2, 2, 9, -1,
      -1, 0, false, 0},
-    {"value", [](uint32_t b, void* o, PK_ID) { return YiQueueEventValue(b, o, 0x12345678); }, 1, 0,
+    {"value", [](uint32_t b, void* o, PK_ID) { return YiQueueEventValue(b, o, 0x12345678); }, 0, 0,
      0, -1, -1, 0x12345678, false, 0},
     // Modifier bits above the three are dropped: 0xD gives 5.
     {"object", [](uint32_t b, void* o, PK_ID s) { return YiQueueEventObject(b, o, s, 0xD); }, 0, 0,
      0, -1, -1, 0, true, 5},
-    {"pos", [](uint32_t b, void* o, PK_ID) { return YiQueueEventPos(b, o, -3, 40); }, 0, 0, 0, -3,
+    {"pos", [](uint32_t b, void* o, PK_ID) { return YiQueueEventPos(b, o, -3, 40); }, 4, 0, 0, -3,
      40, 0, false, 0},
 };
 
@@ -184,7 +184,7 @@ TEST_F(SenderTest, DialogTimerStoppedOncePerEvent) {
     sqAnswer = 1;
     ASSERT_EQ(YiQueueEventPos(0x1000, held.object(), 1, 1), 1);
     EXPECT_EQ(sqSteps,
-              (std::vector<std::string>{Stop(), "add 1 0", Stop(), "add 1 1", Stop(), "add 1 0"}));
+              (std::vector<std::string>{Stop(), "add 1 0", Stop(), "add 1 0", Stop(), "add 1 4"}));
     EXPECT_EQ(Taken(YQUEUE_DIALOG).size(), 3u);
 }
 
