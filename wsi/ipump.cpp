@@ -59,6 +59,10 @@ struct PumpRun {
         if (timer.id) source.killTimer(timer.id);
         YiInDispatch = 0;
     }
+    // An expiry of the pump's timer: a thread timer's, with its ID.
+    bool ownExpiry(const YiMsg& msg) const {
+        return msg.message == YI_WM_TIMER && !msg.window && timer.id && msg.wParam == timer.id;
+    }
     PumpRun(const PumpRun&) = delete;
     PumpRun& operator=(const PumpRun&) = delete;
 };
@@ -92,8 +96,7 @@ int YiPumpMessages(int wait, int seconds) {
     int result = YI_PUMP_DRAINED;
     YiMsg msg{};
     while (run.source.peek(&msg) || (waiting && run.source.wait(&msg))) {
-        if (msg.message == YI_WM_TIMER && !msg.window && run.timer.id &&
-            msg.wParam == run.timer.id) {
+        if (run.ownExpiry(msg)) {
             // An expiry after the wait ended is dropped: the timer goes with the run.
             if (!waiting) continue;
             if (run.timer.leftMs) {

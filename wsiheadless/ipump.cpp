@@ -1,7 +1,7 @@
 // Headless message source: messages come from an input queue that tests fill, and thread
 // timers run on a fake clock. A wait with nothing queued moves the clock to the first timer
-// that expires and delivers its expiry; with no timer either it answers that nothing will
-// come, so a pump never blocks.
+// that expires and delivers its expiry; with no timer either, or none before the clock's end,
+// it answers that nothing will come, so a pump never blocks or runs on for ever.
 #include "wsiheadless/ipump.h"
 
 #include <algorithm>
@@ -14,24 +14,27 @@ YiHeadlessPumpState& state() {
     return YiHeadlessPump();
 }
 
-int peek(YiMsg* msg) {
-    YiHeadlessPumpState& s = state();
-    if (s.input.empty()) {
-        YiHeadlessCalls().push_back({"messageloop"});
-        return 0;
-    }
+bool take(YiHeadlessPumpState& s, YiMsg* msg) {
+    if (s.input.empty()) return false;
     *msg = s.input.front();
     s.input.pop_front();
-    return 1;
+    return true;
+}
+
+// An empty queue is recorded as a request: the pump went through the messages.
+int peek(YiMsg* msg) {
+    if (take(state(), msg)) return 1;
+    YiHeadlessCalls().push_back({"messageloop"});
+    return 0;
 }
 
 int wait(YiMsg* msg) {
     YiHeadlessPumpState& s = state();
     ++s.waits;
-    if (peek(msg)) return 1;
+    if (take(s, msg)) return 1;
     auto first = std::min_element(s.timers.begin(), s.timers.end(),
                                   [](const auto& a, const auto& b) { return a.dueMs < b.dueMs; });
-    if (first == s.timers.end()) return 0;
+    if (first == s.timers.end() || first->dueMs > s.clockEndMs) return 0;
     s.nowMs = std::max(s.nowMs, first->dueMs);
     first->dueMs = s.nowMs + first->intervalMs; // thread timers repeat until killed
     *msg = YiMsg{0, YI_WM_TIMER, first->id, 0};

@@ -27,6 +27,9 @@ struct YiHeadlessTimerCall {
 struct YiHeadlessPumpState {
     std::deque<YiMsg> input; // taken from the front; a wait takes them too
     uint64_t nowMs = 0;      // the fake clock: only a wait with nothing to take moves it
+    // The clock goes no further: a wait whose next expiry lies beyond answers that nothing
+    // will come (a repeating timer cannot keep a wait going for ever). 30 days.
+    uint64_t clockEndMs = 30ull * 24 * 3600 * 1000;
     std::vector<YiHeadlessTimer> timers;
     uintptr_t lastTimerId = 0;
     int timerStartsLeft = -1; // starts that still succeed before every start fails; -1: all

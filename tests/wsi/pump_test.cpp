@@ -256,6 +256,13 @@ TEST_F(PumpTest, AnUntimedWaitEndsOnceADispatchedMessageQueuedAnEvent) {
     YEventRecord r;
     ASSERT_TRUE(YEvQueueGet(YQUEUE_DIALOG, &r));
     EXPECT_EQ(r.id, kPumpObject);
+
+    // Expiries that queue nothing: the fake clock's end ends the wait.
+    YiHeadlessReset();
+    YiHeadlessPump().clockEndMs = 3000;
+    EXPECT_EQ(YiSystemMessageWait(1), YI_PUMP_DRAINED);
+    EXPECT_EQ(pumpDispatched(), std::vector<uint32_t>(10, YI_WM_TIMER));
+    EXPECT_EQ(YiHeadlessPump().nowMs, 3000u);
 }
 
 // No timer: the error, and the pump goes on without waiting; a chunk that cannot be armed
