@@ -22,8 +22,9 @@ struct YiShownBox {
 std::vector<YiShownBox>& YiHeadlessBoxes();
 
 // One request: its name ("create", "destroy", "setval", "getval", "querybox",
-// "messageloop", "reschanged", or the name of a start-up or shut-down step), the object's
-// ID, the attribute and a count (setval run length, getval index).
+// "messageloop" (the message pump found the input queue empty), "reschanged", or the name
+// of a start-up or shut-down step), the object's ID, the attribute and a count (setval run
+// length, getval index).
 struct YiHeadlessCall {
     std::string what;
     PK_ID id = 0;

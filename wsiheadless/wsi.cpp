@@ -8,6 +8,7 @@
 #include "object/thing.h"
 #include "object/wsiupd.h"
 #include "wsiheadless/headless.h"
+#include "wsiheadless/ipump.h"
 
 std::vector<YiShownBox>& YiHeadlessBoxes() {
     static std::vector<YiShownBox> boxes;
@@ -40,6 +41,7 @@ void YiHeadlessReset() {
     YiHeadlessCalls().clear();
     YiHeadlessBeeps().clear();
     YiHeadlessConfig() = YiHeadlessAnswers{};
+    YiHeadlessPumpReset();
 }
 
 namespace {
@@ -140,11 +142,6 @@ uintptr_t YiGetToolkitData(void* object, PK_Attribute attr) {
 int YiSetToolkitData(void* object, PK_Attribute attr, uintptr_t datum, unsigned) {
     record("settoolkitdata", object, attr);
     YiHeadlessConfig().toolkitData[{idOf(object), attr}] = datum;
-    return 1;
-}
-
-int YiSystemMessageLoop() {
-    YiHeadlessCalls().push_back({"messageloop"});
     return 1;
 }
 

@@ -1,5 +1,5 @@
-// Win32 side of the object requests. The window classes, native peers and message loop come
-// with the presentation layer; until then no object is realized.
+// Win32 side of the object requests. The window classes and native peers come with the
+// presentation layer; until then no object is realized.
 #include "wsi/wsi.h"
 
 int YiCreate(void*, uint32_t) {
@@ -17,9 +17,6 @@ int YiQueryBox(void*, PK_ID) {
 }
 int YiResourceChanged(void*) {
     return 0;
-}
-int YiSystemMessageLoop() {
-    return 1;
 }
 uintptr_t YiGetToolkitData(void*, PK_Attribute) {
     return 0;

@@ -1178,7 +1178,7 @@ TEST_F(DispMsgTest, HeadlessSideRecordsWhatItWasAsked) {
     YiHeadlessConfig().value = YValueInt(9);
     EXPECT_EQ(YiGetval(object, YA_y, 0, &v), 1);
     EXPECT_EQ(v.v.i, 9);
-    EXPECT_EQ(YiSystemMessageLoop(), 1);
+    EXPECT_EQ(YiSystemMessageLoop(), 0) << "nothing to dispatch";
     YiDestroyById(leaf);
     YObjectUnlock(leaf, object);
 

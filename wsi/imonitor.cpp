@@ -1,0 +1,42 @@
+// The monitor table: three slots with their defaults, their replacement and their call.
+#include "wsi/imonitor.h"
+
+#include "file/error.h"
+#include "wsi/ipump.h"
+
+namespace {
+constexpr const char* kModule = "wsi/ientries";
+
+constexpr int kSlots = 3;
+constexpr YiMonitor kDefault[kSlots + 1] = {nullptr, YiAppMonitor, YiObjMonitorPending,
+                                            YiObjFrameMonitorPending};
+YiMonitor table[kSlots + 1] = {nullptr, YiAppMonitor, YiObjMonitorPending,
+                               YiObjFrameMonitorPending};
+
+bool isSlot(int type) {
+    return type >= 1 && type <= kSlots;
+}
+} // namespace
+
+int YiSetMonitor(int type, YiMonitor monitor) {
+    if (!isSlot(type)) return Y_RAISE(YE_BadValue, 1);
+    table[type] = monitor ? monitor : kDefault[type];
+    return 1;
+}
+
+intptr_t YiMonitorCall(int type, PK_ID object, YiMsg* msg) {
+    return isSlot(type) ? table[type](object, msg) : 0;
+}
+
+intptr_t YiAppMonitor(PK_ID, YiMsg* msg) {
+    if (YiPumpHook.appTranslate(msg)) return 0;
+    return YiMessageSource().dispatch(msg);
+}
+
+intptr_t YiObjMonitorPending(PK_ID, YiMsg*) {
+    return 0;
+}
+
+intptr_t YiObjFrameMonitorPending(PK_ID, YiMsg*) {
+    return 0;
+}

@@ -1,0 +1,86 @@
+// Headless message source: messages come from an input queue that tests fill, and thread
+// timers run on a fake clock. A wait with nothing queued moves the clock to the first timer
+// that expires and delivers its expiry; with no timer either, or none before the clock's end,
+// it answers that nothing will come, so a pump never blocks or runs on for ever.
+#include "wsiheadless/ipump.h"
+
+#include <algorithm>
+
+#include "wsi/ipump.h"
+#include "wsiheadless/headless.h"
+
+namespace {
+YiHeadlessPumpState& state() {
+    return YiHeadlessPump();
+}
+
+bool take(YiHeadlessPumpState& s, YiMsg* msg) {
+    if (s.input.empty()) return false;
+    *msg = s.input.front();
+    s.input.pop_front();
+    return true;
+}
+
+// An empty queue is recorded as a request: the pump went through the messages.
+int peek(YiMsg* msg) {
+    if (take(state(), msg)) return 1;
+    YiHeadlessCalls().push_back({"messageloop"});
+    return 0;
+}
+
+int wait(YiMsg* msg) {
+    YiHeadlessPumpState& s = state();
+    ++s.waits;
+    if (take(s, msg)) return 1;
+    auto first = std::min_element(s.timers.begin(), s.timers.end(),
+                                  [](const auto& a, const auto& b) { return a.dueMs < b.dueMs; });
+    if (first == s.timers.end() || first->dueMs > s.clockEndMs) return 0;
+    s.nowMs = std::max(s.nowMs, first->dueMs);
+    first->dueMs = s.nowMs + first->intervalMs; // thread timers repeat until killed
+    *msg = YiMsg{0, YI_WM_TIMER, first->id, 0};
+    return 1;
+}
+
+uintptr_t setTimer(unsigned ms) {
+    YiHeadlessPumpState& s = state();
+    const bool fails = s.timerStartsLeft == 0;
+    if (s.timerStartsLeft > 0) --s.timerStartsLeft;
+    const uintptr_t id = fails ? 0 : ++s.lastTimerId;
+    s.timerCalls.push_back({true, id, ms, s.nowMs});
+    if (id) s.timers.push_back({id, ms, s.nowMs + ms});
+    return id;
+}
+
+void killTimer(uintptr_t id) {
+    YiHeadlessPumpState& s = state();
+    s.timerCalls.push_back({false, id, 0, s.nowMs});
+    std::erase_if(s.timers, [id](const YiHeadlessTimer& t) { return t.id == id; });
+}
+
+intptr_t dispatch(YiMsg* msg) {
+    YiHeadlessPumpState& s = state();
+    s.dispatched.push_back(*msg);
+    // A copy: the handler may replace itself.
+    if (auto handler = s.onDispatch) handler(*msg);
+    return 0;
+}
+
+constexpr YiMsgSource kSource = {peek, wait, setTimer, killTimer, dispatch};
+} // namespace
+
+YiHeadlessPumpState& YiHeadlessPump() {
+    static YiHeadlessPumpState pump;
+    return pump;
+}
+
+void YiHeadlessPost(uint32_t message, uintptr_t wParam, intptr_t lParam, uintptr_t window) {
+    state().input.push_back({window, message, wParam, lParam});
+}
+
+void YiHeadlessPumpReset() {
+    state() = YiHeadlessPumpState{};
+}
+
+const YiMsgSource& YiMessageSource() {
+    return kSource;
+}
