@@ -134,6 +134,20 @@ bool passInputs(int count, const PK_Value* args, const uint8_t* types, const uin
     return true;
 }
 
+// The rest of the frame of the three calls, after the call line: the arguments traced, the
+// written marks cleared, the run-state rule, the call itself, and the result handed back.
+template <typename Call>
+PK_Boolean callFrame(const char* name, int count, PK_Value* args, PK_Value* result,
+                     unsigned options, Call call) {
+    traceArgs(count, args, options);
+    ScratchMark mark;
+    YValue shown;
+    PK_Boolean ok = 0;
+    clearWritten(count, args);
+    if (YApiRunStateWarn(YRS(2) | YRS(3), 0, options, name)) ok = call(&shown);
+    return finish(name, ok, shown, result);
+}
+
 PK_Boolean callRule(PK_ID rule, PK_ID object, int count, PK_Value* args, unsigned options,
                     YValue* shown) {
     if (!rule || !YObjectIsLive(rule)) return 0;
@@ -217,40 +231,25 @@ PK_Boolean PK_CallRule(PK_ID rule, PK_ID object, int count, PK_Value* args, PK_V
                        unsigned options) {
     YErrorStackClear();
     YTrace(YT_IC | YT_OPEN, "PK_CallRule ($I, $I, ", rule, object);
-    traceArgs(count, args, options);
-    ScratchMark mark;
-    YValue shown;
-    PK_Boolean ok = 0;
-    clearWritten(count, args);
-    if (YApiRunStateWarn(YRS(2) | YRS(3), 0, options, "PK_CallRule"))
-        ok = callRule(rule, object, count, args, options, &shown);
-    return finish("PK_CallRule", ok, shown, result);
+    return callFrame("PK_CallRule", count, args, result, options, [&](YValue* shown) {
+        return callRule(rule, object, count, args, options, shown);
+    });
 }
 
 PK_Boolean PK_CallFunction(PK_ID function, int count, PK_Value* args, PK_Value* result,
                            unsigned options) {
     YErrorStackClear();
     YTrace(YT_IC | YT_OPEN, "PK_CallFunction ($I, ", function);
-    traceArgs(count, args, options);
-    ScratchMark mark;
-    YValue shown;
-    PK_Boolean ok = 0;
-    clearWritten(count, args);
-    if (YApiRunStateWarn(YRS(2) | YRS(3), 0, options, "PK_CallFunction"))
-        ok = callFunction(function, count, args, options, &shown);
-    return finish("PK_CallFunction", ok, shown, result);
+    return callFrame("PK_CallFunction", count, args, result, options, [&](YValue* shown) {
+        return callFunction(function, count, args, options, shown);
+    });
 }
 
 PK_Boolean PK_CallMethod(PK_ID object, PK_Method method, int count, PK_Value* args,
                          PK_Value* result, unsigned options) {
     YErrorStackClear();
     YTrace(YT_IC | YT_OPEN, "PK_CallMethod ($I, $M, ", object, static_cast<unsigned>(method));
-    traceArgs(count, args, options);
-    ScratchMark mark;
-    YValue shown;
-    PK_Boolean ok = 0;
-    clearWritten(count, args);
-    if (YApiRunStateWarn(YRS(2) | YRS(3), 0, options, "PK_CallMethod"))
-        ok = callMethod(object, method, count, args, options, &shown);
-    return finish("PK_CallMethod", ok, shown, result);
+    return callFrame("PK_CallMethod", count, args, result, options, [&](YValue* shown) {
+        return callMethod(object, method, count, args, options, shown);
+    });
 }
