@@ -4,6 +4,8 @@
 // subtracts the plain loop and prints ns per call and the ratio of the two calls.
 #include <benchmark/benchmark.h>
 
+#include "benchdialog.h"
+
 #include <cstdint>
 #include <string>
 
@@ -75,16 +77,14 @@ const Rules& Loaded() {
         Rules r;
         YFcallInstall(); // as the boot does
         YApiSetRunState(PK_RS_Initialized);
-        YStream* s = YStreamOpenMemory(kDialog, sizeof kDialog - 1, YSM_TEXT);
-        r.dialog = YParseDialog(s, "bench.dlg");
-        YStreamClose(s);
+        const BenchDialog d = BenchReadDialog(kDialog);
+        r.dialog = d.dialog;
         if (!r.dialog) return r;
         PK_FuncMap map[] = {{"Add", reinterpret_cast<PK_EntryFunc>(&Add)}};
         if (!PK_BindFunctions(map, 1, r.dialog, 0, PKF_Silent)) return r;
-        PK_ID label = YLabelLookup(YIdModuleObject(r.dialog), "W");
-        r.window = label ? YObjectFindChild(r.dialog, label, 0, 0, 0, nullptr, 0, 0) : 0;
+        r.window = d.window;
         if (!r.window) return r;
-        auto* vec = reinterpret_cast<const YIdVector*>(YObjectQuery(r.window, YA_NamedRuleVec, 0));
+        const YIdVector* vec = BenchNamedRules(r.window);
         if (vec && vec->count == 4) {
             r.callC = vec->data[1];
             r.callRule = vec->data[2];

@@ -9,6 +9,8 @@
 // Fib: the recursive rule computing fib(32) = 2178309 (7 million rule calls).
 #include <benchmark/benchmark.h>
 
+#include "benchdialog.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -73,14 +75,9 @@ struct Rules {
 const Rules& Loaded() {
     static const Rules rules = [] {
         Rules r;
-        YStream* s = YStreamOpenMemory(kDialog, sizeof kDialog - 1, YSM_TEXT);
-        PK_ID dialog = YParseDialog(s, "bench.dlg");
-        YStreamClose(s);
-        if (!dialog) return r;
-        PK_ID label = YLabelLookup(YIdModuleObject(dialog), "W");
-        r.window = label ? YObjectFindChild(dialog, label, 0, 0, 0, nullptr, 0, 0) : 0;
+        r.window = BenchReadDialog(kDialog).window;
         if (!r.window) return r;
-        auto* vec = reinterpret_cast<const YIdVector*>(YObjectQuery(r.window, YA_NamedRuleVec, 0));
+        const YIdVector* vec = BenchNamedRules(r.window);
         if (vec && vec->count == 2) {
             r.loop = vec->data[0];
             r.fib = vec->data[1];

@@ -7,6 +7,8 @@
 // scripts/bench-papi.sh subtracts before it splits the frame's cost by step.
 #include <benchmark/benchmark.h>
 
+#include "benchdialog.h"
+
 #include "binding/frame.h"
 #include "binding/uvalue.h"
 #include "file/alloc.h"
@@ -30,13 +32,10 @@ struct Target {
 const Target& Loaded() {
     static const Target target = [] {
         Target t;
-        YStream* s = YStreamOpenMemory(kDialog, sizeof kDialog - 1, YSM_TEXT);
-        PK_ID dialog = YParseDialog(s, "bench.dlg");
-        YStreamClose(s);
-        if (!dialog) return t;
-        PK_ID module = YIdModuleObject(dialog);
-        PK_ID label = YLabelLookup(module, "W");
-        t.window = label ? YObjectFindChild(dialog, label, 0, 0, 0, nullptr, 0, 0) : 0;
+        const BenchDialog d = BenchReadDialog(kDialog);
+        if (!d.dialog) return t;
+        PK_ID module = YIdModuleObject(d.dialog);
+        t.window = d.window;
         t.integer = YLabelLookup(module, "I");
         t.string = YLabelLookup(module, "S");
         YApiSetRunState(PK_RS_MainLoop);
