@@ -13,6 +13,7 @@
 
 namespace {
 uint16_t runState = PK_RS_NotBooted;
+unsigned editMode = 0;
 
 struct EnvEntry {
     EnvEntry* next;
@@ -42,6 +43,14 @@ unsigned YApiSetRunState(unsigned state) {
     unsigned old = runState;
     runState = static_cast<uint16_t>(state);
     return old;
+}
+
+unsigned YEditMode() {
+    return editMode;
+}
+
+void YEditModeSet(unsigned mode) {
+    editMode = mode;
 }
 
 const char* YEnvGet(const char* name) {

@@ -5,6 +5,9 @@
 
 unsigned YApiRunState();
 unsigned YApiSetRunState(unsigned state); // returns the old state
+// Non-zero while the engine runs under its dialog editor; only the editor link sets it.
+unsigned YEditMode();
+void YEditModeSet(unsigned mode);
 
 // Environment: the engine's own table first, then the process environment.
 const char* YEnvGet(const char* name);

@@ -120,6 +120,7 @@ YClassRecord YObjectClassRec = {
     .parent = &YInheritClassRec,
     .number = kUnnumbered,
     .instanceSize = sizeof(YObjectRecord),
+    .wsiSize = sizeof(YiWindowData),
     .code = YCode('o', 'b'),
     .name = "object",
     .attrs = YObjectAttrs,

@@ -13,6 +13,7 @@
 #include "object/dispatch.h"
 #include "object/thing.h"
 #include "object/types.h"
+#include "wsi/wsi.h"
 
 unsigned YClassObjectCount = 0;
 
@@ -136,6 +137,7 @@ int YClassCodeTableBuild() {
 
 void YClassInit() {
     if (initDone) return;
+    YiClassSlotsApply();
     for (unsigned k = 0; k < YCLASS_OBJECTS; ++k)
         YClassTable1[k]->number = static_cast<uint16_t>(k);
     for (unsigned k = 0; k < YCLASS_RESOURCES; ++k)

@@ -7,6 +7,7 @@
 
 #include "object/objbase.h"
 #include "pk.h"
+#include "wsi/iwindata.h"
 
 enum : uint32_t {
     YOP_FUNCTION = 0x1, // inherited bits
@@ -38,10 +39,10 @@ constexpr size_t YOPERABLE_IMAGE =
     YOBJECT_IMAGE + YFieldImageSize(YOperableFields, YOPERABLE_FIELDS);
 static_assert(YOPERABLE_IMAGE == 142);
 
-// The window-system part of an operable object: the layer's flag word, then two fields the
-// layer keeps for operable objects (0 at create).
+// The window-system part of an operable object: the record of every visible object, then two
+// fields the layer keeps for operable objects (0 at create).
 struct YOperableWsi {
-    uint32_t flags;
+    YiWindowData window;
     uint32_t word;
     uint8_t byte;
 };

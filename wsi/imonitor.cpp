@@ -2,16 +2,16 @@
 #include "wsi/imonitor.h"
 
 #include "file/error.h"
+#include "wsi/iobject.h"
 #include "wsi/ipump.h"
 
 namespace {
 constexpr const char* kModule = "wsi/ientries";
 
 constexpr int kSlots = 3;
-constexpr YiMonitor kDefault[kSlots + 1] = {nullptr, YiAppMonitor, YiObjMonitorPending,
+constexpr YiMonitor kDefault[kSlots + 1] = {nullptr, YiAppMonitor, YiObjMonitor,
                                             YiObjFrameMonitorPending};
-YiMonitor table[kSlots + 1] = {nullptr, YiAppMonitor, YiObjMonitorPending,
-                               YiObjFrameMonitorPending};
+YiMonitor table[kSlots + 1] = {nullptr, YiAppMonitor, YiObjMonitor, YiObjFrameMonitorPending};
 
 bool isSlot(int type) {
     return type >= 1 && type <= kSlots;
@@ -31,10 +31,6 @@ intptr_t YiMonitorCall(int type, PK_ID object, YiMsg* msg) {
 intptr_t YiAppMonitor(PK_ID, YiMsg* msg) {
     if (YiPumpHook.appTranslate(msg)) return 0;
     return YiMessageSource().dispatch(msg);
-}
-
-intptr_t YiObjMonitorPending(PK_ID, YiMsg*) {
-    return 0;
 }
 
 intptr_t YiObjFrameMonitorPending(PK_ID, YiMsg*) {

@@ -45,6 +45,5 @@ intptr_t YiMonitorCall(int type, PK_ID object, YiMsg* msg);
 // Default of slot 1: the steps that may take the message first (YiPumpHook.appTranslate),
 // else translation and dispatch to its window by the side's message source.
 intptr_t YiAppMonitor(PK_ID object, YiMsg* msg);
-// Defaults of slots 2 and 3 until the control and frame procedures come: they answer 0.
-intptr_t YiObjMonitorPending(PK_ID object, YiMsg* msg);
+// Default of slot 3 until the frame procedures come: it answers 0.
 intptr_t YiObjFrameMonitorPending(PK_ID object, YiMsg* msg);

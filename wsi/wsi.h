@@ -15,46 +15,19 @@ int YiMessageBox(const char* text, const char* title, YiBoxKind kind);
 
 #include "file/value.h"
 #include "pk.h"
+#include "wsi/itask.h"
 
 struct YWsiUpdate;
+struct YiTask;
 
-// Request codes of YiTask.
-enum : uint16_t {
-    YIT_CREATE = 1,
-    YIT_ATTACH,
-    YIT_UNMAP,
-    YIT_DESTROY,
-    YIT_SETVAL,
-    YIT_GETVAL,
-    YIT_GEOMETRY,
-    YIT_MOVED,
-    YIT_NOTIFY,
-    YIT_REPLAY,
-    YIT_ACCEL,
-    YIT_RESCHANGED,
-    YIT_QUERYBOX,
-    YIT_SETTOOLKITDATA,
-    YIT_GETTOOLKITDATA,
-};
-
-// A request to a class's window-system handler.
-struct YiTask {
-    uint16_t code;
-    void* object; // locked
-    uint32_t flags;
-    YWsiUpdate* updates; // setval
-    int count;
-    uint32_t attribute; // getval, toolkit data
-    uint32_t index;
-    YValue value;
-    intptr_t window; // querybox
-};
-
-struct YiFilterArgs;
-
-int YiCreate(void* object, uint32_t flags);
-void YiDestroy(void* object);
+// Makes the native peer of an object under its parent's (or under window `parent`): 1, or 0
+// with CreateFailed on the error stack.
+int YiCreate(void* object, uintptr_t parent);
+int YiDestroy(void* object);
+// Hands a run of changed attributes of one object to its peer; each entry's status says what
+// became of it. The number of entries the handlers marked.
 int YiSetval(void* object, YWsiUpdate* updates, int count);
+// What only the peer knows of an attribute: 1 and the value, or 0.
 int YiGetval(void* object, PK_Attribute attr, int index, YValue* value);
 int YiQueryBox(void* object, PK_ID window);
 // What a resource draws has changed: its native handle is rebuilt and its users redraw.
@@ -64,6 +37,12 @@ int YiSystemMessageLoop();
 // window-system data); 0 when it has none. Storing one answers 1 when it was kept.
 uintptr_t YiGetToolkitData(void* object, PK_Attribute attr);
 int YiSetToolkitData(void* object, PK_Attribute attr, uintptr_t datum, unsigned options);
+// Makes or destroys the peer of an object given by ID; ID 0 succeeds doing nothing.
+int YiCreateById(PK_ID id);
+void YiDestroyById(PK_ID id);
+// Puts each side's window-system class slots into the class records; called before the
+// classes inherit their slots.
+void YiClassSlotsApply();
 
 // A sound for a dialog: a beep code 200..204 (error, note, ok, question, warning; any other
 // code the simple beep), or a volume -100..100 with a duration in milliseconds and a
@@ -82,7 +61,6 @@ int YiExecute(int mode, int show, const char* command, const char* params, int w
 #include "wsi/steps.inc"
 #undef YI_STEP
 #undef YI_VOIDSTEP
-void YiDestroyById(PK_ID id);
 
 // --- the display description ---------------------------------------------------------------
 

@@ -48,8 +48,18 @@ struct YiHeadlessSetval {
 };
 std::vector<YiHeadlessSetval>& YiHeadlessSetvals();
 
+// One native call of the portable request code: "create", "mdicreate", "destroy",
+// "enable", "invalidate", "place" or "subclass", the made-up window and an argument (the
+// control ID, the MDI client, on/off, the position flags).
+struct YiHeadlessNativeCall {
+    std::string what;
+    uintptr_t window = 0;
+    uintptr_t arg = 0;
+};
+std::vector<YiHeadlessNativeCall>& YiHeadlessNative();
+
 struct YiHeadlessAnswers {
-    int create = 1; // YiCreate's answer; non-zero: the object is realized
+    int create = 1; // 0: every create request fails
     int getval = 0; // non-zero: YiGetval answers with `value`
     YValue value;
     int queryBox = 1;                                            // YiQueryBox's answer

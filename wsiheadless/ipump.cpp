@@ -3,6 +3,7 @@
 // that expires and delivers its expiry; with no timer either, or none before the clock's end,
 // it answers that nothing will come, so a pump never blocks or runs on for ever.
 #include "wsiheadless/ipump.h"
+#include "wsi/ientries.h"
 
 #include <algorithm>
 
@@ -21,10 +22,11 @@ bool take(YiHeadlessPumpState& s, YiMsg* msg) {
     return true;
 }
 
-// An empty queue is recorded as a request: the pump went through the messages.
+// An empty queue is recorded as a request: the pump went through the messages (not when a
+// request only dispatches what it left behind).
 int peek(YiMsg* msg) {
     if (take(state(), msg)) return 1;
-    YiHeadlessCalls().push_back({"messageloop"});
+    if (!YiRequestDrain) YiHeadlessCalls().push_back({"messageloop"});
     return 0;
 }
 

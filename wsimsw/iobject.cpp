@@ -1,26 +1,183 @@
-// Win32 side of the object requests. The window classes and native peers come with the
-// presentation layer; until then no object is realized.
+// Win32 side of the object requests: the native calls of the portable request code, the
+// subclass procedure every native control gets, and the filter of class `object` for the
+// messages of those controls.
+#include <windows.h>
+
+#include "object/slot.h"
+#include "object/thing.h"
+#include "wsi/ientries.h"
+#include "wsi/inative.h"
+#include "wsi/iobject.h"
+#include "wsi/ipump.h"
+#include "wsi/iqueue.h"
+#include "wsi/iwsiid.h"
 #include "wsi/wsi.h"
 
-int YiCreate(void*, uint32_t) {
-    return 0;
+namespace {
+// The control's own procedure is also kept on the window, so that a message arriving when
+// its object is gone still reaches it.
+constexpr const char* kPrevProp = "YiPrevProc";
+
+HWND hwnd(uintptr_t window) {
+    return reinterpret_cast<HWND>(window);
 }
-void YiDestroy(void*) {}
-int YiSetval(void*, YWsiUpdate*, int) {
-    return 0;
+
+uintptr_t create(const YiCreateBody* body, bool mdi, uint16_t controlId) {
+    const YiCreateBlock& b = body->block;
+    HWND made = nullptr;
+    if (mdi) {
+        MDICREATESTRUCTA mcs{b.className, b.title, reinterpret_cast<HANDLE>(b.instance),
+                             b.x,         b.y,     b.cx,
+                             b.cy,        b.style, static_cast<LPARAM>(b.param)};
+        made = reinterpret_cast<HWND>(
+            SendMessageA(hwnd(body->parent), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+    } else if (b.className) {
+        made = CreateWindowExA(
+            body->exStyle, b.className, b.title, b.style, b.x, b.y, b.cx, b.cy, hwnd(body->parent),
+            reinterpret_cast<HMENU>(static_cast<uintptr_t>(controlId)),
+            reinterpret_cast<HINSTANCE>(b.instance), const_cast<YiCreateBlock*>(&b));
+    }
+    return reinterpret_cast<uintptr_t>(made);
 }
-int YiGetval(void*, PK_Attribute, int, YValue*) {
-    return 0;
+
+void destroy(uintptr_t window, uintptr_t client) {
+    if (client)
+        SendMessageA(hwnd(client), WM_MDIDESTROY, static_cast<WPARAM>(window), 0);
+    else
+        DestroyWindow(hwnd(window));
 }
-int YiQueryBox(void*, PK_ID) {
-    return 0;
+
+void enable(uintptr_t window, bool on) {
+    EnableWindow(hwnd(window), on);
 }
-int YiResourceChanged(void*) {
-    return 0;
+
+void invalidate(uintptr_t window) {
+    InvalidateRect(hwnd(window), nullptr, TRUE);
 }
-uintptr_t YiGetToolkitData(void*, PK_Attribute) {
-    return 0;
+
+void place(uintptr_t window, uintptr_t after, int x, int y, int cx, int cy, unsigned flags) {
+    SetWindowPos(hwnd(window), hwnd(after), x, y, cx, cy, flags);
 }
-int YiSetToolkitData(void*, PK_Attribute, uintptr_t, unsigned) {
-    return 0;
+
+uintptr_t subclass(uintptr_t window) {
+    const LONG_PTR prev =
+        SetWindowLongPtrA(hwnd(window), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(YiSubclassProc));
+    SetPropA(hwnd(window), kPrevProp, reinterpret_cast<HANDLE>(prev));
+    return static_cast<uintptr_t>(prev);
+}
+
+uintptr_t instance() {
+    return reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr));
+}
+
+constexpr YiNativeOps kOps = {create, destroy, enable, invalidate, place, subclass, instance};
+
+LRESULT callPrev(uintptr_t prev, const YiMsg* m) {
+    if (!prev) return DefWindowProcA(hwnd(m->window), m->message, m->wParam, m->lParam);
+    return CallWindowProcA(reinterpret_cast<WNDPROC>(prev), hwnd(m->window), m->message, m->wParam,
+                           m->lParam);
+}
+
+// The control goes: its own procedure comes back, its cursor peer goes, and the object
+// forgets the window (a later destroy request finds none to destroy).
+LRESULT destroyed(void* object, YiFilterArgs* args) {
+    const LRESULT result = callPrev(args->prevProc, args->msg);
+    HWND w = hwnd(args->msg->window);
+    if (args->prevProc) SetWindowLongPtrA(w, GWLP_WNDPROC, static_cast<LONG_PTR>(args->prevProc));
+    RemovePropA(w, kPrevProp);
+    if (YiWindowData* data = YiWindowDataOf(object)) {
+        YiDestroyById(data->ownCursor);
+        data->ownCursor = data->effCursor = 0;
+        data->window = 0;
+        data->prevProc = 0;
+    }
+    return result;
+}
+
+// The pointer is over the control: the effective cursor, if it has a native cursor; a click
+// where nothing may be clicked beeps.
+bool setCursor(void* object, const YiMsg* m) {
+    const auto hit = static_cast<int16_t>(LOWORD(m->lParam));
+    if (hit != HTCLIENT && hit != HTERROR) return false;
+    YiWindowData* data = YiWindowDataOf(object);
+    const uintptr_t native = data && data->effCursor
+                                 ? static_cast<uintptr_t>(YiInqval(data->effCursor, YA_wsidata, 0))
+                                 : 0;
+    if (!native) return false;
+    SetCursor(reinterpret_cast<HCURSOR>(native));
+    const UINT mouse = HIWORD(m->lParam);
+    if (hit == HTERROR &&
+        (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN))
+        MessageBeep(0xFFFFFFFF);
+    return true;
+}
+
+// Help asked for a control of ours: its object gets the help event.
+LRESULT help(const YiMsg* m) {
+    const auto* info = reinterpret_cast<const HELPINFO*>(m->lParam);
+    if (!info || info->cbSize < sizeof(HELPINFO)) return 1;
+    const bool menu = info->iContextType == HELPINFO_MENUITEM;
+    if (!menu || info->iCtrlId <= 0xFFFF) {
+        const PK_ID id = YiWsiIdToObject(static_cast<unsigned>(info->iCtrlId) & 0xFFFF);
+        if (YObjectLockGuard lock = YObjectLockGuard::ifLive(id))
+            YiQueueEvent(0x20000, lock.object());
+    }
+    if (menu) SendMessageA(hwnd(m->window), WM_CANCELMODE, 0, 0);
+    return 1;
+}
+
+// In edit mode a click on an edited peer selects it instead of working the control.
+bool editClick(void* object, const YiMsg* m, LRESULT* result) {
+    if (!YiEditedPeer(object)) return false;
+    const auto x = static_cast<int16_t>(LOWORD(m->lParam));
+    const auto y = static_cast<int16_t>(HIWORD(m->lParam));
+    switch (m->message) {
+    case WM_LBUTTONDOWN: SetFocus(hwnd(m->window)); break;
+    case WM_LBUTTONUP: YiQueueEventPos(0x400, object, x, y); break;
+    case WM_LBUTTONDBLCLK: YiQueueEventPos(0x1000, object, x, y); break;
+    default: return false;
+    }
+    *result = 0;
+    return true;
+}
+
+struct DispatchScope {
+    uint8_t saved = YiInDispatch;
+    DispatchScope() { YiInDispatch = 1; }
+    ~DispatchScope() { YiInDispatch = saved; }
+};
+} // namespace
+
+const YiNativeOps& YiNative() {
+    return kOps;
+}
+
+LRESULT CALLBACK YiSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    DispatchScope scope;
+    if (message == YIM_GETWINDOWID || message == YIM_GETWINDOWHWND)
+        return SendMessageA(GetParent(window), message, wParam, lParam);
+    const PK_ID id = YiWsiIdToObject(static_cast<unsigned>(GetDlgCtrlID(window)) & 0xFFFF);
+    if (message == YIM_GETOBJECTID) return static_cast<LRESULT>(id);
+    YiMsg msg{reinterpret_cast<uintptr_t>(window), message, wParam, lParam};
+    if (!YObjectIsLive(id))
+        return callPrev(reinterpret_cast<uintptr_t>(GetPropA(window, kPrevProp)), &msg);
+    return YiMonitorCall(YI_OBJ_MONITOR, id, &msg);
+}
+
+intptr_t YiObjectFilter(void* object, YiFilterArgs* args) {
+    const YiMsg* m = args->msg;
+    LRESULT result = 0;
+    switch (m->message) {
+    case WM_DESTROY: return destroyed(object, args);
+    case WM_SETCURSOR:
+        if (setCursor(object, m)) return 1;
+        break;
+    case WM_HELP: return help(m);
+    case WM_NOTIFY:
+    case WM_COMMAND:
+        return YiNotify(YiWsiIdToObject(LOWORD(m->wParam)), m->message, m->wParam, m->lParam);
+    default:
+        if (editClick(object, m, &result)) return result;
+    }
+    return callPrev(args->prevProc, m);
 }

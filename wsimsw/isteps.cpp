@@ -13,5 +13,4 @@
 #undef YI_STEP
 #undef YI_VOIDSTEP
 
-void YiDestroyById(PK_ID) {}
 void YiTextBufferFree() {}

@@ -92,10 +92,10 @@ TEST_F(WsiStartTest, ExitRunsTheChainThenTheLinksAndClearsTheAppData) {
     YiSetAppData(1234);
     YiExit();
     const std::vector<std::string> expected = {
-        "YiDialogDestroyAll", "YiDestroyById",      "YiTableExit", "YiWindowExit",
-        "YiColorExit",        "YiTileExit",         "YiExecExit",  "YiPlainExit",
-        "YiPoptextExit",      "YiControlExit",      "YiEventExit", "YiUserExit",
-        "YiOleExit",          "YiEditorDisconnect", "YiCtl3dFree", "YiTextBufferFree"};
+        "YiDialogDestroyAll", "YiTableExit", "YiWindowExit",    "YiColorExit",
+        "YiTileExit",         "YiExecExit",  "YiPlainExit",     "YiPoptextExit",
+        "YiControlExit",      "YiEventExit", "YiUserExit",      "YiOleExit",
+        "YiEditorDisconnect", "YiCtl3dFree", "YiTextBufferFree"};
     EXPECT_EQ(Calls(), expected);
     EXPECT_EQ(YiAppData(), 0);
 }

@@ -75,7 +75,7 @@ TEST_F(ClassTest, InheritanceCompletesDataAndSlots) {
         EXPECT_GE(table->instanceSize, sizeof(YObjectHeader));
     }
     EXPECT_EQ(YClipboardClassRec.wsiHandler, YiNoHandler);
-    EXPECT_EQ(YWindowClassRec.wsiHandler, YiThingHandler);
+    EXPECT_EQ(YWindowClassRec.wsiHandler, YObjectClassRec.wsiHandler) << "inherited";
 }
 
 TEST_F(ClassTest, ChildAttributeListsMergeOrShare) {

@@ -1073,17 +1073,19 @@ TEST_F(DispMsgTest, QueryBoxShowsInstancesOfQueryBoxClasses) {
     EXPECT_EQ(YiHeadlessCalls()[0].id, box);
     EXPECT_EQ(YiHeadlessCalls()[0].attribute, 0u);
 
-    // Over a window: an object that reports the window class stands for one here.
-    PK_ID window = Node();
-    void* record = YObjectLock(window);
-    YHeader(record)->cls = &YWindowClassRec;
+    // Over a window: the box is shown over the window's peer.
+    PK_ID window = Node(&YWindowClassRec);
+    uintptr_t handle = 0;
+    {
+        YObjectLockGuard lock(window);
+        ASSERT_EQ(YiCreate(lock.object(), 0), 1);
+        handle = YiGetToolkitData(lock.object(), YA_WinHandle);
+    }
+    ASSERT_NE(handle, 0u);
     YiHeadlessCalls().clear();
-    int answer = YObjectQueryBox(box, window);
-    YHeader(record)->cls = &DispNodeClass;
-    YObjectUnlock(window, record);
-    EXPECT_EQ(answer, 7);
+    EXPECT_EQ(YObjectQueryBox(box, window), 7);
     ASSERT_EQ(YiHeadlessCalls().size(), 1u);
-    EXPECT_EQ(YiHeadlessCalls()[0].attribute, window);
+    EXPECT_EQ(YiHeadlessCalls()[0].attribute, handle);
 
     // Not shown: 30.
     PK_ID model = Node(&DispNodeClass, 0, 2), leaf = Make(&TestLeafClass);
@@ -1160,13 +1162,14 @@ TEST(WindowSystemSteps, StartUpAndShutDownStepsInTheirOrder) {
 }
 
 TEST_F(DispMsgTest, HeadlessSideRecordsWhatItWasAsked) {
-    PK_ID leaf = Make(&TestLeafClass);
+    PK_ID leaf = Node(&YWindowClassRec); // a visible class: its peer is made up
     void* object = YObjectLock(leaf);
     YiHeadlessReset();
-    EXPECT_EQ(YiCreate(object, 5), 1);
-    YiHeadlessConfig().create = 0;
-    EXPECT_EQ(YiCreate(object, 0), 0);
+    EXPECT_EQ(YiCreate(object, 0), 1);
     YiDestroy(object);
+    YiHeadlessConfig().create = 0;
+    EXPECT_EQ(YiCreate(object, 0), 0); // and what was half made is destroyed
+    YiHeadlessConfig().create = 1;
     YWsiUpdate updates[3] = {{YA_x, 1, 2, 0, leaf}, {YA_y, 0, 0, 0, leaf}, {YA_x, 0, 0, 0, leaf}};
     EXPECT_EQ(YiSetval(object, updates, 3), 3);
     for (const YWsiUpdate& u : updates) EXPECT_EQ(u.status, 1);
@@ -1189,9 +1192,10 @@ TEST_F(DispMsgTest, HeadlessSideRecordsWhatItWasAsked) {
         int count;
     };
     const Expect expected[] = {
-        {"create", leaf, 0, 5},    {"create", leaf, 0, 0},   {"destroy", leaf, 0, 0},
-        {"setval", leaf, YA_x, 3}, {"setval", leaf, 0, 0},   {"getval", leaf, YA_x, 4},
-        {"getval", leaf, YA_y, 0}, {"messageloop", 0, 0, 0}, {"YiDestroyById", leaf, 0, 0},
+        {"create", leaf, 0, 0},    {"destroy", leaf, 0, 0},   {"create", leaf, 0, 0},
+        {"destroy", leaf, 0, 0},   {"setval", leaf, YA_x, 3}, {"setval", leaf, 0, 0},
+        {"getval", leaf, YA_x, 4}, {"getval", leaf, YA_y, 0}, {"messageloop", 0, 0, 0},
+        {"destroy", leaf, 0, 0},
     };
     const std::vector<YiHeadlessCall>& calls = YiHeadlessCalls();
     ASSERT_EQ(calls.size(), std::size(expected));

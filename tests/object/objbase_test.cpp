@@ -384,7 +384,8 @@ TEST_F(ObjBaseTest, AMoveWhosePeerCannotBeMadeIsLoggedAndStands) {
     Outcome o = Set(p, YA_parent, YValueId(w2));
     EXPECT_EQ(o.result, 1);
     EXPECT_EQ(Get(p, YA_parent).v.id, w2);
-    EXPECT_EQ(Calls("destroy"), (std::vector<std::string>{Call(p, 0, 0)}));
+    // The old peer goes, and so does what the failed create had half made.
+    EXPECT_EQ(Calls("destroy"), (std::vector<std::string>{Call(p, 0, 0), Call(p, 0, 0)}));
     EXPECT_EQ(Calls("create"), (std::vector<std::string>{Call(p, 0, 0)}));
     EXPECT_NE(Log().find("YObjectParent"), std::string::npos) << Log();
     EXPECT_NE(Log().find("YiCreate returns FALSE !!!"), std::string::npos) << Log();

@@ -133,10 +133,10 @@ TEST_F(WsiUpdTest, HandlerStatusesAndCountsAreChecked) {
     };
     const Case cases[] = {
         {"all done", {}, 0, 0, nullptr},
-        {"one failed, count right", {YA_sensitive}, 0, 1, nullptr},
-        {"two failed", {YA_sensitive, YA_visible}, 0, 2, nullptr},
+        {"one failed, count right", {YA_x}, 0, 1, nullptr},
+        {"two failed", {YA_x, YA_y}, 0, 2, nullptr},
         {"one more than marked", {}, 1, 0, "YiSetval status discrepancy: 1"},
-        {"none handled", {YA_visible}, -3, 1, "YiSetval status discrepancy: -3"},
+        {"none handled", {YA_y}, -3, 1, "YiSetval status discrepancy: -3"},
     };
     PK_ID a = Realized("A");
     for (const Case& c : cases) {
@@ -146,14 +146,14 @@ TEST_F(WsiUpdTest, HandlerStatusesAndCountsAreChecked) {
         static int skew;
         skew = c.skew;
         YiHeadlessConfig().setvalHook = [](void*, int marked) { return marked + skew; };
-        Queue(a, YA_visible);
-        Queue(a, YA_sensitive);
+        Queue(a, YA_y);
+        Queue(a, YA_width);
         Queue(a, YA_x);
         YWsiFlushUpdates();
         const std::string log = Log().substr(from);
         EXPECT_EQ(Count(log, "WSI error processing"), c.errorLines) << log;
-        if (c.failed.count(YA_sensitive)) {
-            EXPECT_NE(log.find(".sensitive"), std::string::npos) << log;
+        if (c.failed.count(YA_x)) {
+            EXPECT_NE(log.find(".x"), std::string::npos) << log;
         }
         EXPECT_EQ(Count(log, "discrepancy"), c.discrepancy ? 1u : 0u) << log;
         if (c.discrepancy) {

@@ -108,8 +108,10 @@ TEST_F(EventLoop, FailedPeerCreationLeavesNothingRunning) {
     EXPECT_EQ(YEventStartDialog(d), 0);
     ASSERT_EQ(YEventRunningDialogs(), 0) << "the loop would never end";
     EXPECT_TRUE(calls.empty()) << "no start event";
-    ASSERT_FALSE(YiHeadlessCalls().empty());
-    EXPECT_EQ(YiHeadlessCalls().back().what, "create");
+    ASSERT_GE(YiHeadlessCalls().size(), 2u);
+    const size_t n = YiHeadlessCalls().size();
+    EXPECT_EQ(YiHeadlessCalls()[n - 2].what, "create");
+    EXPECT_EQ(YiHeadlessCalls()[n - 1].what, "destroy") << "what was half made goes";
     EXPECT_EQ(YEventLoop(0), 0);
     YiHeadlessConfig().create = 1;
     EXPECT_EQ(YEventStartDialog(d), 1) << "the dialog can be started again";

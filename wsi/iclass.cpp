@@ -1,0 +1,41 @@
+// The window-system slots both sides give the classes; each side then puts its own in front
+// (wsimsw/iclass.cpp, wsiheadless/iclass.cpp).
+#include <iterator>
+
+#include "object/class.h"
+#include "wsi/inative.h"
+#include "wsi/iobject.h"
+
+namespace {
+const YiClassSlots kPortable[] = {
+    {&YObjectClassRec, YiObjectHandler, nullptr, YiObjectInqval},
+    {&YAggregClassRec, nullptr, nullptr, YiAggregStandInInqval},
+    {&YResrcClassRec, YiResrcHandler, nullptr, nullptr},
+    {&YModuleClassRec, YiPeerStandInHandler, nullptr, YiModuleStandInInqval},
+    {&YSetupClassRec, YiPeerStandInHandler, nullptr, YiModuleStandInInqval},
+    {&YCursorClassRec, YiPeerStandInHandler, nullptr, nullptr},
+    {&YFontClassRec, YiPeerStandInHandler, nullptr, nullptr},
+    {&YColorClassRec, YiPeerStandInHandler, nullptr, nullptr},
+    {&YTileClassRec, YiPeerStandInHandler, nullptr, nullptr},
+};
+} // namespace
+
+void YiClassSlotsPut(const YiClassSlots* rows, unsigned count) {
+    for (unsigned k = 0; k < count; ++k) {
+        const YiClassSlots& row = rows[k];
+        if (row.handler) row.cls->wsiHandler = row.handler;
+        if (row.filter) row.cls->wsiFilter = row.filter;
+        if (row.inqval) row.cls->wsiInqval = row.inqval;
+    }
+}
+
+void YiClassSlotsPortable() {
+    YiClassSlotsPut(kPortable, static_cast<unsigned>(std::size(kPortable)));
+}
+
+int (*YiPortableHandlerOf(const YClassRecord* cls))(YiTask*) {
+    for (; cls; cls = cls->parent)
+        for (const YiClassSlots& row : kPortable)
+            if (row.cls == cls && row.handler) return row.handler;
+    return nullptr;
+}

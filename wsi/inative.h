@@ -1,0 +1,36 @@
+// What each side of the seam does to native windows for the portable request code: make,
+// destroy, enable, repaint and place a peer, and put the subclass procedure on a control.
+// Win32 calls the system (wsimsw/iobject.cpp); the headless side hands out made-up handles and
+// records what it was asked (wsiheadless/inative.cpp).
+#pragma once
+
+#include <cstdint>
+
+#include "wsi/itask.h"
+
+struct YiNativeOps {
+    // Makes the peer of a create request: through WM_MDICREATE sent to the MDI client
+    // `body->parent` when `mdi`, else as a window with control ID `controlId` (0: none). The
+    // window, or 0 when none was made.
+    uintptr_t (*create)(const YiCreateBody* body, bool mdi, uint16_t controlId);
+    // Destroys a peer; an MDI child through WM_MDIDESTROY to its MDI client `mdiClient`.
+    void (*destroy)(uintptr_t window, uintptr_t mdiClient);
+    void (*enable)(uintptr_t window, bool on);
+    void (*invalidate)(uintptr_t window); // repaint with the background erased
+    // SetWindowPos.
+    void (*place)(uintptr_t window, uintptr_t after, int x, int y, int cx, int cy, unsigned flags);
+    // Puts the subclass procedure on a native control: its own procedure before.
+    uintptr_t (*subclass)(uintptr_t window);
+    // The program's instance handle.
+    uintptr_t (*instance)();
+};
+const YiNativeOps& YiNative();
+
+// Each side's window-system class slots: applied to the class records before the classes
+// inherit their slots.
+struct YiClassSlots {
+    struct YClassRecord* cls;
+    int (*handler)(YiTask* task);
+    intptr_t (*filter)(void* object, YiFilterArgs* args);
+    intptr_t (*inqval)(void* object, uint32_t attribute, intptr_t arg);
+};

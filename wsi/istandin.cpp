@@ -1,0 +1,77 @@
+// Stand-ins for what the layout, the containers, the dialogs, fonts, colours and cursors
+// will do: each answers so that the requests around it work, and nothing is drawn.
+#include "object/class.h"
+#include "object/dispatch.h"
+#include "object/thing.h"
+#include "object/types.h"
+#include "object/wsiupd.h"
+#include "wsi/ientries.h"
+#include "wsi/iobject.h"
+
+namespace {
+void markPeer(void* object, bool made) {
+    if (auto* flags = static_cast<uint32_t*>(YHeader(object)->wsi))
+        *flags = made ? *flags | YWSI_REALIZED : *flags & ~uint32_t{YWSI_REALIZED};
+}
+
+constexpr int kQueryBoxNotPossible = 30;
+} // namespace
+
+void YiLayoutOf(void*, YiTask* task) {
+    task->create.geometry = YiGeometryCleared();
+}
+
+bool YiFollowsContent(void*) {
+    return false;
+}
+
+void YiMeasure(void*, YiGeometry*) {}
+
+void YiCursorDistribute(void*) {}
+
+void YiFontApply(void*) {}
+
+intptr_t YiColorSetDC(void*, uintptr_t) {
+    return 0;
+}
+
+int YiPeerStandInHandler(YiTask* task) {
+    switch (task->code) {
+    case YIT_CREATE: markPeer(task->object, true); return 1;
+    case YIT_DESTROY: markPeer(task->object, false); return 1;
+    case YIT_ATTACH:
+    case YIT_UNMAP:
+    case YIT_RESCHANGED: return 1;
+    case YIT_SETVAL: {
+        int marked = 0;
+        for (int k = 0; k < task->count; ++k) {
+            if (task->updates[k].status) continue;
+            task->updates[k].status = 1;
+            ++marked;
+        }
+        return marked;
+    }
+    case YIT_QUERYBOX: return kQueryBoxNotPossible;
+    case YIT_SETTOOLKITDATA:
+    case YIT_GETTOOLKITDATA: return YiThingHandler(task);
+    default: return 0;
+    }
+}
+
+intptr_t YiModuleStandInInqval(void* object, uint32_t attribute, intptr_t) {
+    switch (attribute) {
+    case YA_real_sensitive: return YObjectQuery(YHeader(object)->id, YA_real_sensitive, 0);
+    case YA_SetupEvent: return 1;
+    default: return 0;
+    }
+}
+
+intptr_t YiAggregStandInInqval(void* object, uint32_t attribute, intptr_t arg) {
+    if (attribute == YA_PredHandle) return 0;
+    return YiObjectInqval(object, attribute, arg);
+}
+
+int YiResrcHandler(YiTask* task) {
+    if (task->flags == 1) return 0;
+    return YiThingHandler(task);
+}

@@ -1,0 +1,145 @@
+// Headless class slots and native calls: the portable request code runs as on Win32, over
+// made-up window handles; what the entries were asked is recorded, and the answers that only
+// a screen could give come from the test's configuration.
+#include <iterator>
+
+#include "object/class.h"
+#include "object/thing.h"
+#include "object/wsiupd.h"
+#include "wsi/inative.h"
+#include "wsi/iobject.h"
+#include "wsi/wsi.h"
+#include "wsiheadless/headless.h"
+
+namespace {
+PK_ID idOf(void* object) {
+    return YHeader(object)->id;
+}
+
+void record(const char* what, YiTask* task, uint32_t attribute = 0, int count = 0) {
+    YiHeadlessCalls().push_back({what, idOf(task->object), attribute, count});
+}
+
+void native(const char* what, uintptr_t window, uintptr_t arg = 0) {
+    YiHeadlessNative().push_back({what, window, arg});
+}
+
+int portable(YiTask* task) {
+    auto handler = YiPortableHandlerOf(YHeader(task->object)->cls);
+    return handler ? handler(task) : YiThingHandler(task);
+}
+
+// Every update is recorded; the attributes the test lists fail, the portable handlers see
+// the rest, and what none of them marked is done.
+int setval(YiTask* task) {
+    const YiHeadlessAnswers& config = YiHeadlessConfig();
+    record("setval", task, task->count > 0 ? task->updates[0].attribute : 0, task->count);
+    int marked = 0;
+    for (int k = 0; k < task->count; ++k) {
+        YWsiUpdate& u = task->updates[k];
+        YiHeadlessSetvals().push_back({u.id, u.attribute, u.i, u.j});
+        if (u.status || !config.failAttributes.count(u.attribute)) continue;
+        u.status = 255;
+        ++marked;
+    }
+    marked += portable(task);
+    if (task->flags & YISF_RECREATE) return marked;
+    for (int k = 0; k < task->count; ++k) {
+        YWsiUpdate& u = task->updates[k];
+        if (u.status) continue;
+        u.status = 1;
+        ++marked;
+    }
+    // A copy: the hook may change the answers.
+    if (auto hook = config.setvalHook) return hook(task->object, marked);
+    return marked;
+}
+
+int handler(YiTask* task) {
+    YiHeadlessAnswers& config = YiHeadlessConfig();
+    switch (task->code) {
+    case YIT_CREATE: record("create", task); return config.create ? portable(task) : 0;
+    case YIT_DESTROY: record("destroy", task); return portable(task);
+    case YIT_SETVAL: return setval(task);
+    case YIT_GETVAL:
+        record("getval", task, task->attribute, static_cast<int>(task->index));
+        if (!config.getval) return 0;
+        task->value = config.value;
+        return 1;
+    case YIT_QUERYBOX:
+        record("querybox", task, static_cast<uint32_t>(task->window));
+        return config.queryBox;
+    case YIT_RESCHANGED: record("reschanged", task); return 1;
+    case YIT_SETTOOLKITDATA:
+        record("settoolkitdata", task, task->attribute);
+        config.toolkitData[{idOf(task->object), task->attribute}] = task->datum;
+        return 1;
+    case YIT_GETTOOLKITDATA: {
+        record("gettoolkitdata", task, task->attribute);
+        auto at = config.toolkitData.find({idOf(task->object), task->attribute});
+        if (at != config.toolkitData.end()) {
+            task->datum = at->second;
+            return 1;
+        }
+        return portable(task);
+    }
+    default: return portable(task);
+    }
+}
+
+const YiClassSlots kHeadless[] = {
+    {&YThingClassRec, handler, nullptr, nullptr},  {&YObjectClassRec, handler, nullptr, nullptr},
+    {&YModuleClassRec, handler, nullptr, nullptr}, {&YSetupClassRec, handler, nullptr, nullptr},
+    {&YResrcClassRec, handler, nullptr, nullptr},  {&YCursorClassRec, handler, nullptr, nullptr},
+    {&YFontClassRec, handler, nullptr, nullptr},   {&YColorClassRec, handler, nullptr, nullptr},
+    {&YTileClassRec, handler, nullptr, nullptr},
+};
+
+uintptr_t lastWindow = 0x10000;
+
+uintptr_t create(const YiCreateBody* body, bool mdi, uint16_t controlId) {
+    const uintptr_t window = ++lastWindow;
+    native(mdi ? "mdicreate" : "create", window, controlId);
+    (void)body;
+    return window;
+}
+void destroy(uintptr_t window, uintptr_t client) {
+    native("destroy", window, client);
+}
+void enable(uintptr_t window, bool on) {
+    native("enable", window, on);
+}
+void invalidate(uintptr_t window) {
+    native("invalidate", window);
+}
+void place(uintptr_t window, uintptr_t after, int, int, int, int, unsigned flags) {
+    native("place", window, flags);
+    (void)after;
+}
+uintptr_t subclass(uintptr_t window) {
+    native("subclass", window);
+    return 0;
+}
+uintptr_t instance() {
+    return 0;
+}
+constexpr YiNativeOps kOps = {create, destroy, enable, invalidate, place, subclass, instance};
+} // namespace
+
+const YiNativeOps& YiNative() {
+    return kOps;
+}
+
+std::vector<YiHeadlessNativeCall>& YiHeadlessNative() {
+    static std::vector<YiHeadlessNativeCall> calls;
+    return calls;
+}
+
+void YiClassSlotsApply() {
+    YiClassSlotsPortable();
+    YiClassSlotsPut(kHeadless, static_cast<unsigned>(std::size(kHeadless)));
+}
+
+intptr_t YiObjectFilter(void*, YiFilterArgs*) {
+    return 0; // no native control sends messages here
+}
