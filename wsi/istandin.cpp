@@ -52,9 +52,7 @@ int YiPeerStandInHandler(YiTask* task) {
         return marked;
     }
     case YIT_QUERYBOX: return kQueryBoxNotPossible;
-    case YIT_SETTOOLKITDATA:
-    case YIT_GETTOOLKITDATA: return YiThingHandler(task);
-    default: return 0;
+    default: return YiThingHandler(task);
     }
 }
 
@@ -66,9 +64,16 @@ intptr_t YiModuleStandInInqval(void* object, uint32_t attribute, intptr_t) {
     }
 }
 
+// The layout flags of a visible object's own: none until the layout is built.
+intptr_t YiPlainStandInInqval(void* object, uint32_t attribute, intptr_t arg) {
+    if (attribute == YA_options) return 0;
+    return YiObjectInqval(object, attribute, arg);
+}
+
+// Where a child goes among its siblings: on top until the containers are built.
 intptr_t YiAggregStandInInqval(void* object, uint32_t attribute, intptr_t arg) {
     if (attribute == YA_PredHandle) return 0;
-    return YiObjectInqval(object, attribute, arg);
+    return YiPlainStandInInqval(object, attribute, arg);
 }
 
 int YiResrcHandler(YiTask* task) {

@@ -2,6 +2,7 @@
 // made-up window handles; what the entries were asked is recorded, and the answers that only
 // a screen could give come from the test's configuration.
 #include <iterator>
+#include <utility>
 
 #include "object/class.h"
 #include "object/thing.h"
@@ -24,9 +25,18 @@ void native(const char* what, uintptr_t window, uintptr_t arg = 0) {
     YiHeadlessNative().push_back({what, window, arg});
 }
 
+// The request being handled by a portable handler: when that handler passes it on to its
+// parent class, it comes back here (the headless handler stands in `thing`'s place too) and
+// goes to the root.
+const YiTask* passing = nullptr;
+
 int portable(YiTask* task) {
     auto handler = YiPortableHandlerOf(YHeader(task->object)->cls);
-    return handler ? handler(task) : YiThingHandler(task);
+    if (!handler) return YiThingHandler(task);
+    const YiTask* outer = std::exchange(passing, task);
+    const int result = handler(task);
+    passing = outer;
+    return result;
 }
 
 // Every update is recorded; the attributes the test lists fail, the portable handlers see
@@ -56,6 +66,7 @@ int setval(YiTask* task) {
 }
 
 int handler(YiTask* task) {
+    if (task == passing) return YiThingHandler(task);
     YiHeadlessAnswers& config = YiHeadlessConfig();
     switch (task->code) {
     case YIT_CREATE: record("create", task); return config.create ? portable(task) : 0;
