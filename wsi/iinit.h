@@ -69,3 +69,4 @@ void YiTextBufferFree();                       // the layer's text conversion bu
 void YiModuleFileName(char* buf, size_t size); // always terminated within `size`
 int YiEditorConnect();                         // opens the link to the dialog editor
 int YiCtl3dLoad();                             // loads ctl3d32.dll once; 1 when in use
+int YiCtl3dSubclass(uintptr_t window);         // gives a control the 3-D look when loaded

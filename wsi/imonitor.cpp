@@ -1,7 +1,10 @@
 // The monitor table: three slots with their defaults, their replacement and their call.
 #include "wsi/imonitor.h"
 
+#include <cstdlib>
+
 #include "file/error.h"
+#include "file/runenv.h"
 #include "wsi/iobject.h"
 #include "wsi/ipump.h"
 
@@ -28,8 +31,18 @@ intptr_t YiMonitorCall(int type, PK_ID object, YiMsg* msg) {
     return isSlot(type) ? table[type](object, msg) : 0;
 }
 
+// The quit message ends the program: the engine shuts down in the main loop's state first.
+[[noreturn]] void quit(uintptr_t exitCode) {
+    const unsigned old = YApiSetRunState(PK_RS_MainLoop);
+    PK_ShutDown();
+    YApiSetRunState(old);
+    std::exit(static_cast<int>(exitCode));
+}
+
 intptr_t YiAppMonitor(PK_ID, YiMsg* msg) {
+    if (msg->message == YI_WM_QUIT) quit(msg->wParam);
     if (YiPumpHook.appTranslate(msg)) return 0;
+    if (YiAccelKeyFilter(msg)) return 0;
     return YiMessageSource().dispatch(msg);
 }
 

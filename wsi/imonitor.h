@@ -42,8 +42,13 @@ int YiSetMonitor(int type, YiMonitor monitor);
 // Calls the monitor of a slot (0 for a slot that does not exist).
 intptr_t YiMonitorCall(int type, PK_ID object, YiMsg* msg);
 
-// Default of slot 1: the steps that may take the message first (YiPumpHook.appTranslate),
-// else translation and dispatch to its window by the side's message source.
+// The engine's key filter and accelerator translation: 1 when it took the message. Until
+// the keys are built it takes none.
+int YiAccelKeyFilter(YiMsg* msg);
+
+// Default of slot 1: the quit message shuts the engine down and ends the program; the steps that
+// may take the message first (YiPumpHook.appTranslate), else translation and dispatch to its window
+// by the side's message source.
 intptr_t YiAppMonitor(PK_ID object, YiMsg* msg);
 // Default of slot 3 until the frame procedures come: it answers 0.
 intptr_t YiObjFrameMonitorPending(PK_ID object, YiMsg* msg);

@@ -23,6 +23,8 @@ struct YiNativeOps {
     uintptr_t (*subclass)(uintptr_t window);
     // The program's instance handle.
     uintptr_t (*instance)();
+    // Gives a control the three-dimensional look of the 3-D control library, when loaded.
+    void (*look3d)(uintptr_t window);
 };
 const YiNativeOps& YiNative();
 

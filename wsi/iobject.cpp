@@ -130,6 +130,7 @@ int create(YiTask* task) {
     setFlag(object, YOB_REAL_VISIBLE, true);
     data->ownCursor = makeOwnCursor(object);
     YiFontApply(object);
+    if (data->look3d) YiNative().look3d(body.window);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "wsi/imonitor.h"
 
 constexpr uint32_t YI_WM_TIMER = 0x0113; // a timer's expiry; thread timers come without window
+constexpr uint32_t YI_WM_QUIT = 0x0012;
 
 // Set while the pump runs and while an engine window procedure runs (each saves it, sets it
 // and puts the saved value back): a pump started meanwhile answers YI_PUMP_BUSY.

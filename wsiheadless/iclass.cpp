@@ -134,7 +134,11 @@ uintptr_t subclass(uintptr_t window) {
 uintptr_t instance() {
     return 0;
 }
-constexpr YiNativeOps kOps = {create, destroy, enable, invalidate, place, subclass, instance};
+void look3d(uintptr_t window) {
+    native("look3d", window);
+}
+constexpr YiNativeOps kOps = {create, destroy,  enable,   invalidate,
+                              place,  subclass, instance, look3d};
 } // namespace
 
 const YiNativeOps& YiNative() {

@@ -15,7 +15,7 @@ constexpr const char* kEntryNames[] = {
     "Ctl3dGetVer",       "Ctl3dCtlColorEx", "Ctl3dColorChange", "Ctl3dSubclassCtl",
     "Ctl3dAutoSubclass", "Ctl3dRegister",   "Ctl3dUnregister",
 };
-enum Entry { kGetVer = 0, kRegister = 5, kUnregister = 6, kEntries = 7 };
+enum Entry { kGetVer = 0, kSubclassCtl = 3, kRegister = 5, kUnregister = 6, kEntries = 7 };
 constexpr char kDllName[] = "ctl3d32.dll";
 
 struct Ctl3d {
@@ -28,6 +28,7 @@ Ctl3d lib;
 
 using GetVerFn = WORD(WINAPI*)();
 using RegisterFn = BOOL(WINAPI*)(HINSTANCE);
+using SubclassFn = BOOL(WINAPI*)(HWND);
 
 HINSTANCE programInstance() {
     const intptr_t inst = YiInstance();
@@ -101,4 +102,9 @@ void YiCtl3dFree() {
         unload();
     }
     lib.tried = false; // a new start of the window system may load it again
+}
+
+int YiCtl3dSubclass(uintptr_t window) {
+    if (!lib.module) return 0;
+    return entry<SubclassFn>(kSubclassCtl)(reinterpret_cast<HWND>(window)) ? 1 : 0;
 }

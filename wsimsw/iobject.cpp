@@ -6,6 +6,7 @@
 #include "object/slot.h"
 #include "object/thing.h"
 #include "wsi/ientries.h"
+#include "wsi/iinit.h"
 #include "wsi/inative.h"
 #include "wsi/iobject.h"
 #include "wsi/ipump.h"
@@ -70,7 +71,12 @@ uintptr_t instance() {
     return reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr));
 }
 
-constexpr YiNativeOps kOps = {create, destroy, enable, invalidate, place, subclass, instance};
+void look3d(uintptr_t window) {
+    YiCtl3dSubclass(window);
+}
+
+constexpr YiNativeOps kOps = {create, destroy,  enable,   invalidate,
+                              place,  subclass, instance, look3d};
 
 LRESULT callPrev(uintptr_t prev, const YiMsg* m) {
     if (!prev) return DefWindowProcA(hwnd(m->window), m->message, m->wParam, m->lParam);

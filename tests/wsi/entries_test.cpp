@@ -18,6 +18,7 @@
 #include "parsed_dialog.h"
 #include "wsi/ientries.h"
 #include "wsi/iobject.h"
+#include "wsi/ipump.h"
 #include "wsi/iwsiid.h"
 #include "wsi/wsi.h"
 #include "wsiheadless/headless.h"
@@ -345,5 +346,40 @@ TEST_F(EntriesTest, QueuedChangesReachTheHandlers) {
                                         std::to_string(Data(p_).window) + ":0"}));
     EXPECT_EQ(Log().find("WSI error"), std::string::npos) << Log();
     EXPECT_EQ(Log().find("discrepancy"), std::string::npos) << Log();
+}
+} // namespace
+
+// The quit message shuts the engine down and ends the program with its exit code.
+TEST(AppMonitorDeathTest, TheQuitMessageEndsTheProgramWithItsCode) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    YiMsg quit{0, YI_WM_QUIT, 3, 0};
+    EXPECT_EXIT(YiAppMonitor(0, &quit), testing::ExitedWithCode(3), "");
+}
+
+namespace {
+// Notifications and messages for objects that are not there, or not ours, are dropped.
+TEST_F(EntriesTest, MessagesForMissingObjectsAreDropped) {
+    RealizeAll();
+    const PK_ID gone = YIdMake(YIdModule(b_), 4000); // never made
+    ASSERT_FALSE(YObjectIsLive(gone));
+    const size_t from = Log().size();
+    YiMsg msg{0, 0x0111, 0x9999, 0}; // WM_COMMAND with an id that is not ours
+    struct Case {
+        const char* name;
+        std::function<intptr_t()> call;
+    } const cases[] = {
+        {"notify nobody", [] { return YiNotify(0, 0x004E, 0, 0); }},
+        {"notify the dead", [&] { return YiNotify(gone, 0x004E, 0, 0); }},
+        {"monitor for the dead", [&] { return YiObjMonitor(gone, &msg); }},
+        {"monitor for nobody", [&] { return YiObjMonitor(0, &msg); }},
+        {"inquiry of the dead", [&] { return YiInqval(gone, YA_WinHandle, 0); }},
+        {"unknown control id", [] { return static_cast<intptr_t>(YiWsiIdToObject(0x9999)); }},
+        {"system command id", [] { return static_cast<intptr_t>(YiWsiIdToObject(0xF100)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(), 0);
+    }
+    EXPECT_EQ(Log().substr(from), "");
 }
 } // namespace
