@@ -12,6 +12,7 @@
 #include "rule/event.h"
 #include "rule/evqueue.h"
 #include "wsi/ihandlers.h"
+#include "wsi/iinit.h"
 #include "wsi/imonitor.h"
 #include "wsi/ipump.h"
 #include "wsi/iwake.h"
@@ -156,6 +157,18 @@ TEST_F(WakeTest, EventExitPutsTheLoopEntryAndTheWakeFunctionBack) {
     EXPECT_EQ(YEventLoop(YEL_ONETURN), 0) << "the event was delivered without the pump";
     EXPECT_EQ(G(d), 1);
     for (const YiHeadlessCall& c : YiHeadlessCalls()) EXPECT_NE(c.what, "messageloop");
+}
+
+// The window system's start and end start and end the event module, recorded in their order.
+TEST_F(WakeTest, WindowSystemStartAndEndRunTheEventModule) {
+    YiSetInstance(0, 0);
+    ASSERT_EQ(YiInit(), 1);
+    EXPECT_EQ(YiEventWindow(), YI_HEADLESS_USER_WINDOW);
+    EXPECT_NE(YLoopEntry.wait, YLoopEntryDefault.wait);
+    YiExit();
+    EXPECT_EQ(YiEventWindow(), 0u);
+    EXPECT_EQ(YLoopEntry.wait, YLoopEntryDefault.wait);
+    EXPECT_EQ(YExtEventSetWake(wkOwnWake), wkOwnWake);
 }
 
 // A start without a window, or whose step the test makes fail, changes nothing.
