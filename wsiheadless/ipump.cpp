@@ -1,20 +1,30 @@
 // Headless message source: messages come from an input queue that tests fill, and thread
 // timers run on a fake clock. A wait with nothing queued moves the clock to the first timer
 // that expires and delivers its expiry; with no timer either, or none before the clock's end,
-// it answers that nothing will come, so a pump never blocks or runs on for ever.
+// it waits in real time for a post from another thread, as long as the test allows (by default
+// not at all), and then answers that nothing will come, so a pump never blocks or runs on
+// for ever. The input queue is the only part other threads touch: it is used under a lock.
 #include "wsiheadless/ipump.h"
-#include "wsi/ientries.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
+#include "wsi/ientries.h"
 #include "wsi/ipump.h"
+#include "wsi/iwake.h"
 #include "wsiheadless/headless.h"
 
 namespace {
+std::mutex inputLock;
+std::condition_variable posted;
+
 YiHeadlessPumpState& state() {
     return YiHeadlessPump();
 }
 
+// Takes the first queued message; the caller holds the input lock.
 bool take(YiHeadlessPumpState& s, YiMsg* msg) {
     if (s.input.empty()) return false;
     *msg = s.input.front();
@@ -25,22 +35,34 @@ bool take(YiHeadlessPumpState& s, YiMsg* msg) {
 // An empty queue is recorded as a request: the pump went through the messages (not when a
 // request only dispatches what it left behind).
 int peek(YiMsg* msg) {
-    if (take(state(), msg)) return 1;
+    {
+        std::lock_guard hold(inputLock);
+        if (take(state(), msg)) return 1;
+    }
     if (!YiRequestDrain) YiHeadlessCalls().push_back({"messageloop"});
     return 0;
+}
+
+// The first timer's expiry, with the clock moved to it; false when no timer expires before
+// the clock's end.
+bool nextExpiry(YiHeadlessPumpState& s, YiMsg* msg) {
+    auto first = std::min_element(s.timers.begin(), s.timers.end(),
+                                  [](const auto& a, const auto& b) { return a.dueMs < b.dueMs; });
+    if (first == s.timers.end() || first->dueMs > s.clockEndMs) return false;
+    s.nowMs = std::max(s.nowMs, first->dueMs);
+    first->dueMs = s.nowMs + first->intervalMs; // thread timers repeat until killed
+    *msg = YiMsg{0, YI_WM_TIMER, first->id, 0};
+    return true;
 }
 
 int wait(YiMsg* msg) {
     YiHeadlessPumpState& s = state();
     ++s.waits;
-    if (take(s, msg)) return 1;
-    auto first = std::min_element(s.timers.begin(), s.timers.end(),
-                                  [](const auto& a, const auto& b) { return a.dueMs < b.dueMs; });
-    if (first == s.timers.end() || first->dueMs > s.clockEndMs) return 0;
-    s.nowMs = std::max(s.nowMs, first->dueMs);
-    first->dueMs = s.nowMs + first->intervalMs; // thread timers repeat until killed
-    *msg = YiMsg{0, YI_WM_TIMER, first->id, 0};
-    return 1;
+    std::unique_lock hold(inputLock);
+    if (take(s, msg) || nextExpiry(s, msg)) return 1;
+    if (!s.realWaitMs) return 0;
+    const auto limit = std::chrono::milliseconds(s.realWaitMs);
+    return posted.wait_for(hold, limit, [&s] { return !s.input.empty(); }) && take(s, msg);
 }
 
 uintptr_t setTimer(unsigned ms) {
@@ -76,11 +98,20 @@ YiHeadlessPumpState& YiHeadlessPump() {
 }
 
 void YiHeadlessPost(uint32_t message, uintptr_t wParam, intptr_t lParam, uintptr_t window) {
-    state().input.push_back({window, message, wParam, lParam});
+    {
+        std::lock_guard hold(inputLock);
+        state().input.push_back({window, message, wParam, lParam});
+    }
+    posted.notify_all();
 }
 
 void YiHeadlessPumpReset() {
+    std::lock_guard hold(inputLock);
     state() = YiHeadlessPumpState{};
+}
+
+void YiWakeUp() {
+    YiHeadlessPost(YIM_WAKEUP, 0, 0, YI_HEADLESS_USER_WINDOW);
 }
 
 const YiMsgSource& YiMessageSource() {

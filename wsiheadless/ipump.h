@@ -1,5 +1,7 @@
 // Test access to the headless message source: the input queue tests post to, the fake
 // clock that fires thread timers when the pump waits, and what the pump did with them.
+// Posts (YiHeadlessPost, YiWakeUp) may come from any thread; the rest of the state belongs
+// to the thread that pumps.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +26,15 @@ struct YiHeadlessTimerCall {
     uint64_t atMs = 0;
 };
 
+// The user window's fake handle: the wake-up is posted to it.
+constexpr uintptr_t YI_HEADLESS_USER_WINDOW = 0x5553;
+
 struct YiHeadlessPumpState {
-    std::deque<YiMsg> input; // taken from the front; a wait takes them too
-    uint64_t nowMs = 0;      // the fake clock: only a wait with nothing to take moves it
+    std::deque<YiMsg> input; // taken from the front; a wait takes them too (under the lock)
+    // How long a wait with nothing queued and no timer blocks in real time for a post from
+    // another thread before it answers that nothing will come; 0: it answers at once.
+    unsigned realWaitMs = 0;
+    uint64_t nowMs = 0; // the fake clock: only a wait with nothing to take moves it
     // The clock goes no further: a wait whose next expiry lies beyond answers that nothing
     // will come (a repeating timer cannot keep a wait going for ever). 30 days.
     uint64_t clockEndMs = 30ull * 24 * 3600 * 1000;
@@ -40,7 +48,7 @@ struct YiHeadlessPumpState {
     std::function<void(const YiMsg& msg)> onDispatch;
 };
 YiHeadlessPumpState& YiHeadlessPump();
-// Puts a message at the end of the input queue.
+// Puts a message at the end of the input queue and wakes a blocked wait; any thread.
 void YiHeadlessPost(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0,
                     uintptr_t window = 0);
 void YiHeadlessPumpReset(); // queue, clock, timers and records back to their start

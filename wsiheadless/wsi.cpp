@@ -2,11 +2,14 @@
 // is recorded so that tests can look at it.
 #include "wsi/wsi.h"
 
+#include <string_view>
+
 #include "file/runenv.h"
 #include "object/class.h"
 #include "object/objbase.h"
 #include "object/thing.h"
 #include "object/wsiupd.h"
+#include "wsi/iwake.h"
 #include "wsiheadless/headless.h"
 #include "wsiheadless/ipump.h"
 
@@ -46,9 +49,27 @@ void YiHeadlessReset() {
 }
 
 namespace {
+int eventInit() {
+    return YiEventStart(YI_HEADLESS_USER_WINDOW);
+}
+int eventExit() {
+    YiEventStop();
+    return 1;
+}
+
+// The steps whose work needs no screen: after the step is recorded, it is done.
+struct WorkingStep {
+    std::string_view name;
+    int (*work)();
+};
+constexpr WorkingStep kWorkingSteps[] = {{"YiEventInit", eventInit}, {"YiEventExit", eventExit}};
+
 int step(const char* name) {
     YiHeadlessCalls().push_back({name});
-    return YiHeadlessConfig().failStep == name ? 0 : 1;
+    if (YiHeadlessConfig().failStep == name) return 0;
+    for (const WorkingStep& s : kWorkingSteps)
+        if (s.name == name) return s.work();
+    return 1;
 }
 } // namespace
 

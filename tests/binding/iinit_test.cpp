@@ -10,6 +10,7 @@
 #include "file/runenv.h"
 #include "pk.h"
 #include "wsi/iinit.h"
+#include "wsi/iwake.h"
 #include "wsi/wsi.h"
 #include "wsiheadless/headless.h"
 
@@ -23,6 +24,7 @@ class WsiStartTest : public EngineTest {
     }
     void TearDown() override {
         YiSetVersionProbe(nullptr);
+        YiEventStop(); // a start without its end leaves the loop waiting in the pump
         YiHeadlessReset();
         EngineTest::TearDown();
     }
