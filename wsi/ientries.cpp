@@ -36,15 +36,6 @@ void markAll(YWsiUpdate* updates, int count, uint8_t status) {
 
 bool YiRequestDrain = false;
 
-YiEntryState::YiEntryState() : old_(YApiRunState()) {
-    during_ = old_ == PK_RS_FormatFunction ? old_ : unsigned{PK_RS_SysMessageLoop};
-    YApiSetRunState(during_);
-}
-
-YiEntryState::~YiEntryState() {
-    if (YApiRunState() == during_) YApiSetRunState(old_);
-}
-
 YiTask YiTaskFor(uint16_t code, void* object, uint32_t flags) {
     YiTask task{};
     task.code = code;

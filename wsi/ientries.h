@@ -6,21 +6,9 @@
 
 #include "object/objbase.h"
 #include "object/types.h"
+#include "wsi/irunstate.h"
 #include "wsi/itask.h"
 #include "wsi/iwindata.h"
-
-// The run state of the outer entries: the system message loop's, unless a format function
-// runs; the state before comes back unless a callee changed it.
-class YiEntryState {
-  public:
-    YiEntryState();
-    ~YiEntryState();
-    YiEntryState(const YiEntryState&) = delete;
-    YiEntryState& operator=(const YiEntryState&) = delete;
-
-  private:
-    unsigned old_, during_;
-};
 
 // Set while a request dispatches what it left behind.
 extern bool YiRequestDrain;

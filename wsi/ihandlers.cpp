@@ -8,6 +8,8 @@
 // the next message instead of being called once now or not, depending on where it landed.
 #include "wsi/ihandlers.h"
 
+#include "wsi/irunstate.h"
+
 #include "file/alloc.h"
 #include "file/error.h"
 #include "file/runenv.h"
@@ -178,20 +180,21 @@ YiInputOutcome YiInputDispatch(uintptr_t window, unsigned message, uintptr_t wPa
         out.arrived = true;
     }
     const uint64_t end = list.nextSerial; // records installed from here on wait
-    const unsigned oldState = YApiSetRunState(PK_RS_InputHandler);
-    ++list.runs;
-    for (Handler* h = list.head; h && h->message <= message; h = h->next) {
-        if (h->message != message || h->serial >= end || (h->flags & (kDisabled | kRemoved)))
-            continue;
-        YiInputCall call{window, message, wParam, lParam, 0, h->userArg};
-        if (!h->callback(&call, message, h->kind)) h->flags |= kRemoved;
-        if (h->kind == YI_IH_ANSWER) {
-            out.answered = true;
-            out.result = call.result;
+    {
+        YiRunStateScope state(PK_RS_InputHandler, false);
+        ++list.runs;
+        for (Handler* h = list.head; h && h->message <= message; h = h->next) {
+            if (h->message != message || h->serial >= end || (h->flags & (kDisabled | kRemoved)))
+                continue;
+            YiInputCall call{window, message, wParam, lParam, 0, h->userArg};
+            if (!h->callback(&call, message, h->kind)) h->flags |= kRemoved;
+            if (h->kind == YI_IH_ANSWER) {
+                out.answered = true;
+                out.result = call.result;
+            }
         }
+        --list.runs;
     }
-    --list.runs;
-    if (YApiRunState() == PK_RS_InputHandler) YApiSetRunState(oldState);
     sweep();
     return out;
 }

@@ -3,6 +3,7 @@
 // boxes and the command-line splitter. What differs per side (the probe itself, the common
 // controls, the editor link, ctl3d32.dll) is asked of the side through wsi/iinit.h.
 #include "wsi/iinit.h"
+#include "wsi/irunstate.h"
 
 #include <cstring>
 
@@ -60,12 +61,8 @@ constexpr void (*kExit[])() = {
 };
 
 int box(const char* text, const char* title, YiBoxKind kind) {
-    const unsigned old = YApiRunState();
-    const unsigned during = old == PK_RS_FormatFunction ? old : unsigned{PK_RS_SysMessageLoop};
-    YApiSetRunState(during);
-    const int answer = YiMessageBox(text, title, kind);
-    if (YApiRunState() == during) YApiSetRunState(old);
-    return answer;
+    YiEntryState state;
+    return YiMessageBox(text, title, kind);
 }
 
 bool isBlank(char c) {

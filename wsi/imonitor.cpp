@@ -7,6 +7,7 @@
 #include "file/runenv.h"
 #include "wsi/iobject.h"
 #include "wsi/ipump.h"
+#include "wsi/itimer.h"
 
 namespace {
 constexpr const char* kModule = "wsi/ientries";
@@ -43,6 +44,7 @@ intptr_t YiAppMonitor(PK_ID, YiMsg* msg) {
     if (msg->message == YI_WM_QUIT) quit(msg->wParam);
     if (YiPumpHook.appTranslate(msg)) return 0;
     if (YiAccelKeyFilter(msg)) return 0;
+    if (msg->message == YI_WM_TIMER && YiDialogTimer(msg->wParam)) return 0;
     return YiMessageSource().dispatch(msg);
 }
 

@@ -2,6 +2,7 @@
 // chunks of at most 0xFFFF ms, the wake-up that drains the external events, and the untimed
 // wait that ends when a dispatched message queued an engine event.
 #include "wsi/ipump.h"
+#include "wsi/irunstate.h"
 
 #include "file/error.h"
 #include "file/runenv.h"
@@ -67,15 +68,9 @@ struct PumpRun {
     PumpRun& operator=(const PumpRun&) = delete;
 };
 
-// The run-state rule of the window system's entries: the system message loop's state unless
-// a format function runs; the state before comes back unless a callee changed it.
 int inLoopState(int wait, int seconds) {
-    const unsigned old = YApiRunState();
-    const unsigned during = old == PK_RS_FormatFunction ? old : unsigned{PK_RS_SysMessageLoop};
-    YApiSetRunState(during);
-    const int result = YiPumpMessages(wait, seconds);
-    if (YApiRunState() == during) YApiSetRunState(old);
-    return result;
+    YiEntryState state;
+    return YiPumpMessages(wait, seconds);
 }
 } // namespace
 

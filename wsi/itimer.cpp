@@ -3,6 +3,8 @@
 // object goes.
 #include "wsi/itimer.h"
 
+#include "wsi/irunstate.h"
+
 #include <map>
 
 #include "file/error.h"
@@ -17,25 +19,6 @@ constexpr unsigned kLongestTimerMs = 0xFFFF;
 void noExpiry(PK_ID) {}
 
 std::map<PK_ID, uintptr_t> objectTimers;
-
-// The run state of the system message loop unless a format function runs; the state before
-// comes back unless a callee changed it.
-class LoopState {
-  public:
-    LoopState()
-        : old_(YApiRunState()),
-          during_(old_ == PK_RS_FormatFunction ? old_ : unsigned{PK_RS_SysMessageLoop}) {
-        YApiSetRunState(during_);
-    }
-    ~LoopState() {
-        if (YApiRunState() == during_) YApiSetRunState(old_);
-    }
-    LoopState(const LoopState&) = delete;
-    LoopState& operator=(const LoopState&) = delete;
-
-  private:
-    unsigned old_, during_;
-};
 
 void stopObjectTimer(PK_ID object, const YiMsgSource& source) {
     auto at = objectTimers.find(object);
@@ -82,7 +65,7 @@ bool YiDialogTimerExpired(YiIdleTimer& timer, int timeoutSeconds, const YiMsgSou
 
 int YiTimerSet(void* object, unsigned ms, const YiMsgSource& source) {
     if (!object) return YErrorRaiseIndex(YE_InvalidArg_1, kTimerModule, __LINE__, 1);
-    LoopState state;
+    YiEntryState state;
     if (ms > kLongestTimerMs) {
         YReport('E', "$T: a timer of %u ms is longer than one can run", object, ms);
         return 0;
@@ -106,4 +89,11 @@ int YiTimerFire(PK_ID object, uintptr_t timer, const YiMsgSource& source) {
 
 void YiTimerForget(PK_ID object, const YiMsgSource& source) {
     stopObjectTimer(object, source);
+}
+
+int YiDialogTimer(uintptr_t timer, const YiMsgSource& source) {
+    if (!timer) return 0;
+    for (const auto& [object, running] : objectTimers)
+        if (running == timer) return YiTimerFire(object, timer, source);
+    return 0;
 }

@@ -39,6 +39,9 @@ int YiTimerSet(void* object, unsigned ms, const YiMsgSource& source = YiMessageS
 // An expiry: when `timer` is the object's, the timer is stopped (the timer class starts it
 // again) and the class's expiry runs: 1; else 0.
 int YiTimerFire(PK_ID object, uintptr_t timer, const YiMsgSource& source = YiMessageSource());
+// A timer expiry that reached the loop: the timer object whose timer it is fires (the
+// dialogs' idle timers join when the dialogs are built). 1 when it was someone's.
+int YiDialogTimer(uintptr_t timer, const YiMsgSource& source = YiMessageSource());
 // Stops and forgets the timer of an object that goes.
 void YiTimerForget(PK_ID object, const YiMsgSource& source = YiMessageSource());
 

@@ -258,4 +258,17 @@ TEST_F(TimerTest, AnExpiryIsOneShotAndOnlyTheObjectsOwn) {
     }
     EXPECT_EQ(tmExpired.size(), 2u);
 }
+// A timer object's expiry reaches it from the loop; other timers' expiries are dispatched.
+TEST_F(TimerTest, TheLoopHandsAnExpiryToItsTimerObject) {
+    TwoObjects();
+    ASSERT_EQ(Set(1, 40), 1);
+    const uintptr_t id = YiHeadlessPump().timers.back().id;
+    YiHeadlessPost(YI_WM_TIMER, id + 100); // nobody's
+    YiHeadlessPost(YI_WM_TIMER, id);
+    EXPECT_EQ(YiPumpMessages(0, 0), YI_PUMP_DRAINED);
+    EXPECT_EQ(tmExpired, std::vector<PK_ID>{objects_[1]});
+    ASSERT_EQ(YiHeadlessPump().dispatched.size(), 1u);
+    EXPECT_EQ(YiHeadlessPump().dispatched[0].wParam, id + 100);
+    EXPECT_TRUE(YiHeadlessPump().timers.empty()) << "one-shot";
+}
 } // namespace
