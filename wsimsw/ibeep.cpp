@@ -3,6 +3,7 @@
 // settings).
 #include <windows.h>
 
+#include "wsi/irunstate.h"
 #include "wsi/wsi.h"
 
 namespace {
@@ -13,6 +14,7 @@ constexpr int kFirstCode = 200;
 } // namespace
 
 int YiBeep(PK_ID, int code, int, int, int) {
+    YiEntryState state;
     const bool known = code >= kFirstCode && code < kFirstCode + 5;
     return MessageBeep(known ? kSounds[code - kFirstCode] : 0xFFFFFFFF) ? 1 : 0;
 }
