@@ -25,6 +25,8 @@ struct YiNativeOps {
     uintptr_t (*instance)();
     // Gives a control the three-dimensional look of the 3-D control library, when loaded.
     void (*look3d)(uintptr_t window);
+    // The modifier byte of the keyboard now: Shift 0x14, Alt 0x01, Ctrl 0x02.
+    uint8_t (*keyModifiers)();
 };
 const YiNativeOps& YiNative();
 

@@ -35,10 +35,6 @@ intptr_t YiColorSetDC(void*, uintptr_t) {
     return 0;
 }
 
-int YiAccelKeyFilter(YiMsg*) {
-    return 0;
-}
-
 int YiPeerStandInHandler(YiTask* task) {
     switch (task->code) {
     case YIT_CREATE: markPeer(task->object, true); return 1;

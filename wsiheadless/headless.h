@@ -62,6 +62,7 @@ struct YiHeadlessAnswers {
     int create = 1; // 0: every create request fails
     int getval = 0; // non-zero: YiGetval answers with `value`
     YValue value;
+    uint8_t keyModifiers = 0;                                    // the keyboard's modifier byte
     int queryBox = 1;                                            // YiQueryBox's answer
     std::string failStep;                                        // a start-up step that answers 0
     std::map<std::pair<PK_ID, uint32_t>, uintptr_t> toolkitData; // by object and attribute

@@ -137,8 +137,11 @@ uintptr_t instance() {
 void look3d(uintptr_t window) {
     native("look3d", window);
 }
-constexpr YiNativeOps kOps = {create, destroy,  enable,   invalidate,
-                              place,  subclass, instance, look3d};
+uint8_t keyModifiers() {
+    return YiHeadlessConfig().keyModifiers;
+}
+constexpr YiNativeOps kOps = {create,   destroy,  enable, invalidate,  place,
+                              subclass, instance, look3d, keyModifiers};
 } // namespace
 
 const YiNativeOps& YiNative() {

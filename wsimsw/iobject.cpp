@@ -75,8 +75,16 @@ void look3d(uintptr_t window) {
     YiCtl3dSubclass(window);
 }
 
-constexpr YiNativeOps kOps = {create, destroy,  enable,   invalidate,
-                              place,  subclass, instance, look3d};
+uint8_t keyModifiers() {
+    uint8_t mods = 0;
+    if (GetKeyState(VK_SHIFT) & 0x8000) mods |= 0x14;
+    if (GetKeyState(VK_MENU) & 0x8000) mods |= 0x01;
+    if (GetKeyState(VK_CONTROL) & 0x8000) mods |= 0x02;
+    return mods;
+}
+
+constexpr YiNativeOps kOps = {create,   destroy,  enable, invalidate,  place,
+                              subclass, instance, look3d, keyModifiers};
 
 LRESULT callPrev(uintptr_t prev, const YiMsg* m) {
     if (!prev) return DefWindowProcA(hwnd(m->window), m->message, m->wParam, m->lParam);
