@@ -9,6 +9,7 @@
 namespace {
 const YiClassSlots kPortable[] = {
     {&YObjectClassRec, YiObjectHandler, nullptr, YiObjectInqval},
+    {&YPlainClassRec, nullptr, nullptr, YiPlainStandInInqval},
     {&YAggregClassRec, nullptr, nullptr, YiAggregStandInInqval},
     {&YResrcClassRec, YiResrcHandler, nullptr, nullptr},
     {&YModuleClassRec, YiPeerStandInHandler, nullptr, YiModuleStandInInqval},

@@ -29,6 +29,7 @@ int YiResrcHandler(YiTask* task);
 // destroy, and answer what their children ask quietly.
 int YiPeerStandInHandler(YiTask* task);
 intptr_t YiModuleStandInInqval(void* object, uint32_t attribute, intptr_t arg);
+intptr_t YiPlainStandInInqval(void* object, uint32_t attribute, intptr_t arg);
 intptr_t YiAggregStandInInqval(void* object, uint32_t attribute, intptr_t arg);
 
 struct YiClassSlots;

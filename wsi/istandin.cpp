@@ -66,9 +66,16 @@ intptr_t YiModuleStandInInqval(void* object, uint32_t attribute, intptr_t) {
     }
 }
 
+// Create asks every plain object for its `.options`, which its container will answer; until
+// then there are none (and `thing` is not asked).
+intptr_t YiPlainStandInInqval(void* object, uint32_t attribute, intptr_t arg) {
+    if (attribute == YA_options) return 0;
+    return YiObjectInqval(object, attribute, arg);
+}
+
 intptr_t YiAggregStandInInqval(void* object, uint32_t attribute, intptr_t arg) {
     if (attribute == YA_PredHandle) return 0;
-    return YiObjectInqval(object, attribute, arg);
+    return YiPlainStandInInqval(object, attribute, arg);
 }
 
 int YiResrcHandler(YiTask* task) {
