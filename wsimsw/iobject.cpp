@@ -93,7 +93,10 @@ LRESULT callPrev(uintptr_t prev, const YiMsg* m) {
 }
 
 // The control goes: its own procedure comes back, its cursor peer goes, and the object
-// forgets the window (a later destroy request finds none to destroy).
+// forgets the window (a later destroy request finds none to destroy). This is done at the
+// window's last message, not at WM_DESTROY: a WM_DESTROY sent by anyone to a live control
+// would otherwise make the object forget a window that stays, which then leaks and is doubled
+// when the object makes its peer again.
 LRESULT destroyed(void* object, YiFilterArgs* args) {
     const LRESULT result = callPrev(args->prevProc, args->msg);
     HWND w = hwnd(args->msg->window);
@@ -173,8 +176,11 @@ LRESULT CALLBACK YiSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM
     const PK_ID id = YiWsiIdToObject(static_cast<unsigned>(GetDlgCtrlID(window)) & 0xFFFF);
     if (message == YIM_GETOBJECTID) return static_cast<LRESULT>(id);
     YiMsg msg{reinterpret_cast<uintptr_t>(window), message, wParam, lParam};
-    if (!YObjectIsLive(id))
-        return callPrev(reinterpret_cast<uintptr_t>(GetPropA(window, kPrevProp)), &msg);
+    if (!YObjectIsLive(id)) {
+        const auto prev = reinterpret_cast<uintptr_t>(GetPropA(window, kPrevProp));
+        if (message == WM_NCDESTROY) RemovePropA(window, kPrevProp);
+        return callPrev(prev, &msg);
+    }
     return YiMonitorCall(YI_OBJ_MONITOR, id, &msg);
 }
 
@@ -182,7 +188,7 @@ intptr_t YiObjectFilter(void* object, YiFilterArgs* args) {
     const YiMsg* m = args->msg;
     LRESULT result = 0;
     switch (m->message) {
-    case WM_DESTROY: return destroyed(object, args);
+    case WM_NCDESTROY: return destroyed(object, args);
     case WM_SETCURSOR:
         if (setCursor(object, m)) return 1;
         break;

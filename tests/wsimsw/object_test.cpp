@@ -423,4 +423,23 @@ TEST_F(PeerTest, ControlWhoseObjectIsGoneFallsBackToItsOwnProcedure) {
     EXPECT_EQ(YErrorStackCount(), 0);
     IdsAsAtStart();
 }
+
+// A stray WM_DESTROY sent to a live control does not make its object forget it: the window is
+// still destroyed by the object, and a new peer is the only child.
+TEST_F(PeerTest, AStrayDestroyMessageLeavesTheControlToItsObject) {
+    ASSERT_EQ(Create(), 1) << Log();
+    HWND peer = Peer();
+    SendMessageA(peer, WM_DESTROY, 0, 0);
+    ASSERT_TRUE(IsWindow(peer));
+    EXPECT_EQ(Peer(), peer);
+    EXPECT_EQ(GetWindowLongPtrA(peer, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(YiSubclassProc));
+    EXPECT_EQ(Destroy(), 1);
+    EXPECT_FALSE(IsWindow(peer));
+    ASSERT_EQ(Create(), 1) << Log();
+    EXPECT_EQ(Children(), 1);
+    EXPECT_EQ(Destroy(), 1);
+    EXPECT_EQ(Children(), 0);
+    EXPECT_EQ(Log(), "");
+    IdsAsAtStart();
+}
 } // namespace
