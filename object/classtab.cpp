@@ -376,6 +376,7 @@ YClassRecord YGroupboxClassRec = {
     .parent = &YAggregClassRec,
     .number = kUnnumbered,
     .instanceSize = sizeof(YGroupboxRecord),
+    .wsiSize = sizeof(YiNodeboxData),
     .code = YCode('G', 'B'),
     .name = "groupbox",
     .keyword = "GROUPBOX",

@@ -13,9 +13,8 @@ namespace {
 constexpr const char* kModule = "wsi/ientries";
 
 constexpr int kSlots = 3;
-constexpr YiMonitor kDefault[kSlots + 1] = {nullptr, YiAppMonitor, YiObjMonitor,
-                                            YiObjFrameMonitorPending};
-YiMonitor table[kSlots + 1] = {nullptr, YiAppMonitor, YiObjMonitor, YiObjFrameMonitorPending};
+constexpr YiMonitor kDefault[kSlots + 1] = {nullptr, YiAppMonitor, YiObjMonitor, YiObjFrameMonitor};
+YiMonitor table[kSlots + 1] = {nullptr, YiAppMonitor, YiObjMonitor, YiObjFrameMonitor};
 
 bool isSlot(int type) {
     return type >= 1 && type <= kSlots;
@@ -46,8 +45,4 @@ intptr_t YiAppMonitor(PK_ID, YiMsg* msg) {
     if (YiAccelKeyFilter(msg)) return 0;
     if (msg->message == YI_WM_TIMER && YiDialogTimer(msg->wParam)) return 0;
     return YiMessageSource().dispatch(msg);
-}
-
-intptr_t YiObjFrameMonitorPending(PK_ID, YiMsg*) {
-    return 0;
 }

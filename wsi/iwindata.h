@@ -24,3 +24,22 @@ YiWindowData* YiWindowDataOf(void* object);
 enum : uint32_t {
     YIWD_MDICHILD = 0x100, // the peer is an MDI child: destroyed through its MDI client
 };
+
+// The record of a nodebox (a group box's window side, and the base of windows and note
+// pages): a frame window holding the client window in which the children live.
+struct YiNodeboxData {
+    YiWindowData window;
+    int16_t clientWidth, clientHeight;
+    uintptr_t client; // the client window, or a window's MDI client
+    uint8_t windowFlags;
+};
+
+// Window flags of a nodebox.
+enum : uint8_t {
+    YIWF_WINDOW = 0x1,   // a window object
+    YIWF_MDIFRAME = 0x2, // a frame with an MDI client
+    YIWF_MDICHILD = 0x4, // an MDI child
+};
+
+// The nodebox record of a group box (or a class derived from it); null for others.
+YiNodeboxData* YiNodeboxDataOf(void* object);

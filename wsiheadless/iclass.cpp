@@ -158,6 +158,10 @@ void YiClassSlotsApply() {
     YiClassSlotsPut(kHeadless, static_cast<unsigned>(std::size(kHeadless)));
 }
 
+intptr_t YiObjFrameMonitor(PK_ID, YiMsg*) {
+    return 0; // no frame window sends messages here
+}
+
 intptr_t YiObjectFilter(void*, YiFilterArgs*) {
     return 0; // no native control sends messages here
 }

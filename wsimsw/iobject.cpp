@@ -13,6 +13,7 @@
 #include "wsi/iqueue.h"
 #include "wsi/iwsiid.h"
 #include "wsi/wsi.h"
+#include "wsimsw/iobject_int.h"
 
 namespace {
 // The control's own procedure is also kept on the window, so that a message arriving when
@@ -111,9 +112,9 @@ LRESULT destroyed(void* object, YiFilterArgs* args) {
     return result;
 }
 
-// The pointer is over the control: the effective cursor, if it has a native cursor; a click
-// where nothing may be clicked beeps.
-bool setCursor(void* object, const YiMsg* m) {
+} // namespace
+
+bool YiSetEffectiveCursor(void* object, const YiMsg* m) {
     const auto hit = static_cast<int16_t>(LOWORD(m->lParam));
     if (hit != HTCLIENT && hit != HTERROR) return false;
     YiWindowData* data = YiWindowDataOf(object);
@@ -128,6 +129,8 @@ bool setCursor(void* object, const YiMsg* m) {
         MessageBeep(0xFFFFFFFF);
     return true;
 }
+
+namespace {
 
 // Help asked for a control of ours: its object gets the help event.
 LRESULT help(const YiMsg* m) {
@@ -190,7 +193,7 @@ intptr_t YiObjectFilter(void* object, YiFilterArgs* args) {
     switch (m->message) {
     case WM_NCDESTROY: return destroyed(object, args);
     case WM_SETCURSOR:
-        if (setCursor(object, m)) return 1;
+        if (YiSetEffectiveCursor(object, m)) return 1;
         break;
     case WM_HELP: return help(m);
     case WM_NOTIFY:

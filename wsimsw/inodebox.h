@@ -1,0 +1,15 @@
+// Win32 frame windows of the engine (windows and nodeboxes) and their client windows.
+#pragma once
+
+#include <windows.h>
+
+#include "wsi/imonitor.h"
+
+constexpr const char* YI_FRAME_NODEBOX = "TPK_FrameNodebox";
+constexpr const char* YI_CLIENT_NODEBOX = "TPK_ClientNodebox";
+
+LRESULT CALLBACK YiFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+int YiNodeboxRegister();
+// A window object's own frame messages: nonzero when it handled the message, with the answer
+// in `*result`.
+int YiWindowFrameMessage(void* object, YiMsg* msg, intptr_t* result);
