@@ -5,6 +5,7 @@
 #include "wsi/inative.h"
 #include "wsi/iobject.h"
 #include "wsi/wsi.h"
+#include "wsimsw/ictlstand.h"
 
 namespace {
 const YiClassSlots kNative[] = {
@@ -15,4 +16,5 @@ const YiClassSlots kNative[] = {
 void YiClassSlotsApply() {
     YiClassSlotsPortable();
     YiClassSlotsPut(kNative, static_cast<unsigned>(std::size(kNative)));
+    YiControlStandInSlots();
 }
