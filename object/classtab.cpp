@@ -157,6 +157,7 @@ YClassRecord YPlainClassRec = {
     .parent = &YOperableClassRec,
     .number = kUnnumbered,
     .instanceSize = sizeof(YPlainRecord),
+    .wsiSize = sizeof(YiPlainData),
     .code = YCode('p', 'l'),
     .name = "plain",
     .eventMask = 0x6062000, // key, help, focus, cut, paste

@@ -39,13 +39,8 @@ constexpr size_t YOPERABLE_IMAGE =
     YOBJECT_IMAGE + YFieldImageSize(YOperableFields, YOPERABLE_FIELDS);
 static_assert(YOPERABLE_IMAGE == 142);
 
-// The window-system part of an operable object: the record of every visible object, then two
-// fields the layer keeps for operable objects (0 at create).
-struct YOperableWsi {
-    YiWindowData window;
-    uint32_t word;
-    uint8_t byte;
-};
+// The window-system part of an operable object (the layer's record).
+using YOperableWsi = YiOperableData;
 
 extern const YOperablePart YOperableDefaults;
 

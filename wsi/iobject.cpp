@@ -270,6 +270,12 @@ YiWindowData* YiWindowDataOf(void* object) {
     return static_cast<YiWindowData*>(h->wsi);
 }
 
+YiPlainData* YiPlainDataOf(void* object) {
+    YObjectHeader* h = YHeader(object);
+    if (!h->wsi || !h->cls || !YClassDerives(h->cls, &YPlainClassRec)) return nullptr;
+    return static_cast<YiPlainData*>(h->wsi);
+}
+
 YiNodeboxData* YiNodeboxDataOf(void* object) {
     YObjectHeader* h = YHeader(object);
     if (!h->wsi || !h->cls || !YClassDerives(h->cls, &YGroupboxClassRec)) return nullptr;

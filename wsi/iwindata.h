@@ -25,10 +25,29 @@ enum : uint32_t {
     YIWD_MDICHILD = 0x100, // the peer is an MDI child: destroyed through its MDI client
 };
 
+// The record of an operable object: two words the layer keeps for operable objects (0 at
+// create).
+struct YiOperableData {
+    YiWindowData window;
+    uint32_t word;
+    uint8_t byte;
+};
+
+// The record of a visible object (a class derived from `plain`).
+struct YiPlainData {
+    YiOperableData operable;
+    uint32_t tooltip;           // a tool is registered for the peer
+    int32_t dragX, dragY;       // where a drag may start
+    uintptr_t dragTimer;        // running while a drag may start
+    void* dropTarget;           // the registered drop target, or null
+    void* scratch;              // freed at destroy
+    int16_t width, height;      // the computed size
+};
+
 // The record of a nodebox (a group box's window side, and the base of windows and note
 // pages): a frame window holding the client window in which the children live.
 struct YiNodeboxData {
-    YiWindowData window;
+    YiPlainData plain;
     int16_t clientWidth, clientHeight;
     uintptr_t client; // the client window, or a window's MDI client
     uint8_t windowFlags;
@@ -41,5 +60,7 @@ enum : uint8_t {
     YIWF_MDICHILD = 0x4, // an MDI child
 };
 
-// The nodebox record of a group box (or a class derived from it); null for others.
+// The records of a plain or group-box object (or one of a class derived from it); null for
+// others.
+YiPlainData* YiPlainDataOf(void* object);
 YiNodeboxData* YiNodeboxDataOf(void* object);

@@ -81,7 +81,7 @@ void paintSunkenFrame(HWND w) {
 
 bool threeDimensional(const YiNodeboxData* data, HWND w) {
     if (!(GetWindowLongA(w, GWL_STYLE) & WS_BORDER)) return false;
-    return data->window.look3d != 0;
+    return data->plain.operable.window.look3d != 0;
 }
 
 // A move or resize of a nodebox frame: reported unless the engine made it, the client
