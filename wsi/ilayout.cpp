@@ -301,8 +301,10 @@ void store(PK_ID id, PK_Attribute attr, int32_t was, int32_t now) {
 }
 } // namespace
 
+// The object's `.options` answer adds its layout flags to the request's, also when the
+// geometry is applied again.
 void YiLayoutOf(void* object, YiTask* task) {
-    task->create.geometry = layOut(object, task->flags).g;
+    task->create.geometry = layOut(object, task->flags | layoutFlags(object)).g;
 }
 
 bool YiFollowsContent(void* object) {

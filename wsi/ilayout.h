@@ -88,7 +88,8 @@ YiLayoutMove YiLayoutFromMove(const YiLayoutObject& object, uint32_t flags, cons
 
 // --- gathered from the objects (locked records) ---------------------------------------------
 
-// The geometry of a create request from the parent's layout (task->flags: the layout flags).
+// The geometry of a create or geometry request from the parent's layout (the layout flags:
+// the request's with the object's `.options` answer).
 void YiLayoutOf(void* object, YiTask* task);
 // An automatic width or height: the size follows the content.
 bool YiFollowsContent(void* object);

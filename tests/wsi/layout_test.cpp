@@ -3,6 +3,7 @@
 // attributes with the events and geometry it asks for; and the same gathered from objects
 // (the parent's and the class's answers, the stored attributes, the queued events).
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -282,6 +283,25 @@ TEST(LayoutTest, AUnitBelowOneCountsAsOne) {
     }
 }
 
+// The largest attributes in the largest raster: places beyond 32 bits are clamped, and the
+// way back gives distances in the attributes' range.
+TEST(LayoutTest, ExtremeAttributesStayInRange) {
+    const YiLayoutObject object = Obj(Far(32767, 65535), Stretched(-32767, 32767), true, true);
+    const YiLayoutParent parent{32767, 32767, 65535, 65535, 0, 0, 0};
+    const Laid l = Lay(object, parent, 0, std::nullopt);
+    EXPECT_EQ(l.g.x, INT32_MIN);
+    EXPECT_EQ(l.g.cx, 65535 * 32767);
+    EXPECT_EQ(l.g.y, -32767 * 32767);
+    EXPECT_EQ(l.g.cy, 65535);
+    YiGeometry moved = l.g;
+    moved.x = INT32_MAX;
+    moved.y = INT32_MIN;
+    moved.cy = INT32_MAX;
+    const YiLayoutMove back = YiLayoutFromMove(object, l.flags, l.g, moved, nullptr);
+    EXPECT_EQ(back.object.x.farEdge, -32767);
+    EXPECT_EQ(back.object.y, Stretched(-32767, 2));
+}
+
 // --- gathered from the objects -----------------------------------------------------------------
 
 // What the parent (the window) and the child's class (the push button) answer.
@@ -399,8 +419,20 @@ TEST_F(LayoutObjectTest, TheCreateGeometryFromTheParentAndTheAttributes) {
     EXPECT_TRUE(ltAnswers.prefHadPlace);
     EXPECT_EQ(g.y, ((1 + 2) * 16 >> 1) - 2 + ((16 - 10) >> 1) + 3);
 
-    SetInt(YA_height, 2);
+    // The object's `.options` adds layout flags, also to a geometry request: both axes from
+    // their near edges, nothing asked.
     ltAnswers.ownBorder = 0;
+    ltAnswers.options = YIL_OWNSIZE;
+    ltAnswers.asked.clear();
+    g = LayoutOf(YISF_PARENTLAYOUT);
+    EXPECT_EQ(g.x, -5);
+    EXPECT_EQ(g.y, 16 - 2);
+    EXPECT_EQ(g.cx, 80);
+    EXPECT_EQ(g.cy, 0);
+    EXPECT_EQ(std::count(ltAnswers.asked.begin(), ltAnswers.asked.end(), YA_PrefSize), 0);
+    ltAnswers.options = 0;
+
+    SetInt(YA_height, 2);
     ltAnswers.asked.clear();
     g = LayoutOf(0);
     EXPECT_EQ(g.cy, 32);
