@@ -6,6 +6,7 @@
 
 #include "object/objbase.h"
 #include "object/types.h"
+#include "wsi/ilayout.h" // YiLayoutOf, YiFollowsContent, YiMeasure
 #include "wsi/irunstate.h"
 #include "wsi/itask.h"
 #include "wsi/iwindata.h"
@@ -51,12 +52,6 @@ inline YObjectPart* YiObjectPart(void* object) {
     return &static_cast<YObjectRecord*>(object)->base;
 }
 
-// What the layout of the controls gives: the geometry of a create request from the parent's
-// layout, whether a size follows the content, and a peer's place in layout terms. Until the
-// layout is built: the geometry that changes nothing, no, and nothing measured.
-void YiLayoutOf(void* object, YiTask* task);
-bool YiFollowsContent(void* object);
-void YiMeasure(void* object, YiGeometry* geometry);
 // Cursor distribution over a container's children: nothing until the containers are built.
 void YiCursorDistribute(void* object);
 // Sends an object's font to its peer: nothing until the fonts are built.

@@ -30,6 +30,11 @@ struct YiNativeOps {
 };
 const YiNativeOps& YiNative();
 
+// Measures a peer: its rectangle (left, top, width, height) relative to the client area of its
+// parent, a top-level window's relative to the work area. False when it cannot be measured.
+// Null on a side that does not measure: the layout then measures nothing.
+extern bool (*YiNativeMeasure)(uintptr_t window, int32_t rect[4]);
+
 // Each side's window-system class slots: applied to the class records before the classes
 // inherit their slots.
 struct YiClassSlots {

@@ -1,4 +1,4 @@
-// Stand-ins for what the layout, the containers, the dialogs, fonts, colours and cursors
+// Stand-ins for what the containers, the dialogs, fonts, colours and cursors
 // will do: each answers so that the requests around it work, and nothing is drawn.
 #include "object/class.h"
 #include "object/dispatch.h"
@@ -16,16 +16,6 @@ void markPeer(void* object, bool made) {
 
 constexpr int kQueryBoxNotPossible = 30;
 } // namespace
-
-void YiLayoutOf(void*, YiTask* task) {
-    task->create.geometry = YiGeometryCleared();
-}
-
-bool YiFollowsContent(void*) {
-    return false;
-}
-
-void YiMeasure(void*, YiGeometry*) {}
 
 void YiCursorDistribute(void*) {}
 
@@ -64,15 +54,24 @@ intptr_t YiModuleStandInInqval(void* object, uint32_t attribute, intptr_t) {
     }
 }
 
-// The layout flags of a visible object's own: none until the layout is built.
+// The layout flags of a visible object's own: none until the layout is built. What the
+// layout asks a visible object and its parent: a border that only centres, no origin; no
+// size or preferred size until the classes answer them.
 intptr_t YiPlainStandInInqval(void* object, uint32_t attribute, intptr_t arg) {
-    if (attribute == YA_options) return 0;
-    return YiObjectInqval(object, attribute, arg);
+    switch (attribute) {
+    case YA_borderwidth: return 0x10000;
+    case YA_options:
+    case YA_CalcOrigin:
+    case YA_Size:
+    case YA_PrefSize: return 0;
+    default: return YiObjectInqval(object, attribute, arg);
+    }
 }
 
-// Where a child goes among its siblings: on top until the containers are built.
+// Where a child goes among its siblings: on top until the containers are built; the raster
+// of its layout: none (pixels) until the fonts answer it.
 intptr_t YiAggregStandInInqval(void* object, uint32_t attribute, intptr_t arg) {
-    if (attribute == YA_PredHandle) return 0;
+    if (attribute == YA_PredHandle || attribute == YA_Raster) return 0;
     return YiPlainStandInInqval(object, attribute, arg);
 }
 

@@ -282,7 +282,8 @@ TEST_F(EntriesTest, ObjectHandlesSensitivityColoursFontAndCursor) {
         if (c.native) {
             EXPECT_EQ(NativeOps(c.native), std::vector<std::string>{c.arg});
         }
-        EXPECT_TRUE(NativeOps("place").empty()) << "a size change with no layout moves nothing";
+        // The button's size follows its content: a new font places it again.
+        EXPECT_EQ(NativeOps("place").size(), c.attribute == YA_font ? 1u : 0u);
     }
     EXPECT_EQ(Data(b_).ownCursor, 0u) << "the last cursor could not be made";
     // Sensitivity follows the parent: an insensitive group box makes its button insensitive.
