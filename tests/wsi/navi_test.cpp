@@ -1,14 +1,24 @@
 // Focus navigation over a fake child tree: the tab order across group boxes with its wrap at
 // the window, groups of like buttons and the remembered button, the arrows, Home and End,
 // the first-character search, what is skipped (insensitive, hidden, not tab stops, links,
-// empty containers), notebooks, and the key table that picks the move.
+// empty containers), notebooks, and the key table that picks the move. Then the tree of the
+// object store on the headless side: what it reads from real objects and the window a key
+// leads to.
 #include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "object/class.h"
+#include "object/dispatch.h"
+#include "object/slot.h"
+#include "object/types.h"
+#include "object/wsiupd.h"
+#include "parsed_dialog.h"
+#include "wsi/ientries.h"
 #include "wsi/inavi.h"
+#include "wsi/wsi.h"
 
 namespace {
 constexpr uint32_t kNaviAll = YINS_TABSTOP | YINS_SENSITIVE | YINS_SHOWN;
@@ -432,5 +442,107 @@ TEST(NaviTest, TabEntersANotebookPageAndShiftTabLeavesItForTheNotebook) {
     // A page that is not a tab stop is not searched.
     f.setState("P1", YINS_SENSITIVE | YINS_SHOWN);
     EXPECT_EQ(f.key("NB", kNvTab), "B");
+}
+
+constexpr const char* kNaviDialog = "dialog D\n"
+                                    "window W {\n"
+                                    "  pushbutton A { }\n"
+                                    "  groupbox G {\n"
+                                    "    radiobutton R1 { }\n"
+                                    "    radiobutton R2 { }\n"
+                                    "    pushbutton B { }\n"
+                                    "  }\n"
+                                    "  pushbutton C { }\n"
+                                    "}\n";
+
+class NaviObjectsTest : public ParsedDialogTest {
+  protected:
+    void SetUp() override {
+        ParsedDialogTest::SetUp();
+        dialog_ = Parse(kNaviDialog);
+        ASSERT_NE(dialog_, 0u) << ErrWin();
+        for (const char* path : {"W", "W.A", "W.G", "W.G.R1", "W.G.R2", "W.G.B", "W.C"}) {
+            ids_[path] = Find(dialog_, path);
+            ASSERT_NE(ids_[path], 0u) << path;
+        }
+    }
+    void TearDown() override {
+        for (const char* path : {"W.C", "W.G.B", "W.G.R2", "W.G.R1", "W.G", "W.A", "W"})
+            if (ids_[path] && YObjectIsLive(ids_[path])) YiDestroyById(ids_[path]);
+        ParsedDialogTest::TearDown();
+    }
+    PK_ID id(const std::string& path) { return ids_.at(path); }
+    void realize() {
+        for (const char* path : {"W", "W.A", "W.G", "W.G.R1", "W.G.R2", "W.G.B", "W.C"}) {
+            YObjectLockGuard lock(id(path));
+            ASSERT_EQ(YiCreateNative(lock.object(), 0, 0), 1) << path;
+        }
+    }
+    void setBool(const std::string& path, PK_Attribute attr, bool on) {
+        YValue v = YValueInt(on, DT_boolean);
+        ASSERT_TRUE(YObjectSetValue(id(path), attr, nullptr, nullptr, &v, 0, 0, 1)) << path;
+        YWsiFlushUpdates(); // the tree reads what the window system was told
+    }
+    uintptr_t window(const std::string& path) {
+        YObjectLockGuard lock(id(path));
+        return YiWindowDataOf(lock.object())->window;
+    }
+    std::string path(YiNaviNode n) {
+        for (const auto& [p, i] : ids_)
+            if (i == n) return p;
+        return n ? "?" : "(none)";
+    }
+    std::string key(const std::string& from, uint32_t vk, uint8_t modifiers = 0) {
+        return path(YiNaviTake(YiNaviObjects(), id(from), YiNaviKeyDown(vk, modifiers)));
+    }
+    PK_ID dialog_ = 0;
+    std::map<std::string, PK_ID> ids_;
+};
+
+TEST_F(NaviObjectsTest, TheTreeReadsTheChildListsClassesAndStates) {
+    const YiNaviTree& t = YiNaviObjects();
+    ASSERT_EQ(t.count(t.context, id("W")), 3);
+    EXPECT_EQ(path(t.child(t.context, id("W"), 1)), "W.G");
+    EXPECT_EQ(path(t.child(t.context, id("W"), 3)), "(none)");
+    EXPECT_EQ(path(t.child(t.context, id("W"), -1)), "(none)");
+    EXPECT_EQ(t.count(t.context, id("W.A")), 0);
+    EXPECT_EQ(t.parent(t.context, id("W.G.B")), id("W.G"));
+    EXPECT_EQ(t.info(t.context, id("W")).kind, YiNaviKind::Window);
+    EXPECT_EQ(t.info(t.context, id("W.G")).kind, YiNaviKind::Container);
+    EXPECT_EQ(t.info(t.context, id("W.G.R1")).kind, YiNaviKind::RadioButton);
+    EXPECT_EQ(t.info(t.context, id("W.A")).kind, YiNaviKind::PushButton);
+    EXPECT_EQ(t.info(t.context, id("W.A")).cls, YCode('P', 'B'));
+    // Without peers nothing is shown; a dead ID is an empty node.
+    EXPECT_EQ(t.info(t.context, id("W.A")).state & YINS_SHOWN, 0u);
+    EXPECT_EQ(t.count(t.context, 0), 0);
+    EXPECT_EQ(t.info(t.context, 0).state, 0u);
+    EXPECT_EQ(key("W.A", kNvTab), "(none)");
+
+    realize();
+    EXPECT_EQ(t.info(t.context, id("W.A")).state, kNaviAll);
+    setBool("W.A", YA_navigable, false);
+    setBool("W.C", YA_sensitive, false);
+    EXPECT_EQ(t.info(t.context, id("W.A")).state, YINS_SENSITIVE | YINS_SHOWN);
+    EXPECT_EQ(t.info(t.context, id("W.C")).state, YINS_TABSTOP | YINS_SHOWN);
+}
+
+TEST_F(NaviObjectsTest, KeysLeadToTheWindowsOfRealObjects) {
+    realize();
+    EXPECT_EQ(key("W.A", kNvTab), "W.G.R1");
+    EXPECT_EQ(key("W.G.R1", kNvTab), "W.G.B");
+    EXPECT_EQ(key("W.G.B", kNvTab), "W.C");
+    EXPECT_EQ(key("W.C", kNvTab), "W.A");
+    EXPECT_EQ(key("W.A", kNvTab, kNvShift), "W.C");
+    EXPECT_EQ(key("W.G.R2", kNvDown), "W.G.R1");
+    EXPECT_EQ(key("W.C", kNvHome), "W.A");
+    EXPECT_EQ(YiNaviTarget(id("W.G.B"), YiNaviKeyDown(kNvTab, 0)), window("W.C"));
+    EXPECT_NE(window("W.C"), 0u);
+
+    // A hidden group box hides what it holds; an insensitive button is passed over.
+    setBool("W.G", YA_visible, false);
+    EXPECT_EQ(key("W.A", kNvTab), "W.C");
+    setBool("W.C", YA_sensitive, false);
+    EXPECT_EQ(key("W.A", kNvTab), "W.A");
+    EXPECT_EQ(YiNaviTarget(id("W.A"), YiNaviKeyDown(kNvTab, YIKM_CONTROL)), 0u);
 }
 } // namespace
