@@ -524,6 +524,9 @@ TEST_F(NaviObjectsTest, TheTreeReadsTheChildListsClassesAndStates) {
     setBool("W.C", YA_sensitive, false);
     EXPECT_EQ(t.info(t.context, id("W.A")).state, YINS_SENSITIVE | YINS_SHOWN);
     EXPECT_EQ(t.info(t.context, id("W.C")).state, YINS_TABSTOP | YINS_SHOWN);
+    // `.navigable` false takes the button out of the tab order.
+    EXPECT_EQ(key("W.G.B", kNvTab), "W.G.R1");
+    EXPECT_EQ(key("W.G.B", kNvHome, YIKM_CONTROL), "W.G.R1");
 }
 
 TEST_F(NaviObjectsTest, KeysLeadToTheWindowsOfRealObjects) {
