@@ -17,8 +17,6 @@
 #include "wsi/inative.h"
 #include "wsi/iqueue.h"
 
-bool (*YiNativeMeasure)(uintptr_t window, int32_t rect[4]) = nullptr;
-
 namespace {
 constexpr int32_t kCoord = 32767;   // the largest distance attribute
 constexpr int32_t kMaxSize = 65535; // the largest size attribute
@@ -254,7 +252,7 @@ YiLayoutObject layoutObject(void* object) {
 // The peer's rectangle, when there is a peer and a way to measure it.
 bool measurePeer(void* object, int32_t rect[4]) {
     const YiWindowData* data = YiWindowDataOf(object);
-    return YiNativeMeasure && data && data->window && YiNativeMeasure(data->window, rect);
+    return data && data->window && YiNative().measure(data->window, rect);
 }
 
 // An object laid out in its parent, and what it was laid out with.

@@ -27,13 +27,12 @@ struct YiNativeOps {
     void (*look3d)(uintptr_t window);
     // The modifier byte of the keyboard now: Shift 0x14, Alt 0x01, Ctrl 0x02.
     uint8_t (*keyModifiers)();
+    // Measures a peer: its rectangle (left, top, width, height) relative to the client area
+    // of its parent, a top-level window's relative to the work area. False when it cannot be
+    // measured.
+    bool (*measure)(uintptr_t window, int32_t rect[4]);
 };
 const YiNativeOps& YiNative();
-
-// Measures a peer: its rectangle (left, top, width, height) relative to the client area of its
-// parent, a top-level window's relative to the work area. False when it cannot be measured.
-// Null on a side that does not measure: the layout then measures nothing.
-extern bool (*YiNativeMeasure)(uintptr_t window, int32_t rect[4]);
 
 // Each side's window-system class slots: applied to the class records before the classes
 // inherit their slots.

@@ -36,12 +36,12 @@ struct YiOperableData {
 // The record of a visible object (a class derived from `plain`).
 struct YiPlainData {
     YiOperableData operable;
-    uint32_t tooltip;           // a tool is registered for the peer
-    int32_t dragX, dragY;       // where a drag may start
-    uintptr_t dragTimer;        // running while a drag may start
-    void* dropTarget;           // the registered drop target, or null
-    void* scratch;              // freed at destroy
-    int16_t width, height;      // the computed size
+    uint32_t tooltip;      // a tool is registered for the peer
+    int32_t dragX, dragY;  // where a drag may start
+    uintptr_t dragTimer;   // running while a drag may start
+    void* dropTarget;      // the registered drop target, or null
+    void* scratch;         // freed at destroy
+    int16_t width, height; // the computed size
 };
 
 // The record of a nodebox (a group box's window side, and the base of windows and note

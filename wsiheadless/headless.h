@@ -62,7 +62,9 @@ struct YiHeadlessAnswers {
     int create = 1; // 0: every create request fails
     int getval = 0; // non-zero: YiGetval answers with `value`
     YValue value;
-    uint8_t keyModifiers = 0;                                    // the keyboard's modifier byte
+    uint8_t keyModifiers = 0; // the keyboard's modifier byte
+    // Where a peer is (left, top, width, height); false, or none, when it cannot be measured.
+    std::function<bool(uintptr_t window, int32_t rect[4])> measure;
     int queryBox = 1;                                            // YiQueryBox's answer
     std::string failStep;                                        // a start-up step that answers 0
     std::map<std::pair<PK_ID, uint32_t>, uintptr_t> toolkitData; // by object and attribute

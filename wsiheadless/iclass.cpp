@@ -140,8 +140,12 @@ void look3d(uintptr_t window) {
 uint8_t keyModifiers() {
     return YiHeadlessConfig().keyModifiers;
 }
-constexpr YiNativeOps kOps = {create,   destroy,  enable, invalidate,  place,
-                              subclass, instance, look3d, keyModifiers};
+bool measure(uintptr_t window, int32_t rect[4]) {
+    const auto& answer = YiHeadlessConfig().measure;
+    return answer && answer(window, rect);
+}
+constexpr YiNativeOps kOps = {create,   destroy,  enable, invalidate,   place,
+                              subclass, instance, look3d, keyModifiers, measure};
 } // namespace
 
 const YiNativeOps& YiNative() {

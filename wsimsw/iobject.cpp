@@ -84,8 +84,26 @@ uint8_t keyModifiers() {
     return mods;
 }
 
-constexpr YiNativeOps kOps = {create,   destroy,  enable, invalidate,  place,
-                              subclass, instance, look3d, keyModifiers};
+bool measure(uintptr_t window, int32_t rect[4]) {
+    RECT r;
+    if (!GetWindowRect(hwnd(window), &r)) return false;
+    HWND parent = GetParent(hwnd(window));
+    if (parent && (GetWindowLongA(hwnd(window), GWL_STYLE) & WS_CHILD)) {
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    } else {
+        RECT work{};
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        OffsetRect(&r, -work.left, -work.top);
+    }
+    rect[0] = r.left;
+    rect[1] = r.top;
+    rect[2] = r.right - r.left;
+    rect[3] = r.bottom - r.top;
+    return true;
+}
+
+constexpr YiNativeOps kOps = {create,   destroy,  enable, invalidate,   place,
+                              subclass, instance, look3d, keyModifiers, measure};
 
 LRESULT callPrev(uintptr_t prev, const YiMsg* m) {
     if (!prev) return DefWindowProcA(hwnd(m->window), m->message, m->wParam, m->lParam);

@@ -362,14 +362,13 @@ class LayoutObjectTest : public ParsedDialogTest {
         savedChild_ = childCls_->wsiInqval;
         parentCls_->wsiInqval = ltParentInqval;
         childCls_->wsiInqval = ltChildInqval;
-        savedMeasure_ = YiNativeMeasure;
         ltAnswers = LtAnswers{};
     }
     void TearDown() override {
         if (b_ && YObjectIsLive(b_)) YiDestroyById(b_);
         if (parentCls_) parentCls_->wsiInqval = savedParent_;
         if (childCls_) childCls_->wsiInqval = savedChild_;
-        YiNativeMeasure = savedMeasure_;
+        YiHeadlessConfig().measure = nullptr;
         ParsedDialogTest::TearDown();
     }
     void SetInt(PK_Attribute attr, int32_t v, PK_Type type = DT_integer) {
@@ -462,7 +461,7 @@ TEST_F(LayoutObjectTest, AMovedPeerChangesItsAttributes) {
         YObjectLockGuard lock(b_);
         ASSERT_EQ(YiCreateNative(lock.object(), 0, 0), 1);
     }
-    YiNativeMeasure = ltMeasure;
+    YiHeadlessConfig().measure = ltMeasure;
     // Where it is now (16 - 3, 16), moved by a cell and a half right and made wider.
     ltRect[0] = 16 - 3 + 12;
     ltRect[1] = 16;
@@ -482,7 +481,7 @@ TEST_F(LayoutObjectTest, AMovedPeerChangesItsAttributes) {
     EXPECT_EQ(ltAnswers.events, std::vector<uint32_t>{YIL_EV_MOVE | YIL_EV_RESIZE});
 
     // Nothing measured (no way to measure): nothing asked, nothing changed.
-    YiNativeMeasure = nullptr;
+    YiHeadlessConfig().measure = nullptr;
     YObjectLockGuard again(b_);
     YiGeometry none = YiGeometryCleared();
     YiMeasure(again.object(), &none);
