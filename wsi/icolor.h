@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "pk.h"
+
 struct YVaresrcEntry;
 
 // A colour as the window system keeps it: red | green << 8 | blue << 16.
@@ -79,3 +81,30 @@ struct YiDisplayColors {
 // `.color_type` and `.colorcount`: the palette's size on a palette screen, the number of
 // colours otherwise, from the bits per pixel when the screen does not count them.
 YiDisplayColors YiDisplayColorsOf(const YiDisplayCaps& caps);
+
+// --- the Win32 side (wsimsw/icolor.cpp) -------------------------------------------------------
+
+struct YiTask;
+
+// The module's pens and brushes for three-dimensional frames.
+struct YiSystemPens {
+    uintptr_t highlight; // inside-frame pen, width 2, button highlight
+    uintptr_t shadow;    // inside-frame pen, width 2, button shadow
+    uintptr_t frame4;    // inside-frame pen, width 4, window frame
+    uintptr_t frame1;    // solid pen, width 1, window frame
+    uintptr_t face;      // brush, button face
+    uintptr_t window;    // brush, window background
+};
+// Makes the pens and brushes and re-reads the system colours of the table rows in use (at
+// start, YiColorInit, and when the system colours change); YiColorFreeSystem frees them and
+// every row's brush (at window-system end, YiColorExit).
+void YiColorLoadSystem();
+void YiColorFreeSystem();
+const YiSystemPens& YiColorSystem();
+// Sets the text and background colours of a device context from colour objects (0: left
+// alone) and answers the background's brush (0 when none), unrealized when asked so that
+// its origin follows the next brush origin.
+uintptr_t YiColorSetDC(uintptr_t dc, PK_ID foreground, PK_ID background, bool unrealize);
+// Class slots of `color`.
+int YiColorHandler(YiTask* task);
+intptr_t YiColorInqval(void* object, uint32_t attribute, intptr_t arg);

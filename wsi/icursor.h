@@ -43,3 +43,11 @@ struct YiCursorRecord {
 };
 // The cursor of an entry (null: none); kind None after an error.
 YiCursorRecord YiCursorDescribe(const YVaresrcEntry* entry, int sysWidth, int sysHeight);
+
+// --- the Win32 side (wsimsw/icursor.cpp) ------------------------------------------------------
+
+struct YiTask;
+
+// Class slots of `cursor`.
+int YiCursorHandler(YiTask* task);
+intptr_t YiCursorInqval(void* object, uint32_t attribute, intptr_t arg);

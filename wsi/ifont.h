@@ -105,3 +105,23 @@ bool YiFontMetricOf(uint32_t query, uintptr_t arg, const YiMetricSource& source,
 
 // A text extent: height + 1 in the high half, width + 1 in the low half, each at most 0xFFFF.
 uint32_t YiTextExtentPack(int64_t width, int64_t height);
+
+// --- the Win32 side (wsimsw/ifont.cpp) --------------------------------------------------------
+
+struct YiTask;
+
+// Makes a font for a font string, point size and style bits, falling back to "SYSTEM";
+// null with SysError and BadFont raised when even that fails. `stock` tells a stock font,
+// which is not deleted.
+uintptr_t YiFontCreate(std::string_view text, unsigned pointSize, unsigned style, bool* stock);
+// The cell of a font (null: the system font).
+YiFontCell YiFontCellSize(uintptr_t font);
+// The packed extent of a text in a font (null: the system font).
+uint32_t YiFontTextExtent(uintptr_t font, std::string_view text);
+// Metric queries of objects without a font of their own: in the system font and in the
+// ANSI variable font. `.TextWidth` takes a NUL-terminated string as argument.
+intptr_t YiSysFontMetric(uint32_t query, intptr_t arg);
+intptr_t YiVarFontMetric(uint32_t query, intptr_t arg);
+// Class slots of `font`.
+int YiFontHandler(YiTask* task);
+intptr_t YiFontInqval(void* object, uint32_t attribute, intptr_t arg);
