@@ -26,8 +26,8 @@ unsigned byteAt(const uint8_t* data, size_t size, size_t at) {
 }
 
 void fontString(std::string_view text, unsigned pointSize, unsigned style) {
-    const YiFontSpec spec = YiFontParse(text, 0);
-    check(std::memchr(spec.face, 0, sizeof spec.face) != nullptr);
+    const YiFontName parsed = YiFontParse(text, 0);
+    check(std::memchr(parsed.face, 0, sizeof parsed.face) != nullptr);
     const YiFontRecord record = YiFontDescribe(text, pointSize, style, 96);
     check(std::strlen(record.face) <= YI_FACE_MAX);
     if (!YiFontFaceMatches(record, record.face)) __builtin_trap();

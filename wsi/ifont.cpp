@@ -56,8 +56,8 @@ uint32_t raster(uintptr_t arg, const YiMetricSource& source) {
 }
 } // namespace
 
-YiFontSpec YiFontParse(std::string_view text, unsigned pointSize) {
-    YiFontSpec spec;
+YiFontName YiFontParse(std::string_view text, unsigned pointSize) {
+    YiFontName parsed;
     size_t at = 0;
     if (pointSize == 0) {
         for (; at < text.size() && isDigit(text[at]); ++at)
@@ -65,7 +65,7 @@ YiFontSpec YiFontParse(std::string_view text, unsigned pointSize) {
                 std::min(pointSize * 10 + static_cast<unsigned>(text[at] - '0'), kMaxPoints);
         if (at < text.size() && text[at] == '.') ++at;
     }
-    spec.pointSize = std::min(pointSize, kMaxPoints);
+    parsed.pointSize = std::min(pointSize, kMaxPoints);
     unsigned length = 0;
     bool blankBefore = false; // the character before is a blank that was kept
     for (; at < text.size() && text[at]; ++at) {
@@ -76,11 +76,11 @@ YiFontSpec YiFontParse(std::string_view text, unsigned pointSize) {
         }
         blankBefore = false;
         if (length == YI_FACE_MAX) continue;
-        spec.face[length++] = c;
+        parsed.face[length++] = c;
         blankBefore = c == ' ';
     }
-    spec.face[length] = '\0';
-    return spec;
+    parsed.face[length] = '\0';
+    return parsed;
 }
 
 int YiStockFontOf(std::string_view face) {
@@ -99,11 +99,11 @@ int32_t YiMulDiv(int32_t a, int32_t b, int32_t c) {
 }
 
 YiFontRecord YiFontDescribe(std::string_view text, unsigned pointSize, unsigned style, int dpiY) {
-    const YiFontSpec spec = YiFontParse(text, pointSize);
+    const YiFontName parsed = YiFontParse(text, pointSize);
     YiFontRecord record;
-    record.pointSize = spec.pointSize;
-    std::memcpy(record.face, spec.face, sizeof record.face);
-    record.height = YiMulDiv(dpiY, static_cast<int32_t>(spec.pointSize), -72);
+    record.pointSize = parsed.pointSize;
+    std::memcpy(record.face, parsed.face, sizeof record.face);
+    record.height = YiMulDiv(dpiY, static_cast<int32_t>(parsed.pointSize), -72);
     if (record.height == 0) record.stock = YiStockFontOf(record.face);
     record.weight = style & YFONT_BOLD ? 700 : style & YFONT_MEDIUM ? 500 : 400;
     record.italic = (style & (YFONT_ITALIC | YFONT_OBLIQUE)) != 0;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "pk.h"
+
 struct YVaresrcEntry;
 
 constexpr unsigned YI_FACE_MAX = 31; // characters of a face name
@@ -23,7 +25,7 @@ enum : int {
 enum : uint8_t { YI_ANSI_CHARSET = 0, YI_DEFAULT_CHARSET = 1 };
 
 // What a font string says: the point size (0: none) and the face name.
-struct YiFontSpec {
+struct YiFontName {
     unsigned pointSize = 0;
     char face[YI_FACE_MAX + 1] = {};
 };
@@ -42,7 +44,7 @@ struct YiFontRecord {
 
 // Reads a font string. With `pointSize` 0 its leading digits are the point size (a '.'
 // after them is dropped); then the face name, which a '(' ends (with the blank before it).
-YiFontSpec YiFontParse(std::string_view text, unsigned pointSize);
+YiFontName YiFontParse(std::string_view text, unsigned pointSize);
 
 // The stock font of a face name (exact, case-sensitive), else 0.
 int YiStockFontOf(std::string_view face);
@@ -118,6 +120,8 @@ uintptr_t YiFontCreate(std::string_view text, unsigned pointSize, unsigned style
 YiFontCell YiFontCellSize(uintptr_t font);
 // The packed extent of a text in a font (null: the system font).
 uint32_t YiFontTextExtent(uintptr_t font, std::string_view text);
+// Gives a window the font of a font object (0: the system font), redrawn.
+void YiFontApplyTo(uintptr_t window, PK_ID font);
 // Metric queries of objects without a font of their own: in the system font and in the
 // ANSI variable font. `.TextWidth` takes a NUL-terminated string as argument.
 intptr_t YiSysFontMetric(uint32_t query, intptr_t arg);

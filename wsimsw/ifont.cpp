@@ -4,12 +4,12 @@
 // table of this module, from create to destroy.
 #include <windows.h>
 
-#include <string>
 #include <unordered_map>
 
 #include "file/error.h"
 #include "object/class.h"
 #include "object/dispatch.h"
+#include "object/slot.h"
 #include "object/thing.h"
 #include "object/types.h"
 #include "object/varesrc.h"
@@ -180,6 +180,19 @@ uint32_t YiFontTextExtent(uintptr_t font, std::string_view text) {
         GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
     });
     return YiTextExtentPack(size.cx, size.cy);
+}
+
+void YiFontApplyTo(uintptr_t window, PK_ID font) {
+    HFONT handle = nullptr;
+    if (font) {
+        YObjectLockGuard lock = YObjectLockGuard::ifLive(font);
+        if (lock && YHeader(lock.object())->cls == &YFontClassRec) {
+            FontPart& p = partOf(lock.object());
+            if (create(lock.object(), p)) handle = handleOf(p);
+        }
+    }
+    SendMessageA(reinterpret_cast<HWND>(window), WM_SETFONT, reinterpret_cast<WPARAM>(handle),
+                 TRUE);
 }
 
 intptr_t YiSysFontMetric(uint32_t query, intptr_t arg) {

@@ -32,9 +32,9 @@ TEST_F(FontTest, FontStringGivesSizeAndFace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const YiFontSpec spec = YiFontParse(c.text, c.pointSize);
-        EXPECT_EQ(spec.pointSize, c.size);
-        EXPECT_STREQ(spec.face, c.face);
+        const YiFontName parsed = YiFontParse(c.text, c.pointSize);
+        EXPECT_EQ(parsed.pointSize, c.size);
+        EXPECT_STREQ(parsed.face, c.face);
     }
 }
 

@@ -145,6 +145,20 @@ TEST_F(ResourceTest, StockFontIsSharedAndOutsideFontWins) {
     DeleteObject(outside);
 }
 
+TEST_F(ResourceTest, WindowTakesTheFontOfAFontObject) {
+    HWND label = CreateWindowExA(0, "STATIC", "text", WS_POPUP, 0, 0, 50, 20, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(label, nullptr);
+    PK_ID id = font("SYSTEM_FONT");
+    YiFontApplyTo(reinterpret_cast<uintptr_t>(label), id);
+    EXPECT_EQ(SendMessageA(label, WM_GETFONT, 0, 0),
+              reinterpret_cast<LRESULT>(GetStockObject(SYSTEM_FONT)));
+    YiFontApplyTo(reinterpret_cast<uintptr_t>(label), 0);
+    EXPECT_EQ(SendMessageA(label, WM_GETFONT, 0, 0), 0);
+    DestroyWindow(label);
+    send(id, YIT_DESTROY);
+}
+
 TEST_F(ResourceTest, FixedFormsMeasureTheStockFonts) {
     const TEXTMETRICA tm = MetricsOf(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
     const auto raster = static_cast<uint32_t>(YiSysFontMetric(YA_Raster, 0));
