@@ -1,7 +1,10 @@
-// Win32 class slots: the portable ones, then the native filters.
+// Win32 class slots: the portable ones, then the native handlers and filters.
 #include <iterator>
 
 #include "object/class.h"
+#include "wsi/icolor.h"
+#include "wsi/icursor.h"
+#include "wsi/ifont.h"
 #include "wsi/inative.h"
 #include "wsi/iobject.h"
 #include "wsi/wsi.h"
@@ -10,6 +13,9 @@
 namespace {
 const YiClassSlots kNative[] = {
     {&YObjectClassRec, nullptr, YiObjectFilter, nullptr},
+    {&YFontClassRec, YiFontHandler, nullptr, YiFontInqval},
+    {&YColorClassRec, YiColorHandler, nullptr, YiColorInqval},
+    {&YCursorClassRec, YiCursorHandler, nullptr, YiCursorInqval},
 };
 } // namespace
 

@@ -2,13 +2,12 @@
 // and colours of the screen's device context.
 #include <windows.h>
 
+#include "wsi/icolor.h"
 #include "wsi/wsi.h"
 
 namespace {
 constexpr int kWinsysWindows = 81;   // enum value `winsys_windows`
 constexpr int kToolkitWindows = 102; // enum value `toolkit_windows`
-constexpr int kColorKindIndexed = 0;
-constexpr int kColorKindTrue = 1;
 
 int windowsVersion() {
     DWORD v = GetVersion();
@@ -18,7 +17,17 @@ int windowsVersion() {
 
 void YiDisplayDescribe(YiDisplay* display) {
     HDC dc = GetDC(nullptr);
-    int bits = dc ? GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES) : 8;
+    YiDisplayCaps caps;
+    if (dc) {
+        caps.numColors = GetDeviceCaps(dc, NUMCOLORS);
+        caps.bitsPixel = GetDeviceCaps(dc, BITSPIXEL);
+        caps.planes = GetDeviceCaps(dc, PLANES);
+        caps.palette = (GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE) != 0;
+        caps.sizePalette = GetDeviceCaps(dc, SIZEPALETTE);
+    } else {
+        caps.numColors = 256;
+    }
+    const YiDisplayColors colors = YiDisplayColorsOf(caps);
     int xdpi = dc ? GetDeviceCaps(dc, LOGPIXELSX) : 96;
     int ydpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
     if (dc) ReleaseDC(nullptr, dc);
@@ -37,8 +46,8 @@ void YiDisplayDescribe(YiDisplay* display) {
         .mouseButtons = GetSystemMetrics(SM_CMOUSEBUTTONS),
         .xdpi = xdpi,
         .ydpi = ydpi,
-        .colorKind = bits > 8 ? kColorKindTrue : kColorKindIndexed,
-        .colorCount = bits >= 24 ? 0x1000000 : 1 << bits,
+        .colorKind = colors.colorType,
+        .colorCount = colors.colorCount,
         .opsysKind = 0,
     };
 }

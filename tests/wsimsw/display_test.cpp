@@ -24,6 +24,7 @@ TEST_F(DisplayTest, DescriptionIsTheScreenOfTheWindowSystem) {
     EXPECT_GT(d.pointerWidth, 0);
     EXPECT_STREQ(d.winsysName, "Windows");
     EXPECT_EQ(d.colorCount, 0x1000000);
+    EXPECT_EQ(d.colorKind, 122); // coltype_color: NUMCOLORS is -1, the bits per pixel count
 }
 
 TEST_F(DisplayTest, SetupObjectAnswersTheScreenSize) {
