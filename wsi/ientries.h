@@ -54,7 +54,7 @@ inline YObjectPart* YiObjectPart(void* object) {
 
 // Cursor distribution over a container's children: nothing until the containers are built.
 void YiCursorDistribute(void* object);
-// Sends an object's font to its peer: nothing until the fonts are built.
+// Sends an object's font to its peer.
 void YiFontApply(void* object);
-// Colours a control's device context: the background brush, 0 until the colours are built.
+// Colours a control's device context with the object's colours: the background brush.
 intptr_t YiColorSetDC(void* object, uintptr_t dc);

@@ -12,7 +12,9 @@
 #include "object/thing.h"
 #include "object/types.h"
 #include "object/wsiupd.h"
+#include "wsi/icolor.h"
 #include "wsi/ientries.h"
+#include "wsi/ifont.h"
 #include "wsi/inative.h"
 #include "wsi/iobject.h"
 #include "wsi/iqueue.h"
@@ -263,6 +265,16 @@ constexpr std::array<Step, 16> kSteps = [] {
     return steps;
 }();
 } // namespace
+
+void YiFontApply(void* object) {
+    const YiWindowData* data = YiWindowDataOf(object);
+    if (data && data->window) YiFontApplyTo(data->window, YiObjectPart(object)->font);
+}
+
+intptr_t YiColorSetDC(void* object, uintptr_t dc) {
+    const YObjectPart* part = YiObjectPart(object);
+    return static_cast<intptr_t>(YiColorSetDC(dc, part->fgc, part->bgc, false));
+}
 
 YiWindowData* YiWindowDataOf(void* object) {
     YObjectHeader* h = YHeader(object);

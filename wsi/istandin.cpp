@@ -1,4 +1,4 @@
-// Stand-ins for what the containers, the dialogs, fonts, colours and cursors
+// Stand-ins for what the containers, the dialogs and cursor distribution
 // will do: each answers so that the requests around it work, and nothing is drawn.
 #include "object/class.h"
 #include "object/dispatch.h"
@@ -18,12 +18,6 @@ constexpr int kQueryBoxNotPossible = 30;
 } // namespace
 
 void YiCursorDistribute(void*) {}
-
-void YiFontApply(void*) {}
-
-intptr_t YiColorSetDC(void*, uintptr_t) {
-    return 0;
-}
 
 int YiPeerStandInHandler(YiTask* task) {
     switch (task->code) {

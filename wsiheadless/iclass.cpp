@@ -7,6 +7,8 @@
 #include "object/class.h"
 #include "object/thing.h"
 #include "object/wsiupd.h"
+#include "wsi/icolor.h"
+#include "wsi/ifont.h"
 #include "wsi/inative.h"
 #include "wsi/iobject.h"
 #include "wsi/wsi.h"
@@ -160,6 +162,15 @@ std::vector<YiHeadlessNativeCall>& YiHeadlessNative() {
 void YiClassSlotsApply() {
     YiClassSlotsPortable();
     YiClassSlotsPut(kHeadless, static_cast<unsigned>(std::size(kHeadless)));
+}
+
+// Fonts and colours reach no screen.
+void YiFontApplyTo(uintptr_t window, PK_ID font) {
+    native("font", window, font);
+}
+
+uintptr_t YiColorSetDC(uintptr_t, PK_ID, PK_ID, bool) {
+    return 0;
 }
 
 intptr_t YiObjFrameMonitor(PK_ID, YiMsg*) {
