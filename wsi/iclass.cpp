@@ -5,11 +5,13 @@
 #include "object/class.h"
 #include "wsi/inative.h"
 #include "wsi/iobject.h"
+#include "wsi/iplain.h"
 
 namespace {
 const YiClassSlots kPortable[] = {
     {&YObjectClassRec, YiObjectHandler, nullptr, YiObjectInqval},
-    {&YPlainClassRec, nullptr, nullptr, YiPlainStandInInqval},
+    {&YOperableClassRec, YiOperableHandler, nullptr, nullptr},
+    {&YPlainClassRec, YiPlainHandler, nullptr, YiPlainInqval},
     {&YAggregClassRec, nullptr, nullptr, YiAggregStandInInqval},
     {&YResrcClassRec, YiResrcHandler, nullptr, nullptr},
     {&YModuleClassRec, YiPeerStandInHandler, nullptr, YiModuleStandInInqval},
@@ -32,6 +34,11 @@ void YiClassSlotsPut(const YiClassSlots* rows, unsigned count) {
 
 void YiClassSlotsPortable() {
     YiClassSlotsPut(kPortable, static_cast<unsigned>(std::size(kPortable)));
+}
+
+const YiClassSlots* YiPortableSlots(unsigned* count) {
+    *count = static_cast<unsigned>(std::size(kPortable));
+    return kPortable;
 }
 
 int (*YiPortableHandlerOf(const YClassRecord* cls))(YiTask*) {

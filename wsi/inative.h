@@ -31,6 +31,8 @@ struct YiNativeOps {
     // of its parent, a top-level window's relative to the work area. False when it cannot be
     // measured.
     bool (*measure)(uintptr_t window, int32_t rect[4]);
+    // Gives a peer the keyboard focus: false when it could not take it.
+    bool (*focus)(uintptr_t window);
 };
 const YiNativeOps& YiNative();
 

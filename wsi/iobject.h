@@ -29,7 +29,6 @@ int YiResrcHandler(YiTask* task);
 // destroy, and answer what their children ask quietly.
 int YiPeerStandInHandler(YiTask* task);
 intptr_t YiModuleStandInInqval(void* object, uint32_t attribute, intptr_t arg);
-intptr_t YiPlainStandInInqval(void* object, uint32_t attribute, intptr_t arg);
 intptr_t YiAggregStandInInqval(void* object, uint32_t attribute, intptr_t arg);
 
 struct YiClassSlots;
@@ -37,6 +36,8 @@ struct YiClassSlots;
 void YiClassSlotsPut(const YiClassSlots* rows, unsigned count);
 // The portable slots: those of `object`, `resrc` and the stand-ins.
 void YiClassSlotsPortable();
+// The rows of the portable table.
+const YiClassSlots* YiPortableSlots(unsigned* count);
 // The handler the portable table gives the nearest class of `cls` it lists (for sides that
 // put their own handler in front).
 int (*YiPortableHandlerOf(const struct YClassRecord* cls))(YiTask*);

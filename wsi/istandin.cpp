@@ -7,6 +7,7 @@
 #include "object/wsiupd.h"
 #include "wsi/ientries.h"
 #include "wsi/iobject.h"
+#include "wsi/iplain.h"
 
 namespace {
 void markPeer(void* object, bool made) {
@@ -48,25 +49,11 @@ intptr_t YiModuleStandInInqval(void* object, uint32_t attribute, intptr_t) {
     }
 }
 
-// The layout flags of a visible object's own: none until the layout is built. What the
-// layout asks a visible object and its parent: a border that only centres, no origin; no
-// size or preferred size until the classes answer them.
-intptr_t YiPlainStandInInqval(void* object, uint32_t attribute, intptr_t arg) {
-    switch (attribute) {
-    case YA_borderwidth: return 0x10000;
-    case YA_options:
-    case YA_CalcOrigin:
-    case YA_Size:
-    case YA_PrefSize: return 0;
-    default: return YiObjectInqval(object, attribute, arg);
-    }
-}
-
 // Where a child goes among its siblings: on top until the containers are built; the raster
 // of its layout: none (pixels) until the fonts answer it.
 intptr_t YiAggregStandInInqval(void* object, uint32_t attribute, intptr_t arg) {
     if (attribute == YA_PredHandle || attribute == YA_Raster) return 0;
-    return YiPlainStandInInqval(object, attribute, arg);
+    return YiPlainInqval(object, attribute, arg);
 }
 
 int YiResrcHandler(YiTask* task) {

@@ -53,6 +53,12 @@ enum : uint32_t {
     YISF_RECREATE = 0x1000000,   // the peer must be destroyed and made again
 };
 
+// Flags of a moved request.
+enum : uint32_t {
+    YIMF_ATTRS = 0x4000000,  // the move becomes the object's position attributes
+    YIMF_EDITED = 0x8000000, // an edited peer in edit mode
+};
+
 // SetWindowPos flags the layer uses.
 enum : uint16_t {
     YI_SWP_NOSIZE = 0x1,

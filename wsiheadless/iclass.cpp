@@ -6,6 +6,7 @@
 
 #include "object/class.h"
 #include "object/thing.h"
+#include "object/types.h"
 #include "object/wsiupd.h"
 #include "wsi/icolor.h"
 #include "wsi/ifont.h"
@@ -76,9 +77,14 @@ int handler(YiTask* task) {
     case YIT_SETVAL: return setval(task);
     case YIT_GETVAL:
         record("getval", task, task->attribute, static_cast<int>(task->index));
-        if (!config.getval) return 0;
-        task->value = config.value;
-        return 1;
+        if (config.getval) {
+            task->value = config.value;
+            return 1;
+        }
+        // What only a peer knows, the visible classes answer from their layout.
+        if (task->attribute == YA_real_width || task->attribute == YA_real_height)
+            return portable(task);
+        return 0;
     case YIT_QUERYBOX:
         record("querybox", task, static_cast<uint32_t>(task->window));
         return config.queryBox;
@@ -100,13 +106,6 @@ int handler(YiTask* task) {
     }
 }
 
-const YiClassSlots kHeadless[] = {
-    {&YThingClassRec, handler, nullptr, nullptr},  {&YObjectClassRec, handler, nullptr, nullptr},
-    {&YModuleClassRec, handler, nullptr, nullptr}, {&YSetupClassRec, handler, nullptr, nullptr},
-    {&YResrcClassRec, handler, nullptr, nullptr},  {&YCursorClassRec, handler, nullptr, nullptr},
-    {&YFontClassRec, handler, nullptr, nullptr},   {&YColorClassRec, handler, nullptr, nullptr},
-    {&YTileClassRec, handler, nullptr, nullptr},
-};
 
 uintptr_t lastWindow = 0x10000;
 
@@ -146,8 +145,12 @@ bool measure(uintptr_t window, int32_t rect[4]) {
     const auto& answer = YiHeadlessConfig().measure;
     return answer && answer(window, rect);
 }
-constexpr YiNativeOps kOps = {create,   destroy,  enable, invalidate,   place,
-                              subclass, instance, look3d, keyModifiers, measure};
+bool focus(uintptr_t window) {
+    native("focus", window);
+    return true;
+}
+constexpr YiNativeOps kOps = {create,   destroy, enable,       invalidate, place, subclass,
+                              instance, look3d,  keyModifiers, measure,    focus};
 } // namespace
 
 const YiNativeOps& YiNative() {
@@ -159,9 +162,15 @@ std::vector<YiHeadlessNativeCall>& YiHeadlessNative() {
     return calls;
 }
 
+// The recording handler stands in front of every class the portable table gives a handler,
+// and of `thing`, so that every request of every class is seen.
 void YiClassSlotsApply() {
     YiClassSlotsPortable();
-    YiClassSlotsPut(kHeadless, static_cast<unsigned>(std::size(kHeadless)));
+    unsigned count = 0;
+    const YiClassSlots* rows = YiPortableSlots(&count);
+    for (unsigned k = 0; k < count; ++k)
+        if (rows[k].handler) rows[k].cls->wsiHandler = handler;
+    YThingClassRec.wsiHandler = handler;
 }
 
 // Fonts and colours reach no screen.

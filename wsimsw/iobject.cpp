@@ -102,8 +102,13 @@ bool measure(uintptr_t window, int32_t rect[4]) {
     return true;
 }
 
-constexpr YiNativeOps kOps = {create,   destroy,  enable, invalidate,   place,
-                              subclass, instance, look3d, keyModifiers, measure};
+bool focus(uintptr_t window) {
+    SetFocus(hwnd(window));
+    return GetFocus() == hwnd(window);
+}
+
+constexpr YiNativeOps kOps = {create,   destroy, enable,       invalidate, place, subclass,
+                              instance, look3d,  keyModifiers, measure,    focus};
 
 LRESULT callPrev(uintptr_t prev, const YiMsg* m) {
     if (!prev) return DefWindowProcA(hwnd(m->window), m->message, m->wParam, m->lParam);

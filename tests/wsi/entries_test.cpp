@@ -100,7 +100,7 @@ TEST_F(EntriesTest, RequestsNoClassHandlesEndAtThing) {
     };
     const PK_ID font = Find(dialog_, "F");
     const Case cases[] = {
-        {YIT_GEOMETRY, b_, 0, 0, "THING YIHANDLER CALLED FOR: pushbutton D.W.B (task: 7)"},
+        {YIT_REPLAY, b_, 0, 0, "THING YIHANDLER CALLED FOR: pushbutton D.W.B (task: 10)"},
         {YIT_ACCEL, b_, 0, 0, "THING YIHANDLER CALLED FOR: pushbutton D.W.B (task: 11)"},
         {YIT_GETTOOLKITDATA, b_, 0, YA_x,
          "PK_GetToolkitData: attribute .x unsupported for pushbutton D.W.B"},

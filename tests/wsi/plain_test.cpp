@@ -1,0 +1,103 @@
+// The window-system halves of `operable` and `plain`: keys registered for the peer's life, the
+// position attributes moving the peer through the layout, the computed size, and what a
+// visible object asks of its parent.
+#include <string>
+#include <vector>
+
+#include "object/class.h"
+#include "object/dispatch.h"
+#include "object/slot.h"
+#include "object/thing.h"
+#include "object/types.h"
+#include "object/wsiupd.h"
+#include "parsed_dialog.h"
+#include "wsi/ientries.h"
+#include "wsi/ikeys.h"
+#include "wsi/iplain.h"
+#include "wsi/wsi.h"
+#include "wsiheadless/headless.h"
+
+namespace {
+class PlainTest : public ParsedDialogTest {
+  protected:
+    void SetUp() override {
+        ParsedDialogTest::SetUp();
+        dialog_ = Parse("dialog D\nwindow W {\n"
+                        "  pushbutton B { .xleft 2; .ytop 1; .width 30; .height 10; }\n"
+                        "}\n");
+        ASSERT_NE(dialog_, 0u) << ErrWin();
+        w_ = Find(dialog_, "W");
+        b_ = Find(dialog_, "W.B");
+        ASSERT_NE(b_, 0u);
+        YiAccelRegistrationsClear();
+    }
+    void TearDown() override {
+        for (PK_ID id : {b_, w_})
+            if (id && YObjectIsLive(id)) YiDestroyById(id);
+        ParsedDialogTest::TearDown();
+    }
+    static int Create(PK_ID id) {
+        YObjectLockGuard lock(id);
+        return YiCreateNative(lock.object(), 0, 0);
+    }
+    static YiPlainData Data(PK_ID id) {
+        YObjectLockGuard lock(id);
+        return *YiPlainDataOf(lock.object());
+    }
+    static std::vector<std::string> Registrations() {
+        unsigned n = 0;
+        const YiAccelRegistration* r = YiAccelRegistrations(&n);
+        std::vector<std::string> out;
+        for (unsigned k = 0; k < n; ++k)
+            out.push_back(std::string(r[k].kind) + (r[k].enter ? "+" : "-"));
+        return out;
+    }
+    PK_ID dialog_ = 0, w_ = 0, b_ = 0;
+};
+
+TEST_F(PlainTest, APeerIsPlacedByTheLayoutAndKnowsItsSize) {
+    ASSERT_EQ(Create(w_), 1);
+    ASSERT_EQ(Create(b_), 1) << Log();
+    EXPECT_EQ(Data(b_).width, 30);
+    EXPECT_EQ(Data(b_).height, 10);
+    YValue v{};
+    {
+        YObjectLockGuard lock(b_);
+        ASSERT_EQ(YiGetval(lock.object(), YA_real_width, 0, &v), 1);
+        EXPECT_EQ(v.v.i, 30);
+        EXPECT_EQ(YiPlainInqval(lock.object(), YA_Size, 0), YiPackSize(30, 10));
+    }
+    // A position attribute moves the peer again.
+    YiHeadlessNative().clear();
+    YValue width = YValueInt(44);
+    ASSERT_TRUE(YObjectSetValue(b_, YA_width, nullptr, nullptr, &width, 0, 0, 1));
+    YWsiFlushUpdates();
+    bool placed = false;
+    for (const YiHeadlessNativeCall& c : YiHeadlessNative()) placed |= c.what == "place";
+    EXPECT_TRUE(placed);
+    EXPECT_EQ(Data(b_).width, 44);
+    EXPECT_EQ(Log().find("THING"), std::string::npos) << Log();
+}
+
+TEST_F(PlainTest, KeysAreRegisteredForThePeersLife) {
+    ASSERT_EQ(Create(w_), 1);
+    ASSERT_EQ(Create(b_), 1);
+    YiDestroyById(b_);
+    // The window and the button each enter their mnemonic at create; the button takes it out.
+    EXPECT_EQ(Registrations(), (std::vector<std::string>{"mnemonic+", "mnemonic+", "mnemonic-"}));
+}
+
+TEST_F(PlainTest, WhatAVisibleObjectAsksItsParent) {
+    ASSERT_EQ(Create(w_), 1);
+    ASSERT_EQ(Create(b_), 1);
+    YObjectLockGuard lock(b_);
+    EXPECT_EQ(YiPlainInqval(lock.object(), YA_borderwidth, 0), 0x10000);
+    EXPECT_EQ(YiPlainInqval(lock.object(), YA_menu, 1), 0) << "no popup menu";
+    EXPECT_EQ(YiPlainInqval(lock.object(), YA_menu, 2), 0) << "none: not asked further";
+    EXPECT_EQ(YiPlainInqval(lock.object(), YA_CalcOrigin, 0), 0);
+    // Focus on a control the parent does not agree to give it to: failed.
+    std::vector<YWsiUpdate> updates = {{YA_focus, 0, 0, 0, b_}};
+    YiSetval(lock.object(), updates.data(), 1);
+    EXPECT_EQ(updates[0].status, 255);
+}
+} // namespace
