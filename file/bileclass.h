@@ -29,6 +29,8 @@ int YBilePlainWrite(void* object, PK_ID id, int pass);
 PK_ID YBilePlainRead(YClassRecord* cls, PK_ID parent);
 int YBileAggregWrite(void* object, PK_ID id, int pass);
 PK_ID YBileAggregRead(YClassRecord* cls, PK_ID parent);
+int YBileWindowWrite(void* object, PK_ID id, int pass);
+PK_ID YBileWindowRead(YClassRecord* cls, PK_ID parent);
 int YBileModuleWrite(void* object, PK_ID id, int pass);
 PK_ID YBileModuleRead(YClassRecord* cls, PK_ID parent);
 int YBileDialogWrite(void* object, PK_ID id, int pass);
