@@ -1,8 +1,6 @@
 // Windows and dialogs in binary dialog files: a window's menu bar ('@W') and its status bar
 // follow it; a dialog carries its identity strings (0x6075 and 0x6076) and its references are
 // checked and counted when the load ends.
-#include <utility>
-
 #include "file/bile.h"
 #include "file/bileclass.h"
 #include "file/bileobj.h"
@@ -48,17 +46,24 @@ int YBileDialogWrite(void* object, PK_ID id, int pass) {
     return YBileWriteString(YTag('`', 'u'), p.uuid) && YBileWriteString(YTag('`', 'v'), p.version);
 }
 
+void YBileDialogDrop(void* object) {
+    YDialogPart& p = *YDialogPartOf(object);
+    p.flags &= ~uint32_t{YDI_PENDINGCURSOR};
+    for (uint32_t& mark : p.msgboxpending) mark = 0;
+}
+
 // Names still pending belong to a dialog being loaded, never to a file: such an image is
 // corrupt.
 PK_ID YBileDialogRead(YClassRecord* cls, PK_ID parent) {
     const PK_ID id = YDialogClassRec.parent->readfunc(cls, parent);
     if (!id) return 0;
-    YDialogPart& p = *YDialogPartOf(YObjectPeek(id));
+    void* object = YObjectPeek(id);
+    YDialogPart& p = *YDialogPartOf(object);
     if (!YBileReadString(YTag('`', 'u'), &p.uuid) || !YBileReadString(YTag('`', 'v'), &p.version))
         return 0;
     bool pending = p.flags & YDI_PENDINGCURSOR;
-    p.flags &= ~uint32_t{YDI_PENDINGCURSOR};
-    for (uint32_t& mark : p.msgboxpending) pending |= std::exchange(mark, 0) != 0;
+    for (uint32_t mark : p.msgboxpending) pending |= mark != 0;
+    YBileDialogDrop(object);
     if (pending || p.scope > 3) return YBileCorrupt(__LINE__);
     YBileNoteId(&p.ignorecursor, true, &YObjectClassRec);
     for (PK_ID& text : p.msgboxtext) YBileNoteId(&text, true);

@@ -49,9 +49,14 @@ void queue(YMessage* msg, PK_Attribute attribute, int index = 0) {
 
 // The button a `.msgboxtext` index names: 0..7, -1 with the error raised.
 int buttonOf(const YValue& index) {
-    if (index.type != DT_enum) return Y_RAISE(YE_IndexType, 0), -1;
-    if (index.v.u < YDIALOG_FIRSTBUTTON || index.v.u >= YDIALOG_FIRSTBUTTON + YDIALOG_BUTTONS)
-        return Y_RAISE(YE_IndexRange, 0), -1;
+    if (index.type != DT_enum) {
+        Y_RAISE(YE_IndexType, 0);
+        return -1;
+    }
+    if (index.v.u < YDIALOG_FIRSTBUTTON || index.v.u >= YDIALOG_FIRSTBUTTON + YDIALOG_BUTTONS) {
+        Y_RAISE(YE_IndexRange, 0);
+        return -1;
+    }
     return static_cast<int>(index.v.u - YDIALOG_FIRSTBUTTON);
 }
 
@@ -208,11 +213,13 @@ bool isMargin(const YValue& index) {
     return index.type == DT_enum && index.v.u == YEN_opt_et_margin;
 }
 
-void storeMargin(YMessage* msg, bool on) {
+// Stores the option's value; true when it changed.
+bool storeMargin(YMessage* msg, bool on) {
     YDialogPart* p = part(msg->object);
-    if (((p->flags & YDI_ETMARGIN_VALUE) != 0) == on) return;
+    if (((p->flags & YDI_ETMARGIN_VALUE) != 0) == on) return false;
     p->flags = on ? p->flags | YDI_ETMARGIN_VALUE : p->flags & ~uint32_t{YDI_ETMARGIN_VALUE};
     changed(msg);
+    return true;
 }
 
 // The option takes the lowest bit of a boolean or an integer.
@@ -220,11 +227,7 @@ int setMargin(YMessage* msg) {
     const YValue& v = msg->value;
     if (v.type != DT_boolean && v.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
     part(msg->object)->flags &= ~uint32_t{YDI_ETMARGIN};
-    const bool was = msg->value.flags & YV_CHANGED;
-    msg->value.flags &= ~uint32_t{YV_CHANGED};
-    storeMargin(msg, v.v.i & 1);
-    if (msg->value.flags & YV_CHANGED) queue(msg, YA_options, YEN_opt_et_margin);
-    if (was) changed(msg);
+    if (storeMargin(msg, v.v.i & 1)) queue(msg, YA_options, YEN_opt_et_margin);
     return 1;
 }
 
@@ -249,9 +252,7 @@ int setVoid(YMessage* msg) {
     YDialogPart* p = part(msg->object);
     if (p->flags & YDI_ETMARGIN) return 1;
     p->flags |= YDI_ETMARGIN;
-    storeMargin(msg, false);
-    if (msg->value.flags & YV_CHANGED)
-        YWsiQueueUpdate(msg->object, YA_options, YEN_opt_et_margin, 0);
+    if (storeMargin(msg, false)) YWsiQueueUpdate(msg->object, YA_options, YEN_opt_et_margin, 0);
     return 1;
 }
 

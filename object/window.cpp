@@ -202,7 +202,10 @@ int setShown(YMessage* msg) {
     const bool again = msg->index.type == DT_void && msg->value.type == DT_boolean &&
                        msg->value.v.i && !(msg->mode & YMODE_NOUPDATE) &&
                        (YWsiFlags(object) & YWSI_REALIZED) && (state & YOB_SHOWN);
-    if (again) return YWsiQueueUpdate(object, YA_visible, 0, 0), 1;
+    if (again) {
+        YWsiQueueUpdate(object, YA_visible, 0, 0);
+        return 1;
+    }
     return msg->attribute == YA_visible ? passOn(msg) : 1;
 }
 

@@ -8,8 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "file/bile.h"
 #include "file/error.h"
 #include "file/errtab.h"
@@ -70,7 +68,7 @@ class DialogTest : public ParsedDialogTest {
     // A dialog written as a binary file of a kind and read back (0 when the load fails).
     PK_ID Reload(PK_ID dialog, int kind) {
         const auto path = std::filesystem::temp_directory_path() /
-                          ("windlg_" + std::to_string(::getpid()) + ".bin");
+                          ("windlg_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".bin");
         EXPECT_EQ(YBileWriteDump(path.string().c_str(), dialog, kind), 1) << ErrWin();
         std::ifstream in(path, std::ios::binary);
         std::stringstream bytes;
