@@ -70,9 +70,11 @@ class DialogTest : public ParsedDialogTest {
         const auto path = std::filesystem::temp_directory_path() /
                           ("windlg_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".bin");
         EXPECT_EQ(YBileWriteDump(path.string().c_str(), dialog, kind), 1) << ErrWin();
-        std::ifstream in(path, std::ios::binary);
         std::stringstream bytes;
-        bytes << in.rdbuf();
+        {
+            std::ifstream in(path, std::ios::binary);
+            bytes << in.rdbuf();
+        } // closed before it goes
         std::filesystem::remove(path);
         YObjectDelete(dialog, 1, 1, 0, 1);
         const std::string data = bytes.str();
@@ -160,12 +162,11 @@ TEST_F(DialogTest, AButtonTextIsStoredCountedAndShown) {
     EXPECT_EQ(Get(d, YA_msgboxtext, DlgAt(DlgEnum(YEN_button_no))).v.id, 0u);
     EXPECT_EQ(YObjectRefCount(t), refs + 1);
     YWsiFlush();
-    if (realized) {
-        ASSERT_EQ(YiHeadlessSetvals().size(), 1u);
-        EXPECT_EQ(YiHeadlessSetvals()[0].attribute, YA_msgboxtext);
-        EXPECT_EQ(YiHeadlessSetvals()[0].i, 31);
-        EXPECT_EQ(YiHeadlessSetvals()[0].j, 0);
-    }
+    EXPECT_TRUE(realized);
+    ASSERT_EQ(YiHeadlessSetvals().size(), 1u);
+    EXPECT_EQ(YiHeadlessSetvals()[0].attribute, YA_msgboxtext);
+    EXPECT_EQ(YiHeadlessSetvals()[0].i, 31);
+    EXPECT_EQ(YiHeadlessSetvals()[0].j, 0);
     *static_cast<uint32_t*>(wsi) &= ~uint32_t{YWSI_REALIZED};
     ASSERT_TRUE(Set(d, YA_msgboxtext, YValueId(0, DT_text), &ok));
     EXPECT_EQ(YObjectRefCount(t), refs);
