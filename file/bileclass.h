@@ -29,9 +29,14 @@ int YBilePlainWrite(void* object, PK_ID id, int pass);
 PK_ID YBilePlainRead(YClassRecord* cls, PK_ID parent);
 int YBileAggregWrite(void* object, PK_ID id, int pass);
 PK_ID YBileAggregRead(YClassRecord* cls, PK_ID parent);
+int YBileWindowWrite(void* object, PK_ID id, int pass);
+PK_ID YBileWindowRead(YClassRecord* cls, PK_ID parent);
 int YBileModuleWrite(void* object, PK_ID id, int pass);
 PK_ID YBileModuleRead(YClassRecord* cls, PK_ID parent);
 int YBileDialogWrite(void* object, PK_ID id, int pass);
+// Forgets what a dialog image marks as names still pending (never a file's): a dialog read by
+// a failed load then dies without looking for them.
+void YBileDialogDrop(void* object);
 PK_ID YBileDialogRead(YClassRecord* cls, PK_ID parent);
 int YBileTextWrite(void* object, PK_ID id, int pass);
 PK_ID YBileTextRead(YClassRecord* cls, PK_ID parent);

@@ -179,20 +179,3 @@ PK_ID YBileModuleRead(YClassRecord* cls, PK_ID parent) {
     if (!id) return 0;
     return readModuleRecords(cls, id, modulePart(YObjectPeek(id))) ? id : 0;
 }
-
-// This system keeps neither of the dialog's two strings: none is written, and those of a
-// file are read and let go.
-int YBileDialogWrite(void* object, PK_ID id, int pass) {
-    return YDialogClassRec.parent->writefunc(object, id, pass);
-}
-
-PK_ID YBileDialogRead(YClassRecord* cls, PK_ID parent) {
-    const PK_ID id = YDialogClassRec.parent->readfunc(cls, parent);
-    if (!id) return 0;
-    char *first = nullptr, *second = nullptr;
-    const int ok =
-        YBileReadString(YTag('`', 'u'), &first) && YBileReadString(YTag('`', 'v'), &second);
-    YMemFree(first);
-    YMemFree(second);
-    return ok ? id : 0;
-}

@@ -13,6 +13,7 @@
 #include "object/inherit.h"
 #include "object/module.h"
 #include "object/slot.h"
+#include "object/window.h"
 
 namespace {
 
@@ -72,6 +73,25 @@ class Shape {
         }
         return true;
     }
+    // A window's menus are menu boxes and its status bar a status bar, each naming the window
+    // as its parent.
+    bool windowSound(size_t k) {
+        const YWindowPart& w = static_cast<YWindowRecord*>(objects_[k])->window;
+        const YIdVector& kids = static_cast<YAggregObject*>(objects_[k])->aggreg.children;
+        auto aChild = [&](PK_ID id) {
+            return std::find(kids.data, kids.data + kids.count, id) != kids.data + kids.count;
+        };
+        if (!listsOwner(w.menus, k, parent_) || (w.statusbar && aChild(w.statusbar))) return false;
+        for (uint16_t m = 0; m < w.menus.count; ++m)
+            if (!YClassDerives(YObjectClassRaw(w.menus.data[m]), &YMenuboxClassRec) ||
+                aChild(w.menus.data[m]))
+                return false;
+        if (!w.statusbar) return true;
+        auto at = index_.find(w.statusbar);
+        return at != index_.end() && parent_[at->second] == k &&
+               std::find(w.menus.data, w.menus.data + w.menus.count, w.statusbar) ==
+                   w.menus.data + w.menus.count;
+    }
     // A visible object's parent is a module (it is a top-level object), a container that
     // lists it or a visible object that holds it as its popup menu: a parent that died
     // without it would leave it to a dead parent.
@@ -83,6 +103,8 @@ class Shape {
         if (YClassDerives(cls, &YPlainClassRec) &&
             static_cast<YPlainRecord*>(objects_[p])->plain.popupMenu == placed_[k])
             return true;
+        if (YClassDerives(cls, &YWindowClassRec) && holdsAbove(objects_[p], placed_[k]))
+            return true;
         if (!YClassDerives(cls, &YAggregClassRec)) return false;
         const YIdVector& children = static_cast<YAggregObject*>(objects_[p])->aggreg.children;
         return std::find(children.data, children.data + children.count, placed_[k]) !=
@@ -90,6 +112,12 @@ class Shape {
     }
 
   private:
+    // A window's menus and its status bar are its children beside the child list.
+    static bool holdsAbove(void* window, PK_ID id) {
+        const YWindowPart& w = static_cast<YWindowRecord*>(window)->window;
+        return w.statusbar == id || std::find(w.menus.data, w.menus.data + w.menus.count, id) !=
+                                        w.menus.data + w.menus.count;
+    }
     PK_ID field(size_t k, int at) const {
         return YBileFieldId(objects_[k], static_cast<uint16_t>(at));
     }
@@ -114,6 +142,7 @@ bool YBileShapeSound(const std::vector<PK_ID>& placed) {
             !shape.listsOwner(static_cast<YAggregObject*>(object)->aggreg.children, k,
                               shape.parents()))
             return false;
+        if (YClassDerives(cls, &YWindowClassRec) && !shape.windowSound(k)) return false;
         if (YClassDerives(cls, &YObjectClassRec) && !shape.heldByParent(k)) return false;
         if (YClassDerives(cls, &YInheritClassRec) &&
             !shape.listsOwner(static_cast<YInheritObject*>(object)->inherit.instances, k,

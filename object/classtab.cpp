@@ -7,6 +7,7 @@
 #include "object/aggreg.h"
 #include "object/class.h"
 #include "object/clipboard.h"
+#include "object/dialog.h"
 #include "object/func.h"
 #include "object/groupbox.h"
 #include "object/inherit.h"
@@ -28,6 +29,7 @@
 #include "object/types.h"
 #include "object/userdata.h"
 #include "object/var.h"
+#include "object/window.h"
 
 namespace {
 constexpr uint16_t kUnnumbered = 0xFFFF;
@@ -40,6 +42,7 @@ constexpr uint32_t kModuleChildren[] = {
     YA_defmod,  YA_source,      YA_target,   YA_message,
 };
 constexpr uint32_t kControlChildren[] = {YA_child};
+constexpr uint32_t kWindowChildren[] = {YA_menu, YA_statusbar};
 constexpr uint32_t kLinkChildren[] = {YA_link, YA_rule};
 constexpr uint32_t kClipboardChildren[] = {YA_rule};
 
@@ -502,11 +505,23 @@ YClassRecord YTreeviewClassRec = {
 YClassRecord YWindowClassRec = {
     .parent = &YGroupboxClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YWindowRecord),
     .code = YCode('W', 'N'),
     .name = "window",
     .keyword = "WINDOW",
+    .childAttrCount = count(kWindowChildren),
+    .childAttrs = kWindowChildren,
     .eventMask = 0x8007E, // activate, deactivate, move, resize, close, iconify, deiconify
     .flags = YCF_OPERABLE | YCF_TOPLEVEL | YCF_TEXTRES1,
+    .fields = YWindowFields,
+    .fieldCount = YWINDOW_FIELDS,
+    .classfunc = YWindowClassFunc,
+    .queryfunc = YWindowQuery,
+    .acceptfunc = YWindowAccept,
+    .readfunc = YBileWindowRead,
+    .writefunc = YBileWindowWrite,
+    .classdefaults = &YWindowDefaults,
+    .printfunc = YPrintWindow,
 };
 YClassRecord YSoftkeysClassRec = {
     .parent = &YObjectClassRec,
@@ -694,13 +709,19 @@ YClassRecord YApplicationClassRec = {
 YClassRecord YDialogClassRec = {
     .parent = &YModuleClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YDialogObject),
     .code = YCode('D', 'I'),
     .name = "dialog",
     .eventMask = 0xC000, // start, finish
     .datatype = DT_object,
     .flags = YCF_STARTSTOP,
+    .fields = YDialogFields,
+    .fieldCount = YDIALOG_FIELDS,
+    .classfunc = YDialogClassFunc,
+    .queryfunc = YDialogQuery,
     .readfunc = YBileDialogRead,
     .writefunc = YBileDialogWrite,
+    .classdefaults = &YDialogDefaults,
     .printfunc = YPrintDialog,
 };
 YClassRecord YImportClassRec = {

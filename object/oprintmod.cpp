@@ -105,8 +105,3 @@ int YPrintModule(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID 
     if ((flags & YPF_CHILDREN) && !interface) printChildren(object, s, flags, module);
     return 1;
 }
-
-// A real dialog writes no "export " keywords.
-int YPrintDialog(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    return YPrintModule(object, s, context, flags | YPF_NOEXPORT, module);
-}

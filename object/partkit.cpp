@@ -38,7 +38,7 @@ void store(uint8_t* at, int32_t value) {
 // The value of a row in a part image (the object's, the model's or the defaults).
 int32_t valueOf(const YKitRow& row, const uint8_t* p) {
     switch (row.kind) {
-    case YKitKind::Bool: return (flagsAt(p) & row.value) ? 1 : 0;
+    case YKitKind::Bool: return (flagsAt(p + row.offset) & row.value) ? 1 : 0;
     case YKitKind::Int8: return load<int8_t>(p + row.offset);
     case YKitKind::UInt8: return load<uint8_t>(p + row.offset);
     case YKitKind::Int16: return load<int16_t>(p + row.offset);
@@ -58,7 +58,7 @@ void setFlagBits(uint8_t* p, uint32_t bits, bool on) {
 // Stores a plain value (not a reference).
 void storeValue(const YKitRow& row, uint8_t* p, int32_t value) {
     switch (row.kind) {
-    case YKitKind::Bool: setFlagBits(p, row.value, value != 0); break;
+    case YKitKind::Bool: setFlagBits(p + row.offset, row.value, value != 0); break;
     case YKitKind::Int8: store<int8_t>(p + row.offset, value); break;
     case YKitKind::UInt8: store<uint8_t>(p + row.offset, value); break;
     case YKitKind::Int16: store<int16_t>(p + row.offset, value); break;

@@ -12,7 +12,7 @@
 #include "pk.h"
 
 enum class YKitKind : uint8_t {
-    Bool,   // a value bit in the flags word
+    Bool,   // a value bit in the flags word (or in the 32-bit word at `offset`)
     Int8,   // signed 8-bit field
     UInt8,  // unsigned 8-bit field
     Int16,  // signed 16-bit field
@@ -27,7 +27,7 @@ using YKitAssign = int (*)(PK_ID* slot, const YValue* value, PK_ID owner);
 struct YKitRow {
     uint16_t attribute;
     YKitKind kind;
-    uint16_t offset;  // of the field from the start of the part (unused for Bool)
+    uint16_t offset;  // of the field from the start of the part (Bool: of the value's word)
     uint32_t inherit; // the inherited bit in the flags word
     uint32_t value;   // Bool: the value bit in the flags word
     int32_t min, max; // integers: the accepted range
@@ -54,6 +54,11 @@ constexpr uint16_t YKIT_NOUPDATE = 0xFFFF;
 constexpr YKitRow YKitBool(uint16_t attribute, uint32_t inherit, uint32_t value,
                            uint16_t update = 0) {
     return {attribute, YKitKind::Bool, 0, inherit, value, 0, 1, DT_boolean, nullptr, update, 0};
+}
+// A boolean whose value bit lies in another 32-bit word of the part than the inherited bit.
+constexpr YKitRow YKitBoolIn(uint16_t attribute, uint16_t word, uint32_t inherit, uint32_t value,
+                             uint16_t update = 0) {
+    return {attribute, YKitKind::Bool, word, inherit, value, 0, 1, DT_boolean, nullptr, update, 0};
 }
 constexpr YKitRow YKitInt(uint16_t attribute, YKitKind kind, uint16_t offset, uint32_t inherit,
                           int32_t min, int32_t max, uint16_t update = 0) {

@@ -103,9 +103,9 @@ TEST_F(BileDumpTest, RecordsThatDisagreeFailTheLoad) {
 // parents tied in a knot, a child its container did not list; and images a load refuses: a
 // group box whose image marks a child list the file does not carry, one anchored outside -1..1.
 TEST_F(BileDumpTest, DamagedFilesFoundByFuzzingLeaveNothing) {
-    for (const char* name :
-         {"member_storage.bin", "string_table_cycle.bin", "string_table_order.bin",
-          "model_knot.bin", "parent_knot.bin", "child_mark.bin", "anchoring.bin"}) {
+    for (const char* name : {"member_storage.bin", "string_table_cycle.bin",
+                             "string_table_order.bin", "model_knot.bin", "parent_knot.bin",
+                             "child_mark.bin", "anchoring.bin", "pending_mark.bin"}) {
         const std::string bytes = DataText(std::string("../damaged/") + name);
         ASSERT_FALSE(bytes.empty()) << name;
         LoadLeavesNothing(bytes, name);

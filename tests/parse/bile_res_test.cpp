@@ -3,6 +3,8 @@
 // was written; records whose entries disagree with themselves, with the image or with the
 // rest of the file are refused, and damaged bytes, cut files and failing memory leave nothing
 // behind.
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,11 @@ target D .type type_file;
 class BileResTest : public BileFileTest {};
 
 TEST_F(BileResTest, TheDialogWritesTheGoldenBytes) {
-    const std::string golden = readFile(DataPath("../golden/resources.bin"));
+    const std::string path = DataPath("../golden/resources.bin");
+    // With PK_WRITE_GOLDEN set the file is written anew (after a deliberate format change).
+    if (std::getenv("PK_WRITE_GOLDEN"))
+        std::ofstream(path, std::ios::binary) << DumpScript(kScript);
+    const std::string golden = readFile(path);
     ASSERT_FALSE(golden.empty());
     EXPECT_TRUE(DumpScript(kScript) == golden);
 }

@@ -46,7 +46,10 @@ TEST_F(ParseDiagTest, AttributeSettings) {
 TEST_F(ParseDiagTest, ObjectHeads) {
     Check({
         {"menubox X { }", "", true},
-        {"window X { menubox Y { } menubox Z { } }", "Cannot create menubox \"Z\"", false},
+        {"window X { groupbox G { menubox Y { } menubox Z { } } }", "Cannot create menubox \"Z\"",
+         false},
+        {"window X { menubox Y { } menubox Z { } }", "", true}, // the menu bar
+        {"window X { statusbar S { } statusbar T { } }", "Cannot create statusbar \"T\"", false},
         {"Nope X { }", "Cannot instanciate", false},
         {"window X { model pushbutton P { } }", "syntax error at or near >model<", false},
         {"application A { }", "Cannot create application \"A\"", false},
