@@ -74,17 +74,7 @@ void removeInherited(void* object) {
 // `.GetChildLabels` (add each own label; false when the list cannot grow) and
 // `.CheckChildLabels` (false when one is listed already).
 bool childLabels(const YIdVector& kids, PK_Attribute query, intptr_t arg) {
-    for (uint16_t k = 0; k < kids.count; ++k) {
-        PK_ID label = ownLabel(kids.data[k]);
-        if (!label) continue;
-        if (query == YA_GetChildLabels) {
-            if (!YChildLabelAdd(reinterpret_cast<YChildLabelList*>(arg), label, YCL_CHILD))
-                return false;
-        } else if (YChildLabelHas(reinterpret_cast<const YChildLabelList*>(arg), label)) {
-            return false;
-        }
-    }
-    return true;
+    return YAggregChildLabels(std::span<const PK_ID>(kids.data, kids.count), query, arg);
 }
 
 intptr_t childIndex(void* object, YChildPlace* place, intptr_t arg) {
@@ -159,4 +149,18 @@ int YAggregAccept(void* object, PK_ID child, int* position, intptr_t arg) {
     }
     if (ours) return YChildListUpdate(&kids, YHeader(object)->id, child, position);
     return YAggregClassRec.parent->acceptfunc(object, child, position, arg);
+}
+
+bool YAggregChildLabels(std::span<const PK_ID> kids, PK_Attribute query, intptr_t arg) {
+    for (PK_ID child : kids) {
+        PK_ID label = ownLabel(child);
+        if (!label) continue;
+        if (query == YA_GetChildLabels) {
+            if (!YChildLabelAdd(reinterpret_cast<YChildLabelList*>(arg), label, YCL_CHILD))
+                return false;
+        } else if (YChildLabelHas(reinterpret_cast<const YChildLabelList*>(arg), label)) {
+            return false;
+        }
+    }
+    return true;
 }

@@ -11,6 +11,7 @@
 #include "object/assign.h"
 #include "object/dispatch.h"
 #include "object/import.h"
+#include "object/listget.h"
 #include "object/partkit.h"
 #include "object/slot.h"
 #include "object/thing.h"
@@ -66,11 +67,6 @@ std::vector<PK_ID> snapshot(const YIdVector& vec) {
 
 // --- the child attributes -------------------------------------------------------------------
 
-int answerChild(YMessage* msg, const YIdVector& kids, int i) {
-    msg->value = YValueId(kids.data[i], 33);
-    return 1;
-}
-
 // 1 answered, 0 failed, -1 not an attribute of this part.
 int getChild(YMessage* msg) {
     const YIdVector& kids = part(msg->object)->children;
@@ -80,20 +76,10 @@ int getChild(YMessage* msg) {
         if (index.type != DT_attribute || index.v.u != YA_child) return -1;
         msg->value = YValueInt(kids.count);
         return 1;
-    case YA_child:
-        if (index.type != DT_integer) return Y_RAISE(YE_IndexType, 0);
-        if (!kids.count) return Y_RAISE(YE_NoChild, 0);
-        if (index.v.i < 1 || index.v.i > kids.count) return Y_RAISE(YE_IndexRange, 0);
-        return answerChild(msg, kids, index.v.i - 1);
-    case YA_firstchild:
-    case YA_lastchild:
-        if (index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
-        if (!kids.count) return Y_RAISE(YE_NoChild, 0);
-        return answerChild(msg, kids, msg->attribute == YA_firstchild ? 0 : kids.count - 1);
-    case YA_childcount:
-        if (index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
-        msg->value = YValueInt(kids.count);
-        return 1;
+    case YA_child: return YObjectListGet(msg, kids, YListPick::Index, 33, kModule);
+    case YA_firstchild: return YObjectListGet(msg, kids, YListPick::First, 33, kModule);
+    case YA_lastchild: return YObjectListGet(msg, kids, YListPick::Last, 33, kModule);
+    case YA_childcount: return YObjectListGet(msg, kids, YListPick::Count, 33, kModule);
     case YA_activeobject: {
         if (index.type != DT_void) return Y_RAISE(YE_IndexRange, 0);
         PK_ID active = 0;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "object/class.h"
 #include "object/idvec.h"
@@ -59,6 +60,9 @@ extern const YAggregPart YAggregDefaults;
 // Class slots of `aggreg`.
 int YAggregClassFunc(YMessage* msg);
 intptr_t YAggregQuery(void* object, PK_Attribute query, intptr_t arg);
+// `.GetChildLabels` (adds each child's own label; false when the list cannot grow) and
+// `.CheckChildLabels` (false when one is listed already) over a list of children.
+bool YAggregChildLabels(std::span<const PK_ID> kids, PK_Attribute query, intptr_t arg);
 int YAggregAccept(void* object, PK_ID child, int* position, intptr_t arg);
 // The child list of a locked aggregate.
 YIdVector* YAggregChildren(void* object);

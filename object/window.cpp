@@ -12,6 +12,7 @@
 #include "object/dispatch.h"
 #include "object/enums.h"
 #include "object/import.h"
+#include "object/listget.h"
 #include "object/partkit.h"
 #include "object/slot.h"
 #include "object/thing.h"
@@ -258,31 +259,16 @@ int setVoid(YMessage* msg) {
 
 // --- the menus and the status bar -----------------------------------------------------------
 
-int answerMenu(YMessage* msg, const YIdVector& menus, int at) {
-    msg->value = YValueId(menus.data[at], DT_object);
-    return 1;
-}
-
 // 1 answered, 0 failed, -1 not an attribute of the window's children.
 int getHeld(YMessage* msg) {
     const YWindowPart* p = part(msg->object);
     const YIdVector& menus = p->menus;
     const YValue& index = msg->index;
     switch (msg->attribute) {
-    case YA_menu:
-        if (index.type != DT_integer) return Y_RAISE(YE_IndexType, 0);
-        if (!menus.count) return Y_RAISE(YE_NoChild, 0);
-        if (index.v.i < 1 || index.v.i > menus.count) return Y_RAISE(YE_IndexRange, 0);
-        return answerMenu(msg, menus, index.v.i - 1);
-    case YA_firstmenu:
-    case YA_lastmenu:
-        if (index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
-        if (!menus.count) return Y_RAISE(YE_NoChild, 0);
-        return answerMenu(msg, menus, msg->attribute == YA_firstmenu ? 0 : menus.count - 1);
-    case YA_menucount:
-        if (index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
-        msg->value = YValueInt(menus.count);
-        return 1;
+    case YA_menu: return YObjectListGet(msg, menus, YListPick::Index, DT_object, kModule);
+    case YA_firstmenu: return YObjectListGet(msg, menus, YListPick::First, DT_object, kModule);
+    case YA_lastmenu: return YObjectListGet(msg, menus, YListPick::Last, DT_object, kModule);
+    case YA_menucount: return YObjectListGet(msg, menus, YListPick::Count, DT_object, kModule);
     case YA_statusbar: {
         const bool first = index.type == DT_integer && index.v.i == 1 && p->statusbar;
         if (index.type != DT_void && !first) return Y_RAISE(YE_IndexType, 0);

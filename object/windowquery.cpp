@@ -37,25 +37,6 @@ bool hierChild(PK_ID child) {
     return YInheritFlags(child) & YIF_HIERCHILD;
 }
 
-PK_ID ownLabel(PK_ID child) {
-    if (YInheritFlags(child) & (YIF_LABELMODEL | YIF_HIERCHILD)) return 0;
-    return static_cast<PK_ID>(YObjectQuery(child, YA_label, 0));
-}
-
-bool childLabels(const std::vector<PK_ID>& held, PK_Attribute query, intptr_t arg) {
-    for (PK_ID child : held) {
-        PK_ID label = ownLabel(child);
-        if (!label) continue;
-        if (query == YA_GetChildLabels) {
-            if (!YChildLabelAdd(reinterpret_cast<YChildLabelList*>(arg), label, YCL_CHILD))
-                return false;
-        } else if (YChildLabelHas(reinterpret_cast<const YChildLabelList*>(arg), label)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 intptr_t childIndex(void* object, intptr_t arg) {
     auto* place = reinterpret_cast<YChildPlace*>(arg);
     std::vector<PK_ID> held = heldOf(object);
@@ -147,7 +128,7 @@ intptr_t YWindowQuery(void* object, PK_Attribute query, intptr_t arg) {
         break;
     case YA_GetChildLabels:
     case YA_CheckChildLabels:
-        if (!childLabels(heldOf(object), query, arg)) return 0;
+        if (!YAggregChildLabels(heldOf(object), query, arg)) return 0;
         break;
     case YA_RemoveInherited: removeInherited(object); break;
     case YA_Memory:
