@@ -74,7 +74,7 @@ class Shape {
         return true;
     }
     // A window's menus are menu boxes and its status bar a status bar, each naming the window
-    // as its parent.
+    // as its parent; it holds no popup menu.
     bool windowSound(size_t k) {
         const YWindowPart& w = static_cast<YWindowRecord*>(objects_[k])->window;
         const YIdVector& kids = static_cast<YAggregObject*>(objects_[k])->aggreg.children;
@@ -82,6 +82,8 @@ class Shape {
             return std::find(kids.data, kids.data + kids.count, id) != kids.data + kids.count;
         };
         if (!listsOwner(w.menus, k, parent_) || (w.statusbar && aChild(w.statusbar))) return false;
+        // A window's menu boxes are its menu bar: one held as its popup menu is damage.
+        if (static_cast<YPlainRecord*>(objects_[k])->plain.popupMenu) return false;
         for (uint16_t m = 0; m < w.menus.count; ++m)
             if (!YClassDerives(YObjectClassRaw(w.menus.data[m]), &YMenuboxClassRec) ||
                 aChild(w.menus.data[m]))
