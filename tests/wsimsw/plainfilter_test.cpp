@@ -54,6 +54,16 @@ intptr_t pfRecordingInqval(void* object, uint32_t attribute, intptr_t arg) {
 
 class PlainFilterTest : public EngineTest {
   protected:
+    // One shown parent for the suite: without a window manager, wine waits two seconds for
+    // each shown top-level window it destroys.
+    static void SetUpTestSuite() {
+        parent_ = CreateWindowExA(0, "STATIC", "parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                  400, 300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    }
+    static void TearDownTestSuite() {
+        if (parent_) DestroyWindow(parent_);
+        parent_ = nullptr;
+    }
     void SetUp() override {
         EngineTest::SetUp();
         YClassInit();
@@ -61,10 +71,8 @@ class PlainFilterTest : public EngineTest {
         dialog_ = YParseStream(stream, "t.dlg", 0, 0, 0, YPARSE_DIALOG);
         YStreamClose(stream);
         ASSERT_NE(dialog_, 0u) << ErrWin();
-        YiPlainInit();
-        parent_ = CreateWindowExA(0, "STATIC", "parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                  400, 300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(parent_, nullptr);
+        YiPlainInit();
         window_ = Child(dialog_, "W");
         {
             YObjectLockGuard lock(window_);
@@ -84,7 +92,6 @@ class PlainFilterTest : public EngineTest {
         if (pfPlainInqval) YPushbuttonClassRec.wsiInqval = pfPlainInqval;
         if (dialog_ && YObjectIsLive(dialog_)) YObjectDelete(dialog_, 1, 1, 0, 1);
         YScanSetCurrent(nullptr);
-        if (parent_) DestroyWindow(parent_);
         YiPlainExit();
         EngineTest::TearDown();
     }
@@ -123,7 +130,7 @@ class PlainFilterTest : public EngineTest {
         SetKeyboardState(keys);
     }
     PK_ID dialog_ = 0, window_ = 0;
-    HWND parent_ = nullptr;
+    static inline HWND parent_ = nullptr;
 };
 
 TEST_F(PlainFilterTest, NavigationKeysMoveTheFocusAsTheKeyTableSays) {
