@@ -3,9 +3,16 @@
 // computed size, and what a visible object asks of its parent. Subclasses pass here what they
 // do not handle; what is left goes to `object`.
 #include "wsi/iplain.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "file/alloc.h"
 #include "object/class.h"
+#include "object/codepage.h"
 #include "object/operable.h"
 #include "object/plain.h"
+#include "object/text.h"
 #include "object/thing.h"
 #include "object/types.h"
 #include "object/wsiupd.h"
@@ -65,17 +72,40 @@ int plainSetval(YiTask* task) {
                 ++marked;
                 continue;
             }
+        } else if (u.attribute == YA_toolhelp) {
+            YiPlainTool(task->object, YiTool::Update);
         } else if (u.attribute == YA_SetModSimple) {
             YiInqval(parentOf(task->object), YA_SetModSimple, 0);
         } else if (u.attribute != YA_menu && u.attribute != YA_source &&
-                   u.attribute != YA_toolhelp && u.attribute != YA_statushelp &&
-                   u.attribute != YA_target) {
+                   u.attribute != YA_statushelp && u.attribute != YA_target) {
             continue;
         }
         u.status = 1;
         ++marked;
     }
     return marked;
+}
+
+// Messages of the clipboard keys, reflected to the object.
+enum : uint32_t { kWmCut = 0x300, kWmCopy = 0x301, kWmPaste = 0x302 };
+
+// The tooltip's text, and the clipboard messages: a cut or copy of an object with a source, a
+// paste into one with a drop target, is refused until the clipboard is built (the beep);
+// without either the control does its own.
+int plainNotify(YiTask* task) {
+    void* object = task->object;
+    if (YiPlainTipText(object, task->message, task->lParam)) {
+        task->result = 0;
+        return 1;
+    }
+    const bool cutCopy = task->message == kWmCut || task->message == kWmCopy;
+    if (!cutCopy && task->message != kWmPaste) return YiOperableHandler(task);
+    // Answered here either way: 0 leaves the message to the control's own clipboard work.
+    const YPlainPart* p = plainPart(object);
+    const bool refused = cutCopy ? p->source != 0 : p->target != 0;
+    if (refused) YiPlainRefuse();
+    task->result = refused ? 1 : 0;
+    return 1;
 }
 
 int plainGetval(YiTask* task) {
@@ -125,12 +155,16 @@ int YiPlainHandler(YiTask* task) {
     }
     case YIT_ATTACH: {
         const int result = YiOperableHandler(task);
-        if (result) YiInqval(parentOf(object), YA_ChildCreated, YHeader(object)->id);
+        if (!result) return result;
+        if (plainPart(object)->toolhelp) YiPlainTool(object, YiTool::Add);
+        YiInqval(parentOf(object), YA_ChildCreated, YHeader(object)->id);
         return result;
     }
     case YIT_DESTROY:
+        YiPlainTool(object, YiTool::Remove);
         YiInqval(parentOf(object), YA_ChildDeleted, YHeader(object)->id);
         return YiOperableHandler(task);
+    case YIT_NOTIFY: return plainNotify(task);
     case YIT_SETVAL: return plainSetval(task);
     case YIT_GETVAL: return plainGetval(task);
     case YIT_GEOMETRY: keepSize(object, task->geometry); return 1;
@@ -174,4 +208,21 @@ intptr_t YiPlainInqval(void* object, uint32_t attribute, intptr_t arg) {
     case YA_MenuHandle: return 0;
     default: return YiObjectInqval(object, attribute, arg);
     }
+}
+
+size_t YiToolhelpText(void* object, char* out, size_t capacity) {
+    if (!capacity) return 0;
+    out[0] = '\0';
+    const PK_ID text = plainPart(object)->toolhelp;
+    if (!text) return 0;
+    // Page 2 is the internal character set copied: the conversion when none is active.
+    const int page = YCodePageActive() ? YCodePageActive() : 2;
+    int position = 0, mnemonic = 0;
+    char* converted = YTextGetConverted(text, -1, nullptr, 0, page, &position, &mnemonic, 0, 0);
+    if (!converted) return 0;
+    const size_t length = std::min(strlen(converted), capacity - 1);
+    memcpy(out, converted, length);
+    out[length] = '\0';
+    YMemFree(converted);
+    return length;
 }

@@ -12,6 +12,7 @@
 #include "wsi/ifont.h"
 #include "wsi/inative.h"
 #include "wsi/iobject.h"
+#include "wsi/iplain.h"
 #include "wsi/wsi.h"
 #include "wsiheadless/headless.h"
 
@@ -106,7 +107,6 @@ int handler(YiTask* task) {
     }
 }
 
-
 uintptr_t lastWindow = 0x10000;
 
 uintptr_t create(const YiCreateBody* body, bool mdi, uint16_t controlId) {
@@ -188,4 +188,15 @@ intptr_t YiObjFrameMonitor(PK_ID, YiMsg*) {
 
 intptr_t YiObjectFilter(void*, YiFilterArgs*) {
     return 0; // no native control sends messages here
+}
+
+// No tooltip window: tools and their texts are the Win32 side's.
+void YiPlainTool(void*, YiTool) {}
+
+bool YiPlainTipText(void*, uint32_t, intptr_t) {
+    return false;
+}
+
+void YiPlainRefuse() {
+    native("beep", 0);
 }

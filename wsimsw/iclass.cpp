@@ -7,12 +7,14 @@
 #include "wsi/ifont.h"
 #include "wsi/inative.h"
 #include "wsi/iobject.h"
+#include "wsi/iplain.h"
 #include "wsi/wsi.h"
 #include "wsimsw/ictlstand.h"
 
 namespace {
 const YiClassSlots kNative[] = {
     {&YObjectClassRec, nullptr, YiObjectFilter, nullptr},
+    {&YPlainClassRec, nullptr, YiPlainFilter, nullptr},
     {&YFontClassRec, YiFontHandler, nullptr, YiFontInqval},
     {&YColorClassRec, YiColorHandler, nullptr, YiColorInqval},
     {&YCursorClassRec, YiCursorHandler, nullptr, YiCursorInqval},

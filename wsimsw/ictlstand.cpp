@@ -12,6 +12,7 @@
 #include "object/types.h"
 #include "wsi/inative.h"
 #include "wsi/iobject.h"
+#include "wsi/iplain.h"
 #include "wsimsw/ictlstand.h"
 
 namespace {
@@ -41,14 +42,14 @@ std::string labelOf(void* object) {
 }
 
 int handler(YiTask* task) {
-    if (task->code != YIT_CREATE) return YiObjectHandler(task);
+    if (task->code != YIT_CREATE) return YiPlainHandler(task);
     const Kind* kind = kindOf(YHeader(task->object)->cls);
-    if (!kind) return YiObjectHandler(task);
+    if (!kind) return YiPlainHandler(task);
     const std::string title = labelOf(task->object);
     task->create.block.className = kind->className;
     task->create.block.title = title.c_str();
     task->create.block.style |= kind->style;
-    const int result = YiObjectHandler(task);
+    const int result = YiPlainHandler(task);
     task->create.block.title = nullptr; // the text goes with this frame
     return result;
 }

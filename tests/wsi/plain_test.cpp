@@ -1,11 +1,13 @@
 // The window-system halves of `operable` and `plain`: keys registered for the peer's life, the
 // position attributes moving the peer through the layout, the computed size, and what a
 // visible object asks of its parent.
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "object/class.h"
 #include "object/dispatch.h"
+#include "object/plain.h"
 #include "object/slot.h"
 #include "object/thing.h"
 #include "object/types.h"
@@ -99,5 +101,70 @@ TEST_F(PlainTest, WhatAVisibleObjectAsksItsParent) {
     std::vector<YWsiUpdate> updates = {{YA_focus, 0, 0, 0, b_}};
     YiSetval(lock.object(), updates.data(), 1);
     EXPECT_EQ(updates[0].status, 255);
+}
+
+// The tooltip shows `.toolhelp` without the mnemonic marker, and never more than its buffer
+// holds.
+TEST_F(PlainTest, ToolhelpTextLosesItsMarkerAndFitsItsBuffer) {
+    const PK_ID d =
+        Parse("dialog T\nwindow W { pushbutton S { .toolhelp \"&Save && close\"; } }\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    const PK_ID s = Find(d, "W.S");
+    ASSERT_NE(s, 0u);
+    struct Case {
+        PK_ID id;
+        size_t capacity;
+        const char* text;
+    } const cases[] = {
+        {s, 512, "Save & close"}, {s, 5, "Save"}, {s, 1, ""}, {b_, 512, ""}, // b_ has none
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + std::to_string(c.capacity));
+        std::string buffer(c.capacity + 8, '#');
+        YObjectLockGuard lock(c.id);
+        EXPECT_EQ(YiToolhelpText(lock.object(), buffer.data(), c.capacity), strlen(c.text));
+        EXPECT_STREQ(buffer.c_str(), c.text);
+        EXPECT_EQ(buffer[c.capacity], '#') << "written past the buffer";
+    }
+    EXPECT_EQ(Log(), "");
+}
+
+// Cut, copy and paste reach the object: refused with the beep while the clipboard is not
+// there for an object with a source (cut, copy) or a drop target (paste); without either
+// the control does its own, and nothing is reported.
+TEST_F(PlainTest, ClipboardMessagesAreRefusedForASourceOrADropTarget) {
+    ASSERT_EQ(Create(w_), 1);
+    ASSERT_EQ(Create(b_), 1);
+    constexpr uint32_t kCut = 0x300, kCopy = 0x301, kPaste = 0x302;
+    struct Case {
+        bool source, target;
+        uint32_t message;
+        intptr_t result;
+    } const cases[] = {
+        {false, false, kCut, 0},  {false, false, kCopy, 0}, {false, false, kPaste, 0},
+        {true, false, kCut, 1},   {true, false, kCopy, 1},  {true, false, kPaste, 0},
+        {false, true, kPaste, 1}, {false, true, kCopy, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.message) + (c.source ? " source" : "") +
+                     (c.target ? " target" : ""));
+        {
+            YObjectLockGuard lock(b_);
+            YPlainPart& p = static_cast<YPlainRecord*>(lock.object())->plain;
+            p.source = c.source ? w_ : 0; // any object will do: only its presence counts
+            p.target = c.target ? w_ : 0;
+        }
+        YiHeadlessNative().clear();
+        EXPECT_EQ(YiNotify(b_, c.message, 0, 0), c.result);
+        bool beeped = false;
+        for (const YiHeadlessNativeCall& n : YiHeadlessNative()) beeped |= n.what == "beep";
+        EXPECT_EQ(beeped, c.result == 1);
+    }
+    {
+        YObjectLockGuard lock(b_);
+        YPlainPart& p = static_cast<YPlainRecord*>(lock.object())->plain;
+        p.source = p.target = 0;
+    }
+    EXPECT_EQ(Log(), "");
 }
 } // namespace
