@@ -245,6 +245,12 @@ int replay(YiTask* task) {
     return passOn(task);
 }
 
+// Every read of a realized object's attribute asks the window system first: what no class of
+// the chain answers is the object layer's to answer, without a report.
+int getval(YiTask*) {
+    return 0;
+}
+
 int getToolkitData(YiTask* task) {
     if (task->attribute != YA_wsidata && task->attribute != YA_WinHandle) return passOn(task);
     task->datum = YiWindowDataOf(task->object)->window;
@@ -259,6 +265,7 @@ constexpr std::array<Step, 16> kSteps = [] {
     steps[YIT_UNMAP] = unmap;
     steps[YIT_DESTROY] = destroy;
     steps[YIT_SETVAL] = setval;
+    steps[YIT_GETVAL] = getval;
     steps[YIT_NOTIFY] = notify;
     steps[YIT_REPLAY] = replay;
     steps[YIT_GETTOOLKITDATA] = getToolkitData;

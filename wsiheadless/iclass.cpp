@@ -82,10 +82,7 @@ int handler(YiTask* task) {
             task->value = config.value;
             return 1;
         }
-        // What only a peer knows, the visible classes answer from their layout.
-        if (task->attribute == YA_real_width || task->attribute == YA_real_height)
-            return portable(task);
-        return 0;
+        return portable(task);
     case YIT_QUERYBOX:
         record("querybox", task, static_cast<uint32_t>(task->window));
         return config.queryBox;
