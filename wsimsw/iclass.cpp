@@ -9,6 +9,7 @@
 #include "wsi/iobject.h"
 #include "wsi/wsi.h"
 #include "wsimsw/ictlstand.h"
+#include "wsimsw/inodebox.h"
 
 namespace {
 const YiClassSlots kNative[] = {
@@ -16,6 +17,7 @@ const YiClassSlots kNative[] = {
     {&YFontClassRec, YiFontHandler, nullptr, YiFontInqval},
     {&YColorClassRec, YiColorHandler, nullptr, YiColorInqval},
     {&YCursorClassRec, YiCursorHandler, nullptr, YiCursorInqval},
+    {&YGroupboxClassRec, YiGroupboxHandler, YiGroupboxFilter, YiGroupboxInqval},
 };
 } // namespace
 
