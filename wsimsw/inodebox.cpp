@@ -493,6 +493,14 @@ bool pageKey(void* object, HWND frame, WPARAM key) {
     return true;
 }
 
+// The system's scroll-bar code as a scroll command: the system numbers the thumb's end
+// position 4 and its tracking 5, the commands the other way round.
+int scrollCommand(WORD code) {
+    if (code == SB_THUMBPOSITION) return YI_SB_THUMBPOSITION;
+    if (code == SB_THUMBTRACK) return YI_SB_THUMBTRACK;
+    return code;
+}
+
 LRESULT clientFilter(void* object, YiNodeboxData* data, YiMsg* m) {
     HWND client = hwnd(m->window);
     switch (m->message) {
@@ -556,7 +564,7 @@ intptr_t YiGroupboxFilter(void* object, YiFilterArgs* args) {
         return isWindow(object) ? clientMessage(m) : clientFilter(object, data, m);
     if (data && !isWindow(object) && (m->message == WM_HSCROLL || m->message == WM_VSCROLL) &&
         !m->lParam) {
-        scroll(object, m->message == WM_VSCROLL, LOWORD(m->wParam),
+        scroll(object, m->message == WM_VSCROLL, scrollCommand(LOWORD(m->wParam)),
                static_cast<int16_t>(HIWORD(m->wParam)));
         return 0;
     }
