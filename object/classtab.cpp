@@ -204,6 +204,7 @@ YClassRecord YAggregClassRec = {
     .parent = &YPlainClassRec,
     .number = kUnnumbered,
     .instanceSize = sizeof(YAggregObject),
+    .wsiSize = sizeof(YiAggregData),
     .code = YCode('a', 'g'),
     .name = "aggreg",
     .childAttrCount = count(kControlChildren),

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "object/class.h"
+#include "wsi/iaggreg.h"
 #include "wsi/inative.h"
 #include "wsi/iobject.h"
 #include "wsi/iplain.h"
@@ -12,7 +13,7 @@ const YiClassSlots kPortable[] = {
     {&YObjectClassRec, YiObjectHandler, nullptr, YiObjectInqval},
     {&YOperableClassRec, YiOperableHandler, nullptr, nullptr},
     {&YPlainClassRec, YiPlainHandler, nullptr, YiPlainInqval},
-    {&YAggregClassRec, nullptr, nullptr, YiAggregStandInInqval},
+    {&YAggregClassRec, YiAggregHandler, nullptr, YiAggregInqval},
     {&YResrcClassRec, YiResrcHandler, nullptr, nullptr},
     {&YModuleClassRec, YiPeerStandInHandler, nullptr, YiModuleStandInInqval},
     {&YSetupClassRec, YiPeerStandInHandler, nullptr, YiModuleStandInInqval},

@@ -52,7 +52,7 @@ inline YObjectPart* YiObjectPart(void* object) {
     return &static_cast<YObjectRecord*>(object)->base;
 }
 
-// Cursor distribution over a container's children: nothing until the containers are built.
+// Pushes the cursor an object shows down from where it comes from (wsi/iaggreg.cpp).
 void YiCursorDistribute(void* object);
 // Sends an object's font to its peer.
 void YiFontApply(void* object);

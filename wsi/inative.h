@@ -33,6 +33,13 @@ struct YiNativeOps {
     bool (*measure)(uintptr_t window, int32_t rect[4]);
     // Gives a peer the keyboard focus: false when it could not take it.
     bool (*focus)(uintptr_t window);
+    // Shows (without activating) or hides a peer; the caller counts it as a self-move.
+    void (*show)(uintptr_t window, bool on);
+    // Sets or clears style bits of a peer.
+    void (*style)(uintptr_t window, uint32_t bits, bool on);
+    // Shows the right cursor again: the window under the mouse is asked for its cursor and
+    // told the mouse moved.
+    void (*refreshCursor)();
 };
 const YiNativeOps& YiNative();
 

@@ -12,6 +12,7 @@
 #include "object/text.h"
 #include "object/thing.h"
 #include "object/types.h"
+#include "wsi/iaggreg.h"
 #include "wsi/inavi.h"
 #include "wsi/iwindata.h"
 
@@ -80,10 +81,10 @@ uint8_t firstChar(void*, YiNaviNode node) {
     return 0;
 }
 
-// The containers do not keep a remembered button yet: every group is entered at its first
-// tab stop.
-YiNaviNode remembered(void*, YiNaviNode, YiNaviKind) {
-    return 0;
+// The button a container's group of radio buttons or check boxes is entered at.
+YiNaviNode remembered(void*, YiNaviNode container, YiNaviKind kind) {
+    if (kind != YiNaviKind::RadioButton && kind != YiNaviKind::CheckBox) return 0;
+    return YiAggregRemembered(container, kind == YiNaviKind::RadioButton);
 }
 
 constexpr YiNaviTree kObjects{nullptr, count, child, parent, info, firstChar, remembered};

@@ -295,6 +295,12 @@ YiPlainData* YiPlainDataOf(void* object) {
     return static_cast<YiPlainData*>(h->wsi);
 }
 
+YiAggregData* YiAggregDataOf(void* object) {
+    YObjectHeader* h = YHeader(object);
+    if (!h->wsi || !h->cls || !YClassDerives(h->cls, &YAggregClassRec)) return nullptr;
+    return static_cast<YiAggregData*>(h->wsi);
+}
+
 YiNodeboxData* YiNodeboxDataOf(void* object) {
     YObjectHeader* h = YHeader(object);
     if (!h->wsi || !h->cls || !YClassDerives(h->cls, &YGroupboxClassRec)) return nullptr;

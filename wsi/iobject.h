@@ -29,7 +29,6 @@ int YiResrcHandler(YiTask* task);
 // destroy, and answer what their children ask quietly.
 int YiPeerStandInHandler(YiTask* task);
 intptr_t YiModuleStandInInqval(void* object, uint32_t attribute, intptr_t arg);
-intptr_t YiAggregStandInInqval(void* object, uint32_t attribute, intptr_t arg);
 
 struct YiClassSlots;
 // Puts a table of class slots into the class records (null entries leave the slot).

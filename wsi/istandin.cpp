@@ -1,4 +1,4 @@
-// Stand-ins for what the containers, the dialogs and cursor distribution
+// Stand-ins for what the dialogs and modules
 // will do: each answers so that the requests around it work, and nothing is drawn.
 #include "object/class.h"
 #include "object/dispatch.h"
@@ -17,8 +17,6 @@ void markPeer(void* object, bool made) {
 
 constexpr int kQueryBoxNotPossible = 30;
 } // namespace
-
-void YiCursorDistribute(void*) {}
 
 int YiPeerStandInHandler(YiTask* task) {
     switch (task->code) {
@@ -47,13 +45,6 @@ intptr_t YiModuleStandInInqval(void* object, uint32_t attribute, intptr_t) {
     case YA_SetupEvent: return 1;
     default: return 0;
     }
-}
-
-// Where a child goes among its siblings: on top until the containers are built; the raster
-// of its layout: none (pixels) until the fonts answer it.
-intptr_t YiAggregStandInInqval(void* object, uint32_t attribute, intptr_t arg) {
-    if (attribute == YA_PredHandle || attribute == YA_Raster) return 0;
-    return YiPlainInqval(object, attribute, arg);
 }
 
 int YiResrcHandler(YiTask* task) {

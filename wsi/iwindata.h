@@ -44,10 +44,18 @@ struct YiPlainData {
     int16_t width, height; // the computed size
 };
 
+// The record of a container: the radio button and the check box its group is entered at
+// (0: the group's first tab stop).
+struct YiAggregData {
+    YiPlainData plain;
+    PK_ID rememberedRadio;
+    PK_ID rememberedCheck;
+};
+
 // The record of a nodebox (a group box's window side, and the base of windows and note
 // pages): a frame window holding the client window in which the children live.
 struct YiNodeboxData {
-    YiPlainData plain;
+    YiAggregData aggreg;
     int16_t clientWidth, clientHeight;
     uintptr_t client; // the client window, or a window's MDI client
     uint8_t windowFlags;
@@ -63,4 +71,5 @@ enum : uint8_t {
 // The records of a plain or group-box object (or one of a class derived from it); null for
 // others.
 YiPlainData* YiPlainDataOf(void* object);
+YiAggregData* YiAggregDataOf(void* object);
 YiNodeboxData* YiNodeboxDataOf(void* object);

@@ -146,8 +146,18 @@ bool focus(uintptr_t window) {
     native("focus", window);
     return true;
 }
-constexpr YiNativeOps kOps = {create,   destroy, enable,       invalidate, place, subclass,
-                              instance, look3d,  keyModifiers, measure,    focus};
+void show(uintptr_t window, bool on) {
+    native(on ? "show" : "hide", window);
+}
+void style(uintptr_t window, uint32_t bits, bool on) {
+    native(on ? "style+" : "style-", window, bits);
+}
+void refreshCursor() {
+    native("cursor", 0);
+}
+constexpr YiNativeOps kOps = {create,   destroy,  enable, invalidate,   place,
+                              subclass, instance, look3d, keyModifiers, measure,
+                              focus,    show,     style,  refreshCursor};
 } // namespace
 
 const YiNativeOps& YiNative() {

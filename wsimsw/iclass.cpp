@@ -10,6 +10,7 @@
 #include "wsi/iplain.h"
 #include "wsi/wsi.h"
 #include "wsimsw/ictlstand.h"
+#include "wsimsw/inodebox.h"
 
 namespace {
 const YiClassSlots kNative[] = {
@@ -18,6 +19,7 @@ const YiClassSlots kNative[] = {
     {&YFontClassRec, YiFontHandler, nullptr, YiFontInqval},
     {&YColorClassRec, YiColorHandler, nullptr, YiColorInqval},
     {&YCursorClassRec, YiCursorHandler, nullptr, YiCursorInqval},
+    {&YGroupboxClassRec, YiGroupboxHandler, YiGroupboxFilter, YiGroupboxInqval},
 };
 } // namespace
 

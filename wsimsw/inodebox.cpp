@@ -3,15 +3,25 @@
 // in window word 0 from its first message on.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "file/error.h"
 #include "file/runenv.h"
+#include "object/aggreg.h"
+#include "object/class.h"
+#include "object/groupbox.h"
 #include "object/slot.h"
 #include "object/thing.h"
 #include "object/types.h"
 #include "object/wsiupd.h"
+#include "wsi/iaggreg.h"
 #include "wsi/ientries.h"
+#include "wsi/inative.h"
+#include "wsi/inodebox.h"
 #include "wsi/iobject.h"
+#include "wsi/iplain.h"
 #include "wsi/ipump.h"
+#include "wsi/iqueue.h"
 #include "wsi/iwsiid.h"
 #include "wsi/wsi.h"
 #include "wsimsw/inodebox.h"
@@ -81,7 +91,7 @@ void paintSunkenFrame(HWND w) {
 
 bool threeDimensional(const YiNodeboxData* data, HWND w) {
     if (!(GetWindowLongA(w, GWL_STYLE) & WS_BORDER)) return false;
-    return data->plain.operable.window.look3d != 0;
+    return data->aggreg.plain.operable.window.look3d != 0;
 }
 
 // A move or resize of a nodebox frame: reported unless the engine made it, the client
@@ -108,9 +118,8 @@ LRESULT nodeboxMove(void* object, YiNodeboxData* data, YiMsg* m) {
     return result;
 }
 
-// A message of a nodebox's client window, where the children live: their notifications and
-// colour requests go back to them; the rest is the default's until the group box's own
-// filter takes the client's messages.
+// A message of a nodebox's client window, where the children live, that the group box filter
+// left: the children's notifications and colour requests go back to them.
 LRESULT clientMessage(YiMsg* m) {
     switch (m->message) {
     case WM_COMMAND:
@@ -225,6 +234,368 @@ intptr_t YiObjFrameMonitor(PK_ID id, YiMsg* msg) {
         intptr_t result = 0;
         if (YiWindowFrameMessage(object, msg, &result)) return result;
     }
-    if (msg->window == data->client) return clientMessage(msg);
+    if (msg->window == data->client) {
+        YiFilterArgs args{msg, 0, 0};
+        return YiGroupboxFilter(object, &args);
+    }
     return nodeboxMessage(object, data, msg);
+}
+
+// --- the group box --------------------------------------------------------------------------
+
+namespace {
+constexpr uint32_t kScrollEvent[2] = {0x280, 0x180}; // scroll | hscroll, scroll | vscroll
+constexpr uint32_t kSelectEvent = 0x400;
+
+YGroupboxPart& boxPart(void* object) {
+    return static_cast<YGroupboxRecord*>(object)->groupbox;
+}
+
+bool isWindow(void* object) {
+    return YClassDerives(YHeader(object)->cls, &YWindowClassRec);
+}
+
+bool hasBorder(void* object) {
+    return static_cast<YAggregObject*>(object)->aggreg.borderWidth != 0;
+}
+
+// The client extent of an axis (0 horizontal, 1 vertical): the computed size less the border.
+int clientExtent(void* object, int axis) {
+    const YiPlainData* plain = YiPlainDataOf(object);
+    const int border = hasBorder(object) ? GetSystemMetrics(axis ? SM_CYBORDER : SM_CXBORDER) : 0;
+    return std::max((axis ? plain->height : plain->width) - 2 * border, 0);
+}
+
+bool barVisible(void* object, int axis) {
+    return boxPart(object).flagsA & (axis ? YGB_VSB_VISIBLE_VALUE : YGB_HSB_VISIBLE_VALUE);
+}
+bool barOptional(void* object, int axis) {
+    return boxPart(object).flagsA & (axis ? YGB_VSB_OPTIONAL_VALUE : YGB_HSB_OPTIONAL_VALUE);
+}
+// An axis scrolls when it has a virtual size and a bar that may show.
+bool scrolls(void* object, int axis) {
+    const YGroupboxPart& p = boxPart(object);
+    return (axis ? p.vheight : p.vwidth) && (barVisible(object, axis) || barOptional(object, axis));
+}
+int virtualExtent(void* object, int axis) {
+    const YGroupboxPart& p = boxPart(object);
+    return scrolls(object, axis) ? (axis ? p.vheight : p.vwidth) : clientExtent(object, axis);
+}
+int16_t& originOf(void* object, int axis) {
+    return axis ? boxPart(object).yorigin : boxPart(object).xorigin;
+}
+
+YiScrollAxis scrollAxis(void* object, int axis) {
+    const YGroupboxPart& p = boxPart(object);
+    const int other = 1 - axis;
+    const bool otherOverflows = virtualExtent(object, other) > clientExtent(object, other);
+    const int otherBar = GetSystemMetrics(axis ? SM_CYHSCROLL : SM_CXVSCROLL);
+    return YiScrollAxis{originOf(object, axis),
+                        virtualExtent(object, axis),
+                        YiScrollVisible(clientExtent(object, axis), otherBar, otherOverflows),
+                        axis ? p.vsbLineMotion : p.hsbLineMotion,
+                        axis ? p.vsbPageMotion : p.hsbPageMotion,
+                        1};
+}
+
+// Shows each bar as the content asks; a changed origin asks for the children's layout.
+uint32_t setUpScrollBars(void* object) {
+    const YiWindowData* data = YiWindowDataOf(object);
+    if (!data || !data->window) return 0;
+    HWND frame = hwnd(data->window);
+    uint32_t result = 0;
+    for (int axis = 0; axis < 2; ++axis) {
+        const YiScrollAxis a = scrollAxis(object, axis);
+        const YiScrollBar bar =
+            YiScrollBarFor(a, barVisible(object, axis), barOptional(object, axis));
+        const int which = axis ? SB_VERT : SB_HORZ;
+        ++YiSelfChange;
+        ShowScrollBar(frame, which, bar.shown);
+        --YiSelfChange;
+        if (bar.shown) {
+            SetScrollRange(frame, which, 0, std::max(bar.rangeMax, 1), FALSE);
+            SetScrollPos(frame, which, bar.position, TRUE);
+            UINT arrows = ESB_ENABLE_BOTH;
+            if (!bar.upArrow && !bar.downArrow)
+                arrows = ESB_DISABLE_BOTH;
+            else if (!bar.upArrow)
+                arrows = ESB_DISABLE_LTUP;
+            else if (!bar.downArrow)
+                arrows = ESB_DISABLE_RTDN;
+            EnableScrollBar(frame, which, arrows);
+        }
+        if (bar.position != a.origin) {
+            originOf(object, axis) = static_cast<int16_t>(bar.position);
+            result |= YISF_RELAYOUT;
+        }
+    }
+    return result;
+}
+
+// A scroll command on an axis: the origin moves, the event is queued, the bar and the children
+// follow. The change in pixels.
+int scroll(void* object, int axis, int command, int position) {
+    const YiScrollAxis a = scrollAxis(object, axis);
+    const int origin = YiScrollOrigin(a, command, position);
+    if (origin == a.origin) return 0;
+    originOf(object, axis) = static_cast<int16_t>(origin);
+    YiQueueEventValue(kScrollEvent[axis], object, static_cast<uint32_t>(origin));
+    if (const YiWindowData* data = YiWindowDataOf(object); data && data->window) {
+        const int which = axis ? SB_VERT : SB_HORZ;
+        SetScrollPos(hwnd(data->window), which, origin, TRUE);
+        const YiScrollBar bar = YiScrollBarFor(scrollAxis(object, axis), true, false);
+        EnableScrollBar(hwnd(data->window), which,
+                        bar.upArrow ? (bar.downArrow ? ESB_ENABLE_BOTH : ESB_DISABLE_RTDN)
+                                    : ESB_DISABLE_LTUP);
+    }
+    YiAggregLayoutChildren(object, 0);
+    return (origin - a.origin) * a.unit;
+}
+
+// The frame grows by the system border on each side: the client area keeps the layout's size.
+void growByBorder(void* object, YiGeometry* g, int sign) {
+    if (!hasBorder(object)) return;
+    const int bx = GetSystemMetrics(SM_CXBORDER), by = GetSystemMetrics(SM_CYBORDER);
+    g->x -= sign * bx;
+    g->y -= sign * by;
+    g->cx += sign * 2 * bx;
+    g->cy += sign * 2 * by;
+}
+
+int createBox(YiTask* task) {
+    YiCreateBody& body = task->create;
+    if (!body.block.className) body.block.className = YI_FRAME_NODEBOX;
+    const auto* clientClass =
+        body.classWords[0] ? reinterpret_cast<const char*>(body.classWords[0]) : YI_CLIENT_NODEBOX;
+    DWORD clientStyle = WS_CHILD | WS_VISIBLE;
+    if (!(task->flags & YICF_NOCLIPCHILD)) clientStyle |= WS_CLIPCHILDREN;
+    body.removeStyle |= WS_VISIBLE; // shown at attach, once the children are in
+    growByBorder(task->object, &body.geometry, 1);
+    if (!YiAggregHandler(task)) return 0;
+    YiNodeboxData* data = YiNodeboxDataOf(task->object);
+    HWND frame = hwnd(body.window);
+    RECT r{};
+    GetClientRect(frame, &r);
+    YiCreateBlock param = body.block;
+    param.param = YiWindowDataOf(task->object)->wsiId;
+    HWND client =
+        CreateWindowExA(0, clientClass, nullptr, clientStyle, 0, 0, r.right, r.bottom, frame,
+                        reinterpret_cast<HMENU>(static_cast<uintptr_t>(param.param)),
+                        GetModuleHandleA(nullptr), &param);
+    if (!client) return 0;
+    data->client = reinterpret_cast<uintptr_t>(client);
+    data->clientWidth = static_cast<int16_t>(r.right);
+    data->clientHeight = static_cast<int16_t>(r.bottom);
+    body.window = data->client;
+    return 1;
+}
+
+int attachBox(YiTask* task) {
+    const YiWindowData* data = YiWindowDataOf(task->object);
+    setUpScrollBars(task->object);
+    if (!YiAggregHandler(task)) return 0;
+    if (!(task->flags & YICF_HIDDEN) && data->window) {
+        ++YiSelfChange;
+        ShowWindow(hwnd(data->window), SW_SHOWNA);
+        UpdateWindow(hwnd(data->window));
+        --YiSelfChange;
+    }
+    return 1;
+}
+
+bool relayoutAttr(uint16_t a) {
+    return a == YA_xorigin || a == YA_yorigin || a == YA_hsb_visible || a == YA_hsb_optional ||
+           a == YA_vsb_visible || a == YA_vsb_optional || a == YA_vwidth || a == YA_vheight;
+}
+
+int setvalBox(YiTask* task) {
+    int marked = YiAggregHandler(task);
+    if (task->flags & YISF_RECREATE) return marked;
+    for (int k = 0; k < task->count; ++k) {
+        YWsiUpdate& u = task->updates[k];
+        if (u.status) continue;
+        const uint16_t a = u.attribute;
+        if (a == YA_active || a == YA_hsb_arrows || a == YA_vsb_arrows) {
+            u.status = 255;
+        } else if (relayoutAttr(a)) {
+            task->flags |= YISF_RELAYOUT;
+            u.status = 1;
+        } else if (a == YA_hsb_linemotion || a == YA_hsb_pagemotion || a == YA_vsb_linemotion ||
+                   a == YA_vsb_pagemotion) {
+            u.status = 1;
+        } else {
+            continue;
+        }
+        ++marked;
+    }
+    return marked;
+}
+
+int geometryBox(YiTask* task) {
+    void* object = task->object;
+    YiNodeboxData* data = YiNodeboxDataOf(object);
+    if (!(task->geometry.swpFlags & YI_SWP_NOSIZE)) growByBorder(object, &task->geometry, 1);
+    const int result = YiAggregHandler(task);
+    if (task->flags & 0x800) return result;
+    const uint32_t bars = setUpScrollBars(object);
+    task->flags |= bars;
+    const int width = clientExtent(object, 0), height = clientExtent(object, 1);
+    const bool changed = (width != data->clientWidth && !scrolls(object, 0)) ||
+                         (height != data->clientHeight && !scrolls(object, 1));
+    data->clientWidth = static_cast<int16_t>(width);
+    data->clientHeight = static_cast<int16_t>(height);
+    if ((bars || changed) && !(task->flags & YISF_RELAYOUT)) YiAggregLayoutChildren(object, 0);
+    return result;
+}
+
+// A rectangle of the screen made visible: this box scrolls it into its client area, then its
+// parent does the same.
+intptr_t scrollIntoView(void* object, intptr_t arg) {
+    auto* rect = reinterpret_cast<RECT*>(arg);
+    const YiNodeboxData* data = YiNodeboxDataOf(object);
+    if (!rect || !data || !data->client) return 0;
+    RECT client{};
+    GetClientRect(hwnd(data->client), &client);
+    MapWindowPoints(hwnd(data->client), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const LONG lo[2] = {rect->left - client.left, rect->top - client.top};
+    const LONG hi[2] = {rect->right - client.right, rect->bottom - client.bottom};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (!scrolls(object, axis)) continue;
+        const int delta = lo[axis] < 0
+                              ? static_cast<int>(lo[axis])
+                              : (hi[axis] > 0 ? static_cast<int>(std::min(hi[axis], lo[axis])) : 0);
+        if (!delta) continue;
+        const int moved = scroll(object, axis, YI_SB_PIXELS, delta);
+        if (axis)
+            OffsetRect(rect, 0, -moved);
+        else
+            OffsetRect(rect, -moved, 0);
+    }
+    return YiInqval(YiObjectPart(object)->parent, YA_ObjAtCoor, arg);
+}
+
+void paintBackground(void* object, HWND client, HDC dc) {
+    RECT r{};
+    GetClientRect(client, &r);
+    auto brush = reinterpret_cast<HBRUSH>(YiColorSetDC(object, reinterpret_cast<uintptr_t>(dc)));
+    FillRect(dc, &r, brush ? brush : GetSysColorBrush(COLOR_WINDOW));
+}
+
+// Page up / page down: vertical without modifiers, horizontal with Ctrl, on the bar the frame has.
+bool pageKey(void* object, HWND frame, WPARAM key) {
+    const uint8_t mods = YiNative().keyModifiers() & ~uint8_t{0x4};
+    const LONG style = GetWindowLongA(frame, GWL_STYLE);
+    int axis = -1;
+    if ((mods == 0 || mods == 0x10) && (style & WS_VSCROLL)) axis = 1;
+    if ((mods == 2 || mods == 0x12) && (style & WS_HSCROLL)) axis = 0;
+    if (axis < 0) return false;
+    scroll(object, axis, key == VK_PRIOR ? YI_SB_PAGEUP : YI_SB_PAGEDOWN, 0);
+    return true;
+}
+
+// The system's scroll-bar code as a scroll command: the system numbers the thumb's end
+// position 4 and its tracking 5, the commands the other way round.
+int scrollCommand(WORD code) {
+    if (code == SB_THUMBPOSITION) return YI_SB_THUMBPOSITION;
+    if (code == SB_THUMBTRACK) return YI_SB_THUMBTRACK;
+    return code;
+}
+
+LRESULT clientFilter(void* object, YiNodeboxData* data, YiMsg* m) {
+    HWND client = hwnd(m->window);
+    switch (m->message) {
+    case WM_ERASEBKGND: paintBackground(object, client, reinterpret_cast<HDC>(m->wParam)); return 1;
+    case WM_LBUTTONDOWN: SetCapture(client); return 0;
+    case WM_LBUTTONUP:
+        if (GetCapture() == client) {
+            ReleaseCapture();
+            RECT r{};
+            GetClientRect(client, &r);
+            const POINT at{static_cast<int16_t>(LOWORD(m->lParam)),
+                           static_cast<int16_t>(HIWORD(m->lParam))};
+            if (PtInRect(&r, at))
+                YiQueueEventPos(kSelectEvent, object, static_cast<int16_t>(at.x),
+                                static_cast<int16_t>(at.y));
+        }
+        return 0;
+    case WM_CANCELMODE:
+        if (GetCapture() == client) ReleaseCapture();
+        break;
+    case WM_KEYDOWN:
+        if ((m->wParam == VK_PRIOR || m->wParam == VK_NEXT) &&
+            pageKey(object, hwnd(YiWindowDataOf(object)->window), m->wParam))
+            return 0;
+        break;
+    }
+    (void)data;
+    return clientMessage(m);
+}
+} // namespace
+
+int YiGroupboxHandler(YiTask* task) {
+    void* object = task->object;
+    if (isWindow(object)) return YiAggregHandler(task);
+    switch (task->code) {
+    case YIT_CREATE: return createBox(task);
+    case YIT_ATTACH: return attachBox(task);
+    case YIT_DESTROY:
+        if (YiNodeboxData* data = YiNodeboxDataOf(object)) data->windowFlags = 0;
+        return YiAggregHandler(task);
+    case YIT_SETVAL: return setvalBox(task);
+    case YIT_GEOMETRY: return geometryBox(task);
+    case YIT_MOVED:
+        if (!YiSelfChange && (YiObjectPart(object)->flags & YOB_REAL_VISIBLE))
+            growByBorder(object, &task->geometry, -1);
+        return YiAggregHandler(task);
+    case YIT_GETTOOLKITDATA:
+        if (task->attribute == YA_wsidata) {
+            task->datum = YiNodeboxDataOf(object)->client;
+            return 1;
+        }
+        return YiAggregHandler(task);
+    default: return YiAggregHandler(task);
+    }
+}
+
+intptr_t YiGroupboxFilter(void* object, YiFilterArgs* args) {
+    YiNodeboxData* data = YiNodeboxDataOf(object);
+    YiMsg* m = args->msg;
+    if (data && m->window == data->client)
+        return isWindow(object) ? clientMessage(m) : clientFilter(object, data, m);
+    if (data && !isWindow(object) && (m->message == WM_HSCROLL || m->message == WM_VSCROLL) &&
+        !m->lParam) {
+        scroll(object, m->message == WM_VSCROLL, scrollCommand(LOWORD(m->wParam)),
+               static_cast<int16_t>(HIWORD(m->wParam)));
+        return 0;
+    }
+    return YAggregClassRec.wsiFilter ? YAggregClassRec.wsiFilter(object, args) : 0;
+}
+
+intptr_t YiGroupboxInqval(void* object, uint32_t attribute, intptr_t arg) {
+    if (isWindow(object)) return YiAggregInqval(object, attribute, arg);
+    const YiNodeboxData* data = YiNodeboxDataOf(object);
+    switch (attribute) {
+    case YA_Size: {
+        const intptr_t plain = YiAggregInqval(object, attribute, arg);
+        const int w =
+            scrolls(object, 0) ? virtualExtent(object, 0) : static_cast<int>(plain & 0xFFFF);
+        const int h =
+            scrolls(object, 1) ? virtualExtent(object, 1) : static_cast<int>(plain >> 16 & 0xFFFF);
+        return YiPackSize(w, h);
+    }
+    case YA_CalcOrigin:
+        return YiPackSize(scrolls(object, 0) ? originOf(object, 0) : 0,
+                          scrolls(object, 1) ? originOf(object, 1) : 0);
+    case YA_PrefSize: return YiPackSize(100, 100);
+    case YA_ObjAtCoor: return scrollIntoView(object, arg);
+    case YA_statushelp: return YiInqval(YiObjectPart(object)->parent, attribute, arg);
+    case YA_WinHandle:
+    case YA_FocusChildHandle:
+    case YA_ChildHandles: return static_cast<intptr_t>(data ? data->client : 0);
+    default: return YiAggregInqval(object, attribute, arg);
+    }
+}
+
+int YiGroupboxScroll(void* object, int axis, int command, int position) {
+    return scroll(object, axis, command, position);
 }

@@ -13,3 +13,12 @@ int YiNodeboxRegister();
 // A window object's own frame messages: nonzero when it handled the message, with the answer
 // in `*result`.
 int YiWindowFrameMessage(void* object, YiMsg* msg, intptr_t* result);
+
+struct YiTask;
+struct YiFilterArgs;
+// Class slots of `groupbox`: the frame, the client window the children live in, scrolling.
+int YiGroupboxHandler(YiTask* task);
+intptr_t YiGroupboxFilter(void* object, YiFilterArgs* args);
+intptr_t YiGroupboxInqval(void* object, uint32_t attribute, intptr_t arg);
+// A scroll command (YI_SB_) on an axis (0 horizontal, 1 vertical): the change in pixels.
+int YiGroupboxScroll(void* object, int axis, int command, int position);

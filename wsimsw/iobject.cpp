@@ -107,8 +107,30 @@ bool focus(uintptr_t window) {
     return GetFocus() == hwnd(window);
 }
 
-constexpr YiNativeOps kOps = {create,   destroy, enable,       invalidate, place, subclass,
-                              instance, look3d,  keyModifiers, measure,    focus};
+void show(uintptr_t window, bool on) {
+    ShowWindow(hwnd(window), on ? SW_SHOWNA : SW_HIDE);
+}
+
+void style(uintptr_t window, uint32_t bits, bool on) {
+    const auto now = static_cast<uint32_t>(GetWindowLongA(hwnd(window), GWL_STYLE));
+    SetWindowLongA(hwnd(window), GWL_STYLE, static_cast<LONG>(on ? now | bits : now & ~bits));
+}
+
+void refreshCursor() {
+    POINT at;
+    if (!GetCursorPos(&at)) return;
+    HWND under = WindowFromPoint(at);
+    if (!under) return;
+    const LRESULT hit = SendMessageA(under, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y));
+    SendMessageA(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+                 MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
+    ScreenToClient(under, &at);
+    SendMessageA(under, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+}
+
+constexpr YiNativeOps kOps = {create,   destroy,  enable, invalidate,   place,
+                              subclass, instance, look3d, keyModifiers, measure,
+                              focus,    show,     style,  refreshCursor};
 
 LRESULT callPrev(uintptr_t prev, const YiMsg* m) {
     if (!prev) return DefWindowProcA(hwnd(m->window), m->message, m->wParam, m->lParam);

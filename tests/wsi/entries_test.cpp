@@ -79,9 +79,11 @@ class EntriesTest : public ParsedDialogTest {
         YValue v = YValueInt(on, DT_boolean);
         ASSERT_TRUE(YObjectSetValue(id, attr, nullptr, nullptr, &v, 0, 0, 1)) << attr;
     }
-    // The window, the button and the group box with its button get their peers.
+    // The window, the button and the group box with its button get their peers: the window
+    // makes its children's.
     void RealizeAll() {
-        for (PK_ID id : {w_, b_, g_, p_}) ASSERT_EQ(Create(id), 1) << id;
+        ASSERT_EQ(Create(w_), 1);
+        for (PK_ID id : {b_, g_, p_}) ASSERT_TRUE(Data(id).flags & YWSI_REALIZED) << id;
         YiHeadlessNative().clear();
         YiHeadlessCalls().clear();
     }
@@ -181,7 +183,10 @@ TEST_F(EntriesTest, CreateAndDestroyByIdZeroDoNothing) {
 // A peer gets a WSI id as its control ID, the really-sensitive and mapped bits, and the
 // parent's window; a create that fails stacks CreateFailed and leaves nothing behind.
 TEST_F(EntriesTest, CreationAndItsFailures) {
-    ASSERT_EQ(Create(w_), 1);
+    ASSERT_EQ(Create(w_), 1); // with its children's peers: these two are made again below
+    YiDestroyById(b_);
+    YiDestroyById(p_);
+    YiHeadlessNative().clear();
     ASSERT_EQ(Create(b_), 1);
     const YiWindowData data = Data(b_);
     EXPECT_NE(data.window, 0u);
@@ -195,7 +200,6 @@ TEST_F(EntriesTest, CreationAndItsFailures) {
     EXPECT_EQ(NativeOps("subclass").back(), std::to_string(data.window) + ":0") << "attached";
 
     // An MDI child under a window goes through its MDI client; under anything else it fails.
-    ASSERT_EQ(Create(g_), 1);
     const YiWsiIdInfo before = YiWsiIdTableInfo();
     YErrorStackClear();
     YiHeadlessCalls().clear();

@@ -472,10 +472,15 @@ class NaviObjectsTest : public ParsedDialogTest {
         ParsedDialogTest::TearDown();
     }
     PK_ID id(const std::string& path) { return ids_.at(path); }
+    // The window makes the peers of everything in it.
     void realize() {
-        for (const char* path : {"W", "W.A", "W.G", "W.G.R1", "W.G.R2", "W.G.B", "W.C"}) {
+        {
+            YObjectLockGuard lock(id("W"));
+            ASSERT_EQ(YiCreateNative(lock.object(), 0, 0), 1);
+        }
+        for (const char* path : {"W.A", "W.G", "W.G.R1", "W.G.R2", "W.G.B", "W.C"}) {
             YObjectLockGuard lock(id(path));
-            ASSERT_EQ(YiCreateNative(lock.object(), 0, 0), 1) << path;
+            ASSERT_TRUE(YiWindowDataOf(lock.object())->flags & YWSI_REALIZED) << path;
         }
     }
     void setBool(const std::string& path, PK_Attribute attr, bool on) {

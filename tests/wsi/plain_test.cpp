@@ -58,8 +58,7 @@ class PlainTest : public ParsedDialogTest {
 };
 
 TEST_F(PlainTest, APeerIsPlacedByTheLayoutAndKnowsItsSize) {
-    ASSERT_EQ(Create(w_), 1);
-    ASSERT_EQ(Create(b_), 1) << Log();
+    ASSERT_EQ(Create(w_), 1) << Log(); // with the button's peer
     EXPECT_EQ(Data(b_).width, 30);
     EXPECT_EQ(Data(b_).height, 10);
     YValue v{};
@@ -82,16 +81,14 @@ TEST_F(PlainTest, APeerIsPlacedByTheLayoutAndKnowsItsSize) {
 }
 
 TEST_F(PlainTest, KeysAreRegisteredForThePeersLife) {
-    ASSERT_EQ(Create(w_), 1);
-    ASSERT_EQ(Create(b_), 1);
+    ASSERT_EQ(Create(w_), 1); // with the button's peer
     YiDestroyById(b_);
     // The window and the button each enter their mnemonic at create; the button takes it out.
     EXPECT_EQ(Registrations(), (std::vector<std::string>{"mnemonic+", "mnemonic+", "mnemonic-"}));
 }
 
 TEST_F(PlainTest, WhatAVisibleObjectAsksItsParent) {
-    ASSERT_EQ(Create(w_), 1);
-    ASSERT_EQ(Create(b_), 1);
+    ASSERT_EQ(Create(w_), 1); // with the button's peer
     YObjectLockGuard lock(b_);
     EXPECT_EQ(YiPlainInqval(lock.object(), YA_borderwidth, 0), 0x10000);
     EXPECT_EQ(YiPlainInqval(lock.object(), YA_menu, 1), 0) << "no popup menu";

@@ -48,7 +48,7 @@ class FrameTest : public EngineTest {
                               0);
         ASSERT_NE(g_, 0u);
         YObjectLockGuard lock(g_);
-        ASSERT_EQ(YiWsiIdAlloc(g_, &Data()->plain.operable.window.wsiId), 1);
+        ASSERT_EQ(YiWsiIdAlloc(g_, &Data()->aggreg.plain.operable.window.wsiId), 1);
         frameSeen.clear();
     }
     void TearDown() override {
@@ -56,7 +56,7 @@ class FrameTest : public EngineTest {
             if (w && IsWindow(w)) DestroyWindow(w);
         if (YObjectIsLive(g_)) {
             YObjectLockGuard lock(g_);
-            YiWsiIdFree(g_, &Data()->plain.operable.window.wsiId);
+            YiWsiIdFree(g_, &Data()->aggreg.plain.operable.window.wsiId);
         }
         YiSetMonitor(YI_OBJFRAME_MONITOR, nullptr);
         if (dialog_ && YObjectIsLive(dialog_)) YObjectDelete(dialog_, 1, 1, 0, 1);
@@ -69,14 +69,15 @@ class FrameTest : public EngineTest {
         const HINSTANCE instance = GetModuleHandleA(nullptr);
         outer_ = CreateWindowExA(0, YI_FRAME_NODEBOX, "outer", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
                                  nullptr, nullptr, instance, nullptr);
-        YiCreateBlock block{YI_FRAME_NODEBOX, "", 0, 0, 0, 0, 0, 0, Data()->plain.operable.window.wsiId};
+        YiCreateBlock block{
+            YI_FRAME_NODEBOX, "", 0, 0, 0, 0, 0, 0, Data()->aggreg.plain.operable.window.wsiId};
         frame_ = CreateWindowExA(0, YI_FRAME_NODEBOX, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10,
                                  200, 100, outer_, nullptr, instance, &block);
         ASSERT_NE(frame_, nullptr);
         client_ = CreateWindowExA(0, YI_CLIENT_NODEBOX, "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50,
                                   frame_, nullptr, instance, &block);
         ASSERT_NE(client_, nullptr);
-        Data()->plain.operable.window.window = reinterpret_cast<uintptr_t>(frame_);
+        Data()->aggreg.plain.operable.window.window = reinterpret_cast<uintptr_t>(frame_);
         Data()->client = reinterpret_cast<uintptr_t>(client_);
     }
     PK_ID dialog_ = 0, g_ = 0;
@@ -89,7 +90,8 @@ TEST_F(FrameTest, AFrameKnowsItsObjectFromItsFirstMessage) {
     EXPECT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), YI_CLIENT_NODEBOX, &wc));
     EXPECT_EQ(YiNodeboxRegister(), 1) << "a second start registers again without failing";
     MakeFrame();
-    EXPECT_EQ(static_cast<unsigned>(GetWindowLongPtrA(frame_, 0)), Data()->plain.operable.window.wsiId);
+    EXPECT_EQ(static_cast<unsigned>(GetWindowLongPtrA(frame_, 0)),
+              Data()->aggreg.plain.operable.window.wsiId);
     EXPECT_EQ(SendMessageA(frame_, YIM_GETOBJECTID, 0, 0), static_cast<LRESULT>(g_));
     EXPECT_EQ(SendMessageA(client_, YIM_GETOBJECTID, 0, 0), static_cast<LRESULT>(g_));
     // A group box is not a window: the question goes to the enclosing frame, which has no
@@ -131,7 +133,7 @@ TEST_F(FrameTest, AFrameWithoutItsObjectAnswersNothing) {
     MakeFrame();
     {
         YObjectLockGuard lock(g_);
-        YiWsiIdFree(g_, &Data()->plain.operable.window.wsiId);
+        YiWsiIdFree(g_, &Data()->aggreg.plain.operable.window.wsiId);
     }
     for (UINT message : {YIM_GETWINDOWID, YIM_GETWINDOWHWND, YIM_GETOBJECTID})
         EXPECT_EQ(SendMessageA(frame_, message, 0, 0), 0) << message;

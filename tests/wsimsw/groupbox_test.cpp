@@ -1,0 +1,175 @@
+// A group box under a real window system: a frame with the client window in which its
+// children live at their layout positions, and scrolling that moves the origin and tells the
+// rules. With PK_GROUPBOX_HOLD set to a number of seconds the box stays on screen that long
+// for a screenshot.
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine_test.h"
+#include "file/parser.h"
+#include "file/scan.h"
+#include "file/stream.h"
+#include "object/class.h"
+#include "object/dispatch.h"
+#include "object/evservices.h"
+#include "object/groupbox.h"
+#include "object/label.h"
+#include "object/slot.h"
+#include "object/thing.h"
+#include "rule/evqueue.h"
+#include "wsi/ientries.h"
+#include "wsi/iwindata.h"
+#include "wsi/wsi.h"
+#include "wsimsw/inodebox.h"
+
+namespace {
+constexpr const char* kBoxDialog =
+    "dialog D\n"
+    "window W {\n"
+    "  groupbox G { .xleft 10; .ytop 10; .width 220; .height 120; .borderwidth 1;\n"
+    "    .vheight 400; .vsb_visible true;\n"
+    "    pushbutton A { .xleft 5; .ytop 6; .width 90; .height 24; }\n"
+    "    checkbox K { .xleft 5; .ytop 40; .width 120; .height 24; }\n"
+    "    radiobutton R { .xleft 5; .ytop 74; .width 120; .height 24; }\n"
+    "  }\n"
+    "}\n";
+
+std::vector<YEventRecord> boxTakeDialogQueue() {
+    std::vector<YEventRecord> all;
+    YEventRecord r;
+    while (YEvQueueGet(YQUEUE_DIALOG, &r)) all.push_back(r);
+    return all;
+}
+
+class GroupboxTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        YClassInit();
+        YEventServices = YEventServicesDefault;
+        ASSERT_TRUE(YEvQueueInit());
+        ASSERT_EQ(YiNodeboxRegister(), 1);
+        YStream* stream = YStreamOpenMemory(kBoxDialog, strlen(kBoxDialog), YSM_TEXT);
+        dialog_ = YParseStream(stream, "t.dlg", 0, 0, 0, YPARSE_DIALOG);
+        YStreamClose(stream);
+        ASSERT_NE(dialog_, 0u) << ErrWin();
+        g_ = Find(Find(dialog_, "W"), "G");
+        for (const char* name : {"A", "K", "R"}) kids_.push_back(Find(g_, name));
+        for (PK_ID id : kids_) ASSERT_NE(id, 0u);
+        parent_ = CreateWindowExA(0, "STATIC", "group box",
+                                  WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40, 320,
+                                  220, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(parent_, nullptr);
+    }
+    void TearDown() override {
+        if (g_ && YObjectIsLive(g_)) YiDestroyById(g_);
+        if (dialog_ && YObjectIsLive(dialog_)) YObjectDelete(dialog_, 1, 1, 0, 1);
+        YScanSetCurrent(nullptr);
+        if (parent_) DestroyWindow(parent_);
+        YEvQueueReset();
+        EngineTest::TearDown();
+    }
+    PK_ID Find(PK_ID in, const char* name) const {
+        return YObjectFindChild(in, YLabelLookup(YIdModuleObject(dialog_), name), 0, 0, 0, nullptr,
+                                0, 0);
+    }
+    int Create() {
+        YObjectLockGuard lock(g_);
+        return YiCreateNative(lock.object(), reinterpret_cast<uintptr_t>(parent_), 0);
+    }
+    static HWND Peer(PK_ID id) {
+        YObjectLockGuard lock(id);
+        return reinterpret_cast<HWND>(YiWindowDataOf(lock.object())->window);
+    }
+    HWND Client() const {
+        YObjectLockGuard lock(g_);
+        return reinterpret_cast<HWND>(YiNodeboxDataOf(lock.object())->client);
+    }
+    int16_t YOrigin() const {
+        YObjectLockGuard lock(g_);
+        return lock.as<YGroupboxRecord>()->groupbox.yorigin;
+    }
+    static void Pump(DWORD ms) {
+        const DWORD end = GetTickCount() + ms;
+        do {
+            MSG m;
+            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+            Sleep(20);
+        } while (GetTickCount() < end);
+    }
+    // The rectangle of a child relative to the client window it lives in.
+    RECT InClient(HWND child) const {
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, Client(), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    PK_ID dialog_ = 0, g_ = 0;
+    std::vector<PK_ID> kids_;
+    HWND parent_ = nullptr;
+};
+
+TEST_F(GroupboxTest, FrameAndClientHoldTheChildrenAtTheirLayout) {
+    ASSERT_EQ(Create(), 1) << Log();
+    HWND frame = Peer(g_), client = Client();
+    ASSERT_TRUE(IsWindow(frame));
+    ASSERT_TRUE(IsWindow(client));
+    char name[64];
+    GetClassNameA(frame, name, sizeof name);
+    EXPECT_STREQ(name, YI_FRAME_NODEBOX);
+    GetClassNameA(client, name, sizeof name);
+    EXPECT_STREQ(name, YI_CLIENT_NODEBOX);
+    EXPECT_EQ(GetParent(frame), parent_);
+    EXPECT_EQ(GetParent(client), frame);
+    EXPECT_TRUE(IsWindowVisible(frame)) << "shown once the children are in";
+    EXPECT_TRUE(GetWindowLongA(frame, GWL_STYLE) & WS_BORDER);
+    EXPECT_TRUE(GetWindowLongA(frame, GWL_STYLE) & WS_VSCROLL) << "the content is taller";
+    {
+        YObjectLockGuard lock(g_);
+        EXPECT_EQ(
+            static_cast<HWND>(reinterpret_cast<HWND>(YiInqvalOf(lock.object(), YA_WinHandle, 0))),
+            client);
+    }
+    const LONG tops[] = {6, 40, 74};
+    for (size_t k = 0; k < kids_.size(); ++k) {
+        HWND child = Peer(kids_[k]);
+        ASSERT_TRUE(IsWindow(child)) << k;
+        EXPECT_EQ(GetParent(child), client) << k;
+        const RECT r = InClient(child);
+        EXPECT_EQ(r.left, 5) << k;
+        EXPECT_EQ(r.top, tops[k]) << k;
+    }
+    if (const char* hold = std::getenv("PK_GROUPBOX_HOLD")) Pump(1000u * std::atoi(hold));
+    YiDestroyById(g_);
+    EXPECT_FALSE(IsWindow(frame));
+    EXPECT_FALSE(IsWindow(client));
+}
+
+TEST_F(GroupboxTest, AScrollMovesTheOriginTheChildrenAndTellsTheRules) {
+    ASSERT_EQ(Create(), 1) << Log();
+    boxTakeDialogQueue();
+    HWND a = Peer(kids_[0]);
+    SendMessageA(Peer(g_), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    EXPECT_EQ(YOrigin(), 1);
+    EXPECT_EQ(InClient(a).top, 5) << "children are placed at minus the origin";
+    SendMessageA(Peer(g_), WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 30), 0);
+    EXPECT_EQ(YOrigin(), 1) << "the thumb tracking moves nothing";
+    SendMessageA(Peer(g_), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 30), 0);
+    EXPECT_EQ(YOrigin(), 30) << "the thumb let go";
+    EXPECT_EQ(InClient(a).top, 6 - 30);
+    const std::vector<YEventRecord> events = boxTakeDialogQueue();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].bits, 0x180u);
+    EXPECT_EQ(events[0].id, g_);
+    EXPECT_EQ(events[0].value, 1u);
+    EXPECT_EQ(events[1].value, 30u);
+    // Up past the top: the origin stays at 0 and nothing more is told once there.
+    SendMessageA(Peer(g_), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+    SendMessageA(Peer(g_), WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
+    EXPECT_EQ(YOrigin(), 0);
+    EXPECT_EQ(boxTakeDialogQueue().size(), 1u);
+}
+} // namespace
