@@ -130,8 +130,7 @@ TEST_F(PlainTest, ToolhelpTextLosesItsMarkerAndFitsItsBuffer) {
 // there for an object with a source (cut, copy) or a drop target (paste); without either
 // the control does its own, and nothing is reported.
 TEST_F(PlainTest, ClipboardMessagesAreRefusedForASourceOrADropTarget) {
-    ASSERT_EQ(Create(w_), 1);
-    ASSERT_EQ(Create(b_), 1);
+    ASSERT_EQ(Create(w_), 1); // with the button's peer
     constexpr uint32_t kCut = 0x300, kCopy = 0x301, kPaste = 0x302;
     struct Case {
         bool source, target;
