@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "object/class.h"
+#include "wsi/imodule.h"
 #include "wsi/inative.h"
 #include "wsi/iobject.h"
 #include "wsi/iplain.h"
@@ -14,8 +15,9 @@ const YiClassSlots kPortable[] = {
     {&YPlainClassRec, YiPlainHandler, nullptr, YiPlainInqval},
     {&YAggregClassRec, nullptr, nullptr, YiAggregStandInInqval},
     {&YResrcClassRec, YiResrcHandler, nullptr, nullptr},
-    {&YModuleClassRec, YiPeerStandInHandler, nullptr, YiModuleStandInInqval},
-    {&YSetupClassRec, YiPeerStandInHandler, nullptr, YiModuleStandInInqval},
+    {&YModuleClassRec, YiModuleHandler, nullptr, YiModuleInqval},
+    {&YDialogClassRec, YiDialogHandler, nullptr, YiModuleInqval},
+    {&YSetupClassRec, YiSetupclassHandler, nullptr, YiSetupclassInqval},
     {&YCursorClassRec, YiPeerStandInHandler, nullptr, nullptr},
     {&YFontClassRec, YiPeerStandInHandler, nullptr, nullptr},
     {&YColorClassRec, YiPeerStandInHandler, nullptr, nullptr},

@@ -41,14 +41,6 @@ int YiPeerStandInHandler(YiTask* task) {
     }
 }
 
-intptr_t YiModuleStandInInqval(void* object, uint32_t attribute, intptr_t) {
-    switch (attribute) {
-    case YA_real_sensitive: return YObjectQuery(YHeader(object)->id, YA_real_sensitive, 0);
-    case YA_SetupEvent: return 1;
-    default: return 0;
-    }
-}
-
 // Where a child goes among its siblings: on top until the containers are built; the raster
 // of its layout: none (pixels) until the fonts answer it.
 intptr_t YiAggregStandInInqval(void* object, uint32_t attribute, intptr_t arg) {
