@@ -53,7 +53,8 @@ void destroyPeer(PK_ID id) {
 bool madeAtStart(PK_ID module, PK_ID child) {
     if (derives(child, YWindowClassRec)) return YObjectQuery(child, YA_visible, 0) != 0;
     if (derives(child, YControlClassRec)) return true;
-    return YiInqval(child, YA_LoadAtStart, 0) && YObjectQuery(child, YA_parent, 0) == module;
+    return YiInqval(child, YA_LoadAtStart, 0) &&
+           static_cast<PK_ID>(YObjectQuery(child, YA_parent, 0)) == module;
 }
 
 // Only the peer flag is the window system's: started and running belong to start and stop,
