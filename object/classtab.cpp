@@ -30,6 +30,7 @@
 #include "object/userdata.h"
 #include "object/var.h"
 #include "object/window.h"
+#include "wsi/iwindata.h"
 
 namespace {
 constexpr uint16_t kUnnumbered = 0xFFFF;
@@ -711,6 +712,7 @@ YClassRecord YDialogClassRec = {
     .parent = &YModuleClassRec,
     .number = kUnnumbered,
     .instanceSize = sizeof(YDialogObject),
+    .wsiSize = sizeof(YiDialogData),
     .code = YCode('D', 'I'),
     .name = "dialog",
     .eventMask = 0xC000, // start, finish

@@ -90,15 +90,9 @@ const char* displayText(const YSetupRecord* s, uint32_t attribute) {
 
 // 1 answered, 0 failed, -1 not a display attribute.
 int getDisplay(YMessage* msg) {
-    const YSetupRecord* s = part(msg);
-    if (const char* text = displayText(s, msg->attribute))
-        return noIndex(msg) ? answer(msg, YValueStr(const_cast<char*>(text)))
-                            : Y_RAISE(YE_IndexType, 0);
-    for (const DisplayRow& row : kDisplay)
-        if (row.attribute == msg->attribute)
-            return noIndex(msg) ? answer(msg, YValueInt(s->display.*row.field, row.type))
-                                : Y_RAISE(YE_IndexType, 0);
-    return -1;
+    YValue value{};
+    if (!YSetupDisplayValue(part(msg), msg->attribute, &value)) return -1;
+    return noIndex(msg) ? answer(msg, value) : Y_RAISE(YE_IndexType, 0);
 }
 
 // --- resource variant keys -------------------------------------------------------------------
@@ -486,6 +480,19 @@ void dropCursor(YSetupRecord* s) {
     s->overrideCursor = 0;
 }
 } // namespace
+
+int YSetupDisplayValue(const YSetupRecord* setup, uint32_t attribute, YValue* value) {
+    if (const char* text = displayText(setup, attribute)) {
+        *value = YValueStr(const_cast<char*>(text));
+        return 1;
+    }
+    for (const DisplayRow& row : kDisplay)
+        if (row.attribute == attribute) {
+            *value = YValueInt(setup->display.*row.field, row.type);
+            return 1;
+        }
+    return 0;
+}
 
 PK_ID YSetupObject() {
     return standard;

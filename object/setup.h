@@ -38,5 +38,9 @@ void YEngineObjectsReset();
 // Ends the three objects (their own references dropped, then deleted) and resets.
 void YEngineObjectsEnd();
 
+// The answer of the display description (and the fixed texts) about `attribute`: 1, or 0 when
+// the attribute is none of them.
+int YSetupDisplayValue(const YSetupRecord* setup, uint32_t attribute, YValue* value);
+
 int YSetupClassFunc(YMessage* msg);
 intptr_t YSetupQuery(void* object, PK_Attribute query, intptr_t arg);

@@ -4,6 +4,7 @@
 
 #include "object/class.h"
 #include "wsi/iaggreg.h"
+#include "wsi/imodule.h"
 #include "wsi/inative.h"
 #include "wsi/iobject.h"
 #include "wsi/iplain.h"
@@ -15,8 +16,9 @@ const YiClassSlots kPortable[] = {
     {&YPlainClassRec, YiPlainHandler, nullptr, YiPlainInqval},
     {&YAggregClassRec, YiAggregHandler, nullptr, YiAggregInqval},
     {&YResrcClassRec, YiResrcHandler, nullptr, nullptr},
-    {&YModuleClassRec, YiPeerStandInHandler, nullptr, YiModuleStandInInqval},
-    {&YSetupClassRec, YiPeerStandInHandler, nullptr, YiModuleStandInInqval},
+    {&YModuleClassRec, YiModuleHandler, nullptr, YiModuleInqval},
+    {&YDialogClassRec, YiDialogHandler, nullptr, YiModuleInqval},
+    {&YSetupClassRec, YiSetupclassHandler, nullptr, YiSetupclassInqval},
     {&YCursorClassRec, YiPeerStandInHandler, nullptr, nullptr},
     {&YFontClassRec, YiPeerStandInHandler, nullptr, nullptr},
     {&YColorClassRec, YiPeerStandInHandler, nullptr, nullptr},

@@ -24,11 +24,9 @@ LRESULT CALLBACK YiSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // quietly; the rest goes to `thing`.
 int YiResrcHandler(YiTask* task);
 
-// Stand-ins for the peers whose classes come later: modules, dialogs, the setup object and
-// the resources with native handles are marked realized by create and not realized by
-// destroy, and answer what their children ask quietly.
+// Stand-in for the peers of the resources with native handles whose classes come later:
+// marked realized by create and not realized by destroy.
 int YiPeerStandInHandler(YiTask* task);
-intptr_t YiModuleStandInInqval(void* object, uint32_t attribute, intptr_t arg);
 
 struct YiClassSlots;
 // Puts a table of class slots into the class records (null entries leave the slot).

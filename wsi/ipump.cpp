@@ -7,6 +7,7 @@
 #include "file/error.h"
 #include "file/runenv.h"
 #include "rule/evqueue.h"
+#include "wsi/imodule.h"
 #include "wsi/wsi.h"
 
 uint8_t YiInDispatch = 0;
@@ -18,7 +19,6 @@ constexpr const char* kModule = "wsi/ievent";
 // The longest interval one timer of the pump runs; longer waits go in chunks of it.
 constexpr uint64_t kChunkMs = 0xFFFF;
 
-void noDialogTimers() {}
 int notTaken(YiMsg*) {
     return 0;
 }
@@ -74,7 +74,7 @@ int inLoopState(int wait, int seconds) {
 }
 } // namespace
 
-const YiPumpHooks YiPumpHookDefault = {noDialogTimers, notTaken};
+const YiPumpHooks YiPumpHookDefault = {YiDialogStartTimers, notTaken};
 YiPumpHooks YiPumpHook = YiPumpHookDefault;
 
 int YiPumpMessages(int wait, int seconds) {

@@ -33,7 +33,8 @@ struct YiMsgSource {
 };
 const YiMsgSource& YiMessageSource(); // the side's own
 
-// What later modules plug into the pump; the defaults do nothing.
+// What later modules plug into the pump. The default of the first starts the dialogs' idle
+// timers; that of the second takes nothing.
 struct YiPumpHooks {
     // Starts the idle timers of the shown dialogs; called before every untimed wait.
     void (*dialogStartTimers)();

@@ -6,9 +6,9 @@
 #include "object/evservices.h"
 #include "object/thing.h"
 #include "object/types.h"
+#include "wsi/imodule.h"
 
 namespace {
-void stopNothing(PK_ID) {}
 
 // The record every sender starts from: an object event without position or further words.
 YEventRecord blankRecord(uint32_t bits, void* object) {
@@ -44,7 +44,7 @@ int send(YEventRecord& r, void* object, Sender sender) {
 }
 } // namespace
 
-YiDialogTimerStopFunc YiStopDialogIdleTimer = stopNothing;
+YiDialogTimerStopFunc YiStopDialogIdleTimer = YiDialogStopIdle;
 
 int YiQueueEvent(uint32_t bits, void* object) {
     if (!object) return 0;

@@ -31,6 +31,6 @@ int YiQueueEventPos(uint32_t bits, void* object, int16_t x, int16_t y);
 
 // Stops the idle timer of `dialog`, so that every event restarts its idle time: called once
 // for each event the class let through, before it is queued, with the object's dialog (not
-// for an object outside any dialog). Does nothing until the dialog timers set it.
+// for an object outside any dialog). The default is the dialogs' own (YiDialogStopIdle).
 using YiDialogTimerStopFunc = void (*)(PK_ID dialog);
 extern YiDialogTimerStopFunc YiStopDialogIdleTimer;

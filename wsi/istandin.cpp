@@ -1,5 +1,5 @@
-// Stand-ins for what the dialogs and modules
-// will do: each answers so that the requests around it work, and nothing is drawn.
+// The class `resrc`'s handler, and the stand-in peers of resources whose classes have no window
+// side on this side of the seam (all of them headless): made and gone, nothing drawn.
 #include "object/class.h"
 #include "object/dispatch.h"
 #include "object/thing.h"
@@ -36,14 +36,6 @@ int YiPeerStandInHandler(YiTask* task) {
     }
     case YIT_QUERYBOX: return kQueryBoxNotPossible;
     default: return YiThingHandler(task);
-    }
-}
-
-intptr_t YiModuleStandInInqval(void* object, uint32_t attribute, intptr_t) {
-    switch (attribute) {
-    case YA_real_sensitive: return YObjectQuery(YHeader(object)->id, YA_real_sensitive, 0);
-    case YA_SetupEvent: return 1;
-    default: return 0;
     }
 }
 

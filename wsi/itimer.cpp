@@ -91,7 +91,7 @@ void YiTimerForget(PK_ID object, const YiMsgSource& source) {
     stopObjectTimer(object, source);
 }
 
-int YiDialogTimer(uintptr_t timer, const YiMsgSource& source) {
+int YiTimerFireAny(uintptr_t timer, const YiMsgSource& source) {
     if (!timer) return 0;
     for (const auto& [object, running] : objectTimers)
         if (running == timer) return YiTimerFire(object, timer, source);

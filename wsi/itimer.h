@@ -39,9 +39,13 @@ int YiTimerSet(void* object, unsigned ms, const YiMsgSource& source = YiMessageS
 // An expiry: when `timer` is the object's, the timer is stopped (the timer class starts it
 // again) and the class's expiry runs: 1; else 0.
 int YiTimerFire(PK_ID object, uintptr_t timer, const YiMsgSource& source = YiMessageSource());
-// A timer expiry that reached the loop: the timer object whose timer it is fires (the
-// dialogs' idle timers join when the dialogs are built). 1 when it was someone's.
+// A timer expiry that reached the loop: a dialog's idle timer (time left: it runs on; else the
+// dialog gets `deactivate`), or the timer of a timer object of a dialog, or at last of any
+// other timer object (a module's outside the dialogs). 1 when it was someone's.
 int YiDialogTimer(uintptr_t timer, const YiMsgSource& source = YiMessageSource());
+// An expiry of the timer of any timer object (one outside every dialog too): 1 when it was
+// one's and it fired.
+int YiTimerFireAny(uintptr_t timer, const YiMsgSource& source = YiMessageSource());
 // Stops and forgets the timer of an object that goes.
 void YiTimerForget(PK_ID object, const YiMsgSource& source = YiMessageSource());
 

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+#include "object/module.h"
 #include "pk.h"
+#include "wsi/itimer.h"
 
 // The record of every class derived from `object`.
 struct YiWindowData {
@@ -73,3 +75,13 @@ enum : uint8_t {
 YiPlainData* YiPlainDataOf(void* object);
 YiAggregData* YiAggregDataOf(void* object);
 YiNodeboxData* YiNodeboxDataOf(void* object);
+
+// The record of a dialog: the module's record, then the idle timer that stops while events
+// come and, when it runs out, deactivates the dialog.
+struct YiDialogData {
+    YModuleWsi module;
+    YiIdleTimer idle;
+};
+
+// The record of a dialog; null for objects of other classes.
+YiDialogData* YiDialogDataOf(void* object);

@@ -9,6 +9,7 @@
 #include "object/objbase.h"
 #include "object/thing.h"
 #include "object/wsiupd.h"
+#include "wsi/imodule.h"
 #include "wsi/iwake.h"
 #include "wsiheadless/headless.h"
 #include "wsiheadless/ipump.h"
@@ -57,12 +58,21 @@ int eventExit() {
     return 1;
 }
 
+int dialogsDestroy() {
+    YiDialogPeersDestroyAll();
+    return 1;
+}
+
 // The steps whose work needs no screen: after the step is recorded, it is done.
 struct WorkingStep {
     std::string_view name;
     int (*work)();
 };
-constexpr WorkingStep kWorkingSteps[] = {{"YiEventInit", eventInit}, {"YiEventExit", eventExit}};
+constexpr WorkingStep kWorkingSteps[] = {
+    {"YiEventInit", eventInit},
+    {"YiEventExit", eventExit},
+    {"YiDialogDestroyAll", dialogsDestroy},
+};
 
 int step(const char* name) {
     YiHeadlessCalls().push_back({name});

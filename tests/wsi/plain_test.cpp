@@ -94,9 +94,18 @@ TEST_F(PlainTest, WhatAVisibleObjectAsksItsParent) {
     EXPECT_EQ(YiPlainInqval(lock.object(), YA_menu, 1), 0) << "no popup menu";
     EXPECT_EQ(YiPlainInqval(lock.object(), YA_menu, 2), 0) << "none: not asked further";
     EXPECT_EQ(YiPlainInqval(lock.object(), YA_CalcOrigin, 0), 0);
-    // Focus on a control the parent does not agree to give it to: failed.
+    // Focus is asked up to the dialog, which agrees: the peer gets it. Without a peer: failed.
+    YiHeadlessNative().clear();
     std::vector<YWsiUpdate> updates = {{YA_focus, 0, 0, 0, b_}};
     YiSetval(lock.object(), updates.data(), 1);
+    EXPECT_EQ(updates[0].status, 1);
+    ASSERT_FALSE(YiHeadlessNative().empty());
+    EXPECT_EQ(YiHeadlessNative().back().what, "focus");
+    lock.unlock();
+    YiDestroyById(b_);
+    YObjectLockGuard again(b_);
+    updates[0].status = 0;
+    YiSetval(again.object(), updates.data(), 1);
     EXPECT_EQ(updates[0].status, 255);
 }
 

@@ -40,7 +40,8 @@ constexpr UINT kPeerNmClick = static_cast<UINT>(-2); // a click, as common contr
 constexpr intptr_t kPeerCommandAnswer = 0x55;        // what the test handler answers a WM_COMMAND
 constexpr const char* kPeerDialog = "dialog D\n"
                                     "variable integer N := 0;\n"
-                                    "window W\n{\n    statictext S\n    {\n    }\n}\n"
+                                    "window W\n{\n    .visible false;\n"
+                                    "    statictext S\n    {\n    }\n}\n"
                                     "on W.S help\n{\n    N := N + 1;\n}\n";
 
 // The notifications the test handler got: object, message, wParam.
@@ -130,8 +131,9 @@ class PeerTest : public EngineTest {
         ASSERT_EQ(YEventStartDialog(dialog_), 1) << Log();
         s_ = Find("W.S");
         ASSERT_NE(s_, 0u);
-        // The window's peer is not made here: it counts as really sensitive, as its create
-        // would make it, so that its child's sensitivity is the child's own.
+        // The window is hidden, so the dialog's start makes no peer for it: it counts as really
+        // sensitive, as its create would make it, so that its child's sensitivity is the
+        // child's own.
         YObjectLockGuard window(Find("W"));
         YiObjectPart(window.object())->flags |= YOB_REAL_SENSITIVE;
     }

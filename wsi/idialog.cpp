@@ -1,0 +1,139 @@
+// The window-system half of `dialog` (the rest goes to the module's) and the dialogs' idle
+// timers: a shown, running dialog with a `.timeout` runs a timer while no event comes; every
+// event stops it, the next untimed wait starts it again, and when it runs out the dialog gets
+// `deactivate`.
+#include "wsi/imodule.h"
+
+#include <vector>
+
+#include "object/class.h"
+#include "object/dialog.h"
+#include "object/root.h"
+#include "object/slot.h"
+#include "object/thing.h"
+#include "object/types.h"
+#include "object/wsiupd.h"
+#include "wsi/ientries.h"
+#include "wsi/iqueue.h"
+#include "wsi/itimer.h"
+#include "wsi/iwindata.h"
+#include "wsi/wsi.h"
+
+namespace {
+constexpr uint32_t kLayoutFromModule = 0x100;
+constexpr uint32_t kShownRunning = YWSI_STARTED | YWSI_RUNNING;
+
+// A copy of the dialog list: what is done to a dialog may change it.
+std::vector<PK_ID> dialogList() {
+    const YIdVector* vec = YRootTopObjects();
+    if (!vec) return {};
+    return {vec->data, vec->data + vec->count};
+}
+
+int timeoutOf(void* dialog) {
+    return YDialogPartOf(dialog)->timeout;
+}
+
+// Shown and running, and no cut pending.
+bool idleCounts(const YiDialogData& data) {
+    return (data.module.flags & kShownRunning) == kShownRunning &&
+           !(data.module.flags & YWSI_CUTPENDING);
+}
+
+// `.timeout` changed: the timer stops, and starts again on a shown, running dialog.
+uint8_t timeoutChanged(void* dialog, YiDialogData* data) {
+    const int timeout = timeoutOf(dialog);
+    if (!data) return timeout ? 255 : 1;
+    YiDialogStopTimer(data->idle);
+    if (!timeout) return 1;
+    if (!idleCounts(*data)) return 255;
+    YiDialogSetTimer(data->idle, timeout);
+    return 1;
+}
+
+int setval(YiTask* task) {
+    YiDialogData* data = YiDialogDataOf(task->object);
+    int done = 0;
+    for (int k = 0; k < task->count; ++k) {
+        YWsiUpdate& u = task->updates[k];
+        if (u.status) continue;
+        switch (u.attribute) {
+        case YA_timeout: u.status = timeoutChanged(task->object, data); break;
+        case YA_uuid:
+        case YA_version: u.status = 255; break;
+        default: continue;
+        }
+        ++done;
+    }
+    return done + YiModuleHandler(task);
+}
+
+// The idle timer of the dialog it belongs to: the time ran out -> `deactivate`, which stops
+// it; else the next part of the time runs.
+bool idleExpiry(void* dialog, YiDialogData& data, uintptr_t timer, const YiMsgSource& source) {
+    if (!timer || data.idle.id != timer) return false;
+    if (YiDialogTimerExpired(data.idle, timeoutOf(dialog), source))
+        YiQueueEvent(YI_EVENT_DEACTIVATE, dialog);
+    return true;
+}
+
+void stopIdle(PK_ID dialog) {
+    YObjectLockGuard lock = YObjectLockGuard::ifLive(dialog);
+    if (!lock) return;
+    if (YiDialogData* data = YiDialogDataOf(lock.object())) YiDialogStopTimer(data->idle);
+}
+} // namespace
+
+YiDialogData* YiDialogDataOf(void* object) {
+    if (!object || !YClassDerives(YHeader(object)->cls, &YDialogClassRec)) return nullptr;
+    return static_cast<YiDialogData*>(YHeader(object)->wsi);
+}
+
+int YiDialogHandler(YiTask* task) {
+    switch (task->code) {
+    case YIT_CREATE: task->flags |= kLayoutFromModule; break;
+    case YIT_DESTROY:
+        if (YiDialogData* data = YiDialogDataOf(task->object)) YiDialogStopTimer(data->idle);
+        break;
+    case YIT_SETVAL: return setval(task);
+    case YIT_REPLAY: YiQueueEvent(YI_EVENT_DEACTIVATE, task->object); return 1;
+    default: break;
+    }
+    return YiModuleHandler(task);
+}
+
+void YiDialogStartTimers() {
+    for (PK_ID id : dialogList()) {
+        YObjectLockGuard lock = YObjectLockGuard::ifLive(id);
+        YiDialogData* data = lock ? YiDialogDataOf(lock.object()) : nullptr;
+        if (!data || !idleCounts(*data) || data->idle.id) continue;
+        if (const int timeout = timeoutOf(lock.object())) YiDialogSetTimer(data->idle, timeout);
+    }
+}
+
+void YiDialogStopIdle(PK_ID dialog) {
+    stopIdle(dialog);
+}
+
+int YiDialogTimer(uintptr_t timer, const YiMsgSource& source) {
+    if (!timer) return 0;
+    const std::vector<PK_ID> dialogs = dialogList();
+    for (PK_ID id : dialogs) {
+        YObjectLockGuard lock = YObjectLockGuard::ifLive(id);
+        YiDialogData* data = lock ? YiDialogDataOf(lock.object()) : nullptr;
+        if (data && idleExpiry(lock.object(), *data, timer, source)) return 1;
+    }
+    for (PK_ID id : dialogs) {
+        YObjectLockGuard lock = YObjectLockGuard::ifLive(id);
+        if (lock && YiModuleTimer(lock.object(), timer)) return 1;
+    }
+    return YiTimerFireAny(timer, source);
+}
+
+void YiDialogPeersDestroyAll() {
+    const std::vector<PK_ID> dialogs = dialogList();
+    for (auto at = dialogs.rbegin(); at != dialogs.rend(); ++at) {
+        YObjectLockGuard lock = YObjectLockGuard::ifLive(*at);
+        if (lock && (YWsiFlags(lock.object()) & YWSI_REALIZED)) YiDestroyNative(lock.object(), 0);
+    }
+}

@@ -1,0 +1,218 @@
+// The window-system half of `module` (and of `dialog` after its own handler): a module has
+// no window of its own; its peer is the set of peers of its top-level windows, its
+// control-server objects and the children that are loaded at start.
+#include "wsi/imodule.h"
+
+#include <vector>
+
+#include "object/class.h"
+#include "object/dispatch.h"
+#include "object/module.h"
+#include "object/setup.h"
+#include "object/slot.h"
+#include "object/thing.h"
+#include "object/types.h"
+#include "object/wsiupd.h"
+#include "wsi/ientries.h"
+#include "wsi/inative.h"
+#include "wsi/iplain.h"
+#include "wsi/itimer.h"
+#include "wsi/wsi.h"
+
+namespace {
+constexpr int kQueryBoxNotPossible = 30;
+constexpr uint32_t kKeepPeers = 0x2;    // an unmap that leaves the peers
+constexpr uint32_t kNoRelayout = 0x800; // a geometry request that lays nothing out
+
+uint32_t* stateOf(void* object) {
+    return static_cast<uint32_t*>(YHeader(object)->wsi);
+}
+
+// A copy of one of the module's lists: creating and destroying peers may change it.
+std::vector<PK_ID> listOf(void* module, YModuleList which) {
+    const YIdVector* vec = YModuleListOf(module, which);
+    if (!vec) return {};
+    return {vec->data, vec->data + vec->count};
+}
+
+bool derives(PK_ID id, const YClassRecord& base) {
+    return YObjectIsLive(id) && YClassDerives(YObjectClass(id), &base);
+}
+
+bool realized(PK_ID id) {
+    YObjectLockGuard lock = YObjectLockGuard::ifLive(id);
+    return lock && (YWsiFlags(lock.object()) & YWSI_REALIZED);
+}
+
+void destroyPeer(PK_ID id) {
+    if (realized(id)) YiDestroyById(id);
+}
+
+// What gets a peer when the module is made: its shown windows, its control-server objects
+// and the children that ask to be loaded at start.
+bool madeAtStart(PK_ID module, PK_ID child) {
+    if (derives(child, YWindowClassRec)) return YObjectQuery(child, YA_visible, 0) != 0;
+    if (derives(child, YControlClassRec)) return true;
+    return YiInqval(child, YA_LoadAtStart, 0) &&
+           static_cast<PK_ID>(YObjectQuery(child, YA_parent, 0)) == module;
+}
+
+// Only the peer flag is the window system's: started and running belong to start and stop,
+// which would skip the children of a module marked started here.
+int create(YiTask* task) {
+    void* module = task->object;
+    if (uint32_t* state = stateOf(module)) *state |= YWSI_REALIZED;
+    const PK_ID id = YHeader(module)->id;
+    for (PK_ID child : listOf(module, YModuleList::Child))
+        if (!realized(child) && madeAtStart(id, child)) YiCreateById(child);
+    return 1;
+}
+
+// The peers of the windows and control-server objects go (unless asked to stay).
+int unmap(YiTask* task) {
+    if (task->flags & kKeepPeers) return 1;
+    for (PK_ID child : listOf(task->object, YModuleList::Child))
+        if (derives(child, YWindowClassRec) || derives(child, YControlClassRec)) destroyPeer(child);
+    return 1;
+}
+
+int destroy(YiTask* task) {
+    void* module = task->object;
+    uint32_t* state = stateOf(module);
+    if (!state || !(*state & YWSI_REALIZED)) return 1;
+    unmap(task);
+    for (PK_ID child : listOf(module, YModuleList::Child)) destroyPeer(child);
+    for (YModuleList which :
+         {YModuleList::Color, YModuleList::Cursor, YModuleList::Tile, YModuleList::Font})
+        for (PK_ID resource : listOf(module, which)) destroyPeer(resource);
+    for (PK_ID timer : listOf(module, YModuleList::Timer)) {
+        YiTimerForget(timer);
+        destroyPeer(timer);
+    }
+    *state &= ~uint32_t{YWSI_REALIZED};
+    return 1;
+}
+
+int setval(YiTask* task) {
+    int done = 0;
+    bool distribute = false;
+    for (int k = 0; k < task->count; ++k) {
+        YWsiUpdate& u = task->updates[k];
+        if (u.status) continue;
+        switch (u.attribute) {
+        case YA_xraster:
+        case YA_yraster:
+        case YA_reffont: task->flags |= YISF_RELAYOUT; break;
+        case YA_ignorecursor: distribute = true; break;
+        default: break; // nothing of a module's own is shown
+        }
+        u.status = 1;
+        ++done;
+    }
+    if (distribute) YiCursorDistribute(task->object);
+    return done;
+}
+
+// The windows are placed again.
+int geometry(YiTask* task) {
+    if (task->flags & kNoRelayout) return 1;
+    for (PK_ID child : listOf(task->object, YModuleList::Child)) {
+        if (!derives(child, YWindowClassRec) || !realized(child)) continue;
+        YObjectLockGuard lock(child);
+        YiApplyGeometry(lock.object(), task->flags);
+    }
+    return 1;
+}
+
+int toolkitData(YiTask* task) {
+    if (task->attribute != YA_WinHandle) return YiThingHandler(task);
+    task->datum = YiNative().instance();
+    return 1;
+}
+
+// `.WinEnableAll` / `.WinDisableAll`: every really sensitive window with a peer but `except`.
+intptr_t enableAll(void* module, bool on, uintptr_t except) {
+    for (PK_ID child : listOf(module, YModuleList::Child)) {
+        if (!derives(child, YWindowClassRec) || !realized(child)) continue;
+        const auto window = static_cast<uintptr_t>(YiInqval(child, YA_WinHandle, 0));
+        if (!window || window == except || !YObjectQuery(child, YA_real_sensitive, 0)) continue;
+        YiNative().enable(window, on);
+    }
+    return 1;
+}
+
+// The cursor a module's objects show: none when it ignores cursors; else the setup object's
+// answer (for a dialog) or the parent module's.
+intptr_t cursorOf(void* module, intptr_t arg) {
+    const YModulePart* part = &static_cast<YModuleObject*>(module)->module;
+    if (part->flags & YMF_IGNORECURSOR) {
+        if (arg) *reinterpret_cast<uint32_t*>(arg) = YA_DistCursor;
+        return 0;
+    }
+    const PK_ID asked =
+        YClassDerives(YHeader(module)->cls, &YDialogClassRec) ? YSetupObject() : part->parent;
+    if (!asked) {
+        if (arg) *reinterpret_cast<uint32_t*>(arg) = YA_DistCursor;
+        return 0;
+    }
+    return YiInqval(asked, YA_XCursor, arg);
+}
+// The room of the module's windows: the screen.
+intptr_t screenSize() {
+    YiDisplay display{};
+    YiDisplayDescribe(&display);
+    return YiPackSize(display.screenWidth, display.screenHeight);
+}
+} // namespace
+
+int YiModuleHandler(YiTask* task) {
+    switch (task->code) {
+    case YIT_CREATE: return create(task);
+    case YIT_UNMAP: return YWsiFlags(task->object) & YWSI_REALIZED ? unmap(task) : 1;
+    case YIT_DESTROY: return destroy(task);
+    case YIT_SETVAL: return setval(task);
+    case YIT_GEOMETRY: return geometry(task);
+    case YIT_GETTOOLKITDATA: return toolkitData(task);
+    case YIT_ATTACH:
+    case YIT_RESCHANGED: return 1;
+    case YIT_QUERYBOX: return kQueryBoxNotPossible;
+    default: return YiThingHandler(task);
+    }
+}
+
+intptr_t YiModuleInqval(void* object, uint32_t attribute, intptr_t arg) {
+    switch (attribute) {
+    case YA_real_sensitive: return YObjectQuery(YHeader(object)->id, YA_real_sensitive, 0);
+    case YA_reffont: return static_cast<YModuleObject*>(object)->module.reffont;
+    case YA_focus:
+    case YA_HasChildFocus:
+    case YA_SetupEvent: return 1;
+    case YA_XCursor: return cursorOf(object, arg);
+    case YA_Size: return screenSize();
+    case YA_WinEnableAll: return enableAll(object, true, static_cast<uintptr_t>(arg));
+    case YA_WinDisableAll: return enableAll(object, false, static_cast<uintptr_t>(arg));
+    case YA_options:
+    case YA_borderwidth:
+    case YA_menu:
+    case YA_statushelp:
+    case YA_wsidata:
+    case YA_SetModSimple:
+    case YA_SetModComplex:
+    case YA_CalcOrigin:
+    case YA_WinHandle:
+    case YA_PredHandle:
+    case YA_ObjAtCoor:
+    case YA_ChildDeleted:
+    case YA_ChildCreated:
+    case YA_Raster:
+    case YA_DistCursor:
+    case YA_DistOverrideCursor: return 0;
+    default: return YiThingInqval(object, attribute, arg);
+    }
+}
+
+int YiModuleTimer(void* module, uintptr_t timer) {
+    for (PK_ID object : listOf(module, YModuleList::Timer))
+        if (YiTimerFire(object, timer)) return 1;
+    return 0;
+}

@@ -1,0 +1,31 @@
+// The window-system halves of the top of an object tree: `module` and `dialog`, whose peer is
+// the set of peers of their top-level objects, and the one setup object. A dialog also keeps
+// an idle timer that deactivates it when no event came for its `.timeout`.
+#pragma once
+
+#include <cstdint>
+
+#include "pk.h"
+#include "wsi/itask.h"
+
+int YiModuleHandler(YiTask* task);
+intptr_t YiModuleInqval(void* object, uint32_t attribute, intptr_t arg);
+// A timer expiry offered to the timer objects of a locked module (or dialog): 1 when one of
+// them took it.
+int YiModuleTimer(void* module, uintptr_t timer);
+
+int YiDialogHandler(YiTask* task);
+
+int YiSetupclassHandler(YiTask* task);
+intptr_t YiSetupclassInqval(void* object, uint32_t attribute, intptr_t arg);
+
+// Before every untimed wait: the idle timer of every shown, running dialog with a `.timeout`
+// that has none running starts.
+void YiDialogStartTimers();
+// Every event on an object of `dialog` stops its idle timer (the next wait starts it again).
+void YiDialogStopIdle(PK_ID dialog);
+// At the window system's end: the peers of every dialog, the last first.
+void YiDialogPeersDestroyAll();
+
+// The `deactivate` event a dialog gets when its idle time ran out.
+constexpr uint32_t YI_EVENT_DEACTIVATE = 0x4;
