@@ -14,6 +14,17 @@ constexpr uint32_t YI_WM_QUIT = 0x0012;
 // Set while the pump runs and while an engine window procedure runs (each saves it, sets it
 // and puts the saved value back): a pump started meanwhile answers YI_PUMP_BUSY.
 extern uint8_t YiInDispatch;
+// Sets YiInDispatch for the life of an engine window procedure and puts the old value back.
+class YiDispatchScope {
+  public:
+    YiDispatchScope() : saved_(YiInDispatch) { YiInDispatch = 1; }
+    ~YiDispatchScope() { YiInDispatch = saved_; }
+    YiDispatchScope(const YiDispatchScope&) = delete;
+    YiDispatchScope& operator=(const YiDispatchScope&) = delete;
+
+  private:
+    uint8_t saved_;
+};
 // Raised around every move, resize, show and scroll-bar change the engine makes itself:
 // while it is nonzero, moves and resizes are not reported as the user's.
 extern uint8_t YiSelfChange;

@@ -30,12 +30,6 @@
 namespace {
 constexpr const char* kModule = "wsi/inodebox";
 
-struct DispatchScope {
-    uint8_t saved = YiInDispatch;
-    DispatchScope() { YiInDispatch = 1; }
-    ~DispatchScope() { YiInDispatch = saved; }
-};
-
 HWND hwnd(uintptr_t window) {
     return reinterpret_cast<HWND>(window);
 }
@@ -204,7 +198,7 @@ int YiNodeboxRegister() {
 }
 
 LRESULT CALLBACK YiFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    DispatchScope scope;
+    YiDispatchScope scope;
     if (message == WM_NCCREATE)
         SetWindowLongPtrA(window, 0, wsiIdOfCreate(reinterpret_cast<CREATESTRUCTA*>(lParam)));
     const PK_ID id = objectOf(window);

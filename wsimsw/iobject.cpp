@@ -206,11 +206,6 @@ bool editClick(void* object, const YiMsg* m, LRESULT* result) {
     return true;
 }
 
-struct DispatchScope {
-    uint8_t saved = YiInDispatch;
-    DispatchScope() { YiInDispatch = 1; }
-    ~DispatchScope() { YiInDispatch = saved; }
-};
 } // namespace
 
 const YiNativeOps& YiNative() {
@@ -218,7 +213,7 @@ const YiNativeOps& YiNative() {
 }
 
 LRESULT CALLBACK YiSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    DispatchScope scope;
+    YiDispatchScope scope;
     if (message == YIM_GETWINDOWID || message == YIM_GETWINDOWHWND)
         return SendMessageA(GetParent(window), message, wParam, lParam);
     const PK_ID id = YiWsiIdToObject(static_cast<unsigned>(GetDlgCtrlID(window)) & 0xFFFF);

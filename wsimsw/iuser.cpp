@@ -29,13 +29,11 @@ HINSTANCE instance() {
 void systemColoursChanged() {}
 
 LRESULT CALLBACK YiUserProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const uint8_t saved = YiInDispatch;
-    YiInDispatch = 1;
+    YiDispatchScope scope;
     if (message == WM_SYSCOLORCHANGE) systemColoursChanged();
     const YiInputOutcome out =
         YiInputDispatch(reinterpret_cast<uintptr_t>(window), message, wParam, lParam);
     if (out.arrived) YiWakeUp();
-    YiInDispatch = saved;
     return out.answered ? out.result : DefWindowProcA(window, message, wParam, lParam);
 }
 } // namespace
