@@ -508,6 +508,7 @@ YClassRecord YWindowClassRec = {
     .parent = &YGroupboxClassRec,
     .number = kUnnumbered,
     .instanceSize = sizeof(YWindowRecord),
+    .wsiSize = sizeof(YiFrameWindowData),
     .code = YCode('W', 'N'),
     .name = "window",
     .keyword = "WINDOW",

@@ -307,6 +307,12 @@ YiNodeboxData* YiNodeboxDataOf(void* object) {
     return static_cast<YiNodeboxData*>(h->wsi);
 }
 
+YiFrameWindowData* YiFrameWindowDataOf(void* object) {
+    YObjectHeader* h = YHeader(object);
+    if (!h->wsi || !h->cls || !YClassDerives(h->cls, &YWindowClassRec)) return nullptr;
+    return static_cast<YiFrameWindowData*>(h->wsi);
+}
+
 bool YiIsPlain(void* object) {
     return YClassDerives(YHeader(object)->cls, &YPlainClassRec);
 }

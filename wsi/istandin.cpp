@@ -8,6 +8,7 @@
 #include "wsi/ientries.h"
 #include "wsi/iobject.h"
 #include "wsi/iplain.h"
+#include "wsi/iwindow.h"
 
 namespace {
 void markPeer(void* object, bool made) {
@@ -43,3 +44,18 @@ int YiResrcHandler(YiTask* task) {
     if (task->flags == 1) return 0;
     return YiThingHandler(task);
 }
+
+// --- the window class: stand-ins until its modal chain, focus and menu bar are built ---------
+
+void YiWindowBeginModal(PK_ID) {}
+void YiWindowEndModal(PK_ID) {}
+uintptr_t YiWindowBeginModalBox() {
+    return 0;
+}
+void YiWindowEndModalBox() {}
+void YiWindowReownModal(uintptr_t) {}
+PK_ID YiModalCurrent() {
+    return 0;
+}
+void YiWindowSetFocus(void*) {}
+void YiWindowMenuBar(void*, bool) {}

@@ -59,15 +59,39 @@ struct YiAggregData {
 struct YiNodeboxData {
     YiAggregData aggreg;
     int16_t clientWidth, clientHeight;
-    uintptr_t client; // the client window, or a window's MDI client
-    uint8_t windowFlags;
+    uintptr_t client;    // the client window, or a window's MDI client
+    uint8_t windowFlags; // 0 for a nodebox that is no window, else the window's kind
 };
 
-// Window flags of a nodebox.
+// Kinds of window, kept in the nodebox's window flags: bit 0 every window, bit 1 MDI, bit 2 a
+// child window.
 enum : uint8_t {
     YIWF_WINDOW = 0x1,   // a window object
-    YIWF_MDIFRAME = 0x2, // a frame with an MDI client
-    YIWF_MDICHILD = 0x4, // an MDI child
+    YIWF_MDI = 0x2,      // an MDI frame, or with YIWF_CHILD an MDI child
+    YIWF_CHILD = 0x4,    // a child window
+    YIWK_TOP = 0x1,      // a top-level window
+    YIWK_MDIFRAME = 0x3, // a top-level window with an MDI client
+    YIWK_CHILD = 0x5,    // a child window inside a window that is no MDI frame
+    YIWK_MDICHILD = 0x7, // a child window inside an MDI frame's client
+};
+
+// The record of a window object: a nodebox (whose client is an MDI frame's MDI client), then
+// what the window side keeps of the frame.
+struct YiFrameWindowData {
+    YiNodeboxData nodebox;
+    uintptr_t menuBar;      // the menu bar, 0 for none
+    PK_ID prevModal;        // the modal window shown before this one (modal chain)
+    PK_ID focusChild;       // the child that gets the focus when the window does
+    PK_ID maximizedChild;   // an MDI frame's maximized MDI child
+    PK_ID icon;             // the icon object in use, 0 for the frame icon
+    PK_ID returnButtons[2]; // the Return entry's buttons, the first set one takes the key
+    int16_t minTrack[2];    // minimum track size in pixels
+    int16_t maxTrack[2];    // maximum track size in pixels, 0x7FFF unlimited
+    int16_t normal[6];      // x, y, width, height, xauto, yauto while not maximized
+    uint32_t collected;     // move and resize events held during a size-move loop
+    uint8_t active;         // the system reports the window active
+    uint8_t sizeMove;       // the user is moving or sizing the window
+    uint8_t behindModal;    // placed behind the modal window at creation
 };
 
 // The records of a plain or group-box object (or one of a class derived from it); null for
@@ -75,6 +99,7 @@ enum : uint8_t {
 YiPlainData* YiPlainDataOf(void* object);
 YiAggregData* YiAggregDataOf(void* object);
 YiNodeboxData* YiNodeboxDataOf(void* object);
+YiFrameWindowData* YiFrameWindowDataOf(void* object);
 
 // The record of a dialog: the module's record, then the idle timer that stops while events
 // come and, when it runs out, deactivates the dialog.

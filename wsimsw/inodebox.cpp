@@ -26,6 +26,7 @@
 #include "wsi/wsi.h"
 #include "wsimsw/inodebox.h"
 #include "wsimsw/iobject_int.h"
+#include "wsimsw/iwindow.h"
 
 namespace {
 constexpr const char* kModule = "wsi/inodebox";
@@ -51,8 +52,8 @@ PK_ID objectOf(HWND window) {
 LRESULT defaultProc(const YiNodeboxData* data, const YiMsg* m) {
     HWND w = hwnd(m->window);
     const uint8_t flags = data ? data->windowFlags : 0;
-    if (flags & YIWF_MDICHILD) return DefMDIChildProcA(w, m->message, m->wParam, m->lParam);
-    if (flags & YIWF_MDIFRAME)
+    if (flags == YIWK_MDICHILD) return DefMDIChildProcA(w, m->message, m->wParam, m->lParam);
+    if (flags == YIWK_MDIFRAME)
         return DefFrameProcA(w, hwnd(data->client), m->message, m->wParam, m->lParam);
     return DefWindowProcA(w, m->message, m->wParam, m->lParam);
 }
@@ -97,7 +98,7 @@ LRESULT nodeboxMove(void* object, YiNodeboxData* data, YiMsg* m) {
         YiFilterArgs args{m, 0, YIFA_SUBCLASSED};
         asked = static_cast<uint32_t>(YiMoved(object, &args));
     }
-    if (m->message == WM_SIZE && data->client && !(data->windowFlags & YIWF_MDIFRAME)) {
+    if (m->message == WM_SIZE && data->client && data->windowFlags != YIWK_MDIFRAME) {
         ++YiSelfChange;
         SetWindowPos(hwnd(data->client), nullptr, 0, 0, LOWORD(m->lParam), HIWORD(m->lParam),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -10,9 +10,6 @@ constexpr const char* YI_CLIENT_NODEBOX = "TPK_ClientNodebox";
 
 LRESULT CALLBACK YiFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 int YiNodeboxRegister();
-// A window object's own frame messages: nonzero when it handled the message, with the answer
-// in `*result`.
-int YiWindowFrameMessage(void* object, YiMsg* msg, intptr_t* result);
 
 struct YiTask;
 struct YiFilterArgs;
