@@ -5,16 +5,19 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <iostream>
+#include <string>
 #include <string_view>
 
 #include "file/runenv.h"
 #include "pk.h"
+#include "shots.h"
 #include "wsi/iinit.h"
 
 namespace {
 
 // The "PANIC" box: answered with its OK button, and the run state is back to what it was.
-int scenePanic() {
+int scenePanic(int, char**) {
     YApiSetRunState(PK_RS_MainLoop);
     const int answer = YiPanicBox("The engine cannot go on: its memory is used up.");
     const unsigned after = YApiRunState();
@@ -32,18 +35,26 @@ int scenePanic() {
 
 struct Scene {
     std::string_view name;
-    int (*show)();
+    int (*show)(int argc, char** argv);
 };
 constexpr Scene kScenes[] = {
     {"panic", scenePanic},
+    {"windows", sceneWindows},
 };
 
 } // namespace
 
+void ShotPause(const char* name) {
+    std::printf("shot %s\n", name);
+    std::fflush(stdout);
+    std::string line;
+    std::getline(std::cin, line);
+}
+
 int main(int argc, char** argv) {
     const std::string_view name = argc == 2 ? argv[1] : "";
     for (const Scene& s : kScenes)
-        if (s.name == name) return s.show();
+        if (s.name == name) return s.show(argc, argv);
     std::fprintf(stderr,
                  "test_shots: no scene named \"%s\"; the scenes are:", argc == 2 ? argv[1] : "");
     for (const Scene& s : kScenes)

@@ -40,8 +40,11 @@ def press(key):
 
 
 Scene = namedtuple("Scene", "name title close")
+# A scene that closes itself (close None) runs in stages: it prints "shot NAME" when a stage
+# is on screen and waits for a line on its standard input; its exit status is its verdict.
 SCENES = [
     Scene("panic", "PANIC", press("Return")),
+    Scene("windows", "Windows and dialogs", None),
 ]
 
 
@@ -86,13 +89,49 @@ def output_of(path):
 
 def run_scene(opts, scene):
     out_path = os.path.join(opts.work, scene.name + ".out")
+    staged = scene.close is None
     with open(out_path, "w") as out:
-        proc = subprocess.Popen([os.environ["WINE64"], opts.exe, scene.name], stdout=out,
-                                stderr=out, stdin=subprocess.DEVNULL, cwd=opts.work)
+        proc = subprocess.Popen([os.environ["WINE64"], opts.exe, scene.name],
+                                stdout=subprocess.PIPE if staged else out, stderr=out,
+                                stdin=subprocess.PIPE if staged else subprocess.DEVNULL,
+                                cwd=opts.work, text=staged)
     try:
-        check_scene(opts, scene, proc, out_path)
+        if staged:
+            run_stages(opts, scene, proc, out_path)
+        else:
+            check_scene(opts, scene, proc, out_path)
     finally:  # no program outlives its scene, whatever went wrong here
         finish(proc, 0)
+
+
+def photograph(opts, name, title, proc):
+    """Saves the screen as <work>/<name>.png and checks the titled window is painted."""
+    win = wait_window(title, APPEAR, proc)
+    png = os.path.join(opts.work, name + ".png")
+    time.sleep(PAINT)
+    subprocess.run(["bash", opts.screenshot, png], check=True)
+    if win is None:
+        check(False, f"{name}: window \"{title}\" is on screen")
+        return
+    x, y, w, h = window_geometry(win)
+    colours = colours_in(png, (x, y + CAPTION, w, h - CAPTION))
+    check(colours >= MIN_COLOURS, f"{name}: window painted ({colours} colours below the caption "
+          f"of the {w}x{h} window at {x},{y}; {png})")
+
+
+def run_stages(opts, scene, proc, out_path):
+    """Answers each "shot NAME" of a staged scene with a picture, then takes its verdict."""
+    shots = 0
+    for line in proc.stdout:
+        words = line.split()
+        if len(words) == 2 and words[0] == "shot":
+            shots += 1
+            photograph(opts, f"{scene.name}-{words[1]}", scene.title, proc)
+            proc.stdin.write("\n")
+            proc.stdin.flush()
+    rc = finish(proc, END)
+    check(shots > 0, f"{scene.name}: {shots} stages photographed")
+    check(rc == 0, f"{scene.name}: the scene's checks hold ({status_text(rc, out_path)})")
 
 
 def check_scene(opts, scene, proc, out_path):

@@ -1,0 +1,176 @@
+// Loading and showing a window of 200 push buttons in a group box, until drawn: the engine
+// (a dialog loaded from its script and started) against the same windows made by plain Win32
+// calls, alternated in one run. Prints the median of each, the ratio and the engine's time split
+// into loading, starting (creating and showing) and drawing.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "file/file.h"
+#include "pk.h"
+
+namespace {
+constexpr int kButtons = 200, kColumns = 10;
+constexpr int kWidth = 96, kHeight = 24, kGap = 4;
+constexpr const char* kDialogFile = "bench200.dlg";
+constexpr const char* kTitle = "Two hundred buttons";
+
+double now() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+void pump() {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}
+
+// Dispatches what is pending and paints every window of the tree now.
+void drawn(HWND top) {
+    pump();
+    RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
+}
+
+int boxWidth() {
+    return kColumns * (kWidth + kGap) + kGap;
+}
+int boxHeight() {
+    return (kButtons / kColumns) * (kHeight + kGap) + kGap;
+}
+
+void writeDialog() {
+    std::ofstream out(kDialogFile, std::ios::binary);
+    out << "dialog Bench\n{\n}\nwindow W\n{\n    .title \"" << kTitle << "\";\n"
+        << "    .xleft 10; .ytop 10; .width " << boxWidth() + 16 << "; .height " << boxHeight() + 16
+        << ";\n    groupbox G\n    {\n        .xleft 8; .ytop 8; .width " << boxWidth()
+        << "; .height " << boxHeight() << "; .borderwidth 1;\n";
+    for (int k = 0; k < kButtons; ++k)
+        out << "        pushbutton B" << k << " { .xleft "
+            << kGap + (k % kColumns) * (kWidth + kGap) << "; .ytop "
+            << kGap + (k / kColumns) * (kHeight + kGap) << "; .width " << kWidth << "; .height "
+            << kHeight << "; }\n";
+    out << "    }\n}\n";
+}
+
+struct EngineTimes {
+    double load, start, draw;
+};
+
+EngineTimes engineRound() {
+    const double t0 = now();
+    const PK_ID dialog = PK_LoadDialog(kDialogFile, 0);
+    const double t1 = now();
+    if (!dialog || !PK_StartDialog(dialog, 0)) {
+        std::fprintf(stderr, "bench_windows: the dialog did not load and start\n");
+        std::exit(1);
+    }
+    const double t2 = now();
+    HWND top = FindWindowA(nullptr, kTitle);
+    if (!top) {
+        std::fprintf(stderr, "bench_windows: the engine's window is not on screen\n");
+        std::exit(1);
+    }
+    drawn(top);
+    const double t3 = now();
+    PK_StopDialog(dialog, 1);
+    PK_EventLoop(0x801);
+    pump();
+    return {t1 - t0, t2 - t1, t3 - t2};
+}
+
+LRESULT CALLBACK plainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+double plainRound() {
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
+    const double t0 = now();
+    HWND top =
+        CreateWindowExA(0, "BenchPlain", "Plain buttons", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 10,
+                        10, boxWidth() + 40, boxHeight() + 60, nullptr, nullptr, instance, nullptr);
+    HWND frame = CreateWindowExA(0, "BenchPlain", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 8, 8,
+                                 boxWidth() + 2, boxHeight() + 2, top, nullptr, instance, nullptr);
+    HWND client = CreateWindowExA(0, "BenchPlain", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
+                                  0, boxWidth(), boxHeight(), frame, nullptr, instance, nullptr);
+    for (int k = 0; k < kButtons; ++k) {
+        const std::string text = "B" + std::to_string(k);
+        HWND b = CreateWindowExA(0, "BUTTON", text.c_str(), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                                 kGap + (k % kColumns) * (kWidth + kGap),
+                                 kGap + (k / kColumns) * (kHeight + kGap), kWidth, kHeight, client,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(0x1000 + k)),
+                                 instance, nullptr);
+        SendMessageA(b, WM_SETFONT, font, 0);
+    }
+    ShowWindow(top, SW_SHOWNOACTIVATE);
+    drawn(top);
+    const double t1 = now();
+    DestroyWindow(top);
+    pump();
+    return t1 - t0;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+bool boot(char* program) {
+    static char errWin[] = "-TPKerrwinfile", errFile[] = "bench-errors.txt";
+    static char* args[] = {program, errWin, errFile, nullptr};
+    int argc = 3;
+    char** argv = args;
+    return PK_BootStrap(&argc, &argv) == 0 && PK_Initialize(&argc, argv, 0);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
+    if (!boot(argv[0])) {
+        std::fprintf(stderr, "bench_windows: the engine did not start\n");
+        return 1;
+    }
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = plainProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = "BenchPlain";
+    RegisterClassA(&wc);
+    writeDialog();
+    engineRound(); // warm both paths once
+    plainRound();
+    std::vector<double> engine, load, start, draw, plain;
+    for (int r = 0; r < rounds; ++r) {
+        const EngineTimes e = engineRound();
+        engine.push_back(e.load + e.start + e.draw);
+        load.push_back(e.load);
+        start.push_back(e.start);
+        draw.push_back(e.draw);
+        plain.push_back(plainRound());
+    }
+    const double me = median(engine), mp = median(plain);
+    std::printf("medians of %d alternated rounds, %d push buttons in a group box, until drawn:\n",
+                rounds, kButtons);
+    std::printf("  engine (load, start, draw)  %8.2f ms\n", me * 1e3);
+    std::printf("  plain Win32 calls           %8.2f ms\n", mp * 1e3);
+    std::printf("  ratio engine / plain        %8.2f\n", me / mp);
+    std::printf("engine split (medians): load %.2f ms, start %.2f ms, draw %.2f ms\n",
+                median(load) * 1e3, median(start) * 1e3, median(draw) * 1e3);
+    return 0;
+}

@@ -1,0 +1,7 @@
+// What the scenes of the screenshot test share.
+#pragma once
+
+// Asks for a picture: prints "shot NAME" and waits until the driver answers with a line.
+void ShotPause(const char* name);
+
+int sceneWindows(int argc, char** argv);

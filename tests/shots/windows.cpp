@@ -1,0 +1,355 @@
+// The "windows" scene: a loaded dialog on screen, driven stage by stage as a user and the window
+// system would drive it, with the events its rules print checked after each stage. A stage that
+// wants a picture prints "shot NAME" on standard output and waits for a line on standard input
+// (tests/shots/shots.py photographs the screen in between). Frame messages are sent by hand:
+// the screen has no window manager.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "file/ffao.h"
+#include "file/file.h"
+#include "file/stream.h"
+#include "object/evservices.h"
+#include "object/types.h"
+#include "pk.h"
+#include "shots.h"
+
+namespace {
+constexpr const char* kDialogFile = "windows.dlg";
+constexpr const char* kLogFile = "events.log";
+
+constexpr const char* kDialog = R"(dialog Shots
+{
+}
+font Big "Arial", 16, bold;
+font Small "Courier", 10;
+color Red "red";
+color Navy "navy";
+window W
+{
+    .title "Windows and dialogs";
+    .xleft 40; .ytop 40; .width 380; .height 250;
+    .closeable false; .sizeable true; .iconifyable false;
+    groupbox G
+    {
+        .xleft 8; .ytop 8; .width 362; .height 230; .borderwidth 1;
+        radiobutton R1 { .xleft 10; .ytop 10; .width 110; .height 24; }
+        radiobutton R2 { .xleft 10; .ytop 40; .width 110; .height 24; }
+        radiobutton R3 { .xleft 10; .ytop 70; .width 110; .height 24; }
+        pushbutton Alpha { .xleft 150; .ytop 10; .width 90; .height 26; }
+        pushbutton Bravo { .xleft 150; .ytop 44; .width 90; .height 26; }
+        pushbutton Beta { .xleft 150; .ytop 78; .width 90; .height 26; }
+        statictext Headline { .xleft 10; .ytop 120; .width 330; .height 30; .font Big; .fgc Red; }
+        statictext Footnote { .xleft 10; .ytop 160; .width 330; .height 20; .font Small;
+                              .fgc Navy; }
+    }
+    on activate { print "W activate"; }
+    on deactivate { print "W deactivate"; }
+    on close { print "W close"; }
+    on iconify { print "W iconify"; }
+    on deiconify { print "W deiconify"; }
+    on move { print "W move"; }
+    on resize { print "W resize"; }
+}
+window Box
+{
+    .title "A dialog box"; .visible false; .dialogbox true;
+    .xleft 120; .ytop 120; .width 240; .height 90;
+    pushbutton Done { .xleft 70; .ytop 30; .width 100; .height 26; }
+}
+window Late
+{
+    .title "Made meanwhile"; .visible false;
+    .xleft 460; .ytop 40; .width 200; .height 80;
+    .closeable true;
+    .options[opt_auto_close] true;
+    on close { print "Late close"; }
+}
+window Frame
+{
+    .title "MDI frame"; .visible false;
+    .xleft 460; .ytop 300; .width 420; .height 300;
+    window One { .title "Child one"; .xleft 10; .ytop 10; .width 200; .height 120; }
+    window Two { .title "Child two"; .xleft 120; .ytop 90; .width 200; .height 120; }
+}
+)";
+
+// Events queued for the dialog itself, which no rule can take: written to the log beside the
+// rules' lines.
+PK_ID watchedDialog = 0;
+YEventOps plainServices;
+
+int addWatched(int queue, const YEventRecord* record, int flags, const uint16_t* attrs) {
+    if (record->type == YEV_OBJECT && record->id == watchedDialog && (record->bits & 0x4) &&
+        YLogStream)
+        YStreamPrintf(YLogStream, "Shots deactivate\n");
+    return plainServices.add(queue, record, flags, attrs);
+}
+
+struct Scene {
+    PK_ID dialog = 0;
+    size_t logRead = 0;
+    bool ok = true;
+
+    PK_ID at(const char* path) const { return PK_DialogPathToID(dialog, 0, path); }
+
+    // Runs the engine's loop for `ms` milliseconds without waiting in it.
+    static void run(int ms) {
+        const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+        do {
+            PK_EventLoop(0x801);
+            MSG m;
+            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+            }
+            Sleep(10);
+        } while (static_cast<LONG>(end - GetTickCount()) > 0);
+    }
+
+    // The rules' lines printed since the last call.
+    std::vector<std::string> events() {
+        std::ifstream in(kLogFile, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        const std::string text = all.str();
+        std::vector<std::string> lines;
+        std::istringstream rest(text.size() > logRead ? text.substr(logRead) : "");
+        for (std::string line; std::getline(rest, line);)
+            if (!line.empty())
+                lines.push_back(line.back() == '\r' ? line.substr(0, line.size() - 1) : line);
+        logRead = text.size();
+        return lines;
+    }
+
+    void expect(bool cond, const std::string& what) {
+        std::fprintf(stderr, "%s: %s\n", cond ? "ok" : "FAILED", what.c_str());
+        ok = ok && cond;
+    }
+    void expectEvents(const std::vector<std::string>& want, const std::string& what) {
+        const std::vector<std::string> got = events();
+        std::string seen;
+        for (const std::string& s : got) seen += (seen.empty() ? "" : ", ") + s;
+        expect(got == want, what + " (rules printed: " + (seen.empty() ? "nothing" : seen) + ")");
+    }
+
+    // Sets a boolean or integer attribute, as a host would, and lets the engine apply it.
+    bool set(const char* path, YAttr attribute, int value) {
+        PK_Value v{};
+        const bool integer = attribute == YA_xleft || attribute == YA_timeout;
+        v.type = integer ? DT_integer : DT_boolean;
+        v.v.i = value;
+        const PK_ID object = *path ? at(path) : dialog;
+        const bool done = PK_SetValue(object, attribute, 0, &v, 0);
+        expect(done, std::string("set ") + (*path ? path : "the dialog's") + " attribute " +
+                         std::to_string(attribute));
+        run(100);
+        return done;
+    }
+
+    static HWND windowTitled(const char* title) { return FindWindowA(nullptr, title); }
+
+    // The control showing `text` anywhere inside `top`.
+    static HWND control(HWND top, const char* text) {
+        struct Search {
+            const char* text;
+            HWND found;
+        } search{text, nullptr};
+        EnumChildWindows(
+            top,
+            [](HWND child, LPARAM arg) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(arg);
+                char buffer[64] = {};
+                GetWindowTextA(child, buffer, sizeof buffer);
+                if (std::strcmp(buffer, s->text) != 0) return TRUE;
+                s->found = child;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+    // A key pressed on the control that has the focus, with Shift held when asked; the name
+    // of the control that has the focus afterwards.
+    std::string key(UINT message, WPARAM code, bool shift = false) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        PostMessageA(GetFocus(), message, code, 1);
+        run(100);
+        keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+        char buffer[64] = {};
+        GetWindowTextA(GetFocus(), buffer, sizeof buffer);
+        return buffer;
+    }
+};
+
+// Starts the engine with its error messages written to a file, not shown in boxes.
+bool boot(char* program) {
+    static char errWin[] = "-TPKerrwinfile", errFile[] = "errors.txt";
+    static char* args[] = {program, errWin, errFile, nullptr};
+    int argc = 3;
+    char** argv = args;
+    if (PK_BootStrap(&argc, &argv) != 0) return false;
+    if (!PK_Initialize(&argc, argv, 0)) return false;
+    YStream* log = YFileOpenOut(kLogFile, YSM_TEXT | YSM_LINEFLUSH, 1024);
+    if (!log) return false;
+    YLogStream = log;
+    return true;
+}
+} // namespace
+
+int sceneWindows(int argc, char** argv) {
+    {
+        std::ofstream out(kDialogFile, std::ios::binary);
+        out << kDialog;
+    }
+    (void)argc;
+    if (!boot(argv[0])) {
+        std::fprintf(stderr, "windows: the engine did not start\n");
+        return 1;
+    }
+    Scene s;
+    s.dialog = PK_LoadDialog(kDialogFile, 0);
+    if (!s.dialog || !PK_StartDialog(s.dialog, 0)) {
+        std::fprintf(stderr, "windows: the dialog did not load and start (see errors.txt)\n");
+        return 1;
+    }
+    Scene::run(500);
+    const HWND w = Scene::windowTitled("Windows and dialogs");
+    s.expect(w != nullptr, "the titled window shows");
+    if (!w) return 1;
+    s.events();
+    ShotPause("window");
+
+    // Activation: every message is an event, also the same state twice.
+    SendMessageA(w, WM_ACTIVATE, WA_ACTIVE, 0);
+    SendMessageA(w, WM_ACTIVATE, WA_ACTIVE, 0);
+    Scene::run(100);
+    s.expectEvents({"W activate", "W activate"}, "two WM_ACTIVATE give two events");
+
+    // Closing: nothing without .closeable, the event with it; the window stays.
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    Scene::run(100);
+    s.expectEvents({}, "WM_CLOSE on a window that is not closeable");
+    s.set("W", YA_closeable, 1);
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    Scene::run(100);
+    s.expectEvents({"W close"}, "WM_CLOSE on a closeable window");
+    s.expect(IsWindow(w) && IsWindowVisible(w), "the closeable window stays open");
+
+    // A window that may not be iconified is restored at once, silently.
+    ShowWindow(w, SW_MINIMIZE);
+    Scene::run(100);
+    s.expect(!IsIconic(w), "a window that is not iconifyable is restored");
+    s.expectEvents({}, "minimising it queues nothing");
+    s.set("W", YA_iconifyable, 1);
+    ShowWindow(w, SW_SHOWMINNOACTIVE);
+    Scene::run(100);
+    s.expectEvents({"W iconify"}, "an iconifyable window iconifies");
+    ShowWindow(w, SW_SHOWNOACTIVATE);
+    Scene::run(100);
+    s.expectEvents({"W deiconify"}, "and comes back");
+
+    // A drag gives one move when it ends; the engine's own moves give none.
+    RECT r{};
+    GetWindowRect(w, &r);
+    SendMessageA(w, WM_ENTERSIZEMOVE, 0, 0);
+    for (int k = 1; k <= 3; ++k)
+        SetWindowPos(w, nullptr, r.left + 10 * k, r.top + 5 * k, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageA(w, WM_EXITSIZEMOVE, 0, 0);
+    Scene::run(100);
+    s.expectEvents({"W move"}, "a drag gives one move event");
+    s.set("W", YA_xleft, 60);
+    s.expectEvents({}, "a move the engine makes gives none");
+
+    // The focus moves as the keys say: Tab leaves the radio group, arrows move inside it,
+    // Home and End go to the first and last of a class, a first character to the next one
+    // that starts with it.
+    SetFocus(Scene::control(w, "R1"));
+    Scene::run(100);
+    struct Key {
+        UINT message;
+        WPARAM code;
+        bool shift;
+        const char* focus;
+    } keys[] = {
+        {WM_KEYDOWN, VK_DOWN, false, "R2"},    {WM_KEYDOWN, VK_TAB, false, "Alpha"},
+        {WM_CHAR, 'b', false, "Bravo"},        {WM_CHAR, 'b', false, "Beta"},
+        {WM_CHAR, 'B', false, "Bravo"},        {WM_KEYDOWN, VK_END, false, "Beta"},
+        {WM_KEYDOWN, VK_HOME, false, "Alpha"}, {WM_KEYDOWN, VK_RIGHT, false, "Bravo"},
+        {WM_KEYDOWN, VK_TAB, true, "Alpha"},   {WM_KEYDOWN, VK_TAB, true, "R2"},
+    };
+    for (const Key& k : keys) {
+        const std::string now = s.key(k.message, k.code, k.shift);
+        s.expect(now == k.focus, std::string(k.message == WM_CHAR ? "character " : "key ") +
+                                     (k.shift ? "Shift+" : "") + std::to_string(k.code) +
+                                     " moves the focus to " + k.focus + " (it is on " + now + ")");
+    }
+    s.events();
+
+    // A dialog box disables the other windows, also one made while it shows.
+    s.set("Box", YA_visible, 1);
+    const HWND box = Scene::windowTitled("A dialog box");
+    s.expect(box && IsWindowEnabled(box), "the dialog box shows, enabled");
+    s.expect(!IsWindowEnabled(w), "the dialog box disables the window");
+    s.set("Late", YA_visible, 1);
+    const HWND late = Scene::windowTitled("Made meanwhile");
+    s.expect(late && !IsWindowEnabled(late), "a window made meanwhile starts disabled");
+    ShotPause("dialogbox");
+    s.set("Box", YA_visible, 0);
+    s.expect(IsWindowEnabled(w) && late && IsWindowEnabled(late),
+             "closing the dialog box enables them again");
+    s.events();
+    if (late) SendMessageA(late, WM_CLOSE, 0, 0);
+    Scene::run(100);
+    s.expectEvents({"Late close"}, "WM_CLOSE with opt_auto_close");
+    s.expect(!Scene::windowTitled("Made meanwhile"), "opt_auto_close closes the window");
+
+    // An MDI frame holds its two windows as MDI children.
+    s.set("Frame", YA_visible, 1);
+    const HWND frame = Scene::windowTitled("MDI frame");
+    const HWND client = frame ? FindWindowExA(frame, nullptr, "MDIClient", nullptr) : nullptr;
+    s.expect(frame && client, "the MDI frame has its MDI client");
+    const HWND one = client ? FindWindowExA(client, nullptr, nullptr, "Child one") : nullptr;
+    const HWND two = client ? FindWindowExA(client, nullptr, nullptr, "Child two") : nullptr;
+    s.expect(one && two && (GetWindowLongA(one, GWL_EXSTYLE) & WS_EX_MDICHILD),
+             "both windows are its MDI children");
+    ShotPause("mdi");
+    s.events();
+
+    // An idle dialog is told after its time-out, while the loop waits; an event (a message
+    // posted for 0.6 s from now) starts the count again.
+    plainServices = YEventServices;
+    watchedDialog = s.dialog;
+    YEventServices.add = addWatched;
+    s.set("", YA_timeout, 1);
+    s.events();
+    SetTimer(nullptr, 0, 600, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        if (HWND target = Scene::windowTitled("Windows and dialogs"))
+            SendMessageA(target, WM_ACTIVATE, WA_ACTIVE, 0);
+    });
+    const DWORD waitStart = GetTickCount();
+    PK_EventLoop(0x804); // until an event was delivered: the activation
+    PK_EventLoop(0x804); // the next: the time-out
+    const DWORD waited = GetTickCount() - waitStart;
+    s.expectEvents({"W activate", "Shots deactivate"}, ".timeout 1 deactivates the idle dialog");
+    s.expect(waited >= 1500 && waited < 4000,
+             "an event restarts the idle time (" + std::to_string(waited) + " ms)");
+    YEventServices = plainServices;
+    s.set("", YA_timeout, 0);
+
+    PK_StopDialog(s.dialog, 1);
+    return s.ok ? 0 : 1;
+}
