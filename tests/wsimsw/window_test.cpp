@@ -96,7 +96,8 @@ class WindowTest : public EngineTest {
 
 TEST_F(WindowTest, ATitledWindowShowsAtTheOuterSizeOfItsClientArea) {
     Start("dialog D\n"
-          "window W { .title \"Hello\"; .xleft 20; .ytop 30; .width 300; .height 200;\n"
+          "window W { .title \"Hello\"; .sizeable false; .xleft 20; .ytop 30; .width 300;\n"
+          "  .height 200;\n"
           "  groupbox G { .xleft 10; .ytop 10; .width 120; .height 80; .borderwidth 1;\n"
           "    pushbutton B { .xleft 5; .ytop 5; .width 80; .height 24; }\n"
           "  }\n"
@@ -164,28 +165,53 @@ TEST_F(WindowTest, AWindowWithWindowChildrenIsAnMdiFrameAndTheyItsMdiChildren) {
     EXPECT_EQ(Log(), "");
 }
 
+// A window without a title bar is no MDI frame: its window children are plain child windows.
+TEST_F(WindowTest, AnUntitledWindowsWindowChildrenArePlainChildren) {
+    Start("dialog D\n"
+          "window W { .titlebar false; .width 300; .height 200;\n"
+          "  window C { .title \"C\"; .width 100; .height 80; }\n"
+          "}\n");
+    const PK_ID w = Find(dialog_, "W"), c = Find(w, "C");
+    EXPECT_EQ(Kind(w), YIWK_TOP);
+    EXPECT_TRUE(GetWindowLongA(Peer(w), GWL_STYLE) & WS_POPUP);
+    EXPECT_EQ(Kind(c), YIWK_CHILD);
+    HWND child = Peer(c);
+    ASSERT_TRUE(IsWindow(child));
+    EXPECT_EQ(GetParent(child), Peer(w));
+    EXPECT_TRUE(GetWindowLongA(child, GWL_STYLE) & WS_CHILD);
+    EXPECT_EQ(Log(), "");
+}
+
+// Scripts put no window into a group box; a window whose parent is one anyway (as a damaged
+// binary file could) is made a plain child window of it, with a report.
 TEST_F(WindowTest, AChildWindowUnderAGroupBoxStaysAPlainChild) {
     Start("dialog D\n"
           "window W { .title \"W\"; .width 300; .height 200;\n"
-          "  groupbox G { .width 200; .height 150;\n"
-          "    window C { .title \"C\"; .width 100; .height 80; }\n"
-          "  }\n"
-          "}\n");
-    const PK_ID g = Find(Find(dialog_, "W"), "G");
-    const PK_ID c = Find(g, "C");
-    ASSERT_NE(c, 0u);
+          "  groupbox G { .width 200; .height 150; }\n"
+          "}\n"
+          "window C { .title \"C\"; .width 100; .height 80; }\n");
+    const PK_ID g = Find(Find(dialog_, "W"), "G"), c = Find(dialog_, "C");
+    YObjectLockGuard lock(c);
+    YiDestroyNative(lock.object(), 0);
+    YObjectPart* base = YiObjectPart(lock.object());
+    const PK_ID parent = base->parent;
+    base->parent = g;
+    EXPECT_EQ(YiCreateNative(lock.object(), 0, 0), 1) << Log();
     EXPECT_NE(Log().find("Creating non MDI child window"), std::string::npos) << Log();
-    EXPECT_EQ(Kind(c), YIWK_CHILD);
-    HWND w = Peer(c);
+    EXPECT_EQ(YiNodeboxDataOf(lock.object())->windowFlags, YIWK_CHILD);
+    HWND w = reinterpret_cast<HWND>(YiWindowDataOf(lock.object())->window);
     ASSERT_TRUE(IsWindow(w));
     EXPECT_EQ(GetParent(w), Client(g));
     EXPECT_TRUE(GetWindowLongA(w, GWL_STYLE) & WS_CHILD);
     EXPECT_FALSE(GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_MDICHILD);
+    YiDestroyNative(lock.object(), 0);
+    EXPECT_FALSE(IsWindow(w));
+    base->parent = parent;
 }
 
 TEST_F(WindowTest, UpdatesTheFrameCannotShowFail) {
     Start("dialog D\n"
-          "window W { .title \"W\"; .width 200; .height 100; }\n"
+          "window W { .title \"W\"; .sizeable false; .width 200; .height 100; }\n"
           "window F { .title \"F\"; .width 400; .height 300;\n"
           "  window A { .title \"A\"; .width 150; .height 100; }\n"
           "}\n");
