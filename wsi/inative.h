@@ -40,6 +40,8 @@ struct YiNativeOps {
     // Shows the right cursor again: the window under the mouse is asked for its cursor and
     // told the mouse moved.
     void (*refreshCursor)();
+    // The system's sizes of the parts of a frame.
+    void (*frameMetrics)(struct YiFrameMetrics* metrics);
 };
 const YiNativeOps& YiNative();
 

@@ -13,6 +13,7 @@
 #include "wsi/inative.h"
 #include "wsi/iobject.h"
 #include "wsi/iplain.h"
+#include "wsi/iwinrect.h"
 #include "wsi/wsi.h"
 #include "wsiheadless/headless.h"
 
@@ -155,9 +156,13 @@ void style(uintptr_t window, uint32_t bits, bool on) {
 void refreshCursor() {
     native("cursor", 0);
 }
-constexpr YiNativeOps kOps = {create,   destroy,  enable, invalidate,   place,
-                              subclass, instance, look3d, keyModifiers, measure,
-                              focus,    show,     style,  refreshCursor};
+// Frame parts of a plain system look: one-pixel borders, a 19-pixel caption and menu bar.
+void frameMetrics(YiFrameMetrics* m) {
+    *m = YiFrameMetrics{1, 1, 3, 3, 4, 4, 19, 19, 17, 17, true};
+}
+constexpr YiNativeOps kOps = {create,   destroy,  enable, invalidate,    place,
+                              subclass, instance, look3d, keyModifiers,  measure,
+                              focus,    show,     style,  refreshCursor, frameMetrics};
 } // namespace
 
 const YiNativeOps& YiNative() {

@@ -11,6 +11,7 @@
 #include "wsi/iobject.h"
 #include "wsi/ipump.h"
 #include "wsi/iqueue.h"
+#include "wsi/iwinrect.h"
 #include "wsi/iwsiid.h"
 #include "wsi/wsi.h"
 #include "wsimsw/iobject_int.h"
@@ -128,9 +129,25 @@ void refreshCursor() {
     SendMessageA(under, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
 }
 
-constexpr YiNativeOps kOps = {create,   destroy,  enable, invalidate,   place,
-                              subclass, instance, look3d, keyModifiers, measure,
-                              focus,    show,     style,  refreshCursor};
+void frameMetrics(YiFrameMetrics* m) {
+    // Frames are drawn with a dialog frame around titled windows since version 4.
+    const bool newShell = LOBYTE(LOWORD(GetVersion())) >= 4;
+    *m = YiFrameMetrics{GetSystemMetrics(SM_CXBORDER),
+                        GetSystemMetrics(SM_CYBORDER),
+                        GetSystemMetrics(SM_CXDLGFRAME),
+                        GetSystemMetrics(SM_CYDLGFRAME),
+                        GetSystemMetrics(SM_CXFRAME),
+                        GetSystemMetrics(SM_CYFRAME),
+                        GetSystemMetrics(SM_CYCAPTION),
+                        GetSystemMetrics(SM_CYMENU),
+                        GetSystemMetrics(SM_CXVSCROLL),
+                        GetSystemMetrics(SM_CYHSCROLL),
+                        newShell};
+}
+
+constexpr YiNativeOps kOps = {create,   destroy,  enable, invalidate,    place,
+                              subclass, instance, look3d, keyModifiers,  measure,
+                              focus,    show,     style,  refreshCursor, frameMetrics};
 
 LRESULT callPrev(uintptr_t prev, const YiMsg* m) {
     if (!prev) return DefWindowProcA(hwnd(m->window), m->message, m->wParam, m->lParam);

@@ -1,0 +1,289 @@
+// Windows of a started dialog under a real window system: a titled frame at the outer size of
+// its client area, MDI frames with their child windows, a child window under a group box,
+// attribute updates the frame refuses or shows, and nothing left once the dialog stops.
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine_test.h"
+#include "file/parser.h"
+#include "file/scan.h"
+#include "file/stream.h"
+#include "object/class.h"
+#include "object/dispatch.h"
+#include "object/evservices.h"
+#include "object/label.h"
+#include "object/slot.h"
+#include "object/thing.h"
+#include "object/types.h"
+#include "object/window.h"
+#include "object/wsiupd.h"
+#include "rule/event.h"
+#include "rule/evqueue.h"
+#include "wsi/ientries.h"
+#include "wsi/inative.h"
+#include "wsi/iwindata.h"
+#include "wsi/iwinrect.h"
+#include "wsi/wsi.h"
+#include "wsimsw/inodebox.h"
+#include "wsimsw/iwindow.h"
+
+namespace {
+class WindowTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        YClassInit();
+        YEventServices = YEventServicesDefault;
+        YEventLoopReset();
+        ASSERT_TRUE(YEvQueueInit());
+        ASSERT_EQ(YiNodeboxRegister(), 1);
+        ASSERT_EQ(YiWindowRegister(), 1);
+        ASSERT_EQ(YiWindowInit(), 1);
+    }
+    void TearDown() override {
+        if (dialog_ && YObjectIsLive(dialog_)) {
+            YEventStopDialog(dialog_, 0);
+            YEventLoop(0);
+            YObjectDelete(dialog_, 1, 1, 0, 1);
+        }
+        YEventLoopReset();
+        YScanSetCurrent(nullptr);
+        YEvQueueReset();
+        YiWindowExit();
+        EngineTest::TearDown();
+    }
+    // Reads and starts a dialog.
+    void Start(const char* text) {
+        YStream* stream = YStreamOpenMemory(text, strlen(text), YSM_TEXT);
+        dialog_ = YParseStream(stream, "t.dlg", 0, 0, 0, YPARSE_DIALOG);
+        YStreamClose(stream);
+        ASSERT_NE(dialog_, 0u) << ErrWin();
+        ASSERT_EQ(YEventStartDialog(dialog_), 1) << Log() << ErrWin();
+    }
+    PK_ID Find(PK_ID in, const char* name) const {
+        return YObjectFindChild(in, YLabelLookup(YIdModuleObject(dialog_), name), 0, 0, 0, nullptr,
+                                0, 0);
+    }
+    static HWND Peer(PK_ID id) {
+        YObjectLockGuard lock(id);
+        return reinterpret_cast<HWND>(YiWindowDataOf(lock.object())->window);
+    }
+    static uint8_t Kind(PK_ID id) {
+        YObjectLockGuard lock(id);
+        return YiNodeboxDataOf(lock.object())->windowFlags;
+    }
+    static HWND Client(PK_ID id) {
+        YObjectLockGuard lock(id);
+        return reinterpret_cast<HWND>(YiNodeboxDataOf(lock.object())->client);
+    }
+    static std::string ClassOf(HWND w) {
+        char name[64] = "";
+        GetClassNameA(w, name, sizeof name);
+        return name;
+    }
+    // One update of a window; its status.
+    static uint8_t Update(PK_ID id, uint16_t attribute, int16_t i = 0) {
+        YWsiUpdate u{attribute, i, 0, 0, 0};
+        YObjectLockGuard lock(id);
+        YiSetvalDirect(lock.object(), &u, 1, 0);
+        return u.status;
+    }
+    static YWindowPart& Part(void* object) { return static_cast<YWindowRecord*>(object)->window; }
+    PK_ID dialog_ = 0;
+};
+
+TEST_F(WindowTest, ATitledWindowShowsAtTheOuterSizeOfItsClientArea) {
+    Start("dialog D\n"
+          "window W { .title \"Hello\"; .sizeable false; .xleft 20; .ytop 30; .width 300;\n"
+          "  .height 200;\n"
+          "  groupbox G { .xleft 10; .ytop 10; .width 120; .height 80; .borderwidth 1;\n"
+          "    pushbutton B { .xleft 5; .ytop 5; .width 80; .height 24; }\n"
+          "  }\n"
+          "}\n");
+    const PK_ID w = Find(dialog_, "W"), g = Find(w, "G");
+    HWND frame = Peer(w);
+    ASSERT_TRUE(IsWindow(frame)) << Log();
+    EXPECT_EQ(ClassOf(frame), YI_FRAME_WINDOW);
+    EXPECT_EQ(Kind(w), YIWK_TOP);
+    EXPECT_TRUE(IsWindowVisible(frame));
+    EXPECT_EQ(GetParent(frame), nullptr);
+    char title[64] = "";
+    GetWindowTextA(frame, title, sizeof title);
+    EXPECT_STREQ(title, "Hello");
+    const LONG style = GetWindowLongA(frame, GWL_STYLE);
+    EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+    EXPECT_EQ(style & WS_CHILD, 0);
+    EXPECT_EQ(style & WS_THICKFRAME, 0) << "not sizeable";
+
+    // The outer rectangle is the client size the layout gave, grown by the frame.
+    YiFrameMetrics m{};
+    YiNative().frameMetrics(&m);
+    YiWindowFacts facts;
+    {
+        YObjectLockGuard lock(w);
+        facts = YiWindowFactsOf(lock.object());
+    }
+    const YiRect outer = YiWindowOuterRect(facts, m, {0, 0, 300, 200});
+    RECT r{};
+    GetWindowRect(frame, &r);
+    EXPECT_EQ(r.right - r.left, outer.cx);
+    EXPECT_EQ(r.bottom - r.top, outer.cy);
+
+    // The group box lives in the frame, shown.
+    HWND box = Peer(g);
+    ASSERT_TRUE(IsWindow(box));
+    EXPECT_EQ(GetParent(box), frame);
+    EXPECT_TRUE(IsWindowVisible(box));
+}
+
+TEST_F(WindowTest, AWindowWithWindowChildrenIsAnMdiFrameAndTheyItsMdiChildren) {
+    Start("dialog D\n"
+          "window T { .title \"Top\"; .width 100; .height 60; }\n"
+          "window F { .title \"Frame\"; .width 400; .height 300;\n"
+          "  window A { .title \"A\"; .width 150; .height 100; }\n"
+          "  window B { .title \"B\"; .xleft 40; .ytop 40; .width 150; .height 100; }\n"
+          "}\n");
+    const PK_ID t = Find(dialog_, "T"), f = Find(dialog_, "F");
+    const PK_ID a = Find(f, "A"), b = Find(f, "B");
+    EXPECT_EQ(Kind(t), YIWK_TOP);
+    EXPECT_EQ(Client(t), nullptr);
+    ASSERT_EQ(Kind(f), YIWK_MDIFRAME) << Log();
+    HWND client = Client(f);
+    ASSERT_TRUE(IsWindow(client));
+    EXPECT_EQ(ClassOf(client), "MDIClient");
+    EXPECT_EQ(GetParent(client), Peer(f));
+    for (PK_ID child : {a, b}) {
+        EXPECT_EQ(Kind(child), YIWK_MDICHILD);
+        HWND w = Peer(child);
+        ASSERT_TRUE(IsWindow(w));
+        EXPECT_EQ(GetParent(w), client);
+        EXPECT_TRUE(GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_MDICHILD);
+        EXPECT_TRUE(IsWindowVisible(w));
+    }
+    EXPECT_EQ(Log(), "");
+}
+
+// A window without a title bar is no MDI frame: its window children are plain child windows.
+TEST_F(WindowTest, AnUntitledWindowsWindowChildrenArePlainChildren) {
+    Start("dialog D\n"
+          "window W { .titlebar false; .width 300; .height 200;\n"
+          "  window C { .title \"C\"; .width 100; .height 80; }\n"
+          "}\n");
+    const PK_ID w = Find(dialog_, "W"), c = Find(w, "C");
+    EXPECT_EQ(Kind(w), YIWK_TOP);
+    EXPECT_TRUE(GetWindowLongA(Peer(w), GWL_STYLE) & WS_POPUP);
+    EXPECT_EQ(Kind(c), YIWK_CHILD);
+    HWND child = Peer(c);
+    ASSERT_TRUE(IsWindow(child));
+    EXPECT_EQ(GetParent(child), Peer(w));
+    EXPECT_TRUE(GetWindowLongA(child, GWL_STYLE) & WS_CHILD);
+    EXPECT_EQ(Log(), "");
+}
+
+// Scripts put no window into a group box; a window whose parent is one anyway (as a damaged
+// binary file could) is made a plain child window of it, with a report.
+TEST_F(WindowTest, AChildWindowUnderAGroupBoxStaysAPlainChild) {
+    Start("dialog D\n"
+          "window W { .title \"W\"; .width 300; .height 200;\n"
+          "  groupbox G { .width 200; .height 150; }\n"
+          "}\n"
+          "window C { .title \"C\"; .width 100; .height 80; }\n");
+    const PK_ID g = Find(Find(dialog_, "W"), "G"), c = Find(dialog_, "C");
+    YObjectLockGuard lock(c);
+    YiDestroyNative(lock.object(), 0);
+    YObjectPart* base = YiObjectPart(lock.object());
+    const PK_ID parent = base->parent;
+    base->parent = g;
+    EXPECT_EQ(YiCreateNative(lock.object(), 0, 0), 1) << Log();
+    EXPECT_NE(Log().find("Creating non MDI child window"), std::string::npos) << Log();
+    EXPECT_EQ(YiNodeboxDataOf(lock.object())->windowFlags, YIWK_CHILD);
+    HWND w = reinterpret_cast<HWND>(YiWindowDataOf(lock.object())->window);
+    ASSERT_TRUE(IsWindow(w));
+    EXPECT_EQ(GetParent(w), Client(g));
+    EXPECT_TRUE(GetWindowLongA(w, GWL_STYLE) & WS_CHILD);
+    EXPECT_FALSE(GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_MDICHILD);
+    YiDestroyNative(lock.object(), 0);
+    EXPECT_FALSE(IsWindow(w));
+    base->parent = parent;
+}
+
+TEST_F(WindowTest, UpdatesTheFrameCannotShowFail) {
+    Start("dialog D\n"
+          "window W { .title \"W\"; .sizeable false; .width 200; .height 100; }\n"
+          "window F { .title \"F\"; .width 400; .height 300;\n"
+          "  window A { .title \"A\"; .width 150; .height 100; }\n"
+          "}\n");
+    const PK_ID w = Find(dialog_, "W"), a = Find(Find(dialog_, "F"), "A");
+    ASSERT_TRUE(IsWindow(Peer(w)));
+    struct Case {
+        const char* name;
+        uint16_t attribute;
+        int16_t i;
+        uint8_t status;
+    } const cases[] = {
+        {".titlefgc: no colours in the title bar", YA_titlefgc, 0, 255},
+        {".menubgc", YA_menubgc, 0, 255},
+        {".maximized on a window that is not sizeable", YA_maximized, 0, 255},
+        {".active false", YA_active, 0, 255},
+        {".closeable", YA_closeable, 0, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Update(w, c.attribute, c.i), c.status) << c.name;
+
+    // A child window cannot be a dialog box: refused and cleared.
+    YErrorStackClear();
+    {
+        YObjectLockGuard lock(a);
+        Part(lock.object()).style |= YWS_DIALOGBOX;
+    }
+    EXPECT_EQ(Update(a, YA_dialogbox), 255);
+    EXPECT_EQ(TopErrorCode(), YErrorCode(YE_AttrGetProhib, YSEV_E));
+    {
+        YObjectLockGuard lock(a);
+        EXPECT_FALSE(Part(lock.object()).style & YWS_DIALOGBOX);
+    }
+
+    // A new title reaches the caption.
+    YValue v = YValueStr("Changed");
+    ASSERT_TRUE(YObjectSetValue(w, YA_title, nullptr, nullptr, &v, 0, 0, 1));
+    EXPECT_EQ(Update(w, YA_title), 1);
+    char title[64] = "";
+    GetWindowTextA(Peer(w), title, sizeof title);
+    EXPECT_STREQ(title, "Changed");
+}
+
+TEST_F(WindowTest, ADialogBoxStaysSensitive) {
+    Start("dialog D\nwindow W { .title \"W\"; .dialogbox true; .width 200; .height 100; }\n");
+    const PK_ID w = Find(dialog_, "W");
+    HWND frame = Peer(w);
+    ASSERT_TRUE(IsWindow(frame));
+    {
+        YObjectLockGuard lock(w);
+        YiObjectPart(lock.object())->flags &= ~uint32_t{YOB_SENSITIVE_VALUE};
+    }
+    YErrorStackClear();
+    EXPECT_EQ(Update(w, YA_sensitive), 255);
+    EXPECT_EQ(TopErrorCode(), YErrorCode(YE_AttrGetProhib, YSEV_E));
+    EXPECT_TRUE(IsWindowEnabled(frame));
+}
+
+TEST_F(WindowTest, StoppingTheDialogLeavesNoNativeWindow) {
+    Start("dialog D\n"
+          "window W { .title \"W\"; .width 200; .height 100; pushbutton B { } }\n"
+          "window F { .title \"F\"; .width 400; .height 300;\n"
+          "  window A { .title \"A\"; .width 150; .height 100; }\n"
+          "}\n");
+    const PK_ID w = Find(dialog_, "W"), f = Find(dialog_, "F");
+    const PK_ID a = Find(f, "A");
+    const HWND windows[] = {Peer(w), Peer(f), Client(f), Peer(a)};
+    for (HWND h : windows) ASSERT_TRUE(IsWindow(h));
+    ASSERT_EQ(YEventStopDialog(dialog_, 0), 1);
+    YEventLoop(0);
+    for (HWND h : windows) EXPECT_FALSE(IsWindow(h));
+    for (PK_ID id : {w, f, a}) {
+        EXPECT_EQ(Peer(id), nullptr);
+        EXPECT_EQ(Kind(id), 0);
+    }
+}
+} // namespace
