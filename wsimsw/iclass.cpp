@@ -11,6 +11,7 @@
 #include "wsi/wsi.h"
 #include "wsimsw/ictlstand.h"
 #include "wsimsw/inodebox.h"
+#include "wsimsw/iwindow.h"
 
 namespace {
 const YiClassSlots kNative[] = {
@@ -20,6 +21,7 @@ const YiClassSlots kNative[] = {
     {&YColorClassRec, YiColorHandler, nullptr, YiColorInqval},
     {&YCursorClassRec, YiCursorHandler, nullptr, YiCursorInqval},
     {&YGroupboxClassRec, YiGroupboxHandler, YiGroupboxFilter, YiGroupboxInqval},
+    {&YWindowClassRec, nullptr, YiWindowFilter, nullptr},
 };
 } // namespace
 
