@@ -21,7 +21,7 @@ const YiClassSlots kNative[] = {
     {&YColorClassRec, YiColorHandler, nullptr, YiColorInqval},
     {&YCursorClassRec, YiCursorHandler, nullptr, YiCursorInqval},
     {&YGroupboxClassRec, YiGroupboxHandler, YiGroupboxFilter, YiGroupboxInqval},
-    {&YWindowClassRec, YiWindowHandler, nullptr, YiWindowInqval},
+    {&YWindowClassRec, YiWindowHandler, YiWindowFilter, YiWindowInqval},
 };
 } // namespace
 
