@@ -40,6 +40,11 @@ struct YiNativeOps {
     // Shows the right cursor again: the window under the mouse is asked for its cursor and
     // told the mouse moved.
     void (*refreshCursor)();
+    // Makes a top-level peer the active window.
+    void (*activate)(uintptr_t window);
+    // The owner of a top-level peer (0: none), and a new owner for it.
+    uintptr_t (*owner)(uintptr_t window);
+    void (*setOwner)(uintptr_t window, uintptr_t owner);
 };
 const YiNativeOps& YiNative();
 

@@ -45,17 +45,7 @@ int YiResrcHandler(YiTask* task) {
     return YiThingHandler(task);
 }
 
-// --- the window class: stand-ins until its modal chain, focus and menu bar are built ---------
+// --- the window class: stand-ins until its focus and menu bar are built ----------------------
 
-void YiWindowBeginModal(PK_ID) {}
-void YiWindowEndModal(PK_ID) {}
-uintptr_t YiWindowBeginModalBox() {
-    return 0;
-}
-void YiWindowEndModalBox() {}
-void YiWindowReownModal(uintptr_t) {}
-PK_ID YiModalCurrent() {
-    return 0;
-}
 void YiWindowSetFocus(void*) {}
 void YiWindowMenuBar(void*, bool) {}

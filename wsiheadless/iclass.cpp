@@ -155,9 +155,24 @@ void style(uintptr_t window, uint32_t bits, bool on) {
 void refreshCursor() {
     native("cursor", 0);
 }
-constexpr YiNativeOps kOps = {create,   destroy,  enable, invalidate,   place,
-                              subclass, instance, look3d, keyModifiers, measure,
-                              focus,    show,     style,  refreshCursor};
+void activate(uintptr_t window) {
+    native("activate", window);
+}
+uintptr_t owner(uintptr_t window) {
+    const auto& owners = YiHeadlessConfig().owners;
+    const auto at = owners.find(window);
+    return at == owners.end() ? 0 : at->second;
+}
+void setOwner(uintptr_t window, uintptr_t owner) {
+    native("owner", window, owner);
+    if (owner)
+        YiHeadlessConfig().owners[window] = owner;
+    else
+        YiHeadlessConfig().owners.erase(window);
+}
+constexpr YiNativeOps kOps = {create,   destroy,       enable,       invalidate, place,   subclass,
+                              instance, look3d,        keyModifiers, measure,    focus,   show,
+                              style,    refreshCursor, activate,     owner,      setOwner};
 } // namespace
 
 const YiNativeOps& YiNative() {
