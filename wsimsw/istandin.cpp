@@ -1,9 +1,7 @@
 // Win32 stand-ins for what the window class will do: until then a window object's frame
-// messages are a nodebox's, and its system menu is the system's.
+// messages are a nodebox's.
 #include "wsimsw/iwindow.h"
 
 int YiWindowFrameMessage(void*, YiMsg*, intptr_t*) {
     return 0;
 }
-void YiWindowSysMenu(void*) {}
-void YiWindowSysMenuPopup(void*, uintptr_t) {}
