@@ -42,6 +42,11 @@ struct YiNativeOps {
     void (*refreshCursor)();
     // The system's sizes of the parts of a frame.
     void (*frameMetrics)(struct YiFrameMetrics* metrics);
+    // Makes a top-level peer the active window.
+    void (*activate)(uintptr_t window);
+    // The owner of a top-level peer (0: none), and a new owner for it.
+    uintptr_t (*owner)(uintptr_t window);
+    void (*setOwner)(uintptr_t window, uintptr_t owner);
 };
 const YiNativeOps& YiNative();
 

@@ -45,16 +45,4 @@ int YiResrcHandler(YiTask* task) {
     return YiThingHandler(task);
 }
 
-// --- the window class: stand-ins until its modal chain and menu bar are built ---------
-
-void YiWindowBeginModal(PK_ID) {}
-void YiWindowEndModal(PK_ID) {}
-uintptr_t YiWindowBeginModalBox() {
-    return 0;
-}
-void YiWindowEndModalBox() {}
-void YiWindowReownModal(uintptr_t) {}
-PK_ID YiModalCurrent() {
-    return 0;
-}
 void YiWindowMenuBar(void*, bool) {}

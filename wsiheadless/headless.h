@@ -49,8 +49,8 @@ struct YiHeadlessSetval {
 std::vector<YiHeadlessSetval>& YiHeadlessSetvals();
 
 // One native call of the portable request code: "create", "mdicreate", "destroy",
-// "enable", "invalidate", "place" or "subclass", the made-up window and an argument (the
-// control ID, the MDI client, on/off, the position flags).
+// "enable", "invalidate", "place", "subclass", "activate" or "owner", the made-up window and
+// an argument (the control ID, the MDI client, on/off, the position flags, the new owner).
 struct YiHeadlessNativeCall {
     std::string what;
     uintptr_t window = 0;
@@ -71,6 +71,7 @@ struct YiHeadlessAnswers {
     std::set<uint32_t> failAttributes; // YiSetval marks the updates of these 255, the rest 1
     // Called by YiSetval after it marked a run: its answer replaces the count marked.
     std::function<int(void* object, int marked)> setvalHook;
+    std::map<uintptr_t, uintptr_t> owners; // the owner of each owned peer
 };
 YiHeadlessAnswers& YiHeadlessConfig();
 void YiHeadlessReset(); // calls, boxes, updates and answers back to their start

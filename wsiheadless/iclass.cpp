@@ -160,9 +160,25 @@ void refreshCursor() {
 void frameMetrics(YiFrameMetrics* m) {
     *m = YiFrameMetrics{1, 1, 3, 3, 4, 4, 19, 19, 17, 17, true};
 }
-constexpr YiNativeOps kOps = {create,   destroy,  enable, invalidate,    place,
-                              subclass, instance, look3d, keyModifiers,  measure,
-                              focus,    show,     style,  refreshCursor, frameMetrics};
+void activate(uintptr_t window) {
+    native("activate", window);
+}
+uintptr_t owner(uintptr_t window) {
+    const auto& owners = YiHeadlessConfig().owners;
+    const auto at = owners.find(window);
+    return at == owners.end() ? 0 : at->second;
+}
+void setOwner(uintptr_t window, uintptr_t owner) {
+    native("owner", window, owner);
+    if (owner)
+        YiHeadlessConfig().owners[window] = owner;
+    else
+        YiHeadlessConfig().owners.erase(window);
+}
+
+constexpr YiNativeOps kOps = {create,   destroy,       enable,       invalidate, place, subclass,
+                              instance, look3d,        keyModifiers, measure,    focus, show,
+                              style,    refreshCursor, frameMetrics, activate,   owner, setOwner};
 } // namespace
 
 const YiNativeOps& YiNative() {

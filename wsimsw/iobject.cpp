@@ -145,9 +145,21 @@ void frameMetrics(YiFrameMetrics* m) {
                         newShell};
 }
 
-constexpr YiNativeOps kOps = {create,   destroy,  enable, invalidate,    place,
-                              subclass, instance, look3d, keyModifiers,  measure,
-                              focus,    show,     style,  refreshCursor, frameMetrics};
+void activate(uintptr_t window) {
+    SetActiveWindow(hwnd(window));
+}
+
+uintptr_t owner(uintptr_t window) {
+    return reinterpret_cast<uintptr_t>(GetWindow(hwnd(window), GW_OWNER));
+}
+
+void setOwner(uintptr_t window, uintptr_t owner) {
+    SetWindowLongPtrA(hwnd(window), GWLP_HWNDPARENT, static_cast<LONG_PTR>(owner));
+}
+
+constexpr YiNativeOps kOps = {create,   destroy,       enable,       invalidate, place, subclass,
+                              instance, look3d,        keyModifiers, measure,    focus, show,
+                              style,    refreshCursor, frameMetrics, activate,   owner, setOwner};
 
 LRESULT callPrev(uintptr_t prev, const YiMsg* m) {
     if (!prev) return DefWindowProcA(hwnd(m->window), m->message, m->wParam, m->lParam);
