@@ -157,11 +157,11 @@ intptr_t cursorOf(void* module, intptr_t arg) {
     }
     return YiInqval(asked, YA_XCursor, arg);
 }
-// The room of the module's windows: the screen.
-intptr_t screenSize() {
-    YiDisplay display{};
-    YiDisplayDescribe(&display);
-    return YiPackSize(display.screenWidth, display.screenHeight);
+// The room of the module's windows: the work area.
+intptr_t workArea() {
+    int32_t size[2] = {0, 0};
+    YiNative().workArea(size);
+    return YiPackSize(size[0], size[1]);
 }
 } // namespace
 
@@ -188,7 +188,7 @@ intptr_t YiModuleInqval(void* object, uint32_t attribute, intptr_t arg) {
     case YA_HasChildFocus:
     case YA_SetupEvent: return 1;
     case YA_XCursor: return cursorOf(object, arg);
-    case YA_Size: return screenSize();
+    case YA_Size: return workArea();
     case YA_WinEnableAll: return enableAll(object, true, static_cast<uintptr_t>(arg));
     case YA_WinDisableAll: return enableAll(object, false, static_cast<uintptr_t>(arg));
     case YA_options:

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "pk.h"
 #include "wsi/itask.h"
 
 struct YiNativeOps {
@@ -40,6 +41,13 @@ struct YiNativeOps {
     // Shows the right cursor again: the window under the mouse is asked for its cursor and
     // told the mouse moved.
     void (*refreshCursor)();
+    // The object behind the focus window of this program, when that window is `within` or
+    // inside it (0: anywhere); 0 when there is none.
+    PK_ID (*focusObject)(uintptr_t within);
+    // A screen point in the client coordinates of a window: false when there is no window.
+    bool (*toClient)(uintptr_t window, int32_t point[2]);
+    // The room for top-level windows: the work area, else the screen (width, height).
+    void (*workArea)(int32_t size[2]);
 };
 const YiNativeOps& YiNative();
 

@@ -155,9 +155,19 @@ void style(uintptr_t window, uint32_t bits, bool on) {
 void refreshCursor() {
     native("cursor", 0);
 }
-constexpr YiNativeOps kOps = {create,   destroy,  enable, invalidate,   place,
-                              subclass, instance, look3d, keyModifiers, measure,
-                              focus,    show,     style,  refreshCursor};
+PK_ID focusObject(uintptr_t) {
+    return YiHeadlessConfig().focusObject;
+}
+bool toClient(uintptr_t window, int32_t[2]) {
+    return window != 0; // every made-up window sits at the screen's origin
+}
+void workArea(int32_t size[2]) {
+    size[0] = YiHeadlessConfig().workArea[0];
+    size[1] = YiHeadlessConfig().workArea[1];
+}
+constexpr YiNativeOps kOps = {create,   destroy,       enable,       invalidate, place,   subclass,
+                              instance, look3d,        keyModifiers, measure,    focus,   show,
+                              style,    refreshCursor, focusObject,  toClient,   workArea};
 } // namespace
 
 const YiNativeOps& YiNative() {

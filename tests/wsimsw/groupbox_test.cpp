@@ -12,6 +12,7 @@
 #include "file/parser.h"
 #include "file/scan.h"
 #include "file/stream.h"
+#include "object/aggreg.h"
 #include "object/class.h"
 #include "object/dispatch.h"
 #include "object/evservices.h"
@@ -21,6 +22,8 @@
 #include "object/thing.h"
 #include "rule/evqueue.h"
 #include "wsi/ientries.h"
+#include "wsi/inodebox.h"
+#include "wsi/iplain.h"
 #include "wsi/iwindata.h"
 #include "wsi/wsi.h"
 #include "wsimsw/inodebox.h"
@@ -171,5 +174,50 @@ TEST_F(GroupboxTest, AScrollMovesTheOriginTheChildrenAndTellsTheRules) {
     SendMessageA(Peer(g_), WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
     EXPECT_EQ(YOrigin(), 0);
     EXPECT_EQ(boxTakeDialogQueue().size(), 1u);
+}
+
+// A command of a menu or an accelerator (no control in lParam) selects the box; a control's
+// command goes to the control and selects nothing.
+TEST_F(GroupboxTest, CommandsSelectTheBoxOnlyWhenNoControlSentThem) {
+    ASSERT_EQ(Create(), 1) << Log();
+    boxTakeDialogQueue();
+    HWND a = Peer(kids_[0]);
+    SendMessageA(Client(), WM_COMMAND, MAKEWPARAM(7, 0), 0);
+    std::vector<YEventRecord> events = boxTakeDialogQueue();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].bits, 0x400u);
+    EXPECT_EQ(events[0].id, g_);
+    SendMessageA(Client(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(a), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(a));
+    events = boxTakeDialogQueue();
+    for (const YEventRecord& e : events) EXPECT_NE(e.id, g_);
+}
+
+// With a raster the box scrolls in raster units: a pixel delta of 5 at 4 pixels a unit is
+// one unit, and the children move by whole units.
+TEST_F(GroupboxTest, WithARasterTheBoxScrollsInRasterUnits) {
+    {
+        YObjectLockGuard lock(g_);
+        static_cast<YAggregObject*>(lock.object())->aggreg.yraster = 4;
+    }
+    ASSERT_EQ(Create(), 1) << Log();
+    boxTakeDialogQueue();
+    HWND a = Peer(kids_[0]);
+    int moved = 0;
+    {
+        YObjectLockGuard lock(g_);
+        moved = YiGroupboxScroll(lock.object(), 1, YI_SB_PIXELS, 5);
+        EXPECT_EQ(YiInqvalOf(lock.object(), YA_CalcOrigin, 0), YiPackSize(0, 4));
+    }
+    EXPECT_EQ(moved, 4);
+    EXPECT_EQ(YOrigin(), 1);
+    EXPECT_EQ(InClient(a).top, 6 - 4);
+    SendMessageA(Peer(g_), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    EXPECT_EQ(YOrigin(), 2);
+    EXPECT_EQ(InClient(a).top, 6 - 8);
+    const std::vector<YEventRecord> events = boxTakeDialogQueue();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].value, 1u);
+    EXPECT_EQ(events[1].value, 2u);
 }
 } // namespace
