@@ -1,6 +1,6 @@
 // Win32 side of `aggreg`: a child control tells its parent window what happens to it, and
 // asks it for colours and drawing. The container's window hands each such message to the
-// child named by the control ID; a command of a menu or an accelerator selects the container.
+// object named by the control ID.
 #include "wsimsw/iaggreg.h"
 
 #include <windows.h>
@@ -58,13 +58,7 @@ unsigned ownerDrawnId(const YiMsg* m) {
 
 bool YiAggregRoute(void* object, const YiMsg* m, intptr_t* result) {
     switch (m->message) {
-    case WM_COMMAND:
-        // A window handle does not fit 16 bits: a command of a menu or an accelerator does.
-        if (!(static_cast<uintptr_t>(m->lParam) >> 16)) {
-            *result = YiNotify(YHeader(object)->id, m->message, m->wParam, m->lParam);
-            return true;
-        }
-        [[fallthrough]];
+    case WM_COMMAND: // a menu or accelerator command for the container selects it (notify)
     case WM_NOTIFY:
         *result = YiNotify(childOfId(LOWORD(m->wParam)), m->message, m->wParam, m->lParam);
         return true;

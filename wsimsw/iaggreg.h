@@ -6,8 +6,9 @@
 #include "wsi/imonitor.h"
 #include "wsi/itask.h"
 
-// Routes a message a container's window got for one of its children (notifications, colour
-// requests, owner drawing, child scroll bars) or for itself (menu and accelerator commands).
+// Routes a message a container's window got for one of its children, or for itself, by
+// control ID: commands (a menu or accelerator command, with no control in lParam, selects a
+// container), notifications, colour requests, owner drawing, child scroll bars.
 // True when it was taken; `result` is then the answer.
 bool YiAggregRoute(void* object, const YiMsg* m, intptr_t* result);
 // The filter of `aggreg`: the routing above, else the plain filter.

@@ -176,13 +176,18 @@ TEST_F(GroupboxTest, AScrollMovesTheOriginTheChildrenAndTellsTheRules) {
     EXPECT_EQ(boxTakeDialogQueue().size(), 1u);
 }
 
-// A command of a menu or an accelerator (no control in lParam) selects the box; a control's
-// command goes to the control and selects nothing.
+// A command of a menu or an accelerator for the box (its ID, no control in lParam) selects
+// it; a control's command goes to the control and selects nothing.
 TEST_F(GroupboxTest, CommandsSelectTheBoxOnlyWhenNoControlSentThem) {
     ASSERT_EQ(Create(), 1) << Log();
     boxTakeDialogQueue();
     HWND a = Peer(kids_[0]);
-    SendMessageA(Client(), WM_COMMAND, MAKEWPARAM(7, 0), 0);
+    WORD boxId = 0;
+    {
+        YObjectLockGuard lock(g_);
+        boxId = static_cast<WORD>(YiWindowDataOf(lock.object())->wsiId);
+    }
+    SendMessageA(Client(), WM_COMMAND, MAKEWPARAM(boxId, 0), 0);
     std::vector<YEventRecord> events = boxTakeDialogQueue();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].bits, 0x400u);
@@ -219,5 +224,45 @@ TEST_F(GroupboxTest, WithARasterTheBoxScrollsInRasterUnits) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].value, 1u);
     EXPECT_EQ(events[1].value, 2u);
+}
+
+// Messages for children that are not there, or with nothing in them, are answered and change
+// nothing; a colour request is answered by the system when the child leaves it.
+TEST_F(GroupboxTest, ChildMessagesForNobodyAreHarmless) {
+    ASSERT_EQ(Create(), 1) << Log();
+    boxTakeDialogQueue();
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_BUTTON;
+    draw.CtlID = 0xFFF0;
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_MENU;
+    HWND stranger = CreateWindowExA(0, "SCROLLBAR", nullptr, WS_CHILD | SBS_VERT, 0, 0, 10, 40,
+                                    parent_, reinterpret_cast<HMENU>(0x7777), nullptr, nullptr);
+    ASSERT_NE(stranger, nullptr);
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    } const cases[] = {
+        {"draw item without a structure", WM_DRAWITEM, 0, 0},
+        {"draw item for an unknown control", WM_DRAWITEM, 0xFFF0, reinterpret_cast<LPARAM>(&draw)},
+        {"measure item of a menu", WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)},
+        {"scroll bar that is no child", WM_VSCROLL, SB_LINEDOWN,
+         reinterpret_cast<LPARAM>(stranger)},
+        {"notify for an unknown control", WM_COMMAND, MAKEWPARAM(0xFFF1, 0), 0},
+    };
+    for (const Case& c : cases) {
+        SendMessageA(Client(), c.message, c.wParam, c.lParam);
+        EXPECT_TRUE(boxTakeDialogQueue().empty()) << c.name;
+    }
+    EXPECT_EQ(YOrigin(), 0) << "a stranger's scroll bar does not scroll the box";
+    HDC dc = GetDC(Client());
+    EXPECT_NE(SendMessageA(Client(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                           reinterpret_cast<LPARAM>(Peer(kids_[0]))),
+              0);
+    EXPECT_NE(SendMessageA(Client(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), 0), 0);
+    ReleaseDC(Client(), dc);
+    DestroyWindow(stranger);
 }
 } // namespace
