@@ -446,6 +446,7 @@ int setValue(YMessage* msg) {
             s->options |= bit;
         else
             s->options &= ~bit;
+        YWsiQueueUpdate(msg->object, YA_options, msg->index.v.i, 0);
         return 1;
     }
     case YA_toolhelp:

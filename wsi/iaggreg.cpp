@@ -149,6 +149,7 @@ int setval(YiTask* task) {
         case YA_yraster:
         case YA_reffont:
             task->flags |= YISF_RELAYOUT;
+            if (YiEditGrid && YiEditedPeer(task->object)) task->flags |= YISF_FRAME;
             u.status = 1;
             break;
         default: continue;
@@ -159,11 +160,18 @@ int setval(YiTask* task) {
     return marked;
 }
 
+// The object whose window has the focus, when that window is the container's or inside it.
+PK_ID focusInside(void* object) {
+    const YiWindowData* data = YiWindowDataOf(object);
+    return data && data->window ? YiNative().focusObject(data->window) : 0;
+}
+
 int getval(YiTask* task) {
     const YAggregPart& part = aggregPart(task->object);
     switch (task->attribute) {
     case YA_real_xraster: task->value = YValueInt(part.xraster ? part.xraster : 1); return 1;
     case YA_real_yraster: task->value = YValueInt(part.yraster ? part.yraster : 1); return 1;
+    case YA_focus: task->value = YValueId(focusInside(task->object), DT_instance); return 1;
     default: return YiPlainHandler(task);
     }
 }
@@ -217,6 +225,26 @@ intptr_t redraw(void* object) {
     return 1;
 }
 
+// A screen point (two 32-bit words at `arg`) in the container's client coordinates; a point
+// of -1,-1 (none, as from the keyboard) is the client's origin. A container that is not
+// operable, or has no window, answers -1,-1 and 0.
+intptr_t clientPoint(void* object, intptr_t arg) {
+    auto* point = reinterpret_cast<int32_t*>(arg);
+    if (!point) return 0;
+    const YiWindowData* data = YiWindowDataOf(object);
+    const auto client =
+        data && data->window ? static_cast<uintptr_t>(YiInqvalOf(object, YA_WinHandle, 0)) : 0;
+    if (YClassDerives(YHeader(object)->cls, &YOperableClassRec) && client) {
+        if (point[0] == -1 && point[1] == -1) {
+            point[0] = point[1] = 0;
+            return 1;
+        }
+        if (YiNative().toClient(client, point)) return 1;
+    }
+    point[0] = point[1] = -1;
+    return 0;
+}
+
 void forget(void* object, PK_ID child) {
     YiAggregData* data = YiAggregDataOf(object);
     if (!data) return;
@@ -267,6 +295,7 @@ intptr_t YiAggregInqval(void* object, uint32_t attribute, intptr_t arg) {
     case YA_Raster: return raster(object);
     case YA_NextChildId: return nextChild(object, static_cast<PK_ID>(arg));
     case YA_Redraw: return redraw(object);
+    case YA_index: return clientPoint(object, arg);
     case YA_ChildDeleted: forget(object, static_cast<PK_ID>(arg)); return 0;
     case YA_DistCursor:
     case YA_DistOverrideCursor:

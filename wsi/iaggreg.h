@@ -9,6 +9,9 @@
 #include "pk.h"
 #include "wsi/itask.h"
 
+// The dialog editor's raster grid is shown in edited containers (off until it is turned on).
+inline bool YiEditGrid = false;
+
 int YiAggregHandler(YiTask* task);
 intptr_t YiAggregInqval(void* object, uint32_t attribute, intptr_t arg);
 // Lays out every mapped child of a locked container again and moves its peer.

@@ -14,6 +14,8 @@
 #include "object/types.h"
 #include "object/wsiupd.h"
 #include "wsi/ientries.h"
+#include "wsi/ikeys.h"
+#include "wsi/inative.h"
 #include "wsi/iqueue.h"
 #include "wsi/itimer.h"
 #include "wsi/iwindata.h"
@@ -22,6 +24,8 @@
 namespace {
 constexpr uint32_t kLayoutFromModule = 0x100;
 constexpr uint32_t kShownRunning = YWSI_STARTED | YWSI_RUNNING;
+constexpr uint32_t kKeyEvent = 0x2000;
+constexpr uint32_t kHelpEvent = 0x20000;
 
 // A copy of the dialog list: what is done to a dialog may change it.
 std::vector<PK_ID> dialogList() {
@@ -77,6 +81,25 @@ bool idleExpiry(void* dialog, YiDialogData& data, uintptr_t timer, const YiMsgSo
     return true;
 }
 
+// The object behind the focus window when it belongs to this dialog, else 0.
+PK_ID focusOf(void* dialog) {
+    const PK_ID focused = YiNative().focusObject(0);
+    return focused && YIdModuleObject(focused) == YHeader(dialog)->id ? focused : 0;
+}
+
+// An accelerator key: the focused object of the dialog (else the dialog) gets `key` with the
+// accelerator and the modifier state, or `help` for the help key (no accelerator).
+int accelerator(YiTask* task) {
+    const PK_ID focused = focusOf(task->object);
+    YObjectLockGuard lock = YObjectLockGuard::ifLive(focused);
+    void* target = lock ? lock.object() : task->object;
+    if (task->key)
+        YiQueueEventObject(kKeyEvent, target, static_cast<PK_ID>(task->key), YiAccelModifiers());
+    else
+        YiQueueEvent(kHelpEvent, target);
+    return 0;
+}
+
 void stopIdle(PK_ID dialog) {
     YObjectLockGuard lock = YObjectLockGuard::ifLive(dialog);
     if (!lock) return;
@@ -96,6 +119,11 @@ int YiDialogHandler(YiTask* task) {
         if (YiDialogData* data = YiDialogDataOf(task->object)) YiDialogStopTimer(data->idle);
         break;
     case YIT_SETVAL: return setval(task);
+    case YIT_GETVAL:
+        if (task->attribute != YA_focus) break;
+        task->value = YValueId(focusOf(task->object), DT_instance);
+        return 1;
+    case YIT_ACCEL: return accelerator(task);
     case YIT_REPLAY: YiQueueEvent(YI_EVENT_DEACTIVATE, task->object); return 1;
     default: break;
     }

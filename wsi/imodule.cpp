@@ -48,6 +48,50 @@ void destroyPeer(PK_ID id) {
     if (realized(id)) YiDestroyById(id);
 }
 
+// Requests passed to imported modules nest no deeper than this.
+constexpr int kImportDepth = 16;
+constexpr uint32_t kImportedDestroy = 0x2000000;
+
+// The running modules the module's imports brought in (none until imports load modules).
+std::vector<PK_ID> runningImports(void* module) {
+    std::vector<PK_ID> out;
+    for (PK_ID import : listOf(module, YModuleList::Import)) {
+        if (!YObjectIsLive(import)) continue;
+        const auto imported = static_cast<PK_ID>(YObjectQuery(import, YA_importedmodule, 0));
+        YObjectLockGuard lock = YObjectLockGuard::ifLive(imported);
+        if (lock && YClassDerives(YHeader(lock.object())->cls, &YModuleClassRec) &&
+            (YWsiFlags(lock.object()) & YWSI_RUNNING))
+            out.push_back(imported);
+    }
+    return out;
+}
+
+// How deep requests passed to imported modules nest now.
+int importNesting = 0;
+
+// Calls `step` with each running imported module, locked; a cycle of imports ends at
+// kImportDepth.
+template <typename Step>
+void eachImport(void* module, Step step) {
+    if (importNesting >= kImportDepth) return;
+    ++importNesting;
+    for (PK_ID imported : runningImports(module)) {
+        YObjectLockGuard lock = YObjectLockGuard::ifLive(imported);
+        if (lock) step(lock.object());
+    }
+    --importNesting;
+}
+
+int timerOf(void* module, uintptr_t timer) {
+    for (PK_ID object : listOf(module, YModuleList::Timer))
+        if (YiTimerFire(object, timer)) return 1;
+    int taken = 0;
+    eachImport(module, [&](void* imported) {
+        if (!taken) taken = timerOf(imported, timer);
+    });
+    return taken;
+}
+
 // What gets a peer when the module is made: its shown windows, its control-server objects
 // and the children that ask to be loaded at start.
 bool madeAtStart(PK_ID module, PK_ID child) {
@@ -70,9 +114,11 @@ int create(YiTask* task) {
 
 // The peers of the windows and control-server objects go (unless asked to stay).
 int unmap(YiTask* task) {
-    if (task->flags & kKeepPeers) return 1;
-    for (PK_ID child : listOf(task->object, YModuleList::Child))
-        if (derives(child, YWindowClassRec) || derives(child, YControlClassRec)) destroyPeer(child);
+    if (!(task->flags & kKeepPeers))
+        for (PK_ID child : listOf(task->object, YModuleList::Child))
+            if (derives(child, YWindowClassRec) || derives(child, YControlClassRec))
+                destroyPeer(child);
+    eachImport(task->object, [task](void* imported) { YiUnmap(imported, task->flags); });
     return 1;
 }
 
@@ -81,6 +127,9 @@ int destroy(YiTask* task) {
     uint32_t* state = stateOf(module);
     if (!state || !(*state & YWSI_REALIZED)) return 1;
     unmap(task);
+    eachImport(module, [](void* imported) {
+        if (YWsiFlags(imported) & YWSI_REALIZED) YiDestroyNative(imported, kImportedDestroy);
+    });
     for (PK_ID child : listOf(module, YModuleList::Child)) destroyPeer(child);
     for (YModuleList which :
          {YModuleList::Color, YModuleList::Cursor, YModuleList::Tile, YModuleList::Font})
@@ -121,6 +170,12 @@ int geometry(YiTask* task) {
         YObjectLockGuard lock(child);
         YiApplyGeometry(lock.object(), task->flags);
     }
+    if (task->flags & YISF_RELAYOUT)
+        eachImport(task->object, [task](void* imported) {
+            YiTask each = YiTaskFor(YIT_GEOMETRY, imported, task->flags);
+            each.geometry = task->geometry;
+            YiSend(&each);
+        });
     return 1;
 }
 
@@ -138,6 +193,10 @@ intptr_t enableAll(void* module, bool on, uintptr_t except) {
         if (!window || window == except || !YObjectQuery(child, YA_real_sensitive, 0)) continue;
         YiNative().enable(window, on);
     }
+    eachImport(module, [&](void* imported) {
+        YiInqvalOf(imported, on ? YA_WinEnableAll : YA_WinDisableAll,
+                   static_cast<intptr_t>(except));
+    });
     return 1;
 }
 
@@ -157,11 +216,11 @@ intptr_t cursorOf(void* module, intptr_t arg) {
     }
     return YiInqval(asked, YA_XCursor, arg);
 }
-// The room of the module's windows: the screen.
-intptr_t screenSize() {
-    YiDisplay display{};
-    YiDisplayDescribe(&display);
-    return YiPackSize(display.screenWidth, display.screenHeight);
+// The room of the module's windows: the work area.
+intptr_t workArea() {
+    int32_t size[2] = {0, 0};
+    YiNative().workArea(size);
+    return YiPackSize(size[0], size[1]);
 }
 } // namespace
 
@@ -188,7 +247,7 @@ intptr_t YiModuleInqval(void* object, uint32_t attribute, intptr_t arg) {
     case YA_HasChildFocus:
     case YA_SetupEvent: return 1;
     case YA_XCursor: return cursorOf(object, arg);
-    case YA_Size: return screenSize();
+    case YA_Size: return workArea();
     case YA_WinEnableAll: return enableAll(object, true, static_cast<uintptr_t>(arg));
     case YA_WinDisableAll: return enableAll(object, false, static_cast<uintptr_t>(arg));
     case YA_options:
@@ -212,7 +271,5 @@ intptr_t YiModuleInqval(void* object, uint32_t attribute, intptr_t arg) {
 }
 
 int YiModuleTimer(void* module, uintptr_t timer) {
-    for (PK_ID object : listOf(module, YModuleList::Timer))
-        if (YiTimerFire(object, timer)) return 1;
-    return 0;
+    return timerOf(module, timer);
 }

@@ -16,6 +16,9 @@ int YiModuleTimer(void* module, uintptr_t timer);
 
 int YiDialogHandler(YiTask* task);
 
+// Windows are sized the old way (the setup object's `opt_win31_sizing`).
+inline bool YiWin31Sizing = false;
+
 int YiSetupclassHandler(YiTask* task);
 intptr_t YiSetupclassInqval(void* object, uint32_t attribute, intptr_t arg);
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "pk.h"
 #include "wsi/itask.h"
 
 struct YiNativeOps {
@@ -47,6 +48,13 @@ struct YiNativeOps {
     // The owner of a top-level peer (0: none), and a new owner for it.
     uintptr_t (*owner)(uintptr_t window);
     void (*setOwner)(uintptr_t window, uintptr_t owner);
+    // The object behind the focus window of this program, when that window is `within` or
+    // inside it (0: anywhere); 0 when there is none.
+    PK_ID (*focusObject)(uintptr_t within);
+    // A screen point in the client coordinates of a window: false when there is no window.
+    bool (*toClient)(uintptr_t window, int32_t point[2]);
+    // The room for top-level windows: the work area, else the screen (width, height).
+    void (*workArea)(int32_t size[2]);
 };
 const YiNativeOps& YiNative();
 

@@ -52,3 +52,10 @@ YiScrollBar YiScrollBarFor(const YiScrollAxis& axis, bool barVisible, bool barOp
 int YiScrollVisible(int clientExtent, int otherBarWidth, bool otherOverflows) {
     return otherOverflows ? clientExtent - otherBarWidth - 1 : clientExtent;
 }
+
+std::vector<int> YiRasterGridLines(int extent, int step, bool border) {
+    step = std::max(step, 1);
+    std::vector<int> lines;
+    for (int at = border ? step / 2 : step; at < extent; at += step) lines.push_back(at);
+    return lines;
+}

@@ -3,6 +3,8 @@
 // in raster units, else in pixels (unit 1).
 #pragma once
 
+#include <vector>
+
 // One axis of a nodebox.
 struct YiScrollAxis {
     int origin;   // scroll position
@@ -45,3 +47,8 @@ YiScrollBar YiScrollBarFor(const YiScrollAxis& axis, bool barVisible, bool barOp
 // The visible extent of an axis: the client extent, less the other axis's bar and one pixel
 // where the other axis's content does not fit.
 int YiScrollVisible(int clientExtent, int otherBarWidth, bool otherOverflows);
+
+// Where the lines of the edit-mode raster grid of a client extent lie: every `step` pixels
+// (below 1 counts as 1), from half a step in when the container has a border, else from the
+// first step.
+std::vector<int> YiRasterGridLines(int extent, int step, bool border);

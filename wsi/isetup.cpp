@@ -15,6 +15,7 @@
 #include "object/types.h"
 #include "object/wsiupd.h"
 #include "wsi/ientries.h"
+#include "wsi/iinit.h"
 #include "wsi/inative.h"
 #include "wsi/wsi.h"
 
@@ -47,16 +48,32 @@ std::vector<PK_ID> shownDialogs() {
     return out;
 }
 
-// The peer of the override cursor: 1, or 0 when it could not be made.
+// The peer of the override cursor, made anew: 1, or 0 when it could not be made.
 int makeCursorPeer(void* setup) {
     const PK_ID cursor = setupOf(setup)->overrideCursor;
-    return !cursor || YiCreateById(cursor) ? 1 : 0;
+    if (!cursor) return 1;
+    if (realized(cursor)) YiDestroyById(cursor);
+    return YiCreateById(cursor) ? 1 : 0;
 }
 
-uint8_t optionChanged(const YWsiUpdate& u, uint32_t* flags) {
+// The 3-D look, when the setup asks for it: the library is loaded and registered.
+bool use3d(void* setup) {
+    if (!(setupOf(setup)->options & YSETUP_OPT_3D)) return false;
+    YiCtl3dLoad();
+    return true;
+}
+
+void takeSizing(void* setup) {
+    YiWin31Sizing = (setupOf(setup)->options & YSETUP_OPT_SIZING) != 0;
+}
+
+uint8_t optionChanged(void* setup, const YWsiUpdate& u, uint32_t* flags) {
     switch (u.i) {
-    case kOptUse3d: return 1;
-    case kOptWin31Sizing: *flags |= YISF_RELAYOUT; return 1;
+    case kOptUse3d: return use3d(setup) ? 1 : 255;
+    case kOptWin31Sizing:
+        takeSizing(setup);
+        *flags |= YISF_RELAYOUT;
+        return 1;
     default: return 255;
     }
 }
@@ -67,7 +84,7 @@ int setval(YiTask* task) {
         YWsiUpdate& u = task->updates[k];
         if (u.status) continue;
         switch (u.attribute) {
-        case YA_options: u.status = optionChanged(u, &task->flags); break;
+        case YA_options: u.status = optionChanged(task->object, u, &task->flags); break;
         case YA_overridecursor:
             u.status = makeCursorPeer(task->object) ? 1 : 255;
             YiCursorDistribute(task->object);
@@ -127,6 +144,8 @@ int YiSetupclassHandler(YiTask* task) {
     switch (task->code) {
     case YIT_CREATE:
         makeCursorPeer(task->object);
+        use3d(task->object);
+        takeSizing(task->object);
         markPeer(task->object, true);
         return 1;
     case YIT_DESTROY:

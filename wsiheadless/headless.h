@@ -72,6 +72,8 @@ struct YiHeadlessAnswers {
     // Called by YiSetval after it marked a run: its answer replaces the count marked.
     std::function<int(void* object, int marked)> setvalHook;
     std::map<uintptr_t, uintptr_t> owners; // the owner of each owned peer
+    PK_ID focusObject = 0;                 // the object behind the focus window, 0 for none
+    int32_t workArea[2] = {1024, 768};     // the room for top-level windows
 };
 YiHeadlessAnswers& YiHeadlessConfig();
 void YiHeadlessReset(); // calls, boxes, updates and answers back to their start

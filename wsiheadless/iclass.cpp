@@ -176,9 +176,21 @@ void setOwner(uintptr_t window, uintptr_t owner) {
         YiHeadlessConfig().owners.erase(window);
 }
 
-constexpr YiNativeOps kOps = {create,   destroy,       enable,       invalidate, place, subclass,
-                              instance, look3d,        keyModifiers, measure,    focus, show,
-                              style,    refreshCursor, frameMetrics, activate,   owner, setOwner};
+PK_ID focusObject(uintptr_t) {
+    return YiHeadlessConfig().focusObject;
+}
+bool toClient(uintptr_t window, int32_t[2]) {
+    return window != 0; // every made-up window sits at the screen's origin
+}
+void workArea(int32_t size[2]) {
+    size[0] = YiHeadlessConfig().workArea[0];
+    size[1] = YiHeadlessConfig().workArea[1];
+}
+
+constexpr YiNativeOps kOps = {create,      destroy,       enable,       invalidate, place, subclass,
+                              instance,    look3d,        keyModifiers, measure,    focus, show,
+                              style,       refreshCursor, frameMetrics, activate,   owner, setOwner,
+                              focusObject, toClient,      workArea};
 } // namespace
 
 const YiNativeOps& YiNative() {

@@ -9,6 +9,7 @@
 #include "wsi/iobject.h"
 #include "wsi/iplain.h"
 #include "wsi/wsi.h"
+#include "wsimsw/iaggreg.h"
 #include "wsimsw/ictlstand.h"
 #include "wsimsw/inodebox.h"
 #include "wsimsw/iwindow.h"
@@ -17,6 +18,7 @@ namespace {
 const YiClassSlots kNative[] = {
     {&YObjectClassRec, nullptr, YiObjectFilter, nullptr},
     {&YPlainClassRec, nullptr, YiPlainFilter, nullptr},
+    {&YAggregClassRec, nullptr, YiAggregFilter, nullptr},
     {&YFontClassRec, YiFontHandler, nullptr, YiFontInqval},
     {&YColorClassRec, YiColorHandler, nullptr, YiColorInqval},
     {&YCursorClassRec, YiCursorHandler, nullptr, YiCursorInqval},

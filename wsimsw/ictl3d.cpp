@@ -9,13 +9,21 @@
 #include "file/ffao.h"
 #include "file/file.h"
 #include "wsi/iinit.h"
+#include "wsimsw/iaggreg.h"
 
 namespace {
 constexpr const char* kEntryNames[] = {
     "Ctl3dGetVer",       "Ctl3dCtlColorEx", "Ctl3dColorChange", "Ctl3dSubclassCtl",
     "Ctl3dAutoSubclass", "Ctl3dRegister",   "Ctl3dUnregister",
 };
-enum Entry { kGetVer = 0, kSubclassCtl = 3, kRegister = 5, kUnregister = 6, kEntries = 7 };
+enum Entry {
+    kGetVer = 0,
+    kCtlColorEx = 1,
+    kSubclassCtl = 3,
+    kRegister = 5,
+    kUnregister = 6,
+    kEntries = 7
+};
 constexpr char kDllName[] = "ctl3d32.dll";
 
 struct Ctl3d {
@@ -29,6 +37,7 @@ Ctl3d lib;
 using GetVerFn = WORD(WINAPI*)();
 using RegisterFn = BOOL(WINAPI*)(HINSTANCE);
 using SubclassFn = BOOL(WINAPI*)(HWND);
+using CtlColorFn = HBRUSH(WINAPI*)(UINT, WPARAM, LPARAM);
 
 HINSTANCE programInstance() {
     const intptr_t inst = YiInstance();
@@ -107,4 +116,9 @@ void YiCtl3dFree() {
 int YiCtl3dSubclass(uintptr_t window) {
     if (!lib.module) return 0;
     return entry<SubclassFn>(kSubclassCtl)(reinterpret_cast<HWND>(window)) ? 1 : 0;
+}
+
+intptr_t YiCtl3dCtlColor(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (!lib.module) return 0;
+    return reinterpret_cast<intptr_t>(entry<CtlColorFn>(kCtlColorEx)(message, wParam, lParam));
 }

@@ -24,6 +24,7 @@
 #include "wsi/iqueue.h"
 #include "wsi/iwsiid.h"
 #include "wsi/wsi.h"
+#include "wsimsw/iaggreg.h"
 #include "wsimsw/inodebox.h"
 #include "wsimsw/iobject_int.h"
 #include "wsimsw/iwindow.h"
@@ -114,26 +115,10 @@ LRESULT nodeboxMove(void* object, YiNodeboxData* data, YiMsg* m) {
 }
 
 // A message of a nodebox's client window, where the children live, that the group box filter
-// left: the children's notifications and colour requests go back to them.
-LRESULT clientMessage(YiMsg* m) {
-    switch (m->message) {
-    case WM_COMMAND:
-    case WM_NOTIFY:
-        return YiNotify(YiWsiIdToObject(LOWORD(m->wParam)), m->message, m->wParam, m->lParam);
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: {
-        const auto child = static_cast<unsigned>(GetDlgCtrlID(reinterpret_cast<HWND>(m->lParam)));
-        if (const intptr_t brush =
-                YiNotify(YiWsiIdToObject(child & 0xFFFF), m->message, m->wParam, m->lParam))
-            return brush;
-        break;
-    }
-    }
+// left: what the children tell or ask goes to them, the rest to the system.
+LRESULT clientMessage(void* object, YiMsg* m) {
+    intptr_t result = 0;
+    if (YiAggregRoute(object, m, &result)) return result;
     return DefWindowProcA(hwnd(m->window), m->message, m->wParam, m->lParam);
 }
 
@@ -272,9 +257,23 @@ bool scrolls(void* object, int axis) {
     const YGroupboxPart& p = boxPart(object);
     return (axis ? p.vheight : p.vwidth) && (barVisible(object, axis) || barOptional(object, axis));
 }
+// A group box with a raster of its own (a reference font, `.xraster` or `.yraster`) scrolls
+// in raster units; else the unit is the pixel.
+int scrollUnit(void* object, int axis) {
+    const YAggregPart& part = static_cast<YAggregObject*>(object)->aggreg;
+    if (!part.refFont && !part.xraster && !part.yraster) return 1;
+    const intptr_t raster = YiAggregInqval(object, YA_Raster, 0);
+    return std::max(static_cast<int>(axis ? (raster >> 16) & 0xFFFF : raster & 0xFFFF), 1);
+}
+// The content's extent in pixels: the virtual size where the axis scrolls (in raster units
+// less one unit for the border, times the raster), else the client extent.
 int virtualExtent(void* object, int axis) {
     const YGroupboxPart& p = boxPart(object);
-    return scrolls(object, axis) ? (axis ? p.vheight : p.vwidth) : clientExtent(object, axis);
+    if (!scrolls(object, axis)) return clientExtent(object, axis);
+    const int size = axis ? p.vheight : p.vwidth;
+    const int unit = scrollUnit(object, axis);
+    if (unit == 1) return size;
+    return std::max(size - (hasBorder(object) ? 1 : 0), 0) * unit;
 }
 int16_t& originOf(void* object, int axis) {
     return axis ? boxPart(object).yorigin : boxPart(object).xorigin;
@@ -285,12 +284,14 @@ YiScrollAxis scrollAxis(void* object, int axis) {
     const int other = 1 - axis;
     const bool otherOverflows = virtualExtent(object, other) > clientExtent(object, other);
     const int otherBar = GetSystemMetrics(axis ? SM_CYHSCROLL : SM_CXVSCROLL);
+    const int unit = scrollUnit(object, axis);
     return YiScrollAxis{originOf(object, axis),
-                        virtualExtent(object, axis),
-                        YiScrollVisible(clientExtent(object, axis), otherBar, otherOverflows),
+                        virtualExtent(object, axis) / unit,
+                        YiScrollVisible(clientExtent(object, axis), otherBar, otherOverflows) /
+                            unit,
                         axis ? p.vsbLineMotion : p.hsbLineMotion,
                         axis ? p.vsbPageMotion : p.hsbPageMotion,
-                        1};
+                        unit};
 }
 
 // Shows each bar as the content asks; a changed origin asks for the children's layout.
@@ -452,6 +453,8 @@ intptr_t scrollIntoView(void* object, intptr_t arg) {
     RECT client{};
     GetClientRect(hwnd(data->client), &client);
     MapWindowPoints(hwnd(data->client), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    if (hasBorder(object))
+        InflateRect(&client, -scrollUnit(object, 0) / 2, -scrollUnit(object, 1) / 2);
     const LONG lo[2] = {rect->left - client.left, rect->top - client.top};
     const LONG hi[2] = {rect->right - client.right, rect->bottom - client.bottom};
     for (int axis = 0; axis < 2; ++axis) {
@@ -469,11 +472,30 @@ intptr_t scrollIntoView(void* object, intptr_t arg) {
     return YiInqval(YiObjectPart(object)->parent, YA_ObjAtCoor, arg);
 }
 
+// The raster grid of an edited group box: 1-pixel lines in the object's colour.
+void paintGrid(void* object, HDC dc, const RECT& r) {
+    const bool border = hasBorder(object);
+    HPEN pen = CreatePen(PS_SOLID, 1, GetTextColor(dc));
+    HGDIOBJ old = SelectObject(dc, pen);
+    for (int x : YiRasterGridLines(r.right, scrollUnit(object, 0), border)) {
+        MoveToEx(dc, x, 0, nullptr);
+        LineTo(dc, x, r.bottom);
+    }
+    for (int y : YiRasterGridLines(r.bottom, scrollUnit(object, 1), border)) {
+        MoveToEx(dc, 0, y, nullptr);
+        LineTo(dc, r.right, y);
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
 void paintBackground(void* object, HWND client, HDC dc) {
     RECT r{};
     GetClientRect(client, &r);
     auto brush = reinterpret_cast<HBRUSH>(YiColorSetDC(object, reinterpret_cast<uintptr_t>(dc)));
     FillRect(dc, &r, brush ? brush : GetSysColorBrush(COLOR_WINDOW));
+    if (YiEditGrid && YiEditedPeer(object) && scrollUnit(object, 0) * scrollUnit(object, 1) > 1)
+        paintGrid(object, dc, r);
 }
 
 // Page up / page down: vertical without modifiers, horizontal with Ctrl, on the bar the frame has.
@@ -523,7 +545,7 @@ LRESULT clientFilter(void* object, YiNodeboxData* data, YiMsg* m) {
         break;
     }
     (void)data;
-    return clientMessage(m);
+    return clientMessage(object, m);
 }
 } // namespace
 
@@ -556,7 +578,7 @@ intptr_t YiGroupboxFilter(void* object, YiFilterArgs* args) {
     YiNodeboxData* data = YiNodeboxDataOf(object);
     YiMsg* m = args->msg;
     if (data && m->window == data->client)
-        return isWindow(object) ? clientMessage(m) : clientFilter(object, data, m);
+        return isWindow(object) ? clientMessage(object, m) : clientFilter(object, data, m);
     if (data && !isWindow(object) && (m->message == WM_HSCROLL || m->message == WM_VSCROLL) &&
         !m->lParam) {
         scroll(object, m->message == WM_VSCROLL, scrollCommand(LOWORD(m->wParam)),
@@ -579,8 +601,8 @@ intptr_t YiGroupboxInqval(void* object, uint32_t attribute, intptr_t arg) {
         return YiPackSize(w, h);
     }
     case YA_CalcOrigin:
-        return YiPackSize(scrolls(object, 0) ? originOf(object, 0) : 0,
-                          scrolls(object, 1) ? originOf(object, 1) : 0);
+        return YiPackSize(scrolls(object, 0) ? originOf(object, 0) * scrollUnit(object, 0) : 0,
+                          scrolls(object, 1) ? originOf(object, 1) * scrollUnit(object, 1) : 0);
     case YA_PrefSize: return YiPackSize(100, 100);
     case YA_ObjAtCoor: return scrollIntoView(object, arg);
     case YA_statushelp: return YiInqval(YiObjectPart(object)->parent, attribute, arg);

@@ -157,9 +157,39 @@ void setOwner(uintptr_t window, uintptr_t owner) {
     SetWindowLongPtrA(hwnd(window), GWLP_HWNDPARENT, static_cast<LONG_PTR>(owner));
 }
 
-constexpr YiNativeOps kOps = {create,   destroy,       enable,       invalidate, place, subclass,
-                              instance, look3d,        keyModifiers, measure,    focus, show,
-                              style,    refreshCursor, frameMetrics, activate,   owner, setOwner};
+PK_ID focusObject(uintptr_t within) {
+    HWND focused = GetFocus();
+    if (!focused) return 0;
+    DWORD process = 0;
+    GetWindowThreadProcessId(focused, &process);
+    if (process != GetCurrentProcessId()) return 0;
+    if (within && focused != hwnd(within) && !IsChild(hwnd(within), focused)) return 0;
+    return static_cast<PK_ID>(SendMessageA(focused, YIM_GETOBJECTID, 0, 0));
+}
+
+bool toClient(uintptr_t window, int32_t point[2]) {
+    POINT at{point[0], point[1]};
+    if (!window || !ScreenToClient(hwnd(window), &at)) return false;
+    point[0] = at.x;
+    point[1] = at.y;
+    return true;
+}
+
+void workArea(int32_t size[2]) {
+    RECT work{};
+    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0) && work.right > work.left) {
+        size[0] = work.right - work.left;
+        size[1] = work.bottom - work.top;
+        return;
+    }
+    size[0] = GetSystemMetrics(SM_CXSCREEN);
+    size[1] = GetSystemMetrics(SM_CYSCREEN);
+}
+
+constexpr YiNativeOps kOps = {create,      destroy,       enable,       invalidate, place, subclass,
+                              instance,    look3d,        keyModifiers, measure,    focus, show,
+                              style,       refreshCursor, frameMetrics, activate,   owner, setOwner,
+                              focusObject, toClient,      workArea};
 
 LRESULT callPrev(uintptr_t prev, const YiMsg* m) {
     if (!prev) return DefWindowProcA(hwnd(m->window), m->message, m->wParam, m->lParam);

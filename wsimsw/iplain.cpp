@@ -204,6 +204,18 @@ bool pageToParent(HWND window, WPARAM key, uint8_t mods) {
     return false;
 }
 
+// A window that took the focus is brought into view: the scrolled containers around it
+// scroll until its rectangle shows.
+void bringIntoView(HWND target) {
+    const auto id = static_cast<PK_ID>(SendMessageA(target, YIM_GETOBJECTID, 0, 0));
+    YObjectLockGuard lock = YObjectLockGuard::ifLive(id);
+    if (!lock || !YiWindowDataOf(lock.object())) return;
+    const PK_ID parent = YiObjectPart(lock.object())->parent;
+    RECT r{};
+    GetWindowRect(target, &r);
+    YiInqval(parent, YA_ObjAtCoor, reinterpret_cast<intptr_t>(&r));
+}
+
 // Carries out a navigation step from the object: true when the key was used.
 bool navigate(void* object, const YiMsg* m, const YiNaviStep& step) {
     if (step.move == YiNaviMove::None) return false;
@@ -215,6 +227,7 @@ bool navigate(void* object, const YiMsg* m, const YiNaviStep& step) {
     const uintptr_t target = YiNaviTarget(idOf(object), step);
     if (!target) return false;
     SetFocus(hwnd(target));
+    bringIntoView(hwnd(target));
     return true;
 }
 

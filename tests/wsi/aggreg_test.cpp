@@ -1,6 +1,7 @@
 // The window-system half of `aggreg`: a container makes its children's peers after its own,
 // laid out inside it, and takes them down before its own; the z-order follows the list; the
 // raster, re-creation and the remembered button of a group.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -179,5 +180,38 @@ TEST_F(AggregTest, RedrawWithoutAWindowIsNoFault) {
     for (const YiHeadlessNativeCall& call : YiHeadlessNative())
         if (call.what == "invalidate") invalidated.push_back(call.window);
     EXPECT_EQ(invalidated, (std::vector<uintptr_t>{Peer(w_), Peer(g_)}));
+}
+} // namespace
+
+namespace {
+// `.focus` of a container is the focused object when the container has a window; `.index`
+// turns a screen point into a client point (-1,-1, a point from the keyboard, is the origin)
+// and a container without a window answers -1,-1 and 0.
+TEST_F(AggregTest, FocusAndPointsNeedTheContainersWindow) {
+    YiHeadlessConfig().focusObject = kids_[1];
+    auto focusOf = [](PK_ID id) {
+        YObjectLockGuard lock(id);
+        YiTask task = YiTaskFor(YIT_GETVAL, lock.object(), 0);
+        task.attribute = YA_focus;
+        EXPECT_EQ(YiSendTo(YiAggregHandler, &task), 1);
+        return task.value.v.id;
+    };
+    int32_t point[2] = {30, 40};
+    EXPECT_EQ(focusOf(g_), 0u) << "no window yet";
+    EXPECT_EQ(Ask(g_, YA_index, reinterpret_cast<intptr_t>(point)), 0);
+    EXPECT_EQ(point[0], -1);
+    EXPECT_EQ(point[1], -1);
+    ASSERT_EQ(CreateWindow(), 1) << Log();
+    EXPECT_EQ(focusOf(g_), kids_[1]);
+    YiHeadlessConfig().focusObject = 0;
+    EXPECT_EQ(focusOf(g_), 0u);
+    for (auto [x, y, ax, ay] : {std::array{-1, -1, 0, 0}, std::array{30, 40, 30, 40}}) {
+        point[0] = x;
+        point[1] = y;
+        EXPECT_EQ(Ask(g_, YA_index, reinterpret_cast<intptr_t>(point)), 1);
+        EXPECT_EQ(point[0], ax);
+        EXPECT_EQ(point[1], ay);
+    }
+    YiHeadlessConfig().focusObject = 0;
 }
 } // namespace

@@ -22,6 +22,7 @@
 #include "rule/evqueue.h"
 #include "wsi/ientries.h"
 #include "wsi/imodule.h"
+#include "wsi/iplain.h"
 #include "wsi/ipump.h"
 #include "wsi/iqueue.h"
 #include "wsi/itimer.h"
@@ -279,6 +280,97 @@ TEST_F(DialogWsiTest, DisableAllNeedsATopLevelWindow) {
     for (const YiHeadlessNativeCall& c : YiHeadlessNative())
         if (c.what == "enable") enabled.emplace_back(c.window, c.arg);
     EXPECT_EQ(enabled, (std::vector<std::pair<uintptr_t, uintptr_t>>{{vWindow, 0}}));
+    lock.unlock();
+    YEngineObjectsEnd();
+}
+} // namespace
+
+namespace {
+// The focused object of a dialog gets the accelerator keys: `key` with the accelerator, or
+// `help` for the help key; with the focus outside the dialog the dialog gets them.
+TEST_F(DialogWsiTest, AcceleratorsGoToTheFocusedObjectOfTheDialog) {
+    const PK_ID d = Started(kTwoWindows);
+    const PK_ID b = Find(d, "W.B");
+    const PK_ID other = Parse("dialog E\nwindow X { }\n");
+    ASSERT_NE(other, 0u);
+    const PK_ID x = Find(other, "X");
+    Queued();
+    struct Case {
+        PK_ID focus;
+        uint32_t key;
+        uint32_t bits;
+        PK_ID target;
+        PK_ID focusAnswer;
+    } const cases[] = {
+        {b, 77, 0x2000, b, b},
+        {b, 0, 0x20000, b, b},
+        {x, 77, 0x2000, d, 0}, // another dialog's object
+        {0, 0, 0x20000, d, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.focus << " key " << c.key);
+        YiHeadlessConfig().focusObject = c.focus;
+        YObjectLockGuard lock(d);
+        YiTask task = YiTaskFor(YIT_ACCEL, lock.object(), 0);
+        task.key = c.key;
+        EXPECT_EQ(YiSendTo(YiDialogHandler, &task), 0);
+        YiTask get = YiTaskFor(YIT_GETVAL, lock.object(), 0);
+        get.attribute = YA_focus;
+        ASSERT_EQ(YiSendTo(YiDialogHandler, &get), 1);
+        EXPECT_EQ(get.value.v.id, c.focusAnswer);
+        lock.unlock();
+        const auto queued = Queued();
+        ASSERT_EQ(queued.size(), 1u);
+        EXPECT_EQ(queued[0].first, c.bits);
+        EXPECT_EQ(queued[0].second, c.target);
+    }
+}
+
+// A module's room is the work area the window system gives.
+TEST_F(DialogWsiTest, AModuleIsAsLargeAsTheWorkArea) {
+    const PK_ID d = Parse("dialog D\n");
+    ASSERT_NE(d, 0u);
+    YiHeadlessConfig().workArea[0] = 800;
+    YiHeadlessConfig().workArea[1] = 570;
+    EXPECT_EQ(YiInqval(d, YA_Size, 0), YiPackSize(800, 570));
+}
+
+// The setup's options reach the window system: the sizing option sets the global flag and
+// lays every dialog out again; the 3-D option without the option set, and other indexes,
+// fail.
+TEST_F(DialogWsiTest, SetupOptionsReachTheWindowSystem) {
+    const PK_ID d = Parse("dialog D\n");
+    ASSERT_NE(d, 0u);
+    const PK_ID setup = YEngineObjectsCreate(YIdModuleBits(d));
+    ASSERT_NE(setup, 0u);
+    YObjectLockGuard lock(setup);
+    auto* record = lock.as<YSetupRecord>();
+    struct Case {
+        int index;
+        uint32_t options;
+        uint8_t status;
+        bool sizing;
+        uint32_t relayout;
+    } const cases[] = {
+        {165, YSETUP_OPT_SIZING, 1, true, YISF_RELAYOUT},
+        {165, 0, 1, false, YISF_RELAYOUT},
+        {157, 0, 255, false, 0},
+        {157, YSETUP_OPT_3D, 1, false, 0},
+        {12, 0, 255, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        record->options = c.options;
+        YWsiUpdate u{YA_options, static_cast<int16_t>(c.index), 0, 0, 0};
+        YiTask task = YiTaskFor(YIT_SETVAL, lock.object(), 0);
+        task.updates = &u;
+        task.count = 1;
+        YiSendTo(YiSetupclassHandler, &task);
+        EXPECT_EQ(u.status, c.status);
+        EXPECT_EQ(YiWin31Sizing, c.sizing);
+        EXPECT_EQ(task.flags & YISF_RELAYOUT, c.relayout);
+    }
+    YiWin31Sizing = false;
     lock.unlock();
     YEngineObjectsEnd();
 }

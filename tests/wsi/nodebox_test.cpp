@@ -70,3 +70,21 @@ TEST(NodeboxScroll, WhatTheBarsShow) {
     EXPECT_EQ(YiScrollVisible(200, 17, true), 182);
 }
 } // namespace
+
+namespace {
+TEST(RasterGrid, LinesEveryStepFromHalfAStepWithABorder) {
+    struct Case {
+        const char* name;
+        int extent, step;
+        bool border;
+        std::vector<int> lines;
+    } const cases[] = {
+        {"no border: from the first step", 20, 8, false, {8, 16}},
+        {"border: half a step in", 20, 8, true, {4, 12}},
+        {"a step below 1 counts as 1", 3, 0, false, {1, 2}},
+        {"nothing fits", 5, 8, false, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(YiRasterGridLines(c.extent, c.step, c.border), c.lines) << c.name;
+}
+} // namespace

@@ -12,6 +12,7 @@
 #include "file/parser.h"
 #include "file/scan.h"
 #include "file/stream.h"
+#include "object/aggreg.h"
 #include "object/class.h"
 #include "object/dispatch.h"
 #include "object/evservices.h"
@@ -21,6 +22,8 @@
 #include "object/thing.h"
 #include "rule/evqueue.h"
 #include "wsi/ientries.h"
+#include "wsi/inodebox.h"
+#include "wsi/iplain.h"
 #include "wsi/iwindata.h"
 #include "wsi/wsi.h"
 #include "wsimsw/inodebox.h"
@@ -171,5 +174,95 @@ TEST_F(GroupboxTest, AScrollMovesTheOriginTheChildrenAndTellsTheRules) {
     SendMessageA(Peer(g_), WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
     EXPECT_EQ(YOrigin(), 0);
     EXPECT_EQ(boxTakeDialogQueue().size(), 1u);
+}
+
+// A command of a menu or an accelerator for the box (its ID, no control in lParam) selects
+// it; a control's command goes to the control and selects nothing.
+TEST_F(GroupboxTest, CommandsSelectTheBoxOnlyWhenNoControlSentThem) {
+    ASSERT_EQ(Create(), 1) << Log();
+    boxTakeDialogQueue();
+    HWND a = Peer(kids_[0]);
+    WORD boxId = 0;
+    {
+        YObjectLockGuard lock(g_);
+        boxId = static_cast<WORD>(YiWindowDataOf(lock.object())->wsiId);
+    }
+    SendMessageA(Client(), WM_COMMAND, MAKEWPARAM(boxId, 0), 0);
+    std::vector<YEventRecord> events = boxTakeDialogQueue();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].bits, 0x400u);
+    EXPECT_EQ(events[0].id, g_);
+    SendMessageA(Client(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(a), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(a));
+    events = boxTakeDialogQueue();
+    for (const YEventRecord& e : events) EXPECT_NE(e.id, g_);
+}
+
+// With a raster the box scrolls in raster units: a pixel delta of 5 at 4 pixels a unit is
+// one unit, and the children move by whole units.
+TEST_F(GroupboxTest, WithARasterTheBoxScrollsInRasterUnits) {
+    {
+        YObjectLockGuard lock(g_);
+        static_cast<YAggregObject*>(lock.object())->aggreg.yraster = 4;
+    }
+    ASSERT_EQ(Create(), 1) << Log();
+    boxTakeDialogQueue();
+    HWND a = Peer(kids_[0]);
+    int moved = 0;
+    {
+        YObjectLockGuard lock(g_);
+        moved = YiGroupboxScroll(lock.object(), 1, YI_SB_PIXELS, 5);
+        EXPECT_EQ(YiInqvalOf(lock.object(), YA_CalcOrigin, 0), YiPackSize(0, 4));
+    }
+    EXPECT_EQ(moved, 4);
+    EXPECT_EQ(YOrigin(), 1);
+    EXPECT_EQ(InClient(a).top, 6 - 4);
+    SendMessageA(Peer(g_), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    EXPECT_EQ(YOrigin(), 2);
+    EXPECT_EQ(InClient(a).top, 6 - 8);
+    const std::vector<YEventRecord> events = boxTakeDialogQueue();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].value, 1u);
+    EXPECT_EQ(events[1].value, 2u);
+}
+
+// Messages for children that are not there, or with nothing in them, are answered and change
+// nothing; a colour request is answered by the system when the child leaves it.
+TEST_F(GroupboxTest, ChildMessagesForNobodyAreHarmless) {
+    ASSERT_EQ(Create(), 1) << Log();
+    boxTakeDialogQueue();
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_BUTTON;
+    draw.CtlID = 0xFFF0;
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_MENU;
+    HWND stranger = CreateWindowExA(0, "SCROLLBAR", nullptr, WS_CHILD | SBS_VERT, 0, 0, 10, 40,
+                                    parent_, reinterpret_cast<HMENU>(0x7777), nullptr, nullptr);
+    ASSERT_NE(stranger, nullptr);
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    } const cases[] = {
+        {"draw item without a structure", WM_DRAWITEM, 0, 0},
+        {"draw item for an unknown control", WM_DRAWITEM, 0xFFF0, reinterpret_cast<LPARAM>(&draw)},
+        {"measure item of a menu", WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)},
+        {"scroll bar that is no child", WM_VSCROLL, SB_LINEDOWN,
+         reinterpret_cast<LPARAM>(stranger)},
+        {"notify for an unknown control", WM_COMMAND, MAKEWPARAM(0xFFF1, 0), 0},
+    };
+    for (const Case& c : cases) {
+        SendMessageA(Client(), c.message, c.wParam, c.lParam);
+        EXPECT_TRUE(boxTakeDialogQueue().empty()) << c.name;
+    }
+    EXPECT_EQ(YOrigin(), 0) << "a stranger's scroll bar does not scroll the box";
+    HDC dc = GetDC(Client());
+    EXPECT_NE(SendMessageA(Client(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                           reinterpret_cast<LPARAM>(Peer(kids_[0]))),
+              0);
+    EXPECT_NE(SendMessageA(Client(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), 0), 0);
+    ReleaseDC(Client(), dc);
+    DestroyWindow(stranger);
 }
 } // namespace
