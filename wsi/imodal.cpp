@@ -3,7 +3,8 @@
 // (the current modal window, or the windows of every dialog but the last active one); ending
 // it enables and activates what comes back. Message boxes take part without a window of their
 // own. The chain holds object IDs: a window gone without ending its modality is dropped when
-// the chain is next looked at, and what it covered comes back.
+// the chain is next looked at, and what it covered comes back. The module keeps the order as
+// well, since a gone window's record took its link with it.
 #include <algorithm>
 #include <vector>
 

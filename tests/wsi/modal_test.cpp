@@ -4,7 +4,6 @@
 // what they cover without a window of their own.
 #include <map>
 #include <string>
-#include <vector>
 
 #include "file/runenv.h"
 #include "object/dispatch.h"
