@@ -27,6 +27,9 @@ END = 20
 # unpainted one shows one or two, an empty face with its frame a few more.
 CAPTION = 24
 MIN_COLOURS = 16
+# A window of plain controls in the system's look, with fonts drawn unsmoothed, shows fewer: its
+# face, the controls' faces and frames and the texts in their colours.
+MIN_COLOURS_PLAIN = 6
 
 
 def press(key):
@@ -115,7 +118,7 @@ def photograph(opts, name, title, proc):
         return
     x, y, w, h = window_geometry(win)
     colours = colours_in(png, (x, y + CAPTION, w, h - CAPTION))
-    check(colours >= MIN_COLOURS, f"{name}: window painted ({colours} colours below the caption "
+    check(colours >= MIN_COLOURS_PLAIN, f"{name}: window painted ({colours} colours below the caption "
           f"of the {w}x{h} window at {x},{y}; {png})")
 
 

@@ -232,6 +232,9 @@ int sceneWindows(int argc, char** argv) {
     ShotPause("window");
 
     // Activation: every message is an event, also the same state twice.
+    SetActiveWindow(w);
+    Scene::run(100);
+    s.events();
     SendMessageA(w, WM_ACTIVATE, WA_ACTIVE, 0);
     SendMessageA(w, WM_ACTIVATE, WA_ACTIVE, 0);
     Scene::run(100);
