@@ -42,6 +42,15 @@ int spyHandler(YiTask* task) {
         movedHeights.push_back(HIWORD(task->msg->lParam));
     return windowHandler(task);
 }
+// A push button that answers every notification with 77 and keeps what it was told.
+std::vector<uint32_t> notified;
+int (*buttonHandler)(YiTask*) = nullptr;
+int notifiedButton(YiTask* task) {
+    if (task->code != YIT_NOTIFY) return buttonHandler(task);
+    notified.push_back(task->message);
+    task->result = 77;
+    return 1;
+}
 // A status bar 24 pixels high.
 intptr_t barInqval(void* object, uint32_t attribute, intptr_t arg) {
     if (attribute == YA_PrefSize) return YiPackSize(100, 24);
@@ -72,6 +81,8 @@ class WinFrameTest : public EngineTest {
             }
         if (windowHandler) YWindowClassRec.wsiHandler = windowHandler;
         if (barInqvalSaved) YStatusbarClassRec.wsiInqval = barInqvalSaved;
+        if (buttonHandler) YPushbuttonClassRec.wsiHandler = buttonHandler;
+        buttonHandler = nullptr;
         if (dialog_ && YObjectIsLive(dialog_)) YObjectDelete(dialog_, 1, 1, 0, 1);
         YScanSetCurrent(nullptr);
         YEvQueueReset();
@@ -406,6 +417,28 @@ TEST_F(WinFrameTest, ReturnOnAnMdiFrameOpensTheActiveIcon) {
     YiFilterArgs args{&key, 0, 0};
     EXPECT_EQ(YWindowClassRec.wsiFilter(lock.object(), &args), 0);
     EXPECT_FALSE(IsIconic(mdiChild_));
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(WinFrameTest, CommandsGoToTheObjectTheyName) {
+    HWND w = Window("pushbutton B { }");
+    ASSERT_NE(w, nullptr);
+    const PK_ID button = Find(w_, "B");
+    uint16_t id = 0;
+    {
+        YObjectLockGuard lock(button);
+        YiWindowData* data = YiWindowDataOf(lock.object());
+        ASSERT_EQ(YiWsiIdAlloc(button, &data->wsiId), 1);
+        id = data->wsiId;
+    }
+    ids_.push_back(button);
+    buttonHandler = YPushbuttonClassRec.wsiHandler;
+    YPushbuttonClassRec.wsiHandler = notifiedButton;
+    notified.clear();
+    EXPECT_EQ(SendMessageA(w, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0), 77);
+    EXPECT_EQ(notified, std::vector<uint32_t>{WM_COMMAND});
+    EXPECT_EQ(SendMessageA(w, WM_COMMAND, MAKEWPARAM(id + 1, BN_CLICKED), 0), 0);
+    EXPECT_EQ(notified.size(), 1u) << "an identifier that is nobody's reaches nobody";
     EXPECT_EQ(Log(), "");
 }
 
