@@ -18,6 +18,7 @@
 #include "object/evservices.h"
 #include "object/groupbox.h"
 #include "object/label.h"
+#include "object/objbase.h"
 #include "object/slot.h"
 #include "object/thing.h"
 #include "rule/evqueue.h"
@@ -37,6 +38,7 @@ constexpr const char* kBoxDialog =
     "    pushbutton A { .xleft 5; .ytop 6; .width 90; .height 24; }\n"
     "    checkbox K { .xleft 5; .ytop 40; .width 120; .height 24; }\n"
     "    radiobutton R { .xleft 5; .ytop 74; .width 120; .height 24; }\n"
+    "    pushbutton Z { .xleft 5; .ytop 300; .width 90; .height 24; }\n"
     "  }\n"
     "}\n";
 
@@ -264,5 +266,35 @@ TEST_F(GroupboxTest, ChildMessagesForNobodyAreHarmless) {
     EXPECT_NE(SendMessageA(Client(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), 0), 0);
     ReleaseDC(Client(), dc);
     DestroyWindow(stranger);
+}
+
+// Tab to a child below the visible part scrolls the box until the child shows.
+TEST_F(GroupboxTest, FocusMovedByTabScrollsTheTargetIntoView) {
+    ASSERT_EQ(Create(), 1) << Log();
+    const PK_ID z = Find(g_, "Z");
+    ASSERT_NE(z, 0u);
+    for (PK_ID id : {Find(dialog_, "W"), g_, kids_[2], z}) {
+        YObjectLockGuard lock(id);
+        YiObjectPart(lock.object())->flags |= YOB_REAL_SENSITIVE;
+    }
+    boxTakeDialogQueue();
+    HWND r = Peer(kids_[2]), target = Peer(z);
+    // Made while the dialog did not run: the peers and the box start disabled.
+    for (HWND w : {r, target, Client(), Peer(g_)}) EnableWindow(w, TRUE);
+    SetForegroundWindow(parent_);
+    SetFocus(r);
+    ASSERT_EQ(GetFocus(), r);
+    SendMessageA(r, WM_KEYDOWN, VK_TAB, 0);
+    ASSERT_EQ(GetFocus(), target) << "Tab moves to the next tab stop";
+    RECT client{};
+    GetClientRect(Client(), &client);
+    const RECT shown = InClient(target);
+    EXPECT_GT(YOrigin(), 0);
+    EXPECT_GE(shown.top, 0);
+    EXPECT_LE(shown.bottom, client.bottom);
+    const std::vector<YEventRecord> events = boxTakeDialogQueue();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().bits, 0x180u);
+    EXPECT_EQ(events.back().value, static_cast<uint32_t>(YOrigin()));
 }
 } // namespace
