@@ -548,11 +548,7 @@ intptr_t YiWindowInqval(void* object, uint32_t attribute, intptr_t arg) {
         data->focusChild = static_cast<PK_ID>(arg);
         return data->active ? YiInqval(parent, attribute, arg) : 0;
     case YA_focusitem: return static_cast<intptr_t>(data->focusChild);
-    case YA_Size:
-        if (!data->nodebox.aggreg.plain.operable.window.window) {
-            YReport('E', "YiWindowInqval: size of $T without a peer", object);
-            return 0;
-        }
+    case YA_Size: // a window laid out before its peer exists answers its computed size
         return YiGroupboxInqval(object, attribute, arg);
     case YA_Menubar:
     case YA_MenuHandle: return 0; // no menu bar yet

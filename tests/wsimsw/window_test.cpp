@@ -23,6 +23,7 @@
 #include "rule/evqueue.h"
 #include "wsi/ientries.h"
 #include "wsi/inative.h"
+#include "wsi/iobject.h"
 #include "wsi/iwindata.h"
 #include "wsi/iwinrect.h"
 #include "wsi/wsi.h"
@@ -163,6 +164,39 @@ TEST_F(WindowTest, AWindowWithWindowChildrenIsAnMdiFrameAndTheyItsMdiChildren) {
         EXPECT_TRUE(IsWindowVisible(w));
     }
     EXPECT_EQ(Log(), "");
+}
+
+// A window child added to a shown titled window turns it into an MDI frame: the frame is made
+// again with the child in it, and the child's own request ends there, made and attached once.
+TEST_F(WindowTest, AWindowChildAddedLaterRemakesItsParentAsAnMdiFrame) {
+    Start("dialog D\nwindow F { .title \"F\"; .width 400; .height 300; }\n");
+    const PK_ID f = Find(dialog_, "F");
+    ASSERT_EQ(Kind(f), YIWK_TOP);
+    HWND before = Peer(f);
+    YCreateArgs args;
+    args.cls = &YWindowClassRec;
+    args.module = dialog_;
+    args.parent = f;
+    args.name = "A";
+    const PK_ID a = YObjectCreate(&args);
+    ASSERT_NE(a, 0u) << ErrWin();
+    YErrorStackClear();
+    {
+        YObjectLockGuard lock(a);
+        if (!(YWsiFlags(lock.object()) & YWSI_REALIZED)) {
+            EXPECT_EQ(YiCreateNative(lock.object(), 0, 0), 1) << Log();
+        }
+    }
+    EXPECT_EQ(TopErrorCode(), 0u) << "no CreateFailed";
+    EXPECT_FALSE(IsWindow(before));
+    ASSERT_EQ(Kind(f), YIWK_MDIFRAME);
+    EXPECT_EQ(Kind(a), YIWK_MDICHILD);
+    HWND child = Peer(a);
+    ASSERT_TRUE(IsWindow(child));
+    EXPECT_EQ(GetParent(child), Client(f));
+    YObjectLockGuard lock(a);
+    EXPECT_NE(YiWindowDataOf(lock.object())->prevProc, reinterpret_cast<uintptr_t>(YiSubclassProc))
+        << "subclassed twice";
 }
 
 // A window without a title bar is no MDI frame: its window children are plain child windows.
