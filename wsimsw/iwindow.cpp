@@ -23,6 +23,7 @@
 #include "wsi/ientries.h"
 #include "wsi/iinit.h"
 #include "wsi/ikeys.h"
+#include "wsi/ilayout.h"
 #include "wsi/inative.h"
 #include "wsi/ipump.h"
 #include "wsi/iqueue.h"
@@ -343,9 +344,14 @@ int geometry(YiTask* task) {
     const PK_ID laidOut = YiMdiChildLaidOut;
     if (data->nodebox.windowFlags == YIWK_MDIFRAME) YiMdiChildLaidOut = data->maximizedChild;
     clampGeometry(object, &task->geometry);
+    const int32_t clientWidth = task->geometry.cx, clientHeight = task->geometry.cy;
     toOuter(object, &task->geometry);
     const int result = YiGroupboxHandler(task);
-    keepClientSize(object);
+    // The peer is placed after this request: its client size is the one asked for.
+    if (YiPlainData* plain = YiPlainDataOf(object)) {
+        plain->width = static_cast<int16_t>(clientWidth);
+        plain->height = static_cast<int16_t>(clientHeight);
+    }
     YiWindowPlace(object);
     YiMdiChildLaidOut = laidOut;
     return result;
@@ -453,9 +459,11 @@ void YiWindowPlace(void* object) {
     const YWindowPart& part = YiWindowPartOf(object);
     const YiWindowFacts facts = YiWindowFactsOf(object);
     const YiFrameMetrics m = metrics();
-    // Track sizes: the outer size of the limits, in the raster of the layout.
-    const int rx = std::max<int>(static_cast<YAggregObject*>(object)->aggreg.xraster, 1);
-    const int ry = std::max<int>(static_cast<YAggregObject*>(object)->aggreg.yraster, 1);
+    // Track sizes: the outer size of the limits, in the size units of the layout.
+    YiTask layout = YiTaskFor(YIT_CREATE, object, 0);
+    YiLayoutOf(object, &layout);
+    const int rx = std::max<int>(layout.create.geometry.sizeUnitX, 1);
+    const int ry = std::max<int>(layout.create.geometry.sizeUnitY, 1);
     const YiRect lo = YiWindowOuterRect(
         facts, m,
         {0, 0, std::max<int>(part.minwidth, 1) * rx, std::max<int>(part.minheight, 1) * ry});

@@ -166,6 +166,39 @@ TEST_F(WindowTest, AWindowWithWindowChildrenIsAnMdiFrameAndTheyItsMdiChildren) {
     EXPECT_EQ(Log(), "");
 }
 
+// The track sizes are the outer sizes of the limits; a new width sizes the frame around the
+// client area the layout gives it.
+TEST_F(WindowTest, LimitsAndANewSizeGoThroughTheFrame) {
+    Start("dialog D\nwindow W { .title \"W\"; .sizeable false; .minwidth 50; .minheight 20;\n"
+          "  .width 300; .height 200; }\n");
+    const PK_ID w = Find(dialog_, "W");
+    HWND frame = Peer(w);
+    ASSERT_TRUE(IsWindow(frame));
+    YiFrameMetrics m{};
+    YiNative().frameMetrics(&m);
+    {
+        YObjectLockGuard lock(w);
+        const YiFrameWindowData* data = YiFrameWindowDataOf(lock.object());
+        const YiRect lo = YiWindowOuterRect(YiWindowFactsOf(lock.object()), m, {0, 0, 50, 20});
+        EXPECT_EQ(data->minTrack[0], lo.cx);
+        EXPECT_EQ(data->minTrack[1], lo.cy);
+        EXPECT_EQ(data->maxTrack[0], 0x7FFF);
+        EXPECT_EQ(data->maxTrack[1], 0x7FFF);
+    }
+    RECT before{}, client{}, after{};
+    GetWindowRect(frame, &before);
+    YValue v = YValueInt(250);
+    ASSERT_TRUE(YObjectSetValue(w, YA_width, nullptr, nullptr, &v, 0, 0, 1));
+    EXPECT_EQ(Update(w, YA_width), 1);
+    GetClientRect(frame, &client);
+    GetWindowRect(frame, &after);
+    EXPECT_EQ(after.right - after.left, before.right - before.left - 50);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+    EXPECT_NEAR(client.right, 250, 2);
+    YObjectLockGuard lock(w);
+    EXPECT_EQ(YiPlainDataOf(lock.object())->width, 250) << "the computed size is the client's";
+}
+
 // A window child added to a shown titled window turns it into an MDI frame: the frame is made
 // again with the child in it, and the child's own request ends there, made and attached once.
 TEST_F(WindowTest, AWindowChildAddedLaterRemakesItsParentAsAnMdiFrame) {
