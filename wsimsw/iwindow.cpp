@@ -187,9 +187,6 @@ int create(YiTask* task) {
     void* object = task->object;
     YiFrameWindowData* data = YiFrameWindowDataOf(object);
     YiCreateBody& body = task->create;
-    static char title[512];
-    titleOf(object, title, sizeof title);
-
     const Kind kind = kindOf(object);
     if (kind == Kind::ParentRemade) {
         // The parent's new peer made this window's too: no second attach.
@@ -216,6 +213,8 @@ int create(YiTask* task) {
     const YiWindowFacts facts = YiWindowFactsOf(object);
     const bool modalExists = YiModalCurrent() != 0;
     const YiStyleBits bits = YiWindowStyle(facts, {0, 0}, {modalExists, YEditMode() != 0});
+    char title[512];
+    titleOf(object, title, sizeof title);
     body.block.className = YI_FRAME_WINDOW;
     body.block.title = title;
     body.block.style |= bits.style;
@@ -315,21 +314,25 @@ int destroy(YiTask* task) {
         --YiSelfChange;
         YiWindowMenuBar(object, false);
         YiDestroyById(YiWindowPartOf(object).statusbar);
-        if (data->nodebox.windowFlags == YIWK_MDICHILD) {
-            // Through the MDI client; the object's own destroy finds no window left.
-            const uintptr_t client = mdiClientOf(parentOf(object));
-            peer.window = 0;
-            peer.flags &= ~uint32_t{YIWD_MDICHILD};
-            if (client && IsWindow(hwnd(client)))
-                SendMessageA(hwnd(client), WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
-            else
-                DestroyWindow(w);
-        }
+    }
+    // An MDI child goes through its MDI client once its children are gone: the object's own
+    // destroy finds no window left.
+    const uintptr_t mdiChild = data->nodebox.windowFlags == YIWK_MDICHILD ? peer.window : 0;
+    if (mdiChild) {
+        peer.window = 0;
+        peer.flags &= ~uint32_t{YIWD_MDICHILD};
     }
     if (YiLastActiveWindow == idOf(object)) YiLastActiveWindow = 0;
     if (data->nodebox.windowFlags == YIWK_MDIFRAME && YiCurrentMdiClient == data->nodebox.client)
         YiCurrentMdiClient = 0;
     const int result = YiGroupboxHandler(task);
+    if (mdiChild) {
+        const uintptr_t client = mdiClientOf(parentOf(object));
+        if (client && IsWindow(hwnd(client)))
+            SendMessageA(hwnd(client), WM_MDIDESTROY, static_cast<WPARAM>(mdiChild), 0);
+        else
+            DestroyWindow(hwnd(mdiChild));
+    }
     data->nodebox.client = 0;
     data->nodebox.windowFlags = 0;
     return result;
