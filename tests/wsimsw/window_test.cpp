@@ -346,6 +346,13 @@ TEST_F(WindowTest, StoppingTheDialogLeavesNoNativeWindow) {
     const HWND windows[] = {Peer(w), Peer(f), Client(f), Peer(a)};
     for (HWND h : windows) ASSERT_TRUE(IsWindow(h));
     ASSERT_EQ(YEventStopDialog(dialog_, 0), 1);
+    // The geometry taken back from the system is the one the windows were made with: no move
+    // or resize comes of it.
+    YEventRecord r;
+    while (YEvQueuePeek(YQUEUE_DIALOG) && YEvQueueGet(YQUEUE_DIALOG, &r)) {
+        EXPECT_EQ(r.bits & 0x18, 0u) << "event " << r.bits << " of " << r.id;
+        YEventRelease(&r);
+    }
     YEventLoop(0);
     for (HWND h : windows) EXPECT_FALSE(IsWindow(h));
     for (PK_ID id : {w, f, a}) {
