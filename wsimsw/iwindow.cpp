@@ -23,6 +23,7 @@
 #include "wsi/ientries.h"
 #include "wsi/iinit.h"
 #include "wsi/ikeys.h"
+#include "wsi/ilayout.h"
 #include "wsi/inative.h"
 #include "wsi/ipump.h"
 #include "wsi/iqueue.h"
@@ -186,9 +187,6 @@ int create(YiTask* task) {
     void* object = task->object;
     YiFrameWindowData* data = YiFrameWindowDataOf(object);
     YiCreateBody& body = task->create;
-    static char title[512];
-    titleOf(object, title, sizeof title);
-
     const Kind kind = kindOf(object);
     if (kind == Kind::ParentRemade) {
         // The parent's new peer made this window's too: no second attach.
@@ -215,6 +213,8 @@ int create(YiTask* task) {
     const YiWindowFacts facts = YiWindowFactsOf(object);
     const bool modalExists = YiModalCurrent() != 0;
     const YiStyleBits bits = YiWindowStyle(facts, {0, 0}, {modalExists, YEditMode() != 0});
+    char title[512];
+    titleOf(object, title, sizeof title);
     body.block.className = YI_FRAME_WINDOW;
     body.block.title = title;
     body.block.style |= bits.style;
@@ -314,21 +314,25 @@ int destroy(YiTask* task) {
         --YiSelfChange;
         YiWindowMenuBar(object, false);
         YiDestroyById(YiWindowPartOf(object).statusbar);
-        if (data->nodebox.windowFlags == YIWK_MDICHILD) {
-            // Through the MDI client; the object's own destroy finds no window left.
-            const uintptr_t client = mdiClientOf(parentOf(object));
-            peer.window = 0;
-            peer.flags &= ~uint32_t{YIWD_MDICHILD};
-            if (client && IsWindow(hwnd(client)))
-                SendMessageA(hwnd(client), WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
-            else
-                DestroyWindow(w);
-        }
+    }
+    // An MDI child goes through its MDI client once its children are gone: the object's own
+    // destroy finds no window left.
+    const uintptr_t mdiChild = data->nodebox.windowFlags == YIWK_MDICHILD ? peer.window : 0;
+    if (mdiChild) {
+        peer.window = 0;
+        peer.flags &= ~uint32_t{YIWD_MDICHILD};
     }
     if (YiLastActiveWindow == idOf(object)) YiLastActiveWindow = 0;
     if (data->nodebox.windowFlags == YIWK_MDIFRAME && YiCurrentMdiClient == data->nodebox.client)
         YiCurrentMdiClient = 0;
     const int result = YiGroupboxHandler(task);
+    if (mdiChild) {
+        const uintptr_t client = mdiClientOf(parentOf(object));
+        if (client && IsWindow(hwnd(client)))
+            SendMessageA(hwnd(client), WM_MDIDESTROY, static_cast<WPARAM>(mdiChild), 0);
+        else
+            DestroyWindow(hwnd(mdiChild));
+    }
     data->nodebox.client = 0;
     data->nodebox.windowFlags = 0;
     return result;
@@ -343,9 +347,14 @@ int geometry(YiTask* task) {
     const PK_ID laidOut = YiMdiChildLaidOut;
     if (data->nodebox.windowFlags == YIWK_MDIFRAME) YiMdiChildLaidOut = data->maximizedChild;
     clampGeometry(object, &task->geometry);
+    const int32_t clientWidth = task->geometry.cx, clientHeight = task->geometry.cy;
     toOuter(object, &task->geometry);
     const int result = YiGroupboxHandler(task);
-    keepClientSize(object);
+    // The peer is placed after this request: its client size is the one asked for.
+    if (YiPlainData* plain = YiPlainDataOf(object)) {
+        plain->width = static_cast<int16_t>(clientWidth);
+        plain->height = static_cast<int16_t>(clientHeight);
+    }
     YiWindowPlace(object);
     YiMdiChildLaidOut = laidOut;
     return result;
@@ -453,9 +462,11 @@ void YiWindowPlace(void* object) {
     const YWindowPart& part = YiWindowPartOf(object);
     const YiWindowFacts facts = YiWindowFactsOf(object);
     const YiFrameMetrics m = metrics();
-    // Track sizes: the outer size of the limits, in the raster of the layout.
-    const int rx = std::max<int>(static_cast<YAggregObject*>(object)->aggreg.xraster, 1);
-    const int ry = std::max<int>(static_cast<YAggregObject*>(object)->aggreg.yraster, 1);
+    // Track sizes: the outer size of the limits, in the size units of the layout.
+    YiTask layout = YiTaskFor(YIT_CREATE, object, 0);
+    YiLayoutOf(object, &layout);
+    const int rx = std::max<int>(layout.create.geometry.sizeUnitX, 1);
+    const int ry = std::max<int>(layout.create.geometry.sizeUnitY, 1);
     const YiRect lo = YiWindowOuterRect(
         facts, m,
         {0, 0, std::max<int>(part.minwidth, 1) * rx, std::max<int>(part.minheight, 1) * ry});
@@ -548,11 +559,7 @@ intptr_t YiWindowInqval(void* object, uint32_t attribute, intptr_t arg) {
         data->focusChild = static_cast<PK_ID>(arg);
         return data->active ? YiInqval(parent, attribute, arg) : 0;
     case YA_focusitem: return static_cast<intptr_t>(data->focusChild);
-    case YA_Size:
-        if (!data->nodebox.aggreg.plain.operable.window.window) {
-            YReport('E', "YiWindowInqval: size of $T without a peer", object);
-            return 0;
-        }
+    case YA_Size: // a window laid out before its peer exists answers its computed size
         return YiGroupboxInqval(object, attribute, arg);
     case YA_Menubar:
     case YA_MenuHandle: return 0; // no menu bar yet

@@ -23,6 +23,7 @@
 #include "rule/evqueue.h"
 #include "wsi/ientries.h"
 #include "wsi/inative.h"
+#include "wsi/iobject.h"
 #include "wsi/iwindata.h"
 #include "wsi/iwinrect.h"
 #include "wsi/wsi.h"
@@ -165,6 +166,71 @@ TEST_F(WindowTest, AWindowWithWindowChildrenIsAnMdiFrameAndTheyItsMdiChildren) {
     EXPECT_EQ(Log(), "");
 }
 
+// The track sizes are the outer sizes of the limits; a new width sizes the frame around the
+// client area the layout gives it.
+TEST_F(WindowTest, LimitsAndANewSizeGoThroughTheFrame) {
+    Start("dialog D\nwindow W { .title \"W\"; .sizeable false; .minwidth 50; .minheight 20;\n"
+          "  .width 300; .height 200; }\n");
+    const PK_ID w = Find(dialog_, "W");
+    HWND frame = Peer(w);
+    ASSERT_TRUE(IsWindow(frame));
+    YiFrameMetrics m{};
+    YiNative().frameMetrics(&m);
+    {
+        YObjectLockGuard lock(w);
+        const YiFrameWindowData* data = YiFrameWindowDataOf(lock.object());
+        const YiRect lo = YiWindowOuterRect(YiWindowFactsOf(lock.object()), m, {0, 0, 50, 20});
+        EXPECT_EQ(data->minTrack[0], lo.cx);
+        EXPECT_EQ(data->minTrack[1], lo.cy);
+        EXPECT_EQ(data->maxTrack[0], 0x7FFF);
+        EXPECT_EQ(data->maxTrack[1], 0x7FFF);
+    }
+    RECT before{}, client{}, after{};
+    GetWindowRect(frame, &before);
+    YValue v = YValueInt(250);
+    ASSERT_TRUE(YObjectSetValue(w, YA_width, nullptr, nullptr, &v, 0, 0, 1));
+    EXPECT_EQ(Update(w, YA_width), 1);
+    GetClientRect(frame, &client);
+    GetWindowRect(frame, &after);
+    EXPECT_EQ(after.right - after.left, before.right - before.left - 50);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+    // The layout counts the window's one-pixel border on each side.
+    EXPECT_EQ(client.right, 252);
+}
+
+// A window child added to a shown titled window turns it into an MDI frame: the frame is made
+// again with the child in it, and the child's own request ends there, made and attached once.
+TEST_F(WindowTest, AWindowChildAddedLaterRemakesItsParentAsAnMdiFrame) {
+    Start("dialog D\nwindow F { .title \"F\"; .width 400; .height 300; }\n");
+    const PK_ID f = Find(dialog_, "F");
+    ASSERT_EQ(Kind(f), YIWK_TOP);
+    HWND before = Peer(f);
+    YCreateArgs args;
+    args.cls = &YWindowClassRec;
+    args.module = dialog_;
+    args.parent = f;
+    args.name = "A";
+    const PK_ID a = YObjectCreate(&args);
+    ASSERT_NE(a, 0u) << ErrWin();
+    YErrorStackClear();
+    {
+        YObjectLockGuard lock(a);
+        if (!(YWsiFlags(lock.object()) & YWSI_REALIZED)) {
+            EXPECT_EQ(YiCreateNative(lock.object(), 0, 0), 1) << Log();
+        }
+    }
+    EXPECT_EQ(TopErrorCode(), 0u) << "no CreateFailed";
+    EXPECT_FALSE(IsWindow(before));
+    ASSERT_EQ(Kind(f), YIWK_MDIFRAME);
+    EXPECT_EQ(Kind(a), YIWK_MDICHILD);
+    HWND child = Peer(a);
+    ASSERT_TRUE(IsWindow(child));
+    EXPECT_EQ(GetParent(child), Client(f));
+    YObjectLockGuard lock(a);
+    EXPECT_NE(YiWindowDataOf(lock.object())->prevProc, reinterpret_cast<uintptr_t>(YiSubclassProc))
+        << "subclassed twice";
+}
+
 // A window without a title bar is no MDI frame: its window children are plain child windows.
 TEST_F(WindowTest, AnUntitledWindowsWindowChildrenArePlainChildren) {
     Start("dialog D\n"
@@ -279,6 +345,13 @@ TEST_F(WindowTest, StoppingTheDialogLeavesNoNativeWindow) {
     const HWND windows[] = {Peer(w), Peer(f), Client(f), Peer(a)};
     for (HWND h : windows) ASSERT_TRUE(IsWindow(h));
     ASSERT_EQ(YEventStopDialog(dialog_, 0), 1);
+    // The geometry taken back from the system is the one the windows were made with: no move
+    // or resize comes of it.
+    YEventRecord r;
+    while (YEvQueuePeek(YQUEUE_DIALOG) && YEvQueueGet(YQUEUE_DIALOG, &r)) {
+        EXPECT_EQ(r.bits & 0x18, 0u) << "event " << r.bits << " of " << r.id;
+        YEventRelease(&r);
+    }
     YEventLoop(0);
     for (HWND h : windows) EXPECT_FALSE(IsWindow(h));
     for (PK_ID id : {w, f, a}) {
