@@ -1,6 +1,6 @@
 // The modal chain: the dialog boxes shown modally, the last one current, each window's
 // record linking the one shown before it. Beginning modality disables what the new box covers
-// (the current modal window, or the windows of every dialog but the last active one); ending
+// (the current modal window, or the windows of every dialog but the box); ending
 // it enables and activates what comes back. Message boxes take part without a window of their
 // own. The chain holds object IDs: a window gone without ending its modality is dropped when
 // the chain is next looked at, and what it covered comes back. The module keeps the order as
@@ -111,10 +111,10 @@ void YiWindowBeginModal(PK_ID window) {
         owner = peerOf(prev);
         if (owner) YiNative().enable(owner, false);
     } else {
+        // Every dialog's windows but the box itself, its owner too: nothing outside the box
+        // takes input while it shows.
         owner = peerOf(YiLastActiveWindow);
-        allDialogs(false, owner);
-        // The box belongs to a dialog too: it stays usable.
-        if (peer && peer != owner) YiNative().enable(peer, true);
+        allDialogs(false, peer);
     }
     if (peer && owner && owner != peer) YiNative().setOwner(peer, owner);
     chain.push_back(window);

@@ -45,4 +45,6 @@ int YiResrcHandler(YiTask* task) {
     return YiThingHandler(task);
 }
 
+// --- the window class: the menu bar stands in until menus are built ---------------------------
+
 void YiWindowMenuBar(void*, bool) {}

@@ -122,6 +122,17 @@ LRESULT clientMessage(void* object, YiMsg* m) {
     return DefWindowProcA(hwnd(m->window), m->message, m->wParam, m->lParam);
 }
 
+// A window's face: its background colour, else the class's brush.
+LRESULT eraseWindow(void* object, const YiNodeboxData* data, YiMsg* m) {
+    const auto dc = reinterpret_cast<HDC>(m->wParam);
+    const auto brush = reinterpret_cast<HBRUSH>(YiColorSetDC(object, m->wParam));
+    if (!brush) return defaultProc(data, m);
+    RECT r{};
+    GetClientRect(hwnd(m->window), &r);
+    FillRect(dc, &r, brush);
+    return 1;
+}
+
 // The frame messages of a nodebox that is not a window.
 LRESULT nodeboxMessage(void* object, YiNodeboxData* data, YiMsg* m) {
     HWND w = hwnd(m->window);
@@ -143,7 +154,10 @@ LRESULT nodeboxMessage(void* object, YiNodeboxData* data, YiMsg* m) {
             return result;
         }
         break;
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND:
+        // A nodebox's client window paints; a window's children live on its own face.
+        if (data->windowFlags) return eraseWindow(object, data, m);
+        return 1;
     case WM_DESTROY:
         if (data->client && IsWindow(hwnd(data->client))) DestroyWindow(hwnd(data->client));
         data->client = 0;

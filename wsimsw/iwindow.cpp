@@ -273,10 +273,7 @@ int attach(YiTask* task) {
     YiWindowPlace(object);
     const YWindowPart& part = YiWindowPartOf(object);
     if ((part.style & YWS_DIALOGBOX) && !YEditMode()) {
-        YiWindowBeginModal(idOf(object));
-        if (YiLastActiveWindow && YiLastActiveWindow != idOf(object))
-            SetWindowLongPtrA(w, GWLP_HWNDPARENT,
-                              static_cast<LONG_PTR>(YiInqval(YiLastActiveWindow, YA_WinHandle, 0)));
+        YiWindowBeginModal(idOf(object)); // owned by the window that answers
     }
     ++YiSelfChange;
     if (part.style & YWS_ICONIC) {

@@ -62,7 +62,7 @@ window W
 window Box
 {
     .title "A dialog box"; .visible false; .dialogbox true;
-    .xleft 120; .ytop 120; .width 240; .height 90;
+    .xleft 480; .ytop 160; .width 240; .height 90;
     pushbutton Done { .xleft 70; .ytop 30; .width 100; .height 26; }
 }
 window Late
@@ -77,8 +77,8 @@ window Frame
 {
     .title "MDI frame"; .visible false;
     .xleft 460; .ytop 300; .width 420; .height 300;
-    window One { .title "Child one"; .xleft 10; .ytop 10; .width 200; .height 120; }
-    window Two { .title "Child two"; .xleft 120; .ytop 90; .width 200; .height 120; }
+    window One { .title "Child one"; .xleft 20; .ytop 40; .width 200; .height 110; }
+    window Two { .title "Child two"; .xleft 190; .ytop 150; .width 200; .height 110; }
 }
 )";
 
@@ -312,6 +312,7 @@ int sceneWindows(int argc, char** argv) {
     s.set("Late", YA_visible, 1);
     const HWND late = Scene::windowTitled("Made meanwhile");
     s.expect(late && !IsWindowEnabled(late), "a window made meanwhile starts disabled");
+    Scene::run(300);
     ShotPause("dialogbox");
     s.set("Box", YA_visible, 0);
     s.expect(IsWindowEnabled(w) && late && IsWindowEnabled(late),

@@ -1,5 +1,5 @@
 // The modal chain over the headless window system: a new modal window disables the one before
-// it (or, first, the windows of every dialog but the last active one) and ending it brings
+// it (or, first, the windows of every dialog but the box) and ending it brings
 // that back; windows leave the chain from anywhere, also by going away; message boxes disable
 // what they cover without a window of their own.
 #include <map>
@@ -88,17 +88,17 @@ class ModalTest : public ParsedDialogTest {
     std::map<std::string, uintptr_t> peer_;
 };
 
-// The first modal window disables every dialog's windows but the last active one, which owns
-// it; the next disables only the first; ending each brings back what it covered.
+// The first modal window disables every dialog's windows but itself, the last active one too,
+// which owns it; the next disables only the first; ending each brings back what it covered.
 TEST_F(ModalTest, BeginAndEndRestoreWhatEachWindowCovered) {
     YiWindowBeginModal(id_["A"]);
     EXPECT_EQ(YiModalCurrent(), id_["A"]);
-    EXPECT_EQ(Disabled(), "BCX") << "the box itself and the last active window stay usable";
+    EXPECT_EQ(Disabled(), "BCWX") << "only the box itself stays usable";
     EXPECT_EQ(OwnerOf("A"), "W");
     YiWindowBeginModal(id_["B"]);
     EXPECT_EQ(YiModalCurrent(), id_["B"]);
     EXPECT_EQ(Frame(id_["B"]).prevModal, id_["A"]);
-    EXPECT_EQ(Disabled(), "ABCX");
+    EXPECT_EQ(Disabled(), "ABCWX");
     EXPECT_EQ(OwnerOf("B"), "A");
     YiWindowBeginModal(id_["B"]);
     EXPECT_EQ(Frame(id_["B"]).prevModal, id_["A"]) << "a window is in the chain once";
@@ -106,7 +106,7 @@ TEST_F(ModalTest, BeginAndEndRestoreWhatEachWindowCovered) {
     YiWindowEndModal(id_["B"]);
     EXPECT_EQ(YiModalCurrent(), id_["A"]);
     EXPECT_EQ(Frame(id_["B"]).prevModal, 0u);
-    EXPECT_EQ(Disabled(), "BCX");
+    EXPECT_EQ(Disabled(), "BCWX");
     EXPECT_EQ(Activated(), "A");
     EXPECT_EQ(OwnerOf("B"), "") << "the owner is cleared at the end";
     YiWindowEndModal(id_["A"]);
