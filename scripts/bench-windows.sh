@@ -11,7 +11,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh >/dev/null
 source scripts/build-lib.sh
 mkdir -p build
-if ! pk_build_preset demo >build/bench-windows-build.log 2>&1; then
+if ! { pk_build_preset demo && cmake --build build/demo --target bench_windows; } \
+    >build/bench-windows-build.log 2>&1; then
     cat build/bench-windows-build.log >&2
     exit 1
 fi

@@ -451,6 +451,19 @@ uintptr_t YiWindowFrameIcon() {
     return reinterpret_cast<uintptr_t>(frameIcon);
 }
 
+namespace {
+// Where a maximized window goes while it is hidden or an icon: the screen, or an MDI child's
+// MDI client, grown by the sizing frame and held to the maximum track size.
+RECT maximizedRect(HWND w, const YiFrameWindowData* data, const YiFrameMetrics& m) {
+    RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (data->nodebox.windowFlags == YIWK_MDICHILD) GetClientRect(GetParent(w), &r);
+    InflateRect(&r, m.cxFrame, m.cyFrame);
+    r.right = std::min<LONG>(r.right, r.left + data->maxTrack[0]);
+    r.bottom = std::min<LONG>(r.bottom, r.top + data->maxTrack[1]);
+    return r;
+}
+} // namespace
+
 void YiWindowPlace(void* object) {
     YiFrameWindowData* data = YiFrameWindowDataOf(object);
     const YiWindowData& peer = data->nodebox.aggreg.plain.operable.window;
@@ -490,8 +503,12 @@ void YiWindowPlace(void* object) {
         wp.ptMaxPosition = POINT{-m.cxFrame, -m.cyFrame};
     ++YiSelfChange;
     SetWindowPlacement(w, &wp);
-    if (maximized && wp.showCmd != SW_SHOWMAXIMIZED)
+    if (maximized && wp.showCmd != SW_SHOWMAXIMIZED) {
         SetWindowLongA(w, GWL_STYLE, GetWindowLongA(w, GWL_STYLE) | WS_MAXIMIZE);
+        const RECT r = maximizedRect(w, data, m);
+        SetWindowPos(w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     --YiSelfChange;
 }
 

@@ -1,8 +1,11 @@
 // Loading and showing a window of 200 push buttons in a group box, until drawn: the engine
 // (a dialog loaded from its script and started) against the same windows made by plain Win32
 // calls, alternated in one run. Prints the median of each, the ratio and the engine's time split
-// into loading, starting (creating and showing) and drawing.
+// into loading, starting (creating and showing) and drawing; a third run of plain calls adds
+// what the engine asks of the system per control, to tell that cost from the engine's own.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -97,7 +100,31 @@ LRESULT CALLBACK plainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return DefWindowProcA(w, m, wp, lp);
 }
 
-double plainRound() {
+// The button procedure that a subclassed button passes every message to.
+WNDPROC buttonProc = nullptr;
+LRESULT CALLBACK passOn(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    return CallWindowProcA(buttonProc, w, m, wp, lp);
+}
+
+HWND tips = nullptr;
+
+// What the engine asks of the system per control beyond making it: the z-order place after
+// the one before, the subclass procedure, a tool of the tooltip window.
+void engineCalls(HWND button, HWND before) {
+    SetWindowPos(button, before ? before : HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    buttonProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(passOn)));
+    TOOLINFOA ti{};
+    ti.cbSize = sizeof ti;
+    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ti.hwnd = GetParent(button);
+    ti.uId = reinterpret_cast<UINT_PTR>(button);
+    ti.lpszText = LPSTR_TEXTCALLBACKA;
+    SendMessageA(tips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+double plainRound(bool withEngineCalls) {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
     const double t0 = now();
@@ -108,14 +135,18 @@ double plainRound() {
                                  boxWidth() + 2, boxHeight() + 2, top, nullptr, instance, nullptr);
     HWND client = CreateWindowExA(0, "BenchPlain", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
                                   0, boxWidth(), boxHeight(), frame, nullptr, instance, nullptr);
+    HWND before = nullptr;
     for (int k = 0; k < kButtons; ++k) {
-        const std::string text = "B" + std::to_string(k);
-        HWND b = CreateWindowExA(0, "BUTTON", text.c_str(), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+        char text[16];
+        std::snprintf(text, sizeof text, "B%d", k);
+        HWND b = CreateWindowExA(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
                                  kGap + (k % kColumns) * (kWidth + kGap),
                                  kGap + (k / kColumns) * (kHeight + kGap), kWidth, kHeight, client,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(0x1000 + k)),
                                  instance, nullptr);
         SendMessageA(b, WM_SETFONT, font, 0);
+        if (withEngineCalls) engineCalls(b, before);
+        before = b;
     }
     ShowWindow(top, SW_SHOWNOACTIVATE);
     drawn(top);
@@ -153,16 +184,21 @@ int main(int argc, char** argv) {
     wc.lpszClassName = "BenchPlain";
     RegisterClassA(&wc);
     writeDialog();
-    engineRound(); // warm both paths once
-    plainRound();
-    std::vector<double> engine, load, start, draw, plain;
+    tips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                           nullptr, GetModuleHandleA(nullptr), nullptr);
+    engineRound(); // warm every path once
+    plainRound(false);
+    plainRound(true);
+    std::vector<double> engine, load, start, draw, plain, calls;
     for (int r = 0; r < rounds; ++r) {
         const EngineTimes e = engineRound();
         engine.push_back(e.load + e.start + e.draw);
         load.push_back(e.load);
         start.push_back(e.start);
         draw.push_back(e.draw);
-        plain.push_back(plainRound());
+        plain.push_back(plainRound(false));
+        calls.push_back(plainRound(true));
     }
     const double me = median(engine), mp = median(plain);
     std::printf("medians of %d alternated rounds, %d push buttons in a group box, until drawn:\n",
@@ -172,5 +208,11 @@ int main(int argc, char** argv) {
     std::printf("  ratio engine / plain        %8.2f\n", me / mp);
     std::printf("engine split (medians): load %.2f ms, start %.2f ms, draw %.2f ms\n",
                 median(load) * 1e3, median(start) * 1e3, median(draw) * 1e3);
+    const double mc = median(calls);
+    std::printf(
+        "plain Win32 calls with the engine's per-control calls (z-order place, subclass,\n"
+        "tooltip tool): %.2f ms; they take %.0f%% of the engine's extra time, the engine's\n"
+        "own work the rest\n",
+        mc * 1e3, me > mp ? 100.0 * (mc - mp) / (me - mp) : 0.0);
     return 0;
 }

@@ -8,6 +8,8 @@
 #include "object/label.h"
 #include "object/module.h"
 #include "object/slot.h"
+#include "rule/event.h"
+#include "rule/evqueue.h"
 #include "wsiheadless/headless.h"
 
 void ParsedDialogTest::SetUp() {
@@ -45,4 +47,28 @@ PK_ID ParsedDialogTest::Find(PK_ID dialog, const std::string& path) {
         start = dot + 1;
     }
     return at;
+}
+
+void StartedDialogTest::SetUp() {
+    ParsedDialogTest::SetUp();
+    YEventLoopReset();
+    ASSERT_TRUE(YEvQueueInit());
+}
+
+void StartedDialogTest::TearDown() {
+    for (PK_ID id : made_)
+        if (YObjectIsLive(id)) YEventStopDialog(id, 0);
+    YEventLoop(0);
+    YEventLoopReset();
+    YiHeadlessReset();
+    ParsedDialogTest::TearDown();
+}
+
+PK_ID StartedDialogTest::Started(const std::string& text) {
+    const PK_ID d = Parse(text);
+    EXPECT_NE(d, 0u) << ErrWin();
+    if (d) {
+        EXPECT_EQ(YEventStartDialog(d), 1) << Log();
+    }
+    return d;
 }

@@ -20,3 +20,13 @@ class ParsedDialogTest : public EngineTest {
     static PK_ID Find(PK_ID dialog, const std::string& path);
     std::vector<PK_ID> made_;
 };
+
+// Dialogs read and started: the event loop and its queues fresh at the start; every dialog
+// read is stopped, and the loop run until it ends, before the dialogs are deleted.
+class StartedDialogTest : public ParsedDialogTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The dialog read from the text and started (0 when it could not be read).
+    PK_ID Started(const std::string& text);
+};

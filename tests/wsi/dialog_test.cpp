@@ -38,31 +38,17 @@ void dlgNoteExpiry(PK_ID object) {
     dlgExpired.push_back(object);
 }
 
-class DialogWsiTest : public ParsedDialogTest {
+class DialogWsiTest : public StartedDialogTest {
   protected:
     void SetUp() override {
-        ParsedDialogTest::SetUp();
-        YiHeadlessReset();
-        YEventLoopReset();
-        ASSERT_TRUE(YEvQueueInit());
+        StartedDialogTest::SetUp();
         YiPumpHook = YiPumpHookDefault;
         YiTimerHook = {dlgNoteExpiry};
         dlgExpired.clear();
     }
     void TearDown() override {
-        for (PK_ID id : made_)
-            if (YObjectIsLive(id)) YEventStopDialog(id, 0);
-        YEventLoop(0);
-        YEventLoopReset();
+        StartedDialogTest::TearDown();
         YiTimerHook = YiTimerHookDefault;
-        YiHeadlessReset();
-        ParsedDialogTest::TearDown();
-    }
-    PK_ID Started(const std::string& text) {
-        const PK_ID d = Parse(text);
-        EXPECT_NE(d, 0u) << ErrWin();
-        EXPECT_EQ(YEventStartDialog(d), 1) << Log();
-        return d;
     }
     static uint32_t Flags(PK_ID id) {
         YObjectLockGuard lock(id);

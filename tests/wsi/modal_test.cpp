@@ -17,13 +17,10 @@
 #include "wsiheadless/headless.h"
 
 namespace {
-class ModalTest : public ParsedDialogTest {
+class ModalTest : public StartedDialogTest {
   protected:
     void SetUp() override {
-        ParsedDialogTest::SetUp();
-        YiHeadlessReset();
-        YEventLoopReset();
-        ASSERT_TRUE(YEvQueueInit());
+        StartedDialogTest::SetUp();
         d_ = Started("dialog D\nwindow W { }\nwindow A { }\nwindow B { }\nwindow C { }\n");
         e_ = Started("dialog E\nwindow X { }\n");
         ASSERT_NE(YEngineObjectsCreate(YIdModuleBits(d_)), 0u);
@@ -38,18 +35,7 @@ class ModalTest : public ParsedDialogTest {
         YiLastActiveWindow = 0;
         YEditModeSet(0);
         YEngineObjectsEnd();
-        for (PK_ID id : made_)
-            if (YObjectIsLive(id)) YEventStopDialog(id, 0);
-        YEventLoop(0);
-        YEventLoopReset();
-        YiHeadlessReset();
-        ParsedDialogTest::TearDown();
-    }
-    PK_ID Started(const std::string& text) {
-        const PK_ID d = Parse(text);
-        EXPECT_NE(d, 0u) << ErrWin();
-        EXPECT_EQ(YEventStartDialog(d), 1) << Log();
-        return d;
+        StartedDialogTest::TearDown();
     }
     static uintptr_t Peer(PK_ID id) {
         YObjectLockGuard lock(id);

@@ -360,3 +360,45 @@ TEST_F(WindowTest, StoppingTheDialogLeavesNoNativeWindow) {
     }
 }
 } // namespace
+
+namespace {
+// A window shown maximized was placed on the screen grown by the sizing frame while it was
+// still hidden, its width held to the maximum track size; without a maximum it covers the screen.
+TEST_F(WindowTest, AMaximizedWindowIsPlacedOnTheScreenBeforeItShows) {
+    Start("dialog D\n"
+          "window W { .title \"Wide\"; .sizeable true; .maximized true; .maxwidth 400;\n"
+          "  .xleft 20; .ytop 30; .width 300; .height 200; }\n"
+          "window V { .title \"Full\"; .sizeable true; .maximized true;\n"
+          "  .xleft 20; .ytop 30; .width 300; .height 200; }\n");
+    const int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
+    const int sx = GetSystemMetrics(SM_CXSCREEN), sy = GetSystemMetrics(SM_CYSCREEN);
+    struct Case {
+        const char* name;
+        bool limited;
+    } cases[] = {{"W", true}, {"V", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PK_ID id = Find(dialog_, c.name);
+        HWND frame = Peer(id);
+        ASSERT_TRUE(IsWindow(frame)) << Log();
+        EXPECT_TRUE(GetWindowLongA(frame, GWL_STYLE) & WS_MAXIMIZE);
+        RECT r{};
+        GetWindowRect(frame, &r);
+        EXPECT_EQ(r.left, -fx);
+        EXPECT_EQ(r.top, -fy);
+        EXPECT_EQ(r.bottom - r.top, sy + 2 * fy);
+        int16_t maxTrack = 0;
+        {
+            YObjectLockGuard lock(id);
+            maxTrack = YiFrameWindowDataOf(lock.object())->maxTrack[0];
+        }
+        if (c.limited) {
+            EXPECT_LT(maxTrack, sx);
+            EXPECT_EQ(r.right - r.left, maxTrack);
+        } else {
+            EXPECT_EQ(maxTrack, 0x7FFF);
+            EXPECT_EQ(r.right - r.left, sx + 2 * fx);
+        }
+    }
+}
+} // namespace
