@@ -181,19 +181,21 @@ LRESULT nodeboxMessage(void* object, YiNodeboxData* data, YiMsg* m) {
 }
 } // namespace
 
+bool YiFrameClassRegister(const char* name, int background, HICON icon) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = YiFrameProc;
+    wc.cbWndExtra = sizeof(LONG_PTR); // the WSI id
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hIcon = icon;
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background + 1));
+    wc.lpszClassName = name;
+    return RegisterClassA(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
 int YiNodeboxRegister() {
-    const HINSTANCE instance = GetModuleHandleA(nullptr);
-    for (const char* name : {YI_FRAME_NODEBOX, YI_CLIENT_NODEBOX}) {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = YiFrameProc;
-        wc.cbWndExtra = sizeof(LONG_PTR);
-        wc.hInstance = instance;
-        wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = name;
-        if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-            return Y_RAISE(YE_RegisterClass, 1);
-    }
+    for (const char* name : {YI_FRAME_NODEBOX, YI_CLIENT_NODEBOX})
+        if (!YiFrameClassRegister(name, COLOR_WINDOW, nullptr)) return Y_RAISE(YE_RegisterClass, 1);
     return 1;
 }
 

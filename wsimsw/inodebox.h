@@ -10,6 +10,9 @@ constexpr const char* YI_CLIENT_NODEBOX = "TPK_ClientNodebox";
 
 LRESULT CALLBACK YiFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 int YiNodeboxRegister();
+// Registers a window class of engine frames (procedure YiFrameProc) with the system colour
+// `background` and `icon`: false when the system refused it.
+bool YiFrameClassRegister(const char* name, int background, HICON icon);
 
 struct YiTask;
 struct YiFilterArgs;

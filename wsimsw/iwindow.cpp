@@ -420,15 +420,7 @@ int YiWindowRegister() {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     frameIcon = LoadIconA(instance, "TPK_DefIcon");
     frameIconShared = false;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = YiFrameProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = instance;
-    wc.hIcon = frameIcon;
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-    wc.lpszClassName = YI_FRAME_WINDOW;
-    if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    if (!YiFrameClassRegister(YI_FRAME_WINDOW, COLOR_APPWORKSPACE, frameIcon))
         return Y_RAISE(YE_RegisterClass, 0);
     return 1;
 }
