@@ -5,6 +5,8 @@
 #include "file/bileobj.h"
 #include "object/plain.h"
 #include "object/slot.h"
+#include "object/statictext.h"
+#include "object/types.h"
 
 int YBilePlainWrite(void* object, PK_ID id, int pass) {
     if (!YPlainClassRec.parent->writefunc(object, id, pass)) return 0;
@@ -22,4 +24,27 @@ PK_ID YBilePlainRead(YClassRecord* cls, PK_ID parent) {
     void* record = YObjectPeek(id);
     YPlainImageLoaded(record);
     return YPlainImageSound(record) ? id : YBileCorrupt(__LINE__);
+}
+
+namespace {
+// The read of `plain`'s subclass, checked by the class's own rule.
+PK_ID readChecked(YClassRecord* cls, PK_ID parent, const YClassRecord& own,
+                  bool (*sound)(const void*)) {
+    const PK_ID id = own.parent->readfunc(cls, parent);
+    if (!id) return 0;
+    return sound(YObjectPeek(id)) ? id : YBileCorrupt(__LINE__);
+}
+} // namespace
+
+// The text must name a text object; it is counted when the load ends.
+PK_ID YBileStatictextRead(YClassRecord* cls, PK_ID parent) {
+    const PK_ID id = readChecked(cls, parent, YStatictextClassRec, YStatictextImageSound);
+    if (id)
+        YBileNoteId(&static_cast<YStatictextRecord*>(YObjectPeek(id))->statictext.text, true,
+                    &YTextClassRec);
+    return id;
+}
+
+PK_ID YBileRectangleRead(YClassRecord* cls, PK_ID parent) {
+    return readChecked(cls, parent, YRectangleClassRec, YRectangleImageSound);
 }

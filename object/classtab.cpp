@@ -23,6 +23,7 @@
 #include "object/rule.h"
 #include "object/rulecode.h"
 #include "object/setup.h"
+#include "object/statictext.h"
 #include "object/text.h"
 #include "object/thing.h"
 #include "object/thisev.h"
@@ -440,10 +441,17 @@ YClassRecord YRecordClassRec = {
 YClassRecord YRectangleClassRec = {
     .parent = &YPlainClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YRectangleRecord),
     .code = YCode('R', 'C'),
     .name = "rectangle",
     .keyword = "RECTANGLE",
     .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YRectangleFields,
+    .fieldCount = YRECTANGLE_FIELDS,
+    .classfunc = YRectangleClassFunc,
+    .readfunc = YBileRectangleRead,
+    .classdefaults = &YRectangleDefaults,
+    .printfunc = YPrintRectangle,
 };
 YClassRecord YScrollbarClassRec = {
     .parent = &YPlainClassRec,
@@ -464,10 +472,18 @@ YClassRecord YSpinboxClassRec = {
 YClassRecord YStatictextClassRec = {
     .parent = &YPlainClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YStatictextRecord),
     .code = YCode('S', 'T'),
     .name = "statictext",
     .keyword = "STATICTEXT",
     .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YStatictextFields,
+    .fieldCount = YSTATICTEXT_FIELDS,
+    .classfunc = YStatictextClassFunc,
+    .queryfunc = YStatictextQuery,
+    .readfunc = YBileStatictextRead,
+    .classdefaults = &YStatictextDefaults,
+    .printfunc = YPrintStatictext,
 };
 YClassRecord YStatusbarClassRec = {
     .parent = &YAggregClassRec,

@@ -1,0 +1,72 @@
+// The messages of `rectangle`: its border width and whether it is filled, through the kit's
+// table, and the printer of its attribute lines.
+#include <iterator>
+
+#include "file/stream.h"
+#include "object/dispatch.h"
+#include "object/oprint.h"
+#include "object/partkit.h"
+#include "object/statictext.h"
+#include "object/thing.h"
+#include "object/types.h"
+
+// A hollow frame one pixel wide, following the model.
+const YRectanglePart YRectangleDefaults = {
+    .flags = YRC_FILLED | YRC_BORDERWIDTH,
+    .borderwidth = 1,
+};
+
+namespace {
+constexpr const char* kModule = "object/rect";
+
+constexpr YKitRow kRows[] = {
+    YKitBool(YA_filled, YRC_FILLED, YRC_FILLED_VALUE),
+    YKitInt(YA_borderwidth, YKitKind::UInt8, offsetof(YRectanglePart, borderwidth), YRC_BORDERWIDTH,
+            0, 255),
+};
+const YKitPart kPart = {kModule,
+                        offsetof(YRectangleRecord, rectangle),
+                        sizeof(YRectanglePart),
+                        &YRectangleDefaults,
+                        kRows,
+                        std::size(kRows)};
+
+int passOn(YMessage* msg) {
+    return YRectangleClassRec.parent->classfunc(msg);
+}
+} // namespace
+
+int YRectangleClassFunc(YMessage* msg) {
+    int done = -1;
+    switch (msg->number) {
+    case YM_CREATE: YKitCreate(kPart, msg); break;
+    case YM_SETVAL: done = YKitSet(kPart, msg); break;
+    case YM_SETVOID: done = YKitSetVoid(kPart, msg); break;
+    case YM_GETVAL: done = YKitGet(kPart, msg); break;
+    case YM_COPY: {
+        int result = passOn(msg);
+        YKitCopy(kPart, msg);
+        return result;
+    }
+    case YM_PROPAGATE: YKitPropagate(kPart, msg); break;
+    case YM_DESTROY:
+    case YM_REMAP: passOn(msg); return 0;
+    default: break;
+    }
+    return done >= 0 ? done : passOn(msg);
+}
+
+bool YRectangleImageSound(const void* record) {
+    const YRectanglePart& p = static_cast<const YRectangleRecord*>(record)->rectangle;
+    return !(p.flags & ~uint32_t{YRC_FILLED | YRC_BORDERWIDTH | YRC_FILLED_VALUE});
+}
+
+int YPrintRectangle(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
+    YRectangleClassRec.parent->printfunc(object, s, context, flags, module);
+    if (!(flags & YPF_ATTRS) || (YPrintForeign(object) && !(flags & YPF_INTERFACE))) return 1;
+    const YRectanglePart& p = static_cast<YRectangleRecord*>(object)->rectangle;
+    const YPrintLines l = {s, context, YHeader(object)->id, flags};
+    l.UInt(YA_borderwidth, p.flags & YRC_BORDERWIDTH, p.borderwidth);
+    l.Bool(YA_filled, p.flags & YRC_FILLED, p.flags & YRC_FILLED_VALUE);
+    return 1;
+}

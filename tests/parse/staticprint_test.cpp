@@ -1,0 +1,123 @@
+// Static texts and rectangles in scripts and binary files: their lines after `plain`'s,
+// read back as the same text, binary images carried unchanged, and images out of the
+// classes' ranges refused.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bile_fixture.h"
+#include "object/statictext.h"
+
+namespace {
+
+constexpr const char* kStaticsDialog =
+    "dialog D\n"
+    "model rectangle Box { .borderwidth 3; }\n"
+    "window W {\n"
+    "  statictext L { .text \"Name:\"; .alignment -1; .depth 7; .options[opt_use_widget] true; }\n"
+    "  statictext C { .alignment 0; .options[opt_use_widget] false; }\n"
+    "  rectangle F { .filled true; .borderwidth 255; }\n"
+    "  rectangle H { .borderwidth 0; }\n"
+    "  Box B { .filled true; }\n"
+    "}\n";
+
+class StaticPrintTest : public BileFileTest {
+  protected:
+    static std::string PrintOne(PK_ID id, unsigned flags) {
+        YStream* s = YStreamOpenString(nullptr, 0, YSM_TEXT);
+        YObjectPrintScript(id, s, 0, YPF_HEADER | flags, 0);
+        std::string text = YStreamStringText(s, nullptr);
+        YStreamClose(s);
+        return text;
+    }
+    // The attribute names of a forced print, in order, from `plain`'s `.validationrule` on.
+    static std::vector<std::string> OwnLines(PK_ID id) {
+        std::istringstream text(PrintOne(id, YPF_FORCE));
+        std::vector<std::string> names;
+        bool own = false;
+        for (std::string line; std::getline(text, line);) {
+            if (line.rfind("  .", 0) != 0) continue;
+            std::string name = line.substr(3, line.find(' ', 3) - 3);
+            if (own) names.push_back(name);
+            own = own || name == "validationrule";
+        }
+        return names;
+    }
+};
+
+TEST_F(StaticPrintTest, PrintParsePrintAndBinaryGiveTheSameText) {
+    PK_ID first = Parse(kStaticsDialog);
+    ASSERT_NE(first, 0u) << ErrWin();
+    const std::string printed = Print(first);
+    for (const char* line :
+         {"  child statictext L\n  {\n    .text \"Name:\";\n    .alignment -1;\n    .depth 7;\n"
+          "    .options[opt_use_widget] true;\n  }\n",
+          "  child statictext C\n  {\n    .alignment 0;\n    .options[opt_use_widget] false;\n"
+          "  }\n",
+          "  child rectangle F\n  {\n    .borderwidth 255;\n    .filled true;\n  }\n",
+          "  child rectangle H\n  {\n    .borderwidth 0;\n  }\n",
+          "  child Box B\n  {\n    .filled true;\n  }\n"})
+        EXPECT_NE(printed.find(line), std::string::npos) << line << "in\n" << printed;
+    PK_ID second = Parse(printed, YPARSE_DIALOG, "u.dlg");
+    ASSERT_NE(second, 0u) << ErrWin() << printed;
+    EXPECT_EQ(Print(second), printed);
+    Drop(second);
+    ExpectRoundTrip(first, 1, "a file of one dialog");
+    ExpectRoundTrip(Parse(kStaticsDialog), 3, "a dump");
+}
+
+TEST_F(StaticPrintTest, AForcedPrintWritesEachClassLineAfterPlain) {
+    PK_ID d = Parse(kStaticsDialog);
+    ASSERT_NE(d, 0u) << ErrWin();
+    EXPECT_EQ(OwnLines(Find(d, "W.L")),
+              (std::vector<std::string>{"text", "alignment", "depth", "options[opt_use_widget]"}));
+    EXPECT_EQ(OwnLines(Find(d, "W.F")), (std::vector<std::string>{"borderwidth", "filled"}));
+}
+
+// Images outside the ranges (an alignment or depth of -32768, unknown flag bits) are corrupt
+// and leave nothing.
+TEST_F(StaticPrintTest, ImagesOutOfRangeAreRefused) {
+    const std::string bytes = DumpScript(
+        "dialog D\nwindow W { statictext L { .alignment 5; } rectangle R { .filled true; } }\n");
+    auto recordOf = [&](uint16_t type) {
+        for (size_t at = 130; at + 10 <= bytes.size();) {
+            uint32_t len = 0;
+            for (int k = 3; k >= 0; --k) len = len << 8 | static_cast<uint8_t>(bytes[at + k]);
+            const uint16_t t = static_cast<uint16_t>(static_cast<uint8_t>(bytes[at + 8]) |
+                                                     static_cast<uint8_t>(bytes[at + 9]) << 8);
+            if (t == type) return at + 10;
+            at += 10 + len;
+        }
+        return std::string::npos;
+    };
+    const size_t st = recordOf(YCode('S', 'T'));
+    const size_t rc = recordOf(YCode('R', 'C'));
+    ASSERT_NE(st, std::string::npos);
+    ASSERT_NE(rc, std::string::npos);
+    struct Case {
+        const char* what;
+        size_t at;
+        std::string bytes;
+    } const cases[] = {
+        {"alignment -32768", st + YPLAIN_IMAGE + 4, std::string("\x00\x80", 2)},
+        {"depth -32768", st + YPLAIN_IMAGE + 6, std::string("\x00\x80", 2)},
+        {"an unknown static text flag", st + YPLAIN_IMAGE + 0, std::string("\x40", 1)},
+        {"an unknown rectangle flag", rc + YPLAIN_IMAGE + 0, std::string("\x08", 1)},
+    };
+    for (const Case& c : cases) {
+        std::string damaged = bytes;
+        damaged.replace(c.at, c.bytes.size(), c.bytes);
+        if (c.bytes.size() == 1) damaged[c.at] = static_cast<char>(bytes[c.at] | c.bytes[0]);
+        ExpectRefused(damaged, c.what);
+    }
+    PK_ID d = Load(bytes);
+    ASSERT_NE(d, 0u) << ErrWin();
+    EXPECT_EQ(static_cast<YStatictextRecord*>(YObjectPeek(Find(d, "W.L")))->statictext.alignment,
+              5);
+}
+
+TEST_F(StaticPrintTest, EveryDamagedByteOfStaticsLeavesNothing) {
+    EveryDamageLeavesNothing(DumpScript(kStaticsDialog));
+}
+
+} // namespace
