@@ -8,6 +8,7 @@
 #include "wsi/ientries.h"
 #include "wsi/iobject.h"
 #include "wsi/iplain.h"
+#include "wsi/istatic.h"
 #include "wsi/iwindow.h"
 
 namespace {
@@ -48,3 +49,7 @@ int YiResrcHandler(YiTask* task) {
 // --- the window class: the menu bar stands in until menus are built ---------------------------
 
 void YiWindowMenuBar(void*, bool) {}
+
+// --- status bars: a pane's bar lays itself out once the status bar's half is built -----------
+
+void YiStatusbarPaneChanged(void*) {}

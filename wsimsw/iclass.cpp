@@ -12,6 +12,7 @@
 #include "wsimsw/iaggreg.h"
 #include "wsimsw/ictlstand.h"
 #include "wsimsw/inodebox.h"
+#include "wsimsw/istatic.h"
 #include "wsimsw/iwindow.h"
 
 namespace {
@@ -24,6 +25,8 @@ const YiClassSlots kNative[] = {
     {&YCursorClassRec, YiCursorHandler, nullptr, YiCursorInqval},
     {&YGroupboxClassRec, YiGroupboxHandler, YiGroupboxFilter, YiGroupboxInqval},
     {&YWindowClassRec, YiWindowHandler, YiWindowFilter, YiWindowInqval},
+    {&YStatictextClassRec, YiStatictextHandler, nullptr, nullptr},
+    {&YRectangleClassRec, YiRectangleHandler, YiRectangleFilter, YiRectangleInqval},
 };
 } // namespace
 

@@ -1,5 +1,5 @@
-// Stand-in window halves of push buttons, check boxes, radio buttons and static texts until
-// their own classes come: the system's BUTTON or STATIC control showing the object's label.
+// Stand-in window halves of push buttons, check boxes and radio buttons until their own
+// classes come: the system's BUTTON control showing the object's label.
 #include <windows.h>
 
 #include <iterator>
@@ -25,7 +25,6 @@ const Kind kKinds[] = {
     {&YPushbuttonClassRec, "BUTTON", BS_PUSHBUTTON},
     {&YCheckboxClassRec, "BUTTON", BS_AUTOCHECKBOX},
     {&YRadiobuttonClassRec, "BUTTON", BS_AUTORADIOBUTTON},
-    {&YStatictextClassRec, "STATIC", SS_LEFT},
 };
 
 const Kind* kindOf(const YClassRecord* cls) {
@@ -58,7 +57,6 @@ const YiClassSlots kSlots[] = {
     {&YPushbuttonClassRec, handler, nullptr, nullptr},
     {&YCheckboxClassRec, handler, nullptr, nullptr},
     {&YRadiobuttonClassRec, handler, nullptr, nullptr},
-    {&YStatictextClassRec, handler, nullptr, nullptr},
 };
 } // namespace
 

@@ -1,5 +1,5 @@
-// The stand-in window halves of buttons and static texts: each is the system's control of its
-// kind, showing the object's label.
+// The stand-in window halves of buttons: each is the system's control of its kind, showing the
+// object's label.
 #include <windows.h>
 
 #include <cstring>
@@ -25,7 +25,6 @@ constexpr const char* kStandDialog = "dialog D\n"
                                      "  pushbutton Save { }\n"
                                      "  checkbox Check { }\n"
                                      "  radiobutton Radio { }\n"
-                                     "  statictext Text { }\n"
                                      "}\n";
 
 class StandInTest : public EngineTest {
@@ -66,7 +65,6 @@ TEST_F(StandInTest, EachIsTheSystemControlOfItsKindShowingItsLabel) {
         {"Save", "Button", BS_PUSHBUTTON},
         {"Check", "Button", BS_AUTOCHECKBOX},
         {"Radio", "Button", BS_AUTORADIOBUTTON},
-        {"Text", "Static", SS_LEFT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
