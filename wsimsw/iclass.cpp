@@ -12,6 +12,7 @@
 #include "wsimsw/iaggreg.h"
 #include "wsimsw/ictlstand.h"
 #include "wsimsw/inodebox.h"
+#include "wsimsw/istatusbar.h"
 #include "wsimsw/iwindow.h"
 
 namespace {
@@ -24,6 +25,7 @@ const YiClassSlots kNative[] = {
     {&YCursorClassRec, YiCursorHandler, nullptr, YiCursorInqval},
     {&YGroupboxClassRec, YiGroupboxHandler, YiGroupboxFilter, YiGroupboxInqval},
     {&YWindowClassRec, YiWindowHandler, YiWindowFilter, YiWindowInqval},
+    {&YStatusbarClassRec, YiStatusbarHandler, nullptr, YiStatusbarInqval},
 };
 } // namespace
 
