@@ -126,6 +126,13 @@ TEST_F(StatusbarWinTest, TheBarSitsAtTheBottomWithItsPanes) {
         EXPECT_EQ(YiStatusbarInqval(lock.object(), YA_PrefSize, 0) >> 16 & 0xFFFF,
                   r.bottom - r.top);
     }
+    // The frame made room for the bar (measured before the bar had its window, so by its
+    // font): the window's height fits above the bar's top line.
+    YValue height;
+    ASSERT_TRUE(YObjectGetValue(win_, YA_height, nullptr, nullptr, &height, 0));
+    EXPECT_EQ(height.v.i, 200);
+    EXPECT_LE(height.v.i, r.top + 1);
+    EXPECT_GE(height.v.i, r.top - 4) << "no more room than a bar's height";
     // No help text yet: one part per pane, the last to the end.
     const std::vector<int> edges = Edges(bar);
     ASSERT_EQ(edges.size(), 3u);
