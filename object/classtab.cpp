@@ -24,6 +24,7 @@
 #include "object/rulecode.h"
 #include "object/setup.h"
 #include "object/statictext.h"
+#include "object/statusbar.h"
 #include "object/text.h"
 #include "object/thing.h"
 #include "object/thisev.h"
@@ -488,11 +489,17 @@ YClassRecord YStatictextClassRec = {
 YClassRecord YStatusbarClassRec = {
     .parent = &YAggregClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YStatusbarRecord),
     .code = YCode('S', 'A'),
     .name = "statusbar",
     .keyword = "STATUSBAR",
     .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YStatusbarFields,
+    .fieldCount = YSTATUSBAR_FIELDS,
+    .classfunc = YStatusbarClassFunc,
     .queryfunc = YStatusbarQuery,
+    .classdefaults = &YStatusbarDefaults,
+    .printfunc = YPrintStatusbar,
 };
 YClassRecord YTablefieldClassRec = {
     .parent = &YPlainClassRec,

@@ -10,6 +10,7 @@ is copied as it is. Parts an older image lacks get what a freshly parsed object 
             flags then had no shown visibility (a fresh object has 0x9000 set).
   layout 1: windows without the window part (52 bytes), dialogs without the dialog part
             (83 bytes), both at the end of the image.
+  layout 2: status bars without their own part (6 bytes at the end).
 Older golden files (tests/parse/golden in the history) convert to the current ones byte for
 byte. A record whose length fits no older image of its class is copied unchanged.
 
@@ -28,6 +29,7 @@ OPERABLE = bytes.fromhex("070000000000000000000000ff7f0000") + bytes(12) + b"\x0
 GROUPBOX = bytes.fromhex("ff0c00000000000000000000ff0000000000000000000000")
 WINDOW = bytes.fromhex("ffffff07db") + bytes(47)
 DIALOG = bytes([0x08]) + bytes(82)
+STATUSBAR = bytes.fromhex("030000000000")
 assert len(OPERABLE) == 50 and len(GROUPBOX) == 24 and len(WINDOW) == 52 and len(DIALOG) == 83
 
 
@@ -45,6 +47,7 @@ VISIBLE = {
     code("WN"): (279, True, True),
 }
 DIALOG_CODE, DIALOG_SIZE = code("DI"), 364
+STATUSBAR_CODE, STATUSBAR_SIZE = code("SA"), 209
 
 
 def layout1(size, visible):
@@ -78,6 +81,9 @@ def convert_image(kind, image):
     if visible[2] and len(image) == layout1(size, visible):
         image += WINDOW
         done.append("window part")
+    if kind == STATUSBAR_CODE and len(image) == STATUSBAR_SIZE - len(STATUSBAR):
+        image += STATUSBAR
+        done.append("status bar part")
     return image, ", ".join(done) or None
 
 

@@ -13,6 +13,7 @@
 #include "wsimsw/ictlstand.h"
 #include "wsimsw/inodebox.h"
 #include "wsimsw/istatic.h"
+#include "wsimsw/istatusbar.h"
 #include "wsimsw/iwindow.h"
 
 namespace {
@@ -27,6 +28,7 @@ const YiClassSlots kNative[] = {
     {&YWindowClassRec, YiWindowHandler, YiWindowFilter, YiWindowInqval},
     {&YStatictextClassRec, YiStatictextHandler, nullptr, nullptr},
     {&YRectangleClassRec, YiRectangleHandler, YiRectangleFilter, YiRectangleInqval},
+    {&YStatusbarClassRec, YiStatusbarHandler, nullptr, YiStatusbarInqval},
 };
 } // namespace
 

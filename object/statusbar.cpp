@@ -1,0 +1,60 @@
+// The messages of `statusbar`: `.helppos` and the bar's own `.sizeraster` through the kit's
+// table (`plain`'s `.sizeraster` is not used by a status bar); everything else is `aggreg`'s.
+#include "object/statusbar.h"
+
+#include <iterator>
+
+#include "object/oprint.h"
+#include "object/partkit.h"
+#include "object/thing.h"
+#include "object/types.h"
+
+// The help text in the whole bar, sizes in pixels, both following the model.
+const YStatusbarPart YStatusbarDefaults = {
+    .flags = YSB_HELPPOS | YSB_SIZERASTER,
+    .helppos = 0,
+};
+
+namespace {
+constexpr const char* kModule = "object/statbar";
+
+constexpr YKitRow kRows[] = {
+    YKitInt(YA_helppos, YKitKind::Int16, offsetof(YStatusbarPart, helppos), YSB_HELPPOS, -32767,
+            32767),
+    YKitBool(YA_sizeraster, YSB_SIZERASTER, YSB_SIZERASTER_VALUE),
+};
+const YKitPart kPart = {kModule,
+                        offsetof(YStatusbarRecord, statusbar),
+                        sizeof(YStatusbarPart),
+                        &YStatusbarDefaults,
+                        kRows,
+                        std::size(kRows)};
+} // namespace
+
+int YStatusbarClassFunc(YMessage* msg) {
+    int done = -1;
+    switch (msg->number) {
+    case YM_CREATE: YKitCreate(kPart, msg); break;
+    case YM_SETVAL: done = YKitSet(kPart, msg); break;
+    case YM_SETVOID: done = YKitSetVoid(kPart, msg); break;
+    case YM_GETVAL: done = YKitGet(kPart, msg); break;
+    case YM_COPY: {
+        int result = YStatusbarClassRec.parent->classfunc(msg);
+        YKitCopy(kPart, msg);
+        return result;
+    }
+    case YM_PROPAGATE: YKitPropagate(kPart, msg); break;
+    default: break;
+    }
+    return done >= 0 ? done : YStatusbarClassRec.parent->classfunc(msg);
+}
+
+int YPrintStatusbar(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
+    YStatusbarClassRec.parent->printfunc(object, s, context, flags, module);
+    if (!(flags & YPF_ATTRS) || (YPrintForeign(object) && !(flags & YPF_INTERFACE))) return 1;
+    const YStatusbarPart& p = static_cast<YStatusbarRecord*>(object)->statusbar;
+    const YPrintLines l = {s, context, YHeader(object)->id, flags};
+    l.Int(YA_helppos, p.flags & YSB_HELPPOS, p.helppos);
+    l.Bool(YA_sizeraster, p.flags & YSB_SIZERASTER, p.flags & YSB_SIZERASTER_VALUE);
+    return 1;
+}
