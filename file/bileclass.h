@@ -27,6 +27,7 @@ int YBileInheritWrite(void* object, PK_ID id, int pass);
 PK_ID YBileInheritRead(YClassRecord* cls, PK_ID parent);
 int YBilePlainWrite(void* object, PK_ID id, int pass);
 PK_ID YBilePlainRead(YClassRecord* cls, PK_ID parent);
+PK_ID YBileCheckboxRead(YClassRecord* cls, PK_ID parent);
 int YBileAggregWrite(void* object, PK_ID id, int pass);
 PK_ID YBileAggregRead(YClassRecord* cls, PK_ID parent);
 int YBileWindowWrite(void* object, PK_ID id, int pass);

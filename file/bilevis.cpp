@@ -3,6 +3,7 @@
 #include "file/bile.h"
 #include "file/bileclass.h"
 #include "file/bileobj.h"
+#include "object/button.h"
 #include "object/plain.h"
 #include "object/slot.h"
 
@@ -22,4 +23,11 @@ PK_ID YBilePlainRead(YClassRecord* cls, PK_ID parent) {
     void* record = YObjectPeek(id);
     YPlainImageLoaded(record);
     return YPlainImageSound(record) ? id : YBileCorrupt(__LINE__);
+}
+
+// A check box whose state is no state of its style is corrupt.
+PK_ID YBileCheckboxRead(YClassRecord* cls, PK_ID parent) {
+    const PK_ID id = YCheckboxClassRec.parent->readfunc(cls, parent);
+    if (!id) return 0;
+    return YCheckboxImageSound(YObjectPeek(id)) ? id : YBileCorrupt(__LINE__);
 }
