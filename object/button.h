@@ -114,3 +114,10 @@ PK_ID YRadioSetActive(void* radio, bool checked, bool post);
 
 // Whether a check box's image holds a state its style allows (a loaded record).
 bool YCheckboxImageSound(const void* record);
+
+// Clipboard data: `plain`'s, and the label as text (and as a file name) when the source
+// offers those types.
+int YButtonExchange(YExchange* ex);
+// Appends the button's label in the current language to the request's list as an entry of
+// the format; 0 when memory runs out.
+int YButtonAddText(void* button, YExchange* ex, int format);

@@ -190,6 +190,7 @@ YClassRecord YButtonClassRec = {
     .fields = YButtonFields,
     .fieldCount = YBUTTON_FIELDS,
     .classfunc = YButtonClassFunc,
+    .exchangefunc = YButtonExchange,
     .classdefaults = &YButtonDefaults,
     .printfunc = YPrintButton,
 };

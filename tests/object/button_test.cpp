@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "object/button.h"
+#include "object/clipboard.h"
 #include "object/enums.h"
 #include "object/evservices.h"
 #include "visfix.h"
@@ -12,12 +13,16 @@
 namespace {
 
 constexpr const char* kDialog = "dialog D\ntext Label \"Go\";\n"
+                                "source Both { 0: .type type_text, type_file; }\n"
+                                "source Ids { 0: .type type_object; }\n"
                                 "model pushbutton Big { .style 7; .defbutton true; }\n"
                                 "model checkbox Tri { .style tristate; .state state_checked; }\n"
                                 "window W {\n"
                                 "  pushbutton P { }\n  radiobutton R1 { .active true; }\n"
                                 "  checkbox C { }\n  radiobutton R2 { }\n  radiobutton R3 { }\n"
-                                "  Big B { }\n  Tri T { }\n}\n";
+                                "  Big B { }\n  Tri T { }\n"
+                                "  pushbutton L { .text Label; .source Both; }\n"
+                                "  pushbutton N { .text Label; .source Ids; }\n}\n";
 
 // The change events posted while a test runs: "object attribute value".
 std::vector<std::string> posted;
@@ -250,6 +255,32 @@ TEST_F(ButtonTest, CheckingARadioButtonUnchecksItsSiblings) {
     ASSERT_TRUE(Set(r1, YA_active, YValueInt(1, DT_boolean)).changed);
     ASSERT_TRUE(Set(r1, YA_active, YValueInt(0, DT_boolean)).changed);
     for (PK_ID r : {r1, r2, r3}) EXPECT_FALSE(IsOn(Get(r, YA_active)));
+}
+
+// Giving data, a button adds its label as text and as a file name when its source offers
+// those types; another source gets only what `plain` collects.
+TEST_F(ButtonTest, AButtonGivesItsLabelAsTextAndFileName) {
+    struct Case {
+        const char* button;
+        std::vector<std::string> entries; // "type:text"
+    } const kCases[] = {
+        {"W.L", {"300:Go", "303:Go"}},
+        {"W.N", {"301:"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.button);
+        void* object = YObjectPeek(Obj(c.button));
+        YValueList* list = nullptr;
+        ASSERT_EQ(YObjectExchange(object, 1, &list, 0, 0, 0, 0, 0), 1);
+        std::vector<std::string> got;
+        for (const YValueList* e = list; e && e->type != YVL_END; ++e)
+            got.push_back(std::to_string(e->type) + ":" +
+                          (e->type == YVL_ID ? "" : static_cast<const char*>(e->data)));
+        YValueListFree(list);
+        EXPECT_EQ(got, c.entries);
+    }
+    EXPECT_EQ(YObjectExchange(YObjectPeek(Obj("W.L")), 4, nullptr, 0, 0, 0, 0, 0), 0)
+        << "a button is never cut";
 }
 
 } // namespace
