@@ -30,6 +30,7 @@ PK_ID YBilePlainRead(YClassRecord* cls, PK_ID parent);
 // Static texts and rectangles: an image outside the class's ranges is corrupt.
 PK_ID YBileStatictextRead(YClassRecord* cls, PK_ID parent);
 PK_ID YBileRectangleRead(YClassRecord* cls, PK_ID parent);
+PK_ID YBileCheckboxRead(YClassRecord* cls, PK_ID parent);
 int YBileAggregWrite(void* object, PK_ID id, int pass);
 PK_ID YBileAggregRead(YClassRecord* cls, PK_ID parent);
 int YBileWindowWrite(void* object, PK_ID id, int pass);

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kCountedFields[] = {
     "model",     "bordercolor",    "reffont",    "help",    "fgc",      "bgc",
     "font",      "cursor",         "statushelp", "simrule", "function", "accelerator",
-    "popupmenu", "validationrule", "toolhelp",   "source",  "target"};
+    "popupmenu", "validationrule", "toolhelp",   "source",  "target",   "text"};
 
 bool counted(const char* name) {
     for (const char* c : kCountedFields)

@@ -3,6 +3,7 @@
 #include "file/bile.h"
 #include "file/bileclass.h"
 #include "file/bileobj.h"
+#include "object/button.h"
 #include "object/plain.h"
 #include "object/slot.h"
 #include "object/statictext.h"
@@ -47,4 +48,9 @@ PK_ID YBileStatictextRead(YClassRecord* cls, PK_ID parent) {
 
 PK_ID YBileRectangleRead(YClassRecord* cls, PK_ID parent) {
     return readChecked(cls, parent, YRectangleClassRec, YRectangleImageSound);
+}
+
+// A check box whose state is no state of its style is corrupt.
+PK_ID YBileCheckboxRead(YClassRecord* cls, PK_ID parent) {
+    return readChecked(cls, parent, YCheckboxClassRec, YCheckboxImageSound);
 }

@@ -5,6 +5,7 @@
 #include "file/bileclass.h"
 #include "file/bileobj.h"
 #include "object/aggreg.h"
+#include "object/button.h"
 #include "object/class.h"
 #include "object/clipboard.h"
 #include "object/dialog.h"
@@ -182,10 +183,18 @@ YClassRecord YPlainClassRec = {
 YClassRecord YButtonClassRec = {
     .parent = &YPlainClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YButtonRecord),
+    .wsiSize = sizeof(YiPlainData),
     .code = YCode('b', 't'),
     .name = "button",
     .eventMask = 0x2400,
     .flags = YCF_INSTANCES | YCF_TEXTRES1,
+    .fields = YButtonFields,
+    .fieldCount = YBUTTON_FIELDS,
+    .classfunc = YButtonClassFunc,
+    .exchangefunc = YButtonExchange,
+    .classdefaults = &YButtonDefaults,
+    .printfunc = YPrintButton,
 };
 YClassRecord YEditableClassRec = {
     .parent = &YPlainClassRec,
@@ -288,11 +297,18 @@ YClassRecord YCanvasClassRec = {
 YClassRecord YCheckboxClassRec = {
     .parent = &YButtonClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YCheckboxRecord),
+    .wsiSize = sizeof(YiPlainData),
     .code = YCode('C', 'B'),
     .name = "checkbox",
     .keyword = "CHECKBOX",
     .eventMask = 0x6, // activate, deactivate
     .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YCheckboxFields,
+    .fieldCount = YCHECKBOX_FIELDS,
+    .classfunc = YCheckboxClassFunc,
+    .readfunc = YBileCheckboxRead,
+    .printfunc = YPrintCheckbox,
 };
 YClassRecord YControlClassRec = {
     .parent = &YInheritClassRec,
@@ -415,19 +431,30 @@ YClassRecord YNotepageClassRec = {
 YClassRecord YPushbuttonClassRec = {
     .parent = &YButtonClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YPushbuttonRecord),
+    .wsiSize = sizeof(YiPlainData),
     .code = YCode('P', 'B'),
     .name = "pushbutton",
     .keyword = "PUSHBUTTON",
     .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YPushbuttonFields,
+    .fieldCount = YPUSHBUTTON_FIELDS,
+    .classfunc = YPushbuttonClassFunc,
+    .classdefaults = &YPushbuttonDefaults,
+    .printfunc = YPrintPushbutton,
 };
 YClassRecord YRadiobuttonClassRec = {
     .parent = &YButtonClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YRadiobuttonRecord),
+    .wsiSize = sizeof(YiPlainData),
     .code = YCode('R', 'B'),
     .name = "radiobutton",
     .keyword = "RADIOBUTTON",
     .eventMask = 0x6, // activate, deactivate
     .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .classfunc = YRadiobuttonClassFunc,
+    .queryfunc = YRadiobuttonQuery,
 };
 YClassRecord YRecordClassRec = {
     .parent = &YInheritClassRec,

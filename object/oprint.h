@@ -92,3 +92,6 @@ int YPrintOperable(void* object, YStream* s, PK_ID context, unsigned flags, PK_I
 int YPrintPlain(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 int YPrintAggreg(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 int YPrintGroupbox(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
+int YPrintButton(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
+int YPrintPushbutton(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
+int YPrintCheckbox(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);

@@ -1,0 +1,45 @@
+// The class `pushbutton`: a button with a drawing style and the default-button mark.
+#include "object/button.h"
+
+#include <iterator>
+
+#include "object/partkit.h"
+#include "object/types.h"
+
+// `.style` and `.defbutton` follow the model; style 0, not the default button.
+const YPushbuttonPart YPushbuttonDefaults = {YPB_STYLE | YPB_DEFBUTTON, 0};
+
+namespace {
+constexpr YKitRow kRows[] = {
+    YKitInt(YA_style, YKitKind::UInt8, offsetof(YPushbuttonPart, style), YPB_STYLE, 0, 255),
+    YKitBool(YA_defbutton, YPB_DEFBUTTON, YPB_DEFBUTTON_VALUE),
+};
+constexpr YKitPart kPart = {"object/push",
+                            offsetof(YPushbuttonRecord, push),
+                            sizeof(YPushbuttonPart),
+                            &YPushbuttonDefaults,
+                            kRows,
+                            std::size(kRows)};
+
+int passOn(YMessage* msg) {
+    return YPushbuttonClassRec.parent->classfunc(msg);
+}
+} // namespace
+
+int YPushbuttonClassFunc(YMessage* msg) {
+    int done = -1;
+    switch (msg->number) {
+    case YM_CREATE: YKitCreate(kPart, msg); break;
+    case YM_SETVAL: done = YKitSet(kPart, msg); break;
+    case YM_SETVOID: done = YKitSetVoid(kPart, msg); break;
+    case YM_GETVAL: done = YKitGet(kPart, msg); break;
+    case YM_COPY: {
+        int result = passOn(msg);
+        YKitCopy(kPart, msg);
+        return result;
+    }
+    case YM_PROPAGATE: YKitPropagate(kPart, msg); break;
+    default: break;
+    }
+    return done >= 0 ? done : passOn(msg);
+}
