@@ -73,7 +73,7 @@ class ButtonTest : public VisibleTest {
 
 // One row: a set of an attribute, what it answers, the value read back after it and the
 // update the window system is handed.
-struct SetCase {
+struct ButtonSetCase {
     const char* object;
     PK_Attribute attr;
     YValue index, value;
@@ -88,7 +88,7 @@ struct SetCase {
 TEST_F(ButtonTest, EachClassTakesItsValuesAndRefusesTheRest) {
     const YValue none{};
     const YValue widget = Enum(YEN_opt_use_widget), push = Enum(YEN_opt_push_like);
-    const SetCase kCases[] = {
+    const ButtonSetCase kCases[] = {
         // button options: an enumeration index only, each option by itself
         {"W.P", YA_options, push, YValueInt(1, DT_boolean), 1, YErrorIndex{}, "", true, 1,
          ".options[159]"},
@@ -134,7 +134,7 @@ TEST_F(ButtonTest, EachClassTakesItsValuesAndRefusesTheRest) {
          false, 0, ""},
         {"W.R1", YA_active, none, YValueInt(1, DT_boolean), 1, YErrorIndex{}, "", false, 1, ""},
     };
-    for (const SetCase& c : kCases) {
+    for (const ButtonSetCase& c : kCases) {
         SCOPED_TRACE(std::string(c.object) + " " + YAttributeName(c.attr) + " " +
                      std::to_string(c.value.v.i));
         const PK_ID id = Obj(c.object);

@@ -35,7 +35,7 @@ class StaticsTest : public ContTest {
     }
 };
 
-struct SetCase {
+struct StaticSetCase {
     YClassRecord* cls;
     PK_Attribute attr;
     YValue value;
@@ -84,7 +84,7 @@ TEST_F(StaticsTest, SetsOfEveryAttribute) {
     ASSERT_TRUE(text && rect) << TopError();
     auto* st = &YStatictextClassRec;
     auto* rc = &YRectangleClassRec;
-    const SetCase cases[] = {
+    const StaticSetCase cases[] = {
         {st, YA_alignment, Int(-32767), true, YE_RangeErr, -32767},
         {st, YA_alignment, Int(32767), true, YE_RangeErr, 32767},
         {st, YA_alignment, Int(-32768), false, YE_RangeErr, 32767},
@@ -101,7 +101,7 @@ TEST_F(StaticsTest, SetsOfEveryAttribute) {
     };
     ASSERT_TRUE(Realize(text, true) && Realize(rect, true)) << "`.Realized` not answered";
     Flushed();
-    for (const SetCase& c : cases) {
+    for (const StaticSetCase& c : cases) {
         const PK_ID id = c.cls == st ? text : rect;
         SCOPED_TRACE(std::string(YAttributeName(c.attr)) + " " + std::to_string(c.value.v.i));
         YValue out;

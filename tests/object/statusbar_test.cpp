@@ -22,7 +22,7 @@ class StatusbarTest : public ContTest {
 };
 
 // One set each: the value, whether it is taken, the error and the stored value after it.
-struct SetCase {
+struct BarSetCase {
     const char* what;
     PK_Attribute attr;
     YValue value;
@@ -43,7 +43,7 @@ TEST_F(StatusbarTest, SetsFollowTheRangesAndLeaveRefusedValuesAlone) {
     EXPECT_EQ(fresh.v.i, 0);
     EXPECT_TRUE(fresh.flags & YV_INHERITED);
 
-    const SetCase cases[] = {
+    const BarSetCase cases[] = {
         {"lowest", YA_helppos, Int(-32767), false, YE_Success, -32767},
         {"below", YA_helppos, Int(-32768), false, YE_RangeErr, -32767},
         {"highest", YA_helppos, Int(32767), false, YE_Success, 32767},
@@ -55,7 +55,7 @@ TEST_F(StatusbarTest, SetsFollowTheRangesAndLeaveRefusedValuesAlone) {
         {"an integer", YA_sizeraster, Int(0), false, YE_TypeClash, 1},
         {"raster indexed", YA_sizeraster, Bool(false), true, YE_IndexType, 1},
     };
-    for (const SetCase& c : cases) {
+    for (const BarSetCase& c : cases) {
         SCOPED_TRACE(c.what);
         YErrorStackClear();
         const bool taken = Set(bar, c.attr, c.value, c.withIndex ? ptr(Int(1)) : nullptr);
