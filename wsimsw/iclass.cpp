@@ -26,7 +26,7 @@ const YiClassSlots kNative[] = {
     {&YCursorClassRec, YiCursorHandler, nullptr, YiCursorInqval},
     {&YGroupboxClassRec, YiGroupboxHandler, YiGroupboxFilter, YiGroupboxInqval},
     {&YWindowClassRec, YiWindowHandler, YiWindowFilter, YiWindowInqval},
-    {&YStatictextClassRec, YiStatictextHandler, nullptr, nullptr},
+    {&YStatictextClassRec, YiStatictextHandler, nullptr, YiStatictextInqval},
     {&YRectangleClassRec, YiRectangleHandler, YiRectangleFilter, YiRectangleInqval},
     {&YStatusbarClassRec, YiStatusbarHandler, nullptr, YiStatusbarInqval},
 };

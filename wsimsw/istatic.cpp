@@ -15,6 +15,7 @@
 #include "object/wsiupd.h"
 #include "wsi/icolor.h"
 #include "wsi/ientries.h"
+#include "wsi/ifont.h"
 #include "wsi/iplain.h"
 #include "wsi/iqueue.h"
 #include "wsi/istatic.h"
@@ -253,6 +254,21 @@ int textAccel(YiTask* task) {
     return 1;
 }
 } // namespace
+
+intptr_t YiStatictextInqval(void* object, uint32_t attribute, intptr_t arg) {
+    if (attribute != YA_PrefSize) return YiPlainInqval(object, attribute, arg);
+    char text[YI_STATIC_TEXT_MAX];
+    YiStatictextText(object, text, sizeof text);
+    const bool pane = YiStatictextIsPane(object);
+    const PK_ID font = YiObjectPart(object)->font;
+    const auto textArg = reinterpret_cast<intptr_t>(text);
+    const auto extent = static_cast<uint32_t>(
+        font && !pane ? YiInqval(font, YA_TextWidth, textArg)
+                      : (pane ? YiSysFontMetric : YiVarFontMetric)(YA_TextWidth, textArg));
+    int width = static_cast<int>(extent & 0xFFFF), height = static_cast<int>(extent >> 16);
+    const int extra = (pane ? 4 : 0) + (reallySensitive(object) ? 2 : 0);
+    return YiPackSize(width + extra, height + extra);
+}
 
 int YiStatictextHandler(YiTask* task) {
     const bool pane = YiStatictextIsPane(task->object);

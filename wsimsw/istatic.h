@@ -14,6 +14,9 @@ void YiDrawFrame(void* object, PK_ID frameColor, int width, uint32_t options, ui
                  uintptr_t dc);
 
 int YiStatictextHandler(YiTask* task);
+// `.PrefSize`: the text's extent in the object's font (the variable font without one; a pane
+// the system font and 4 more each way), 2 more each way with the border; else `plain`'s.
+intptr_t YiStatictextInqval(void* object, uint32_t attribute, intptr_t arg);
 int YiRectangleHandler(YiTask* task);
 intptr_t YiRectangleFilter(void* object, YiFilterArgs* args);
 intptr_t YiRectangleInqval(void* object, uint32_t attribute, intptr_t arg);

@@ -116,6 +116,12 @@ TEST_F(StaticTest, EachIsAnOwnerDrawnButtonShowingItsText) {
     }
     char text[32] = "";
     GetWindowTextA(Peer(Kid("Name")), text, sizeof text);
+    // The preferred size grows with the text, by the border's 2 pixels past the extent.
+    const auto name = static_cast<uint32_t>(YiInqval(Kid("Name"), YA_PrefSize, 0));
+    const auto centre = static_cast<uint32_t>(YiInqval(Kid("Centre"), YA_PrefSize, 0));
+    EXPECT_GT(name & 0xFFFF, 2u);
+    EXPECT_GT(centre & 0xFFFF, name & 0xFFFF) << "\"centred\" is wider than \"Name:\"";
+    EXPECT_EQ(centre >> 16, name >> 16) << "one line each";
     EXPECT_STREQ(text, "Name:") << "the mnemonic marker taken out";
 }
 
