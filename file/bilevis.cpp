@@ -37,13 +37,9 @@ PK_ID readChecked(YClassRecord* cls, PK_ID parent, const YClassRecord& own,
 }
 } // namespace
 
-// The text must name a text object; it is counted when the load ends.
+// The text is a counted field of its image (file/bilefacts.cpp), as a button's is.
 PK_ID YBileStatictextRead(YClassRecord* cls, PK_ID parent) {
-    const PK_ID id = readChecked(cls, parent, YStatictextClassRec, YStatictextImageSound);
-    if (id)
-        YBileNoteId(&static_cast<YStatictextRecord*>(YObjectPeek(id))->statictext.text, true,
-                    &YTextClassRec);
-    return id;
+    return readChecked(cls, parent, YStatictextClassRec, YStatictextImageSound);
 }
 
 PK_ID YBileRectangleRead(YClassRecord* cls, PK_ID parent) {
