@@ -49,7 +49,3 @@ int YiResrcHandler(YiTask* task) {
 // --- the window class: the menu bar stands in until menus are built ---------------------------
 
 void YiWindowMenuBar(void*, bool) {}
-
-// --- status bars: a pane's bar lays itself out once the status bar's half is built -----------
-
-void YiStatusbarPaneChanged(void*) {}

@@ -48,7 +48,3 @@ size_t YiStatictextText(void* object, char* out, size_t capacity);
 
 // Whether a static text is a pane of a status bar (it has no window of its own).
 bool YiStatictextIsPane(void* object);
-
-// The status bar holding a pane lays itself out again (the pane was made, destroyed, or its
-// text, width or depth changed). The status bar's window half answers this.
-void YiStatusbarPaneChanged(void* pane);

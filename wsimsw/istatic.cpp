@@ -19,6 +19,7 @@
 #include "wsi/iplain.h"
 #include "wsi/iqueue.h"
 #include "wsi/istatic.h"
+#include "wsi/istatusbar.h"
 #include "wsi/iwindata.h"
 #include "wsi/iwsiid.h"
 
