@@ -35,6 +35,7 @@ int YBileAggregWrite(void* object, PK_ID id, int pass);
 PK_ID YBileAggregRead(YClassRecord* cls, PK_ID parent);
 int YBileWindowWrite(void* object, PK_ID id, int pass);
 PK_ID YBileWindowRead(YClassRecord* cls, PK_ID parent);
+PK_ID YBileStatusbarRead(YClassRecord* cls, PK_ID parent);
 int YBileModuleWrite(void* object, PK_ID id, int pass);
 PK_ID YBileModuleRead(YClassRecord* cls, PK_ID parent);
 int YBileDialogWrite(void* object, PK_ID id, int pass);

@@ -525,6 +525,7 @@ YClassRecord YStatusbarClassRec = {
     .fieldCount = YSTATUSBAR_FIELDS,
     .classfunc = YStatusbarClassFunc,
     .queryfunc = YStatusbarQuery,
+    .readfunc = YBileStatusbarRead,
     .classdefaults = &YStatusbarDefaults,
     .printfunc = YPrintStatusbar,
 };

@@ -49,6 +49,12 @@ int YStatusbarClassFunc(YMessage* msg) {
     return done >= 0 ? done : YStatusbarClassRec.parent->classfunc(msg);
 }
 
+bool YStatusbarImageSound(const void* record) {
+    const YStatusbarPart& p = static_cast<const YStatusbarRecord*>(record)->statusbar;
+    constexpr uint32_t known = YSB_HELPPOS | YSB_SIZERASTER | YSB_SIZERASTER_VALUE;
+    return p.helppos >= -32767 && !(p.flags & ~known);
+}
+
 int YPrintStatusbar(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     YStatusbarClassRec.parent->printfunc(object, s, context, flags, module);
     if (!(flags & YPF_ATTRS) || (YPrintForeign(object) && !(flags & YPF_INTERFACE))) return 1;

@@ -40,4 +40,6 @@ extern const YStatusbarPart YStatusbarDefaults;
 
 // Class slots of `statusbar` (its queryfunc is YStatusbarQuery of object/aggreg.h).
 int YStatusbarClassFunc(YMessage* msg);
+// Whether a loaded image holds what a set could have stored.
+bool YStatusbarImageSound(const void* record);
 int YPrintStatusbar(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);

@@ -58,6 +58,39 @@ TEST_F(StatusbarPrintTest, AForcedPrintEndsWithTheBarsLines) {
     EXPECT_EQ(tail, (std::vector<std::string>{"xraster", "yraster", "helppos", "sizeraster"}));
 }
 
+// The offset of the first status bar image in a file with its own `.helppos` (npos for
+// none; the class's default objects come first).
+size_t firstBarImage(const std::string& bytes) {
+    auto word = [&](size_t at, int width) {
+        uint32_t v = 0;
+        for (int k = width - 1; k >= 0; --k) v = v << 8 | static_cast<uint8_t>(bytes[at + k]);
+        return v;
+    };
+    for (size_t at = 130; at + 10 <= bytes.size(); at += 10 + word(at, 4))
+        if (word(at + 8, 2) == YCode('S', 'A') && !(bytes[at + 10 + YAGGREG_IMAGE] & 1))
+            return at + 10;
+    return std::string::npos;
+}
+
+// An image a set could not have made is a corrupt record: nothing is built.
+TEST_F(StatusbarPrintTest, ABarImageOutsideItsRangesIsRefused) {
+    const std::string bytes =
+        DumpScript("dialog D\nwindow W { statusbar S { .helppos -32767; } }\n");
+    const size_t image = firstBarImage(bytes);
+    ASSERT_NE(image, std::string::npos);
+    const size_t flags = image + YAGGREG_IMAGE, helppos = flags + 4;
+    ASSERT_EQ(static_cast<uint8_t>(bytes[helppos + 1]), 0x80u) << "-32767 little-endian";
+    std::string below = bytes;
+    below[helppos] = 0; // -32768
+    ExpectRefused(below, "a help part below the range");
+    std::string unknown = bytes;
+    unknown[flags] = static_cast<char>(unknown[flags] | 0x08);
+    ExpectRefused(unknown, "an unknown flag bit");
+    PK_ID d = Load(bytes);
+    ASSERT_NE(d, 0u) << ErrWin();
+    Drop(d);
+}
+
 TEST_F(StatusbarPrintTest, EveryDamagedByteOfABarLeavesNothing) {
     EveryDamageLeavesNothing(
         DumpScript("dialog D\nwindow W { statusbar S { .helppos 1; statictext A { } } }\n"));
