@@ -43,14 +43,6 @@ void registerKeys(void* object, int enter) {
         YiAccelRegister(accel, object, enter, 0);
 }
 
-// The size the layout gave the peer.
-void keepSize(void* object, const YiGeometry& g) {
-    YiPlainData* data = YiPlainDataOf(object);
-    if (!data || (g.swpFlags & YI_SWP_NOSIZE)) return;
-    data->width = static_cast<int16_t>(g.cx);
-    data->height = static_cast<int16_t>(g.cy);
-}
-
 bool isPositionAttr(uint16_t a) {
     return (a >= YA_xleft && a <= YA_yauto) || a == YA_posraster || a == YA_sizeraster;
 }
@@ -145,12 +137,19 @@ int YiOperableHandler(YiTask* task) {
     }
 }
 
+void YiPlainKeepSize(void* object, const YiGeometry& g) {
+    YiPlainData* data = YiPlainDataOf(object);
+    if (!data || (g.swpFlags & YI_SWP_NOSIZE)) return;
+    data->width = static_cast<int16_t>(g.cx);
+    data->height = static_cast<int16_t>(g.cy);
+}
+
 int YiPlainHandler(YiTask* task) {
     void* object = task->object;
     switch (task->code) {
     case YIT_CREATE: {
         const int result = YiOperableHandler(task);
-        if (result) keepSize(object, task->create.geometry);
+        if (result) YiPlainKeepSize(object, task->create.geometry);
         return result;
     }
     case YIT_ATTACH: {
@@ -167,7 +166,7 @@ int YiPlainHandler(YiTask* task) {
     case YIT_NOTIFY: return plainNotify(task);
     case YIT_SETVAL: return plainSetval(task);
     case YIT_GETVAL: return plainGetval(task);
-    case YIT_GEOMETRY: keepSize(object, task->geometry); return 1;
+    case YIT_GEOMETRY: YiPlainKeepSize(object, task->geometry); return 1;
     case YIT_MOVED: {
         if (YiEditedPeer(object)) task->flags |= YIMF_EDITED | YIMF_ATTRS;
         const bool mapped = YiObjectPart(object)->flags & YOB_REAL_VISIBLE;

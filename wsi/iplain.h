@@ -7,6 +7,8 @@
 #include "wsi/itask.h"
 
 int YiOperableHandler(YiTask* task);
+// Keeps the size the layout gave a visible object (its `.real_width`, `.real_height`).
+void YiPlainKeepSize(void* object, const YiGeometry& g);
 int YiPlainHandler(YiTask* task);
 intptr_t YiPlainInqval(void* object, uint32_t attribute, intptr_t arg);
 

@@ -131,7 +131,8 @@ int paneCreate(YiTask* task) {
     YiWindowData* data = YiWindowDataOf(object);
     if (!YiWsiIdAlloc(YHeader(object)->id, &data->wsiId)) return 0;
     YiObjectPart(object)->flags &= ~uint32_t{YOB_REAL_SENSITIVE};
-    if (task->flags & YICF_ENTRY) YiStatusbarPaneChanged(object);
+    YiPlainKeepSize(object, task->create.geometry); // the width of its part
+    YiStatusbarPaneChanged(object);
     return 1;
 }
 
