@@ -7,6 +7,7 @@
 
 #include "file/error.h"
 #include "object/dispatch.h"
+#include "object/slot.h"
 #include "object/types.h"
 #include "parsed_dialog.h"
 #include "rule/event.h"
