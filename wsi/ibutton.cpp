@@ -1,0 +1,106 @@
+// The portable window-system logic of the button classes (see wsi/ibutton.h).
+#include "wsi/ibutton.h"
+
+#include "object/button.h"
+#include "object/enums.h"
+#include "object/idvec.h"
+#include "object/slot.h"
+#include "object/thing.h"
+#include "object/types.h"
+#include "wsi/iqueue.h"
+
+namespace {
+const YClassRecord* classOf(void* object) {
+    return YHeader(object)->cls;
+}
+
+YCheckboxPart& checkOf(void* object) {
+    return static_cast<YCheckboxRecord*>(object)->check;
+}
+
+uint32_t& operableFlags(void* object) {
+    return static_cast<YOperableRecord*>(object)->operable.flags;
+}
+} // namespace
+
+uint32_t YiButtonStyle(void* object) {
+    const YClassRecord* cls = classOf(object);
+    uint32_t style = YI_BS_MULTILINE;
+    if (YClassDerives(cls, &YCheckboxClassRec))
+        style |= checkOf(object).style == 3 ? YI_BS_3STATE : YI_BS_CHECKBOX;
+    else if (YClassDerives(cls, &YRadiobuttonClassRec))
+        style |= YI_BS_RADIOBUTTON;
+    if (static_cast<YButtonRecord*>(object)->button.flags & YBT_PUSH_LIKE_VALUE)
+        style |= YI_BS_PUSHLIKE;
+    return style;
+}
+
+int YiButtonMark(void* object) {
+    if (YClassDerives(classOf(object), &YCheckboxClassRec)) {
+        switch (checkOf(object).state) {
+        case YEN_state_checked: return 1;
+        case YEN_state_indeterminate: return 2;
+        default: return 0;
+        }
+    }
+    return (operableFlags(object) & YOP_ACTIVE_VALUE) ? 1 : 0;
+}
+
+int YiCheckboxToggle(void* object) {
+    YCheckboxPart& p = checkOf(object);
+    p.flags &= ~YCB_STATE;
+    const bool three = p.style == 3;
+    switch (p.state) {
+    case YEN_state_unchecked: p.state = YEN_state_checked; break;
+    case YEN_state_checked: p.state = three ? YEN_state_indeterminate : YEN_state_unchecked; break;
+    default: p.state = YEN_state_unchecked; break;
+    }
+    uint32_t bits = YI_EV_SELECT;
+    if (!three) bits |= p.state == YEN_state_unchecked ? YI_EV_DEACTIVATE : YI_EV_ACTIVATE;
+    YiQueueEvent(bits, object);
+    return YiButtonMark(object);
+}
+
+bool YiRadioClick(void* object, void (*uncheck)(void* sibling)) {
+    uint32_t& flags = operableFlags(object);
+    if (flags & YOP_ACTIVE_VALUE) {
+        YiQueueEvent(YI_EV_SELECT, object);
+        return false;
+    }
+    const PK_ID self = YHeader(object)->id;
+    const PK_ID parent = static_cast<YObjectRecord*>(object)->base.parent;
+    auto* children =
+        parent ? reinterpret_cast<const YIdVector*>(YObjectQuery(parent, YA_ChildVec, 0)) : nullptr;
+    for (uint16_t k = 0; children && k < children->count; ++k) {
+        const PK_ID child = children->data[k];
+        void* sibling = child == self ? nullptr : YObjectPeek(child);
+        if (!sibling || classOf(sibling) != &YRadiobuttonClassRec) continue;
+        uint32_t& other = operableFlags(sibling);
+        if (!(other & YOP_ACTIVE_VALUE)) continue;
+        YObjectLockGuard held(child);
+        other &= ~(YOP_ACTIVE | YOP_ACTIVE_VALUE);
+        YiQueueEvent(YI_EV_DEACTIVATE, sibling);
+        if (uncheck) uncheck(sibling);
+    }
+    flags = (flags & ~YOP_ACTIVE) | YOP_ACTIVE_VALUE;
+    YiQueueEvent(YI_EV_SELECT | YI_EV_ACTIVATE, object);
+    return true;
+}
+
+YiDefaultMove YiPushbuttonFocus(YiButtonSlots slots, PK_ID button) {
+    const PK_ID current = *slots.focused ? *slots.focused : *slots.defaulted;
+    *slots.focused = button;
+    if (current == button) return {0, 0};
+    return {current, button};
+}
+
+YiDefaultMove YiPushbuttonBlur(YiButtonSlots slots, PK_ID button) {
+    if (*slots.focused != button) return {0, 0};
+    *slots.focused = 0;
+    if (*slots.defaulted == button) return {0, 0};
+    return {button, *slots.defaulted};
+}
+
+bool YiPushbuttonShowsDefault(YiButtonSlots slots, PK_ID button, bool defbutton) {
+    return defbutton && (!*slots.focused || *slots.focused == button);
+}

@@ -1,0 +1,278 @@
+// The Win32 halves of `pushbutton`, `checkbox` and `radiobutton`: the system's button
+// control made with the styles the objects ask for (never an automatic check box or radio
+// button: the engine sets every check mark with BM_SETCHECK), clicks turned into events,
+// the label kept in the window text, and the default frame of a window's push buttons
+// following the focus.
+#include "wsimsw/ibutton.h"
+
+#include <windows.h>
+
+#include <iterator>
+
+#include "object/button.h"
+#include "object/codepage.h"
+#include "object/dispatch.h"
+#include "object/enums.h"
+#include "object/slot.h"
+#include "object/text.h"
+#include "object/thing.h"
+#include "object/types.h"
+#include "object/wsiupd.h"
+#include "wsi/ibutton.h"
+#include "wsi/imonitor.h"
+#include "wsi/inative.h"
+#include "wsi/iobject.h"
+#include "wsi/iplain.h"
+#include "wsi/iqueue.h"
+#include "wsi/iwindata.h"
+
+namespace {
+// The label in the window code page, cut to the buffer and terminated.
+void labelOf(void* object, char* out, size_t capacity) {
+    out[0] = '\0';
+    const PK_ID text = static_cast<YButtonRecord*>(object)->button.text;
+    if (!text) return;
+    const int page = YCodePageActive() ? YCodePageActive() : 2;
+    int position = 0, mnemonic = 0;
+    if (!YTextGetConverted(text, -1, out, capacity, page, &position, &mnemonic, 0, 0))
+        out[0] = '\0';
+    out[capacity - 1] = '\0';
+}
+
+HWND windowOf(void* object) {
+    const YiWindowData* data = YiWindowDataOf(object);
+    return data ? reinterpret_cast<HWND>(data->window) : nullptr;
+}
+
+bool isPush(void* object) {
+    return YClassDerives(YHeader(object)->cls, &YPushbuttonClassRec);
+}
+bool isCheck(void* object) {
+    return YClassDerives(YHeader(object)->cls, &YCheckboxClassRec);
+}
+bool isRadio(void* object) {
+    return YClassDerives(YHeader(object)->cls, &YRadiobuttonClassRec);
+}
+
+bool defbutton(void* object) {
+    return static_cast<YPushbuttonRecord*>(object)->push.flags & YPB_DEFBUTTON_VALUE;
+}
+
+// The push-button slots of the window that holds the object; false without one.
+bool slotsOf(void* object, YiButtonSlots* slots) {
+    const PK_ID parent = static_cast<YObjectRecord*>(object)->base.parent;
+    const auto window = parent ? static_cast<PK_ID>(YObjectQuery(parent, YA_window, 0)) : 0;
+    void* record = window ? YObjectPeek(window) : nullptr;
+    YiFrameWindowData* data = record && YClassDerives(YHeader(record)->cls, &YWindowClassRec)
+                                  ? YiFrameWindowDataOf(record)
+                                  : nullptr;
+    if (!data) return false;
+    *slots = {&data->returnButtons[0], &data->returnButtons[1]};
+    return true;
+}
+
+// The parent container's record of the radio button to focus (or the last check box).
+void remember(void* object, bool radio, bool on) {
+    const PK_ID parent = static_cast<YObjectRecord*>(object)->base.parent;
+    void* record = parent ? YObjectPeek(parent) : nullptr;
+    YiAggregData* data = record ? YiAggregDataOf(record) : nullptr;
+    if (!data) return;
+    PK_ID& slot = radio ? data->rememberedRadio : data->rememberedCheck;
+    const PK_ID id = YHeader(object)->id;
+    if (on)
+        slot = id;
+    else if (slot == id)
+        slot = 0;
+}
+
+void setMark(void* object) {
+    if (HWND w = windowOf(object)) SendMessageA(w, BM_SETCHECK, YiButtonMark(object), 0);
+}
+
+// Draws a push button with or without the default frame.
+void showDefault(PK_ID id, bool on) {
+    if (!id || !YObjectIsLive(id)) return;
+    HWND w = windowOf(YObjectPeek(id));
+    if (!w) return;
+    SendMessageA(w, BM_SETSTYLE, on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+}
+
+int create(YiTask* task) {
+    void* object = task->object;
+    char title[512];
+    labelOf(object, title, sizeof title);
+    task->create.block.className = "button";
+    task->create.block.title = title;
+    task->create.block.style |= YiButtonStyle(object);
+    YiButtonSlots slots{};
+    if (isPush(object) && defbutton(object) && slotsOf(object, &slots)) {
+        if (YiPushbuttonShowsDefault(slots, YHeader(object)->id, true))
+            task->create.block.style |= YI_BS_DEFPUSHBUTTON;
+        *slots.defaulted = YHeader(object)->id;
+    }
+    const int result = YiPlainHandler(task);
+    task->create.block.title = nullptr;
+    return result;
+}
+
+void destroy(void* object) {
+    YiButtonSlots slots{};
+    if (!isPush(object) || !slotsOf(object, &slots)) return;
+    const PK_ID id = YHeader(object)->id;
+    if (*slots.defaulted == id) *slots.defaulted = 0;
+    if (*slots.focused == id) *slots.focused = 0;
+}
+
+// One update of the button's own; false when it is not one.
+bool apply(YiTask* task, YWsiUpdate& u) {
+    void* object = task->object;
+    HWND w = windowOf(object);
+    switch (u.attribute) {
+    case YA_text: {
+        char title[512];
+        labelOf(object, title, sizeof title);
+        if (w) SetWindowTextA(w, title);
+        task->flags |= YISF_SIZE;
+        break;
+    }
+    case YA_options:
+        if (u.i != YEN_opt_push_like) return false;
+        YiNative().style(reinterpret_cast<uintptr_t>(w), YI_BS_PUSHLIKE,
+                         YiButtonStyle(object) & YI_BS_PUSHLIKE);
+        task->flags |= YISF_FRAME;
+        break;
+    case YA_style:
+        if (!isCheck(object)) return false;
+        if (w) SendMessageA(w, BM_SETSTYLE, YiButtonStyle(object) & YI_BS_TYPEMASK, TRUE);
+        setMark(object);
+        break;
+    case YA_state: setMark(object); break;
+    case YA_active:
+        if (isPush(object)) {
+            u.status = 255;
+            return true;
+        }
+        if (isRadio(object)) remember(object, true, YiButtonMark(object) != 0);
+        setMark(object);
+        break;
+    case YA_defbutton: {
+        YiButtonSlots slots{};
+        if (!slotsOf(object, &slots)) {
+            u.status = 255;
+            return true;
+        }
+        const PK_ID id = YHeader(object)->id;
+        const bool on = defbutton(object);
+        showDefault(id, YiPushbuttonShowsDefault(slots, id, on));
+        if (on)
+            *slots.defaulted = id;
+        else if (*slots.defaulted == id)
+            *slots.defaulted = 0;
+        task->flags |= YISF_FRAME;
+        break;
+    }
+    default: return false;
+    }
+    u.status = 1;
+    return true;
+}
+
+int setval(YiTask* task) {
+    int done = 0;
+    for (int k = 0; k < task->count; ++k) {
+        YWsiUpdate& u = task->updates[k];
+        if (u.status == 0 && apply(task, u)) ++done;
+    }
+    return done + YiPlainHandler(task);
+}
+
+void uncheckNative(void* sibling) {
+    if (HWND w = windowOf(sibling)) SendMessageA(w, BM_SETCHECK, BST_UNCHECKED, 0);
+}
+
+// A click reported to the parent: the event of the class; the other notifications of the
+// control are swallowed.
+int notify(YiTask* task) {
+    if (task->message != WM_COMMAND) return YiPlainHandler(task);
+    const unsigned code = HIWORD(task->wParam);
+    if (code >= 1 && code <= 5) {
+        task->result = 0;
+        return 1;
+    }
+    if (code != BN_CLICKED) return YiPlainHandler(task);
+    void* object = task->object;
+    if (isCheck(object)) {
+        YiCheckboxToggle(object);
+        setMark(object);
+    } else if (isRadio(object)) {
+        YiRadioClick(object, uncheckNative);
+        remember(object, true, true);
+        setMark(object);
+    } else {
+        YiQueueEvent(YI_EV_SELECT, object);
+    }
+    task->result = 0;
+    return 1;
+}
+
+// The mnemonic or the Return key: the button is clicked as the user would.
+int accel(YiTask* task) {
+    HWND w = windowOf(task->object);
+    if (!w || !task->msg) return 0;
+    task->msg->window = reinterpret_cast<uintptr_t>(w);
+    task->msg->message = BM_CLICK;
+    task->msg->wParam = 0;
+    task->msg->lParam = 0;
+    return 1;
+}
+} // namespace
+
+int YiButtonHandler(YiTask* task) {
+    switch (task->code) {
+    case YIT_CREATE: return create(task);
+    case YIT_ATTACH: {
+        const int result = YiPlainHandler(task);
+        if (isRadio(task->object) && YiButtonMark(task->object)) remember(task->object, true, true);
+        if (!isPush(task->object)) setMark(task->object);
+        return result;
+    }
+    case YIT_DESTROY: destroy(task->object); return YiPlainHandler(task);
+    case YIT_SETVAL: return setval(task);
+    case YIT_NOTIFY: return notify(task);
+    case YIT_ACCEL: return accel(task);
+    default: return YiPlainHandler(task);
+    }
+}
+
+// Focus moves the default frame to the push button that has it, and back when it leaves.
+intptr_t YiPushbuttonFilter(void* object, YiFilterArgs* args) {
+    const uint32_t message = args->msg->message;
+    YiButtonSlots slots{};
+    if ((message == WM_SETFOCUS || message == WM_KILLFOCUS) && slotsOf(object, &slots)) {
+        const PK_ID id = YHeader(object)->id;
+        const YiDefaultMove m =
+            message == WM_SETFOCUS ? YiPushbuttonFocus(slots, id) : YiPushbuttonBlur(slots, id);
+        if (m.from || m.to) {
+            showDefault(m.from, false);
+            showDefault(m.to, true);
+        }
+    }
+    return YiPlainFilter(object, args);
+}
+
+// Focus on a radio button makes it the one its group gives the focus to; on a check box,
+// the last focused of its container.
+intptr_t YiMarkFilter(void* object, YiFilterArgs* args) {
+    if (args->msg->message == WM_SETFOCUS) remember(object, isRadio(object), true);
+    return YiPlainFilter(object, args);
+}
+
+void YiButtonClassSlots() {
+    static const YiClassSlots kSlots[] = {
+        {&YButtonClassRec, YiButtonHandler, nullptr, nullptr},
+        {&YPushbuttonClassRec, YiButtonHandler, YiPushbuttonFilter, nullptr},
+        {&YCheckboxClassRec, YiButtonHandler, YiMarkFilter, nullptr},
+        {&YRadiobuttonClassRec, YiButtonHandler, YiMarkFilter, nullptr},
+    };
+    YiClassSlotsPut(kSlots, static_cast<unsigned>(std::size(kSlots)));
+}
