@@ -47,8 +47,10 @@ window W
         pushbutton Alpha { .xleft 150; .ytop 10; .width 90; .height 26; }
         pushbutton Bravo { .xleft 150; .ytop 44; .width 90; .height 26; }
         pushbutton Beta { .xleft 150; .ytop 78; .width 90; .height 26; }
-        statictext Headline { .xleft 10; .ytop 120; .width 330; .height 30; .font Big; .fgc Red; }
-        statictext Footnote { .xleft 10; .ytop 160; .width 330; .height 20; .font Small;
+        statictext Headline { .text "Headline"; .xleft 10; .ytop 120; .width 330; .height 30;
+                              .font Big; .fgc Red; }
+        statictext Footnote { .text "Footnote"; .xleft 10; .ytop 160; .width 330; .height 20;
+                              .font Small;
                               .fgc Navy; }
     }
     on activate { print "W activate"; }
