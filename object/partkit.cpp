@@ -180,6 +180,24 @@ int YKitGet(const YKitPart& part, YMessage* msg) {
     return 1;
 }
 
+int YKitClassFunc(const YKitPart& part, int (*parentFunc)(YMessage*), YMessage* msg) {
+    int done = -1;
+    switch (msg->number) {
+    case YM_CREATE: YKitCreate(part, msg); break;
+    case YM_SETVAL: done = YKitSet(part, msg); break;
+    case YM_SETVOID: done = YKitSetVoid(part, msg); break;
+    case YM_GETVAL: done = YKitGet(part, msg); break;
+    case YM_COPY: {
+        const int result = parentFunc(msg);
+        YKitCopy(part, msg);
+        return result;
+    }
+    case YM_PROPAGATE: YKitPropagate(part, msg); break;
+    default: break;
+    }
+    return done >= 0 ? done : parentFunc(msg);
+}
+
 void YKitCreate(const YKitPart& part, YMessage* msg) {
     if (!msg->source) std::memcpy(partOf(part, msg->object), part.defaults, part.size);
 }

@@ -82,6 +82,11 @@ int YKitGet(const YKitPart& part, YMessage* msg);
 // bit, equality, store, changed bit and update. For classes whose own rules come first.
 int YKitStore(const YKitPart& part, const YKitRow& row, YMessage* msg);
 
+// The class function of a class whose whole part the kit keeps: create, set, setvoid, get,
+// copy and propagation by the kit; every other message, and attributes of no row, go to
+// `parentFunc` (the parent class's class function).
+int YKitClassFunc(const YKitPart& part, int (*parentFunc)(YMessage*), YMessage* msg);
+
 // The class defaults into a new object's part, unless it is created as a copy.
 void YKitCreate(const YKitPart& part, YMessage* msg);
 // The part of the locked source object (msg->source) copied, references counted.

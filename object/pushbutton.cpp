@@ -20,26 +20,8 @@ constexpr YKitPart kPart = {"object/push",
                             &YPushbuttonDefaults,
                             kRows,
                             std::size(kRows)};
-
-int passOn(YMessage* msg) {
-    return YPushbuttonClassRec.parent->classfunc(msg);
-}
 } // namespace
 
 int YPushbuttonClassFunc(YMessage* msg) {
-    int done = -1;
-    switch (msg->number) {
-    case YM_CREATE: YKitCreate(kPart, msg); break;
-    case YM_SETVAL: done = YKitSet(kPart, msg); break;
-    case YM_SETVOID: done = YKitSetVoid(kPart, msg); break;
-    case YM_GETVAL: done = YKitGet(kPart, msg); break;
-    case YM_COPY: {
-        int result = passOn(msg);
-        YKitCopy(kPart, msg);
-        return result;
-    }
-    case YM_PROPAGATE: YKitPropagate(kPart, msg); break;
-    default: break;
-    }
-    return done >= 0 ? done : passOn(msg);
+    return YKitClassFunc(kPart, YPushbuttonClassRec.parent->classfunc, msg);
 }

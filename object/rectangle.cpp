@@ -30,30 +30,14 @@ const YKitPart kPart = {kModule,
                         &YRectangleDefaults,
                         kRows,
                         std::size(kRows)};
-
-int passOn(YMessage* msg) {
-    return YRectangleClassRec.parent->classfunc(msg);
-}
 } // namespace
 
 int YRectangleClassFunc(YMessage* msg) {
-    int done = -1;
-    switch (msg->number) {
-    case YM_CREATE: YKitCreate(kPart, msg); break;
-    case YM_SETVAL: done = YKitSet(kPart, msg); break;
-    case YM_SETVOID: done = YKitSetVoid(kPart, msg); break;
-    case YM_GETVAL: done = YKitGet(kPart, msg); break;
-    case YM_COPY: {
-        int result = passOn(msg);
-        YKitCopy(kPart, msg);
-        return result;
+    if (msg->number == YM_DESTROY || msg->number == YM_REMAP) {
+        YRectangleClassRec.parent->classfunc(msg);
+        return 0;
     }
-    case YM_PROPAGATE: YKitPropagate(kPart, msg); break;
-    case YM_DESTROY:
-    case YM_REMAP: passOn(msg); return 0;
-    default: break;
-    }
-    return done >= 0 ? done : passOn(msg);
+    return YKitClassFunc(kPart, YRectangleClassRec.parent->classfunc, msg);
 }
 
 bool YRectangleImageSound(const void* record) {

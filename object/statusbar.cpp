@@ -32,21 +32,7 @@ const YKitPart kPart = {kModule,
 } // namespace
 
 int YStatusbarClassFunc(YMessage* msg) {
-    int done = -1;
-    switch (msg->number) {
-    case YM_CREATE: YKitCreate(kPart, msg); break;
-    case YM_SETVAL: done = YKitSet(kPart, msg); break;
-    case YM_SETVOID: done = YKitSetVoid(kPart, msg); break;
-    case YM_GETVAL: done = YKitGet(kPart, msg); break;
-    case YM_COPY: {
-        int result = YStatusbarClassRec.parent->classfunc(msg);
-        YKitCopy(kPart, msg);
-        return result;
-    }
-    case YM_PROPAGATE: YKitPropagate(kPart, msg); break;
-    default: break;
-    }
-    return done >= 0 ? done : YStatusbarClassRec.parent->classfunc(msg);
+    return YKitClassFunc(kPart, YStatusbarClassRec.parent->classfunc, msg);
 }
 
 bool YStatusbarImageSound(const void* record) {
