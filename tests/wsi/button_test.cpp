@@ -85,7 +85,7 @@ TEST_F(ButtonLogicTest, ACheckBoxClickCyclesItsStates) {
     EXPECT_EQ(YiCheckboxToggle(Obj("W.T")), 0);
     EXPECT_EQ(YiCheckboxToggle(Obj("W.T")), 1);
     EXPECT_EQ(btnQueued, (std::vector<std::string>{Ev(c, 0x402), Ev(c, 0x404), Ev(t, 0x400),
-                                                Ev(t, 0x400), Ev(t, 0x400)}));
+                                                   Ev(t, 0x400), Ev(t, 0x400)}));
 }
 
 // Clicking an btnUnchecked radio button deactivates the checked sibling first; clicking the
