@@ -10,7 +10,7 @@
 #include "wsi/iplain.h"
 #include "wsi/wsi.h"
 #include "wsimsw/iaggreg.h"
-#include "wsimsw/ictlstand.h"
+#include "wsimsw/ibutton.h"
 #include "wsimsw/inodebox.h"
 #include "wsimsw/istatic.h"
 #include "wsimsw/istatusbar.h"
@@ -35,5 +35,5 @@ const YiClassSlots kNative[] = {
 void YiClassSlotsApply() {
     YiClassSlotsPortable();
     YiClassSlotsPut(kNative, static_cast<unsigned>(std::size(kNative)));
-    YiControlStandInSlots();
+    YiButtonClassSlots();
 }

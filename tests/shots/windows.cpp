@@ -41,12 +41,12 @@ window W
     groupbox G
     {
         .xleft 8; .ytop 8; .width 362; .height 230; .borderwidth 1;
-        radiobutton R1 { .xleft 10; .ytop 10; .width 110; .height 24; }
-        radiobutton R2 { .xleft 10; .ytop 40; .width 110; .height 24; }
-        radiobutton R3 { .xleft 10; .ytop 70; .width 110; .height 24; }
-        pushbutton Alpha { .xleft 150; .ytop 10; .width 90; .height 26; }
-        pushbutton Bravo { .xleft 150; .ytop 44; .width 90; .height 26; }
-        pushbutton Beta { .xleft 150; .ytop 78; .width 90; .height 26; }
+        radiobutton R1 { .text "R1"; .xleft 10; .ytop 10; .width 110; .height 24; }
+        radiobutton R2 { .text "R2"; .xleft 10; .ytop 40; .width 110; .height 24; }
+        radiobutton R3 { .text "R3"; .xleft 10; .ytop 70; .width 110; .height 24; }
+        pushbutton Alpha { .text "Alpha"; .xleft 150; .ytop 10; .width 90; .height 26; }
+        pushbutton Bravo { .text "Bravo"; .xleft 150; .ytop 44; .width 90; .height 26; }
+        pushbutton Beta { .text "Beta"; .xleft 150; .ytop 78; .width 90; .height 26; }
         statictext Headline { .text "Headline"; .xleft 10; .ytop 120; .width 330; .height 30;
                               .font Big; .fgc Red; }
         statictext Footnote { .text "Footnote"; .xleft 10; .ytop 160; .width 330; .height 20;
@@ -65,7 +65,7 @@ window Box
 {
     .title "A dialog box"; .visible false; .dialogbox true;
     .xleft 480; .ytop 160; .width 240; .height 90;
-    pushbutton Done { .xleft 70; .ytop 30; .width 100; .height 26; }
+    pushbutton Done { .text "Done"; .xleft 70; .ytop 30; .width 100; .height 26; }
 }
 window Late
 {
@@ -283,8 +283,8 @@ int sceneWindows(int argc, char** argv) {
     s.expectEvents({}, "a move the engine makes gives none");
 
     // The focus moves as the keys say: Tab leaves the radio group, arrows move inside it,
-    // Home and End go to the first and last of a class. (A first character goes to the next
-    // control whose text starts with it: these stand-in buttons have no text yet.)
+    // Home and End go to the first and last of a class, a first character to the next one
+    // that starts with it; back in the radio group, the one last focused takes it.
     SetFocus(Scene::control(w, "R1"));
     Scene::run(100);
     struct Key {
@@ -293,10 +293,11 @@ int sceneWindows(int argc, char** argv) {
         bool shift;
         const char* focus;
     } keys[] = {
-        {WM_KEYDOWN, VK_DOWN, false, "R2"},     {WM_KEYDOWN, VK_TAB, false, "Alpha"},
-        {WM_KEYDOWN, VK_END, false, "Beta"},    {WM_KEYDOWN, VK_HOME, false, "Alpha"},
-        {WM_KEYDOWN, VK_RIGHT, false, "Bravo"}, {WM_KEYDOWN, VK_TAB, true, "Alpha"},
-        {WM_KEYDOWN, VK_TAB, true, "R1"}, // no radio button is checked: the group's first
+        {WM_KEYDOWN, VK_DOWN, false, "R2"},    {WM_KEYDOWN, VK_TAB, false, "Alpha"},
+        {WM_CHAR, 'b', false, "Bravo"},        {WM_CHAR, 'b', false, "Beta"},
+        {WM_CHAR, 'B', false, "Bravo"},        {WM_KEYDOWN, VK_END, false, "Beta"},
+        {WM_KEYDOWN, VK_HOME, false, "Alpha"}, {WM_KEYDOWN, VK_RIGHT, false, "Bravo"},
+        {WM_KEYDOWN, VK_TAB, true, "Alpha"},   {WM_KEYDOWN, VK_TAB, true, "R2"},
     };
     for (const Key& k : keys) {
         const std::string now = s.key(k.message, k.code, k.shift);
