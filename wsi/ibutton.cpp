@@ -1,6 +1,8 @@
 // The portable window-system logic of the button classes (see wsi/ibutton.h).
 #include "wsi/ibutton.h"
 
+#include <algorithm>
+
 #include "object/button.h"
 #include "object/enums.h"
 #include "object/idvec.h"
@@ -103,4 +105,26 @@ YiDefaultMove YiPushbuttonBlur(YiButtonSlots slots, PK_ID button) {
 
 bool YiPushbuttonShowsDefault(YiButtonSlots slots, PK_ID button, bool defbutton) {
     return defbutton && (!*slots.focused || *slots.focused == button);
+}
+
+YiButtonSize YiButtonSizeOf(const YiButtonMeasure& m) {
+    const int baseline = m.flat ? -m.descent / 2 : m.descent % 2;
+    return {m.textWidth + 1, m.height + m.descent, baseline};
+}
+
+YiButtonSize YiPushbuttonSizeOf(YiButtonSize text, uint32_t border, bool flat) {
+    const int across = static_cast<int>(border & 0xFFFF), down = static_cast<int>(border >> 16);
+    return {text.width + across + 2, text.height + down, text.baseline + (flat ? 1 : 0)};
+}
+
+YiButtonSize YiMarkSizeOf(YiButtonSize text, uint32_t border, bool ownFont, bool flat,
+                          int markWidth, int markHeight) {
+    const int across = static_cast<int>(border & 0xFFFF);
+    int gap = ownFont ? across / 2 - 1 : (across + 3) / 4;
+    int height = text.height;
+    if (!flat) {
+        gap += 2;
+        height += 2;
+    }
+    return {text.width + gap + markWidth, std::max(height, markHeight), text.baseline};
 }

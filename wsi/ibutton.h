@@ -59,3 +59,27 @@ YiDefaultMove YiPushbuttonFocus(YiButtonSlots slots, PK_ID button);
 YiDefaultMove YiPushbuttonBlur(YiButtonSlots slots, PK_ID button);
 // Whether a push button with `.defbutton` is drawn as the default when made or set.
 bool YiPushbuttonShowsDefault(YiButtonSlots slots, PK_ID button, bool defbutton);
+
+// --- preferred sizes -------------------------------------------------------------------------
+
+// What a button's text measures in its font (the system font without one of its own).
+struct YiButtonMeasure {
+    int textWidth; // the width half of the font's `.TextWidth` answer
+    int height;    // the font's height and descent
+    int descent;
+    bool flat; // neither the three-dimensional look nor the new shell
+};
+struct YiButtonSize {
+    int width, height;
+    int baseline; // what the control gives its vertical offset
+};
+// The size of the text alone: one pixel wider than it, height and descent high.
+YiButtonSize YiButtonSizeOf(const YiButtonMeasure& m);
+// A push button's: the font's border (`.borderwidth` answer: width low, height high) around
+// the text and 2 pixels more across; flat controls sit a pixel lower.
+YiButtonSize YiPushbuttonSizeOf(YiButtonSize text, uint32_t border, bool flat);
+// A check box's or radio button's: the check mark beside the text, a gap between. The gap is
+// half the font's border width less one, or a quarter of the system font's border width
+// (rounded up) without a font of its own.
+YiButtonSize YiMarkSizeOf(YiButtonSize text, uint32_t border, bool ownFont, bool flat,
+                          int markWidth, int markHeight);

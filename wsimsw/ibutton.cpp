@@ -19,6 +19,9 @@
 #include "object/types.h"
 #include "object/wsiupd.h"
 #include "wsi/ibutton.h"
+#include "wsi/ientries.h"
+#include "wsi/ifont.h"
+#include "wsi/iinit.h"
 #include "wsi/imonitor.h"
 #include "wsi/inative.h"
 #include "wsi/iobject.h"
@@ -27,6 +30,9 @@
 #include "wsi/iwindata.h"
 
 namespace {
+// The check mark's size, measured once at start-up.
+int markWidth = 13, markHeight = 13;
+
 // The label in the window code page, cut to the buffer and terminated.
 void labelOf(void* object, char* out, size_t capacity) {
     out[0] = '\0';
@@ -225,6 +231,50 @@ int accel(YiTask* task) {
     task->msg->lParam = 0;
     return 1;
 }
+
+bool flat(void* object) {
+    const YiWindowData* data = YiWindowDataOf(object);
+    return !(data && data->look3d) && !(YiPlatformFlags() & YI_NEWSHELL);
+}
+
+// The text in the button's font: its width, and height and descent from the font's metrics.
+YiButtonSize textSize(void* object) {
+    char title[512];
+    labelOf(object, title, sizeof title);
+    const PK_ID font = YiObjectPart(object)->font;
+    const auto text = reinterpret_cast<intptr_t>(title);
+    const auto extent = static_cast<uint32_t>(font ? YiInqval(font, YA_TextWidth, text)
+                                                   : YiSysFontMetric(YA_TextWidth, text));
+    HWND w = windowOf(object);
+    HDC dc = GetDC(w);
+    TEXTMETRICA tm{};
+    if (dc) {
+        const auto handle = reinterpret_cast<HFONT>(font ? YiInqval(font, YA_wsidata, 0) : 0);
+        HGDIOBJ was = handle ? SelectObject(dc, handle) : nullptr;
+        GetTextMetricsA(dc, &tm);
+        if (was) SelectObject(dc, was);
+        ReleaseDC(w, dc);
+    }
+    return YiButtonSizeOf({static_cast<int>(extent & 0xFFFF), static_cast<int>(tm.tmHeight),
+                           static_cast<int>(tm.tmDescent), flat(object)});
+}
+
+YiButtonSize prefSize(void* object) {
+    const YiButtonSize text = textSize(object);
+    const bool mark = isCheck(object) || isRadio(object);
+    // On the new shell a push-like check box or radio button is sized as a push button.
+    const bool pushLike =
+        (YiButtonStyle(object) & YI_BS_PUSHLIKE) && (YiPlatformFlags() & YI_NEWSHELL);
+    if (isPush(object) || (mark && pushLike)) {
+        const auto border = static_cast<uint32_t>(YiSysFontMetric(YA_borderwidth, 0));
+        return YiPushbuttonSizeOf(text, border, flat(object));
+    }
+    if (!mark) return text;
+    const PK_ID font = YiObjectPart(object)->font;
+    const auto border = static_cast<uint32_t>(font ? YiInqval(font, YA_borderwidth, 0)
+                                                   : YiSysFontMetric(YA_borderwidth, 0));
+    return YiMarkSizeOf(text, border, font != 0, flat(object), markWidth, markHeight);
+}
 } // namespace
 
 int YiButtonHandler(YiTask* task) {
@@ -267,12 +317,35 @@ intptr_t YiMarkFilter(void* object, YiFilterArgs* args) {
     return YiPlainFilter(object, args);
 }
 
+intptr_t YiButtonInqval(void* object, uint32_t attribute, intptr_t arg) {
+    if (attribute != YA_PrefSize) return YiPlainInqval(object, attribute, arg);
+    const YiButtonSize size = prefSize(object);
+    if (arg) *reinterpret_cast<int32_t*>(arg) = size.baseline;
+    return YiPackSize(size.width, size.height);
+}
+
+// The check mark's size: the scroll arrows' by default, the system's check-box bitmap's on
+// the new shell (four marks across, three rows down).
+void YiButtonInit() {
+    markWidth = GetSystemMetrics(SM_CXHSCROLL);
+    markHeight = GetSystemMetrics(SM_CYHSCROLL);
+    if (!(YiPlatformFlags() & YI_NEWSHELL)) return;
+    HBITMAP marks = LoadBitmapA(nullptr, MAKEINTRESOURCEA(32759)); // OBM_CHECKBOXES
+    if (!marks) return;
+    BITMAP info{};
+    if (GetObjectA(marks, sizeof info, &info)) {
+        markWidth = info.bmWidth / 4 + 2;
+        markHeight = info.bmHeight / 3;
+    }
+    DeleteObject(marks);
+}
+
 void YiButtonClassSlots() {
     static const YiClassSlots kSlots[] = {
-        {&YButtonClassRec, YiButtonHandler, nullptr, nullptr},
-        {&YPushbuttonClassRec, YiButtonHandler, YiPushbuttonFilter, nullptr},
-        {&YCheckboxClassRec, YiButtonHandler, YiMarkFilter, nullptr},
-        {&YRadiobuttonClassRec, YiButtonHandler, YiMarkFilter, nullptr},
+        {&YButtonClassRec, YiButtonHandler, nullptr, YiButtonInqval},
+        {&YPushbuttonClassRec, YiButtonHandler, YiPushbuttonFilter, YiButtonInqval},
+        {&YCheckboxClassRec, YiButtonHandler, YiMarkFilter, YiButtonInqval},
+        {&YRadiobuttonClassRec, YiButtonHandler, YiMarkFilter, YiButtonInqval},
     };
     YiClassSlotsPut(kSlots, static_cast<unsigned>(std::size(kSlots)));
 }

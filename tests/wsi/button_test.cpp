@@ -73,7 +73,7 @@ TEST_F(ButtonLogicTest, StylesAndMarksFollowTheObjects) {
     }
 }
 
-// Two states go btnUnchecked, checked, btnUnchecked with activate and deactivate; three states
+// Two states go unchecked, checked, unchecked with activate and deactivate; three states
 // go on to indeterminate and queue select alone.
 TEST_F(ButtonLogicTest, ACheckBoxClickCyclesItsStates) {
     const PK_ID c = Id("W.C"), t = Id("W.T");
@@ -88,7 +88,7 @@ TEST_F(ButtonLogicTest, ACheckBoxClickCyclesItsStates) {
                                                    Ev(t, 0x400), Ev(t, 0x400)}));
 }
 
-// Clicking an btnUnchecked radio button deactivates the checked sibling first; clicking the
+// Clicking an unchecked radio button deactivates the checked sibling first; clicking the
 // checked one selects only. Check boxes and push buttons between them are not touched.
 TEST_F(ButtonLogicTest, ARadioClickUnchecksTheGroupFirst) {
     const PK_ID r1 = Id("W.R1"), r3 = Id("W.R3");
@@ -128,6 +128,41 @@ TEST_F(ButtonLogicTest, TheDefaultFrameFollowsTheFocus) {
     EXPECT_EQ(m.from, 0u) << "the default button already shows the frame";
     m = YiPushbuttonBlur(slots, 7);
     EXPECT_EQ(m.from, 0u) << "the default button keeps it";
+}
+
+// Preferred sizes: the text one pixel wider than measured, height plus descent; a push button
+// adds the font's border and 2 pixels across; a check mark sits beside the text after a gap.
+TEST(ButtonSizeTest, SizesGrowFromTheText) {
+    const YiButtonSize shaded = YiButtonSizeOf({40, 16, 3, false});
+    EXPECT_EQ(shaded.width, 41);
+    EXPECT_EQ(shaded.height, 19);
+    EXPECT_EQ(shaded.baseline, 1) << "descent modulo 2";
+    const YiButtonSize flatText = YiButtonSizeOf({40, 16, 3, true});
+    EXPECT_EQ(flatText.baseline, -1) << "minus half the descent";
+
+    const uint32_t border = 6u << 16 | 8u; // 8 across, 6 down
+    const YiButtonSize push = YiPushbuttonSizeOf(shaded, border, false);
+    EXPECT_EQ(push.width, 41 + 8 + 2);
+    EXPECT_EQ(push.height, 19 + 6);
+    EXPECT_EQ(push.baseline, 1);
+    EXPECT_EQ(YiPushbuttonSizeOf(flatText, border, true).baseline, 0) << "a pixel lower when flat";
+
+    struct Case {
+        bool ownFont, flat;
+        int markHeight;
+        int width, height;
+    } const cases[] = {
+        {true, true, 13, 41 + 3 + 13, 19},   // gap 8 / 2 - 1
+        {false, true, 13, 41 + 2 + 13, 19},  // gap (8 + 3) / 4
+        {true, false, 13, 41 + 5 + 13, 21},  // shaded: gap and height gain 2
+        {false, false, 30, 41 + 4 + 13, 30}, // a mark taller than the text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ownFont << c.flat << c.markHeight);
+        const YiButtonSize mark = YiMarkSizeOf(shaded, border, c.ownFont, c.flat, 13, c.markHeight);
+        EXPECT_EQ(mark.width, c.width);
+        EXPECT_EQ(mark.height, c.height);
+    }
 }
 
 } // namespace
