@@ -5,3 +5,4 @@
 void ShotPause(const char* name);
 
 int sceneWindows(int argc, char** argv);
+int sceneControls(int argc, char** argv);

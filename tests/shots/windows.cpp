@@ -20,6 +20,7 @@
 #include "object/types.h"
 #include "pk.h"
 #include "shots.h"
+#include "stage.h"
 
 namespace {
 constexpr const char* kDialogFile = "windows.dlg";
@@ -96,122 +97,6 @@ int addWatched(int queue, const YEventRecord* record, int flags, const uint16_t*
     return plainServices.add(queue, record, flags, attrs);
 }
 
-struct Scene {
-    PK_ID dialog = 0;
-    size_t logRead = 0;
-    bool ok = true;
-
-    PK_ID at(const char* path) const { return PK_DialogPathToID(dialog, 0, path); }
-
-    // Runs the engine's loop for `ms` milliseconds without waiting in it.
-    static void run(int ms) {
-        const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
-        do {
-            PK_EventLoop(0x801);
-            MSG m;
-            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&m);
-                DispatchMessageA(&m);
-            }
-            Sleep(10);
-        } while (static_cast<LONG>(end - GetTickCount()) > 0);
-    }
-
-    // The rules' lines printed since the last call.
-    std::vector<std::string> events() {
-        std::ifstream in(kLogFile, std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        const std::string text = all.str();
-        std::vector<std::string> lines;
-        std::istringstream rest(text.size() > logRead ? text.substr(logRead) : "");
-        // The rules print quoted strings; the engine's own diagnostics go to the log too.
-        for (std::string line; std::getline(rest, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
-                lines.push_back(line.substr(1, line.size() - 2));
-        }
-        logRead = text.size();
-        return lines;
-    }
-
-    void expect(bool cond, const std::string& what) {
-        std::fprintf(stderr, "%s: %s\n", cond ? "ok" : "FAILED", what.c_str());
-        ok = ok && cond;
-    }
-    void expectEvents(const std::vector<std::string>& want, const std::string& what) {
-        const std::vector<std::string> got = events();
-        std::string seen;
-        for (const std::string& s : got) seen += (seen.empty() ? "" : ", ") + s;
-        expect(got == want, what + " (rules printed: " + (seen.empty() ? "nothing" : seen) + ")");
-    }
-
-    // Sets a boolean or integer attribute, as a host would, and lets the engine apply it.
-    bool set(const char* path, YAttr attribute, int value) {
-        PK_Value v{};
-        const bool integer = attribute == YA_xleft || attribute == YA_timeout;
-        v.type = integer ? DT_integer : DT_boolean;
-        v.v.i = value;
-        const PK_ID object = *path ? at(path) : dialog;
-        const bool done = PK_SetValue(object, attribute, 0, &v, 0);
-        expect(done, std::string("set ") + (*path ? path : "the dialog's") + " attribute " +
-                         std::to_string(attribute));
-        run(100);
-        return done;
-    }
-
-    static HWND windowTitled(const char* title) { return FindWindowA(nullptr, title); }
-
-    // The control showing `text` anywhere inside `top`.
-    static HWND control(HWND top, const char* text) {
-        struct Search {
-            const char* text;
-            HWND found;
-        } search{text, nullptr};
-        EnumChildWindows(
-            top,
-            [](HWND child, LPARAM arg) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(arg);
-                char buffer[64] = {};
-                GetWindowTextA(child, buffer, sizeof buffer);
-                if (std::strcmp(buffer, s->text) != 0) return TRUE;
-                s->found = child;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found;
-    }
-
-    // A key pressed on the control that has the focus, with Shift held when asked; the name
-    // of the control that has the focus afterwards.
-    std::string key(UINT message, WPARAM code, bool shift = false) {
-        BYTE keys[256] = {};
-        GetKeyboardState(keys);
-        keys[VK_SHIFT] = shift ? 0x80 : 0;
-        SetKeyboardState(keys);
-        PostMessageA(GetFocus(), message, code, 1);
-        run(100);
-        keys[VK_SHIFT] = 0;
-        SetKeyboardState(keys);
-        char buffer[64] = {};
-        GetWindowTextA(GetFocus(), buffer, sizeof buffer);
-        return buffer;
-    }
-};
-
-// Starts the engine with its error messages written to a file, not shown in boxes.
-bool boot(char* program) {
-    static char errWin[] = "-TPKerrwinfile", errFile[] = "errors.txt";
-    static char* args[] = {program, errWin, errFile, nullptr};
-    int argc = 3;
-    char** argv = args;
-    if (PK_BootStrap(&argc, &argv) != 0) return false;
-    if (!PK_Initialize(&argc, argv, 0)) return false;
-    YStream* log = YFileOpenOut(kLogFile, YSM_TEXT | YSM_LINEFLUSH, 1024);
-    if (!log) return false;
-    YLogStream = log;
-    return true;
-}
 } // namespace
 
 int sceneWindows(int argc, char** argv) {
@@ -220,18 +105,19 @@ int sceneWindows(int argc, char** argv) {
         out << kDialog;
     }
     (void)argc;
-    if (!boot(argv[0])) {
+    if (!ShotBoot(argv[0], kLogFile)) {
         std::fprintf(stderr, "windows: the engine did not start\n");
         return 1;
     }
-    Scene s;
+    ShotStage s;
+    s.log = kLogFile;
     s.dialog = PK_LoadDialog(kDialogFile, 0);
     if (!s.dialog || !PK_StartDialog(s.dialog, 0)) {
         std::fprintf(stderr, "windows: the dialog did not load and start (see errors.txt)\n");
         return 1;
     }
-    Scene::run(500);
-    const HWND w = Scene::windowTitled("Windows and dialogs");
+    ShotStage::run(500);
+    const HWND w = ShotStage::windowTitled("Windows and dialogs");
     s.expect(w != nullptr, "the titled window shows");
     if (!w) return 1;
     s.events();
@@ -239,34 +125,34 @@ int sceneWindows(int argc, char** argv) {
 
     // Activation: every message is an event, also the same state twice.
     SetActiveWindow(w);
-    Scene::run(100);
+    ShotStage::run(100);
     s.events();
     SendMessageA(w, WM_ACTIVATE, WA_ACTIVE, 0);
     SendMessageA(w, WM_ACTIVATE, WA_ACTIVE, 0);
-    Scene::run(100);
+    ShotStage::run(100);
     s.expectEvents({"W activate", "W activate"}, "two WM_ACTIVATE give two events");
 
     // Closing: nothing without .closeable, the event with it; the window stays.
     SendMessageA(w, WM_CLOSE, 0, 0);
-    Scene::run(100);
+    ShotStage::run(100);
     s.expectEvents({}, "WM_CLOSE on a window that is not closeable");
     s.set("W", YA_closeable, 1);
     SendMessageA(w, WM_CLOSE, 0, 0);
-    Scene::run(100);
+    ShotStage::run(100);
     s.expectEvents({"W close"}, "WM_CLOSE on a closeable window");
     s.expect(IsWindow(w) && IsWindowVisible(w), "the closeable window stays open");
 
     // A window that may not be iconified is restored at once, silently.
     ShowWindow(w, SW_MINIMIZE);
-    Scene::run(100);
+    ShotStage::run(100);
     s.expect(!IsIconic(w), "a window that is not iconifyable is restored");
     s.expectEvents({}, "minimising it queues nothing");
     s.set("W", YA_iconifyable, 1);
     ShowWindow(w, SW_SHOWMINNOACTIVE);
-    Scene::run(100);
+    ShotStage::run(100);
     s.expectEvents({"W iconify"}, "an iconifyable window iconifies");
     ShowWindow(w, SW_SHOWNOACTIVATE);
-    Scene::run(100);
+    ShotStage::run(100);
     s.expectEvents({"W deiconify"}, "and comes back");
 
     // A drag gives one move when it ends; the engine's own moves give none.
@@ -277,7 +163,7 @@ int sceneWindows(int argc, char** argv) {
         SetWindowPos(w, nullptr, r.left + 10 * k, r.top + 5 * k, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageA(w, WM_EXITSIZEMOVE, 0, 0);
-    Scene::run(100);
+    ShotStage::run(100);
     s.expectEvents({"W move"}, "a drag gives one move event");
     s.set("W", YA_xleft, 60);
     s.expectEvents({}, "a move the engine makes gives none");
@@ -285,8 +171,8 @@ int sceneWindows(int argc, char** argv) {
     // The focus moves as the keys say: Tab leaves the radio group, arrows move inside it,
     // Home and End go to the first and last of a class, a first character to the next one
     // that starts with it; back in the radio group, the one last focused takes it.
-    SetFocus(Scene::control(w, "R1"));
-    Scene::run(100);
+    SetFocus(ShotStage::control(w, "R1"));
+    ShotStage::run(100);
     struct Key {
         UINT message;
         WPARAM code;
@@ -309,26 +195,26 @@ int sceneWindows(int argc, char** argv) {
 
     // A dialog box disables the other windows, also one made while it shows.
     s.set("Box", YA_visible, 1);
-    const HWND box = Scene::windowTitled("A dialog box");
+    const HWND box = ShotStage::windowTitled("A dialog box");
     s.expect(box && IsWindowEnabled(box), "the dialog box shows, enabled");
     s.expect(!IsWindowEnabled(w), "the dialog box disables the window");
     s.set("Late", YA_visible, 1);
-    const HWND late = Scene::windowTitled("Made meanwhile");
+    const HWND late = ShotStage::windowTitled("Made meanwhile");
     s.expect(late && !IsWindowEnabled(late), "a window made meanwhile starts disabled");
-    Scene::run(300);
+    ShotStage::run(300);
     ShotPause("dialogbox");
     s.set("Box", YA_visible, 0);
     s.expect(IsWindowEnabled(w) && late && IsWindowEnabled(late),
              "closing the dialog box enables them again");
     s.events();
     if (late) SendMessageA(late, WM_CLOSE, 0, 0);
-    Scene::run(100);
+    ShotStage::run(100);
     s.expectEvents({"Late close"}, "WM_CLOSE with opt_auto_close");
-    s.expect(!Scene::windowTitled("Made meanwhile"), "opt_auto_close closes the window");
+    s.expect(!ShotStage::windowTitled("Made meanwhile"), "opt_auto_close closes the window");
 
     // An MDI frame holds its two windows as MDI children.
     s.set("Frame", YA_visible, 1);
-    const HWND frame = Scene::windowTitled("MDI frame");
+    const HWND frame = ShotStage::windowTitled("MDI frame");
     const HWND client = frame ? FindWindowExA(frame, nullptr, "MDIClient", nullptr) : nullptr;
     s.expect(frame && client, "the MDI frame has its MDI client");
     const HWND one = client ? FindWindowExA(client, nullptr, nullptr, "Child one") : nullptr;
@@ -347,7 +233,7 @@ int sceneWindows(int argc, char** argv) {
     s.events();
     SetTimer(nullptr, 0, 600, [](HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(nullptr, id);
-        if (HWND target = Scene::windowTitled("Windows and dialogs"))
+        if (HWND target = ShotStage::windowTitled("Windows and dialogs"))
             SendMessageA(target, WM_ACTIVATE, WA_ACTIVE, 0);
     });
     const DWORD waitStart = GetTickCount();

@@ -1,0 +1,112 @@
+// The driver of the staged scenes (see stage.h).
+#include "stage.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "file/ffao.h"
+#include "file/file.h"
+#include "file/stream.h"
+
+bool ShotBoot(char* program, const char* logFile) {
+    static char errWin[] = "-TPKerrwinfile", errFile[] = "errors.txt";
+    static char* args[] = {program, errWin, errFile, nullptr};
+    int argc = 3;
+    char** argv = args;
+    if (PK_BootStrap(&argc, &argv) != 0) return false;
+    if (!PK_Initialize(&argc, argv, 0)) return false;
+    YStream* log = YFileOpenOut(logFile, YSM_TEXT | YSM_LINEFLUSH, 1024);
+    if (!log) return false;
+    YLogStream = log;
+    return true;
+}
+
+void ShotStage::run(int ms) {
+    const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+    do {
+        PK_EventLoop(0x801);
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+        Sleep(10);
+    } while (static_cast<LONG>(end - GetTickCount()) > 0);
+}
+
+std::vector<std::string> ShotStage::events() {
+    std::ifstream in(log, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = all.str();
+    std::vector<std::string> lines;
+    std::istringstream rest(text.size() > logRead ? text.substr(logRead) : "");
+    // The rules print quoted strings; the engine's own diagnostics go to the log too.
+    for (std::string line; std::getline(rest, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
+            lines.push_back(line.substr(1, line.size() - 2));
+    }
+    logRead = text.size();
+    return lines;
+}
+
+void ShotStage::expect(bool cond, const std::string& what) {
+    std::fprintf(stderr, "%s: %s\n", cond ? "ok" : "FAILED", what.c_str());
+    ok = ok && cond;
+}
+
+void ShotStage::expectEvents(const std::vector<std::string>& want, const std::string& what) {
+    const std::vector<std::string> got = events();
+    std::string seen;
+    for (const std::string& s : got) seen += (seen.empty() ? "" : ", ") + s;
+    expect(got == want, what + " (rules printed: " + (seen.empty() ? "nothing" : seen) + ")");
+}
+
+bool ShotStage::set(const char* path, YAttr attribute, int value) {
+    PK_Value v{};
+    const bool integer = attribute == YA_xleft || attribute == YA_timeout;
+    v.type = integer ? DT_integer : DT_boolean;
+    v.v.i = value;
+    const PK_ID object = *path ? at(path) : dialog;
+    const bool done = PK_SetValue(object, attribute, 0, &v, 0);
+    expect(done, std::string("set ") + (*path ? path : "the dialog's") + " attribute " +
+                     std::to_string(attribute));
+    run(100);
+    return done;
+}
+
+HWND ShotStage::control(HWND top, const char* text) {
+    struct Search {
+        const char* text;
+        HWND found;
+    } search{text, nullptr};
+    EnumChildWindows(
+        top,
+        [](HWND child, LPARAM arg) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(arg);
+            char buffer[64] = {};
+            GetWindowTextA(child, buffer, sizeof buffer);
+            if (std::strcmp(buffer, s->text) != 0) return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string ShotStage::key(UINT message, WPARAM code, bool shift) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    PostMessageA(GetFocus(), message, code, 1);
+    run(100);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    char buffer[64] = {};
+    GetWindowTextA(GetFocus(), buffer, sizeof buffer);
+    return buffer;
+}

@@ -1,0 +1,41 @@
+// What a staged scene drives its dialog with: the engine started with its messages in a file
+// and its rules' lines in a log, the engine's loop run for a while, the rules' lines read
+// back and checked, attributes set as a host would, and controls found and keyed.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "object/types.h"
+#include "pk.h"
+
+// Starts the engine with its error messages written to "errors.txt", not shown in boxes, and
+// its log (where the rules print) in `logFile`.
+bool ShotBoot(char* program, const char* logFile);
+
+struct ShotStage {
+    PK_ID dialog = 0;
+    const char* log = nullptr; // the log file the rules print to
+    size_t logRead = 0;
+    bool ok = true;
+
+    PK_ID at(const char* path) const { return PK_DialogPathToID(dialog, 0, path); }
+    // Runs the engine's loop for `ms` milliseconds without waiting in it.
+    static void run(int ms);
+    // The quoted lines the rules printed since the last call.
+    std::vector<std::string> events();
+    // Reports a check on standard error; a failed one spoils the verdict.
+    void expect(bool cond, const std::string& what);
+    void expectEvents(const std::vector<std::string>& want, const std::string& what);
+    // Sets a boolean or integer attribute, as a host would, and lets the engine apply it.
+    bool set(const char* path, YAttr attribute, int value);
+
+    static HWND windowTitled(const char* title) { return FindWindowA(nullptr, title); }
+    // The control showing `text` anywhere inside `top`.
+    static HWND control(HWND top, const char* text);
+    // A key pressed on the control that has the focus, with Shift held when asked; the text
+    // of the control that has the focus afterwards.
+    static std::string key(UINT message, WPARAM code, bool shift = false);
+};
