@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "engine_test.h"
 #include "file/parser.h"
 #include "file/scan.h"
 #include "file/stream.h"
+#include "groupfixture.h"
 #include "object/button.h"
 #include "object/class.h"
 #include "object/dispatch.h"
@@ -62,45 +62,16 @@ std::vector<ButtonEvent> buttonEvents() {
     return all;
 }
 
-class ButtonTest : public EngineTest {
+class ButtonTest : public GroupInWindowTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        YClassInit();
-        YEventServices = YEventServicesDefault;
-        ASSERT_TRUE(YEvQueueInit());
-        ASSERT_EQ(YiNodeboxRegister(), 1);
+        Open(kButtonDialog, "buttons", 320, 240);
         YiButtonInit();
-        YStream* stream = YStreamOpenMemory(kButtonDialog, strlen(kButtonDialog), YSM_TEXT);
-        dialog_ = YParseStream(stream, "t.dlg", 0, 0, 0, YPARSE_DIALOG);
-        YStreamClose(stream);
-        ASSERT_NE(dialog_, 0u) << ErrWin();
-        g_ = Find(Find(dialog_, "W"), "G");
-        ASSERT_NE(g_, 0u);
-        parent_ = CreateWindowExA(0, "STATIC", "buttons", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
-                                  320, 240, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(parent_, nullptr);
-        {
-            YObjectLockGuard window(Find(dialog_, "W"));
-            YiObjectPart(window.object())->flags |= YOB_REAL_SENSITIVE;
-        }
-        YObjectLockGuard lock(g_);
-        ASSERT_EQ(YiCreateNative(lock.object(), reinterpret_cast<uintptr_t>(parent_), 0), 1)
-            << Log();
+        SensitiveWindow();
+        ASSERT_EQ(Create(), 1) << Log();
     }
-    void TearDown() override {
-        if (g_ && YObjectIsLive(g_)) YiDestroyById(g_);
-        if (dialog_ && YObjectIsLive(dialog_)) YObjectDelete(dialog_, 1, 1, 0, 1);
-        YScanSetCurrent(nullptr);
-        if (parent_) DestroyWindow(parent_);
-        YEvQueueReset();
-        EngineTest::TearDown();
-    }
-    PK_ID Find(PK_ID in, const char* name) const {
-        return YObjectFindChild(in, YLabelLookup(YIdModuleObject(dialog_), name), 0, 0, 0, nullptr,
-                                0, 0);
-    }
-    PK_ID Kid(const char* name) const { return Find(g_, name); }
+    using GroupInWindowTest::Peer;
     HWND Peer(const char* name) const {
         YObjectLockGuard lock(Kid(name));
         return reinterpret_cast<HWND>(YiWindowDataOf(lock.object())->window);
@@ -117,8 +88,6 @@ class ButtonTest : public EngineTest {
         while (GetParent(box) && GetParent(box) != parent_) box = GetParent(box);
         EnableWindow(box, TRUE);
     }
-    PK_ID dialog_ = 0, g_ = 0;
-    HWND parent_ = nullptr;
 };
 
 TEST_F(ButtonTest, EachIsTheSystemButtonInItsStyle) {

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "engine_test.h"
 #include "file/parser.h"
 #include "file/scan.h"
 #include "file/stream.h"
+#include "groupfixture.h"
 #include "object/aggreg.h"
 #include "object/class.h"
 #include "object/dispatch.h"
@@ -42,52 +42,13 @@ constexpr const char* kBoxDialog =
     "  }\n"
     "}\n";
 
-std::vector<YEventRecord> boxTakeDialogQueue() {
-    std::vector<YEventRecord> all;
-    YEventRecord r;
-    while (YEvQueueGet(YQUEUE_DIALOG, &r)) all.push_back(r);
-    return all;
-}
-
-class GroupboxTest : public EngineTest {
+class GroupboxTest : public GroupInWindowTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        YClassInit();
-        YEventServices = YEventServicesDefault;
-        ASSERT_TRUE(YEvQueueInit());
-        ASSERT_EQ(YiNodeboxRegister(), 1);
-        YStream* stream = YStreamOpenMemory(kBoxDialog, strlen(kBoxDialog), YSM_TEXT);
-        dialog_ = YParseStream(stream, "t.dlg", 0, 0, 0, YPARSE_DIALOG);
-        YStreamClose(stream);
-        ASSERT_NE(dialog_, 0u) << ErrWin();
-        g_ = Find(Find(dialog_, "W"), "G");
+        Open(kBoxDialog, "group box", 320, 220, WS_CLIPCHILDREN);
         for (const char* name : {"A", "K", "R"}) kids_.push_back(Find(g_, name));
         for (PK_ID id : kids_) ASSERT_NE(id, 0u);
-        parent_ = CreateWindowExA(0, "STATIC", "group box",
-                                  WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40, 320,
-                                  220, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(parent_, nullptr);
-    }
-    void TearDown() override {
-        if (g_ && YObjectIsLive(g_)) YiDestroyById(g_);
-        if (dialog_ && YObjectIsLive(dialog_)) YObjectDelete(dialog_, 1, 1, 0, 1);
-        YScanSetCurrent(nullptr);
-        if (parent_) DestroyWindow(parent_);
-        YEvQueueReset();
-        EngineTest::TearDown();
-    }
-    PK_ID Find(PK_ID in, const char* name) const {
-        return YObjectFindChild(in, YLabelLookup(YIdModuleObject(dialog_), name), 0, 0, 0, nullptr,
-                                0, 0);
-    }
-    int Create() {
-        YObjectLockGuard lock(g_);
-        return YiCreateNative(lock.object(), reinterpret_cast<uintptr_t>(parent_), 0);
-    }
-    static HWND Peer(PK_ID id) {
-        YObjectLockGuard lock(id);
-        return reinterpret_cast<HWND>(YiWindowDataOf(lock.object())->window);
     }
     HWND Client() const {
         YObjectLockGuard lock(g_);
@@ -97,14 +58,6 @@ class GroupboxTest : public EngineTest {
         YObjectLockGuard lock(g_);
         return lock.as<YGroupboxRecord>()->groupbox.yorigin;
     }
-    static void Pump(DWORD ms) {
-        const DWORD end = GetTickCount() + ms;
-        do {
-            MSG m;
-            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-            Sleep(20);
-        } while (GetTickCount() < end);
-    }
     // The rectangle of a child relative to the client window it lives in.
     RECT InClient(HWND child) const {
         RECT r;
@@ -112,9 +65,7 @@ class GroupboxTest : public EngineTest {
         MapWindowPoints(nullptr, Client(), reinterpret_cast<POINT*>(&r), 2);
         return r;
     }
-    PK_ID dialog_ = 0, g_ = 0;
     std::vector<PK_ID> kids_;
-    HWND parent_ = nullptr;
 };
 
 TEST_F(GroupboxTest, FrameAndClientHoldTheChildrenAtTheirLayout) {
@@ -155,7 +106,7 @@ TEST_F(GroupboxTest, FrameAndClientHoldTheChildrenAtTheirLayout) {
 
 TEST_F(GroupboxTest, AScrollMovesTheOriginTheChildrenAndTellsTheRules) {
     ASSERT_EQ(Create(), 1) << Log();
-    boxTakeDialogQueue();
+    TakeQueue();
     HWND a = Peer(kids_[0]);
     SendMessageA(Peer(g_), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
     EXPECT_EQ(YOrigin(), 1);
@@ -165,7 +116,7 @@ TEST_F(GroupboxTest, AScrollMovesTheOriginTheChildrenAndTellsTheRules) {
     SendMessageA(Peer(g_), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 30), 0);
     EXPECT_EQ(YOrigin(), 30) << "the thumb let go";
     EXPECT_EQ(InClient(a).top, 6 - 30);
-    const std::vector<YEventRecord> events = boxTakeDialogQueue();
+    const std::vector<YEventRecord> events = TakeQueue();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].bits, 0x180u);
     EXPECT_EQ(events[0].id, g_);
@@ -175,14 +126,14 @@ TEST_F(GroupboxTest, AScrollMovesTheOriginTheChildrenAndTellsTheRules) {
     SendMessageA(Peer(g_), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
     SendMessageA(Peer(g_), WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
     EXPECT_EQ(YOrigin(), 0);
-    EXPECT_EQ(boxTakeDialogQueue().size(), 1u);
+    EXPECT_EQ(TakeQueue().size(), 1u);
 }
 
 // A command of a menu or an accelerator for the box (its ID, no control in lParam) selects
 // it; a control's command goes to the control and selects nothing.
 TEST_F(GroupboxTest, CommandsSelectTheBoxOnlyWhenNoControlSentThem) {
     ASSERT_EQ(Create(), 1) << Log();
-    boxTakeDialogQueue();
+    TakeQueue();
     HWND a = Peer(kids_[0]);
     WORD boxId = 0;
     {
@@ -190,13 +141,13 @@ TEST_F(GroupboxTest, CommandsSelectTheBoxOnlyWhenNoControlSentThem) {
         boxId = static_cast<WORD>(YiWindowDataOf(lock.object())->wsiId);
     }
     SendMessageA(Client(), WM_COMMAND, MAKEWPARAM(boxId, 0), 0);
-    std::vector<YEventRecord> events = boxTakeDialogQueue();
+    std::vector<YEventRecord> events = TakeQueue();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].bits, 0x400u);
     EXPECT_EQ(events[0].id, g_);
     SendMessageA(Client(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(a), BN_CLICKED),
                  reinterpret_cast<LPARAM>(a));
-    events = boxTakeDialogQueue();
+    events = TakeQueue();
     for (const YEventRecord& e : events) EXPECT_NE(e.id, g_);
 }
 
@@ -208,7 +159,7 @@ TEST_F(GroupboxTest, WithARasterTheBoxScrollsInRasterUnits) {
         static_cast<YAggregObject*>(lock.object())->aggreg.yraster = 4;
     }
     ASSERT_EQ(Create(), 1) << Log();
-    boxTakeDialogQueue();
+    TakeQueue();
     HWND a = Peer(kids_[0]);
     int moved = 0;
     {
@@ -222,7 +173,7 @@ TEST_F(GroupboxTest, WithARasterTheBoxScrollsInRasterUnits) {
     SendMessageA(Peer(g_), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
     EXPECT_EQ(YOrigin(), 2);
     EXPECT_EQ(InClient(a).top, 6 - 8);
-    const std::vector<YEventRecord> events = boxTakeDialogQueue();
+    const std::vector<YEventRecord> events = TakeQueue();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].value, 1u);
     EXPECT_EQ(events[1].value, 2u);
@@ -232,7 +183,7 @@ TEST_F(GroupboxTest, WithARasterTheBoxScrollsInRasterUnits) {
 // nothing; a colour request is answered by the system when the child leaves it.
 TEST_F(GroupboxTest, ChildMessagesForNobodyAreHarmless) {
     ASSERT_EQ(Create(), 1) << Log();
-    boxTakeDialogQueue();
+    TakeQueue();
     DRAWITEMSTRUCT draw{};
     draw.CtlType = ODT_BUTTON;
     draw.CtlID = 0xFFF0;
@@ -256,7 +207,7 @@ TEST_F(GroupboxTest, ChildMessagesForNobodyAreHarmless) {
     };
     for (const Case& c : cases) {
         SendMessageA(Client(), c.message, c.wParam, c.lParam);
-        EXPECT_TRUE(boxTakeDialogQueue().empty()) << c.name;
+        EXPECT_TRUE(TakeQueue().empty()) << c.name;
     }
     EXPECT_EQ(YOrigin(), 0) << "a stranger's scroll bar does not scroll the box";
     HDC dc = GetDC(Client());
@@ -277,7 +228,7 @@ TEST_F(GroupboxTest, FocusMovedByTabScrollsTheTargetIntoView) {
         YObjectLockGuard lock(id);
         YiObjectPart(lock.object())->flags |= YOB_REAL_SENSITIVE;
     }
-    boxTakeDialogQueue();
+    TakeQueue();
     HWND r = Peer(kids_[2]), target = Peer(z);
     // Made while the dialog did not run: the peers and the box start disabled.
     for (HWND w : {r, target, Client(), Peer(g_)}) EnableWindow(w, TRUE);
@@ -292,7 +243,7 @@ TEST_F(GroupboxTest, FocusMovedByTabScrollsTheTargetIntoView) {
     EXPECT_GT(YOrigin(), 0);
     EXPECT_GE(shown.top, 0);
     EXPECT_LE(shown.bottom, client.bottom);
-    const std::vector<YEventRecord> events = boxTakeDialogQueue();
+    const std::vector<YEventRecord> events = TakeQueue();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().bits, 0x180u);
     EXPECT_EQ(events.back().value, static_cast<uint32_t>(YOrigin()));

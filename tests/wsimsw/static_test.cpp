@@ -9,10 +9,10 @@
 #include <cstring>
 #include <vector>
 
-#include "engine_test.h"
 #include "file/parser.h"
 #include "file/scan.h"
 #include "file/stream.h"
+#include "groupfixture.h"
 #include "object/class.h"
 #include "object/dispatch.h"
 #include "object/evservices.h"
@@ -42,66 +42,14 @@ constexpr const char* kStaticDialog =
     "  }\n"
     "}\n";
 
-std::vector<YEventRecord> staticTakeQueue() {
-    std::vector<YEventRecord> all;
-    YEventRecord r;
-    while (YEvQueueGet(YQUEUE_DIALOG, &r)) all.push_back(r);
-    return all;
-}
-
-class StaticTest : public EngineTest {
+class StaticTest : public GroupInWindowTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        YClassInit();
-        YEventServices = YEventServicesDefault;
-        ASSERT_TRUE(YEvQueueInit());
-        ASSERT_EQ(YiNodeboxRegister(), 1);
-        YStream* stream = YStreamOpenMemory(kStaticDialog, strlen(kStaticDialog), YSM_TEXT);
-        dialog_ = YParseStream(stream, "t.dlg", 0, 0, 0, YPARSE_DIALOG);
-        YStreamClose(stream);
-        ASSERT_NE(dialog_, 0u) << ErrWin();
-        g_ = Find(Find(dialog_, "W"), "G");
-        ASSERT_NE(g_, 0u);
-        parent_ = CreateWindowExA(0, "STATIC", "statics", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
-                                  320, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(parent_, nullptr);
-        {
-            // The window has no peer here; its children take input as in a shown window.
-            YObjectLockGuard window(Find(dialog_, "W"));
-            YiObjectPart(window.object())->flags |= YOB_REAL_SENSITIVE;
-        }
-        YObjectLockGuard lock(g_);
-        ASSERT_EQ(YiCreateNative(lock.object(), reinterpret_cast<uintptr_t>(parent_), 0), 1)
-            << Log();
+        Open(kStaticDialog, "statics", 320, 200);
+        SensitiveWindow();
+        ASSERT_EQ(Create(), 1) << Log();
     }
-    void TearDown() override {
-        if (g_ && YObjectIsLive(g_)) YiDestroyById(g_);
-        if (dialog_ && YObjectIsLive(dialog_)) YObjectDelete(dialog_, 1, 1, 0, 1);
-        YScanSetCurrent(nullptr);
-        if (parent_) DestroyWindow(parent_);
-        YEvQueueReset();
-        EngineTest::TearDown();
-    }
-    PK_ID Find(PK_ID in, const char* name) const {
-        return YObjectFindChild(in, YLabelLookup(YIdModuleObject(dialog_), name), 0, 0, 0, nullptr,
-                                0, 0);
-    }
-    PK_ID Kid(const char* name) const { return Find(g_, name); }
-    static HWND Peer(PK_ID id) {
-        YObjectLockGuard lock(id);
-        return reinterpret_cast<HWND>(YiWindowDataOf(lock.object())->window);
-    }
-    static void Pump(DWORD ms) {
-        const DWORD end = GetTickCount() + ms;
-        do {
-            MSG m;
-            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-            Sleep(20);
-        } while (GetTickCount() < end);
-    }
-    PK_ID dialog_ = 0, g_ = 0;
-    HWND parent_ = nullptr;
 };
 
 TEST_F(StaticTest, EachIsAnOwnerDrawnButtonShowingItsText) {
@@ -128,10 +76,10 @@ TEST_F(StaticTest, EachIsAnOwnerDrawnButtonShowingItsText) {
 // A click (the control's own BN_CLICKED) and a select of a rectangle reach the dialog's queue
 // as the events their rules see; a static text's double click queues nothing.
 TEST_F(StaticTest, ClicksBecomeTheEventsTheRulesSee) {
-    staticTakeQueue();
+    TakeQueue();
     const PK_ID name = Kid("Name");
     SendMessageA(Peer(name), BM_CLICK, 0, 0);
-    std::vector<YEventRecord> events = staticTakeQueue();
+    std::vector<YEventRecord> events = TakeQueue();
     std::erase_if(events, [](const YEventRecord& e) { return e.bits != 1024u; }); // focus
     ASSERT_EQ(events.size(), 1u) << Log();
     EXPECT_EQ(events[0].id, name);
@@ -140,7 +88,7 @@ TEST_F(StaticTest, ClicksBecomeTheEventsTheRulesSee) {
     const auto idOf = [](HWND w) { return static_cast<WORD>(GetDlgCtrlID(w)); };
     SendMessageA(client, WM_COMMAND, MAKEWPARAM(idOf(Peer(name)), BN_DOUBLECLICKED),
                  reinterpret_cast<LPARAM>(Peer(name)));
-    EXPECT_TRUE(staticTakeQueue().empty()) << "a double click on a static text";
+    EXPECT_TRUE(TakeQueue().empty()) << "a double click on a static text";
 
     const PK_ID filled = Kid("Filled");
     HWND rect = Peer(filled);
@@ -148,7 +96,7 @@ TEST_F(StaticTest, ClicksBecomeTheEventsTheRulesSee) {
                  reinterpret_cast<LPARAM>(rect));
     SendMessageA(client, WM_COMMAND, MAKEWPARAM(idOf(rect), BN_DOUBLECLICKED),
                  reinterpret_cast<LPARAM>(rect));
-    events = staticTakeQueue();
+    events = TakeQueue();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].bits, 0x400u);
     EXPECT_EQ(events[1].bits, 0x1000u);
