@@ -6,8 +6,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,8 +14,6 @@
 #include "stage.h"
 
 namespace {
-constexpr const char* kDialogFile = "controls.dlg";
-constexpr const char* kLogFile = "controls.log";
 
 constexpr const char* kDialog = R"(dialog Controls
 {
@@ -76,26 +72,9 @@ std::vector<std::string> sorted(std::vector<std::string> lines) {
 } // namespace
 
 int sceneControls(int, char** argv) {
-    {
-        std::ofstream out(kDialogFile, std::ios::binary);
-        out << kDialog;
-    }
-    if (!ShotBoot(argv[0], kLogFile)) {
-        std::fprintf(stderr, "controls: the engine did not start\n");
-        return 1;
-    }
     ShotStage s;
-    s.log = kLogFile;
-    s.dialog = PK_LoadDialog(kDialogFile, 0);
-    if (!s.dialog || !PK_StartDialog(s.dialog, 0)) {
-        std::fprintf(stderr, "controls: the dialog did not load and start (see errors.txt)\n");
-        return 1;
-    }
-    ShotStage::run(500);
-    const HWND w = ShotStage::windowTitled("Controls");
-    s.expect(w != nullptr, "the titled window shows");
+    const HWND w = s.start(argv[0], "controls", kDialog, "Controls");
     if (!w) return 1;
-    s.events();
     ShotPause("window");
 
     // Each click as its control reports it; the rules see the events of its class.

@@ -23,6 +23,30 @@ bool ShotBoot(char* program, const char* logFile) {
     return true;
 }
 
+HWND ShotStage::start(char* program, const std::string& name, const char* text, const char* title) {
+    const std::string file = name + ".dlg";
+    log = name + ".log";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << text;
+    }
+    if (!ShotBoot(program, log.c_str())) {
+        std::fprintf(stderr, "%s: the engine did not start\n", name.c_str());
+        return nullptr;
+    }
+    dialog = PK_LoadDialog(file.c_str(), 0);
+    if (!dialog || !PK_StartDialog(dialog, 0)) {
+        std::fprintf(stderr, "%s: the dialog did not load and start (see errors.txt)\n",
+                     name.c_str());
+        return nullptr;
+    }
+    run(500);
+    const HWND w = windowTitled(title);
+    expect(w != nullptr, "the titled window shows");
+    events();
+    return w;
+}
+
 void ShotStage::run(int ms) {
     const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
     do {

@@ -17,10 +17,14 @@ bool ShotBoot(char* program, const char* logFile);
 
 struct ShotStage {
     PK_ID dialog = 0;
-    const char* log = nullptr; // the log file the rules print to
+    std::string log; // the log file the rules print to
     size_t logRead = 0;
     bool ok = true;
 
+    // Writes `text` as NAME.dlg, starts the engine with its log in NAME.log, loads and starts
+    // the dialog and waits for its window titled `title`, whose events so far are taken. Null
+    // (with the reason on standard error) when any of it fails.
+    HWND start(char* program, const std::string& name, const char* text, const char* title);
     PK_ID at(const char* path) const { return PK_DialogPathToID(dialog, 0, path); }
     // Runs the engine's loop for `ms` milliseconds without waiting in it.
     static void run(int ms);

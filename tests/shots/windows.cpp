@@ -6,10 +6,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,8 +19,6 @@
 #include "stage.h"
 
 namespace {
-constexpr const char* kDialogFile = "windows.dlg";
-constexpr const char* kLogFile = "events.log";
 
 constexpr const char* kDialog = R"(dialog Shots
 {
@@ -99,28 +93,10 @@ int addWatched(int queue, const YEventRecord* record, int flags, const uint16_t*
 
 } // namespace
 
-int sceneWindows(int argc, char** argv) {
-    {
-        std::ofstream out(kDialogFile, std::ios::binary);
-        out << kDialog;
-    }
-    (void)argc;
-    if (!ShotBoot(argv[0], kLogFile)) {
-        std::fprintf(stderr, "windows: the engine did not start\n");
-        return 1;
-    }
+int sceneWindows(int, char** argv) {
     ShotStage s;
-    s.log = kLogFile;
-    s.dialog = PK_LoadDialog(kDialogFile, 0);
-    if (!s.dialog || !PK_StartDialog(s.dialog, 0)) {
-        std::fprintf(stderr, "windows: the dialog did not load and start (see errors.txt)\n");
-        return 1;
-    }
-    ShotStage::run(500);
-    const HWND w = ShotStage::windowTitled("Windows and dialogs");
-    s.expect(w != nullptr, "the titled window shows");
+    const HWND w = s.start(argv[0], "windows", kDialog, "Windows and dialogs");
     if (!w) return 1;
-    s.events();
     ShotPause("window");
 
     // Activation: every message is an event, also the same state twice.
