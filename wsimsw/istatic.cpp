@@ -110,9 +110,14 @@ void YiDrawFrame(void* object, PK_ID frameColor, int width, uint32_t options, ui
         HGDIOBJ oldPen = SelectObject(dc, width ? pen.pen : GetStockObject(NULL_PEN));
         HBRUSH brush = (options & YIDF_FILL) ? fillOf(object, dc)
                                              : static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+        // A tiled background lines up with the tiles around it: its origin follows the screen.
+        POINT at{0, 0}, oldOrigin{};
+        ClientToScreen(hwnd(window), &at);
+        SetBrushOrgEx(dc, at.x % 8, at.y % 8, &oldOrigin);
         HGDIOBJ oldBrush = SelectObject(dc, brush);
         Rectangle(dc, plan.box.left, plan.box.top, plan.box.right, plan.box.bottom);
         SelectObject(dc, oldBrush);
+        SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
         SelectObject(dc, oldPen);
     }
     if (plan.edges) edges(dc, plan.box, plan.lightTopLeft);
