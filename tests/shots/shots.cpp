@@ -40,6 +40,7 @@ struct Scene {
 constexpr Scene kScenes[] = {
     {"panic", scenePanic},
     {"windows", sceneWindows},
+    {"progress", sceneProgress},
 };
 
 } // namespace

@@ -5,3 +5,4 @@
 void ShotPause(const char* name);
 
 int sceneWindows(int argc, char** argv);
+int sceneProgress(int argc, char** argv);

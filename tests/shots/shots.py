@@ -48,6 +48,7 @@ Scene = namedtuple("Scene", "name title close")
 SCENES = [
     Scene("panic", "PANIC", press("Return")),
     Scene("windows", "Windows and dialogs", None),
+    Scene("progress", "Loading Dialog", None),
 ]
 
 
