@@ -5,6 +5,7 @@
 
 #include "binding/ucalls.h"
 #include "binding/uprogress.h"
+#include "file/alloc.h"
 #include "file/progress.h"
 #include "object/class.h"
 #include "object/dispatch.h"
@@ -183,6 +184,39 @@ TEST_F(ProgressDialogTest, WithoutTheSwitchNothingIsBuiltAndRequestsAnswerZero) 
     EXPECT_EQ(YModuleCount(), before + 1) << "only the engine's module";
     for (int request : {1, 2, 3}) EXPECT_EQ(YProgressUpdate(request, 0, "m", 10), 0);
     EXPECT_TRUE(YiHeadlessSetvals().empty());
+}
+
+// A build that runs out of memory at any step either leaves no object behind and installs
+// nothing, or (where the engine made up for the failure) is whole.
+TEST_F(ProgressDialogTest, ABuildOutOfMemoryIsWholeOrLeavesNothing) {
+    EXPECT_EQ(Initialize(0), 0u);
+    const unsigned modules = YModuleCount();
+    int refused = 0;
+    for (long n = 0;; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_LT(n, 5000);
+        YMemFaultConfig(n, false);
+        const int built = YProgressCreate();
+        const bool failed = YMemFaultCount() > 0;
+        YMemFaultConfig(-1, false);
+        if (built) {
+            dialog_ = YProgressDialog();
+            EXPECT_NE(At("ProgressWin.ProgressBar"), 0u);
+            EXPECT_EQ(YProgressUpdate(2, 0, nullptr, 0), 1) << "the updates are installed";
+            if (!failed) break;
+            YProgressEnd();
+            YEventLoopReset();
+        } else {
+            ++refused;
+            EXPECT_TRUE(failed);
+            EXPECT_EQ(YProgressDialog(), 0u);
+            EXPECT_EQ(YEventRunningDialogs(), 0);
+            EXPECT_EQ(YProgressUpdate(1, 0, "m", 10), 0) << "no updates are installed";
+        }
+        EXPECT_EQ(YModuleCount(), modules);
+        YErrorStackClear();
+    }
+    EXPECT_GT(refused, 50);
 }
 
 // A progress run as the loaders drive it: each request's answer, the window's state after it
