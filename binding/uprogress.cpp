@@ -20,7 +20,7 @@
 
 namespace {
 constexpr int32_t kWidth = 320, kHeight = 70; // the dialog box
-constexpr long kDefaultTotal = 1000000;       // the total of a start with count 0
+constexpr long kDefaultTotal = 1000000;       // the total of a start with count 0 (or less)
 
 // The objects the updates reach, and the colours the others refer to.
 enum Slot : uint8_t { kDialog, kBlack, kWhite, kWindow, kMessage, kFrame, kBar, kSlots };
@@ -156,62 +156,59 @@ bool buildDialog() {
     return build(kWindowPieces) && YEventStartDialog(dialog) == 1;
 }
 
-// The window in the middle of the screen the setup object describes.
-int centre(int* changed) {
+// The sets of one request: the answer is 0 once one of them failed.
+struct Sets {
+    int result = 1;
+    bool any = false;
+    void put(PK_ID id, uint32_t attribute, YValue value) {
+        result = set(id, attribute, value) && result;
+        any = true;
+    }
+};
+
+// The window in the middle of the screen the setup object describes (where it stays when
+// there is none).
+void centre(Sets& sets) {
     const PK_ID setup = YSetupObject();
     YValue width, height;
     if (!setup || !YObjectGetValue(setup, YA_screen_width, nullptr, nullptr, &width, 0) ||
         !YObjectGetValue(setup, YA_screen_height, nullptr, nullptr, &height, 0))
-        return 1; // nothing to centre on: the window stays where it is
-    *changed = 1;
-    const PK_ID window = progress.ids[kWindow];
-    return set(window, YA_xleft, YValueInt((width.v.i - kWidth) / 2)) &&
-           set(window, YA_ytop, YValueInt((height.v.i - kHeight) / 2));
+        return;
+    sets.put(progress.ids[kWindow], YA_xleft, YValueInt((width.v.i - kWidth) / 2));
+    sets.put(progress.ids[kWindow], YA_ytop, YValueInt((height.v.i - kHeight) / 2));
 }
 
-// Requests 1 (start), 2 (step) and 3 (close). Every set that was made is flushed to the
-// window system at once; the answer is 0 when a set failed.
+// Requests 1 (start), 2 (step) and 3 (close); a step or close while no progress runs answers
+// 1 and does nothing. What was set reaches the window system at once.
 int update(int request, uint32_t title, const char* message, long count) {
-    if (!YObjectIsLive(progress.ids[kDialog])) return 0;
-    if (request < 1 || request > 3) return 0;
-    if (request != 1 && progress.total == 0) return 1; // no progress runs
-    int result = 1, changed = 0;
+    if (!YProgressDialog() || request < 1 || request > 3) return 0;
+    if (request != 1 && progress.total == 0) return 1;
+    Sets sets;
     YValue titleValue = YValueId(title);
     if (request == 1) {
         if (progress.total == 0) {
-            result = centre(&changed);
+            centre(sets);
             if (!title) titleValue = YValueStr("");
             if (!message) message = "";
         }
         progress.total = count > 0 ? count : kDefaultTotal;
         progress.lastWidth = -1;
     } else if (request == 2) {
-        int32_t width = YProgressWidth(count, progress.total);
-        if (width != progress.lastWidth) {
-            progress.lastWidth = width;
-            result = set(progress.ids[kBar], YA_width, YValueInt(width));
-            changed = 1;
-        }
+        const int32_t width = YProgressWidth(count, progress.total);
+        if (width != progress.lastWidth) sets.put(progress.ids[kBar], YA_width, YValueInt(width));
+        progress.lastWidth = width;
     } else {
         progress.total = 0;
     }
     if (request != 3) {
-        if (titleValue.type != DT_instance || titleValue.v.id) {
-            result = set(progress.ids[kWindow], YA_title, titleValue) && result;
-            changed = 1;
-        }
-        if (message) {
-            result = set(progress.ids[kMessage], YA_text, YValueStr(message)) && result;
-            changed = 1;
-        }
+        if (title || titleValue.type == DT_string)
+            sets.put(progress.ids[kWindow], YA_title, titleValue);
+        if (message) sets.put(progress.ids[kMessage], YA_text, YValueStr(message));
     }
-    if (request != 2) {
-        result =
-            set(progress.ids[kWindow], YA_visible, YValueInt(request == 1, DT_boolean)) && result;
-        changed = 1;
-    }
-    if (changed) YWsiFlushUpdates();
-    return result;
+    if (request != 2)
+        sets.put(progress.ids[kWindow], YA_visible, YValueInt(request == 1, DT_boolean));
+    if (sets.any) YWsiFlushUpdates();
+    return sets.result;
 }
 } // namespace
 

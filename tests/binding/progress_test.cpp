@@ -256,6 +256,12 @@ TEST_F(ProgressDialogTest, StartStepAndCloseMoveTheWindowAndTheBar) {
     EXPECT_EQ(Get(bar, YA_width).v.i, 300);
     EXPECT_EQ(TextOf(Get(message, YA_text)), "Finishing");
 
+    // A title that is no text is refused with the engine's error; the title stays.
+    EXPECT_EQ(YProgressUpdate(2, At("ColBlack"), nullptr, 5000), 0);
+    EXPECT_EQ(TopErrorCode(), YErrorCode(YE_NotClassText, YSEV_E));
+    EXPECT_EQ(Get(window, YA_title).v.id, title);
+    YErrorStackClear();
+
     // A second start while one runs keeps the place and the texts, takes the new total and
     // draws the bar again from the first step.
     EXPECT_EQ(YProgressUpdate(1, 0, nullptr, 0), 1);
