@@ -1,5 +1,5 @@
 // Engine-internal side of the programming interface. The run-state word, the environment
-// table (TPKenv variables) and the progress window are the runtime's; this header gathers
+// table (TPKenv variables) and the progress switch are the runtime's; this header gathers
 // them for the interface's calls, with the interface settings and the start options.
 #pragma once
 

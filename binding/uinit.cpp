@@ -6,6 +6,7 @@
 #include "binding/fcall.h"
 #include "binding/frame.h"
 #include "binding/ucalls.h"
+#include "binding/uprogress.h"
 #include "file/error.h"
 #include "file/file.h"
 #include "file/opts.h"
@@ -213,6 +214,7 @@ void YApiWsiStop() {
 }
 
 void YApiEngineEnd() {
+    YProgressEnd();
     YApiWsiStop();
     YEngineObjectsEnd();
     if (PK_ID module = YApiEngineModule()) YObjectDelete(module, 0, 1, 0, 1);

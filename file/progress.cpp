@@ -1,5 +1,5 @@
-// The loading-progress window: its switch, the bar's width, and the updates. The window is
-// not built yet (its classes get windows later), so every update finds none.
+// The loading-progress window's runtime half: its switch, the bar's width, and the update
+// entry, which forwards to the function of the built window and answers 0 while there is none.
 #include "file/progress.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@ constexpr int64_t kBarWidth = 300;
 constexpr long kDefaultTotal = 1000000;
 
 bool progressOn = false;
+YProgressUpdateFunc updater = nullptr;
 } // namespace
 
 void YProgressEnable(int on) {
@@ -19,8 +20,8 @@ bool YProgressEnabled() {
     return progressOn;
 }
 
-void YProgressCreate() {
-    // Nothing can be built yet: the window, static text and rectangles have no windows.
+void YProgressSetUpdater(YProgressUpdateFunc update) {
+    updater = update;
 }
 
 int32_t YProgressWidth(long count, long total) {
@@ -30,6 +31,6 @@ int32_t YProgressWidth(long count, long total) {
     return static_cast<int32_t>(done * kBarWidth / total);
 }
 
-int YProgressUpdate(int, uint32_t, const char*, long) {
-    return 0; // no progress window exists
+int YProgressUpdate(int request, uint32_t title, const char* message, long count) {
+    return updater ? updater(request, title, message, count) : 0;
 }

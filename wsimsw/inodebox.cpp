@@ -229,6 +229,9 @@ intptr_t YiObjFrameMonitor(PK_ID id, YiMsg* msg) {
     if (data->windowFlags & YIWF_WINDOW) {
         intptr_t result = 0;
         if (YiWindowFrameMessage(object, msg, &result)) return result;
+        // A window's children live on its own face: their drawing, colour and scroll
+        // requests come to the frame.
+        if (msg->window != data->client && YiAggregRoute(object, msg, &result)) return result;
     }
     if (msg->window == data->client) {
         YiFilterArgs args{msg, 0, 0};

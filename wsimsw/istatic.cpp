@@ -198,6 +198,23 @@ int textSetval(YiTask* task) {
     return result;
 }
 
+// Selects a font into a device context for a scope (none: the context keeps its own).
+struct FontScope {
+    HDC dc;
+    HGDIOBJ old;
+    FontScope(HDC d, HFONT f) : dc(d), old(f ? SelectObject(d, f) : nullptr) {}
+    ~FontScope() {
+        if (old) SelectObject(dc, old);
+    }
+};
+
+// The font a static text is drawn in: its own is the control's; without one, the
+// variable-pitch font it is measured in, so that the text fits the size it asked for.
+HFONT drawFont(void* object) {
+    if (YiObjectPart(object)->font) return nullptr;
+    return reinterpret_cast<HFONT>(YiVarFontMetric(YA_wsidata, 0));
+}
+
 void textPaint(void* object, const DRAWITEMSTRUCT& item) {
     const bool border = reallySensitive(object);
     RECT r = item.rcItem;
@@ -212,6 +229,7 @@ void textPaint(void* object, const DRAWITEMSTRUCT& item) {
     const UINT align = alignment > 0 ? DT_LEFT : alignment < 0 ? DT_RIGHT : DT_CENTER;
     const int mode = SetBkMode(item.hDC, TRANSPARENT);
     const COLORREF colour = SetTextColor(item.hDC, colourOf(item.hDC, YiObjectPart(object)->fgc));
+    const FontScope font(item.hDC, drawFont(object));
     DrawTextA(item.hDC, text, -1, &r, align | DT_SINGLELINE | DT_VCENTER);
     SetTextColor(item.hDC, colour);
     SetBkMode(item.hDC, mode);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "binding/uvalue.h"
+#include "file/alloc.h"
 #include "file/runenv.h"
 #include "object/codepage.h"
 #include "object/label.h"
@@ -45,6 +46,10 @@ class ValueCallTest : public ParsedDialogTest {
     void TearDown() override {
         YApiSetRunState(oldState_);
         YCodePageSetActive(0);
+        // The string sets made the scratch arena themselves (no boot made it): a later boot
+        // makes its own.
+        YArenaFree(YScratchArena);
+        YScratchArena = nullptr;
         ParsedDialogTest::TearDown();
     }
     int GetInt(PK_Attribute attr, int index) {

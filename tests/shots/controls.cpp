@@ -55,6 +55,8 @@ window W
                            .xleft 10; .ytop 164; .width 120; .height 60; }
         rectangle Hollow { .borderwidth 2; .xleft 140; .ytop 164; .width 120; .height 60; }
     }
+    statictext Outside { .text "On the window's face"; .xleft 8; .ytop 252; .width 200;
+                         .height 20; }
     statusbar S
     {
         statictext Pane1 { .text "Pane one"; .width 70; }
@@ -110,5 +112,8 @@ int sceneControls(int, char** argv) {
              "the radio group keeps one checked");
     s.expect(ShotStage::control(w, "Push clicked") != nullptr,
              "the rule's new text shows in the static text");
+    const HWND outside = ShotStage::control(w, "On the window's face");
+    s.expect(outside && ShotStage::colours(outside) >= 2,
+             "a static text on the window's own face paints");
     return s.ok ? 0 : 1;
 }

@@ -41,6 +41,7 @@ constexpr Scene kScenes[] = {
     {"panic", scenePanic},
     {"windows", sceneWindows},
     {"controls", sceneControls},
+    {"progress", sceneProgress},
 };
 
 } // namespace

@@ -49,6 +49,7 @@ SCENES = [
     Scene("panic", "PANIC", press("Return")),
     Scene("windows", "Windows and dialogs", None),
     Scene("controls", "Controls", None),
+    Scene("progress", "Loading Dialog", None),
 ]
 
 

@@ -1,6 +1,7 @@
 // The driver of the staged scenes (see stage.h).
 #include "stage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -119,6 +120,29 @@ HWND ShotStage::control(HWND top, const char* text) {
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+COLORREF ShotStage::pixel(HWND w, int x, int y) {
+    POINT at{x, y};
+    ClientToScreen(w, &at);
+    HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, at.x, at.y);
+    ReleaseDC(nullptr, screen);
+    return c;
+}
+
+int ShotStage::colours(HWND w, int enough) {
+    RECT r{};
+    GetClientRect(w, &r);
+    std::vector<COLORREF> seen;
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x) {
+            const COLORREF c = pixel(w, x, y);
+            if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
+            seen.push_back(c);
+            if (static_cast<int>(seen.size()) >= enough) return enough;
+        }
+    return static_cast<int>(seen.size());
 }
 
 std::string ShotStage::key(UINT message, WPARAM code, bool shift) {

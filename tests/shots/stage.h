@@ -39,6 +39,10 @@ struct ShotStage {
     static HWND windowTitled(const char* title) { return FindWindowA(nullptr, title); }
     // The control showing `text` anywhere inside `top`.
     static HWND control(HWND top, const char* text);
+    // The colour on screen at a point of a window's client area.
+    static COLORREF pixel(HWND w, int x, int y);
+    // How many colours a window shows in its client area (at most `enough` are counted).
+    static int colours(HWND w, int enough = 4);
     // A key pressed on the control that has the focus, with Shift held when asked; the text
     // of the control that has the focus afterwards.
     static std::string key(UINT message, WPARAM code, bool shift = false);
