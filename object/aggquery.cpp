@@ -1,6 +1,7 @@
 // The internal queries of `aggreg` over its child list (the child search, a child's place,
 // models and hierarchical children, labels, memory) and its acceptfunc: a child whose class
-// the object's own class accepts joins the list; everything else goes to `plain`.
+// the object's own class accepts joins the list; everything else goes to `plain`. The
+// queries and the acceptance take any child list: a menu box's entry list shares them.
 #include <vector>
 
 #include "object/aggreg.h"

@@ -2,6 +2,8 @@
 // rasters, border colour, reference font), the child attributes, and the walks of the
 // object store that reach its references and every child (propagation, remapping, the two
 // release stages, start and stop, rebasing, links, partners, imports and resource notices).
+// The child attributes and the walks take any child list: a menu box's entry list goes
+// through the same code.
 #include "object/aggreg.h"
 
 #include <iterator>
