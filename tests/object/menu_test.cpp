@@ -2,6 +2,7 @@
 // inherited bit, the update shown), the entry list of a menu box (its attributes, what it
 // takes as entries), the runs of radio items between separators with what the user's and a
 // rule's unchecking post, and values that follow a model.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,12 @@ TEST_F(MenuTest, CheckingARadioItemUnchecksOnlyItsOwnRun) {
     EXPECT_EQ(menuPosts, std::vector<std::string>{Deactivated(r4)});
     EXPECT_EQ(Updates(), std::vector<std::string>{".active[0]"}) << "only the unchecked item";
 
+    // In the first run only the checked item posts: its unchecked neighbour did not change.
+    menuPosts.clear();
+    ASSERT_TRUE(Set(Obj("W.Bar.R1"), YA_active, YValueInt(1, DT_boolean)).changed);
+    EXPECT_EQ(Checked({"W.Bar.R1", "W.Bar.R2", "W.Bar.R3", "W.Bar.R5"}), "W.Bar.R1 W.Bar.R5");
+    EXPECT_EQ(menuPosts, std::vector<std::string>{Change(Obj("W.Bar.R2"))});
+
     // Unchecking an item that is not checked posts nothing.
     menuPosts.clear();
     {
@@ -350,6 +357,24 @@ TEST_F(MenuTest, ValuesFollowTheModelUntilSetAndAgainAfterASetvoid) {
         Set(copy, YA_options, YValueInt(0, DT_boolean), Enum(YEN_opt_enable_tearoff)).changed);
     EXPECT_TRUE(Reset(copy, YA_options, Enum(YEN_opt_enable_tearoff)).changed);
     EXPECT_TRUE(IsOn(Get(copy, YA_options, nullptr, Enum(YEN_opt_enable_tearoff))));
+}
+
+// A changed text reaches the menu box's title and, through the entry list, the entries that
+// show one; an entry's place in the list is reported as a `.menu`.
+TEST_F(MenuTest, ATextNoticeReachesTheTitleAndTheEntries) {
+    const PK_ID bar = Obj("W.Bar"), c = Obj("W.Bar.C");
+    ASSERT_TRUE(Set(bar, YA_title, YValueId(Find(dialog_, "Open"), DT_text)).result);
+    Realize(bar);
+    Realize(c);
+    Updates();
+    YObjectResourceNotify(bar, YA_text);
+    std::vector<std::string> updates = Updates();
+    std::sort(updates.begin(), updates.end());
+    EXPECT_EQ(updates, (std::vector<std::string>{".text[0]", ".title[0]"}));
+
+    YChildPlace place{c, 0, 0};
+    EXPECT_EQ(YObjectQuery(bar, YA_ChildObjIdx, reinterpret_cast<intptr_t>(&place)), 8);
+    EXPECT_EQ(place.attribute, uint32_t{YA_menu});
 }
 
 // Deleting a menu box lets its entries go with it; a cascade's entries go too.
