@@ -33,6 +33,11 @@ PK_ID YBileRectangleRead(YClassRecord* cls, PK_ID parent);
 PK_ID YBileCheckboxRead(YClassRecord* cls, PK_ID parent);
 int YBileAggregWrite(void* object, PK_ID id, int pass);
 PK_ID YBileAggregRead(YClassRecord* cls, PK_ID parent);
+int YBileMenuboxWrite(void* object, PK_ID id, int pass);
+PK_ID YBileMenuboxRead(YClassRecord* cls, PK_ID parent);
+// Menu items and separators: a style the class does not know is corrupt.
+PK_ID YBileMenuitemRead(YClassRecord* cls, PK_ID parent);
+PK_ID YBileMenusepRead(YClassRecord* cls, PK_ID parent);
 int YBileWindowWrite(void* object, PK_ID id, int pass);
 PK_ID YBileWindowRead(YClassRecord* cls, PK_ID parent);
 PK_ID YBileStatusbarRead(YClassRecord* cls, PK_ID parent);

@@ -1,6 +1,7 @@
 // The module-like and container classes in binary dialog files: `inherit` (its instances,
-// '$i'), `aggreg` (its children, '@A'), `module` (label table, the defaults '$B', the
-// default modules '@d' in a dump, its lists and its string table) and `dialog` (two strings,
+// '$i'), `aggreg` (its children, '@A'), `menubox` (its entries, '@M'), `module` (label table,
+// the defaults '$B', the default modules '@d' in a dump, its lists and its string table) and
+// `dialog` (two strings,
 // none of which this system keeps). Pass 1 writes the objects the lists hold, so that they
 // follow their holder in the file.
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "object/aggreg.h"
 #include "object/inherit.h"
 #include "object/label.h"
+#include "object/menu.h"
 #include "object/module.h"
 #include "object/slot.h"
 
@@ -166,6 +168,26 @@ PK_ID YBileAggregRead(YClassRecord* cls, PK_ID parent) {
     if (!YBileReadListOf(cls, YTag('@', 'A'), &children, "children.count")) return 0;
     const bool marked = YBileImageValue(cls, YBileCurrentImage(), "children") != 0;
     return marked == (children.count != 0) ? id : YBileCorrupt(__LINE__);
+}
+
+// A menu box's entries ('@M') follow it as an aggregate's children follow theirs; its title
+// is a counted text.
+int YBileMenuboxWrite(void* object, PK_ID id, int pass) {
+    if (!YMenuboxClassRec.parent->writefunc(object, id, pass)) return 0;
+    const YIdVector& entries = static_cast<YMenuboxRecord*>(object)->menu.entries;
+    if (pass == 1) return YBileWriteIdList(entries, YIdModuleObject(id));
+    return YBileWriteIds(YTag('@', 'M'), entries);
+}
+
+PK_ID YBileMenuboxRead(YClassRecord* cls, PK_ID parent) {
+    const PK_ID id = YMenuboxClassRec.parent->readfunc(cls, parent);
+    if (!id) return 0;
+    YMenuboxPart& p = static_cast<YMenuboxRecord*>(YObjectPeek(id))->menu;
+    if (!YBileReadListOf(cls, YTag('@', 'M'), &p.entries, "entries.count")) return 0;
+    const bool marked = YBileImageValue(cls, YBileCurrentImage(), "entries") != 0;
+    if (marked != (p.entries.count != 0)) return YBileCorrupt(__LINE__);
+    YBileNoteId(&p.title, true, &YTextClassRec);
+    return id;
 }
 
 int YBileModuleWrite(void* object, PK_ID id, int pass) {

@@ -1,8 +1,8 @@
 // The shape of what a binary load placed: the parent and model chains end (no object is its
 // own ancestor or model), every child listed by a container names it as its parent and every
 // instance listed by a model names it as its model, each once, and a visible object's parent
-// is a module or a container that lists it. Deleting a dialog walks these links; a damaged
-// file that tied them in a knot would stop the process there.
+// is a module or a container (or menu box) that lists it. Deleting a dialog walks these links; a
+// damaged file that tied them in a knot would stop the process there.
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
@@ -11,6 +11,7 @@
 #include "file/bileobj.h"
 #include "object/aggreg.h"
 #include "object/inherit.h"
+#include "object/menu.h"
 #include "object/module.h"
 #include "object/slot.h"
 #include "object/window.h"
@@ -107,10 +108,21 @@ class Shape {
             return true;
         if (YClassDerives(cls, &YWindowClassRec) && holdsAbove(objects_[p], placed_[k]))
             return true;
-        if (!YClassDerives(cls, &YAggregClassRec)) return false;
-        const YIdVector& children = static_cast<YAggregObject*>(objects_[p])->aggreg.children;
+        const YIdVector* listed = childList(objects_[p]);
+        if (!listed) return false;
+        const YIdVector& children = *listed;
         return std::find(children.data, children.data + children.count, placed_[k]) !=
                children.data + children.count;
+    }
+
+    // The child list of an aggregate or the entry list of a menu box, else null.
+    static const YIdVector* childList(void* object) {
+        const YClassRecord* cls = YHeader(object)->cls;
+        if (YClassDerives(cls, &YAggregClassRec))
+            return &static_cast<YAggregObject*>(object)->aggreg.children;
+        if (YClassDerives(cls, &YMenuboxClassRec))
+            return &static_cast<YMenuboxRecord*>(object)->menu.entries;
+        return nullptr;
     }
 
   private:
@@ -140,10 +152,8 @@ bool YBileShapeSound(const std::vector<PK_ID>& placed) {
         void* object = shape.object(k);
         if (!object) continue;
         const YClassRecord* cls = YHeader(object)->cls;
-        if (YClassDerives(cls, &YAggregClassRec) &&
-            !shape.listsOwner(static_cast<YAggregObject*>(object)->aggreg.children, k,
-                              shape.parents()))
-            return false;
+        const YIdVector* listed = Shape::childList(object);
+        if (listed && !shape.listsOwner(*listed, k, shape.parents())) return false;
         if (YClassDerives(cls, &YWindowClassRec) && !shape.windowSound(k)) return false;
         if (YClassDerives(cls, &YObjectClassRec) && !shape.heldByParent(k)) return false;
         if (YClassDerives(cls, &YInheritClassRec) &&

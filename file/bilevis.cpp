@@ -4,6 +4,7 @@
 #include "file/bileclass.h"
 #include "file/bileobj.h"
 #include "object/button.h"
+#include "object/menu.h"
 #include "object/plain.h"
 #include "object/slot.h"
 #include "object/statictext.h"
@@ -49,4 +50,12 @@ PK_ID YBileRectangleRead(YClassRecord* cls, PK_ID parent) {
 // A check box whose state is no state of its style is corrupt.
 PK_ID YBileCheckboxRead(YClassRecord* cls, PK_ID parent) {
     return readChecked(cls, parent, YCheckboxClassRec, YCheckboxImageSound);
+}
+
+PK_ID YBileMenuitemRead(YClassRecord* cls, PK_ID parent) {
+    return readChecked(cls, parent, YMenuitemClassRec, YMenuitemImageSound);
+}
+
+PK_ID YBileMenusepRead(YClassRecord* cls, PK_ID parent) {
+    return readChecked(cls, parent, YMenusepClassRec, YMenusepImageSound);
 }

@@ -1,6 +1,7 @@
 // The internal queries of `aggreg` over its child list (the child search, a child's place,
 // models and hierarchical children, labels, memory) and its acceptfunc: a child whose class
-// the object's own class accepts joins the list; everything else goes to `plain`.
+// the object's own class accepts joins the list; everything else goes to `plain`. The
+// queries and the acceptance take any child list: a menu box's entry list shares them.
 #include <vector>
 
 #include "object/aggreg.h"
@@ -16,9 +17,12 @@ YIdVector& childrenOf(void* object) {
     return *YAggregChildren(object);
 }
 
-intptr_t passOn(void* object, PK_Attribute query, intptr_t arg) {
-    return YAggregClassRec.parent->queryfunc(object, query, arg);
-}
+// A child list with the attribute that names its entries and the owner's parent class.
+struct ListOwner {
+    YIdVector& list;
+    PK_Attribute attribute;
+    YQueryFunc parent;
+};
 
 std::vector<PK_ID> snapshot(const YIdVector& vec) {
     return vec.count ? std::vector<PK_ID>(vec.data, vec.data + vec.count) : std::vector<PK_ID>();
@@ -54,8 +58,7 @@ PK_ID hierChild(const YIdVector& kids, PK_ID model) {
     return 0;
 }
 
-bool hasExportChild(void* object) {
-    const YIdVector& kids = childrenOf(object);
+bool hasExportChild(void* object, const YIdVector& kids) {
     PK_ID own = YIdModuleBits(YHeader(object)->id);
     for (uint16_t k = 0; k < kids.count; ++k)
         if (YIdModuleBits(kids.data[k]) == own && YObjectQuery(kids.data[k], YA_export, 0))
@@ -64,8 +67,8 @@ bool hasExportChild(void* object) {
 }
 
 // Hierarchical children go, last first.
-void removeInherited(void* object) {
-    std::vector<PK_ID> kids = snapshot(childrenOf(object));
+void removeInherited(const YIdVector& list) {
+    std::vector<PK_ID> kids = snapshot(list);
     for (auto k = kids.size(); k-- > 0;)
         if (YObjectIsLive(kids[k]) && (YInheritFlags(kids[k]) & YIF_HIERCHILD))
             YObjectDelete(kids[k], 0, 1, 0, 1);
@@ -77,25 +80,25 @@ bool childLabels(const YIdVector& kids, PK_Attribute query, intptr_t arg) {
     return YAggregChildLabels(std::span<const PK_ID>(kids.data, kids.count), query, arg);
 }
 
-intptr_t childIndex(void* object, YChildPlace* place, intptr_t arg) {
+intptr_t childIndex(const ListOwner& o, void* object, YChildPlace* place, intptr_t arg) {
     YLabelCount count = YLabelCountFor(place->child);
-    YLabelCountList(&childrenOf(object), &count);
-    return count.position ? count.position : passOn(object, YA_ChildIndex, arg);
+    YLabelCountList(&o.list, &count);
+    return count.position ? count.position : o.parent(object, YA_ChildIndex, arg);
 }
 
-intptr_t childObjIdx(void* object, YChildPlace* place, intptr_t arg) {
-    if (int at = placeOf(childrenOf(object), place->child)) {
-        place->attribute = YA_child;
+intptr_t childObjIdx(const ListOwner& o, void* object, YChildPlace* place, intptr_t arg) {
+    if (int at = placeOf(o.list, place->child)) {
+        place->attribute = o.attribute;
         return at;
     }
-    return passOn(object, YA_ChildObjIdx, arg);
+    return o.parent(object, YA_ChildObjIdx, arg);
 }
 } // namespace
 
-intptr_t YAggregQuery(void* object, PK_Attribute query, intptr_t arg) {
-    YIdVector& kids = childrenOf(object);
+intptr_t YChildListQuery(void* object, YIdVector& kids, PK_Attribute attribute, YQueryFunc parent,
+                         PK_Attribute query, intptr_t arg) {
+    const ListOwner o = {kids, attribute, parent};
     switch (query) {
-    case YA_aggreg: return YHeader(object)->id;
     case YA_ChildVec: return reinterpret_cast<intptr_t>(&kids);
     case YA_NamedChild: {
         auto* search = reinterpret_cast<YChildSearch*>(arg);
@@ -103,15 +106,14 @@ intptr_t YAggregQuery(void* object, PK_Attribute query, intptr_t arg) {
             YThingMatchLabel(kids.data[k], search);
         break;
     }
-    case YA_ChildIndex: return childIndex(object, reinterpret_cast<YChildPlace*>(arg), arg);
-    case YA_ChildObjIdx: return childObjIdx(object, reinterpret_cast<YChildPlace*>(arg), arg);
+    case YA_ChildIndex: return childIndex(o, object, reinterpret_cast<YChildPlace*>(arg), arg);
+    case YA_ChildObjIdx: return childObjIdx(o, object, reinterpret_cast<YChildPlace*>(arg), arg);
     case YA_HasRealChildren:
         if (hasRealChild(kids)) return 1;
         break;
-    case YA_AcceptAsChild: return 0; // the container classes answer
     case YA_SortModels:
     case YA_ChangeScope: {
-        intptr_t answer = passOn(object, query, arg);
+        intptr_t answer = parent(object, query, arg);
         for (PK_ID child : snapshot(kids))
             if (YObjectIsLive(child)) YObjectQuery(child, query, arg);
         return answer;
@@ -120,35 +122,56 @@ intptr_t YAggregQuery(void* object, PK_Attribute query, intptr_t arg) {
         if (PK_ID child = hierChild(kids, static_cast<PK_ID>(arg))) return child;
         break;
     case YA_HasExportChild:
-        if (hasExportChild(object)) return 1;
+        if (hasExportChild(object, kids)) return 1;
         break;
     case YA_GetChildLabels:
     case YA_CheckChildLabels:
         if (!childLabels(kids, query, arg)) return 0;
         break;
-    case YA_RemoveInherited: removeInherited(object); break;
+    case YA_RemoveInherited: removeInherited(kids); break;
     case YA_Memory:
         *reinterpret_cast<YMemoryCounter*>(arg) +=
             static_cast<YMemoryCounter>(kids.capacity * sizeof(PK_ID));
         break;
     default: break;
     }
-    return passOn(object, query, arg);
+    return parent(object, query, arg);
 }
+
+intptr_t YAggregQuery(void* object, PK_Attribute query, intptr_t arg) {
+    switch (query) {
+    case YA_aggreg: return YHeader(object)->id;
+    case YA_AcceptAsChild: return 0; // the container classes answer
+    default:
+        return YChildListQuery(object, childrenOf(object), YA_child,
+                               YAggregClassRec.parent->queryfunc, query, arg);
+    }
+}
+
+int YChildListAccept(void* object, YIdVector& list, PK_ID child, int* position, intptr_t arg,
+                     bool (*takes)(void* object, const YClassRecord* cls), YAcceptFunc parent) {
+    bool ours = false;
+    if (*position == YPOS_REMOVE)
+        ours = placeOf(list, child) != 0;
+    else if (const YClassRecord* cls = YObjectClass(child))
+        ours = takes(object, cls);
+    if (ours) return YChildListUpdate(&list, YHeader(object)->id, child, position);
+    return parent(object, child, position, arg);
+}
+
+namespace {
+// A child of a class that the object's own class accepts.
+bool takesChild(void* object, const YClassRecord* cls) {
+    YClassRecord* own = YHeader(object)->cls;
+    return own->queryfunc(object, YA_AcceptAsChild, reinterpret_cast<intptr_t>(cls)) != 0;
+}
+} // namespace
 
 // A removal takes the child out of the list that holds it; a child of a class that the
 // object's class accepts joins the child list (or moves within it).
 int YAggregAccept(void* object, PK_ID child, int* position, intptr_t arg) {
-    YIdVector& kids = childrenOf(object);
-    bool ours = false;
-    if (*position == YPOS_REMOVE) {
-        ours = placeOf(kids, child) != 0;
-    } else if (const YClassRecord* cls = YObjectClass(child)) {
-        YClassRecord* own = YHeader(object)->cls;
-        ours = own->queryfunc(object, YA_AcceptAsChild, reinterpret_cast<intptr_t>(cls)) != 0;
-    }
-    if (ours) return YChildListUpdate(&kids, YHeader(object)->id, child, position);
-    return YAggregClassRec.parent->acceptfunc(object, child, position, arg);
+    return YChildListAccept(object, childrenOf(object), child, position, arg, takesChild,
+                            YAggregClassRec.parent->acceptfunc);
 }
 
 bool YAggregChildLabels(std::span<const PK_ID> kids, PK_Attribute query, intptr_t arg) {

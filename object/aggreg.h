@@ -67,6 +67,29 @@ int YAggregAccept(void* object, PK_ID child, int* position, intptr_t arg);
 // The child list of a locked aggregate.
 YIdVector* YAggregChildren(void* object);
 
+// --- a list of children, shared by `aggreg` and the menu box ---------------------------------
+// A class part that holds an ordered list of children with a counted reference each answers
+// the child attributes and queries and passes the store's walks on to them through these.
+struct YKitPart;
+
+// `.child` [i], `.firstchild`, `.lastchild`, `.childcount` and `.count` [.child] (with `menus`
+// also their `.menu` forms) over the list, errors tagged `module`: 1 answered, 0 failed, -1
+// not one of them.
+int YChildListGet(YMessage* msg, const YIdVector& list, bool menus, const char* module);
+// The store's walks over the owner's own references (its kit table) and the list: destroy,
+// copy, propagation (levels 3 and 4 reach every child), remapping, the two release stages,
+// rebasing, links, partners, imports, foreign references and resource notices. `parent` is
+// the parent class's class function. The message's result, or -1 for any other message.
+int YChildListWalk(const YKitPart& kit, YIdVector& list, int (*parent)(YMessage*), YMessage* msg);
+// The internal queries over the list (`.ChildVec`, the child search, a child's place reported
+// as `attribute`, models and hierarchical children, labels, memory); others to `parent`.
+intptr_t YChildListQuery(void* object, YIdVector& list, PK_Attribute attribute, YQueryFunc parent,
+                         PK_Attribute query, intptr_t arg);
+// A removal takes a listed child out; a child whose class `takes` accepts joins the list (or
+// moves within it); everything else goes to `parent`.
+int YChildListAccept(void* object, YIdVector& list, PK_ID child, int* position, intptr_t arg,
+                     bool (*takes)(void* object, const YClassRecord* cls), YAcceptFunc parent);
+
 // `queryfunc` of `groupbox` and of `statusbar`: their own identifier and which classes of
 // children they take (`.AcceptAsChild`, argument: the child's class record).
 intptr_t YGroupboxQuery(void* object, PK_Attribute query, intptr_t arg);

@@ -35,6 +35,7 @@ enum : uint32_t {
     YCF_WSI20 = 0x20,    // read by the class and window-system layers
     YCF_MENU = 0x40,     // menu classes
     YCF_TEXTRES2 = 0x80,
+    YCF_MENUENTRY = 0x80,  // the classes whose objects a menu box takes as entries
     YCF_QUERYBOX = 0x100,  // can be shown as a modal query box
     YCF_STARTSTOP = 0x200, // receives the start and stop messages
     YCF_RESOLVED = 0x400,  // inheritance resolved by YClassInit

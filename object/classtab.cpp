@@ -12,6 +12,7 @@
 #include "object/func.h"
 #include "object/groupbox.h"
 #include "object/inherit.h"
+#include "object/menu.h"
 #include "object/module.h"
 #include "object/objbase.h"
 #include "object/operable.h"
@@ -359,26 +360,54 @@ YClassRecord YImageClassRec = {
 YClassRecord YMenuboxClassRec = {
     .parent = &YObjectClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YMenuboxRecord),
     .code = YCode('M', 'B'),
     .name = "menubox",
     .keyword = "MENUBOX",
-    .flags = YCF_OPERABLE | YCF_MENU | YCF_TEXTRES2,
+    .childAttrCount = count(kControlChildren),
+    .childAttrs = kControlChildren,
+    .eventMask = 0x62000, // key, help, focus
+    .flags = YCF_OPERABLE | YCF_MENU | YCF_MENUENTRY,
+    .fields = YMenuboxFields,
+    .fieldCount = YMENUBOX_FIELDS,
+    .classfunc = YMenuboxClassFunc,
+    .queryfunc = YMenuboxQuery,
+    .acceptfunc = YMenuboxAccept,
+    .readfunc = YBileMenuboxRead,
+    .writefunc = YBileMenuboxWrite,
+    .classdefaults = &YMenuboxDefaults,
+    .printfunc = YPrintMenubox,
 };
 YClassRecord YMenuitemClassRec = {
     .parent = &YOperableClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YMenuitemRecord),
     .code = YCode('M', 'I'),
     .name = "menuitem",
     .keyword = "MENUITEM",
-    .flags = YCF_OPERABLE | YCF_MENU | YCF_TEXTRES2,
+    .eventMask = 0x2406, // activate, deactivate, select, key
+    .flags = YCF_OPERABLE | YCF_MENU | YCF_MENUENTRY,
+    .fields = YMenuitemFields,
+    .fieldCount = YMENUITEM_FIELDS,
+    .classfunc = YMenuitemClassFunc,
+    .readfunc = YBileMenuitemRead,
+    .classdefaults = &YMenuitemDefaults,
+    .printfunc = YPrintMenuitem,
 };
 YClassRecord YMenusepClassRec = {
     .parent = &YObjectClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YMenusepRecord),
     .code = YCode('M', 'S'),
     .name = "menusep",
     .keyword = "MENUSEP",
-    .flags = YCF_OPERABLE | YCF_TEXTRES2,
+    .flags = YCF_OPERABLE | YCF_MENUENTRY,
+    .fields = YMenusepFields,
+    .fieldCount = YMENUSEP_FIELDS,
+    .classfunc = YMenusepClassFunc,
+    .readfunc = YBileMenusepRead,
+    .classdefaults = &YMenusepDefaults,
+    .printfunc = YPrintMenusep,
 };
 YClassRecord YMessageboxClassRec = {
     .parent = &YObjectClassRec,

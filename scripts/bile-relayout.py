@@ -11,6 +11,8 @@ is copied as it is. Parts an older image lacks get what a freshly parsed object 
   layout 1: windows without the window part (52 bytes), dialogs without the dialog part
             (83 bytes), both at the end of the image.
   layout 2: status bars without their own part (6 bytes at the end).
+  layout 3: menu boxes (16 bytes), menu items (9 bytes) and separators (5 bytes) without
+            their own parts, at the end of the image.
 Older golden files (tests/parse/golden in the history) convert to the current ones byte for
 byte. A record whose length fits no older image of its class is copied unchanged.
 
@@ -30,6 +32,11 @@ GROUPBOX = bytes.fromhex("ff0c00000000000000000000ff0000000000000000000000")
 WINDOW = bytes.fromhex("ffffff07db") + bytes(47)
 DIALOG = bytes([0x08]) + bytes(82)
 STATUSBAR = bytes.fromhex("030000000000")
+MENU_PARTS = {  # by class code: (the image size before the part, the part)
+    "MB": (130, struct.pack("<I", 0x7) + bytes(12)),
+    "MI": (142, struct.pack("<I", 0xF) + bytes(5)),
+    "MS": (130, struct.pack("<I", 0x1) + bytes(1)),
+}
 assert len(OPERABLE) == 50 and len(GROUPBOX) == 24 and len(WINDOW) == 52 and len(DIALOG) == 83
 
 
@@ -71,6 +78,9 @@ def convert_image(kind, image):
     """The image in the current layout and what was done, or (image, None)."""
     if kind == DIALOG_CODE and len(image) == DIALOG_SIZE - len(DIALOG):
         return image + DIALOG, "dialog part"
+    menu = MENU_PARTS.get(chr(kind >> 8) + chr(kind & 0xFF))
+    if menu and len(image) == menu[0]:
+        return image + menu[1], "menu part"
     visible = VISIBLE.get(kind)
     if not visible:
         return image, None
