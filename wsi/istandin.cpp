@@ -45,7 +45,3 @@ int YiResrcHandler(YiTask* task) {
     if (task->flags == 1) return 0;
     return YiThingHandler(task);
 }
-
-// --- the window class: the menu bar stands in until menus are built ---------------------------
-
-void YiWindowMenuBar(void*, bool) {}

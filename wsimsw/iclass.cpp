@@ -11,6 +11,7 @@
 #include "wsi/wsi.h"
 #include "wsimsw/iaggreg.h"
 #include "wsimsw/ibutton.h"
+#include "wsimsw/imenu.h"
 #include "wsimsw/inodebox.h"
 #include "wsimsw/istatic.h"
 #include "wsimsw/istatusbar.h"
@@ -29,6 +30,9 @@ const YiClassSlots kNative[] = {
     {&YStatictextClassRec, YiStatictextHandler, nullptr, YiStatictextInqval},
     {&YRectangleClassRec, YiRectangleHandler, YiRectangleFilter, YiRectangleInqval},
     {&YStatusbarClassRec, YiStatusbarHandler, nullptr, YiStatusbarInqval},
+    {&YMenuboxClassRec, YiMenuboxHandler, nullptr, YiMenuboxInqval},
+    {&YMenuitemClassRec, YiMenuitemHandler, nullptr, YiMenuitemInqval},
+    {&YMenusepClassRec, YiMenusepHandler, nullptr, nullptr},
 };
 } // namespace
 

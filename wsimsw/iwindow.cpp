@@ -540,6 +540,33 @@ intptr_t optionsAnswer(void* object) {
     return answer;
 }
 
+bool isMenuChild(void* object, PK_ID child) {
+    const YIdVector& menus = YiWindowPartOf(object).menus;
+    for (uint16_t k = 0; k < menus.count; ++k)
+        if (menus.data[k] == child) return child != 0;
+    return false;
+}
+
+intptr_t window(const YiFrameWindowData* data) {
+    return static_cast<intptr_t>(data->nodebox.aggreg.plain.operable.window.window);
+}
+
+// The menu bar, made empty and set when the window has none. While the window is taken down
+// (its peer flag is cleared first) there is none to make.
+uintptr_t menuHandle(void* object) {
+    YiFrameWindowData* data = YiFrameWindowDataOf(object);
+    const YiWindowData& peer = data->nodebox.aggreg.plain.operable.window;
+    if (data->menuBar || !(peer.flags & YWSI_REALIZED) || !peer.window) return data->menuBar;
+    if (data->nodebox.windowFlags & YIWF_CHILD) return 0; // child windows have no bar
+    HMENU bar = CreateMenu();
+    if (!bar) return 0;
+    ++YiSelfChange;
+    SetMenu(hwnd(peer.window), bar);
+    --YiSelfChange;
+    data->menuBar = reinterpret_cast<uintptr_t>(bar);
+    return data->menuBar;
+}
+
 // The position of a menu child among the realized ones before it.
 intptr_t menuIndex(void* object, PK_ID menu) {
     const YiFrameWindowData* data = YiFrameWindowDataOf(object);
@@ -567,8 +594,8 @@ intptr_t YiWindowInqval(void* object, uint32_t attribute, intptr_t arg) {
     case YA_focusitem: return static_cast<intptr_t>(data->focusChild);
     case YA_Size: // a window laid out before its peer exists answers its computed size
         return YiGroupboxInqval(object, attribute, arg);
-    case YA_Menubar:
-    case YA_MenuHandle: return 0; // no menu bar yet
+    case YA_Menubar: return isMenuChild(object, static_cast<PK_ID>(arg)) ? window(data) : 0;
+    case YA_MenuHandle: return static_cast<intptr_t>(menuHandle(object));
     case YA_SetModSimple:
     case YA_SetModComplex:
     case YA_statushelp:
