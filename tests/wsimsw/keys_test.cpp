@@ -9,9 +9,11 @@
 
 #include "file/error.h"
 #include "groupfixture.h"
+#include "rule/event.h"
 #include "wsi/ikeys.h"
 #include "wsi/ipump.h"
 #include "wsi/wsi.h"
+#include "wsimsw/iwindow.h"
 
 namespace {
 constexpr const char* kKeysWineDialog =
@@ -171,5 +173,89 @@ TEST_F(KeysWineTest, BadMessagesAreIgnored) {
     }
     EXPECT_EQ(Events(), (std::vector<KeysWineEvent>{}));
     YErrorStackClear();
+}
+} // namespace
+
+namespace {
+// A started dialog: its windows are the engine's own frames.
+class KeysStartedTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        YClassInit();
+        YEventServices = YEventServicesDefault;
+        YEventLoopReset();
+        ASSERT_TRUE(YEvQueueInit());
+        ASSERT_EQ(YiNodeboxRegister(), 1);
+        ASSERT_EQ(YiWindowRegister(), 1);
+        ASSERT_EQ(YiWindowInit(), 1);
+        YiButtonInit();
+        YiAccelStart();
+        const char* text = "dialog D\n"
+                           "window W { .title \"W\"; .width 200; .height 100;\n"
+                           "  pushbutton B { .text \"&Button\"; }\n"
+                           "}\n";
+        YStream* stream = YStreamOpenMemory(text, strlen(text), YSM_TEXT);
+        dialog_ = YParseStream(stream, "t.dlg", 0, 0, 0, YPARSE_DIALOG);
+        YStreamClose(stream);
+        ASSERT_NE(dialog_, 0u) << ErrWin();
+        ASSERT_EQ(YEventStartDialog(dialog_), 1) << Log() << ErrWin();
+    }
+    void TearDown() override {
+        if (dialog_ && YObjectIsLive(dialog_)) {
+            YEventStopDialog(dialog_, 0);
+            YEventLoop(0);
+            YObjectDelete(dialog_, 1, 1, 0, 1);
+        }
+        YEventLoopReset();
+        YScanSetCurrent(nullptr);
+        YEvQueueReset();
+        YiWindowExit();
+        EngineTest::TearDown();
+    }
+    PK_ID Find(PK_ID in, const char* name) const {
+        return YObjectFindChild(in, YLabelLookup(YIdModuleObject(dialog_), name), 0, 0, 0, nullptr,
+                                0, 0);
+    }
+    // The (accelerator, target) pairs of a table, with their keys.
+    static std::vector<std::vector<uint32_t>> Entries(PK_ID owner) {
+        std::vector<std::vector<uint32_t>> out;
+        const YiAccelTable* t = YiAccelTableOf(owner);
+        for (unsigned k = 0; t && k < t->count; ++k) {
+            const YiAccelEntry e = t->slots[k];
+            out.push_back({e.accelerator, e.target, e.key});
+        }
+        return out;
+    }
+    PK_ID dialog_ = 0;
+};
+
+// The window's create enters its Return entry beside its button's mnemonic, the dialog's its
+// help key; WM_MENUCHAR sent to the window's frame (as the menu loop would) clicks the button
+// and closes the menu. Stopping the dialog takes the tables away.
+TEST_F(KeysStartedTest, WindowsAndDialogsEnterTheirOwnKeys) {
+    const PK_ID w = Find(dialog_, "W"), b = Find(w, "B");
+    EXPECT_EQ(Entries(w),
+              (std::vector<std::vector<uint32_t>>{{0, b, 'B'}, {0xFFFF, w, VK_RETURN}}));
+    EXPECT_EQ(Entries(dialog_), (std::vector<std::vector<uint32_t>>{{0, dialog_, VK_F1}}));
+    HWND frame;
+    {
+        YObjectLockGuard lock(w);
+        frame = reinterpret_cast<HWND>(YiWindowDataOf(lock.object())->window);
+    }
+    YEventRecord r;
+    while (YEvQueueGet(YQUEUE_DIALOG, &r)) YEventRelease(&r);
+    EXPECT_EQ(SendMessageA(frame, WM_MENUCHAR, MAKEWPARAM('b', MF_SYSMENU), 0), MNC_CLOSE << 16);
+    std::vector<uint32_t> selects;
+    while (YEvQueueGet(YQUEUE_DIALOG, &r)) {
+        if (r.id == b && (r.bits & 0x400)) selects.push_back(r.bits); // a focus event too
+        YEventRelease(&r);
+    }
+    EXPECT_EQ(selects, std::vector<uint32_t>{0x400}) << Log();
+    EXPECT_EQ(SendMessageA(frame, WM_MENUCHAR, MAKEWPARAM('x', MF_SYSMENU), 0), 0);
+    ASSERT_EQ(YEventStopDialog(dialog_, 0), 1);
+    YEventLoop(0);
+    EXPECT_EQ(YiAccelTableOf(w), nullptr);
+    EXPECT_EQ(YiAccelTableOf(dialog_), nullptr);
 }
 } // namespace
