@@ -4,6 +4,7 @@
 
 #include "object/class.h"
 #include "wsi/iaggreg.h"
+#include "wsi/ikeys.h"
 #include "wsi/imodule.h"
 #include "wsi/inative.h"
 #include "wsi/iobject.h"
@@ -16,6 +17,7 @@ const YiClassSlots kPortable[] = {
     {&YPlainClassRec, YiPlainHandler, nullptr, YiPlainInqval},
     {&YAggregClassRec, YiAggregHandler, nullptr, YiAggregInqval},
     {&YResrcClassRec, YiResrcHandler, nullptr, nullptr},
+    {&YAcceleratorClassRec, YiAcceleratorHandler, nullptr, nullptr},
     {&YModuleClassRec, YiModuleHandler, nullptr, YiModuleInqval},
     {&YDialogClassRec, YiDialogHandler, nullptr, YiModuleInqval},
     {&YSetupClassRec, YiSetupclassHandler, nullptr, YiSetupclassInqval},

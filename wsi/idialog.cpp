@@ -97,7 +97,8 @@ int accelerator(YiTask* task) {
         YiQueueEventObject(kKeyEvent, target, static_cast<PK_ID>(task->key), YiAccelModifiers());
     else
         YiQueueEvent(kHelpEvent, target);
-    return 0;
+    task->result = 0;
+    return 1; // the key is used
 }
 
 void stopIdle(PK_ID dialog) {
@@ -114,9 +115,13 @@ YiDialogData* YiDialogDataOf(void* object) {
 
 int YiDialogHandler(YiTask* task) {
     switch (task->code) {
-    case YIT_CREATE: task->flags |= kLayoutFromModule; break;
+    case YIT_CREATE:
+        task->flags |= kLayoutFromModule;
+        YiAccelRegisterHelp(task->object, 1);
+        break;
     case YIT_DESTROY:
         if (YiDialogData* data = YiDialogDataOf(task->object)) YiDialogStopTimer(data->idle);
+        YiAccelTableDrop(YHeader(task->object)->id);
         break;
     case YIT_SETVAL: return setval(task);
     case YIT_GETVAL:

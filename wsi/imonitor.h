@@ -42,8 +42,8 @@ int YiSetMonitor(int type, YiMonitor monitor);
 // Calls the monitor of a slot (0 for a slot that does not exist).
 intptr_t YiMonitorCall(int type, PK_ID object, YiMsg* msg);
 
-// The engine's key filter and accelerator translation: 1 when it took the message. Until
-// the keys are built it takes none.
+// The engine's key filter and accelerator translation (wsi/iaccel.cpp): 1 when a key went to
+// an accelerator's target.
 int YiAccelKeyFilter(YiMsg* msg);
 
 // Default of slot 1: the quit message shuts the engine down and ends the program; the steps that

@@ -15,6 +15,7 @@
 #include "wsi/icolor.h"
 #include "wsi/ientries.h"
 #include "wsi/ifont.h"
+#include "wsi/ikeys.h"
 #include "wsi/inative.h"
 #include "wsi/iobject.h"
 #include "wsi/iqueue.h"
@@ -168,6 +169,7 @@ int destroy(YiTask* task) {
         data->flags &= ~uint32_t{YIWD_MDICHILD};
         YiNative().destroy(window, client);
     }
+    YiAccelTableDrop(ownId(object)); // a window's table goes with its peer
     YiWsiIdFree(ownId(object), &data->wsiId);
     return 1;
 }

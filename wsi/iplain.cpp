@@ -125,7 +125,7 @@ int YiOperableHandler(YiTask* task) {
         for (int k = 0; k < task->count; ++k) {
             YWsiUpdate& u = task->updates[k];
             if (u.status || u.attribute != YA_accelerator) continue;
-            YiAccelRegister(0, object, 0, 0); // the old pair goes
+            YiAccelForgetAccelerators(object); // the old pair goes
             if (const PK_ID accel = operablePart(object)->accelerator)
                 YiAccelRegister(accel, object, 1, 0);
             u.status = 1;

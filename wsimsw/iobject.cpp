@@ -276,8 +276,11 @@ LRESULT CALLBACK YiSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM
     if (message == YIM_GETWINDOWID || message == YIM_GETWINDOWHWND)
         return SendMessageA(GetParent(window), message, wParam, lParam);
     const PK_ID id = YiWsiIdToObject(static_cast<unsigned>(GetDlgCtrlID(window)) & 0xFFFF);
-    if (message == YIM_GETOBJECTID) return static_cast<LRESULT>(id);
     YiMsg msg{reinterpret_cast<uintptr_t>(window), message, wParam, lParam};
+    // A top-level peer has no control ID: its own window procedure knows its object.
+    if (message == YIM_GETOBJECTID)
+        return id ? static_cast<LRESULT>(id)
+                  : callPrev(reinterpret_cast<uintptr_t>(GetPropA(window, kPrevProp)), &msg);
     if (!YObjectIsLive(id)) {
         const auto prev = reinterpret_cast<uintptr_t>(GetPropA(window, kPrevProp));
         if (message == WM_NCDESTROY) RemovePropA(window, kPrevProp);

@@ -259,6 +259,7 @@ int create(YiTask* task) {
         SetClassLongPtrA(hwnd(data->nodebox.client), GCL_STYLE,
                          GetClassLongPtrA(hwnd(data->nodebox.client), GCL_STYLE) | CS_DBLCLKS);
     YiWindowKeepNormal(object);
+    YiAccelRegisterReturn(object, 1);
     return 1;
 }
 

@@ -299,7 +299,7 @@ TEST_F(DialogWsiTest, AcceleratorsGoToTheFocusedObjectOfTheDialog) {
         YObjectLockGuard lock(d);
         YiTask task = YiTaskFor(YIT_ACCEL, lock.object(), 0);
         task.key = c.key;
-        EXPECT_EQ(YiSendTo(YiDialogHandler, &task), 0);
+        EXPECT_EQ(YiSendTo(YiDialogHandler, &task), 1) << "the key is used";
         YiTask get = YiTaskFor(YIT_GETVAL, lock.object(), 0);
         get.attribute = YA_focus;
         ASSERT_EQ(YiSendTo(YiDialogHandler, &get), 1);

@@ -25,13 +25,13 @@ class PlainTest : public ParsedDialogTest {
     void SetUp() override {
         ParsedDialogTest::SetUp();
         dialog_ = Parse("dialog D\nwindow W {\n"
-                        "  pushbutton B { .xleft 2; .ytop 1; .width 30; .height 10; }\n"
+                        "  pushbutton B { .xleft 2; .ytop 1; .width 30; .height 10; "
+                        ".text \"&Button\"; }\n"
                         "}\n");
         ASSERT_NE(dialog_, 0u) << ErrWin();
         w_ = Find(dialog_, "W");
         b_ = Find(dialog_, "W.B");
         ASSERT_NE(b_, 0u);
-        YiAccelRegistrationsClear();
     }
     void TearDown() override {
         for (PK_ID id : {b_, w_})
@@ -46,12 +46,13 @@ class PlainTest : public ParsedDialogTest {
         YObjectLockGuard lock(id);
         return *YiPlainDataOf(lock.object());
     }
-    static std::vector<std::string> Registrations() {
-        unsigned n = 0;
-        const YiAccelRegistration* r = YiAccelRegistrations(&n);
-        std::vector<std::string> out;
-        for (unsigned k = 0; k < n; ++k)
-            out.push_back(std::string(r[k].kind) + (r[k].enter ? "+" : "-"));
+    // The targets of the window's mnemonic entries.
+    std::vector<PK_ID> Mnemonics() const {
+        std::vector<PK_ID> out;
+        if (const YiAccelTable* t = YiAccelTableOf(w_))
+            for (unsigned k = 0; k < t->count; ++k)
+                if (t->slots[k].accelerator == YI_ACCEL_MNEMONIC)
+                    out.push_back(PK_ID{t->slots[k].target});
         return out;
     }
     PK_ID dialog_ = 0, w_ = 0, b_ = 0;
@@ -82,9 +83,10 @@ TEST_F(PlainTest, APeerIsPlacedByTheLayoutAndKnowsItsSize) {
 
 TEST_F(PlainTest, KeysAreRegisteredForThePeersLife) {
     ASSERT_EQ(Create(w_), 1); // with the button's peer
+    // The button's "&Button" is in its window's table (the window has no text of its own).
+    EXPECT_EQ(Mnemonics(), std::vector<PK_ID>{b_});
     YiDestroyById(b_);
-    // The window and the button each enter their mnemonic at create; the button takes it out.
-    EXPECT_EQ(Registrations(), (std::vector<std::string>{"mnemonic+", "mnemonic+", "mnemonic-"}));
+    EXPECT_EQ(Mnemonics(), std::vector<PK_ID>{});
 }
 
 TEST_F(PlainTest, WhatAVisibleObjectAsksItsParent) {
