@@ -32,7 +32,7 @@
 
 namespace {
 constexpr const char* kModule = "wsi/imenu";
-constexpr size_t kTextSize = 512;
+constexpr size_t kTextSize = YI_MENU_TEXT_MAX;
 // Geometry flags after the menu bar changed: the client area is laid out again.
 constexpr uint32_t kMenuBarGeometry = 0x280000;
 
@@ -158,7 +158,7 @@ YiMenuFacts factsOf(void* object) {
 // The item's accelerator in the tables; with `text`, the key text follows the text in it.
 void registerAccel(void* item, int enter, char* text) {
     const PK_ID accel = operablePart(item).accelerator;
-    if (accel) YiAccelRegister(accel, item, enter, text != nullptr);
+    if (accel) YiAccelRegister(accel, item, enter, text);
 }
 
 // The text an entry shows: a menubox its title, an item its text and, in a pop-up, the key
@@ -526,7 +526,7 @@ int entryAttach(YiTask* task) {
 
 int entryDestroy(YiTask* task) {
     void* object = task->object;
-    if (YHeader(object)->cls == &YMenuitemClassRec) registerAccel(object, 0, nullptr);
+    if (YHeader(object)->cls == &YMenuitemClassRec) YiAccelForgetAccelerators(object);
     if (YiWindowDataOf(object)->flags & kInserted) YiMenuRemove(object);
     return forget(task);
 }
@@ -543,8 +543,8 @@ int itemSetval(YiTask* task) {
             what |= kState;
             sensitivity = true;
         } else if (u.attribute == YA_accelerator) {
-            YiAccelRegister(0, object, 0, 0); // the old pair goes
-            what |= kType;                    // with its key text
+            YiAccelForgetAccelerators(object); // the old pair goes
+            what |= kType;                     // with its key text
         } else {
             continue;
         }

@@ -225,6 +225,11 @@ TEST_F(MenuTest, TheMenuBarHoldsTheMenuBoxesWithTheHelpMenuAtTheRight) {
     GetWindowRect(frame_, &outer);
     EXPECT_EQ(client.bottom, 160);
 
+    // The key text names the modifier as the system's keyboard does ("Ctrl", "Control" ...).
+    char ctrl[32] = "";
+    GetKeyNameTextA(static_cast<LONG>(MapVirtualKeyA(VK_CONTROL, 0) << 16), ctrl, sizeof ctrl);
+    const std::string open = std::string("&Open\t") + ctrl + "+O";
+
     const HMENU file = Entry(bar_, 0).submenu;
     ASSERT_EQ(GetMenuItemCount(file), 9);
     struct Item {
@@ -232,7 +237,7 @@ TEST_F(MenuTest, TheMenuBarHoldsTheMenuBoxesWithTheHelpMenuAtTheRight) {
         UINT type, state;
         const char* text;
     } const items[] = {
-        {"Open", 0, 0, "&Open\tCtrl+O"},
+        {"Open", 0, 0, open.c_str()},
         {"Save", 0, MFS_DEFAULT, "&Save"},
         {"S1", MFT_SEPARATOR, 0, ""},
         {"Small", MFT_RADIOCHECK, MFS_CHECKED, "S&mall"},
