@@ -38,10 +38,8 @@ struct Scene {
     int (*show)(int argc, char** argv);
 };
 constexpr Scene kScenes[] = {
-    {"panic", scenePanic},
-    {"windows", sceneWindows},
-    {"controls", sceneControls},
-    {"progress", sceneProgress},
+    {"panic", scenePanic},       {"windows", sceneWindows}, {"controls", sceneControls},
+    {"progress", sceneProgress}, {"menus", sceneMenus},
 };
 
 } // namespace

@@ -7,3 +7,4 @@ void ShotPause(const char* name);
 int sceneWindows(int argc, char** argv);
 int sceneControls(int argc, char** argv);
 int sceneProgress(int argc, char** argv);
+int sceneMenus(int argc, char** argv);

@@ -50,6 +50,7 @@ SCENES = [
     Scene("windows", "Windows and dialogs", None),
     Scene("controls", "Controls", None),
     Scene("progress", "Loading Dialog", None),
+    Scene("menus", "Menus", None),
 ]
 
 
