@@ -29,6 +29,7 @@
 #include "rule/evqueue.h"
 #include "wsi/ientries.h"
 #include "wsi/iinit.h"
+#include "wsi/ipump.h"
 #include "wsi/iwindata.h"
 #include "wsi/iwsiid.h"
 #include "wsi/wsi.h"
@@ -53,6 +54,7 @@ constexpr const char* kMenuDialog =
     "  }\n"
     "  menubox Edit { .title \"&Edit\"; menuitem Cut { .text \"Cu&t\"; } }\n"
     "  menubox Help { .title \"&Help\"; .helpmenu true; menuitem About { .text \"&About\"; } }\n"
+    "  pushbutton Focus { .text \"Focus\"; .xleft 10; .ytop 10; .width 80; .height 24; }\n"
     "}\n";
 
 struct MenuEvent {
@@ -339,6 +341,25 @@ TEST_F(MenuTest, AttributeChangesReachTheEntries) {
     EXPECT_EQ(Update(save, YA_active), 255);
     EXPECT_FALSE(Active(save));
     EXPECT_EQ(StateOf(save) & MFS_CHECKED, 0u);
+}
+
+// Ctrl+O, posted with the Ctrl key down to a control of the window, runs the item of that
+// accelerator as a chosen command.
+TEST_F(MenuTest, TheAcceleratorKeyRunsItsItem) {
+    auto keyboard = [](bool control) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = control ? 0x80 : 0;
+        keys[VK_SHIFT] = keys[VK_MENU] = 0;
+        SetKeyboardState(keys);
+    };
+    const HWND focus = Peer(Find(window_, "Focus"));
+    ASSERT_TRUE(IsWindow(focus));
+    keyboard(true);
+    ASSERT_TRUE(PostMessageA(focus, WM_KEYDOWN, 'O', 1));
+    YiPumpMessages(0, 0);
+    keyboard(false);
+    EXPECT_EQ(menuEvents(), (std::vector<MenuEvent>{{Menu({"File", "Open"}), 0x400}})) << Log();
 }
 
 TEST_F(MenuTest, CommandsAndTearDownsThatFindNothingAreHarmless) {
