@@ -314,6 +314,19 @@ bool YiWindowRestyle(void* object) {
     return true;
 }
 
+namespace {
+// The window's menus follow its real sensitivity.
+void passSensitivity(const Pass& p) {
+    const YIdVector& menus = p.part->menus;
+    for (uint16_t k = 0; k < menus.count; ++k) {
+        YObjectLockGuard lock = YObjectLockGuard::ifLive(menus.data[k]);
+        if (!lock || !(YWsiFlags(lock.object()) & YWSI_REALIZED)) continue;
+        YWsiUpdate u{YA_real_sensitive, 0, 0, 0, 0};
+        YiSetvalDirect(lock.object(), &u, 1, 0);
+    }
+}
+} // namespace
+
 int YiWindowSetval(YiTask* task) {
     void* object = task->object;
     YiFrameWindowData* data = YiFrameWindowDataOf(object);
@@ -324,6 +337,12 @@ int YiWindowSetval(YiTask* task) {
     if (task->flags & YISF_RECREATE) return marked;
     secondPass(p, task);
     if (!(p.part->style & YWS_MAXIMIZED)) YiWindowKeepNormal(object);
+    for (int k = 0; k < task->count; ++k)
+        if (task->updates[k].attribute == YA_sensitive ||
+            task->updates[k].attribute == YA_real_sensitive) {
+            passSensitivity(p);
+            break;
+        }
     marked = 0;
     for (int k = 0; k < task->count; ++k)
         if (task->updates[k].status) ++marked;

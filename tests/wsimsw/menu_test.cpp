@@ -318,6 +318,11 @@ TEST_F(MenuTest, AttributeChangesReachTheEntries) {
     Set(edit, YA_sensitive, YValueInt(1, DT_boolean));
     EXPECT_EQ(StateOf(edit) & MFS_GRAYED, 0u);
     EXPECT_EQ(StateOf(cut) & MFS_GRAYED, 0u);
+    // So do the window's menus when the window becomes insensitive.
+    Set(window_, YA_sensitive, YValueInt(0, DT_boolean));
+    EXPECT_EQ(StateOf(edit) & MFS_GRAYED, UINT{MFS_GRAYED});
+    Set(window_, YA_sensitive, YValueInt(1, DT_boolean));
+    EXPECT_EQ(StateOf(edit) & MFS_GRAYED, 0u);
 
     struct Case {
         const char* what;
