@@ -392,4 +392,49 @@ TEST_F(MenuTest, CommandsAndTearDownsThatFindNothingAreHarmless) {
     EXPECT_EQ(YiWsiIdToObject(WsiId(file_id)), 0u);
     EXPECT_EQ(TopErrorCode(), 0u) << Log();
 }
+
+// A system with the older shell gets the same menus through the position-based calls.
+int menuOldShell(YiVersion* v) {
+    *v = YiVersion{YI_PLATFORM_NT, 3, 51};
+    return 1;
+}
+
+class MenuOldShellTest : public MenuTest {
+  protected:
+    void SetUp() override {
+        previous_ = YiSetVersionProbe(menuOldShell);
+        MenuTest::SetUp();
+    }
+    void TearDown() override {
+        MenuTest::TearDown();
+        YiSetVersionProbe(previous_);
+        YiProbeVersion();
+    }
+    YiVersionProbe previous_ = nullptr;
+};
+
+TEST_F(MenuOldShellTest, ThePositionCallsBuildChangeAndRemoveTheEntries) {
+    ASSERT_EQ(YiPlatformFlags() & YI_OLDSHELL, YI_OLDSHELL);
+    ASSERT_EQ(GetMenuItemCount(bar_), 3);
+    const HMENU file = GetSubMenu(bar_, 0);
+    ASSERT_EQ(GetMenuItemCount(file), 9);
+    EXPECT_EQ(Entry(bar_, 0).text, "&File");
+    EXPECT_EQ(Entry(file, 3).state & MFS_CHECKED, UINT{MFS_CHECKED}) << "Small";
+    EXPECT_EQ(Entry(file, 8).state & MFS_GRAYED, UINT{MFS_GRAYED}) << "Print";
+
+    const PK_ID wrap = Menu({"File", "Wrap"}), edit = Menu({"Edit"});
+    Choose(wrap);
+    EXPECT_EQ(menuEvents(), (std::vector<MenuEvent>{{wrap, 0x402}}));
+    EXPECT_EQ(Entry(file, 6).state & MFS_CHECKED, UINT{MFS_CHECKED});
+    Set(edit, YA_sensitive, YValueInt(0, DT_boolean));
+    EXPECT_EQ(Entry(bar_, 1).state & MFS_GRAYED, UINT{MFS_GRAYED});
+    Set(wrap, YA_text, YValueStr("&Wrap lines"));
+    EXPECT_EQ(Entry(file, 6).text, "&Wrap lines");
+    {
+        YObjectLockGuard lock(Menu({"File", "Save"}));
+        YiDestroyNative(lock.object(), 0);
+    }
+    ASSERT_EQ(GetMenuItemCount(file), 8);
+    EXPECT_EQ(Entry(file, 1).type, UINT{MFT_SEPARATOR}) << "the entry after it moved up";
+}
 } // namespace
