@@ -161,11 +161,17 @@ void registerAccel(void* item, int enter, char* text) {
     if (accel) YiAccelRegister(accel, item, enter, text);
 }
 
-// The text an entry shows: a menubox its title, an item its text and, in a pop-up, the key
-// text of its accelerator.
+// The text an entry shows: a menubox its title, an item its text.
 void entryText(void* object, char (&out)[kTextSize]) {
     if (isMenubox(object)) return convertText(boxPart(object).title, out);
     convertText(itemPart(object).text, out);
+}
+
+// An item's accelerator is entered in the tables; an item with a text in a pop-up shows the
+// key text after it.
+void enterAccel(void* item, char (&text)[kTextSize]) {
+    const bool inPopup = !barWindowOf(item) && text[0];
+    registerAccel(item, 1, inPopup ? text : nullptr);
 }
 
 struct Entry {
@@ -242,10 +248,7 @@ bool changeEntry(void* object, uint32_t what) {
     if (!(data->flags & kInserted)) return false;
     char text[kTextSize];
     entryText(object, text);
-    if (what & kType && !isMenubox(object) && barWindowOf(object) == 0 && text[0]) {
-        // The accelerator's key text goes with the item text in a pop-up.
-        registerAccel(object, 1, text);
-    }
+    if ((what & kType) && YHeader(object)->cls == &YMenuitemClassRec) enterAccel(object, text);
     const Entry e = entryOf(object, text);
     const HMENU in = menu(containerOf(object));
     if (newShell()) {
@@ -296,10 +299,7 @@ int insertSelf(void* object) {
     YiWindowData* data = YiWindowDataOf(object);
     char text[kTextSize];
     entryText(object, text);
-    if (YHeader(object)->cls == &YMenuitemClassRec) {
-        const bool inPopup = !barWindowOf(object) && text[0];
-        registerAccel(object, 1, inPopup ? text : nullptr);
-    }
+    if (YHeader(object)->cls == &YMenuitemClassRec) enterAccel(object, text);
     const Entry e = entryOf(object, text);
     if (!insertEntry(menu(containerOf(object)), positionOf(object), e))
         return Y_RAISE(YE_SysError, 1);
