@@ -45,6 +45,7 @@ enum : uint32_t {
 // What an update changes of an entry.
 enum : uint32_t { kState = 0x1, kType = 0x2 };
 
+// Set while a window's menu bar is built: nothing is redrawn before the bar is set.
 bool buildingBar = false;
 
 HMENU menu(uintptr_t handle) {
@@ -745,10 +746,6 @@ int YiMenuRemove(void* object) {
     if (!removed) return Y_RAISE(YE_SysError, 1);
     redrawBar(object);
     return 1;
-}
-
-bool YiMenuBarBuilding() {
-    return buildingBar;
 }
 
 // --- the window's menu bar ------------------------------------------------------------------

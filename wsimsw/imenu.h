@@ -15,7 +15,3 @@ int YiMenusepHandler(YiTask* task);
 // Takes an entry out of the menu it sits in and redraws the menu bar it belongs to; 0 when the
 // system refused.
 int YiMenuRemove(void* object);
-
-// Whether a window's menu bar is being built: its entries wait for the bar to be set before
-// anything is redrawn.
-bool YiMenuBarBuilding();
