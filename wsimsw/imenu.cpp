@@ -748,6 +748,46 @@ int YiMenuRemove(void* object) {
     return 1;
 }
 
+// --- popup menus ---------------------------------------------------------------------------
+
+namespace {
+bool tracking = false; // one popup menu at a time
+
+// A popup menu that is shown and sensitive in a really sensitive object.
+bool showable(void* menuObject) {
+    const uint32_t flags = YiObjectPart(menuObject)->flags;
+    const PK_ID parent = parentOf(menuObject);
+    return isMenubox(menuObject) && (flags & YOB_SHOWN) && (flags & YOB_SENSITIVE_VALUE) &&
+           (!parent || YObjectQuery(parent, YA_real_sensitive, 0));
+}
+} // namespace
+
+int YiPopupMenu(void* object, uintptr_t window, int x, int y, int index) {
+    const auto id = static_cast<PK_ID>(YiInqvalOf(object, YA_menu, index));
+    YObjectLockGuard lock = YObjectLockGuard::ifLive(id);
+    if (!lock || tracking || !showable(lock.object()) || !YiWindowDataOf(lock.object())) return 0;
+    const HWND w = reinterpret_cast<HWND>(window);
+    const HMENU popup = CreatePopupMenu();
+    if (!popup) return Y_RAISE(YE_SysError, 1);
+    tracking = true;
+    SetCapture(w);
+    const int made = YiCreateNative(lock.object(), reinterpret_cast<uintptr_t>(popup), 0);
+    UINT command = 0;
+    if (made) {
+        POINT at{x, y};
+        ClientToScreen(w, &at);
+        // The command comes back here, while its item still has its peer.
+        command = static_cast<UINT>(
+            TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, 0, w, nullptr));
+    }
+    ReleaseCapture();
+    if (command) YiNotify(YiWsiIdToObject(command), WM_COMMAND, command, 0);
+    YiDestroyNative(lock.object(), YICF_KEEPSENSITIVE);
+    DestroyMenu(popup);
+    tracking = false;
+    return made;
+}
+
 // --- the window's menu bar ------------------------------------------------------------------
 
 void YiWindowMenuBar(void* object, bool build) {

@@ -12,6 +12,11 @@ int YiMenuitemHandler(YiTask* task);
 intptr_t YiMenuitemInqval(void* object, uint32_t attribute, intptr_t arg);
 int YiMenusepHandler(YiTask* task);
 
+// Shows the popup menu `.menu`[index] of an object at a point of `window`'s client area until
+// the user closes it; a chosen command reaches its item before the menu's peer goes. 0 when
+// there is no menu to show (none, not really sensitive, or another one is open).
+int YiPopupMenu(void* object, uintptr_t window, int x, int y, int index);
+
 // Takes an entry out of the menu it sits in and redraws the menu bar it belongs to; 0 when the
 // system refused.
 int YiMenuRemove(void* object);

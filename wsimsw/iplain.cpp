@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "wsi/iqueue.h"
 #include "wsi/iwsiid.h"
 #include "wsi/wsi.h"
+#include "wsimsw/imenu.h"
 
 namespace {
 constexpr UINT_PTR kDragTimer = 0x444D;
@@ -348,7 +350,9 @@ intptr_t YiPlainFilter(void* object, YiFilterArgs* args) {
     case WM_RBUTTONDOWN:
         if ((m->wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == MK_RBUTTON) {
             hideTip();
-            state.altCounter = -1; // no popup menu is shown yet
+            state.altCounter = -1;
+            if (YiPopupMenu(object, m->window, GET_X_LPARAM(m->lParam), GET_Y_LPARAM(m->lParam), 1))
+                state.altCounter = 0;
         }
         break;
     case WM_CUT:

@@ -1,7 +1,8 @@
 // The "menus" scene: a window with a menu bar (File, Edit and a help menu at the right end;
 // in File a command with its accelerator, a radio run, a check item, a cascade and a greyed
-// item). It is photographed once; then commands chosen as the menu reports them must reach
-// the rules as their events, with the check marks following.
+// item) and a push button with a popup menu. The bar is photographed; then commands chosen as
+// the menu reports them must reach the rules as their events, with the check marks following;
+// last a right click opens the popup menu, photographed while open, then closed.
 #include <windows.h>
 
 #include <algorithm>
@@ -45,6 +46,17 @@ window W
     menubox Help { .title "&Help"; .helpmenu true; menuitem About { .text "&About"; } }
     statictext T { .text "A window with a menu bar"; .xleft 10; .ytop 10; .width 220;
                    .height 20; }
+    pushbutton Target
+    {
+        .text "Right-click me"; .xleft 10; .ytop 40; .width 120; .height 26;
+        menubox Context
+        {
+            menuitem Copy { .text "&Copy"; }
+            menusep S3 { }
+            menuitem Mark { .text "&Marked"; .style 2; .active true; }
+            menuitem Paste { .text "&Paste"; .sensitive false; }
+        }
+    }
 }
 )";
 
@@ -66,6 +78,23 @@ bool findEntry(HMENU menu, const char* text, HMENU* in, int* at) {
         if (HMENU sub = GetSubMenu(menu, k); sub && findEntry(sub, text, in, at)) return true;
     }
     return false;
+}
+
+// The open popup menu is photographed from inside its menu loop, then closed.
+bool popupSeen = false;
+
+void CALLBACK photographOpen(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    ShotPause("popup");
+    EndMenu();
+}
+
+// Once open, the menu loop runs a while longer so that the menu paints.
+void CALLBACK whileOpen(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    const HWND popup = FindWindowA("#32768", nullptr);
+    popupSeen = popup && IsWindowVisible(popup);
+    SetTimer(nullptr, 0, 700, photographOpen);
 }
 
 bool checked(HMENU in, int at) {
@@ -113,5 +142,17 @@ int sceneMenus(int, char** argv) {
     int at = -1;
     s.expect(findEntry(bar, "S&mall", &in, &at) && !checked(in, at),
              "the radio run keeps one checked");
+
+    // A right click on the push button opens its popup menu where it was clicked.
+    const HWND target = ShotStage::control(w, "Right-click me");
+    s.expect(target != nullptr, "the push button with the popup menu shows");
+    if (!target) return 1;
+    SetTimer(nullptr, 0, 500, whileOpen);
+    PostMessageA(target, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 12));
+    ShotStage::run(2500);
+    s.expect(popupSeen, "a right click opens the popup menu");
+    const HWND popup = FindWindowA("#32768", nullptr);
+    s.expect(!popup || !IsWindowVisible(popup), "the popup menu closed");
+    s.expect(s.events().empty(), "closing the popup menu chooses nothing");
     return s.ok ? 0 : 1;
 }
