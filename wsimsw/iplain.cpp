@@ -291,7 +291,7 @@ void menuSelect(void* object, const YiMsg* m) {
 }
 
 // The Alt key: pressed, the counter starts; released alone, the next menu up the parent
-// chain would be shown (no popup menus yet: a missing one ends the walk).
+// chain is counted (showing it from the keyboard is not built: a missing one ends the walk).
 void altKey(void* object, const YiMsg* m) {
     if (m->wParam != VK_MENU) return;
     if (m->message == WM_SYSKEYDOWN) {
