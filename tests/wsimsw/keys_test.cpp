@@ -9,6 +9,7 @@
 
 #include "file/error.h"
 #include "groupfixture.h"
+#include "object/wsiupd.h"
 #include "rule/event.h"
 #include "wsi/ikeys.h"
 #include "wsi/ipump.h"
@@ -119,6 +120,15 @@ TEST_F(KeysWineTest, MnemonicsClickAButtonOrFocusTheNextControl) {
     EXPECT_EQ(YiAccelMenuChar(&n), MNC_CLOSE << 16);
     Pump(50);
     EXPECT_EQ(GetFocus(), after);
+
+    // A new text brings its own mnemonic; the old one is gone.
+    YValue go = YValueStr("&Go");
+    ASSERT_EQ(YObjectSetValue(Kid("Button"), YA_text, nullptr, nullptr, &go, 0, 0, 0), 1);
+    YWsiFlush();
+    EXPECT_EQ(YiAccelMenuChar(&b), 0);
+    YiMsg g{reinterpret_cast<uintptr_t>(after), WM_MENUCHAR, 'g', MF_SYSMENU << 16};
+    EXPECT_EQ(YiAccelMenuChar(&g), MNC_CLOSE << 16);
+    EXPECT_EQ(Events(), (std::vector<KeysWineEvent>{{Kid("Button"), 0x400}}));
 }
 
 // Return goes to the window's Return entry, which clicks its default button: the push button
