@@ -178,16 +178,13 @@ bool YStatictextImageSound(const void* record) {
 }
 
 int YPrintStatictext(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    YStatictextClassRec.parent->printfunc(object, s, context, flags, module);
-    if (!(flags & YPF_ATTRS) || (YPrintForeign(object) && !(flags & YPF_INTERFACE))) return 1;
+    if (!YPrintParentFirst(YStatictextClassRec, object, s, context, flags, module)) return 1;
     const YStatictextPart& p = *part(object);
-    const YPrintLines l = {s, context, YHeader(object)->id, flags};
+    const YPrintLines l = YPrintLinesOf(object, s, context, flags);
     l.Ref(YA_text, p.flags & YST_TEXT, p.text);
     l.Int(YA_alignment, p.flags & YST_ALIGNMENT, p.alignment);
     l.Int(YA_depth, p.flags & YST_DEPTH, p.depth);
-    if (l.Want(p.flags & YST_USE_WIDGET))
-        YStreamPrintf(s, "$A[$N] $B;\n", YA_options, YEN_opt_use_widget,
-                      (p.flags & YST_USE_WIDGET_VALUE) != 0);
+    l.Option(YEN_opt_use_widget, p.flags & YST_USE_WIDGET, p.flags & YST_USE_WIDGET_VALUE);
     return 1;
 }
 
