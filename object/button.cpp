@@ -90,6 +90,12 @@ void propagateOptions(YMessage* msg) {
         if (part(msg->object)->flags & o.inherit) storeOption(msg, o, from->flags & o.value, true);
 }
 
+// The kit's rows from the model, then the options.
+void propagate(YMessage* msg) {
+    YKitPropagate(kPart, msg);
+    propagateOptions(msg);
+}
+
 // Set, setvoid and get: the text row, then the options; -1 for neither.
 int attribute(YMessage* msg) {
     if (msg->attribute == YA_options) return options(msg);
@@ -102,31 +108,5 @@ int attribute(YMessage* msg) {
 } // namespace
 
 int YButtonClassFunc(YMessage* msg) {
-    int done = -1;
-    switch (msg->number) {
-    case YM_CREATE: YKitCreate(kPart, msg); break;
-    case YM_SETVAL:
-    case YM_SETVOID:
-    case YM_GETVAL: done = attribute(msg); break;
-    case YM_COPY: {
-        int result = passOn(msg);
-        YKitCopy(kPart, msg);
-        return result;
-    }
-    case YM_PROPAGATE:
-        YKitPropagate(kPart, msg);
-        propagateOptions(msg);
-        break;
-    case YM_REMAP: YKitRemap(kPart, msg); break;
-    case YM_RELEASEREFS: {
-        int result = passOn(msg);
-        YKitReleaseRefs(kPart, msg);
-        return result;
-    }
-    case YM_REBASE: YKitRebase(kPart, msg); break;
-    case YM_DROPFOREIGN: YKitDropForeign(kPart, msg); break;
-    case YM_RESOURCE: YKitResource(kPart, msg); break;
-    default: break;
-    }
-    return done >= 0 ? done : passOn(msg);
+    return YKitClassFunc(kPart, passOn, msg, {attribute, propagate});
 }

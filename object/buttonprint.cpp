@@ -8,16 +8,6 @@
 #include "object/types.h"
 
 namespace {
-bool ownLines(const YClassRecord& cls, void* object, YStream* s, PK_ID context, unsigned flags,
-              PK_ID module) {
-    cls.parent->printfunc(object, s, context, flags, module);
-    return (flags & YPF_ATTRS) && (!YPrintForeign(object) || (flags & YPF_INTERFACE));
-}
-
-YPrintLines linesOf(void* object, YStream* s, PK_ID context, unsigned flags) {
-    return {s, context, YHeader(object)->id, flags};
-}
-
 struct OptionLine {
     uint32_t option, inherit, value;
 };
@@ -28,29 +18,27 @@ constexpr OptionLine kOptions[] = {
 } // namespace
 
 int YPrintButton(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    if (!ownLines(YButtonClassRec, object, s, context, flags, module)) return 1;
+    if (!YPrintParentFirst(YButtonClassRec, object, s, context, flags, module)) return 1;
     const YButtonPart& p = static_cast<YButtonRecord*>(object)->button;
-    const YPrintLines l = linesOf(object, s, context, flags);
+    const YPrintLines l = YPrintLinesOf(object, s, context, flags);
     l.Ref(YA_text, p.flags & YBT_TEXT, p.text);
-    for (const OptionLine& o : kOptions)
-        if (l.Want(p.flags & o.inherit))
-            YStreamPrintf(s, "$A[$N] $B;\n", YA_options, o.option, (p.flags & o.value) != 0);
+    for (const OptionLine& o : kOptions) l.Option(o.option, p.flags & o.inherit, p.flags & o.value);
     return 1;
 }
 
 int YPrintPushbutton(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    if (!ownLines(YPushbuttonClassRec, object, s, context, flags, module)) return 1;
+    if (!YPrintParentFirst(YPushbuttonClassRec, object, s, context, flags, module)) return 1;
     const YPushbuttonPart& p = static_cast<YPushbuttonRecord*>(object)->push;
-    const YPrintLines l = linesOf(object, s, context, flags);
+    const YPrintLines l = YPrintLinesOf(object, s, context, flags);
     l.UInt(YA_style, p.flags & YPB_STYLE, p.style);
     l.Bool(YA_defbutton, p.flags & YPB_DEFBUTTON, p.flags & YPB_DEFBUTTON_VALUE);
     return 1;
 }
 
 int YPrintCheckbox(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    if (!ownLines(YCheckboxClassRec, object, s, context, flags, module)) return 1;
+    if (!YPrintParentFirst(YCheckboxClassRec, object, s, context, flags, module)) return 1;
     const YCheckboxPart& p = static_cast<YCheckboxRecord*>(object)->check;
-    const YPrintLines l = linesOf(object, s, context, flags);
+    const YPrintLines l = YPrintLinesOf(object, s, context, flags);
     l.UInt(YA_style, p.flags & YCB_STYLE, p.style);
     if (l.Want(p.flags & YCB_STATE)) {
         const YValue state = YValueInt(p.state, DT_enum);

@@ -260,30 +260,5 @@ bool YMenuitemImageSound(const void* record) {
 }
 
 int YMenuitemClassFunc(YMessage* msg) {
-    int done = -1;
-    switch (msg->number) {
-    case YM_CREATE: YKitCreate(kPart, msg); break;
-    case YM_SETVAL:
-    case YM_SETVOID:
-    case YM_GETVAL: done = attribute(msg); break;
-    case YM_COPY: {
-        const int result = passOn(msg);
-        YKitCopy(kPart, msg);
-        return result;
-    }
-    case YM_PROPAGATE: propagate(msg); break;
-    case YM_REMAP: YKitRemap(kPart, msg); break;
-    case YM_RELEASEREFS: {
-        const int result = passOn(msg);
-        YKitReleaseRefs(kPart, msg);
-        return result;
-    }
-    case YM_REBASE: YKitRebase(kPart, msg); break;
-    case YM_REBIND: YKitRebind(kPart, msg); break;
-    case YM_MARKIMPORTS: YKitMarkImports(kPart, msg); break;
-    case YM_DROPFOREIGN: YKitDropForeign(kPart, msg); break;
-    case YM_RESOURCE: YKitResource(kPart, msg); break;
-    default: break;
-    }
-    return done >= 0 ? done : passOn(msg);
+    return YKitClassFunc(kPart, passOn, msg, {attribute, propagate});
 }

@@ -8,22 +8,6 @@
 #include "object/oprint.h"
 #include "object/types.h"
 
-namespace {
-bool ownLines(const YClassRecord& cls, void* object, YStream* s, PK_ID context, unsigned flags,
-              PK_ID module) {
-    cls.parent->printfunc(object, s, context, flags, module);
-    return (flags & YPF_ATTRS) && (!YPrintForeign(object) || (flags & YPF_INTERFACE));
-}
-
-YPrintLines linesOf(void* object, YStream* s, PK_ID context, unsigned flags) {
-    return {s, context, YHeader(object)->id, flags};
-}
-
-void optionLine(const YPrintLines& l, unsigned option, bool inherited, bool value) {
-    if (l.Want(inherited)) YStreamPrintf(l.s, "$A[$N] $B;\n", YA_options, option, value);
-}
-} // namespace
-
 // The entries come before the definitions of the parent classes, as an aggregate's children.
 int YPrintMenubox(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     const bool foreign = YPrintForeign(object) && !(flags & YPF_INTERFACE);
@@ -33,10 +17,10 @@ int YPrintMenubox(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID
     YMenuboxClassRec.parent->printfunc(object, s, context, flags, module);
     if (foreign) return 1;
     if (flags & YPF_ATTRS) {
-        const YPrintLines l = linesOf(object, s, context, flags);
+        const YPrintLines l = YPrintLinesOf(object, s, context, flags);
         l.Ref(YA_title, p.flags & YMB_TITLE, p.title);
         l.Bool(YA_helpmenu, p.flags & YMB_HELPMENU, p.flags & YMB_HELPMENU_VALUE);
-        optionLine(l, YEN_opt_enable_tearoff, p.flags & YMB_TEAROFF, p.flags & YMB_TEAROFF_VALUE);
+        l.Option(YEN_opt_enable_tearoff, p.flags & YMB_TEAROFF, p.flags & YMB_TEAROFF_VALUE);
     }
     if ((flags & YPF_CHILDREN) && !(flags & YPF_INTERFACE))
         YPrintChildList(p.entries, s, module, flags);
@@ -44,19 +28,19 @@ int YPrintMenubox(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID
 }
 
 int YPrintMenuitem(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    if (!ownLines(YMenuitemClassRec, object, s, context, flags, module)) return 1;
+    if (!YPrintParentFirst(YMenuitemClassRec, object, s, context, flags, module)) return 1;
     const YMenuitemPart& p = static_cast<YMenuitemRecord*>(object)->item;
-    const YPrintLines l = linesOf(object, s, context, flags);
+    const YPrintLines l = YPrintLinesOf(object, s, context, flags);
     l.UInt(YA_style, p.flags & YMI_STYLE, p.style);
     l.Ref(YA_text, p.flags & YMI_TEXT, p.text);
     l.Bool(YA_defbutton, p.flags & YMI_DEFBUTTON, p.flags & YMI_DEFBUTTON_VALUE);
-    optionLine(l, YEN_opt_use_widget, p.flags & YMI_USE_WIDGET, p.flags & YMI_USE_WIDGET_VALUE);
+    l.Option(YEN_opt_use_widget, p.flags & YMI_USE_WIDGET, p.flags & YMI_USE_WIDGET_VALUE);
     return 1;
 }
 
 int YPrintMenusep(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    if (!ownLines(YMenusepClassRec, object, s, context, flags, module)) return 1;
+    if (!YPrintParentFirst(YMenusepClassRec, object, s, context, flags, module)) return 1;
     const YMenusepPart& p = static_cast<YMenusepRecord*>(object)->sep;
-    linesOf(object, s, context, flags).UInt(YA_style, p.flags & YMS_STYLE, p.style);
+    YPrintLinesOf(object, s, context, flags).UInt(YA_style, p.flags & YMS_STYLE, p.style);
     return 1;
 }

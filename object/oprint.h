@@ -11,6 +11,7 @@
 
 struct YStream;
 struct YVaresrcEntry;
+struct YClassRecord;
 
 // Print flags, one word handed down every call.
 enum : unsigned {
@@ -62,7 +63,15 @@ struct YPrintLines {
     void Ref(PK_Attribute attribute, bool inherited, PK_ID value) const;
     void Int(PK_Attribute attribute, bool inherited, int value) const;
     void UInt(PK_Attribute attribute, bool inherited, unsigned value) const;
+    // One entry of `.options`, by its enumeration value.
+    void Option(unsigned option, bool inherited, bool value) const;
 };
+// The lines of an object.
+YPrintLines YPrintLinesOf(void* object, YStream* s, PK_ID context, unsigned flags);
+// Prints the lines of the classes above `cls` first; whether the object's own lines of `cls`
+// are printed here (attributes asked for, and its label is not another module's).
+bool YPrintParentFirst(const YClassRecord& cls, void* object, YStream* s, PK_ID context,
+                       unsigned flags, PK_ID module);
 // Whether the object's label belongs to another module's table (it prints nothing).
 bool YPrintForeign(void* object);
 // Comment lines of the object unless YPF_NOCOMMENT.

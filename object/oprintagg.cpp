@@ -10,7 +10,7 @@
 namespace {
 void printAttrs(void* object, YStream* s, PK_ID context, unsigned flags) {
     const YAggregPart& p = static_cast<YAggregObject*>(object)->aggreg;
-    const YPrintLines l = {s, context, YHeader(object)->id, flags};
+    const YPrintLines l = YPrintLinesOf(object, s, context, flags);
     l.UInt(YA_borderwidth, p.flags & YAG_BORDERWIDTH, p.borderWidth);
     l.Ref(YA_bordercolor, p.flags & YAG_BORDERCOLOR, p.borderColor);
     l.Ref(YA_reffont, p.flags & YAG_REFFONT, p.refFont);

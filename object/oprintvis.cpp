@@ -30,18 +30,21 @@ void YPrintLines::UInt(PK_Attribute attribute, bool inherited, unsigned value) c
     if (Want(inherited)) YStreamPrintf(s, "$A %u;\n", attribute, value);
 }
 
-namespace {
-// The printer of an object's class chain as far as the parent of `cls`, and whether the
-// object's lines are printed here (its label is not another module's).
-bool parentFirst(const YClassRecord& cls, void* object, YStream* s, PK_ID context, unsigned flags,
-                 PK_ID module) {
+void YPrintLines::Option(unsigned option, bool inherited, bool value) const {
+    if (Want(inherited)) YStreamPrintf(s, "$A[$N] $B;\n", YA_options, option, value);
+}
+
+bool YPrintParentFirst(const YClassRecord& cls, void* object, YStream* s, PK_ID context,
+                       unsigned flags, PK_ID module) {
     cls.parent->printfunc(object, s, context, flags, module);
     return (flags & YPF_ATTRS) && (!YPrintForeign(object) || (flags & YPF_INTERFACE));
 }
 
-YPrintLines linesOf(void* object, YStream* s, PK_ID context, unsigned flags) {
+YPrintLines YPrintLinesOf(void* object, YStream* s, PK_ID context, unsigned flags) {
     return {s, context, YHeader(object)->id, flags};
 }
+
+namespace {
 
 void objectLines(const YObjectPart& p, const YPrintLines& l) {
     const uint32_t f = p.flags;
@@ -117,15 +120,16 @@ void groupboxLines(const YGroupboxPart& p, const YPrintLines& l) {
 } // namespace
 
 int YPrintObject(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    if (parentFirst(YObjectClassRec, object, s, context, flags, module))
-        objectLines(static_cast<YObjectRecord*>(object)->base, linesOf(object, s, context, flags));
+    if (YPrintParentFirst(YObjectClassRec, object, s, context, flags, module))
+        objectLines(static_cast<YObjectRecord*>(object)->base,
+                    YPrintLinesOf(object, s, context, flags));
     return 1;
 }
 
 int YPrintOperable(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    if (parentFirst(YOperableClassRec, object, s, context, flags, module))
+    if (YPrintParentFirst(YOperableClassRec, object, s, context, flags, module))
         operableLines(static_cast<YOperableRecord*>(object)->operable,
-                      linesOf(object, s, context, flags));
+                      YPrintLinesOf(object, s, context, flags));
     return 1;
 }
 
@@ -137,15 +141,15 @@ int YPrintPlain(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID m
     const YIdVector held = {&menu, 1, static_cast<uint16_t>(menu ? 1 : 0)};
     const bool foreign = YPrintForeign(object) && !(flags & YPF_INTERFACE);
     if ((flags & YPF_DEFS) && !foreign) YPrintList(held, s, context, flags | YPF_CHILD, module);
-    if (parentFirst(YPlainClassRec, object, s, context, flags, module))
-        plainLines(p, linesOf(object, s, context, flags));
+    if (YPrintParentFirst(YPlainClassRec, object, s, context, flags, module))
+        plainLines(p, YPrintLinesOf(object, s, context, flags));
     if ((flags & YPF_CHILDREN) && !foreign) YPrintChildList(held, s, module, flags);
     return 1;
 }
 
 int YPrintGroupbox(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    if (parentFirst(YGroupboxClassRec, object, s, context, flags, module))
+    if (YPrintParentFirst(YGroupboxClassRec, object, s, context, flags, module))
         groupboxLines(static_cast<YGroupboxRecord*>(object)->groupbox,
-                      linesOf(object, s, context, flags));
+                      YPrintLinesOf(object, s, context, flags));
     return 1;
 }

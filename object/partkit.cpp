@@ -180,19 +180,36 @@ int YKitGet(const YKitPart& part, YMessage* msg) {
     return 1;
 }
 
-int YKitClassFunc(const YKitPart& part, int (*parentFunc)(YMessage*), YMessage* msg) {
+int YKitClassFunc(const YKitPart& part, int (*parentFunc)(YMessage*), YMessage* msg,
+                  const YKitOwn& own) {
     int done = -1;
     switch (msg->number) {
     case YM_CREATE: YKitCreate(part, msg); break;
-    case YM_SETVAL: done = YKitSet(part, msg); break;
-    case YM_SETVOID: done = YKitSetVoid(part, msg); break;
-    case YM_GETVAL: done = YKitGet(part, msg); break;
+    case YM_SETVAL: done = own.attribute ? own.attribute(msg) : YKitSet(part, msg); break;
+    case YM_SETVOID: done = own.attribute ? own.attribute(msg) : YKitSetVoid(part, msg); break;
+    case YM_GETVAL: done = own.attribute ? own.attribute(msg) : YKitGet(part, msg); break;
     case YM_COPY: {
         const int result = parentFunc(msg);
         YKitCopy(part, msg);
         return result;
     }
-    case YM_PROPAGATE: YKitPropagate(part, msg); break;
+    case YM_PROPAGATE:
+        if (own.propagate)
+            own.propagate(msg);
+        else
+            YKitPropagate(part, msg);
+        break;
+    case YM_REMAP: YKitRemap(part, msg); break;
+    case YM_RELEASEREFS: {
+        const int result = parentFunc(msg);
+        YKitReleaseRefs(part, msg);
+        return result;
+    }
+    case YM_REBASE: YKitRebase(part, msg); break;
+    case YM_REBIND: YKitRebind(part, msg); break;
+    case YM_MARKIMPORTS: YKitMarkImports(part, msg); break;
+    case YM_DROPFOREIGN: YKitDropForeign(part, msg); break;
+    case YM_RESOURCE: YKitResource(part, msg); break;
     default: break;
     }
     return done >= 0 ? done : parentFunc(msg);

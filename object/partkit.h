@@ -82,10 +82,19 @@ int YKitGet(const YKitPart& part, YMessage* msg);
 // bit, equality, store, changed bit and update. For classes whose own rules come first.
 int YKitStore(const YKitPart& part, const YKitRow& row, YMessage* msg);
 
-// The class function of a class whose whole part the kit keeps: create, set, setvoid, get,
-// copy and propagation by the kit; every other message, and attributes of no row, go to
-// `parentFunc` (the parent class's class function).
-int YKitClassFunc(const YKitPart& part, int (*parentFunc)(YMessage*), YMessage* msg);
+// What a class does itself in place of the kit: its own attribute rules (set, setvoid and
+// get; -1 sends the message on to the parent class) and its own propagation from models.
+struct YKitOwn {
+    int (*attribute)(YMessage*) = nullptr;
+    void (*propagate)(YMessage*) = nullptr;
+};
+
+// The class function of a class whose part the kit keeps: create, set, setvoid, get, copy,
+// propagation and the messages about the references the part holds, by the kit unless `own`
+// says otherwise; every other message, and attributes of no row, go to `parentFunc` (the
+// parent class's class function).
+int YKitClassFunc(const YKitPart& part, int (*parentFunc)(YMessage*), YMessage* msg,
+                  const YKitOwn& own = {});
 
 // The class defaults into a new object's part, unless it is created as a copy.
 void YKitCreate(const YKitPart& part, YMessage* msg);

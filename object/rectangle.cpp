@@ -46,10 +46,9 @@ bool YRectangleImageSound(const void* record) {
 }
 
 int YPrintRectangle(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    YRectangleClassRec.parent->printfunc(object, s, context, flags, module);
-    if (!(flags & YPF_ATTRS) || (YPrintForeign(object) && !(flags & YPF_INTERFACE))) return 1;
+    if (!YPrintParentFirst(YRectangleClassRec, object, s, context, flags, module)) return 1;
     const YRectanglePart& p = static_cast<YRectangleRecord*>(object)->rectangle;
-    const YPrintLines l = {s, context, YHeader(object)->id, flags};
+    const YPrintLines l = YPrintLinesOf(object, s, context, flags);
     l.UInt(YA_borderwidth, p.flags & YRC_BORDERWIDTH, p.borderwidth);
     l.Bool(YA_filled, p.flags & YRC_FILLED, p.flags & YRC_FILLED_VALUE);
     return 1;

@@ -143,6 +143,15 @@ void propagate(YMessage* msg) {
         textChanged(&changed);
     }
 }
+
+// Set, setvoid and get by the class's own rules.
+int attribute(YMessage* msg) {
+    switch (msg->number) {
+    case YM_SETVAL: return set(msg);
+    case YM_SETVOID: return setVoid(msg);
+    default: return get(msg);
+    }
+}
 } // namespace
 
 intptr_t YStatictextQuery(void* object, PK_Attribute query, intptr_t arg) {
@@ -158,31 +167,7 @@ intptr_t YStatictextQuery(void* object, PK_Attribute query, intptr_t arg) {
 }
 
 int YStatictextClassFunc(YMessage* msg) {
-    switch (msg->number) {
-    case YM_CREATE: YKitCreate(kPart, msg); break;
-    case YM_SETVAL: return set(msg);
-    case YM_SETVOID: return setVoid(msg);
-    case YM_GETVAL: return get(msg);
-    case YM_COPY: {
-        int result = passOn(msg);
-        YKitCopy(kPart, msg);
-        return result;
-    }
-    case YM_PROPAGATE: propagate(msg); break;
-    case YM_REMAP: YKitRemap(kPart, msg); break;
-    case YM_RELEASEREFS: {
-        int result = passOn(msg);
-        YKitReleaseRefs(kPart, msg);
-        return result;
-    }
-    case YM_REBASE: YKitRebase(kPart, msg); break;
-    case YM_REBIND: YKitRebind(kPart, msg); break;
-    case YM_MARKIMPORTS: YKitMarkImports(kPart, msg); break;
-    case YM_DROPFOREIGN: YKitDropForeign(kPart, msg); break;
-    case YM_RESOURCE: YKitResource(kPart, msg); break;
-    default: break;
-    }
-    return passOn(msg);
+    return YKitClassFunc(kPart, passOn, msg, {attribute, propagate});
 }
 
 bool YStatictextImageSound(const void* record) {
@@ -193,16 +178,13 @@ bool YStatictextImageSound(const void* record) {
 }
 
 int YPrintStatictext(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    YStatictextClassRec.parent->printfunc(object, s, context, flags, module);
-    if (!(flags & YPF_ATTRS) || (YPrintForeign(object) && !(flags & YPF_INTERFACE))) return 1;
+    if (!YPrintParentFirst(YStatictextClassRec, object, s, context, flags, module)) return 1;
     const YStatictextPart& p = *part(object);
-    const YPrintLines l = {s, context, YHeader(object)->id, flags};
+    const YPrintLines l = YPrintLinesOf(object, s, context, flags);
     l.Ref(YA_text, p.flags & YST_TEXT, p.text);
     l.Int(YA_alignment, p.flags & YST_ALIGNMENT, p.alignment);
     l.Int(YA_depth, p.flags & YST_DEPTH, p.depth);
-    if (l.Want(p.flags & YST_USE_WIDGET))
-        YStreamPrintf(s, "$A[$N] $B;\n", YA_options, YEN_opt_use_widget,
-                      (p.flags & YST_USE_WIDGET_VALUE) != 0);
+    l.Option(YEN_opt_use_widget, p.flags & YST_USE_WIDGET, p.flags & YST_USE_WIDGET_VALUE);
     return 1;
 }
 

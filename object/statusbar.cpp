@@ -42,10 +42,9 @@ bool YStatusbarImageSound(const void* record) {
 }
 
 int YPrintStatusbar(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    YStatusbarClassRec.parent->printfunc(object, s, context, flags, module);
-    if (!(flags & YPF_ATTRS) || (YPrintForeign(object) && !(flags & YPF_INTERFACE))) return 1;
+    if (!YPrintParentFirst(YStatusbarClassRec, object, s, context, flags, module)) return 1;
     const YStatusbarPart& p = static_cast<YStatusbarRecord*>(object)->statusbar;
-    const YPrintLines l = {s, context, YHeader(object)->id, flags};
+    const YPrintLines l = YPrintLinesOf(object, s, context, flags);
     l.Int(YA_helppos, p.flags & YSB_HELPPOS, p.helppos);
     l.Bool(YA_sizeraster, p.flags & YSB_SIZERASTER, p.flags & YSB_SIZERASTER_VALUE);
     return 1;

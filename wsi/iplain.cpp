@@ -122,14 +122,21 @@ int YiOperableHandler(YiTask* task) {
     case YIT_SETVAL: {
         int marked = YiObjectHandler(task);
         if (task->flags & YISF_RECREATE) return marked;
+        bool textChanged = false;
         for (int k = 0; k < task->count; ++k) {
             YWsiUpdate& u = task->updates[k];
+            if ((u.attribute == YA_text || u.attribute == YA_title) && u.status == 1)
+                textChanged = true;
             if (u.status || u.attribute != YA_accelerator) continue;
             YiAccelForgetAccelerators(object); // the old pair goes
             if (const PK_ID accel = operablePart(object)->accelerator)
                 YiAccelRegister(accel, object, 1, 0);
             u.status = 1;
             ++marked;
+        }
+        if (textChanged) { // a subclass showed a new text: its mnemonic may be another now
+            YiAccelRegisterMnemonic(object, 0);
+            YiAccelRegisterMnemonic(object, 1);
         }
         return marked;
     }

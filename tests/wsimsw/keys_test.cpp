@@ -9,7 +9,9 @@
 
 #include "file/error.h"
 #include "groupfixture.h"
+#include "object/wsiupd.h"
 #include "rule/event.h"
+#include "startedfixture.h"
 #include "wsi/ikeys.h"
 #include "wsi/ipump.h"
 #include "wsi/wsi.h"
@@ -119,6 +121,15 @@ TEST_F(KeysWineTest, MnemonicsClickAButtonOrFocusTheNextControl) {
     EXPECT_EQ(YiAccelMenuChar(&n), MNC_CLOSE << 16);
     Pump(50);
     EXPECT_EQ(GetFocus(), after);
+
+    // A new text brings its own mnemonic; the old one is gone.
+    YValue go = YValueStr("&Go");
+    ASSERT_EQ(YObjectSetValue(Kid("Button"), YA_text, nullptr, nullptr, &go, 0, 0, 0), 1);
+    YWsiFlush();
+    EXPECT_EQ(YiAccelMenuChar(&b), 0);
+    YiMsg g{reinterpret_cast<uintptr_t>(after), WM_MENUCHAR, 'g', MF_SYSMENU << 16};
+    EXPECT_EQ(YiAccelMenuChar(&g), MNC_CLOSE << 16);
+    EXPECT_EQ(Events(), (std::vector<KeysWineEvent>{{Kid("Button"), 0x400}}));
 }
 
 // Return goes to the window's Return entry, which clicks its default button: the push button
@@ -178,44 +189,16 @@ TEST_F(KeysWineTest, BadMessagesAreIgnored) {
 
 namespace {
 // A started dialog: its windows are the engine's own frames.
-class KeysStartedTest : public EngineTest {
+class KeysStartedTest : public StartedWindowTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        YClassInit();
-        YEventServices = YEventServicesDefault;
-        YEventLoopReset();
-        ASSERT_TRUE(YEvQueueInit());
-        ASSERT_EQ(YiNodeboxRegister(), 1);
-        ASSERT_EQ(YiWindowRegister(), 1);
-        ASSERT_EQ(YiWindowInit(), 1);
+        StartedWindowTest::SetUp();
         YiButtonInit();
         YiAccelStart();
-        const char* text = "dialog D\n"
-                           "window W { .title \"W\"; .width 200; .height 100;\n"
-                           "  pushbutton B { .text \"&Button\"; }\n"
-                           "}\n";
-        YStream* stream = YStreamOpenMemory(text, strlen(text), YSM_TEXT);
-        dialog_ = YParseStream(stream, "t.dlg", 0, 0, 0, YPARSE_DIALOG);
-        YStreamClose(stream);
-        ASSERT_NE(dialog_, 0u) << ErrWin();
-        ASSERT_EQ(YEventStartDialog(dialog_), 1) << Log() << ErrWin();
-    }
-    void TearDown() override {
-        if (dialog_ && YObjectIsLive(dialog_)) {
-            YEventStopDialog(dialog_, 0);
-            YEventLoop(0);
-            YObjectDelete(dialog_, 1, 1, 0, 1);
-        }
-        YEventLoopReset();
-        YScanSetCurrent(nullptr);
-        YEvQueueReset();
-        YiWindowExit();
-        EngineTest::TearDown();
-    }
-    PK_ID Find(PK_ID in, const char* name) const {
-        return YObjectFindChild(in, YLabelLookup(YIdModuleObject(dialog_), name), 0, 0, 0, nullptr,
-                                0, 0);
+        Start("dialog D\n"
+              "window W { .title \"W\"; .width 200; .height 100;\n"
+              "  pushbutton B { .text \"&Button\"; }\n"
+              "}\n");
     }
     // The (accelerator, target) pairs of a table, with their keys.
     static std::vector<std::vector<uint32_t>> Entries(PK_ID owner) {
@@ -227,7 +210,6 @@ class KeysStartedTest : public EngineTest {
         }
         return out;
     }
-    PK_ID dialog_ = 0;
 };
 
 // The window's create enters its Return entry beside its button's mnemonic, the dialog's its

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine_test.h"
 #include "file/parser.h"
 #include "file/scan.h"
 #include "file/stream.h"
@@ -24,6 +23,7 @@
 #include "object/wsiupd.h"
 #include "rule/event.h"
 #include "rule/evqueue.h"
+#include "startedfixture.h"
 #include "wsi/ientries.h"
 #include "wsi/iwindata.h"
 #include "wsi/wsi.h"
@@ -41,45 +41,14 @@ constexpr const char* kBarDialog =
     "    statictext C { .width 60; } }\n"
     "}\n";
 
-class StatusbarWinTest : public EngineTest {
+class StatusbarWinTest : public StartedWindowTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        YClassInit();
-        YEventServices = YEventServicesDefault;
-        YEventLoopReset();
-        ASSERT_TRUE(YEvQueueInit());
-        ASSERT_EQ(YiNodeboxRegister(), 1);
-        ASSERT_EQ(YiWindowRegister(), 1);
-        ASSERT_EQ(YiWindowInit(), 1);
-        YStream* stream = YStreamOpenMemory(kBarDialog, strlen(kBarDialog), YSM_TEXT);
-        dialog_ = YParseStream(stream, "t.dlg", 0, 0, 0, YPARSE_DIALOG);
-        YStreamClose(stream);
-        ASSERT_NE(dialog_, 0u) << ErrWin();
-        ASSERT_EQ(YEventStartDialog(dialog_), 1) << Log() << ErrWin();
+        StartedWindowTest::SetUp();
+        Start(kBarDialog);
         win_ = Find(dialog_, "W");
         bar_ = Find(win_, "S");
         ASSERT_TRUE(win_ && bar_);
-    }
-    void TearDown() override {
-        if (dialog_ && YObjectIsLive(dialog_)) {
-            YEventStopDialog(dialog_, 0);
-            YEventLoop(0);
-            YObjectDelete(dialog_, 1, 1, 0, 1);
-        }
-        YEventLoopReset();
-        YScanSetCurrent(nullptr);
-        YEvQueueReset();
-        YiWindowExit();
-        EngineTest::TearDown();
-    }
-    PK_ID Find(PK_ID in, const char* name) const {
-        return YObjectFindChild(in, YLabelLookup(YIdModuleObject(dialog_), name), 0, 0, 0, nullptr,
-                                0, 0);
-    }
-    static HWND Peer(PK_ID id) {
-        YObjectLockGuard lock(id);
-        return reinterpret_cast<HWND>(YiWindowDataOf(lock.object())->window);
     }
     // The right edges of the bar's parts.
     static std::vector<int> Edges(HWND bar) {
@@ -103,7 +72,7 @@ class StatusbarWinTest : public EngineTest {
         ASSERT_NE(text, 0u);
         YiStatusbarInqval(lock.object(), YA_SetModSimple, static_cast<intptr_t>(text));
     }
-    PK_ID dialog_ = 0, win_ = 0, bar_ = 0;
+    PK_ID win_ = 0, bar_ = 0;
 };
 
 TEST_F(StatusbarWinTest, TheBarSitsAtTheBottomWithItsPanes) {

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "engine_test.h"
 #include "file/parser.h"
 #include "file/scan.h"
 #include "file/stream.h"
@@ -21,6 +20,7 @@
 #include "object/wsiupd.h"
 #include "rule/event.h"
 #include "rule/evqueue.h"
+#include "startedfixture.h"
 #include "wsi/ientries.h"
 #include "wsi/inative.h"
 #include "wsi/iobject.h"
@@ -31,46 +31,8 @@
 #include "wsimsw/iwindow.h"
 
 namespace {
-class WindowTest : public EngineTest {
+class WindowTest : public StartedWindowTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        YClassInit();
-        YEventServices = YEventServicesDefault;
-        YEventLoopReset();
-        ASSERT_TRUE(YEvQueueInit());
-        ASSERT_EQ(YiNodeboxRegister(), 1);
-        ASSERT_EQ(YiWindowRegister(), 1);
-        ASSERT_EQ(YiWindowInit(), 1);
-    }
-    void TearDown() override {
-        if (dialog_ && YObjectIsLive(dialog_)) {
-            YEventStopDialog(dialog_, 0);
-            YEventLoop(0);
-            YObjectDelete(dialog_, 1, 1, 0, 1);
-        }
-        YEventLoopReset();
-        YScanSetCurrent(nullptr);
-        YEvQueueReset();
-        YiWindowExit();
-        EngineTest::TearDown();
-    }
-    // Reads and starts a dialog.
-    void Start(const char* text) {
-        YStream* stream = YStreamOpenMemory(text, strlen(text), YSM_TEXT);
-        dialog_ = YParseStream(stream, "t.dlg", 0, 0, 0, YPARSE_DIALOG);
-        YStreamClose(stream);
-        ASSERT_NE(dialog_, 0u) << ErrWin();
-        ASSERT_EQ(YEventStartDialog(dialog_), 1) << Log() << ErrWin();
-    }
-    PK_ID Find(PK_ID in, const char* name) const {
-        return YObjectFindChild(in, YLabelLookup(YIdModuleObject(dialog_), name), 0, 0, 0, nullptr,
-                                0, 0);
-    }
-    static HWND Peer(PK_ID id) {
-        YObjectLockGuard lock(id);
-        return reinterpret_cast<HWND>(YiWindowDataOf(lock.object())->window);
-    }
     static uint8_t Kind(PK_ID id) {
         YObjectLockGuard lock(id);
         return YiNodeboxDataOf(lock.object())->windowFlags;
@@ -92,7 +54,6 @@ class WindowTest : public EngineTest {
         return u.status;
     }
     static YWindowPart& Part(void* object) { return static_cast<YWindowRecord*>(object)->window; }
-    PK_ID dialog_ = 0;
 };
 
 TEST_F(WindowTest, ATitledWindowShowsAtTheOuterSizeOfItsClientArea) {

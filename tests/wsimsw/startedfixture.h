@@ -1,0 +1,67 @@
+// A dialog read from script text and started under the real window system, its windows shown
+// as top-level frames: the fixture of the tests of windows and what lives in them.
+#pragma once
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "engine_test.h"
+#include "file/parser.h"
+#include "file/scan.h"
+#include "file/stream.h"
+#include "object/class.h"
+#include "object/dispatch.h"
+#include "object/evservices.h"
+#include "object/label.h"
+#include "object/slot.h"
+#include "object/thing.h"
+#include "rule/event.h"
+#include "rule/evqueue.h"
+#include "wsi/iwindata.h"
+#include "wsi/wsi.h"
+#include "wsimsw/inodebox.h"
+#include "wsimsw/iwindow.h"
+
+class StartedWindowTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        YClassInit();
+        YEventServices = YEventServicesDefault;
+        YEventLoopReset();
+        ASSERT_TRUE(YEvQueueInit());
+        ASSERT_EQ(YiNodeboxRegister(), 1);
+        ASSERT_EQ(YiWindowRegister(), 1);
+        ASSERT_EQ(YiWindowInit(), 1);
+    }
+    void TearDown() override {
+        if (dialog_ && YObjectIsLive(dialog_)) {
+            YEventStopDialog(dialog_, 0);
+            YEventLoop(0);
+            YObjectDelete(dialog_, 1, 1, 0, 1);
+        }
+        YEventLoopReset();
+        YScanSetCurrent(nullptr);
+        YEvQueueReset();
+        YiWindowExit();
+        EngineTest::TearDown();
+    }
+    // Reads and starts a dialog.
+    void Start(const char* text) {
+        YStream* stream = YStreamOpenMemory(text, strlen(text), YSM_TEXT);
+        dialog_ = YParseStream(stream, "t.dlg", 0, 0, 0, YPARSE_DIALOG);
+        YStreamClose(stream);
+        ASSERT_NE(dialog_, 0u) << ErrWin();
+        ASSERT_EQ(YEventStartDialog(dialog_), 1) << Log() << ErrWin();
+    }
+    PK_ID Find(PK_ID in, const char* name) const {
+        return YObjectFindChild(in, YLabelLookup(YIdModuleObject(dialog_), name), 0, 0, 0, nullptr,
+                                0, 0);
+    }
+    static HWND Peer(PK_ID id) {
+        YObjectLockGuard lock(id);
+        return reinterpret_cast<HWND>(YiWindowDataOf(lock.object())->window);
+    }
+    PK_ID dialog_ = 0;
+};
