@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine_test.h"
 #include "file/parser.h"
 #include "file/scan.h"
 #include "file/stream.h"
@@ -27,6 +26,7 @@
 #include "object/wsiupd.h"
 #include "rule/event.h"
 #include "rule/evqueue.h"
+#include "startedfixture.h"
 #include "wsi/ientries.h"
 #include "wsi/iinit.h"
 #include "wsi/ipump.h"
@@ -72,18 +72,11 @@ std::vector<MenuEvent> menuEvents() {
     return all;
 }
 
-class MenuTest : public EngineTest {
+class MenuTest : public StartedWindowTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        YClassInit();
-        YEventServices = YEventServicesDefault;
-        YEventLoopReset();
-        ASSERT_TRUE(YEvQueueInit());
         YiProbeVersion(); // the shell of the running system decides the menu calls
-        ASSERT_EQ(YiNodeboxRegister(), 1);
-        ASSERT_EQ(YiWindowRegister(), 1);
-        ASSERT_EQ(YiWindowInit(), 1);
+        StartedWindowTest::SetUp();
         Start(kMenuDialog);
         window_ = Find(dialog_, "W");
         frame_ = Peer(window_);
@@ -92,38 +85,11 @@ class MenuTest : public EngineTest {
         ASSERT_NE(bar_, nullptr);
         menuEvents();
     }
-    void TearDown() override {
-        if (dialog_ && YObjectIsLive(dialog_)) {
-            YEventStopDialog(dialog_, 0);
-            YEventLoop(0);
-            YObjectDelete(dialog_, 1, 1, 0, 1);
-        }
-        YEventLoopReset();
-        YScanSetCurrent(nullptr);
-        YEvQueueReset();
-        YiWindowExit();
-        EngineTest::TearDown();
-    }
-    void Start(const char* text) {
-        YStream* stream = YStreamOpenMemory(text, strlen(text), YSM_TEXT);
-        dialog_ = YParseStream(stream, "t.dlg", 0, 0, 0, YPARSE_DIALOG);
-        YStreamClose(stream);
-        ASSERT_NE(dialog_, 0u) << ErrWin();
-        ASSERT_EQ(YEventStartDialog(dialog_), 1) << Log() << ErrWin();
-    }
-    PK_ID Find(PK_ID in, const char* name) const {
-        return YObjectFindChild(in, YLabelLookup(YIdModuleObject(dialog_), name), 0, 0, 0, nullptr,
-                                0, 0);
-    }
     // A menu object by its path of names from the window.
     PK_ID Menu(std::initializer_list<const char*> path) const {
         PK_ID id = window_;
         for (const char* name : path) id = Find(id, name);
         return id;
-    }
-    static HWND Peer(PK_ID id) {
-        YObjectLockGuard lock(id);
-        return reinterpret_cast<HWND>(YiWindowDataOf(lock.object())->window);
     }
     static UINT WsiId(PK_ID id) {
         YObjectLockGuard lock(id);
@@ -196,7 +162,7 @@ class MenuTest : public EngineTest {
         YiSetvalDirect(lock.object(), &u, 1, 0);
         return u.status;
     }
-    PK_ID dialog_ = 0, window_ = 0;
+    PK_ID window_ = 0;
     HWND frame_ = nullptr;
     HMENU bar_ = nullptr;
 };
