@@ -48,7 +48,7 @@ window W
                    .height 20; }
     pushbutton Target
     {
-        .text "Right-click me"; .xleft 10; .ytop 40; .width 120; .height 26;
+        .text "Right-click me"; .xleft 230; .ytop 126; .width 120; .height 26;
         menubox Context
         {
             menuitem Copy { .text "&Copy"; }
@@ -143,12 +143,14 @@ int sceneMenus(int, char** argv) {
     s.expect(findEntry(bar, "S&mall", &in, &at) && !checked(in, at),
              "the radio run keeps one checked");
 
-    // A right click on the push button opens its popup menu where it was clicked.
+    // A right click on the push button opens its popup menu where it was clicked. (The button
+    // sits at the window's lower right: under Xvfb a window that opens over another window
+    // stays black in the picture, one over the bare screen paints.)
     const HWND target = ShotStage::control(w, "Right-click me");
     s.expect(target != nullptr, "the push button with the popup menu shows");
     if (!target) return 1;
     SetTimer(nullptr, 0, 500, whileOpen);
-    PostMessageA(target, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 12));
+    PostMessageA(target, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(110, 20));
     ShotStage::run(2500);
     s.expect(popupSeen, "a right click opens the popup menu");
     const HWND popup = FindWindowA("#32768", nullptr);
