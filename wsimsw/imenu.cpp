@@ -45,9 +45,6 @@ enum : uint32_t {
 // What an update changes of an entry.
 enum : uint32_t { kState = 0x1, kType = 0x2 };
 
-// Set while a window's menu bar is built: nothing is redrawn before the bar is set.
-bool buildingBar = false;
-
 HMENU menu(uintptr_t handle) {
     return reinterpret_cast<HMENU>(handle);
 }
@@ -129,7 +126,7 @@ PK_ID barWindowOf(void* object) {
 // A changed menu bar is drawn again and the window's client area follows it.
 void redrawBar(void* object) {
     const PK_ID window = barWindowOf(object);
-    if (!window || buildingBar) return;
+    if (!window || YiMenuBuildingBar) return;
     const auto frame = reinterpret_cast<HWND>(YiInqval(parentOf(object), YA_Menubar, idOf(object)));
     ++YiSelfChange;
     DrawMenuBar(frame);
@@ -746,84 +743,4 @@ int YiMenuRemove(void* object) {
     if (!removed) return Y_RAISE(YE_SysError, 1);
     redrawBar(object);
     return 1;
-}
-
-// --- popup menus ---------------------------------------------------------------------------
-
-namespace {
-bool tracking = false; // one popup menu at a time
-
-// A popup menu that is shown and sensitive in a really sensitive object.
-bool showable(void* menuObject) {
-    const uint32_t flags = YiObjectPart(menuObject)->flags;
-    const PK_ID parent = parentOf(menuObject);
-    return isMenubox(menuObject) && (flags & YOB_SHOWN) && (flags & YOB_SENSITIVE_VALUE) &&
-           (!parent || YObjectQuery(parent, YA_real_sensitive, 0));
-}
-} // namespace
-
-int YiPopupMenu(void* object, uintptr_t window, int x, int y, int index) {
-    const auto id = static_cast<PK_ID>(YiInqvalOf(object, YA_menu, index));
-    YObjectLockGuard lock = YObjectLockGuard::ifLive(id);
-    if (!lock || tracking || !showable(lock.object()) || !YiWindowDataOf(lock.object())) return 0;
-    const HWND w = reinterpret_cast<HWND>(window);
-    const HMENU popup = CreatePopupMenu();
-    if (!popup) return Y_RAISE(YE_SysError, 1);
-    tracking = true;
-    SetCapture(w);
-    const int made = YiCreateNative(lock.object(), reinterpret_cast<uintptr_t>(popup), 0);
-    UINT command = 0;
-    if (made) {
-        POINT at{x, y};
-        ClientToScreen(w, &at);
-        // The command comes back here, while its item still has its peer.
-        command = static_cast<UINT>(
-            TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, 0, w, nullptr));
-    }
-    ReleaseCapture();
-    if (command) YiNotify(YiWsiIdToObject(command), WM_COMMAND, command, 0);
-    YiDestroyNative(lock.object(), YICF_KEEPSENSITIVE);
-    DestroyMenu(popup);
-    tracking = false;
-    return made;
-}
-
-// --- the window's menu bar ------------------------------------------------------------------
-
-void YiWindowMenuBar(void* object, bool build) {
-    YiFrameWindowData* data = YiFrameWindowDataOf(object);
-    if (!data) return;
-    const HWND frame = reinterpret_cast<HWND>(data->nodebox.aggreg.plain.operable.window.window);
-    const YIdVector& menus = static_cast<YWindowRecord*>(object)->window.menus;
-    ++YiSelfChange;
-    if (build) {
-        if (menus.count && frame && !(data->nodebox.windowFlags & YIWF_CHILD)) {
-            HMENU bar = GetMenu(frame); // an MDI frame has its empty one already
-            if (!bar) bar = CreateMenu();
-            data->menuBar = reinterpret_cast<uintptr_t>(bar);
-            buildingBar = true;
-            for (uint16_t k = 0; k < menus.count; ++k) {
-                YObjectLockGuard lock = YObjectLockGuard::ifLive(menus.data[k]);
-                if (!lock || !YiWindowDataOf(lock.object())) continue;
-                if (!(YiObjectPart(lock.object())->flags & YOB_SHOWN)) continue;
-                YiCreateNative(lock.object(), data->menuBar, 0);
-            }
-            buildingBar = false;
-            SetMenu(frame, bar);
-        }
-    } else {
-        // The entries go first, while the bar they stand in still exists.
-        for (int k = menus.count - 1; k >= 0; --k) {
-            YObjectLockGuard lock = YObjectLockGuard::ifLive(menus.data[k]);
-            if (lock && (YWsiFlags(lock.object()) & YWSI_REALIZED))
-                YiDestroyNative(lock.object(), 0);
-        }
-        if (data->menuBar) {
-            if (frame && IsWindow(frame) && GetMenu(frame) == menu(data->menuBar))
-                SetMenu(frame, nullptr);
-            DestroyMenu(menu(data->menuBar));
-            data->menuBar = 0;
-        }
-    }
-    --YiSelfChange;
 }

@@ -12,6 +12,9 @@ int YiMenuitemHandler(YiTask* task);
 intptr_t YiMenuitemInqval(void* object, uint32_t attribute, intptr_t arg);
 int YiMenusepHandler(YiTask* task);
 
+// Set while a window's menu bar is built: nothing is redrawn before the bar is set.
+inline bool YiMenuBuildingBar = false;
+
 // Shows the popup menu `.menu`[index] of an object at a point of `window`'s client area until
 // the user closes it; a chosen command reaches its item before the menu's peer goes. 0 when
 // there is no menu to show (none, not really sensitive, or another one is open).
