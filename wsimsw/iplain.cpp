@@ -290,18 +290,35 @@ void menuSelect(void* object, const YiMsg* m) {
     if (help) YiInqvalOf(object, YA_SetModSimple, static_cast<intptr_t>(help));
 }
 
-// The Alt key: pressed, the counter starts; released alone, the next menu up the parent
-// chain is counted (showing it from the keyboard is not built: a missing one ends the walk).
-void altKey(void* object, const YiMsg* m) {
-    if (m->wParam != VK_MENU) return;
+// The peer of the object a popup menu belongs to.
+uintptr_t menuOwnerWindow(PK_ID menu) {
+    const YObjectLockGuard lock = YObjectLockGuard::ifLive(menu);
+    const PK_ID owner = lock ? YiObjectPart(lock.object())->parent : 0;
+    const YObjectLockGuard held = YObjectLockGuard::ifLive(owner);
+    const YiWindowData* data = held ? YiWindowDataOf(held.object()) : nullptr;
+    return data ? data->window : 0;
+}
+
+// The Alt key: pressed, the counter starts; released alone, the next popup menu up the parent
+// chain shows at the top left of its owner; a missing one ends the walk. True when a menu
+// showed: the key is used up (the system's own menu-bar mode does not follow).
+bool altKey(void* object, const YiMsg* m) {
+    if (m->wParam != VK_MENU) return false;
     if (m->message == WM_SYSKEYDOWN) {
         state.altCounter = 0;
         hideTip();
-        return;
+        return false;
     }
-    if (state.altCounter < 0 || (plainMods() & ~YI_MOD_ALT)) return;
-    const PK_ID menu = static_cast<PK_ID>(YiInqvalOf(object, YA_menu, state.altCounter + 1));
-    state.altCounter = menu ? state.altCounter + 1 : -1;
+    if (state.altCounter < 0 || (plainMods() & ~YI_MOD_ALT)) return false;
+    const int next = state.altCounter + 1;
+    const auto menu = static_cast<PK_ID>(YiInqvalOf(object, YA_menu, next));
+    const uintptr_t owner = menu ? menuOwnerWindow(menu) : 0;
+    if (!owner) {
+        state.altCounter = -1;
+        return false;
+    }
+    state.altCounter = next;
+    return YiPopupMenu(object, owner, 0, 0, next) != 0;
 }
 
 LRESULT nativeMessage(void* object, YiFilterArgs* args, bool* done) {
@@ -345,7 +362,9 @@ intptr_t YiPlainFilter(void* object, YiFilterArgs* args) {
     switch (m->message) {
     case WM_NCHITTEST: YiInqvalOf(object, YA_SetModSimple, 0); break;
     case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP: altKey(object, m); break;
+    case WM_SYSKEYUP:
+        if (altKey(object, m)) return 0;
+        break;
     case WM_MENUSELECT: menuSelect(object, m); break;
     case WM_RBUTTONDOWN:
         if ((m->wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == MK_RBUTTON) {

@@ -2,7 +2,8 @@
 // in File a command with its accelerator, a radio run, a check item, a cascade and a greyed
 // item) and a push button with a popup menu. The bar is photographed; then commands chosen as
 // the menu reports them must reach the rules as their events, with the check marks following;
-// last a right click opens the popup menu, photographed while open, then closed.
+// then a right click opens the popup menu, photographed while open, then closed; last Alt
+// pressed and released alone on the push button opens it from the keyboard.
 #include <windows.h>
 
 #include <algorithm>
@@ -97,6 +98,14 @@ void CALLBACK whileOpen(HWND, UINT, UINT_PTR timer, DWORD) {
     SetTimer(nullptr, 0, 700, photographOpen);
 }
 
+// A popup menu opened from the keyboard is seen open, then closed.
+void CALLBACK closeOpen(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    const HWND popup = FindWindowA("#32768", nullptr);
+    popupSeen = popup && IsWindowVisible(popup);
+    EndMenu();
+}
+
 bool checked(HMENU in, int at) {
     return GetMenuState(in, static_cast<UINT>(at), MF_BYPOSITION) & MF_CHECKED;
 }
@@ -156,5 +165,14 @@ int sceneMenus(int, char** argv) {
     const HWND popup = FindWindowA("#32768", nullptr);
     s.expect(!popup || !IsWindowVisible(popup), "the popup menu closed");
     s.expect(s.events().empty(), "closing the popup menu chooses nothing");
+
+    // Alt pressed and released alone on the push button opens the same menu from the keyboard.
+    popupSeen = false;
+    SetTimer(nullptr, 0, 500, closeOpen);
+    PostMessageA(target, WM_SYSKEYDOWN, VK_MENU, 1 | (1 << 29));
+    PostMessageA(target, WM_SYSKEYUP, VK_MENU, 1 | (1 << 29) | (3u << 30));
+    ShotStage::run(1500);
+    s.expect(popupSeen, "Alt released alone opens the popup menu");
+    s.expect(s.events().empty(), "closing it chooses nothing");
     return s.ok ? 0 : 1;
 }
