@@ -16,18 +16,17 @@
 #include "object/accel.h"
 #include "object/button.h"
 #include "object/class.h"
-#include "object/codepage.h"
 #include "object/dispatch.h"
 #include "object/evservices.h"
 #include "object/slot.h"
 #include "object/statictext.h"
-#include "object/text.h"
 #include "object/thing.h"
 #include "object/varesrc.h"
 #include "wsi/ientries.h"
 #include "wsi/ikeyboard.h"
 #include "wsi/iobject.h"
 #include "wsi/iqueue.h"
+#include "wsi/itext.h"
 
 namespace {
 constexpr const char* kModule = "wsi/iaccel";
@@ -117,7 +116,7 @@ PK_ID windowOf(void* object) {
     return 0;
 }
 
-// The mnemonic character of an object's text: 0 for none.
+// The mnemonic character of an object's text: 0 or 255 for none.
 uint8_t mnemonicOf(void* object) {
     PK_ID text = 0;
     if (derives(object, &YButtonClassRec))
@@ -126,10 +125,8 @@ uint8_t mnemonicOf(void* object) {
         text = static_cast<YStatictextRecord*>(object)->statictext.text;
     if (!text) return 0;
     char buffer[YI_MENU_TEXT_MAX];
-    int position = 0, mnemonic = 0;
-    const int page = YCodePageActive() ? YCodePageActive() : 2;
-    if (!YTextGetConverted(text, -1, buffer, sizeof buffer, page, &position, &mnemonic, 0, 0))
-        return 0;
+    int mnemonic = 255; // none, as 0
+    YiTextShown(text, buffer, sizeof buffer, 0, &mnemonic);
     return static_cast<uint8_t>(mnemonic);
 }
 

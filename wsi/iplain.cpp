@@ -7,12 +7,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "file/alloc.h"
 #include "object/class.h"
-#include "object/codepage.h"
 #include "object/operable.h"
 #include "object/plain.h"
-#include "object/text.h"
 #include "object/thing.h"
 #include "object/types.h"
 #include "object/wsiupd.h"
@@ -22,6 +19,7 @@
 #include "wsi/inative.h"
 #include "wsi/iobject.h"
 #include "wsi/ipump.h"
+#include "wsi/itext.h"
 
 namespace {
 YOperablePart* operablePart(void* object) {
@@ -217,18 +215,5 @@ intptr_t YiPlainInqval(void* object, uint32_t attribute, intptr_t arg) {
 }
 
 size_t YiToolhelpText(void* object, char* out, size_t capacity) {
-    if (!capacity) return 0;
-    out[0] = '\0';
-    const PK_ID text = plainPart(object)->toolhelp;
-    if (!text) return 0;
-    // Page 2 is the internal character set copied: the conversion when none is active.
-    const int page = YCodePageActive() ? YCodePageActive() : 2;
-    int position = 0, mnemonic = 0;
-    char* converted = YTextGetConverted(text, -1, nullptr, 0, page, &position, &mnemonic, 0, 0);
-    if (!converted) return 0;
-    const size_t length = std::min(strlen(converted), capacity - 1);
-    memcpy(out, converted, length);
-    out[length] = '\0';
-    YMemFree(converted);
-    return length;
+    return YiTextShown(plainPart(object)->toolhelp, out, capacity);
 }

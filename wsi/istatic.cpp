@@ -6,14 +6,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "file/alloc.h"
-#include "object/codepage.h"
 #include "object/slot.h"
 #include "object/statictext.h"
-#include "object/text.h"
 #include "object/thing.h"
 #include "object/types.h"
 #include "wsi/ientries.h"
+#include "wsi/itext.h"
 
 namespace {
 YiBox inset(const YiBox& b, int by) {
@@ -55,20 +53,7 @@ bool YiHollowInside(const YiBox& client, int border, int x, int y) {
 }
 
 size_t YiStatictextText(void* object, char* out, size_t capacity) {
-    if (!capacity) return 0;
-    out[0] = '\0';
-    const PK_ID text = static_cast<YStatictextRecord*>(object)->statictext.text;
-    if (!text) return 0;
-    // Page 2 is the internal character set copied: the conversion when none is active.
-    const int page = YCodePageActive() ? YCodePageActive() : 2;
-    int position = 0, mnemonic = 0;
-    char* converted = YTextGetConverted(text, -1, nullptr, 0, page, &position, &mnemonic, 0, 0);
-    if (!converted) return 0;
-    const size_t length = std::min(strlen(converted), capacity - 1);
-    memcpy(out, converted, length);
-    out[length] = '\0';
-    YMemFree(converted);
-    return length;
+    return YiTextShown(static_cast<YStatictextRecord*>(object)->statictext.text, out, capacity);
 }
 
 bool YiStatictextIsPane(void* object) {

@@ -10,11 +10,9 @@
 #include <iterator>
 
 #include "object/button.h"
-#include "object/codepage.h"
 #include "object/dispatch.h"
 #include "object/enums.h"
 #include "object/slot.h"
-#include "object/text.h"
 #include "object/thing.h"
 #include "object/types.h"
 #include "object/wsiupd.h"
@@ -27,6 +25,7 @@
 #include "wsi/iobject.h"
 #include "wsi/iplain.h"
 #include "wsi/iqueue.h"
+#include "wsi/itext.h"
 #include "wsi/iwindata.h"
 
 namespace {
@@ -35,14 +34,7 @@ int markWidth = 13, markHeight = 13;
 
 // The label in the window code page, cut to the buffer and terminated.
 void labelOf(void* object, char* out, size_t capacity) {
-    out[0] = '\0';
-    const PK_ID text = static_cast<YButtonRecord*>(object)->button.text;
-    if (!text) return;
-    const int page = YCodePageActive() ? YCodePageActive() : 2;
-    int position = 0, mnemonic = 0;
-    if (!YTextGetConverted(text, -1, out, capacity, page, &position, &mnemonic, 0, 0))
-        out[0] = '\0';
-    out[capacity - 1] = '\0';
+    YiTextShown(static_cast<YButtonRecord*>(object)->button.text, out, capacity);
 }
 
 HWND windowOf(void* object) {

@@ -9,11 +9,9 @@
 
 #include "file/error.h"
 #include "object/class.h"
-#include "object/codepage.h"
 #include "object/dispatch.h"
 #include "object/menu.h"
 #include "object/slot.h"
-#include "object/text.h"
 #include "object/thing.h"
 #include "object/types.h"
 #include "object/window.h"
@@ -26,6 +24,7 @@
 #include "wsi/iplain.h"
 #include "wsi/ipump.h"
 #include "wsi/iqueue.h"
+#include "wsi/itext.h"
 #include "wsi/iwindata.h"
 #include "wsi/iwindow.h"
 #include "wsi/iwsiid.h"
@@ -108,13 +107,7 @@ bool enabled(void* object) {
 // A text object converted to the window code page with its mnemonic marker kept; cut to the
 // buffer and terminated.
 void convertText(PK_ID text, char (&out)[kTextSize]) {
-    out[0] = '\0';
-    if (!text || !YObjectIsLive(text)) return;
-    const int page = YCodePageActive() ? YCodePageActive() : 2;
-    int position = 0, mnemonic = 0;
-    if (!YTextGetConverted(text, -1, out, sizeof out, page, &position, &mnemonic, '&', 0))
-        out[0] = '\0';
-    out[kTextSize - 1] = '\0';
+    YiTextShown(text, out, kTextSize, '&');
 }
 
 // The window whose menu bar the entry stands in directly, else 0.

@@ -12,12 +12,10 @@
 #include <vector>
 
 #include "object/aggreg.h"
-#include "object/codepage.h"
 #include "object/dispatch.h"
 #include "object/objbase.h"
 #include "object/slot.h"
 #include "object/statusbar.h"
-#include "object/text.h"
 #include "object/thing.h"
 #include "object/types.h"
 #include "object/wsiupd.h"
@@ -27,6 +25,7 @@
 #include "wsi/iplain.h"
 #include "wsi/ipump.h"
 #include "wsi/istatusbar.h"
+#include "wsi/itext.h"
 #include "wsi/iwindata.h"
 
 namespace {
@@ -55,13 +54,7 @@ const YStatusbarPart& barPart(void* object) {
 
 // A text object converted to the window code page, cut to the buffer and terminated.
 void convertText(PK_ID text, char (&out)[kTextSize]) {
-    out[0] = '\0';
-    if (!text || !YObjectIsLive(text)) return;
-    const int page = YCodePageActive() ? YCodePageActive() : 2;
-    int position = 0, mnemonic = 0;
-    if (!YTextGetConverted(text, -1, out, sizeof out, page, &position, &mnemonic, 0, 0))
-        out[0] = '\0';
-    out[kTextSize - 1] = '\0';
+    YiTextShown(text, out, kTextSize);
 }
 
 // The text a pane shows.

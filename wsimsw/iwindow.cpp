@@ -11,11 +11,9 @@
 #include "file/error.h"
 #include "file/runenv.h"
 #include "object/class.h"
-#include "object/codepage.h"
 #include "object/dispatch.h"
 #include "object/evservices.h"
 #include "object/slot.h"
-#include "object/text.h"
 #include "object/thing.h"
 #include "object/types.h"
 #include "object/window.h"
@@ -27,6 +25,7 @@
 #include "wsi/inative.h"
 #include "wsi/ipump.h"
 #include "wsi/iqueue.h"
+#include "wsi/itext.h"
 #include "wsi/iwindata.h"
 #include "wsi/iwindow.h"
 #include "wsi/iwinrect.h"
@@ -82,14 +81,7 @@ uintptr_t modalWindow() {
 
 // The title converted to the window code page, bounded by the buffer.
 void titleOf(void* object, char* out, size_t capacity) {
-    out[0] = '\0';
-    const PK_ID text = YiWindowPartOf(object).title;
-    if (!text) return;
-    const int page = YCodePageActive() ? YCodePageActive() : 2;
-    int position = 0, mnemonic = 0;
-    if (!YTextGetConverted(text, -1, out, capacity, page, &position, &mnemonic, 0, 0))
-        out[0] = '\0';
-    out[capacity - 1] = '\0';
+    YiTextShown(YiWindowPartOf(object).title, out, capacity);
 }
 
 // The kind a window is made as. The parent may have to become an MDI frame first: then its

@@ -6,15 +6,14 @@
 #include "file/error.h"
 #include "file/runenv.h"
 #include "object/class.h"
-#include "object/codepage.h"
 #include "object/dispatch.h"
 #include "object/slot.h"
-#include "object/text.h"
 #include "object/thing.h"
 #include "object/types.h"
 #include "object/window.h"
 #include "object/wsiupd.h"
 #include "wsi/ientries.h"
+#include "wsi/itext.h"
 #include "wsi/iwindata.h"
 #include "wsi/iwindow.h"
 #include "wsi/iwinrect.h"
@@ -130,15 +129,7 @@ void firstPass(const Pass& p, YiTask* task) {
         case YA_title:
             if (p.window) {
                 char title[512];
-                title[0] = '\0';
-                if (const PK_ID text = p.part->title) {
-                    int position0 = 0, mnemonic = 0;
-                    const int page = YCodePageActive() ? YCodePageActive() : 2;
-                    if (!YTextGetConverted(text, -1, title, sizeof title, page, &position0,
-                                           &mnemonic, 0, 0))
-                        title[0] = '\0';
-                    title[sizeof title - 1] = '\0';
-                }
+                YiTextShown(p.part->title, title, sizeof title);
                 SetWindowTextA(p.window, title);
             }
             u.status = 1;

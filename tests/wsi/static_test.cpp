@@ -7,6 +7,7 @@
 #include "object/slot.h"
 #include "parsed_dialog.h"
 #include "wsi/istatic.h"
+#include "wsi/itext.h"
 
 namespace {
 
@@ -156,3 +157,22 @@ TEST_F(StaticTextBuffer, AStaticTextInAStatusBarIsAPane) {
 }
 
 } // namespace
+
+// Every control shows its text through one conversion: cut to the buffer, the mnemonic marker
+// taken out or kept, the mnemonic character reported either way.
+TEST_F(StaticTextBuffer, ShownTextsKeepOrDropTheMarker) {
+    PK_ID d = Parse("dialog D\ntext T \"&Open the file that was used last\";\n");
+    ASSERT_NE(d, 0u);
+    const PK_ID text = Find(d, "T");
+    ASSERT_NE(text, 0u);
+    char out[16];
+    int mnemonic = 0;
+    EXPECT_EQ(YiTextShown(text, out, sizeof out, 0, &mnemonic), 15u);
+    EXPECT_STREQ(out, "Open the file t");
+    EXPECT_EQ(mnemonic, 'O');
+    EXPECT_EQ(YiTextShown(text, out, sizeof out, '&'), 15u);
+    EXPECT_STREQ(out, "&Open the file ");
+    EXPECT_EQ(YiTextShown(0, out, sizeof out, 0, &mnemonic), 0u);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(mnemonic, 255);
+}
