@@ -55,40 +55,16 @@ class ButtonTest : public VisibleTest {
     int Posted(PK_ID id, PK_Attribute attr, YValue value) {
         return YObjectSetValue(id, attr, nullptr, nullptr, &value, 0, 0, 1);
     }
-    // The updates queued for the window system since the last look.
-    std::vector<std::string> Updates() {
-        YWsiFlush();
-        std::vector<std::string> text;
-        for (const YiHeadlessSetval& s : YiHeadlessSetvals())
-            text.push_back(std::string(YAttributeName(s.attribute)) + "[" + std::to_string(s.i) +
-                           "]");
-        YiHeadlessSetvals().clear();
-        return text;
-    }
     static YValue Enum(uint32_t e) { return YValueInt(static_cast<int32_t>(e), DT_enum); }
 
     PK_ID dialog_ = 0;
     YEventOps saved_{};
 };
 
-// One row: a set of an attribute, what it answers, the value read back after it and the
-// update the window system is handed.
-struct ButtonSetCase {
-    const char* object;
-    PK_Attribute attr;
-    YValue index, value;
-    int result;
-    YErrorIndex error; // 0: none
-    const char* module;
-    bool changed;
-    int32_t after; // the value read back
-    const char* update;
-};
-
 TEST_F(ButtonTest, EachClassTakesItsValuesAndRefusesTheRest) {
     const YValue none{};
     const YValue widget = Enum(YEN_opt_use_widget), push = Enum(YEN_opt_push_like);
-    const ButtonSetCase kCases[] = {
+    const SetCase kCases[] = {
         // button options: an enumeration index only, each option by itself
         {"W.P", YA_options, push, YValueInt(1, DT_boolean), 1, YErrorIndex{}, "", true, 1,
          ".options[159]"},
@@ -134,28 +110,9 @@ TEST_F(ButtonTest, EachClassTakesItsValuesAndRefusesTheRest) {
          false, 0, ""},
         {"W.R1", YA_active, none, YValueInt(1, DT_boolean), 1, YErrorIndex{}, "", false, 1, ""},
     };
-    for (const ButtonSetCase& c : kCases) {
-        SCOPED_TRACE(std::string(c.object) + " " + YAttributeName(c.attr) + " " +
-                     std::to_string(c.value.v.i));
-        const PK_ID id = Obj(c.object);
-        ASSERT_NE(id, 0u);
-        Realize(id);
-        Updates();
-        const Outcome o = Set(id, c.attr, c.value, c.index);
-        EXPECT_EQ(o.result, c.result);
-        EXPECT_EQ(o.changed, c.changed);
-        EXPECT_EQ(o.error, c.error ? Code(c.error) : 0);
-        EXPECT_EQ(o.module, c.module);
-        const std::vector<std::string> updates = Updates();
-        EXPECT_EQ(updates.empty() ? std::string() : updates.front(), c.update);
-        bool inherited = true;
-        const YValue got =
-            Get(id, c.attr, &inherited, c.index.type == DT_enum ? c.index : YValue{});
-        EXPECT_EQ(got.v.i, c.after);
-        if (c.result && c.attr != YA_active) {
-            EXPECT_FALSE(inherited) << "set here";
-        }
-    }
+    for (const SetCase& c : kCases)
+        CheckSet(c, Obj(c.object), c.index.type == DT_enum ? c.index : YValue{},
+                 c.attr == YA_active);
 }
 
 // Models hand their values down; a setvoid takes the model's value again and shows it.

@@ -63,16 +63,6 @@ class MenuTest : public VisibleTest {
         VisibleTest::TearDown();
     }
     PK_ID Obj(const char* path) { return Find(dialog_, path); }
-    // The updates queued for the window system since the last look.
-    std::vector<std::string> Updates() {
-        YWsiFlush();
-        std::vector<std::string> text;
-        for (const YiHeadlessSetval& s : YiHeadlessSetvals())
-            text.push_back(std::string(YAttributeName(s.attribute)) + "[" + std::to_string(s.i) +
-                           "]");
-        YiHeadlessSetvals().clear();
-        return text;
-    }
     // The checked items among the given ones, by name.
     std::string Checked(std::initializer_list<const char*> names) {
         std::string out;
@@ -101,22 +91,10 @@ class MenuTest : public VisibleTest {
     YEventOps saved_{};
 };
 
-struct MenuSetCase {
-    const char* object;
-    PK_Attribute attr;
-    YValue index, value;
-    int result;
-    YErrorIndex error; // 0: none
-    const char* module;
-    bool changed;
-    int32_t after; // the value read back
-    const char* update;
-};
-
 TEST_F(MenuTest, EachClassTakesItsValuesAndRefusesTheRest) {
     const YValue none{};
     const YValue tearoff = Enum(YEN_opt_enable_tearoff), widget = Enum(YEN_opt_use_widget);
-    const MenuSetCase kCases[] = {
+    const SetCase kCases[] = {
         // menu box
         {"W.Bar", YA_helpmenu, none, YValueInt(1, DT_boolean), 1, YErrorIndex{}, "", true, 1,
          ".helpmenu[0]"},
@@ -163,30 +141,13 @@ TEST_F(MenuTest, EachClassTakesItsValuesAndRefusesTheRest) {
         {"W.Bar.S", YA_style, YValueInt(1), YValueInt(1), 0, YE_IndexType, "object/menusep", false,
          2, ""},
     };
-    for (const MenuSetCase& c : kCases) {
-        SCOPED_TRACE(std::string(c.object) + " " + YAttributeName(c.attr) + " " +
-                     std::to_string(c.value.v.i));
-        const PK_ID id = Obj(c.object);
-        ASSERT_NE(id, 0u);
-        Realize(id);
-        Updates();
-        const Outcome o = Set(id, c.attr, c.value, c.index);
-        EXPECT_EQ(o.result, c.result);
-        EXPECT_EQ(o.changed, c.changed);
-        EXPECT_EQ(o.error, c.error ? Code(c.error) : 0);
-        EXPECT_EQ(o.module, c.module);
-        const std::vector<std::string> updates = Updates();
-        EXPECT_EQ(updates.empty() ? std::string() : updates.front(), c.update);
-        bool inherited = true;
+    for (const SetCase& c : kCases) {
         // Options read back by their own index whatever the set was given.
+        const PK_ID id = Obj(c.object);
         const YValue readIndex = c.attr != YA_options ? YValue{}
                                  : id == Obj("W.Bar") ? tearoff
                                                       : widget;
-        const YValue got = Get(id, c.attr, &inherited, readIndex);
-        EXPECT_EQ(got.v.i, c.after);
-        if (c.result) {
-            EXPECT_FALSE(inherited) << "set here";
-        }
+        CheckSet(c, id, readIndex);
     }
     // A get of another option is false without an error; a non-enumeration index clashes.
     const PK_ID bar = Obj("W.Bar");

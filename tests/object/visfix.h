@@ -76,6 +76,53 @@ class VisibleTest : public ParsedDialogTest {
 
     static constexpr PK_ErrorCode Code(YErrorIndex index) { return YErrorCode(index, YSEV_E); }
 
+    // The updates queued for the window system since the last look, as "attribute[i]".
+    static std::vector<std::string> Updates() {
+        YWsiFlush();
+        std::vector<std::string> text;
+        for (const YiHeadlessSetval& s : YiHeadlessSetvals())
+            text.push_back(std::string(YAttributeName(s.attribute)) + "[" + std::to_string(s.i) +
+                           "]");
+        YiHeadlessSetvals().clear();
+        return text;
+    }
+
+    // One row of a table of sets: what the set answers, the value read back after it and the
+    // first update the window system is handed ("" for none).
+    struct SetCase {
+        const char* object;
+        PK_Attribute attr;
+        YValue index, value;
+        int result;
+        YErrorIndex error; // 0: none
+        const char* module;
+        bool changed;
+        int32_t after; // the value read back
+        const char* update;
+    };
+    // Sets a row's value on a realized object and checks what came of it; the value is read
+    // back by `readIndex`. A value set here no longer counts as inherited, unless
+    // `mayInherit`.
+    void CheckSet(const SetCase& c, PK_ID id, YValue readIndex, bool mayInherit = false) {
+        SCOPED_TRACE(std::string(c.object) + " " + YAttributeName(c.attr) + " " +
+                     std::to_string(c.value.v.i));
+        ASSERT_NE(id, 0u);
+        Realize(id);
+        Updates();
+        const Outcome o = Set(id, c.attr, c.value, c.index);
+        EXPECT_EQ(o.result, c.result);
+        EXPECT_EQ(o.changed, c.changed);
+        EXPECT_EQ(o.error, c.error ? Code(c.error) : 0);
+        EXPECT_EQ(o.module, c.module);
+        const std::vector<std::string> updates = Updates();
+        EXPECT_EQ(updates.empty() ? std::string() : updates.front(), c.update);
+        bool inherited = true;
+        EXPECT_EQ(Get(id, c.attr, &inherited, readIndex).v.i, c.after);
+        if (c.result && !mayInherit) {
+            EXPECT_FALSE(inherited) << "set here";
+        }
+    }
+
   private:
     static constexpr size_t kObjectFlags = offsetof(YObjectRecord, base.flags);
 
