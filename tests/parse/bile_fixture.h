@@ -48,6 +48,31 @@ inline size_t recordAt(const std::string& bytes, uint16_t type) {
 
 class BileFileTest : public ParseTest {
   protected:
+    // One object printed as a block of its own.
+    static std::string PrintOne(PK_ID id, unsigned flags) {
+        YStream* s = YStreamOpenString(nullptr, 0, YSM_TEXT);
+        YObjectPrintScript(id, s, 0, YPF_HEADER | flags, 0);
+        std::string text = YStreamStringText(s, nullptr);
+        YStreamClose(s);
+        return text;
+    }
+    // The attribute names of an object's forced print, in order.
+    static std::vector<std::string> ForcedNames(PK_ID id) {
+        std::istringstream text(PrintOne(id, YPF_FORCE));
+        std::vector<std::string> names;
+        for (std::string line; std::getline(text, line);)
+            if (line.rfind("  .", 0) == 0) names.push_back(line.substr(3, line.find(' ', 3) - 3));
+        return names;
+    }
+    // What every visible object prints forced, `object`'s, `operable`'s and `plain`'s lines
+    // after the user data's.
+    static std::vector<std::string> PlainForcedNames() {
+        return {"repos_id", "userdata",    "visible",    "sensitive",     "navigable",  "fgc",
+                "bgc",      "font",        "cursor",     "help",          "statushelp", "active",
+                "function", "accelerator", "toolhelp",   "source",        "target",     "xauto",
+                "xleft",    "width",       "xright",     "yauto",         "ytop",       "height",
+                "ybottom",  "posraster",   "sizeraster", "validationrule"};
+    }
     // Writes a dialog as a binary dialog file of a kind and answers its bytes.
     std::string Dump(PK_ID dialog, int kind = 1) {
         const std::string path = dir_.file("out.bin");

@@ -32,16 +32,7 @@ constexpr const char* kButtonsPrinted =
     "  child radiobutton R\n  {\n    .active true;\n    .options[opt_push_like] true;\n  }\n"
     "  child Tri T\n  {\n    .state state_unchecked;\n  }\n}\n";
 
-class ButtonPrintTest : public BileFileTest {
-  protected:
-    static std::string PrintOne(PK_ID id, unsigned flags) {
-        YStream* s = YStreamOpenString(nullptr, 0, YSM_TEXT);
-        YObjectPrintScript(id, s, 0, YPF_HEADER | flags, 0);
-        std::string text = YStreamStringText(s, nullptr);
-        YStreamClose(s);
-        return text;
-    }
-};
+using ButtonPrintTest = BileFileTest;
 
 TEST_F(ButtonPrintTest, EveryAttributePrintsAndReadsAsTheSameText) {
     PK_ID first = Parse(kButtonDialog);
@@ -67,44 +58,10 @@ TEST_F(ButtonPrintTest, AForcedPushButtonListsEveryClassInChainOrder) {
     ASSERT_NE(d, 0u) << ErrWin();
     const PK_ID p = Find(d, "W.P");
     EXPECT_EQ(PrintOne(p, 0), "pushbutton P\n{\n}\n");
-    std::istringstream text(PrintOne(p, YPF_FORCE));
-    std::vector<std::string> names;
-    for (std::string line; std::getline(text, line);)
-        if (line.rfind("  .", 0) == 0) names.push_back(line.substr(3, line.find(' ', 3) - 3));
-    const std::vector<std::string> expected = {"repos_id",
-                                               "userdata",
-                                               "visible",
-                                               "sensitive",
-                                               "navigable",
-                                               "fgc",
-                                               "bgc",
-                                               "font",
-                                               "cursor",
-                                               "help",
-                                               "statushelp",
-                                               "active",
-                                               "function",
-                                               "accelerator",
-                                               "toolhelp",
-                                               "source",
-                                               "target",
-                                               "xauto",
-                                               "xleft",
-                                               "width",
-                                               "xright",
-                                               "yauto",
-                                               "ytop",
-                                               "height",
-                                               "ybottom",
-                                               "posraster",
-                                               "sizeraster",
-                                               "validationrule",
-                                               "text",
-                                               "options[opt_use_widget]",
-                                               "options[opt_push_like]",
-                                               "style",
-                                               "defbutton"};
-    EXPECT_EQ(names, expected);
+    std::vector<std::string> expected = PlainForcedNames();
+    expected.insert(expected.end(), {"text", "options[opt_use_widget]", "options[opt_push_like]",
+                                     "style", "defbutton"});
+    EXPECT_EQ(ForcedNames(p), expected);
 }
 
 // A check box whose state is outside the three states, or indeterminate with two states, or

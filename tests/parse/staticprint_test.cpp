@@ -23,24 +23,10 @@ constexpr const char* kStaticsDialog =
 
 class StaticPrintTest : public BileFileTest {
   protected:
-    static std::string PrintOne(PK_ID id, unsigned flags) {
-        YStream* s = YStreamOpenString(nullptr, 0, YSM_TEXT);
-        YObjectPrintScript(id, s, 0, YPF_HEADER | flags, 0);
-        std::string text = YStreamStringText(s, nullptr);
-        YStreamClose(s);
-        return text;
-    }
     // The attribute names of a forced print, in order, from `plain`'s `.validationrule` on.
     static std::vector<std::string> OwnLines(PK_ID id) {
-        std::istringstream text(PrintOne(id, YPF_FORCE));
-        std::vector<std::string> names;
-        bool own = false;
-        for (std::string line; std::getline(text, line);) {
-            if (line.rfind("  .", 0) != 0) continue;
-            std::string name = line.substr(3, line.find(' ', 3) - 3);
-            if (own) names.push_back(name);
-            own = own || name == "validationrule";
-        }
+        std::vector<std::string> names = ForcedNames(id);
+        names.erase(names.begin(), names.begin() + PlainForcedNames().size());
         return names;
     }
 };

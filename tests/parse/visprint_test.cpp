@@ -35,14 +35,6 @@ constexpr const char* kPrinted = "dialog D\n{\n  .xraster 0;\n  .yraster 0;\n}\n
 
 class VisPrintTest : public BileFileTest {
   protected:
-    // One object printed as a block of its own.
-    static std::string PrintOne(PK_ID id, unsigned flags) {
-        YStream* s = YStreamOpenString(nullptr, 0, YSM_TEXT);
-        YObjectPrintScript(id, s, 0, YPF_HEADER | flags, 0);
-        std::string text = YStreamStringText(s, nullptr);
-        YStreamClose(s);
-        return text;
-    }
     template <typename Part>
     static Part& PartOf(PK_ID id) {
         return *static_cast<Part*>(YObjectPeek(id));
@@ -93,58 +85,13 @@ TEST_F(VisPrintTest, GroupBoxesAndInstancesLoadAsTheyWereWritten) {
 TEST_F(VisPrintTest, AForcedPrintListsEveryClassInChainOrder) {
     PK_ID d = Parse("dialog D\nwindow W { groupbox G { } }\n");
     ASSERT_NE(d, 0u) << ErrWin();
-    std::istringstream text(PrintOne(Find(d, "W.G"), YPF_FORCE));
-    std::vector<std::string> names;
-    for (std::string line; std::getline(text, line);)
-        if (line.rfind("  .", 0) == 0) names.push_back(line.substr(3, line.find(' ', 3) - 3));
-    const std::vector<std::string> expected = {"repos_id",
-                                               "userdata",
-                                               "visible",
-                                               "sensitive",
-                                               "navigable",
-                                               "fgc",
-                                               "bgc",
-                                               "font",
-                                               "cursor",
-                                               "help",
-                                               "statushelp",
-                                               "active",
-                                               "function",
-                                               "accelerator",
-                                               "toolhelp",
-                                               "source",
-                                               "target",
-                                               "xauto",
-                                               "xleft",
-                                               "width",
-                                               "xright",
-                                               "yauto",
-                                               "ytop",
-                                               "height",
-                                               "ybottom",
-                                               "posraster",
-                                               "sizeraster",
-                                               "validationrule",
-                                               "borderwidth",
-                                               "bordercolor",
-                                               "reffont",
-                                               "xraster",
-                                               "yraster",
-                                               "xorigin",
-                                               "yorigin",
-                                               "vwidth",
-                                               "vheight",
-                                               "hsb_visible",
-                                               "hsb_optional",
-                                               "hsb_arrows",
-                                               "hsb_linemotion",
-                                               "hsb_pagemotion",
-                                               "vsb_visible",
-                                               "vsb_optional",
-                                               "vsb_arrows",
-                                               "vsb_linemotion",
-                                               "vsb_pagemotion"};
-    EXPECT_EQ(names, expected);
+    std::vector<std::string> expected = PlainForcedNames();
+    expected.insert(expected.end(),
+                    {"borderwidth", "bordercolor", "reffont", "xraster", "yraster", "xorigin",
+                     "yorigin", "vwidth", "vheight", "hsb_visible", "hsb_optional", "hsb_arrows",
+                     "hsb_linemotion", "hsb_pagemotion", "vsb_visible", "vsb_optional",
+                     "vsb_arrows", "vsb_linemotion", "vsb_pagemotion"});
+    EXPECT_EQ(ForcedNames(Find(d, "W.G")), expected);
 }
 
 // `plain` writes the edges and the extent its anchoring uses; the base classes write their
