@@ -174,6 +174,85 @@ static_assert(sizeof(PK_Value) == 9 && sizeof(PK_ContentEntry) == 13 &&
               sizeof(PK_MultiValue) == 30);
 #endif
 
+// --- Format requests -----------------------------------------------------------------
+// An edit field, a table cell or a pop-up text edits through its format with numbered
+// requests; an application format function gets the same six records and may hand a request
+// to PK_FmtDefaultProc. The offsets in the comments are those of the 32-bit layout.
+enum : uint8_t {
+    PKFMT_Parse = 1,
+    PKFMT_FreeFormat = 2,
+    PKFMT_CreateState = 11,
+    PKFMT_FreeState = 12,
+    PKFMT_SetContent = 21,
+    PKFMT_SetSelection = 22,
+    PKFMT_SetMaximum = 23,
+    PKFMT_BuildDisplay = 31,
+    PKFMT_FocusIn = 41,
+    PKFMT_FocusOut = 42,
+    PKFMT_Modify = 51,
+    PKFMT_CursorKey = 52,
+    PKFMT_Select = 53,
+};
+enum : uint32_t {
+    PKFMT_Overwrite = 0x1, // PK_FmtDisplay.flags: the field types over its text
+};
+#pragma pack(push, 1)
+struct PK_FmtRequest {
+    uint8_t code;
+    union {
+        struct {
+            uint8_t reserved;
+            const char* text; // +2: format text (1), new content or null (21)
+        } text;
+        struct {
+            int16_t first, second; // +1, +3: content (22) or display (53) positions
+        } positions;
+        struct {
+            int16_t chars; // +1: 23, 0 = the format's own
+        } maximum;
+        struct {
+            const char* text; // +1: typed or pasted, may be empty
+            int16_t length;   // +5
+            int16_t first;    // +7: display range replaced
+            int16_t second;   // +9
+        } modify;
+        struct {
+            int16_t refuse;      // +1
+            int16_t step;        // +3: signed, in characters
+            uint32_t moveCursor; // +5
+            uint32_t moveAnchor; // +9
+        } key;
+        uint8_t span[12];
+    } u;
+    uint32_t caller; // +13: passed through unchanged
+};
+struct PK_FmtFormat {
+    int16_t maxChars; // implied by the parsed format, 0 = none
+    uint8_t fill;     // 0, or the character every display character is shown as
+};
+#pragma pack(pop)
+struct PK_FmtContent {
+    char* text; // allocated by the kind
+    uint16_t capacity;
+    uint16_t length;
+    uint16_t cursor; // content position of the selection end
+    uint16_t anchor; // content position of the selection start
+    uint16_t maxChars; // 0 = unlimited
+};
+struct PK_FmtDisplay {
+    uint32_t flags;   // PKFMT_Overwrite
+    uint8_t codePage; // of the display text, 0 = internal
+    uint16_t cursor;  // display positions
+    uint16_t anchor;
+    uint16_t length;
+    uint16_t capacity;
+    char* text; // grown by the kinds, freed by its owner
+};
+static_assert(sizeof(PK_FmtFormat) == 3);
+#if !defined(_WIN64) && defined(_WIN32)
+static_assert(offsetof(PK_FmtRequest, caller) == 13 && sizeof(PK_FmtRequest) == 17);
+#endif
+
 // --- Start-up, control and service calls ------------------------------------------------
 
 enum : unsigned {
