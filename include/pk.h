@@ -235,8 +235,8 @@ struct PK_FmtContent {
     char* text; // allocated by the kind
     uint16_t capacity;
     uint16_t length;
-    uint16_t cursor; // content position of the selection end
-    uint16_t anchor; // content position of the selection start
+    uint16_t cursor;   // content position of the selection end
+    uint16_t anchor;   // content position of the selection start
     uint16_t maxChars; // 0 = unlimited
 };
 struct PK_FmtDisplay {

@@ -25,15 +25,15 @@ struct YFormatKind {
     // 11: the new state (the content record set up for it), or null.
     void* (*createState)(const PK_FmtFormat* format, void* handle, PK_FmtContent* content);
     void (*freeState)(void* state, PK_FmtContent* content); // 12
-    YFormatOp setContent;                                    // 21
-    YFormatOp setSelection;                                  // 22
-    YFormatOp setMaximum;                                    // 23
-    YFormatOp display;                                       // 31
-    YFormatOp focusIn;                                       // 41
-    YFormatOp focusOut;                                      // 42
-    YFormatOp modify;                                        // 51
-    YFormatOp cursorKey;                                     // 52
-    YFormatOp select;                                        // 53
+    YFormatOp setContent;                                   // 21
+    YFormatOp setSelection;                                 // 22
+    YFormatOp setMaximum;                                   // 23
+    YFormatOp display;                                      // 31
+    YFormatOp focusIn;                                      // 41
+    YFormatOp focusOut;                                     // 42
+    YFormatOp modify;                                       // 51
+    YFormatOp cursorKey;                                    // 52
+    YFormatOp select;                                       // 53
 };
 
 // The kinds, by kind index.
