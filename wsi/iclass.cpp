@@ -4,6 +4,7 @@
 
 #include "object/class.h"
 #include "wsi/iaggreg.h"
+#include "wsi/iedittext.h"
 #include "wsi/ikeys.h"
 #include "wsi/imodule.h"
 #include "wsi/inative.h"
@@ -25,6 +26,7 @@ const YiClassSlots kPortable[] = {
     {&YFontClassRec, YiPeerStandInHandler, nullptr, nullptr},
     {&YColorClassRec, YiPeerStandInHandler, nullptr, nullptr},
     {&YTileClassRec, YiPeerStandInHandler, nullptr, nullptr},
+    {&YSoftkeysClassRec, YiQxSoftkeysHandler, nullptr, nullptr},
 };
 } // namespace
 

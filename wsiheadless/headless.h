@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -77,3 +78,16 @@ struct YiHeadlessAnswers {
 };
 YiHeadlessAnswers& YiHeadlessConfig();
 void YiHeadlessReset(); // calls, boxes, updates and answers back to their start
+
+// The simulated native edit controls of edit fields, by window: what the engine last wrote.
+struct YiHeadlessEdit {
+    std::string text;
+    int start = 0, end = 0;
+    int limit = 0;
+    bool readOnly = false;
+    int margins = -1; // -1: never set
+    int scrolls = 0;  // caret scrolled into view
+};
+std::map<uintptr_t, YiHeadlessEdit>& YiHeadlessEdits();
+// The simulated clipboard's plain text; none when empty.
+std::optional<std::string>& YiHeadlessClipboard();

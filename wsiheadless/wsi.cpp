@@ -45,6 +45,8 @@ void YiHeadlessReset() {
     YiHeadlessCalls().clear();
     YiHeadlessNative().clear();
     YiHeadlessBeeps().clear();
+    YiHeadlessEdits().clear();
+    YiHeadlessClipboard().reset();
     YiHeadlessConfig() = YiHeadlessAnswers{};
     YiHeadlessPumpReset();
 }

@@ -1,0 +1,122 @@
+// Win32 edit controls of edit fields: the messages that set and read their text, selection,
+// limit, read-only state and margins (an edit control's EM_ messages, or a combo box's CB_
+// messages for its edit part), and the clipboard's plain text.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "wsi/ieditable.h"
+
+namespace {
+HWND hwnd(uintptr_t window) {
+    return reinterpret_cast<HWND>(window);
+}
+
+void setText(uintptr_t window, const char* text) {
+    SetWindowTextA(hwnd(window), text);
+}
+
+std::string text(uintptr_t window) {
+    const int length = GetWindowTextLengthA(hwnd(window));
+    if (length <= 0) return {};
+    std::string out(static_cast<size_t>(length) + 1, '\0');
+    const int got = GetWindowTextA(hwnd(window), out.data(), length + 1);
+    out.resize(static_cast<size_t>(std::clamp(got, 0, length)));
+    return out;
+}
+
+void editSelection(uintptr_t window, int* start, int* end) {
+    DWORD first = 0, second = 0;
+    SendMessageA(hwnd(window), EM_GETSEL, reinterpret_cast<WPARAM>(&first),
+                 reinterpret_cast<LPARAM>(&second));
+    *start = static_cast<int>(first);
+    *end = static_cast<int>(second);
+}
+void editSelect(uintptr_t window, int start, int end) {
+    SendMessageA(hwnd(window), EM_SETSEL, static_cast<WPARAM>(start), end);
+}
+void editLimit(uintptr_t window, int chars) {
+    SendMessageA(hwnd(window), EM_LIMITTEXT, static_cast<WPARAM>(chars), 0);
+}
+void editReadOnly(uintptr_t window, bool on) {
+    SendMessageA(hwnd(window), EM_SETREADONLY, on, 0);
+}
+void editMargins(uintptr_t window, int pixels) {
+    SendMessageA(hwnd(window), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                 MAKELPARAM(pixels, pixels));
+}
+void editScrollCaret(uintptr_t window) {
+    SendMessageA(hwnd(window), EM_SCROLLCARET, 0, 0);
+}
+
+void comboSelection(uintptr_t window, int* start, int* end) {
+    const auto both = static_cast<DWORD>(SendMessageA(hwnd(window), CB_GETEDITSEL, 0, 0));
+    *start = LOWORD(both);
+    *end = HIWORD(both);
+}
+void comboSelect(uintptr_t window, int start, int end) {
+    SendMessageA(hwnd(window), CB_SETEDITSEL, 0, MAKELPARAM(start, end));
+}
+void comboLimit(uintptr_t window, int chars) {
+    SendMessageA(hwnd(window), CB_LIMITTEXT, static_cast<WPARAM>(chars), 0);
+}
+// A combo box's edit part takes neither a read-only state nor margins through the box.
+void comboReadOnly(uintptr_t, bool) {}
+void comboMargins(uintptr_t, int) {}
+void comboScrollCaret(uintptr_t) {}
+
+constexpr YiEditOps kEdit = {setText,   text,         editSelection, editSelect,
+                             editLimit, editReadOnly, editMargins,   editScrollCaret};
+constexpr YiEditOps kCombo = {setText,    text,          comboSelection, comboSelect,
+                              comboLimit, comboReadOnly, comboMargins,   comboScrollCaret};
+} // namespace
+
+const YiEditOps& YiEditControl(bool combo) {
+    return combo ? kCombo : kEdit;
+}
+
+bool YiClipboardPutText(uintptr_t window, std::string_view text, int from, int to) {
+    const int length = static_cast<int>(text.size());
+    const int first = std::clamp(std::min(from, to), 0, length);
+    const int second = std::clamp(std::max(from, to), 0, length);
+    const auto n = static_cast<size_t>(second - first);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, n + 1);
+    if (!block) return false;
+    auto* p = static_cast<char*>(GlobalLock(block));
+    if (!p) {
+        GlobalFree(block);
+        return false;
+    }
+    std::memcpy(p, text.data() + first, n);
+    p[n] = '\0';
+    GlobalUnlock(block);
+    if (!OpenClipboard(hwnd(window))) {
+        GlobalFree(block);
+        return false;
+    }
+    // Once the clipboard holds the block it is the system's; until then it is ours to free.
+    const bool held = EmptyClipboard() && SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+    if (!held) GlobalFree(block);
+    return held;
+}
+
+std::optional<std::string> YiClipboardGetText(uintptr_t window, bool* tooLong) {
+    if (tooLong) *tooLong = false;
+    if (!IsClipboardFormatAvailable(CF_TEXT) || !OpenClipboard(hwnd(window))) return std::nullopt;
+    std::optional<std::string> out;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const auto* p = static_cast<const char*>(GlobalLock(data))) {
+            const size_t room = std::min<size_t>(GlobalSize(data), YI_CLIPBOARD_MAX + 1);
+            const size_t n = strnlen(p, room);
+            if (n <= YI_CLIPBOARD_MAX)
+                out.emplace(p, n);
+            else if (tooLong)
+                *tooLong = true;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return out;
+}
