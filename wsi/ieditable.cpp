@@ -218,3 +218,56 @@ YiEditRange YiEditDeleteRange(YiEditAction action, int caret, int length) {
     if (action == A::DeleteForward && caret < length) return {caret, caret + 1};
     return {};
 }
+
+// --- formatted fields -------------------------------------------------------------------
+
+namespace {
+bool refused() {
+    YiPlainRefuse();
+    return false;
+}
+struct Sel {
+    int anchor = 0, cursor = 0, length = 0;
+    int first() const { return std::min(anchor, cursor); }
+    int second() const { return std::max(anchor, cursor); }
+};
+Sel selOf(const YiFormatField& f) {
+    Sel s;
+    f.seam->selection(f.field, &s.anchor, &s.cursor, &s.length);
+    return s;
+}
+} // namespace
+
+bool YiFormatClear(const YiFormatField& f) {
+    const Sel s = selOf(f);
+    if (!f.editable || s.anchor == s.cursor) return refused();
+    return f.seam->modify(f.field, {}, s.first(), s.second()) || refused();
+}
+
+bool YiFormatDelete(const YiFormatField& f, YiEditAction action) {
+    const Sel s = selOf(f);
+    if (s.anchor != s.cursor) return YiFormatClear(f);
+    if (!f.editable) return refused();
+    const YiEditRange r = YiEditDeleteRange(action, s.cursor, s.length);
+    if (r.first < 0) return refused();
+    return f.seam->modify(f.field, {}, r.first, r.second) || refused();
+}
+
+bool YiFormatType(const YiFormatField& f, std::string_view text) {
+    if (!f.editable) return refused();
+    const Sel s = selOf(f);
+    return f.seam->modify(f.field, text, s.first(), s.second()) || refused();
+}
+
+bool YiFormatEscape(const YiFormatField& f) {
+    const Sel s = selOf(f);
+    return f.seam->select(f.field, s.cursor, s.cursor);
+}
+
+bool YiFormatMove(const YiFormatField& f, uint8_t key, int oldCaret, int newCaret, bool extend) {
+    if (!extend) {
+        const Sel s = selOf(f);
+        if (s.anchor != s.cursor && !f.seam->select(f.field, s.cursor, s.cursor)) return refused();
+    }
+    return f.seam->cursorKey(f.field, YiEditMoveStep(key, oldCaret, newCaret), extend) || refused();
+}

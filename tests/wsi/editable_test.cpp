@@ -295,3 +295,83 @@ TEST(EditText, PreferredRasterAndSize) {
     }
 }
 } // namespace
+
+namespace {
+// A format of at most four digits that shows its content as it is.
+struct Digits {
+    std::string text;
+    int anchor = 0, cursor = 0;
+};
+bool digitsModify(void* field, std::string_view text, int first, int second) {
+    auto* d = static_cast<Digits*>(field);
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    std::string next = d->text;
+    next.replace(static_cast<size_t>(first), static_cast<size_t>(second - first), text);
+    if (next.size() > 4) return false;
+    d->text = next;
+    d->anchor = d->cursor = first + static_cast<int>(text.size());
+    return true;
+}
+bool digitsKey(void* field, int step, bool extend) {
+    auto* d = static_cast<Digits*>(field);
+    const int to = d->cursor + step;
+    if (to < 0 || to > static_cast<int>(d->text.size())) return false;
+    d->cursor = to;
+    if (!extend) d->anchor = to;
+    return true;
+}
+bool digitsSelect(void* field, int anchor, int cursor) {
+    auto* d = static_cast<Digits*>(field);
+    d->anchor = anchor;
+    d->cursor = cursor;
+    return true;
+}
+void digitsSelection(void* field, int* anchor, int* cursor, int* length) {
+    auto* d = static_cast<Digits*>(field);
+    *anchor = d->anchor;
+    *cursor = d->cursor;
+    *length = static_cast<int>(d->text.size());
+}
+constexpr YiFormatSeam kDigits = {digitsModify, digitsKey, digitsSelect, digitsSelection};
+
+TEST_F(EditFieldTest, FormattedKeysRefuseWithBeeps) {
+    Digits d;
+    const YiFormatField f{&kDigits, &d, true};
+    EXPECT_FALSE(YiFormatDelete(f, YiEditAction::DeleteBack)); // Backspace at 0
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_TRUE(YiFormatType(f, "12"));
+    EXPECT_FALSE(YiFormatType(f, "x")); // refused by the format: text and caret stay
+    EXPECT_EQ(beeps(), 2);
+    EXPECT_EQ(d.text, "12");
+    EXPECT_EQ(d.cursor, 2);
+    EXPECT_TRUE(YiFormatType(f, "34"));
+    EXPECT_FALSE(YiFormatType(f, "5")); // full
+    EXPECT_EQ(beeps(), 3);
+
+    EXPECT_TRUE(YiFormatMove(f, 0x25, 4, 3, true)); // shift+Left extends
+    EXPECT_EQ(d.anchor, 4);
+    EXPECT_EQ(d.cursor, 3);
+    EXPECT_TRUE(YiFormatMove(f, 0x25, 3, 3, true)); // the control did not move: one anyway
+    EXPECT_EQ(d.cursor, 2);
+    EXPECT_TRUE(YiFormatEscape(f)); // collapses to its end, the caret
+    EXPECT_EQ(d.anchor, 2);
+    EXPECT_FALSE(YiFormatClear(f)); // no selection
+    EXPECT_EQ(beeps(), 4);
+    EXPECT_TRUE(YiFormatDelete(f, YiEditAction::DeleteForward));
+    EXPECT_EQ(d.text, "124");
+    d.anchor = 0;
+    d.cursor = 2;
+    EXPECT_TRUE(YiFormatDelete(f, YiEditAction::DeleteBack)); // a selection goes whole
+    EXPECT_EQ(d.text, "4");
+    EXPECT_TRUE(YiFormatMove(f, 0x27, 0, 0, false));
+    EXPECT_FALSE(YiFormatMove(f, 0x27, 1, 1, false)); // beyond the end
+    EXPECT_EQ(beeps(), 5);
+
+    const YiFormatField readOnly{&kDigits, &d, false};
+    EXPECT_FALSE(YiFormatType(readOnly, "1"));
+    EXPECT_FALSE(YiFormatDelete(readOnly, YiEditAction::DeleteBack));
+    EXPECT_EQ(beeps(), 7);
+    EXPECT_EQ(d.text, "4");
+}
+} // namespace
