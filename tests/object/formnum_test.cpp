@@ -516,6 +516,13 @@ TEST_F(NumFormatTest, StateMemoryFailureIsReported) {
     EXPECT_EQ(YFormatKindScanf.parse(&format, "5d", &pos), nullptr);
     YMemFaultConfig(-1, false);
     YFormatKindScanf.freeFormat(handle);
+    NumField f("5d"); // a display that cannot grow fails the request
+    YMemFaultConfig(0, false);
+    EXPECT_EQ(f.set("42"), 0);
+    YMemFaultConfig(-1, false);
+    EXPECT_EQ(f.text(), "42");
+    EXPECT_EQ(f.show(), 1);
+    EXPECT_EQ(f.shown(), "    42");
 }
 
 // --- random requests -------------------------------------------------------------------------
@@ -555,6 +562,48 @@ TEST_F(NumFormatTest, RandomRequestsKeepPositionsInsideTheTexts) {
             ASSERT_EQ(again.text(), f.text());
         }
     }
+}
+
+TEST_F(NumFormatTest, RandomFormatTextsParseOrFailCleanly) {
+    // Format texts put together from the items of the grammar, some of them wrong.
+    const std::vector<std::vector<const char*>> items = {
+        {"", "<", ">"},
+        {"", "-", "+"},
+        {"", "0", "00"},
+        {"1", "5", "12", "255", "0", "", "256"},
+        {"", "'", "' ", "'2", "'.0", "'1"},
+        {"", ".2", ",1", ".02", ".9", ".0", ".", ".254"},
+        {"", "u", "s"},
+        {"d", "f", "b", "o", "x", "X", "h", "", "q"},
+        {"", "<", ">"},
+        {"", "-", "+"},
+        {"", "/z", "/1", "/2p", "/b_e*", "/t0", "/", "/q", "/e"},
+        {"", "", "", "d", "/"},
+    };
+    std::mt19937 rng(2024);
+    int parsed = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string text;
+        for (const auto& choices : items) text += choices[rng() % choices.size()];
+        SCOPED_TRACE(text);
+        NumField f(text.c_str());
+        if (!f.handle) {
+            ASSERT_GE(f.errorPos, 0);
+            ASSERT_LE(f.errorPos, static_cast<int>(text.size()));
+            continue;
+        }
+        ++parsed;
+        ASSERT_NE(f.state, nullptr);
+        for (const char* typed : {"-12", "3.4", "999999", ",05"}) {
+            f.type(typed, 0, f.parsed()->maxDisplay);
+            ASSERT_EQ(f.display.length, +f.parsed()->maxDisplay);
+            ASSERT_LE(f.content.cursor, f.content.length);
+            NumField again(text.c_str());
+            ASSERT_EQ(again.set(f.text().c_str()), 1) << f.text();
+            ASSERT_EQ(again.text(), f.text());
+        }
+    }
+    EXPECT_GT(parsed, 100) << "the items make formats that parse";
 }
 
 } // namespace numfmt_test
