@@ -1,8 +1,6 @@
 // The `format` class: its window-system part (the users with a state, the format record, the
 // parsed format), its messages, the gets of a variant's string and function, the change of a
 // variant in use (users told before and after), its printed identification and queries.
-#include <vector>
-
 #include "file/error.h"
 #include "file/ffao.h"
 #include "file/file.h"
@@ -19,7 +17,6 @@ using namespace yvaresrc;
 
 namespace {
 constexpr const char* kModule = "object/format";
-constexpr unsigned kDepth = 64; // object trees nest far less deep
 
 YFormatWsi* wsiOf(void* object) {
     return static_cast<YFormatWsi*>(YHeader(object)->wsi);
@@ -39,20 +36,11 @@ const YFormatEntry* entryInUse(void* object) {
         YVaresrcFindEntryIn(object, YVariantKey(YVK_FORMAT), 0));
 }
 
-// Sends the change notice (a remap of the format onto itself) to an object and its children.
-void tellTree(PK_ID id, PK_ID format, unsigned depth) {
-    if (!id || !YObjectIsLive(id) || depth > kDepth) return;
-    YObjectRefChanged(id, format);
-    auto* children = reinterpret_cast<const YIdVector*>(YObjectQuery(id, YA_ChildVec, 0));
-    if (!children) return;
-    const std::vector<PK_ID> copy(children->data, children->data + children->count);
-    for (PK_ID child : copy) tellTree(child, format, depth + 1);
-}
-
-// The objects of the format's module are told; its users end or rebuild their states.
+// The objects of the format's module are told through a remap of the format onto itself
+// (the module hands it to every object it lists); its users end or rebuild their states.
 void tellUsers(PK_ID format) {
     const PK_ID module = YIdModuleObject(format);
-    if (module && module != format) tellTree(module, format, 0);
+    if (module && module != format && YObjectIsLive(module)) YObjectRefChanged(module, format);
 }
 
 // --- the gets -------------------------------------------------------------------------------
