@@ -492,6 +492,21 @@ TEST_F(FormatObjectTest, CodePages) {
                            "internal codepage";
     EXPECT_NE(Log().find(in, before), std::string::npos);
     EXPECT_EQ(c.length, 5); // the typed text went in unconverted
+
+    // An empty display converts; the typed text that would change its length does not.
+    r.code = PKFMT_SetContent;
+    r.u.text.text = "";
+    ASSERT_EQ(YFormatRequest(&r, f, &c, &s, &display_), 1);
+    r = PK_FmtRequest{};
+    r.code = PKFMT_Modify;
+    r.u.modify = {"p\r\nq", 4, 0, 0};
+    const size_t typedAt = Log().size();
+    EXPECT_EQ(YFormatRequest(&r, f, &c, &s, &display_), 1);
+    EXPECT_NE(Log().find("formatter couldn't convert modify string from codepage 6 into internal "
+                         "codepage",
+                         typedAt),
+              std::string::npos);
+    EXPECT_STREQ(c.text, "p\r\nq");
     YFormatEnd(f, 0, &c, &s);
 }
 
