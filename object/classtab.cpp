@@ -9,6 +9,7 @@
 #include "object/class.h"
 #include "object/clipboard.h"
 #include "object/dialog.h"
+#include "object/format.h"
 #include "object/func.h"
 #include "object/groupbox.h"
 #include "object/inherit.h"
@@ -712,10 +713,12 @@ YClassRecord YFunctionClassRec = {
 YClassRecord YFormatClassRec = {
     .parent = &YVaresrcClassRec,
     .number = kUnnumbered,
+    .wsiSize = sizeof(YFormatWsi),
     .code = YCode('F', 'M'),
     .name = "format",
     .datatype = DT_format,
     .classfunc = YFormatClassFunc,
+    .printidfunc = YFormatPrintId,
     .queryfunc = YFormatQuery,
     .varprintfunc = YPrintFormatValue,
 };
