@@ -244,7 +244,7 @@ TEST_F(FormatKindTest, KindByPrefix) {
                             std::string::npos;
         EXPECT_EQ(warned, c.warned);
         User u;
-        EXPECT_EQ(u.parse(c.text), c.kind && c.kind != &YFormatKindScanf);
+        EXPECT_EQ(u.parse(c.text), c.kind != nullptr);
     }
 }
 

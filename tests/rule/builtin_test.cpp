@@ -95,6 +95,7 @@ TEST_F(BuiltinTest, StringBuiltinsGiveTheirValues) {
         {"applyformat(\"%d\", \"1\")", "cannot format string"},
         {"applyformat(\"=(999) 999\", \"123456\")", "\"(123) 456\""},
         {"applyformat(\"S\", \"abc\")", "\"***\""},
+        {"applyformat(\"%5d\", \"-42\")", "\"-   42\""},
         {"applyformat(\"abc\", \"1\")", "cannot format string"},
         {"applyformat(1, \"1\")", "bad type of parameter 1"},
         {"applyformat(\"%d\", 1)", "bad type of parameter 2"},
