@@ -23,7 +23,9 @@ constexpr const char* kListDialog = "dialog D\ntext Hello \"hello\";\n"
                                     "    .content[2] \"two\";\n"
                                     "    .content[3] \"three\"; }\n"
                                     "  listbox E { }\n"
-                                    "  listbox M { .selstyle multiple; .itemcount 5; }\n}\n";
+                                    "  listbox M { .selstyle multiple; .itemcount 5; }\n}\n"
+                                    "model listbox Pick { .selstyle extended; }\n"
+                                    "window V { Pick P { } Pick Q { .selstyle single; } }\n";
 
 // The change events posted while a test runs: "attribute".
 std::vector<std::string> listPosted;
@@ -492,6 +494,37 @@ TEST_F(ListTest, ItemMethods) {
     EXPECT_EQ(Texts(l), "- - -");
     // A first argument that is no integer is not the list's call.
     EXPECT_EQ(Method(l, YMETH_delete, {YValueStr("1")}).result, -1);
+}
+
+// The focus item is not stored: shown lists get an update, others refuse without an error.
+TEST_F(ListTest, TheFocusItemGoesToTheWindowSystemOnly) {
+    const PK_ID l = Obj("W.L");
+    const Outcome hidden = Set(l, YA_focusitem, YValueInt(2));
+    EXPECT_EQ(hidden.result, 0);
+    EXPECT_EQ(hidden.error, 0);
+    Realize(l, YOB_REAL_VISIBLE);
+    EXPECT_EQ(Set(l, YA_focusitem, YValueInt(2)).result, 0) << "not sensitive";
+    Realize(l, YOB_REAL_VISIBLE | YOB_REAL_SENSITIVE);
+    Updates();
+    EXPECT_EQ(Set(l, YA_focusitem, YValueInt(2)).result, 1);
+    EXPECT_EQ(Updates(), (std::vector<std::string>{".focusitem[2]"}));
+    EXPECT_EQ(Get(l, YA_focusitem).v.i, 0);
+}
+
+// A model's selection style and option reach the instances that inherit them, and only
+// those; a reset takes the model's value again.
+TEST_F(ListTest, InstancesFollowTheirModel) {
+    const PK_ID model = Find(dialog_, "Pick"), p = Obj("V.P"), q = Obj("V.Q");
+    EXPECT_EQ(Get(p, YA_selstyle).v.u, YEN_extended);
+    ASSERT_EQ(Set(model, YA_selstyle, Enum(YEN_multiple)).result, 1);
+    ASSERT_EQ(Set(model, YA_options, Bool(true), Enum(YEN_opt_old_select)).result, 1);
+    ASSERT_EQ(Set(model, YA_borderwidth, YValueInt(4)).result, 1);
+    EXPECT_EQ(Get(p, YA_selstyle).v.u, YEN_multiple);
+    EXPECT_TRUE(IsOn(Get(p, YA_options, nullptr, Enum(YEN_opt_old_select))));
+    EXPECT_EQ(Get(p, YA_borderwidth).v.i, 4);
+    EXPECT_EQ(Get(q, YA_selstyle).v.u, YEN_single);
+    ASSERT_EQ(Reset(q, YA_selstyle).result, 1);
+    EXPECT_EQ(Get(q, YA_selstyle).v.u, YEN_multiple);
 }
 
 // The memory of the items, and the selected texts as clipboard data: the active item's in
