@@ -10,6 +10,7 @@
 #include "object/dispatch.h"
 #include "object/editable.h"
 #include "object/enums.h"
+#include "parsed_dialog.h"
 #include "visfix.h"
 
 namespace {
@@ -284,6 +285,45 @@ TEST_F(EditTest, TheExportSizeCountsTheLineFeedsInsideTheSelection) {
     EXPECT_EQ(YEditableExportSize(text, 0, 7, true), 11);
     EXPECT_EQ(YEditableExportSize(text, 0, 7, false), 8);
     EXPECT_EQ(YEditableExportSize(text, 4, 1, true), 2) << "line feeds before it do not count";
+}
+
+} // namespace
+
+namespace {
+
+// With the dialog started a field with a format edits through it; a format that makes no
+// state (no format procedure answers here) is reported and the field runs without it.
+class EditStartedTest : public StartedDialogTest {
+  protected:
+    static YEditablePart* Part(PK_ID id) {
+        return &static_cast<YEditableRecord*>(YObjectPeek(id))->editable;
+    }
+};
+
+TEST_F(EditStartedTest, AFormatWithoutStateIsReportedAndTheFieldRunsPlain) {
+    const PK_ID d = Started("dialog D\nwindow W { edittext E { .format \"=(999) 999-9999\";\n"
+                            "  .maxchars 20; } edittext P { } }\n");
+    ASSERT_NE(d, 0u);
+    const PK_ID e = Find(d, "W.E"), p = Find(d, "W.P");
+    EXPECT_TRUE(Part(e)->flags & YED_FORMATTED) << "the start turns the format state on";
+    EXPECT_FALSE(Part(p)->flags & YED_FORMATTED) << "no format, no state";
+
+    YValue text = YValueStr("1234");
+    ASSERT_EQ(YObjectSetValue(e, YA_content, nullptr, nullptr, &text, 0, 0, 0), 1);
+    EXPECT_NE(Log().find("W: cannot initialize format <"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("> for edittext D.W.E]"), std::string::npos) << Log();
+    EXPECT_FALSE(Part(e)->flags & YED_FORMATTED);
+    EXPECT_EQ(YObjectQuery(e, YA_maxchars, 0), 20) << "the stored limit";
+    YValue got;
+    ASSERT_EQ(YObjectGetValue(e, YA_content, nullptr, nullptr, &got, 0), 1);
+    EXPECT_STREQ(got.v.s, "1234");
+    EXPECT_EQ(YEditableFmtDisplay(YObjectPeek(e)), nullptr);
+    EXPECT_EQ(YEditableFmtInsert(YObjectPeek(e), "5", 1, 0, 0), 0) << "refused without a state";
+
+    // A new format while the dialog runs tries again.
+    YValue format = YValueStr("=99");
+    ASSERT_EQ(YObjectSetValue(e, YA_format, nullptr, nullptr, &format, 0, 0, 0), 1);
+    EXPECT_FALSE(Part(e)->flags & YED_FORMATTED) << "refused again";
 }
 
 } // namespace
