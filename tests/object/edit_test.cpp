@@ -188,6 +188,23 @@ TEST_F(EditTest, ValuesFollowTheModelUntilSetAndAgainAfterASetvoid) {
     EXPECT_EQ(Get(m, YA_borderwidth).v.i, 3);
 }
 
+// A new text reaches the window system at once, unless it comes from loading.
+TEST_F(EditTest, ANewTextIsHandedToTheWindowSystemAtOnce) {
+    const PK_ID e = Obj("W.E");
+    Realize(e);
+    Updates();
+    ASSERT_EQ(Set(e, YA_content, YValueStr("now")).result, 1);
+    ASSERT_EQ(YiHeadlessSetvals().size(), 1u) << "handed over without a flush";
+    EXPECT_EQ(YiHeadlessSetvals().front().attribute, YA_content);
+    YiHeadlessSetvals().clear();
+    const Outcome loading = Set(e, YA_content, YValueStr("later"), YValue{}, YMODE_NOUPDATE);
+    EXPECT_EQ(loading.result, 1);
+    EXPECT_TRUE(Updates().empty());
+    bool inherited = true;
+    EXPECT_EQ(Text(Get(e, YA_content, &inherited)), "later");
+    EXPECT_FALSE(inherited);
+}
+
 // `.format` takes a format object (a reference) or a string (the field's own unnamed
 // format); a wrong type is refused and leaves the format as it was.
 TEST_F(EditTest, TheFormatTakesAFormatObjectOrAString) {
