@@ -134,6 +134,9 @@ int32_t readSel(uint16_t stored) {
 uint16_t* selSlot(YEditablePart* p, PK_Attribute attribute) {
     return attribute == YA_startsel ? &p->startsel : &p->endsel;
 }
+uint16_t selOf(const YEditablePart& p, PK_Attribute attribute) {
+    return attribute == YA_startsel ? p.startsel : p.endsel;
+}
 uint32_t selBit(PK_Attribute attribute) {
     return attribute == YA_startsel ? YED_STARTSEL : YED_ENDSEL;
 }
@@ -237,7 +240,7 @@ int resetSel(YMessage* msg) {
     if (p->flags & bit) return 1;
     p->flags |= bit;
     uint16_t* slot = selSlot(p, msg->attribute);
-    const uint16_t from = *selSlot(const_cast<YEditablePart*>(&source(msg)), msg->attribute);
+    const uint16_t from = selOf(source(msg), msg->attribute);
     if (*slot == from) return 1;
     *slot = from;
     changed(msg, msg->attribute, true);
@@ -317,7 +320,7 @@ int get(YMessage* msg) {
     case YA_startsel:
     case YA_endsel: {
         const YEditablePart* p = part(msg->object);
-        msg->value = YValueInt(readSel(*selSlot(part(msg->object), msg->attribute)));
+        msg->value = YValueInt(readSel(selOf(*p, msg->attribute)));
         if (p->flags & selBit(msg->attribute)) msg->value.flags |= YV_INHERITED;
         return 1;
     }
@@ -392,7 +395,7 @@ void propagate(YMessage* msg) {
     bool selection = false;
     for (PK_Attribute a : {YA_startsel, YA_endsel}) {
         uint16_t* slot = selSlot(p, a);
-        const uint16_t value = *selSlot(const_cast<YEditablePart*>(&from), a);
+        const uint16_t value = selOf(from, a);
         if (!(p->flags & selBit(a)) || *slot == value) continue;
         *slot = value;
         selection = true;
