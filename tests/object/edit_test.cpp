@@ -251,6 +251,26 @@ TEST_F(EditTest, SensitiveAndFocusableMakeTheEnabledAndReadOnlyStates) {
     EXPECT_FALSE(IsOn(Get(other, YA_editable))) << "not focusable: `.editable` is left alone";
 }
 
+// `.focusable` is an old attribute: every access is logged, the set in other words than the
+// get and the setvoid.
+TEST_F(EditTest, EveryAccessOfFocusableIsLogged) {
+    const PK_ID e = Obj("W.E");
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = Log().find(what); at != std::string::npos; at = Log().find(what, at + 1))
+            ++n;
+        return n;
+    };
+    const std::string set = "accessing old attribute .focusable for edittext D.W.E";
+    const std::string other = "accessing old attribut .focusable for edittext D.W.E";
+    ASSERT_EQ(Set(e, YA_focusable, Boolean(true)).result, 1);
+    EXPECT_EQ(count(set), 1u) << Log();
+    EXPECT_TRUE(IsOn(Get(e, YA_focusable)));
+    EXPECT_EQ(Reset(e, YA_focusable).result, 1);
+    EXPECT_EQ(count(other), 2u) << Log();
+    EXPECT_EQ(count(set), 1u);
+}
+
 TEST_F(EditTest, TheQueriesAnswerTheLimitTheRepositoryMarksAndTheMemory) {
     const PK_ID e = Obj("W.E");
     ASSERT_EQ(Set(e, YA_maxchars, YValueInt(9)).result, 1);
