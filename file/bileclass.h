@@ -36,6 +36,10 @@ PK_ID YBileCheckboxRead(YClassRecord* cls, PK_ID parent);
 int YBileListWrite(void* object, PK_ID id, int pass);
 PK_ID YBileListRead(YClassRecord* cls, PK_ID parent);
 void YBileListDrop(void* object);
+// Entry fields: the text as a string record, the field's own format after it.
+int YBileEditableWrite(void* object, PK_ID id, int pass);
+PK_ID YBileEditableRead(YClassRecord* cls, PK_ID parent);
+PK_ID YBileEdittextRead(YClassRecord* cls, PK_ID parent);
 int YBileAggregWrite(void* object, PK_ID id, int pass);
 PK_ID YBileAggregRead(YClassRecord* cls, PK_ID parent);
 int YBileMenuboxWrite(void* object, PK_ID id, int pass);

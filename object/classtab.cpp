@@ -9,6 +9,7 @@
 #include "object/class.h"
 #include "object/clipboard.h"
 #include "object/dialog.h"
+#include "object/editable.h"
 #include "object/format.h"
 #include "object/func.h"
 #include "object/groupbox.h"
@@ -202,10 +203,23 @@ YClassRecord YButtonClassRec = {
 YClassRecord YEditableClassRec = {
     .parent = &YPlainClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YEditableRecord),
+    .wsiSize = sizeof(YiEditableData),
     .code = YCode('e', 't'),
     .name = "editable",
     .eventMask = kEditEvents,
+    .attrs = YEditableAttrs,
+    .attrCount = YEDITABLE_ATTRS,
     .flags = YCF_OPERABLE | YCF_TEXTRES1 | YCF_STARTSTOP,
+    .fields = YEditableFields,
+    .fieldCount = YEDITABLE_FIELDS,
+    .classfunc = YEditableClassFunc,
+    .queryfunc = YEditableQuery,
+    .readfunc = YBileEditableRead,
+    .writefunc = YBileEditableWrite,
+    .exchangefunc = YEditableExchange,
+    .classdefaults = &YEditableDefaults,
+    .printfunc = YPrintEditable,
 };
 YClassRecord YListClassRec = {
     .parent = &YPlainClassRec,
@@ -341,11 +355,22 @@ YClassRecord YControlClassRec = {
 YClassRecord YEdittextClassRec = {
     .parent = &YEditableClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YEdittextRecord),
+    .wsiSize = sizeof(YiEditableData),
     .code = YCode('E', 'T'),
     .name = "edittext",
     .keyword = "EDITTEXT",
     .eventMask = kEditEvents,
+    .attrs = YEdittextAttrs,
+    .attrCount = YEDITTEXT_ATTRS,
     .flags = YCF_OPERABLE | YCF_TEXTRES1 | YCF_STARTSTOP,
+    .fields = YEdittextFields,
+    .fieldCount = YEDITTEXT_FIELDS,
+    .classfunc = YEdittextClassFunc,
+    .queryfunc = YEdittextQuery,
+    .readfunc = YBileEdittextRead,
+    .classdefaults = &YEdittextDefaults,
+    .printfunc = YPrintEdittext,
 };
 YClassRecord YListboxClassRec = {
     .parent = &YListClassRec,
