@@ -120,8 +120,8 @@ const char* YEditableFmtDisplay(void* object) {
 }
 
 int YEditableFmtMaxChars(void* object) {
+    if (!ready(object)) return 0;
     const YEditableFmtBlock* b = YEditableFmtBlockOf(object);
-    if (!b) return 0;
     if (!(part(object)->flags & YED_DISPLAY)) return b->content.maxChars;
     return b->display.capacity ? b->display.capacity - 1 : 0;
 }

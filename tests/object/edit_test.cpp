@@ -329,38 +329,77 @@ TEST_F(EditTest, TheExportSizeCountsTheLineFeedsInsideTheSelection) {
 namespace {
 
 // With the dialog started a field with a format edits through it; a format that makes no
-// state (no format procedure answers here) is reported and the field runs without it.
+// state (its text names no kind) is reported and the field runs without it.
 class EditStartedTest : public StartedDialogTest {
   protected:
     static YEditablePart* Part(PK_ID id) {
         return &static_cast<YEditableRecord*>(YObjectPeek(id))->editable;
     }
+    static std::string Content(PK_ID id) {
+        YValue got;
+        if (YObjectGetValue(id, YA_content, nullptr, nullptr, &got, 0) != 1) return "(failed)";
+        return got.v.s ? got.v.s : "";
+    }
+    static void SetContent(PK_ID id, const char* text) {
+        YValue value = YValueStr(text);
+        ASSERT_EQ(YObjectSetValue(id, YA_content, nullptr, nullptr, &value, 0, 0, 0), 1);
+    }
 };
 
 TEST_F(EditStartedTest, AFormatWithoutStateIsReportedAndTheFieldRunsPlain) {
-    const PK_ID d = Started("dialog D\nwindow W { edittext E { .format \"=(999) 999-9999\";\n"
+    const PK_ID d = Started("dialog D\nwindow W { edittext E { .format \"abc\";\n"
                             "  .maxchars 20; } edittext P { } }\n");
     ASSERT_NE(d, 0u);
     const PK_ID e = Find(d, "W.E"), p = Find(d, "W.P");
     EXPECT_TRUE(Part(e)->flags & YED_FORMATTED) << "the start turns the format state on";
     EXPECT_FALSE(Part(p)->flags & YED_FORMATTED) << "no format, no state";
 
-    YValue text = YValueStr("1234");
-    ASSERT_EQ(YObjectSetValue(e, YA_content, nullptr, nullptr, &text, 0, 0, 0), 1);
-    EXPECT_NE(Log().find("W: cannot initialize format <"), std::string::npos) << Log();
-    EXPECT_NE(Log().find("> for edittext D.W.E]"), std::string::npos) << Log();
+    SetContent(e, "1234");
+    EXPECT_NE(Log().find("W: cannot initialize format \"abc\" for edittext D.W.E]"),
+              std::string::npos)
+        << Log();
     EXPECT_FALSE(Part(e)->flags & YED_FORMATTED);
     EXPECT_EQ(YObjectQuery(e, YA_maxchars, 0), 20) << "the stored limit";
-    YValue got;
-    ASSERT_EQ(YObjectGetValue(e, YA_content, nullptr, nullptr, &got, 0), 1);
-    EXPECT_STREQ(got.v.s, "1234");
+    EXPECT_EQ(Content(e), "1234");
     EXPECT_EQ(YEditableFmtDisplay(YObjectPeek(e)), nullptr);
     EXPECT_EQ(YEditableFmtInsert(YObjectPeek(e), "5", 1, 0, 0), 0) << "refused without a state";
 
-    // A new format while the dialog runs tries again.
+    // A new format while the dialog runs tries again, and now the field edits through it.
     YValue format = YValueStr("=99");
     ASSERT_EQ(YObjectSetValue(e, YA_format, nullptr, nullptr, &format, 0, 0, 0), 1);
-    EXPECT_FALSE(Part(e)->flags & YED_FORMATTED) << "refused again";
+    EXPECT_TRUE(Part(e)->flags & YED_FORMATTED);
+    EXPECT_EQ(YObjectQuery(e, YA_maxchars, 0), 2) << "the pattern's two positions";
+}
+
+// A pattern: the content the program sets is matched, the display shows the literals before
+// the next free position, typed characters go through the pattern and the content get reads
+// the content text, not the display.
+TEST_F(EditStartedTest, APatternEditsTheContentAndBuildsTheDisplay) {
+    const PK_ID d = Started("dialog D\nwindow W { edittext E { .format \"=(999) 999-9999\";\n"
+                            "  .maxchars 20; } }\n");
+    ASSERT_NE(d, 0u);
+    const PK_ID e = Find(d, "W.E");
+    ASSERT_TRUE(Part(e)->flags & YED_FORMATTED);
+    EXPECT_EQ(YObjectQuery(e, YA_maxchars, 0), 10) << "at most the positions";
+
+    SetContent(e, "(123) 4");
+    EXPECT_EQ(Content(e), "1234") << "literals dropped";
+    void* object = YObjectPeek(e);
+    YEditableFmtBlock* block = YEditableFmtBlockOf(object);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(YEditableFmtShow(object, 1), 1);
+    ASSERT_NE(block->display.text, nullptr);
+    EXPECT_EQ(std::string(block->display.text, block->display.length), "(123) 4");
+
+    EXPECT_EQ(YEditableFmtInsert(object, "5", 1, 7, 7), 1);
+    EXPECT_EQ(Content(e), "12345");
+    EXPECT_EQ(YEditableFmtShow(object, 1), 1);
+    EXPECT_EQ(std::string(block->display.text, block->display.length), "(123) 45");
+    EXPECT_EQ(YEditableFmtInsert(object, "x", 1, 8, 8), 0) << "a letter at a digit position";
+    EXPECT_EQ(Content(e), "12345") << "a refusal changes nothing";
+
+    SetContent(e, "12345678901234");
+    EXPECT_EQ(Content(e), "1234567890") << "cut to the positions";
 }
 
 } // namespace
