@@ -28,6 +28,15 @@ constexpr unsigned kFormatFuncKind = 4;
 using YFormatFunc = PK_Boolean (*)(PK_FmtRequest*, PK_FmtFormat*, void**, PK_FmtContent*, void**,
                                    PK_FmtDisplay*);
 
+// Without the function-call layer: a plain C call.
+uintptr_t callDirect(const YFuncPart* f, const uintptr_t words[6]) {
+    const auto call = reinterpret_cast<YFormatFunc>(f->entry);
+    return static_cast<uintptr_t>(
+        call(reinterpret_cast<PK_FmtRequest*>(words[0]), reinterpret_cast<PK_FmtFormat*>(words[1]),
+             reinterpret_cast<void**>(words[2]), reinterpret_cast<PK_FmtContent*>(words[3]),
+             reinterpret_cast<void**>(words[4]), reinterpret_cast<PK_FmtDisplay*>(words[5])));
+}
+
 // The object behind a link (its import loaded when needed); any other ID as it is.
 PK_ID behindLink(PK_ID id) {
     if (!id || !YObjectIsLive(id) || YObjectDatatype(id) != DT_link) return id;
@@ -61,8 +70,11 @@ bool callFunction(const YObjectLockGuard& fn, PK_FmtRequest* request, PK_FmtForm
     if (!bound || (f.flags & YFF_KIND) >> YFF_KINDSHIFT != kFormatFuncKind) return false;
     const unsigned before = YApiSetRunState(PK_RS_FormatFunction);
     YTrace(YT_FC, "$T (FormatArgs)", fn.object());
-    const auto call = reinterpret_cast<YFormatFunc>(f.entry);
-    *result = call(request, format, handle, content, state, display) ? 1 : 0;
+    const uintptr_t words[6] = {
+        reinterpret_cast<uintptr_t>(request), reinterpret_cast<uintptr_t>(format),
+        reinterpret_cast<uintptr_t>(handle),  reinterpret_cast<uintptr_t>(content),
+        reinterpret_cast<uintptr_t>(state),   reinterpret_cast<uintptr_t>(display)};
+    *result = static_cast<PK_Boolean>(YFormatEntryCall(&f, words)) ? 1 : 0;
     YTrace(YT_FR, "$T = $B", fn.object(), *result);
     if (YApiRunState() == PK_RS_FormatFunction) YApiSetRunState(before);
     return true;
@@ -166,6 +178,8 @@ int applyTransient(PK_ID how, const char* formatText, const char* value) {
     return ok;
 }
 } // namespace
+
+YFormatEntryCaller YFormatEntryCall = callDirect;
 
 int YFormatCallProc(PK_ID function, PK_FmtRequest* request, PK_FmtFormat* format, void** handle,
                     PK_FmtContent* content, void** state, PK_FmtDisplay* display) {

@@ -14,6 +14,13 @@ int YFormatRequest(PK_FmtRequest* request, PK_ID format, PK_FmtContent* content,
 int YFormatValueText(PK_ID format, const char* text, int maxChars, PK_FmtDisplay* display);
 // A user drops its format: the state (when there is one) is freed with `caller` as caller word.
 void YFormatEnd(PK_ID format, uint32_t caller, PK_FmtContent* content, void** state);
+// How the entry of an application format function is called with its six record pointers:
+// the function-call layer puts in a call in the convention the function was declared with;
+// until then a plain C call.
+struct YFuncPart;
+using YFormatEntryCaller = uintptr_t (*)(const YFuncPart* function, const uintptr_t words[6]);
+extern YFormatEntryCaller YFormatEntryCall;
+
 // The built-in procedure, behind PK_FmtDefaultProc.
 int YFormatDefaultProc(PK_FmtRequest* request, PK_FmtFormat* format, void** handle,
                        PK_FmtContent* content, void** state, PK_FmtDisplay* display);
