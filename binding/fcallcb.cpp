@@ -8,6 +8,7 @@
 #include "file/trace.h"
 #include "object/dispatch.h"
 #include "object/evservices.h"
+#include "object/format.h"
 #include "object/func.h"
 #include "object/types.h"
 #include "rule/event.h"
@@ -137,9 +138,15 @@ PK_ID simulationRule(PK_ID function) {
     return fn ? fn.as<YFuncObject>()->func.simrule : 0;
 }
 
+// A format function's entry with its six record pointers, in its declared convention.
+uintptr_t formatEntry(const YFuncPart* f, const uintptr_t words[6]) {
+    const YFcallConv conv = (f->flags & YFF_LANGUAGE) == 3 ? YFcallConv::Pascal : YFcallConv::C;
+    return YFcallThunk(f->entry, words, 6 * sizeof(uintptr_t), conv);
+}
 } // namespace
 
 void YFcallInstall() {
     YFcallInstallRules();
+    YFormatEntryCall = formatEntry;
     YFunctionEntry = {setupArgs, content, callBack, simulationRule};
 }

@@ -9,6 +9,7 @@
 #include "file/value.h"
 #include "object/class.h"
 #include "object/dispatch.h"
+#include "object/format.h"
 #include "object/slot.h"
 #include "object/text.h"
 #include "rule/event.h"
@@ -48,9 +49,11 @@ int profileLoad(PK_ID, const char*) {
     return 0;
 }
 
-// The built-in format procedure is not in this build: every request is refused.
-PK_Boolean formatDefault(void*, void*, void**, void*, void**, void*) {
-    return 0;
+// A format function's fallback; the records are the ones the function was given.
+PK_Boolean formatDefault(PK_FmtRequest* request, PK_FmtFormat* format, void** handle,
+                         PK_FmtContent* content, void** state, PK_FmtDisplay* display) {
+    if (!format || !handle) return Y_RAISE(YE_BadValue, 0);
+    return YFormatDefaultProc(request, format, handle, content, state, display) ? 1 : 0;
 }
 
 PK_ID createObject(PK_ID what, PK_ID parent, unsigned options) {
@@ -126,8 +129,8 @@ void PK_InstallNlsHandler(PK_NlsHandler handler) {
     YErrorStackTrace();
 }
 
-PK_Boolean PK_FmtDefaultProc(void* request, void* format, void** handle, void* content,
-                             void** state, void* display) {
+PK_Boolean PK_FmtDefaultProc(PK_FmtRequest* request, PK_FmtFormat* format, void** handle,
+                             PK_FmtContent* content, void** state, PK_FmtDisplay* display) {
     YErrorStackClear();
     YTrace(YT_IC, "PK_FmtDefaultProc");
     PK_Boolean ok = 0;

@@ -335,8 +335,8 @@ int PK_QueryBox(PK_ID box, PK_ID parent, unsigned options);
 // a model, 0x4 sets creation flag 0.
 PK_ID PK_CreateObject(PK_ID classOrModel, PK_ID parent, unsigned options);
 void PK_InstallNlsHandler(PK_NlsHandler handler);
-PK_Boolean PK_FmtDefaultProc(void* request, void* format, void** handle, void* content,
-                             void** state, void* display);
+PK_Boolean PK_FmtDefaultProc(PK_FmtRequest* request, PK_FmtFormat* format, void** handle,
+                             PK_FmtContent* content, void** state, PK_FmtDisplay* display);
 PK_Boolean PK_StartDialog(PK_ID dialog, unsigned options);
 PK_Boolean PK_StopDialog(PK_ID dialog, unsigned options); // 0x1 deletes it once stopped
 // Option 0x1 one turn, 0x4 return after an event, 0x800 no trace; whether dialogs still run.

@@ -9,9 +9,12 @@
 #include "object/class.h"
 #include "object/clipboard.h"
 #include "object/dialog.h"
+#include "object/editable.h"
+#include "object/format.h"
 #include "object/func.h"
 #include "object/groupbox.h"
 #include "object/inherit.h"
+#include "object/list.h"
 #include "object/menu.h"
 #include "object/module.h"
 #include "object/objbase.h"
@@ -200,18 +203,44 @@ YClassRecord YButtonClassRec = {
 YClassRecord YEditableClassRec = {
     .parent = &YPlainClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YEditableRecord),
+    .wsiSize = sizeof(YiEditableData),
     .code = YCode('e', 't'),
     .name = "editable",
     .eventMask = kEditEvents,
+    .attrs = YEditableAttrs,
+    .attrCount = YEDITABLE_ATTRS,
     .flags = YCF_OPERABLE | YCF_TEXTRES1 | YCF_STARTSTOP,
+    .fields = YEditableFields,
+    .fieldCount = YEDITABLE_FIELDS,
+    .classfunc = YEditableClassFunc,
+    .queryfunc = YEditableQuery,
+    .readfunc = YBileEditableRead,
+    .writefunc = YBileEditableWrite,
+    .exchangefunc = YEditableExchange,
+    .classdefaults = &YEditableDefaults,
+    .printfunc = YPrintEditable,
 };
 YClassRecord YListClassRec = {
     .parent = &YPlainClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YListRecord),
+    .wsiSize = sizeof(YiPlainData),
     .code = YCode('l', 'i'),
     .name = "list",
     .eventMask = 0x1406, // activate, deactivate, select, dbselect
+    .attrs = YListAttrs,
+    .attrCount = YLIST_ATTRS,
     .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YListFields,
+    .fieldCount = YLIST_FIELDS,
+    .classfunc = YListClassFunc,
+    .queryfunc = YListQuery,
+    .readfunc = YBileListRead,
+    .writefunc = YBileListWrite,
+    .exchangefunc = YListExchange,
+    .classdefaults = &YListDefaults,
+    .printfunc = YPrintItemList,
 };
 YClassRecord YAggregClassRec = {
     .parent = &YPlainClassRec,
@@ -326,19 +355,35 @@ YClassRecord YControlClassRec = {
 YClassRecord YEdittextClassRec = {
     .parent = &YEditableClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YEdittextRecord),
+    .wsiSize = sizeof(YiEditableData),
     .code = YCode('E', 'T'),
     .name = "edittext",
     .keyword = "EDITTEXT",
     .eventMask = kEditEvents,
+    .attrs = YEdittextAttrs,
+    .attrCount = YEDITTEXT_ATTRS,
     .flags = YCF_OPERABLE | YCF_TEXTRES1 | YCF_STARTSTOP,
+    .fields = YEdittextFields,
+    .fieldCount = YEDITTEXT_FIELDS,
+    .classfunc = YEdittextClassFunc,
+    .queryfunc = YEdittextQuery,
+    .readfunc = YBileEdittextRead,
+    .classdefaults = &YEdittextDefaults,
+    .printfunc = YPrintEdittext,
 };
 YClassRecord YListboxClassRec = {
     .parent = &YListClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YListboxRecord),
     .code = YCode('L', 'B'),
     .name = "listbox",
     .keyword = "LISTBOX",
     .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YListboxFields,
+    .fieldCount = YLISTBOX_FIELDS,
+    .classfunc = YListboxClassFunc,
+    .classdefaults = &YListboxDefaults,
 };
 YClassRecord YFormClassRec = {
     .parent = &YRecordClassRec,
@@ -712,10 +757,12 @@ YClassRecord YFunctionClassRec = {
 YClassRecord YFormatClassRec = {
     .parent = &YVaresrcClassRec,
     .number = kUnnumbered,
+    .wsiSize = sizeof(YFormatWsi),
     .code = YCode('F', 'M'),
     .name = "format",
     .datatype = DT_format,
     .classfunc = YFormatClassFunc,
+    .printidfunc = YFormatPrintId,
     .queryfunc = YFormatQuery,
     .varprintfunc = YPrintFormatValue,
 };

@@ -147,6 +147,7 @@ struct YFormatEntry {
 // Class slots of `format`.
 int YFormatClassFunc(YMessage* msg);
 intptr_t YFormatQuery(void* object, PK_Attribute query, intptr_t arg);
+int YFormatPrintId(void* object, unsigned flags, YStream* s, PK_ID rule);
 
 // Stores the format string (copied; null: empty) and the procedure (null or void: the
 // built-in) of a variant; `locked` is the format's record when the caller holds it locked.

@@ -39,6 +39,12 @@ struct YVaresrcEntryOps {
 };
 extern const YVaresrcEntryOps YFormatEntryOps, YDataexchEntryOps;
 
+// Format variants (object/varesrcfmt.cpp): stores the string and procedure of a variant of a
+// locked format; resolves the pending procedure names after loading (0 after a failure).
+int YFormatStoreVariant(PK_ID id, void* object, unsigned variant, const char* string,
+                        const YValue* procedure);
+int YFormatFinishEntries(YMessage* msg);
+
 // Stores an entry that a setter built: class check, size limits, the entry itself. The
 // entry's size field must be set. 1 on success; 0 after an error.
 int YVaresrcStore(PK_ID id, void* locked, YClassRecord* cls, const char* module, unsigned variant,

@@ -69,7 +69,10 @@ YVaresrcEntry* build(const char* string) {
     return e;
 }
 
-int store(PK_ID id, void* object, unsigned variant, const char* string, const YValue* procedure) {
+} // namespace
+
+int YFormatStoreVariant(PK_ID id, void* object, unsigned variant, const char* string,
+                        const YValue* procedure) {
     YVaresrcEntry* e = build(string);
     if (!e) return 0;
     YTypedSlot proc;
@@ -86,13 +89,11 @@ int store(PK_ID id, void* object, unsigned variant, const char* string, const YV
     YMemFree(e);
     return ok;
 }
-} // namespace
 
 const YVaresrcEntryOps YFormatEntryOps = {release, adopt, dropRefs, remap};
 
-namespace {
 // After loading, a format procedure named before its definition becomes its reference.
-int finish(YMessage* msg) {
+int YFormatFinishEntries(YMessage* msg) {
     int ok = 1;
     for (YVaresrcEntry* e = YVaresrcFirstEntry(msg->object); e;
          e = YVaresrcNextEntry(msg->object, e)) {
@@ -110,30 +111,4 @@ int finish(YMessage* msg) {
         if (!YValueAssign(msg->id, &slot, &value, 0)) ok = 0;
     }
     return ok;
-}
-} // namespace
-
-int YFormatClassFunc(YMessage* msg) {
-    if (msg->number == YM_FINISH && !finish(msg)) {
-        YFormatClassRec.parent->classfunc(msg);
-        return 0;
-    }
-    return YFormatClassRec.parent->classfunc(msg);
-}
-
-intptr_t YFormatQuery(void* object, PK_Attribute query, intptr_t arg) {
-    return YFormatClassRec.parent->queryfunc(object, query, arg);
-}
-
-int YFormatSetVariant(PK_ID id, void* locked, unsigned variant, const char* string,
-                      const YValue* procedure) {
-    ClassRecord held(id, locked, &YFormatClassRec, kModule, __LINE__);
-    if (!held.object()) return 0;
-    if (variant >= YVARIANT_NONE) return Y_RAISE(YE_IndexRange, 0);
-    return store(YHeader(held.object())->id, held.object(), variant, string, procedure);
-}
-
-const YFormatEntry* YFormatFindEntry(PK_ID id, unsigned key1, unsigned key2) {
-    if (!id || !YObjectIsLive(id) || YObjectClassRaw(id) != &YFormatClassRec) return nullptr;
-    return reinterpret_cast<const YFormatEntry*>(YVaresrcFindEntry(id, key1, key2));
 }

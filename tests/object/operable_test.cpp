@@ -2,6 +2,8 @@
 // `.accelerator` by the rules of every class part, following a model, a function named
 // through a link, and the callback a function gives for an event.
 #include "object/evservices.h"
+#include "object/label.h"
+#include "rule/evqueue.h"
 #include "visfix.h"
 
 namespace {

@@ -93,6 +93,10 @@ TEST_F(BuiltinTest, StringBuiltinsGiveTheirValues) {
         {"sprintf(\"%d-%s|%5d\", 5, \"x\", I)", "\"5-x|    5\""},
         {"sprintf(\"no values\")", "\"no values\""},
         {"applyformat(\"%d\", \"1\")", "cannot format string"},
+        {"applyformat(\"=(999) 999\", \"123456\")", "\"(123) 456\""},
+        {"applyformat(\"S\", \"abc\")", "\"***\""},
+        {"applyformat(\"%5d\", \"-42\")", "\"-   42\""},
+        {"applyformat(\"abc\", \"1\")", "cannot format string"},
         {"applyformat(1, \"1\")", "bad type of parameter 1"},
         {"applyformat(\"%d\", 1)", "bad type of parameter 2"},
     };
