@@ -64,10 +64,12 @@ struct YEditableFmtBlock {
     PK_FmtDisplay display;
 };
 
-// The window-system record of an editable: `plain`'s, then the format block (zero at create).
+// The window-system record of an editable: `plain`'s, then the format block (zero at create),
+// then the flag word the window half keeps.
 struct YiEditableData {
     YiPlainData plain;
     YEditableFmtBlock fmt;
+    uint32_t wsiFlags;
 };
 
 // `edittext` flags: inherited bits, then the values.

@@ -4,6 +4,7 @@
 
 #include "object/class.h"
 #include "wsi/iaggreg.h"
+#include "wsi/ieditfield.h"
 #include "wsi/iedittext.h"
 #include "wsi/ikeys.h"
 #include "wsi/imodule.h"
@@ -27,6 +28,8 @@ const YiClassSlots kPortable[] = {
     {&YColorClassRec, YiPeerStandInHandler, nullptr, nullptr},
     {&YTileClassRec, YiPeerStandInHandler, nullptr, nullptr},
     {&YSoftkeysClassRec, YiQxSoftkeysHandler, nullptr, nullptr},
+    {&YEditableClassRec, YiEditableHandler, nullptr, YiEditableInqval},
+    {&YEdittextClassRec, YiEdittextHandler, nullptr, YiEdittextInqval},
 };
 } // namespace
 

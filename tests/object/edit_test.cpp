@@ -351,7 +351,8 @@ TEST_F(EditStartedTest, AFormatWithoutStateIsReportedAndTheFieldRunsPlain) {
                             "  .maxchars 20; } edittext P { } }\n");
     ASSERT_NE(d, 0u);
     const PK_ID e = Find(d, "W.E"), p = Find(d, "W.P");
-    EXPECT_TRUE(Part(e)->flags & YED_FORMATTED) << "the start turns the format state on";
+    // The window half makes the state when it makes the control, so the report comes at start.
+    EXPECT_FALSE(Part(e)->flags & YED_FORMATTED) << "the start tried the format state";
     EXPECT_FALSE(Part(p)->flags & YED_FORMATTED) << "no format, no state";
 
     SetContent(e, "1234");
@@ -380,7 +381,8 @@ TEST_F(EditStartedTest, APatternEditsTheContentAndBuildsTheDisplay) {
     ASSERT_NE(d, 0u);
     const PK_ID e = Find(d, "W.E");
     ASSERT_TRUE(Part(e)->flags & YED_FORMATTED);
-    EXPECT_EQ(YObjectQuery(e, YA_maxchars, 0), 10) << "at most the positions";
+    // The control shows the display text: the limit is the display's room.
+    EXPECT_EQ(YObjectQuery(e, YA_maxchars, 0), 14) << "the display's room";
 
     SetContent(e, "(123) 4");
     EXPECT_EQ(Content(e), "1234") << "literals dropped";

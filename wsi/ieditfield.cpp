@@ -1,0 +1,601 @@
+// The window-system half of edit fields (see wsi/ieditfield.h).
+#include "wsi/ieditfield.h"
+
+#include <algorithm>
+#include <string>
+
+#include "file/alloc.h"
+#include "object/class.h"
+#include "object/editable.h"
+#include "object/thing.h"
+#include "object/wsiupd.h"
+#include "wsi/ieditable.h"
+#include "wsi/iedittext.h"
+#include "wsi/ientries.h"
+#include "wsi/ikeys.h"
+#include "wsi/iobject.h"
+#include "wsi/iplain.h"
+#include "wsi/iqueue.h"
+#include "wsi/iwindata.h"
+
+namespace {
+// The field that has the keyboard focus at engine level, the copy of its content taken then,
+// whether it is being left with Return, and whether the engine is writing a control's text.
+struct Fields {
+    PK_ID owner = 0;
+    YiFocusCopy copy;
+    bool leftWithEnter = false;
+    bool settextGuard = false;
+};
+Fields fields;
+
+PK_ID idOf(void* object) {
+    return YHeader(object)->id;
+}
+YEditablePart* part(void* object) {
+    return &static_cast<YEditableRecord*>(object)->editable;
+}
+YiEditableData* dataOf(void* object) {
+    return reinterpret_cast<YiEditableData*>(YiWindowDataOf(object));
+}
+uintptr_t windowOf(void* object) {
+    const YiWindowData* data = YiWindowDataOf(object);
+    return data ? data->window : 0;
+}
+const YiEditOps& ops() {
+    return YiEditControl(false);
+}
+
+bool formatted(void* object) {
+    return part(object)->flags & YED_FORMATTED;
+}
+bool editable(void* object) {
+    return part(object)->flags & YED_EDITABLE_VALUE;
+}
+bool multiline(void* object) {
+    return part(object)->flags & YED_MULTILINE_VALUE;
+}
+bool owner(void* object) {
+    return fields.owner && fields.owner == idOf(object);
+}
+
+int readSel(uint16_t stored) {
+    if (stored == YED_SEL_MINUS2) return -2;
+    if (stored == YED_SEL_MINUS1) return -1;
+    return stored;
+}
+
+// The format's display follows the Insert key's mode.
+void syncOverwrite(void* object) {
+    YEditableFmtBlock* b = YEditableFmtBlockOf(object);
+    if (!b) return;
+    if (YiAccelInsertMode())
+        b->display.flags &= ~uint32_t{PKFMT_Overwrite};
+    else
+        b->display.flags |= PKFMT_Overwrite;
+}
+
+// A formatted field's display, built when it is not there yet; null when the format has none.
+const PK_FmtDisplay* displayOf(void* object) {
+    YEditableFmtBlock* b = YEditableFmtBlockOf(object);
+    if (!b || !formatted(object)) return nullptr;
+    if (!(part(object)->flags & YED_DISPLAY) || !b->display.text) {
+        if (!YEditableFmtShow(object, 1)) return nullptr;
+    }
+    return b->display.text ? &b->display : nullptr;
+}
+
+YiFieldView viewOf(void* object) {
+    const YEditablePart* p = part(object);
+    YiFieldView v{p->content, readSel(p->startsel), readSel(p->endsel), p->maxchars, nullptr, 0, 0,
+                  false};
+    if (const PK_FmtDisplay* d = displayOf(object)) {
+        v.display = d->text;
+        v.displayCursor = d->cursor;
+        v.displayAnchor = d->anchor;
+        v.overwrite = d->flags & PKFMT_Overwrite;
+        v.maxChars = YEditableFmtMaxChars(object);
+    }
+    return v;
+}
+
+// The field's text as the engine holds it: the format's content text, or `.content`.
+const char* contentOf(void* object) {
+    if (formatted(object))
+        if (const char* text = YEditableFmtDisplay(object)) return text;
+    return part(object)->content;
+}
+
+// Writes what `bits` name to the control.
+void show(void* object, uint32_t bits) {
+    const uintptr_t window = windowOf(object);
+    if (!window) return;
+    if ((bits & YI_SHOW_RENEWCOPY) && (bits & 0x7) && owner(object))
+        fields.copy = YiFocusCopyOf(contentOf(object));
+    fields.settextGuard = true;
+    YiEditableShow(ops(), window, viewOf(object), bits, true);
+    fields.settextGuard = false;
+}
+
+void refresh(void* object) {
+    show(object, YI_SHOW_CONTENT | YI_SHOW_STARTSEL | YI_SHOW_ENDSEL);
+}
+
+// A plain field's text and selection read back from its control into the engine.
+bool readBack(void* object) {
+    const uintptr_t window = windowOf(object);
+    if (!window || formatted(object)) return false;
+    std::string text;
+    int start = 0, end = 0;
+    if (!YiEditableReadBack(ops(), window, &text, &start, &end)) return false;
+    YEditablePart* p = part(object);
+    if (!p->content || text != p->content) {
+        char* copy = YMemStrdup(text.c_str());
+        if (!copy) return false;
+        YMemFree(p->content);
+        p->content = copy;
+    }
+    p->startsel = static_cast<uint16_t>(std::clamp(start, 0, 0xFFFD));
+    p->endsel = static_cast<uint16_t>(std::clamp(end, 0, 0xFFFD));
+    return true;
+}
+
+// --- the format behind the keys ---------------------------------------------------------
+
+bool seamModify(void* field, std::string_view text, int first, int second) {
+    return YEditableFmtInsert(field, text.data(), static_cast<int>(text.size()), first, second);
+}
+bool seamKey(void* field, int step, bool extend) {
+    return YEditableFmtKey(field, step, 0, 1, extend ? 0 : 1);
+}
+bool seamSelect(void* field, int anchor, int cursor) {
+    return YEditableFmtSelect(field, anchor, cursor);
+}
+void seamSelection(void* field, int* anchor, int* cursor, int* length) {
+    const PK_FmtDisplay* d = displayOf(field);
+    *anchor = d ? d->anchor : 0;
+    *cursor = d ? d->cursor : 0;
+    *length = d ? d->length : 0;
+}
+constexpr YiFormatSeam kSeam = {seamModify, seamKey, seamSelect, seamSelection};
+
+YiFormatField formatField(void* object) {
+    return {&kSeam, object, editable(object)};
+}
+
+// --- clipboard --------------------------------------------------------------------------
+
+bool cut(void* object) {
+    const PK_FmtDisplay* d = displayOf(object);
+    if (!d || d->anchor == d->cursor) {
+        YiPlainRefuse();
+        return false;
+    }
+    YiClipboardPutText(windowOf(object), d->text, d->anchor, d->cursor);
+    if (!YiFormatClear(formatField(object))) return false;
+    YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
+    refresh(object);
+    return true;
+}
+
+bool copy(void* object) {
+    const PK_FmtDisplay* d = displayOf(object);
+    if (d && d->anchor != d->cursor)
+        YiClipboardPutText(windowOf(object), d->text, d->anchor, d->cursor);
+    return true;
+}
+
+bool paste(void* object) {
+    const auto text = YiEditablePasteText(windowOf(object));
+    if (!text) return true;
+    if (YiFormatType(formatField(object), *text)) {
+        YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
+        refresh(object);
+    }
+    return true;
+}
+
+// --- steps ------------------------------------------------------------------------------
+
+int create(YiTask* task) {
+    void* object = task->object;
+    YiEditableData* data = dataOf(object);
+    if (task->create.block.title) {
+        data->wsiFlags &= ~uint32_t{YIED_ENGINEFILLS};
+        return YiPlainHandler(task);
+    }
+    data->wsiFlags |= YIED_ENGINEFILLS;
+    std::string title;
+    if (formatted(object)) {
+        syncOverwrite(object);
+        if (const PK_FmtDisplay* d = displayOf(object)) title = d->text;
+    } else {
+        YEditablePart* p = part(object);
+        YiControlText control;
+        if (YiEditableToControl(p->content, readSel(p->startsel), readSel(p->endsel), p->maxchars,
+                                &control))
+            title = std::move(control.text);
+    }
+    task->create.block.title = title.c_str();
+    const int result = YiPlainHandler(task);
+    task->create.block.title = nullptr;
+    return result;
+}
+
+int attach(YiTask* task) {
+    void* object = task->object;
+    const uintptr_t window = windowOf(object);
+    if (window && (dataOf(object)->wsiFlags & YIED_ENGINEFILLS)) {
+        ops().readOnly(window, !editable(object));
+        show(object, YI_SHOW_MAXCHARS | YI_SHOW_STARTSEL | YI_SHOW_ENDSEL);
+    }
+    if (window) YiEditableSetMargins(ops(), window, part(object)->xmargin, false);
+    return YiPlainHandler(task);
+}
+
+int destroy(YiTask* task) {
+    void* object = task->object;
+    if (owner(object)) {
+        readBack(object);
+        fields.owner = 0;
+        fields.copy = {};
+        if (multiline(object)) YiAccelRegisterReturn(object, 0);
+    }
+    const int result = YiPlainHandler(task);
+    if (formatted(object)) YEditableFmtShow(object, 0);
+    return result;
+}
+
+// The change bit of one of the field's own attributes, 0 for others.
+uint32_t showBit(uint32_t attribute) {
+    switch (attribute) {
+    case YA_maxchars: return YI_SHOW_MAXCHARS;
+    case YA_format:
+    case YA_formatfunc: return YI_SHOW_FORMAT;
+    case YA_content: return YI_SHOW_CONTENT;
+    case YA_startsel: return YI_SHOW_STARTSEL;
+    case YA_endsel: return YI_SHOW_ENDSEL;
+    default: return 0;
+    }
+}
+
+int setval(YiTask* task) {
+    void* object = task->object;
+    int done = 0;
+    for (int k = 0; k < task->count; ++k) {
+        YWsiUpdate& u = task->updates[k];
+        if (u.status || (u.attribute != YA_multiline && u.attribute != YA_xmargin)) continue;
+        task->flags |= YISF_RECREATE;
+        u.status = 1;
+        ++done;
+    }
+    done += YiPlainHandler(task);
+    if (task->flags & YISF_RECREATE) return done;
+    uint32_t bits = 0;
+    const uintptr_t window = windowOf(object);
+    for (int k = 0; k < task->count; ++k) {
+        YWsiUpdate& u = task->updates[k];
+        if (u.status) continue;
+        if (u.attribute == YA_editable) {
+            if (window) ops().readOnly(window, !editable(object));
+        } else if (const uint32_t bit = showBit(u.attribute)) {
+            bits |= bit;
+        } else {
+            continue;
+        }
+        u.status = 1;
+        ++done;
+    }
+    YiEditableData* data = dataOf(object);
+    if (!bits || !(data->wsiFlags & YIED_ENGINEFILLS)) return done;
+    if (bits & (YI_SHOW_MAXCHARS | YI_SHOW_FORMAT)) task->flags |= YISF_SIZE;
+    if (bits & YI_SHOW_FORMAT) bits |= 0x1F;
+    if (bits & (YI_SHOW_CONTENT | YI_SHOW_FORMAT)) data->wsiFlags |= YIED_CHANGED;
+    if (formatted(object)) syncOverwrite(object);
+    show(object, bits | YI_SHOW_RENEWCOPY);
+    return done;
+}
+
+int getval(YiTask* task) {
+    switch (task->attribute) {
+    case YA_content:
+    case YA_startsel:
+    case YA_endsel:
+        if (owner(task->object)) readBack(task->object);
+        break;
+    default: break;
+    }
+    return YiPlainHandler(task);
+}
+
+int notify(YiTask* task) {
+    void* object = task->object;
+    switch (task->message) {
+    case YI_WM_CUT:
+    case YI_WM_PASTE:
+    case YI_WM_CLEAR:
+        if (YiEditableClipboard(object, task->message)) {
+            task->result = 1;
+            return 1;
+        }
+        task->result = 0;
+        return 1;
+    case YI_WM_COPY: task->result = 0; return 1; // the control copies
+    default: return YiPlainHandler(task);
+    }
+}
+} // namespace
+
+int YiEditableHandler(YiTask* task) {
+    switch (task->code) {
+    case YIT_CREATE: return create(task);
+    case YIT_ATTACH: return attach(task);
+    case YIT_DESTROY: return destroy(task);
+    case YIT_SETVAL: return setval(task);
+    case YIT_GETVAL: return getval(task);
+    case YIT_NOTIFY: return notify(task);
+    default: return YiPlainHandler(task);
+    }
+}
+
+intptr_t YiEditableInqval(void* object, uint32_t attribute, intptr_t arg) {
+    switch (attribute) {
+    case YA_content:
+    case YA_contentstore: {
+        if (formatted(object))
+            syncOverwrite(object);
+        else if (owner(object) || attribute == YA_contentstore)
+            readBack(object);
+        const char* text = contentOf(object);
+        const YiEditableData* data = dataOf(object);
+        if (arg && data && (data->wsiFlags & YIED_ENTERED) &&
+            YiEditableModified(text, fields.copy, owner(object), data->wsiFlags & YIED_CHANGED))
+            *reinterpret_cast<uint32_t*>(arg) |= YI_EV_FIELD_MODIFIED;
+        return reinterpret_cast<intptr_t>(text);
+    }
+    case YA_index: {
+        auto* out = reinterpret_cast<int32_t*>(arg);
+        const uintptr_t window = windowOf(object);
+        int start = -1, end = -1;
+        if (window) ops().selection(window, &start, &end);
+        if (out) {
+            out[0] = start;
+            out[1] = end;
+        }
+        return window ? 1 : 0;
+    }
+    default: return YiPlainInqval(object, attribute, arg);
+    }
+}
+
+void YiEditableEnter(void* object, bool fromOther) {
+    YiEditableData* data = dataOf(object);
+    if (!data) return;
+    data->wsiFlags |= YIED_ENTERED;
+    data->wsiFlags &= ~uint32_t{YIED_CHANGED};
+    if (multiline(object)) YiAccelRegisterReturn(object, 1);
+    if (formatted(object)) {
+        syncOverwrite(object);
+        if (fromOther) {
+            YiQueueEvent(YI_EV_FIELD_ACTIVATE | YI_EV_FIELD_SELECT, object);
+            YEditableFmtFocus(object, true);
+        }
+        show(object, YI_SHOW_MAXCHARS | YI_SHOW_CONTENT | YI_SHOW_STARTSEL | YI_SHOW_ENDSEL);
+    } else if (fromOther) {
+        YiQueueEvent(YI_EV_FIELD_ACTIVATE | YI_EV_FIELD_SELECT, object);
+    }
+    fields.owner = idOf(object);
+    fields.copy = YiFocusCopyOf(contentOf(object));
+}
+
+void YiEditableLeave(void* object) {
+    YiEditableData* data = dataOf(object);
+    if (!data || !(data->wsiFlags & YIED_ENTERED)) return;
+    uint32_t bits = YI_EV_FIELD_DESELECT;
+    if (fields.leftWithEnter) bits |= YI_EV_FIELD_DESELECT_ENTER;
+    YiEditableInqval(object, YA_contentstore, reinterpret_cast<intptr_t>(&bits));
+    if (owner(object)) fields.copy = {};
+    if (bits & YI_EV_FIELD_MODIFIED) data->wsiFlags |= YIED_CHANGED;
+    if (formatted(object)) {
+        syncOverwrite(object);
+        YEditableFmtFocus(object, false);
+        refresh(object);
+    }
+    YiQueueEvent(bits, object);
+    if (owner(object)) {
+        fields.owner = 0;
+        if (multiline(object)) YiAccelRegisterReturn(object, 0);
+    }
+    fields.leftWithEnter = false;
+    data->wsiFlags &= ~uint32_t{YIED_ENTERED};
+}
+
+bool YiEditableOwnsFocus(void* object) {
+    return owner(object);
+}
+
+YiKeyOutcome YiEditableKeyDown(void* object, uint8_t key, uint8_t modifiers, int repeat) {
+    const bool fmt = formatted(object);
+    const YiEditAction action = YiEditKeyAction(key, modifiers, fmt);
+    repeat = std::max(repeat, 1);
+    using A = YiEditAction;
+    switch (action) {
+    case A::Default: return YiKeyOutcome::Control;
+    case A::CharinputDefault:
+        YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
+        return YiKeyOutcome::Control;
+    case A::Refresh:
+        syncOverwrite(object);
+        refresh(object);
+        return YiKeyOutcome::Used;
+    case A::Paste:
+        for (int k = 0; k < repeat; ++k) paste(object);
+        return YiKeyOutcome::Used;
+    case A::Cut:
+        for (int k = 0; k < repeat; ++k) {
+            const PK_FmtDisplay* d = displayOf(object);
+            if (!d || d->anchor == d->cursor) break;
+            cut(object);
+        }
+        return YiKeyOutcome::Used;
+    case A::Copy: copy(object); return YiKeyOutcome::Used;
+    case A::DeleteBack:
+    case A::DeleteForward: {
+        bool changed = false;
+        for (int k = 0; k < repeat; ++k)
+            changed = YiFormatDelete(formatField(object), action) || changed;
+        if (changed) {
+            YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
+            refresh(object);
+        }
+        return YiKeyOutcome::Used;
+    }
+    case A::Return:
+        if (multiline(object)) {
+            if (!fmt) return YiKeyOutcome::Control;
+            if (!editable(object)) return YiKeyOutcome::Used;
+            bool changed = false;
+            for (int k = 0; k < repeat; ++k)
+                changed = YiFormatType(formatField(object), "\n") || changed;
+            if (changed) {
+                YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
+                refresh(object);
+            }
+            return YiKeyOutcome::Used;
+        }
+        if (!fmt && !editable(object)) return YiKeyOutcome::Control;
+        // Left with Enter: the change goes to the rules now and the field keeps the focus.
+        fields.leftWithEnter = true;
+        YiEditableLeave(object);
+        YiEditableEnter(object, false);
+        return YiKeyOutcome::Used;
+    case A::Escape:
+        if (YiFormatEscape(formatField(object))) refresh(object);
+        return YiKeyOutcome::Used;
+    case A::Move:
+        if (!multiline(object) && (key == 0x21 || key == 0x22)) return YiKeyOutcome::Control;
+        return YiKeyOutcome::MoveCaret;
+    }
+    return YiKeyOutcome::Control;
+}
+
+void YiEditableCaretMoved(void* object, uint8_t key, int oldCaret, int newCaret, bool extend) {
+    YiFormatMove(formatField(object), key, oldCaret, newCaret, extend);
+    refresh(object);
+}
+
+bool YiEditableChar(void* object, char ch, int repeat) {
+    if (!formatted(object)) {
+        if (editable(object)) YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
+        return false;
+    }
+    if (static_cast<unsigned char>(ch) < 0x20) return true;
+    bool changed = false;
+    const char text[2] = {ch, 0};
+    for (int k = 0; k < std::max(repeat, 1); ++k)
+        changed = YiFormatType(formatField(object), text) || changed;
+    if (changed) {
+        YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
+        refresh(object);
+    }
+    return true;
+}
+
+bool YiEditableClipboard(void* object, uint32_t message) {
+    if (!formatted(object)) return false;
+    if (!editable(object)) {
+        if (message == YI_WM_CLEAR) YiPlainRefuse();
+        return message == YI_WM_CLEAR;
+    }
+    switch (message) {
+    case YI_WM_CUT: cut(object); return true;
+    case YI_WM_COPY: return copy(object);
+    case YI_WM_PASTE: return paste(object);
+    case YI_WM_CLEAR:
+        if (YiFormatClear(formatField(object))) {
+            YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
+            refresh(object);
+        }
+        return true;
+    default: return false;
+    }
+}
+
+void YiEditableMouseSelected(void* object) {
+    const uintptr_t window = windowOf(object);
+    if (!window || !formatted(object)) return;
+    int start = 0, end = 0;
+    ops().selection(window, &start, &end);
+    YEditableFmtSelect(object, start, end);
+    refresh(object);
+}
+
+void YiEditableFontChanged(void* object) {
+    if (const uintptr_t window = windowOf(object))
+        YiEditableSetMargins(ops(), window, part(object)->xmargin, false);
+}
+
+// --- edit texts -------------------------------------------------------------------------
+
+namespace {
+YEdittextPart* textPart(void* object) {
+    return &static_cast<YEdittextRecord*>(object)->edittext;
+}
+
+YiEdittextLook lookOf(void* object) {
+    const YEdittextPart* t = textPart(object);
+    return {t->borderwidth, multiline(object), (t->flags & YEX_HSB_VALUE) != 0,
+            (t->flags & YEX_VSB_VALUE) != 0, t->alignment};
+}
+
+int textSetval(YiTask* task) {
+    int done = 0;
+    for (int k = 0; k < task->count; ++k) {
+        YWsiUpdate& u = task->updates[k];
+        if (u.status) continue;
+        switch (u.attribute) {
+        case YA_borderwidth:
+        case YA_hsb_visible:
+        case YA_vsb_visible:
+        case YA_alignment:
+            task->flags |= YISF_RECREATE;
+            u.status = 1;
+            ++done;
+            break;
+        case YA_charwidth:
+        case YA_charheight:
+            task->flags |= YISF_SIZE;
+            u.status = 1;
+            ++done;
+            break;
+        default: break;
+        }
+    }
+    return done + YiEditableHandler(task);
+}
+} // namespace
+
+int YiEdittextHandler(YiTask* task) {
+    switch (task->code) {
+    case YIT_CREATE: {
+        const YiEditStyle s = YiEdittextStyle(lookOf(task->object));
+        task->create.block.className = "edit";
+        task->create.block.style |= s.style;
+        task->create.exStyle |= s.exStyle;
+        return YiEditableHandler(task);
+    }
+    case YIT_SETVAL: return textSetval(task);
+    default: return YiEditableHandler(task);
+    }
+}
+
+int YiEdittextPeerHandler(YiTask* task) {
+    return YiEdittextHandler(task);
+}
+
+intptr_t YiEdittextInqval(void* object, uint32_t attribute, intptr_t arg) {
+    switch (attribute) {
+    case YA_Raster: return YiEdittextPrefRaster(part(object)->maxchars, multiline(object));
+    default: return YiEditableInqval(object, attribute, arg);
+    }
+}
