@@ -479,6 +479,17 @@ YiKeyOutcome YiEditableKeyDown(void* object, uint8_t key, uint8_t modifiers, int
     return YiKeyOutcome::Control;
 }
 
+int YiEditableCaretFrom(void* object) {
+    show(object, YI_SHOW_STARTSEL | YI_SHOW_ENDSEL);
+    const PK_FmtDisplay* d = displayOf(object);
+    return d ? d->anchor : 0;
+}
+
+int YiEditableCaretOf(void* object) {
+    const PK_FmtDisplay* d = displayOf(object);
+    return d ? d->cursor : 0;
+}
+
 void YiEditableCaretMoved(void* object, uint8_t key, int oldCaret, int newCaret, bool extend) {
     YiFormatMove(formatField(object), key, oldCaret, newCaret, extend);
     refresh(object);

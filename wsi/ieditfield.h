@@ -52,6 +52,10 @@ enum class YiKeyOutcome : uint8_t {
                // YiEditableCaretMoved gives the move to the format
 };
 YiKeyOutcome YiEditableKeyDown(void* object, uint8_t key, uint8_t modifiers, int repeat);
+// A formatted field's selection written to its control before a caret key; the display's
+// anchor and cursor.
+int YiEditableCaretFrom(void* object);
+int YiEditableCaretOf(void* object);
 // The control moved a formatted field's caret from `oldCaret` to `newCaret` for `key`.
 void YiEditableCaretMoved(void* object, uint8_t key, int oldCaret, int newCaret, bool extend);
 // A character typed into the focused field: true when used here (the control gets nothing).
@@ -62,3 +66,7 @@ bool YiEditableClipboard(void* object, uint32_t message);
 void YiEditableMouseSelected(void* object);
 // The control's font changed: the margins are set again.
 void YiEditableFontChanged(void* object);
+
+// Win32: the filter of a field's control, and an edit text's inquiries with `.PrefSize`.
+intptr_t YiEditableFilter(void* object, YiFilterArgs* args);
+intptr_t YiEdittextNativeInqval(void* object, uint32_t attribute, intptr_t arg);

@@ -4,6 +4,7 @@
 #include "object/class.h"
 #include "wsi/icolor.h"
 #include "wsi/icursor.h"
+#include "wsi/ieditfield.h"
 #include "wsi/ifont.h"
 #include "wsi/inative.h"
 #include "wsi/iobject.h"
@@ -33,6 +34,8 @@ const YiClassSlots kNative[] = {
     {&YMenuboxClassRec, YiMenuboxHandler, nullptr, YiMenuboxInqval},
     {&YMenuitemClassRec, YiMenuitemHandler, nullptr, YiMenuitemInqval},
     {&YMenusepClassRec, YiMenusepHandler, nullptr, nullptr},
+    {&YEditableClassRec, nullptr, YiEditableFilter, nullptr},
+    {&YEdittextClassRec, nullptr, YiEditableFilter, YiEdittextNativeInqval},
 };
 } // namespace
 

@@ -1,12 +1,26 @@
 // Win32 edit controls of edit fields: the messages that set and read their text, selection,
 // limit, read-only state and margins (an edit control's EM_ messages, or a combo box's CB_
-// messages for its edit part), and the clipboard's plain text.
+// messages for its edit part), the clipboard's plain text, and the messages of a field's
+// control: focus, keys and characters in, the clipboard and the mouse's selection.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "object/editable.h"
+#include "object/thing.h"
+#include "object/types.h"
 #include "wsi/ieditable.h"
+#include "wsi/ieditfield.h"
+#include "wsi/iedittext.h"
+#include "wsi/ientries.h"
+#include "wsi/ifont.h"
+#include "wsi/iinit.h"
+#include "wsi/ikeys.h"
+#include "wsi/imonitor.h"
+#include "wsi/iobject.h"
+#include "wsi/iplain.h"
+#include "wsi/iwindata.h"
 
 namespace {
 HWND hwnd(uintptr_t window) {
@@ -119,4 +133,92 @@ std::optional<std::string> YiClipboardGetText(uintptr_t window, bool* tooLong) {
     }
     CloseClipboard();
     return out;
+}
+
+// --- the field's messages ------------------------------------------------------------------
+
+namespace {
+// Whether the focus came from the window of another engine object.
+bool fromOther(void* object, HWND previous) {
+    if (!previous) return false;
+    const auto id = static_cast<PK_ID>(SendMessageA(previous, YIM_GETOBJECTID, 0, 0));
+    return id && id != YHeader(object)->id;
+}
+
+// A formatted field's caret key: the control starts from the engine's selection and moves
+// the caret itself; the format then takes the move.
+void moveCaret(void* object, const YiFilterArgs* args, bool extend) {
+    const YiMsg* m = args->msg;
+    const int anchor = YiEditableCaretFrom(object);
+    const int old = YiEditableCaretOf(object);
+    CallWindowProcA(reinterpret_cast<WNDPROC>(args->prevProc), hwnd(m->window), m->message,
+                    m->wParam, m->lParam);
+    int start = 0, end = 0;
+    editSelection(m->window, &start, &end);
+    const int caret = start == end || start != anchor ? start : end;
+    YiEditableCaretMoved(object, static_cast<uint8_t>(m->wParam), old, caret, extend);
+}
+
+int repeatOf(const YiMsg* m) {
+    return std::max(1, static_cast<int>(LOWORD(m->lParam)));
+}
+} // namespace
+
+intptr_t YiEditableFilter(void* object, YiFilterArgs* args) {
+    const YiMsg* m = args->msg;
+    if (!(args->flags & YIFA_SUBCLASSED)) return YiPlainFilter(object, args);
+    switch (m->message) {
+    case WM_SETFOCUS: {
+        const intptr_t result = YiPlainFilter(object, args);
+        YiEditableEnter(object, fromOther(object, reinterpret_cast<HWND>(m->wParam)));
+        return result;
+    }
+    case WM_KILLFOCUS: YiEditableLeave(object); break;
+    case WM_KEYDOWN: {
+        if (!YiEditableOwnsFocus(object)) return 0;
+        const uint8_t mods = YiAccelModifiers() & (YI_MOD_ALT | YI_MOD_CTRL | YI_MOD_SHIFTKEY);
+        switch (YiEditableKeyDown(object, static_cast<uint8_t>(m->wParam), mods, repeatOf(m))) {
+        case YiKeyOutcome::Used: return 0;
+        case YiKeyOutcome::MoveCaret: moveCaret(object, args, mods & YI_MOD_SHIFTKEY); return 0;
+        case YiKeyOutcome::Control: break;
+        }
+        break;
+    }
+    case WM_CHAR:
+        if (!YiEditableOwnsFocus(object)) return 0;
+        if (YiEditableChar(object, static_cast<char>(m->wParam), repeatOf(m))) return 0;
+        break;
+    case WM_SETFONT: {
+        const intptr_t result = YiPlainFilter(object, args);
+        YiEditableFontChanged(object);
+        return result;
+    }
+    case WM_LBUTTONUP: {
+        const intptr_t result = YiPlainFilter(object, args);
+        YiEditableMouseSelected(object);
+        return result;
+    }
+    case WM_CLEAR:
+        if (YiEditableClipboard(object, YI_WM_CLEAR)) return 1;
+        break;
+    default: break;
+    }
+    return YiPlainFilter(object, args);
+}
+
+// `.PrefSize`: the characters and lines the text prefers, in its font.
+intptr_t YiEdittextNativeInqval(void* object, uint32_t attribute, intptr_t arg) {
+    if (attribute != YA_PrefSize) return YiEdittextInqval(object, attribute, arg);
+    const PK_ID font = YiObjectPart(object)->font;
+    const intptr_t raster = YiEdittextInqval(object, YA_Raster, 0);
+    YiEditMeasure m{};
+    m.raster = static_cast<uint32_t>(font ? YiInqval(font, YA_Raster, raster)
+                                          : YiSysFontMetric(YA_Raster, raster));
+    m.border = static_cast<uint32_t>(font ? YiInqval(font, YA_borderwidth, 0)
+                                          : YiSysFontMetric(YA_borderwidth, 0));
+    m.sysBorder = static_cast<uint32_t>(YiSysFontMetric(YA_borderwidth, 0));
+    m.noBorder = static_cast<YEdittextRecord*>(object)->edittext.borderwidth == -1;
+    const YiWindowData* data = YiWindowDataOf(object);
+    m.grow = (data && data->look3d) || (YiPlatformFlags() & YI_NEWSHELL);
+    return YiEdittextSizeOf(m);
 }

@@ -1,14 +1,18 @@
 // Edit fields' controls under a real window system: the styles an edit text asks for, its
 // text with CR-LF line ends and the selection mapped through them, the `.maxchars` cut, the
 // margins, and the clipboard's plain text with its limit. One window holds every control.
+// Then edit texts of a started dialog: typing into a pattern field and leaving it.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "startedfixture.h"
 #include "wsi/ieditable.h"
 #include "wsi/iedittext.h"
+#include "wsi/ikeys.h"
 
 namespace {
 class EditControlTest : public ::testing::Test {
@@ -107,5 +111,83 @@ TEST_F(EditControlTest, ClipboardTextAndItsLimit) {
     EXPECT_TRUE(tooLong);
     ASSERT_TRUE(YiClipboardPutText(w, big, 1, static_cast<int>(big.size())));
     EXPECT_EQ(YiClipboardGetText(w)->size(), YI_CLIPBOARD_MAX);
+}
+} // namespace
+
+namespace {
+// Edit texts of a started dialog: the engine's own controls, focus and characters sent as the
+// window system would.
+class EditFieldStartedTest : public StartedWindowTest {
+  protected:
+    void SetUp() override {
+        StartedWindowTest::SetUp();
+        YiAccelStart();
+        Start("dialog D\n"
+              "window W { .title \"W\"; .width 260; .height 160;\n"
+              "  edittext T { .xleft 10; .ytop 10; .width 160; .height 24;\n"
+              "    .format \"=(999) 999-9999\"; }\n"
+              "  edittext P { .xleft 10; .ytop 40; .width 160; .height 60; .multiline true;\n"
+              "    .content \"x\\ny\"; .startsel 2; .endsel 2; }\n"
+              "  edittext C { .xleft 10; .ytop 110; .width 160; .height 24; .maxchars 5;\n"
+              "    .content \"abcdefgh\"; .editable false; }\n"
+              "}\n");
+        w_ = Find(dialog_, "W");
+    }
+    HWND Peer(const char* name) const { return StartedWindowTest::Peer(Find(w_, name)); }
+    static std::string Text(HWND window) {
+        char text[64] = "";
+        GetWindowTextA(window, text, sizeof text);
+        return text;
+    }
+    std::string Content(const char* name) const {
+        YValue got;
+        if (YObjectGetValue(Find(w_, name), YA_content, nullptr, nullptr, &got, 0) != 1)
+            return "(failed)";
+        return got.v.s ? got.v.s : "";
+    }
+    // The bits of the events queued for `id` since the last call.
+    static std::vector<uint32_t> Events(PK_ID id) {
+        std::vector<uint32_t> out;
+        YEventRecord r;
+        while (YEvQueueGet(YQUEUE_DIALOG, &r)) {
+            if (r.id == id) out.push_back(r.bits);
+            YEventRelease(&r);
+        }
+        return out;
+    }
+    PK_ID w_ = 0;
+};
+
+// Digits typed into a pattern field show with the pattern's literals, `.content` holds the
+// digits, and the focus moving on reports the change.
+TEST_F(EditFieldStartedTest, APatternFieldTakesDigitsAndReportsTheChangeOnLeaving) {
+    HWND t = Peer("T");
+    ASSERT_NE(t, nullptr) << Log();
+    SetFocus(t);
+    ASSERT_EQ(GetFocus(), t);
+    for (char c : std::string("1234")) SendMessageA(t, WM_CHAR, static_cast<WPARAM>(c), 1);
+    EXPECT_EQ(Text(t), "(123) 4");
+    EXPECT_EQ(Content("T"), "1234");
+    const PK_ID id = Find(w_, "T");
+    Events(id);
+    SetFocus(Peer("P"));
+    const std::vector<uint32_t> left = Events(id);
+    ASSERT_FALSE(left.empty());
+    EXPECT_EQ(left.back() & 0x210800u, 0x200800u) << "deselect with modified";
+}
+
+TEST_F(EditFieldStartedTest, ControlsShowTheirFieldsAsAsked) {
+    HWND p = Peer("P"), c = Peer("C"), t = Peer("T");
+    EXPECT_EQ(GetWindowTextLengthA(p), 4) << "x, CR-LF, y";
+    DWORD start = 0, end = 0;
+    SendMessageA(p, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 3u);
+    EXPECT_EQ(end, 3u);
+    EXPECT_TRUE(GetWindowLongA(p, GWL_STYLE) & ES_MULTILINE);
+    EXPECT_FALSE(GetWindowLongA(t, GWL_STYLE) & ES_MULTILINE);
+    EXPECT_TRUE(GetWindowLongA(t, GWL_STYLE) & WS_BORDER);
+    EXPECT_EQ(Text(c), "abcde");
+    EXPECT_TRUE(GetWindowLongA(c, GWL_STYLE) & ES_READONLY);
+    EXPECT_FALSE(GetWindowLongA(t, GWL_STYLE) & ES_READONLY);
 }
 } // namespace
