@@ -7,6 +7,7 @@
 #include "file/alloc.h"
 #include "object/class.h"
 #include "object/editable.h"
+#include "object/evservices.h"
 #include "object/thing.h"
 #include "object/wsiupd.h"
 #include "wsi/ieditable.h"
@@ -308,8 +309,18 @@ int getval(YiTask* task) {
     return YiPlainHandler(task);
 }
 
+// The OLE clipboard of a field with a `.source` (cut, copy) or `.target` (paste) is the
+// plain handler's.
+bool oleClipboard(void* object, uint32_t message) {
+    const YPlainPart& plain = static_cast<YEditableRecord*>(object)->plain.plain;
+    return message == YI_WM_PASTE ? plain.target != 0 : plain.source != 0;
+}
+
 int notify(YiTask* task) {
     void* object = task->object;
+    if (task->message >= YI_WM_CUT && task->message <= YI_WM_PASTE &&
+        oleClipboard(object, task->message))
+        return YiPlainHandler(task);
     switch (task->message) {
     case YI_WM_CUT:
     case YI_WM_PASTE:
@@ -324,6 +335,21 @@ int notify(YiTask* task) {
     default: return YiPlainHandler(task);
     }
 }
+// A replayed activate, select or deselect sets whether the field is left with Enter from
+// the record (a lone select or dbselect on a peer in edit mode does not). The replay itself
+// is the plain handler's.
+int replay(YiTask* task) {
+    constexpr uint32_t kFocusBits =
+        YI_EV_FIELD_ACTIVATE | YI_EV_FIELD_SELECT | YI_EV_FIELD_DESELECT;
+    constexpr uint32_t kSelects = YI_EV_FIELD_SELECT | 0x1000; // select, dbselect
+    const auto* record = static_cast<const YEventRecord*>(task->record);
+    if (record && (record->bits & kFocusBits)) {
+        const bool selectAlone = !(record->bits & ~kSelects);
+        if (!(selectAlone && YiEditedPeer(task->object)))
+            fields.leftWithEnter = record->bits & YI_EV_FIELD_DESELECT_ENTER;
+    }
+    return YiPlainHandler(task);
+}
 } // namespace
 
 int YiEditableHandler(YiTask* task) {
@@ -334,6 +360,7 @@ int YiEditableHandler(YiTask* task) {
     case YIT_SETVAL: return setval(task);
     case YIT_GETVAL: return getval(task);
     case YIT_NOTIFY: return notify(task);
+    case YIT_REPLAY: return replay(task);
     default: return YiPlainHandler(task);
     }
 }

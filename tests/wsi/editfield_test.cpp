@@ -10,6 +10,7 @@
 
 #include "object/dispatch.h"
 #include "object/editable.h"
+#include "object/evservices.h"
 #include "object/slot.h"
 #include "object/thing.h"
 #include "object/types.h"
@@ -19,6 +20,7 @@
 #include "wsi/ieditable.h"
 #include "wsi/ieditfield.h"
 #include "wsi/iedittext.h"
+#include "wsi/ientries.h"
 #include "wsi/ikeys.h"
 #include "wsi/iplain.h"
 #include "wsi/iwindata.h"
@@ -280,6 +282,26 @@ TEST_F(EditFieldWsiTest, PlainFieldsShowTheirContentAsTheControlNeedsIt) {
         EXPECT_FALSE(YiEditableChar(lock.object(), 'z', 1)) << "typed into the control";
     }
     EXPECT_EQ(LastBits(m), YI_EV_FIELD_CHARINPUT);
+}
+
+// A replayed deselect says whether the field was left with Enter; the next leaving tells so.
+TEST_F(EditFieldWsiTest, AReplayedDeselectCarriesTheEnter) {
+    const PK_ID p = Field("P");
+    Enter(p);
+    YEventRecord record;
+    record.bits = kDeselect | YI_EV_FIELD_DESELECT_ENTER;
+    record.id = p;
+    {
+        YObjectLockGuard lock(p);
+        YiReplayEvent(lock.object(), &record);
+    }
+    Queued();
+    Leave(p);
+    EXPECT_EQ(LastBits(p), kDeselect | YI_EV_FIELD_DESELECT_ENTER);
+    Enter(p);
+    Queued();
+    Leave(p);
+    EXPECT_EQ(LastBits(p), kDeselect) << "the flag lasts one leaving";
 }
 
 TEST_F(EditFieldWsiTest, RasterFollowsTheLimit) {
