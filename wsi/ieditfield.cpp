@@ -234,8 +234,11 @@ int attach(YiTask* task) {
     return YiPlainHandler(task);
 }
 
+// A field destroyed with the focus is read back and queues nothing when its control loses
+// the focus on the way out.
 int destroy(YiTask* task) {
     void* object = task->object;
+    if (YiEditableData* data = dataOf(object)) data->wsiFlags &= ~uint32_t{YIED_ENTERED};
     if (owner(object)) {
         readBack(object);
         fields.owner = 0;

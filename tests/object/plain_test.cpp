@@ -559,6 +559,7 @@ TEST_F(PlainObjectTest, ClipboardMethods) {
     EXPECT_EQ(result.v.i, 0) << "no source";
     ASSERT_EQ(Set(c_, YA_target, YValueId(Named("O"), DT_target)), 1);
     // Without event queues the paste event is lost, and the data with it (nothing leaks).
+    YEvQueueFree(); // an earlier test of the run may have made them
     ASSERT_EQ(YObjectCallMethod(c_, YMETH_paste, 0, nullptr, &result, 0), 1);
     EXPECT_NE(Log().find("queueing event failed"), std::string::npos);
     ASSERT_TRUE(YEvQueueInit());
