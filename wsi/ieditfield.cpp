@@ -13,7 +13,9 @@
 #include "wsi/ieditable.h"
 #include "wsi/iedittext.h"
 #include "wsi/ientries.h"
+#include "wsi/iinit.h"
 #include "wsi/ikeys.h"
+#include "wsi/inative.h"
 #include "wsi/iobject.h"
 #include "wsi/iplain.h"
 #include "wsi/iqueue.h"
@@ -590,53 +592,109 @@ YiEdittextLook lookOf(void* object) {
 }
 
 int textSetval(YiTask* task) {
+    void* object = task->object;
+    const bool lines = multiline(object);
     int done = 0;
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
         if (u.status) continue;
-        switch (u.attribute) {
-        case YA_borderwidth:
-        case YA_hsb_visible:
-        case YA_vsb_visible:
-        case YA_alignment:
+        if (u.attribute == YA_alignment || u.attribute == YA_hsb_visible) {
+            if (lines) task->flags |= YISF_RECREATE;
+            u.status = lines ? 1 : 255;
+        } else if (u.attribute == YA_borderwidth) {
             task->flags |= YISF_RECREATE;
             u.status = 1;
-            ++done;
-            break;
-        case YA_charwidth:
-        case YA_charheight:
-            task->flags |= YISF_SIZE;
-            u.status = 1;
-            ++done;
-            break;
-        default: break;
+        } else {
+            continue;
         }
+        ++done;
     }
-    return done + YiEditableHandler(task);
+    done += YiEditableHandler(task);
+    if (task->flags & YISF_RECREATE) return done;
+    const uintptr_t window = windowOf(object);
+    for (int k = 0; k < task->count; ++k) {
+        YWsiUpdate& u = task->updates[k];
+        if (u.status) continue;
+        if (u.attribute == YA_bordercolor) {
+            u.status = 255;
+        } else if (u.attribute == YA_vsb_visible) {
+            if (lines && window) {
+                YiNative().style(window, YI_WS_VSCROLL, textPart(object)->flags & YEX_VSB_VALUE);
+                task->flags |= YISF_FRAME;
+            }
+            u.status = lines ? 1 : 255;
+        } else {
+            continue;
+        }
+        ++done;
+    }
+    return done;
+}
+
+// Whether the peer sits a pixel inside the object's rectangle.
+bool inset(void* object) {
+    const YiWindowData* data = YiWindowDataOf(object);
+    return YiEdittextInsets(data && data->look3d, YiPlatformFlags() & YI_NEWSHELL, false);
+}
+
+int textCreate(YiTask* task) {
+    void* object = task->object;
+    const YiEditStyle s = YiEdittextStyle(lookOf(object));
+    task->create.block.className = "edit";
+    task->create.block.style |= s.style;
+    task->create.exStyle |= s.exStyle;
+    if (inset(object)) YiEdittextInset(task->create.geometry);
+    task->create.removeStyle |= YI_WS_DISABLED;
+    const int result = YiEditableHandler(task);
+    const uintptr_t window = windowOf(object);
+    if (result && window && !YiEditedPeer(object) &&
+        !(YiObjectPart(object)->flags & YOB_REAL_SENSITIVE))
+        YiNative().enable(window, false);
+    return result;
+}
+
+// The control's own notifications: focus is the filter's, the rest is swallowed.
+int textNotify(YiTask* task) {
+    constexpr uint32_t kCommand = 0x111;
+    if (task->message != kCommand) return YiEditableHandler(task);
+    switch ((task->wParam >> 16) & 0xFFFF) {
+    case 0:
+    case 0x100: // EN_SETFOCUS
+    case 0x200: // EN_KILLFOCUS
+    case 0x300: // EN_CHANGE
+    case 0x400: // EN_UPDATE
+    case 0x500: // EN_ERRSPACE
+    case 0x501: // EN_MAXTEXT
+    case 0x601: // EN_HSCROLL
+    case 0x602: // EN_VSCROLL
+        task->result = 0;
+        return 1;
+    default: return YiEditableHandler(task);
+    }
 }
 } // namespace
 
 int YiEdittextHandler(YiTask* task) {
+    return YiEdittextPeerHandler(task);
+}
+
+int YiEdittextPeerHandler(YiTask* task) {
     switch (task->code) {
-    case YIT_CREATE: {
-        const YiEditStyle s = YiEdittextStyle(lookOf(task->object));
-        task->create.block.className = "edit";
-        task->create.block.style |= s.style;
-        task->create.exStyle |= s.exStyle;
-        return YiEditableHandler(task);
-    }
+    case YIT_CREATE: return textCreate(task);
     case YIT_SETVAL: return textSetval(task);
+    case YIT_GEOMETRY:
+        task->geometry.swpFlags |= YI_SWP_FRAMECHANGED;
+        if (inset(task->object)) YiEdittextInset(task->geometry);
+        return YiEditableHandler(task);
+    case YIT_MOVED:
+        if (inset(task->object)) YiEdittextOutset(task->geometry);
+        return YiEditableHandler(task);
+    case YIT_NOTIFY: return textNotify(task);
     default: return YiEditableHandler(task);
     }
 }
 
-int YiEdittextPeerHandler(YiTask* task) {
-    return YiEdittextHandler(task);
-}
-
 intptr_t YiEdittextInqval(void* object, uint32_t attribute, intptr_t arg) {
-    switch (attribute) {
-    case YA_Raster: return YiEdittextPrefRaster(part(object)->maxchars, multiline(object));
-    default: return YiEditableInqval(object, attribute, arg);
-    }
+    if (attribute == YA_borderwidth) return multiline(object) ? 1 : 0x10000;
+    return YiEditableInqval(object, attribute, arg);
 }

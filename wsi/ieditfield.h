@@ -28,11 +28,11 @@ enum : uint32_t {
 int YiEditableHandler(YiTask* task);
 intptr_t YiEditableInqval(void* object, uint32_t attribute, intptr_t arg);
 int YiEdittextHandler(YiTask* task);
-// `.Raster`: the characters and lines the text prefers; the rest as `editable`. Win32 answers
+// `.borderwidth` by the number of lines; the rest as `editable`. Win32 answers `.Raster` and
 // `.PrefSize` in front of it (it measures the font).
 intptr_t YiEdittextInqval(void* object, uint32_t attribute, intptr_t arg);
-// The handler the table's cell editor uses for the field it edits in place: for now the edit
-// text's own.
+// The edit text's own requests. YiEdittextHandler passes every request to it; the table's cell
+// editor will put its request wrapper between the two.
 int YiEdittextPeerHandler(YiTask* task);
 
 // Focus gained: `fromOther` when it came from another object's window (then activate and

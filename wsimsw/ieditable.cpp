@@ -206,18 +206,26 @@ intptr_t YiEditableFilter(void* object, YiFilterArgs* args) {
     return YiPlainFilter(object, args);
 }
 
-// `.PrefSize`: the characters and lines the text prefers, in its font.
+// `.Raster` (characters low, lines high in the argument) and `.PrefSize` (the characters and
+// lines the text prefers) in pixels of the text's font.
 intptr_t YiEdittextNativeInqval(void* object, uint32_t attribute, intptr_t arg) {
-    if (attribute != YA_PrefSize) return YiEdittextInqval(object, attribute, arg);
+    if (attribute != YA_PrefSize && attribute != YA_Raster)
+        return YiEdittextInqval(object, attribute, arg);
+    const auto& record = *static_cast<YEdittextRecord*>(object);
+    const intptr_t raster = attribute == YA_Raster
+                                ? arg
+                                : static_cast<intptr_t>(YiEdittextPrefRaster(
+                                      record.editable.editable.maxchars,
+                                      record.editable.editable.flags & YED_MULTILINE_VALUE));
+    if (attribute == YA_PrefSize && arg) *reinterpret_cast<int32_t*>(arg) = 1;
     const PK_ID font = YiObjectPart(object)->font;
-    const intptr_t raster = YiEdittextInqval(object, YA_Raster, 0);
     YiEditMeasure m{};
     m.raster = static_cast<uint32_t>(font ? YiInqval(font, YA_Raster, raster)
                                           : YiSysFontMetric(YA_Raster, raster));
     m.border = static_cast<uint32_t>(font ? YiInqval(font, YA_borderwidth, 0)
                                           : YiSysFontMetric(YA_borderwidth, 0));
     m.sysBorder = static_cast<uint32_t>(YiSysFontMetric(YA_borderwidth, 0));
-    m.noBorder = static_cast<YEdittextRecord*>(object)->edittext.borderwidth == -1;
+    m.noBorder = record.edittext.borderwidth == -1;
     const YiWindowData* data = YiWindowDataOf(object);
     m.grow = (data && data->look3d) || (YiPlatformFlags() & YI_NEWSHELL);
     return YiEdittextSizeOf(m);

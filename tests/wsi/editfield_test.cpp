@@ -304,8 +304,18 @@ TEST_F(EditFieldWsiTest, AReplayedDeselectCarriesTheEnter) {
     EXPECT_EQ(LastBits(p), kDeselect) << "the flag lasts one leaving";
 }
 
-TEST_F(EditFieldWsiTest, RasterFollowsTheLimit) {
-    YObjectLockGuard lock(Field("C"));
-    EXPECT_EQ(YiEdittextInqval(lock.object(), YA_Raster, 0), YiPackSize(5, 1));
+// The edit text's own answers, and its notifications swallowed.
+TEST_F(EditFieldWsiTest, BorderAnswerAndControlNotifications) {
+    {
+        YObjectLockGuard lock(Field("C"));
+        EXPECT_EQ(YiEdittextInqval(lock.object(), YA_borderwidth, 0), 0x10000);
+    }
+    {
+        YObjectLockGuard lock(Field("M"));
+        EXPECT_EQ(YiEdittextInqval(lock.object(), YA_borderwidth, 0), 1);
+    }
+    for (uint32_t code : {0x100u, 0x200u, 0x300u, 0x400u, 0x501u, 0x602u})
+        EXPECT_EQ(YiNotify(Field("P"), 0x111, code << 16, 0), 0) << code;
+    EXPECT_TRUE(Queued().empty()) << "focus comes through the control's own messages";
 }
 } // namespace
