@@ -335,6 +335,7 @@ YClassRecord YEdittextClassRec = {
 YClassRecord YListboxClassRec = {
     .parent = &YListClassRec,
     .number = kUnnumbered,
+    .wsiSize = sizeof(YiListboxData),
     .code = YCode('L', 'B'),
     .name = "listbox",
     .keyword = "LISTBOX",
