@@ -110,7 +110,8 @@ PK_Boolean PK_SetContent(PK_ID object, PK_Value* first, PK_Value* last, PK_Conte
         if (!YApiItemBytes(count, sizeof(PK_ContentEntry), &bytes) || (count && !entries))
             Y_RAISE(YE_RangeErr, 0);
         else
-            ok = YObjectSetContent(object, &from, &to, entries, static_cast<intptr_t>(options), 0)
+            ok = YObjectSetContent(object, &from, &to, entries, static_cast<intptr_t>(options), 0,
+                                   count)
                      ? 1
                      : 0;
     }

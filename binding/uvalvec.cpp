@@ -168,7 +168,7 @@ PK_Boolean PK_SetVectorValue(PK_ID object, PK_Attribute attr, PK_Value* first, P
             if (list || !bytes) {
                 for (uint32_t k = 0; k < values->count; ++k) list[k] = itemAt(*values, k);
                 ok = YObjectSetVector(object, attr, &from, &to, reinterpret_cast<YValueList*>(list),
-                                      0)
+                                      0, static_cast<int>(values->count), options)
                          ? 1
                          : 0;
             }

@@ -31,6 +31,11 @@ PK_ID YBilePlainRead(YClassRecord* cls, PK_ID parent);
 PK_ID YBileStatictextRead(YClassRecord* cls, PK_ID parent);
 PK_ID YBileRectangleRead(YClassRecord* cls, PK_ID parent);
 PK_ID YBileCheckboxRead(YClassRecord* cls, PK_ID parent);
+// Lists: the items ('$F') and their strings; a failed load's list forgets the objects its
+// items' userdata name before it dies.
+int YBileListWrite(void* object, PK_ID id, int pass);
+PK_ID YBileListRead(YClassRecord* cls, PK_ID parent);
+void YBileListDrop(void* object);
 int YBileAggregWrite(void* object, PK_ID id, int pass);
 PK_ID YBileAggregRead(YClassRecord* cls, PK_ID parent);
 int YBileMenuboxWrite(void* object, PK_ID id, int pass);

@@ -10,9 +10,9 @@ namespace {
 // The identifier fields that hold a counted reference to the object they name (a function's
 // simulation rule, a visible object's popup menu among them).
 constexpr const char* kCountedFields[] = {
-    "model",     "bordercolor",    "reffont",    "help",    "fgc",      "bgc",
-    "font",      "cursor",         "statushelp", "simrule", "function", "accelerator",
-    "popupmenu", "validationrule", "toolhelp",   "source",  "target",   "text"};
+    "model",    "bordercolor", "reffont", "help",     "fgc",         "bgc",       "font",
+    "cursor",   "statushelp",  "simrule", "function", "accelerator", "popupmenu", "validationrule",
+    "toolhelp", "source",      "target",  "text",     "textfgc",     "textbgc",   "contentfunc"};
 
 bool counted(const char* name) {
     for (const char* c : kCountedFields)

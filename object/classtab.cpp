@@ -12,6 +12,7 @@
 #include "object/func.h"
 #include "object/groupbox.h"
 #include "object/inherit.h"
+#include "object/list.h"
 #include "object/menu.h"
 #include "object/module.h"
 #include "object/objbase.h"
@@ -208,10 +209,23 @@ YClassRecord YEditableClassRec = {
 YClassRecord YListClassRec = {
     .parent = &YPlainClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YListRecord),
+    .wsiSize = sizeof(YiPlainData),
     .code = YCode('l', 'i'),
     .name = "list",
     .eventMask = 0x1406, // activate, deactivate, select, dbselect
+    .attrs = YListAttrs,
+    .attrCount = YLIST_ATTRS,
     .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YListFields,
+    .fieldCount = YLIST_FIELDS,
+    .classfunc = YListClassFunc,
+    .queryfunc = YListQuery,
+    .readfunc = YBileListRead,
+    .writefunc = YBileListWrite,
+    .exchangefunc = YListExchange,
+    .classdefaults = &YListDefaults,
+    .printfunc = YPrintItemList,
 };
 YClassRecord YAggregClassRec = {
     .parent = &YPlainClassRec,
@@ -335,11 +349,16 @@ YClassRecord YEdittextClassRec = {
 YClassRecord YListboxClassRec = {
     .parent = &YListClassRec,
     .number = kUnnumbered,
+    .instanceSize = sizeof(YListboxRecord),
     .wsiSize = sizeof(YiListboxData),
     .code = YCode('L', 'B'),
     .name = "listbox",
     .keyword = "LISTBOX",
     .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YListboxFields,
+    .fieldCount = YLISTBOX_FIELDS,
+    .classfunc = YListboxClassFunc,
+    .classdefaults = &YListboxDefaults,
 };
 YClassRecord YFormClassRec = {
     .parent = &YRecordClassRec,

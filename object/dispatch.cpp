@@ -158,11 +158,13 @@ void afterRangeSet(const YObjectLockGuard& held) {
 } // namespace
 
 int YObjectSetVector(PK_ID id, PK_Attribute attr, const YValue* first, const YValue* second,
-                     YValueList* list, uint32_t mode) {
+                     YValueList* list, uint32_t mode, int count, uint32_t options) {
     YMessage msg;
     YObjectLockGuard held;
     if (rangeMessage(YM_SETVECTOR, id, attr, first, second, mode, &msg, &held) < 0) return 0;
     msg.vector = list;
+    msg.argc = count;
+    msg.contentArg = static_cast<intptr_t>(options);
     int result = send(msg);
     if (result) afterRangeSet(held);
     return result;
@@ -182,11 +184,12 @@ int YObjectGetVector(PK_ID id, PK_Attribute attr, const YValue* first, const YVa
 }
 
 int YObjectSetContent(PK_ID id, const YValue* first, const YValue* second, void* data, intptr_t arg,
-                      uint32_t mode) {
+                      uint32_t mode, int count) {
     YMessage msg;
     YObjectLockGuard held;
     if (rangeMessage(YM_SETCONTENT, id, 0, first, second, mode, &msg, &held) < 0) return 0;
     msg.content = data;
+    msg.argc = count;
     msg.contentArg = arg;
     int result = send(msg);
     if (result) afterRangeSet(held);

@@ -74,7 +74,7 @@ struct YMessage {
     YValueList* vector = nullptr; // vector and content messages
     void* content = nullptr;
     intptr_t contentArg = 0;
-    int argc = 0; // method arguments
+    int argc = 0; // method arguments; range sets: the number of values
     YValue* args = nullptr;
     YValue* result = nullptr;
     uint32_t replicated = 0; // created as a replicated child
@@ -138,12 +138,14 @@ int YObjectGetValue(PK_ID id, PK_Attribute attr, const YQualifier* qualifier, co
                     YValue* value, uint32_t mode);
 int YObjectResetValue(PK_ID id, PK_Attribute attr, const YQualifier* qualifier, const YValue* index,
                       int* changed, uint32_t mode, int notify);
+// The range sets carry the number of values (in the message's `argc`) and the caller's
+// options (in `contentArg`).
 int YObjectSetVector(PK_ID id, PK_Attribute attr, const YValue* first, const YValue* second,
-                     YValueList* list, uint32_t mode);
+                     YValueList* list, uint32_t mode, int count = 0, uint32_t options = 0);
 int YObjectGetVector(PK_ID id, PK_Attribute attr, const YValue* first, const YValue* second,
                      YValueList** list, uint32_t mode);
 int YObjectSetContent(PK_ID id, const YValue* first, const YValue* second, void* data, intptr_t arg,
-                      uint32_t mode);
+                      uint32_t mode, int count = 0);
 int YObjectGetContent(PK_ID id, const YValue* first, const YValue* second, void** data,
                       intptr_t arg, uint32_t mode);
 int YObjectCopyPart(PK_ID target, PK_ID source);

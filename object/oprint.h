@@ -104,3 +104,4 @@ int YPrintGroupbox(void* object, YStream* s, PK_ID context, unsigned flags, PK_I
 int YPrintButton(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 int YPrintPushbutton(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 int YPrintCheckbox(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
+int YPrintItemList(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
