@@ -6,6 +6,7 @@
 
 #include "object/class.h"
 #include "object/enums.h"
+#include "object/list.h"
 #include "object/thing.h"
 #include "object/types.h"
 #include "object/wsiupd.h"
@@ -29,6 +30,11 @@ YiListboxData* YiListboxDataOf(void* object) {
     YObjectHeader* h = YHeader(object);
     if (!h->wsi || !h->cls || !YClassDerives(h->cls, &YListboxClassRec)) return nullptr;
     return static_cast<YiListboxData*>(h->wsi);
+}
+
+YiListFields YiListFieldsOf(void* object) {
+    YListPart* p = YListPartOf(object);
+    return {p->items, &p->count, &p->active, &p->top, &p->firstchar, p->selstyle};
 }
 
 void YiListInset(YiGeometry* g, bool inset) {
