@@ -101,6 +101,11 @@ EngineTimes engineRound(Texts& texts) {
     YWsiFlushUpdates();
     drawn(engineTop);
     const double t2 = now();
+    const auto box = reinterpret_cast<HWND>(PK_GetToolkitData(list, YA_WinHandle));
+    if (SendMessageA(box, LB_GETCOUNT, 0, 0) != kItems) {
+        std::fprintf(stderr, "listfill_bench: the engine's list box does not show every line\n");
+        std::exit(1);
+    }
     return {t1 - t0, t2 - t1};
 }
 
