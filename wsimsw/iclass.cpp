@@ -11,6 +11,7 @@
 #include "wsi/wsi.h"
 #include "wsimsw/iaggreg.h"
 #include "wsimsw/ibutton.h"
+#include "wsimsw/ifinder.h"
 #include "wsimsw/imenu.h"
 #include "wsimsw/inodebox.h"
 #include "wsimsw/istatic.h"
@@ -40,4 +41,5 @@ void YiClassSlotsApply() {
     YiClassSlotsPortable();
     YiClassSlotsPut(kNative, static_cast<unsigned>(std::size(kNative)));
     YiButtonClassSlots();
+    YiListClassSlots();
 }

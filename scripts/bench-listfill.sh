@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Filling a list box with 10,000 lines under wine64: builds the demo preset (64-bit Windows,
+# release) and runs bench_listfill, which alternates the engine (one vector set of a started
+# list box's `.content` and the flush that shows it, until drawn) with a plain loop of
+# LB_ADDSTRING into a list box of the same style, and prints both medians, their ratio and the
+# engine's split into the set and the flush.
+#
+# Usage: bench-listfill.sh [ROUNDS]    (default 15)
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+bash scripts/setup.sh >/dev/null
+source scripts/build-lib.sh
+mkdir -p build
+if ! { pk_build_preset demo && cmake --build build/demo --target bench_listfill; } \
+    >build/bench-listfill-build.log 2>&1; then
+    cat build/bench-listfill-build.log >&2
+    exit 1
+fi
+source scripts/wine-env.sh
+trap pk_wine_stop EXIT
+pk_wine_start build/demo >/dev/null
+work=$(mktemp -d)
+trap 'pk_wine_stop; rm -rf "$work"' EXIT
+bench=$(realpath build/demo/bench/win/bench_listfill.exe)
+(cd "$work" && "$WINE64" "$bench" "${1:-15}")
