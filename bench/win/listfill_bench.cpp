@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "benchwin.h"
 #include "object/types.h"
 #include "object/wsiupd.h"
 #include "pk.h"
@@ -25,31 +26,6 @@ constexpr const char* kTitle = "Ten thousand lines";
 // no integral height, notifications, a border.
 constexpr DWORD kListStyle = WS_VSCROLL | WS_HSCROLL | LBS_DISABLENOSCROLL | LBS_WANTKEYBOARDINPUT |
                              LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_BORDER;
-
-double now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-void pump() {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
-
-void drawn(HWND top) {
-    pump();
-    RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    GdiFlush();
-}
 
 // The texts of one round; each round shows other texts than the one before.
 struct Texts {
@@ -83,7 +59,7 @@ bool engineStart() {
     if (!dialog || !PK_StartDialog(dialog, 0)) return false;
     list = PK_PathToID(0, "W.L");
     engineTop = FindWindowA(nullptr, kTitle);
-    drawn(engineTop);
+    BenchDrawn(engineTop);
     return list && engineTop;
 }
 
@@ -92,25 +68,21 @@ EngineTimes engineRound(Texts& texts) {
     PK_Value first{0, DT_integer, {}}, last{0, DT_integer, {}};
     first.v.i = 1;
     last.v.i = kItems;
-    const double t0 = now();
+    const double t0 = BenchNow();
     if (!PK_SetVectorValue(list, YA_content, &first, &last, &vec, 0)) {
         std::fprintf(stderr, "listfill_bench: the engine refused the vector set\n");
         std::exit(1);
     }
-    const double t1 = now();
+    const double t1 = BenchNow();
     YWsiFlushUpdates();
-    drawn(engineTop);
-    const double t2 = now();
+    BenchDrawn(engineTop);
+    const double t2 = BenchNow();
     const auto box = reinterpret_cast<HWND>(PK_GetToolkitData(list, YA_WinHandle));
     if (SendMessageA(box, LB_GETCOUNT, 0, 0) != kItems) {
         std::fprintf(stderr, "listfill_bench: the engine's list box does not show every line\n");
         std::exit(1);
     }
     return {t1 - t0, t2 - t1};
-}
-
-LRESULT CALLBACK plainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    return DefWindowProcA(w, m, wp, lp);
 }
 
 HWND plainTop = nullptr, plainList = nullptr;
@@ -125,11 +97,11 @@ void plainStart() {
     SendMessageA(plainList, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
                  0);
     ShowWindow(plainTop, SW_SHOWNOACTIVATE);
-    drawn(plainTop);
+    BenchDrawn(plainTop);
 }
 
 double plainRound(const Texts& texts) {
-    const double t0 = now();
+    const double t0 = BenchNow();
     SendMessageA(plainList, WM_SETREDRAW, FALSE, 0);
     SendMessageA(plainList, LB_RESETCONTENT, 0, 0);
     for (int k = 0; k < kItems; ++k)
@@ -142,37 +114,19 @@ double plainRound(const Texts& texts) {
     SendMessageA(plainList, LB_SETTOPINDEX, 0, 0);
     SendMessageA(plainList, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(plainList, nullptr, TRUE);
-    drawn(plainTop);
-    return now() - t0;
+    BenchDrawn(plainTop);
+    return BenchNow() - t0;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-bool boot(char* program) {
-    static char errWin[] = "-TPKerrwinfile", errFile[] = "bench-errors.txt";
-    static char* args[] = {program, errWin, errFile, nullptr};
-    int argc = 3;
-    char** argv = args;
-    return PK_BootStrap(&argc, &argv) == 0 && PK_Initialize(&argc, argv, 0);
-}
 } // namespace
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
-    if (!boot(argv[0])) {
+    if (!BenchBoot(argv[0])) {
         std::fprintf(stderr, "listfill_bench: the engine did not start\n");
         return 1;
     }
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = plainProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = "BenchPlain";
-    RegisterClassA(&wc);
+    BenchRegisterPlain();
     writeDialog();
     if (!engineStart()) {
         std::fprintf(stderr, "listfill_bench: the engine's list box is not on screen\n");
@@ -190,13 +144,13 @@ int main(int argc, char** argv) {
         flush.push_back(e.flush);
         plain.push_back(plainRound(texts[r % 2]));
     }
-    const double me = median(engine), mp = median(plain);
+    const double me = BenchMedian(engine), mp = BenchMedian(plain);
     std::printf("medians of %d alternated rounds, %d lines into a list box, until drawn:\n", rounds,
                 kItems);
     std::printf("  engine (vector set, flush)  %8.2f ms\n", me * 1e3);
     std::printf("  plain LB_ADDSTRING loop     %8.2f ms\n", mp * 1e3);
     std::printf("  ratio engine / plain        %8.2f\n", me / mp);
-    std::printf("engine split (medians): set %.2f ms, flush and draw %.2f ms\n", median(set) * 1e3,
-                median(flush) * 1e3);
+    std::printf("engine split (medians): set %.2f ms, flush and draw %.2f ms\n",
+                BenchMedian(set) * 1e3, BenchMedian(flush) * 1e3);
     return 0;
 }
