@@ -20,18 +20,7 @@ int YButtonAddText(void* button, YExchange* ex, int format) {
     if (!string) string = "";
     char* copy = YMemStrdup(string);
     if (!copy) return 0;
-    int16_t count = 0;
-    for (const YValueList* e = ex->list; e; ++e) {
-        ++count;
-        if (e->type == YVL_END) break;
-    }
-    YValueList* added = YValueListGrow(&ex->list, &count);
-    if (!added) {
-        YMemFree(copy);
-        return 0;
-    }
-    *added = YValueList{static_cast<int32_t>(std::strlen(copy) + 1), format, copy};
-    return 1;
+    return YValueListAppend(&ex->list, static_cast<int32_t>(std::strlen(copy) + 1), format, copy);
 }
 
 int YButtonExchange(YExchange* ex) {

@@ -376,6 +376,7 @@ YClassRecord YListboxClassRec = {
     .parent = &YListClassRec,
     .number = kUnnumbered,
     .instanceSize = sizeof(YListboxRecord),
+    .wsiSize = sizeof(YiListboxData),
     .code = YCode('L', 'B'),
     .name = "listbox",
     .keyword = "LISTBOX",

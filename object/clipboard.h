@@ -29,6 +29,9 @@ enum : int32_t {
 // Appends one cleared entry to a list of `*count` entries (terminator included; 0 for a
 // null list): the new entry, or null with the list unchanged when memory runs out.
 YValueList* YValueListGrow(YValueList** list, int16_t* count);
+// Appends an entry that takes `data` (freed when memory runs out); 1, or 0 with the list
+// unchanged.
+int YValueListAppend(YValueList** list, int32_t size, int32_t type, char* data);
 // Frees the owned data of every entry and the array; null is ignored.
 void YValueListFree(YValueList* list);
 // A deep copy ended by {0, 0}; entries without data are left out. Null for a null list

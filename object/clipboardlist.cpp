@@ -50,6 +50,21 @@ YValueList* YValueListGrow(YValueList** list, int16_t* count) {
     return added;
 }
 
+int YValueListAppend(YValueList** list, int32_t size, int32_t type, char* data) {
+    int16_t count = 0;
+    for (const YValueList* e = *list; e; ++e) {
+        ++count;
+        if (e->type == YVL_END) break;
+    }
+    YValueList* added = YValueListGrow(list, &count);
+    if (!added) {
+        YMemFree(data);
+        return 0;
+    }
+    *added = YValueList{size, type, data};
+    return 1;
+}
+
 void YValueListFree(YValueList* list) {
     if (!list) return;
     for (YValueList* e = list; e->type != YVL_END; ++e)

@@ -38,20 +38,6 @@ int position(uint16_t stored, int length) {
                          length);
 }
 
-int appendEntry(YExchange* ex, int32_t size, int type, char* data) {
-    int16_t count = 0;
-    for (const YValueList* e = ex->list; e; ++e) {
-        ++count;
-        if (e->type == YVL_END) break;
-    }
-    YValueList* added = YValueListGrow(&ex->list, &count);
-    if (!added) {
-        YMemFree(data);
-        return 0;
-    }
-    *added = YValueList{size, type, data};
-    return 1;
-}
 } // namespace
 
 int YEditableExportSize(const char* text, int start, int length, bool multiline) {
@@ -78,7 +64,7 @@ int YEditableExportSel(YExchange* ex, int type) {
     std::memset(data, 0, static_cast<size_t>(size));
     std::memcpy(data, text + from, static_cast<size_t>(count));
     if (type == YVL_FILES) std::replace(data, data + count, '\n', ';');
-    return appendEntry(ex, size, type, data);
+    return YValueListAppend(&ex->list, size, type, data);
 }
 
 int YEditableExchange(YExchange* ex) {

@@ -90,18 +90,7 @@ int addText(YExchange* ex, int32_t type) {
     const int page = static_cast<int>(ex->a);
     char* data = page ? YTextConvert(text.c_str(), nullptr, 0, 0, page) : YMemStrdup(text.c_str());
     if (!data) return 0;
-    int16_t count = 0;
-    for (const YValueList* e = ex->list; e; ++e) {
-        ++count;
-        if (e->type == YVL_END) break;
-    }
-    YValueList* added = YValueListGrow(&ex->list, &count);
-    if (!added) {
-        YMemFree(data);
-        return 0;
-    }
-    *added = YValueList{static_cast<int32_t>(std::strlen(data) + 1), type, data};
-    return 1;
+    return YValueListAppend(&ex->list, static_cast<int32_t>(std::strlen(data) + 1), type, data);
 }
 } // namespace
 

@@ -10,16 +10,4 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash scripts/setup.sh >/dev/null
 source scripts/build-lib.sh
-mkdir -p build
-if ! { pk_build_preset demo && cmake --build build/demo --target bench_windows; } \
-    >build/bench-windows-build.log 2>&1; then
-    cat build/bench-windows-build.log >&2
-    exit 1
-fi
-source scripts/wine-env.sh
-trap pk_wine_stop EXIT
-pk_wine_start build/demo >/dev/null
-work=$(mktemp -d)
-trap 'pk_wine_stop; rm -rf "$work"' EXIT
-bench=$(realpath build/demo/bench/win/bench_windows.exe)
-(cd "$work" && "$WINE64" "$bench" "${1:-15}")
+pk_bench_wine windows "${1:-15}"

@@ -38,3 +38,25 @@ pk_bench_run() {
     fi
     rm -f "$log"
 }
+
+# pk_bench_wine NAME ARGS...: builds bench_NAME.exe in the demo preset (64-bit Windows,
+# release; its log in build/bench-NAME-build.log, shown only on failure) and runs it under
+# wine64 on a private Xvfb screen in a scratch folder, with ARGS. It sets the shell's EXIT
+# trap to stop wine and remove the folder.
+pk_bench_wine() {
+    local name=$1 log=build/bench-$1-build.log work bench
+    shift
+    mkdir -p build
+    if ! { pk_build_preset demo && cmake --build build/demo --target "bench_$name"; } \
+        >"$log" 2>&1; then
+        cat "$log" >&2
+        return 1
+    fi
+    source scripts/wine-env.sh
+    work=$(mktemp -d)
+    # shellcheck disable=SC2064 # the scratch folder is known now
+    trap "pk_wine_stop; rm -rf '$work'" EXIT
+    pk_wine_start build/demo >/dev/null
+    bench=$(realpath "build/demo/bench/win/bench_$name.exe")
+    (cd "$work" && "$WINE64" "$bench" "$@")
+}

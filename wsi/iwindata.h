@@ -110,3 +110,13 @@ struct YiDialogData {
 
 // The record of a dialog; null for objects of other classes.
 YiDialogData* YiDialogDataOf(void* object);
+
+// The record of a list box: the line the user works on (0-based, -1 none), set from the
+// selection and used by double clicks.
+struct YiListboxData {
+    YiPlainData plain;
+    int32_t currentLine;
+};
+
+// The record of a list box; null for objects of other classes.
+YiListboxData* YiListboxDataOf(void* object);

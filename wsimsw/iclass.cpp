@@ -12,6 +12,7 @@
 #include "wsi/wsi.h"
 #include "wsimsw/iaggreg.h"
 #include "wsimsw/ibutton.h"
+#include "wsimsw/ifinder.h"
 #include "wsimsw/imenu.h"
 #include "wsimsw/inodebox.h"
 #include "wsimsw/istatic.h"
@@ -43,4 +44,5 @@ void YiClassSlotsApply() {
     YiClassSlotsPortable();
     YiClassSlotsPut(kNative, static_cast<unsigned>(std::size(kNative)));
     YiButtonClassSlots();
+    YiListClassSlots();
 }

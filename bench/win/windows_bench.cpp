@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "benchwin.h"
 #include "file/file.h"
 #include "pk.h"
 
@@ -22,32 +23,6 @@ constexpr int kButtons = 200, kColumns = 10;
 constexpr int kWidth = 96, kHeight = 24, kGap = 4;
 constexpr const char* kDialogFile = "bench200.dlg";
 constexpr const char* kTitle = "Two hundred buttons";
-
-double now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-void pump() {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
-
-// Dispatches what is pending and paints every window of the tree now.
-void drawn(HWND top) {
-    pump();
-    RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    GdiFlush();
-}
 
 int boxWidth() {
     return kColumns * (kWidth + kGap) + kGap;
@@ -75,29 +50,25 @@ struct EngineTimes {
 };
 
 EngineTimes engineRound() {
-    const double t0 = now();
+    const double t0 = BenchNow();
     const PK_ID dialog = PK_LoadDialog(kDialogFile, 0);
-    const double t1 = now();
+    const double t1 = BenchNow();
     if (!dialog || !PK_StartDialog(dialog, 0)) {
         std::fprintf(stderr, "bench_windows: the dialog did not load and start\n");
         std::exit(1);
     }
-    const double t2 = now();
+    const double t2 = BenchNow();
     HWND top = FindWindowA(nullptr, kTitle);
     if (!top) {
         std::fprintf(stderr, "bench_windows: the engine's window is not on screen\n");
         std::exit(1);
     }
-    drawn(top);
-    const double t3 = now();
+    BenchDrawn(top);
+    const double t3 = BenchNow();
     PK_StopDialog(dialog, 1);
     PK_EventLoop(0x801);
-    pump();
+    BenchPump();
     return {t1 - t0, t2 - t1, t3 - t2};
-}
-
-LRESULT CALLBACK plainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    return DefWindowProcA(w, m, wp, lp);
 }
 
 // The button procedure that a subclassed button passes every message to.
@@ -127,7 +98,7 @@ void engineCalls(HWND button, HWND before) {
 double plainRound(bool withEngineCalls) {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
-    const double t0 = now();
+    const double t0 = BenchNow();
     HWND top =
         CreateWindowExA(0, "BenchPlain", "Plain buttons", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 10,
                         10, boxWidth() + 40, boxHeight() + 60, nullptr, nullptr, instance, nullptr);
@@ -149,40 +120,22 @@ double plainRound(bool withEngineCalls) {
         before = b;
     }
     ShowWindow(top, SW_SHOWNOACTIVATE);
-    drawn(top);
-    const double t1 = now();
+    BenchDrawn(top);
+    const double t1 = BenchNow();
     DestroyWindow(top);
-    pump();
+    BenchPump();
     return t1 - t0;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-bool boot(char* program) {
-    static char errWin[] = "-TPKerrwinfile", errFile[] = "bench-errors.txt";
-    static char* args[] = {program, errWin, errFile, nullptr};
-    int argc = 3;
-    char** argv = args;
-    return PK_BootStrap(&argc, &argv) == 0 && PK_Initialize(&argc, argv, 0);
-}
 } // namespace
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
-    if (!boot(argv[0])) {
+    if (!BenchBoot(argv[0])) {
         std::fprintf(stderr, "bench_windows: the engine did not start\n");
         return 1;
     }
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = plainProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = "BenchPlain";
-    RegisterClassA(&wc);
+    BenchRegisterPlain();
     writeDialog();
     tips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
@@ -200,15 +153,15 @@ int main(int argc, char** argv) {
         plain.push_back(plainRound(false));
         calls.push_back(plainRound(true));
     }
-    const double me = median(engine), mp = median(plain);
+    const double me = BenchMedian(engine), mp = BenchMedian(plain);
     std::printf("medians of %d alternated rounds, %d push buttons in a group box, until drawn:\n",
                 rounds, kButtons);
     std::printf("  engine (load, start, draw)  %8.2f ms\n", me * 1e3);
     std::printf("  plain Win32 calls           %8.2f ms\n", mp * 1e3);
     std::printf("  ratio engine / plain        %8.2f\n", me / mp);
     std::printf("engine split (medians): load %.2f ms, start %.2f ms, draw %.2f ms\n",
-                median(load) * 1e3, median(start) * 1e3, median(draw) * 1e3);
-    const double mc = median(calls);
+                BenchMedian(load) * 1e3, BenchMedian(start) * 1e3, BenchMedian(draw) * 1e3);
+    const double mc = BenchMedian(calls);
     std::printf(
         "plain Win32 calls with the engine's per-control calls (z-order place, subclass,\n"
         "tooltip tool): %.2f ms; they take %.0f%% of the engine's extra time, the engine's\n"

@@ -73,6 +73,19 @@ class BileFileTest : public ParseTest {
                 "xleft",    "width",       "xright",     "yauto",         "ytop",       "height",
                 "ybottom",  "posraster",   "sizeraster", "validationrule"};
     }
+    // A dialog parsed from `script` prints as `expected`, and that print reads back into a
+    // dialog that prints the same text.
+    void ExpectPrintReadsBack(const char* script, const char* expected) {
+        PK_ID first = Parse(script);
+        ASSERT_NE(first, 0u) << ErrWin();
+        const std::string printed = Print(first);
+        EXPECT_EQ(printed, expected);
+        PK_ID second = Parse(printed, YPARSE_DIALOG, "u.dlg");
+        ASSERT_NE(second, 0u) << ErrWin() << printed;
+        EXPECT_EQ(Print(second), printed);
+        Drop(second);
+        Drop(first);
+    }
     // Writes a dialog as a binary dialog file of a kind and answers its bytes.
     std::string Dump(PK_ID dialog, int kind = 1) {
         const std::string path = dir_.file("out.bin");

@@ -35,15 +35,7 @@ constexpr const char* kButtonsPrinted =
 using ButtonPrintTest = BileFileTest;
 
 TEST_F(ButtonPrintTest, EveryAttributePrintsAndReadsAsTheSameText) {
-    PK_ID first = Parse(kButtonDialog);
-    ASSERT_NE(first, 0u) << ErrWin();
-    const std::string printed = Print(first);
-    EXPECT_EQ(printed, kButtonsPrinted);
-    PK_ID second = Parse(printed, YPARSE_DIALOG, "u.dlg");
-    ASSERT_NE(second, 0u) << ErrWin() << printed;
-    EXPECT_EQ(Print(second), printed);
-    Drop(second);
-    Drop(first);
+    ExpectPrintReadsBack(kButtonDialog, kButtonsPrinted);
 }
 
 TEST_F(ButtonPrintTest, EveryAttributeTravelsThroughBinaryFiles) {

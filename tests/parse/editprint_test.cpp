@@ -35,15 +35,7 @@ constexpr const char* kEditPrinted =
 using EditPrintTest = BileFileTest;
 
 TEST_F(EditPrintTest, EveryAttributePrintsAndReadsAsTheSameText) {
-    PK_ID first = Parse(kEditDialog);
-    ASSERT_NE(first, 0u) << ErrWin();
-    const std::string printed = Print(first);
-    EXPECT_EQ(printed, kEditPrinted);
-    PK_ID second = Parse(printed, YPARSE_DIALOG, "u.dlg");
-    ASSERT_NE(second, 0u) << ErrWin() << printed;
-    EXPECT_EQ(Print(second), printed);
-    Drop(second);
-    Drop(first);
+    ExpectPrintReadsBack(kEditDialog, kEditPrinted);
 }
 
 TEST_F(EditPrintTest, EveryAttributeTravelsThroughBinaryFiles) {

@@ -38,15 +38,7 @@ constexpr const char* kListsPrinted =
 using ListPrintTest = BileFileTest;
 
 TEST_F(ListPrintTest, ItemsPrintByTheListRulesAndReadAsTheSameText) {
-    PK_ID first = Parse(kListsDialog);
-    ASSERT_NE(first, 0u) << ErrWin();
-    const std::string printed = Print(first);
-    EXPECT_EQ(printed, kListsPrinted);
-    PK_ID second = Parse(printed, YPARSE_DIALOG, "u.dlg");
-    ASSERT_NE(second, 0u) << ErrWin() << printed;
-    EXPECT_EQ(Print(second), printed);
-    Drop(second);
-    Drop(first);
+    ExpectPrintReadsBack(kListsDialog, kListsPrinted);
 }
 
 // Every item has a text: no `.itemcount`; forced, every text prints and the list's lines

@@ -57,15 +57,7 @@ size_t lastRecordAt(const std::string& bytes, uint16_t type) {
 using MenuPrintTest = BileFileTest;
 
 TEST_F(MenuPrintTest, MenuBarsCascadesAndPopupsPrintAndReadAsTheSameText) {
-    PK_ID first = Parse(kMenuDialog);
-    ASSERT_NE(first, 0u) << ErrWin();
-    const std::string printed = Print(first);
-    EXPECT_EQ(printed, kMenusPrinted);
-    PK_ID second = Parse(printed, YPARSE_DIALOG, "u.dlg");
-    ASSERT_NE(second, 0u) << ErrWin() << printed;
-    EXPECT_EQ(Print(second), printed);
-    Drop(second);
-    Drop(first);
+    ExpectPrintReadsBack(kMenuDialog, kMenusPrinted);
 }
 
 TEST_F(MenuPrintTest, MenusTravelThroughBinaryFiles) {

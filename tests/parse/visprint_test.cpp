@@ -62,15 +62,7 @@ size_t imageOffset(const YFieldDesc* fields, uint16_t count, size_t partAt, cons
 }
 
 TEST_F(VisPrintTest, GroupBoxesAndInstancesPrintAndReadAsTheSameText) {
-    PK_ID first = Parse(kDialog);
-    ASSERT_NE(first, 0u) << ErrWin();
-    const std::string printed = Print(first);
-    EXPECT_EQ(printed, kPrinted);
-    PK_ID second = Parse(printed, YPARSE_DIALOG, "u.dlg");
-    ASSERT_NE(second, 0u) << ErrWin() << printed;
-    EXPECT_EQ(Print(second), printed);
-    Drop(second);
-    Drop(first);
+    ExpectPrintReadsBack(kDialog, kPrinted);
 }
 
 // The same classes in binary files, the children built for a hierarchical instance among

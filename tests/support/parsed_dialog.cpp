@@ -60,6 +60,7 @@ void StartedDialogTest::TearDown() {
         if (YObjectIsLive(id)) YEventStopDialog(id, 0);
     YEventLoop(0);
     YEventLoopReset();
+    YEvQueueFree(); // the next test starts without queues, as a fresh engine does
     YiHeadlessReset();
     ParsedDialogTest::TearDown();
 }

@@ -1,0 +1,54 @@
+// What the Windows benchmarks share.
+#include "benchwin.h"
+
+#include <algorithm>
+
+#include "pk.h"
+
+double BenchNow() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+void BenchPump() {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}
+
+void BenchDrawn(HWND top) {
+    BenchPump();
+    RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
+}
+
+double BenchMedian(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+bool BenchBoot(char* program) {
+    static char errWin[] = "-TPKerrwinfile", errFile[] = "bench-errors.txt";
+    static char* args[] = {program, errWin, errFile, nullptr};
+    int argc = 3;
+    char** argv = args;
+    return PK_BootStrap(&argc, &argv) == 0 && PK_Initialize(&argc, argv, 0);
+}
+
+void BenchRegisterPlain() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = "BenchPlain";
+    RegisterClassA(&wc);
+}
