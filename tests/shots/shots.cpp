@@ -39,7 +39,7 @@ struct Scene {
 };
 constexpr Scene kScenes[] = {
     {"panic", scenePanic},       {"windows", sceneWindows}, {"controls", sceneControls},
-    {"progress", sceneProgress}, {"menus", sceneMenus},
+    {"progress", sceneProgress}, {"menus", sceneMenus},     {"edits", sceneEdits},
 };
 
 } // namespace

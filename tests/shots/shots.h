@@ -8,3 +8,4 @@ int sceneWindows(int argc, char** argv);
 int sceneControls(int argc, char** argv);
 int sceneProgress(int argc, char** argv);
 int sceneMenus(int argc, char** argv);
+int sceneEdits(int argc, char** argv);

@@ -51,6 +51,7 @@ SCENES = [
     Scene("controls", "Controls", None),
     Scene("progress", "Loading Dialog", None),
     Scene("menus", "Menus", None),
+    Scene("edits", "Edits", None),
 ]
 
 
