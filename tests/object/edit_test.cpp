@@ -335,15 +335,6 @@ class EditStartedTest : public StartedDialogTest {
     static YEditablePart* Part(PK_ID id) {
         return &static_cast<YEditableRecord*>(YObjectPeek(id))->editable;
     }
-    static std::string Content(PK_ID id) {
-        YValue got;
-        if (YObjectGetValue(id, YA_content, nullptr, nullptr, &got, 0) != 1) return "(failed)";
-        return got.v.s ? got.v.s : "";
-    }
-    static void SetContent(PK_ID id, const char* text) {
-        YValue value = YValueStr(text);
-        ASSERT_EQ(YObjectSetValue(id, YA_content, nullptr, nullptr, &value, 0, 0, 0), 1);
-    }
 };
 
 TEST_F(EditStartedTest, AFormatWithoutStateIsReportedAndTheFieldRunsPlain) {

@@ -8,6 +8,7 @@
 #include "object/label.h"
 #include "object/module.h"
 #include "object/slot.h"
+#include "object/types.h"
 #include "rule/event.h"
 #include "rule/evqueue.h"
 #include "wsiheadless/headless.h"
@@ -72,4 +73,25 @@ PK_ID StartedDialogTest::Started(const std::string& text) {
         EXPECT_EQ(YEventStartDialog(d), 1) << Log();
     }
     return d;
+}
+
+std::string StartedDialogTest::Content(PK_ID id) {
+    YValue got;
+    if (YObjectGetValue(id, YA_content, nullptr, nullptr, &got, 0) != 1) return "(failed)";
+    return got.v.s ? got.v.s : "";
+}
+
+void StartedDialogTest::SetContent(PK_ID id, const char* text) {
+    YValue value = YValueStr(text);
+    ASSERT_EQ(YObjectSetValue(id, YA_content, nullptr, nullptr, &value, 0, 0, 0), 1);
+}
+
+std::vector<std::pair<uint32_t, PK_ID>> StartedDialogTest::Queued() {
+    std::vector<std::pair<uint32_t, PK_ID>> out;
+    YEventRecord r;
+    while (YEvQueuePeek(YQUEUE_DIALOG) && YEvQueueGet(YQUEUE_DIALOG, &r)) {
+        out.emplace_back(r.bits, r.id);
+        YEventRelease(&r);
+    }
+    return out;
 }

@@ -3,7 +3,9 @@
 // may be left.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine_test.h"
@@ -29,4 +31,9 @@ class StartedDialogTest : public ParsedDialogTest {
     void TearDown() override;
     // The dialog read from the text and started (0 when it could not be read).
     PK_ID Started(const std::string& text);
+    // An object's `.content` as text ("(failed)" when it cannot be read), and a new one.
+    static std::string Content(PK_ID id);
+    static void SetContent(PK_ID id, const char* text);
+    // Takes the dialog-queue events waiting, as (bits, object).
+    static std::vector<std::pair<uint32_t, PK_ID>> Queued();
 };

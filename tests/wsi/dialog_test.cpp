@@ -59,16 +59,6 @@ class DialogWsiTest : public StartedDialogTest {
         YObjectLockGuard lock(dialog);
         return YiDialogDataOf(lock.object())->idle;
     }
-    // The dialog-queue events waiting, as (bits, object).
-    static std::vector<std::pair<uint32_t, PK_ID>> Queued() {
-        std::vector<std::pair<uint32_t, PK_ID>> out;
-        YEventRecord r;
-        while (YEvQueuePeek(YQUEUE_DIALOG) && YEvQueueGet(YQUEUE_DIALOG, &r)) {
-            out.emplace_back(r.bits, r.id);
-            YEventRelease(&r);
-        }
-        return out;
-    }
 };
 
 const char* const kTwoWindows = "dialog D\nwindow W { pushbutton B { } }\nwindow V { }\n";

@@ -57,15 +57,6 @@ class EditFieldWsiTest : public StartedDialogTest {
         YObjectLockGuard lock(id);
         return YiHeadlessEdits()[YiWindowDataOf(lock.object())->window];
     }
-    static std::string Content(PK_ID id) {
-        YValue got;
-        if (YObjectGetValue(id, YA_content, nullptr, nullptr, &got, 0) != 1) return "(failed)";
-        return got.v.s ? got.v.s : "";
-    }
-    static void SetContent(PK_ID id, const char* text) {
-        YValue value = YValueStr(text);
-        ASSERT_EQ(YObjectSetValue(id, YA_content, nullptr, nullptr, &value, 0, 0, 0), 1);
-    }
     static void Enter(PK_ID id) {
         YObjectLockGuard lock(id);
         YiEditableEnter(lock.object(), true);
@@ -90,16 +81,6 @@ class EditFieldWsiTest : public StartedDialogTest {
         int n = 0;
         for (const auto& call : YiHeadlessNative()) n += call.what == "beep";
         return n;
-    }
-    // The dialog-queue events waiting, as (bits, object).
-    static std::vector<std::pair<uint32_t, PK_ID>> Queued() {
-        std::vector<std::pair<uint32_t, PK_ID>> out;
-        YEventRecord r;
-        while (YEvQueuePeek(YQUEUE_DIALOG) && YEvQueueGet(YQUEUE_DIALOG, &r)) {
-            out.emplace_back(r.bits, r.id);
-            YEventRelease(&r);
-        }
-        return out;
     }
     // The bits of the last event queued for `id`, 0 for none.
     static uint32_t LastBits(PK_ID id) {
