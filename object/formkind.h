@@ -48,3 +48,19 @@ bool YFormatGrowContent(PK_FmtContent* content, unsigned capacity);
 bool YFormatGrowDisplay(PK_FmtDisplay* display, unsigned capacity);
 // Frees the display text and zeroes length, capacity and positions; flags and code page stay.
 void YFormatDisplayFree(PK_FmtDisplay* display);
+
+// What the two text kinds (standard and pattern) share over the user's content record.
+// The content's length, 0 without a text.
+uint16_t YFormatTextLength(const PK_FmtContent* content);
+// A request's content position: negative (the request's -1 and -2) and beyond the text mean
+// its end.
+uint16_t YFormatTextClamp(int position, uint16_t length);
+// Frees the text and zeroes text, capacity, length and positions (the maximum stays).
+void YFormatTextFree(PK_FmtContent* content);
+// Moves the cursor and/or the anchor as a cursor-key request asks, clamped to the text and, in
+// overwrite mode, kept off the maximum: whether every move asked for moved. The display's
+// positions are the caller's.
+bool YFormatTextKeys(const PK_FmtRequest* request, PK_FmtContent* content,
+                     const PK_FmtDisplay* display);
+// A refused request: the selection collapses onto the cursor in content and display; 0.
+int YFormatTextRefuse(PK_FmtContent* content, PK_FmtDisplay* display);

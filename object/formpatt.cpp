@@ -73,10 +73,6 @@ Pattern* patternOf(void* handle) {
     return static_cast<Pattern*>(handle);
 }
 
-uint16_t length(const PK_FmtContent* content) {
-    return content->text ? content->length : 0;
-}
-
 // --- parse ------------------------------------------------------------------------------
 
 // Counts positions and literals; -1, or the offset of the first character that cannot be in
@@ -142,8 +138,7 @@ void freeFormat(void* handle) {
 uint8_t gState; // the address is the state of every user
 
 void freeState(void*, PK_FmtContent* content) {
-    content->text = static_cast<char*>(YMemFree(content->text));
-    content->capacity = content->length = content->cursor = content->anchor = 0;
+    YFormatTextFree(content);
 }
 
 void* createState(const PK_FmtFormat*, void* handle, PK_FmtContent* content) {
@@ -198,7 +193,7 @@ void setDisplayPositions(Pattern* p, const PK_FmtContent* content, PK_FmtDisplay
 
 int buildDisplay(Pattern* p, const PK_FmtContent* content, PK_FmtDisplay* display) {
     if (!YFormatGrowDisplay(display, p->patternLength + 1u)) return 0;
-    const uint16_t n = length(content);
+    const uint16_t n = YFormatTextLength(content);
     Y_ASSERT(n < p->count, kModule);
     unsigned written = 0;
     for (uint16_t k = 0; k <= n; ++k) {
@@ -227,7 +222,7 @@ int display(const PK_FmtRequest*, const PK_FmtFormat*, void* handle, PK_FmtConte
 // --- requests -----------------------------------------------------------------------------
 
 void cut(PK_FmtContent* content, uint16_t count) {
-    if (count >= length(content)) return;
+    if (count >= YFormatTextLength(content)) return;
     content->length = count;
     content->text[count] = 0;
     content->cursor = std::min(content->cursor, count);
@@ -260,41 +255,21 @@ int setMaximum(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
     return rebuild(p, content, display);
 }
 
-uint16_t clampPosition(int position, uint16_t length) {
-    return position < 0 || position > length ? length : static_cast<uint16_t>(position);
-}
-
 int setSelection(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
                  PK_FmtContent* content, void*, PK_FmtDisplay* display) {
-    const uint16_t a = clampPosition(request->u.positions.first, length(content));
-    const uint16_t b = clampPosition(request->u.positions.second, length(content));
+    const uint16_t a = YFormatTextClamp(request->u.positions.first, YFormatTextLength(content));
+    const uint16_t b = YFormatTextClamp(request->u.positions.second, YFormatTextLength(content));
     content->anchor = std::min(a, b);
     content->cursor = std::max(a, b);
     if (display) setDisplayPositions(patternOf(handle), content, display);
     return 1;
 }
 
-bool step(uint16_t* position, int by, const PK_FmtContent* content, const PK_FmtDisplay* display) {
-    int to = *position;
-    if (by > 0) {
-        to = std::min<int>(to + by, length(content));
-        if ((display->flags & PKFMT_Overwrite) && to && to == content->maxChars) --to;
-    } else if (by < 0) {
-        to = std::max(to + by, 0);
-    }
-    const bool moved = to != *position;
-    *position = static_cast<uint16_t>(to);
-    return moved;
-}
-
 int cursorKey(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
               PK_FmtContent* content, void*, PK_FmtDisplay* display) {
-    const auto& key = request->u.key;
-    bool all = true;
-    if (key.moveCursor) all = step(&content->cursor, key.step, content, display) && all;
-    if (key.moveAnchor) all = step(&content->anchor, key.step, content, display) && all;
+    const bool all = YFormatTextKeys(request, content, display);
     setDisplayPositions(patternOf(handle), content, display);
-    return all && !key.refuse;
+    return all && !request->u.key.refuse;
 }
 
 // The content position a display column belongs to, walking from `from`: a column on a
@@ -313,7 +288,7 @@ bool selectColumns(Pattern* p, int first, int second, PK_FmtContent* content,
     if (second < 0) second = display->length;
     const int low = std::min(first, second), high = std::max(first, second);
     if (high > display->length) return false;
-    const uint16_t n = length(content);
+    const uint16_t n = YFormatTextLength(content);
     const uint16_t cursor = positionAt(p, content->cursor, high, n);
     const uint16_t anchor = positionAt(p, content->anchor, low, n);
     content->cursor = std::max(cursor, anchor);
@@ -328,12 +303,6 @@ int select(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle, PK_F
                          content, display);
 }
 
-int refuse(PK_FmtContent* content, PK_FmtDisplay* display) {
-    content->anchor = content->cursor;
-    display->anchor = display->cursor;
-    return 0;
-}
-
 // Whether `count` characters fit the classes of the positions from `at` on.
 bool fits(Pattern* p, unsigned at, const char* text, size_t count) {
     if (at + count > p->inputs()) return false;
@@ -345,12 +314,15 @@ bool fits(Pattern* p, unsigned at, const char* text, size_t count) {
 // Replaces the selection by `count` characters (already matched or checked one by one).
 int replace(Pattern* p, const char* typed, size_t count, PK_FmtContent* content,
             PK_FmtDisplay* display) {
-    const uint16_t anchor = content->anchor, cursor = content->cursor, n = length(content);
+    const uint16_t anchor = content->anchor, cursor = content->cursor,
+                   n = YFormatTextLength(content);
     const size_t selected = cursor - anchor, rest = n - cursor;
     const size_t now = n + count - selected;
-    if (now > content->maxChars || now >= content->capacity) return refuse(content, display);
-    if (!fits(p, anchor, typed, count)) return refuse(content, display);
-    if (!fits(p, anchor + count, content->text + cursor, rest)) return refuse(content, display);
+    if (now > content->maxChars || now >= content->capacity)
+        return YFormatTextRefuse(content, display);
+    if (!fits(p, anchor, typed, count)) return YFormatTextRefuse(content, display);
+    if (!fits(p, anchor + count, content->text + cursor, rest))
+        return YFormatTextRefuse(content, display);
     std::memmove(content->text + anchor + count, content->text + cursor, rest);
     for (size_t i = 0; i < count; ++i)
         content->text[anchor + i] = accept(p->positions()[anchor + i].classes, typed[i]);
@@ -364,18 +336,19 @@ int modify(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle, PK_F
            void*, PK_FmtDisplay* display) {
     Pattern* p = patternOf(handle);
     const auto& m = request->u.modify;
-    if (!selectColumns(p, m.first, m.second, content, display)) return refuse(content, display);
+    if (!selectColumns(p, m.first, m.second, content, display))
+        return YFormatTextRefuse(content, display);
     const char* typed = m.text ? m.text : "";
     size_t count = m.length > 0 ? strnlen(typed, static_cast<size_t>(m.length)) : 0;
     if (count > 1) { // a paste: literals dropped, letters converted
         char* scratch = static_cast<char*>(YMemAlloc(p->count));
         if (!scratch) {
             Y_RAISE(YE_AllocFail, 0);
-            return refuse(content, display);
+            return YFormatTextRefuse(content, display);
         }
         const int stored = match(p, content->anchor, typed, count, scratch, p->inputs());
         int ok = stored > 0 ? replace(p, scratch, static_cast<size_t>(stored), content, display)
-                            : refuse(content, display);
+                            : YFormatTextRefuse(content, display);
         YMemFree(scratch);
         return ok;
     }

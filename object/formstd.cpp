@@ -14,15 +14,6 @@ constexpr const char* kModule = "object/formstd";
 uint8_t gHandle = YFORMAT_KIND_STANDARD;
 uint8_t gState; // the address is the state of every user
 
-uint16_t length(const PK_FmtContent* content) {
-    return content->text ? content->length : 0;
-}
-
-// Content positions: negative (the request's -1 and -2) and beyond the text mean its end.
-uint16_t clampPosition(int position, uint16_t length) {
-    return position < 0 || position > length ? length : static_cast<uint16_t>(position);
-}
-
 void* parse(PK_FmtFormat* format, const char*, int*) {
     format->maxChars = 0;
     return &gHandle;
@@ -31,8 +22,7 @@ void* parse(PK_FmtFormat* format, const char*, int*) {
 void freeFormat(void*) {}
 
 void freeState(void*, PK_FmtContent* content) {
-    content->text = static_cast<char*>(YMemFree(content->text));
-    content->capacity = content->length = content->cursor = content->anchor = 0;
+    YFormatTextFree(content);
 }
 
 void* createState(const PK_FmtFormat* format, void*, PK_FmtContent* content) {
@@ -48,9 +38,10 @@ void setDisplayPositions(const PK_FmtContent* content, PK_FmtDisplay* display) {
 
 int buildDisplay(const PK_FmtRequest*, const PK_FmtFormat*, void*, PK_FmtContent* content, void*,
                  PK_FmtDisplay* display) {
-    const unsigned room = (content->maxChars ? content->maxChars : length(content)) + 1u;
+    const unsigned room = (content->maxChars ? content->maxChars : YFormatTextLength(content)) + 1u;
     if (!YFormatGrowDisplay(display, room)) return 0;
-    const uint16_t shown = std::min<uint16_t>(length(content), static_cast<uint16_t>(room - 1));
+    const uint16_t shown =
+        std::min<uint16_t>(YFormatTextLength(content), static_cast<uint16_t>(room - 1));
     if (shown) std::memcpy(display->text, content->text, shown);
     display->text[shown] = 0;
     display->length = shown;
@@ -89,7 +80,7 @@ int setMaximum(const PK_FmtRequest* request, const PK_FmtFormat* format, void*,
     int chars = request->u.maximum.chars;
     if (chars <= 0) chars = std::max<int>(format->maxChars, 0);
     content->maxChars = static_cast<uint16_t>(chars);
-    if (chars && chars < length(content)) {
+    if (chars && chars < YFormatTextLength(content)) {
         content->length = static_cast<uint16_t>(chars);
         content->text[chars] = 0;
         content->cursor = std::min(content->cursor, content->length);
@@ -99,8 +90,8 @@ int setMaximum(const PK_FmtRequest* request, const PK_FmtFormat* format, void*,
 }
 
 int select(int first, int second, PK_FmtContent* content, PK_FmtDisplay* display) {
-    const uint16_t a = clampPosition(first, length(content));
-    const uint16_t b = clampPosition(second, length(content));
+    const uint16_t a = YFormatTextClamp(first, YFormatTextLength(content));
+    const uint16_t b = YFormatTextClamp(second, YFormatTextLength(content));
     content->anchor = std::min(a, b);
     content->cursor = std::max(a, b);
     if (display) setDisplayPositions(content, display);
@@ -117,34 +108,11 @@ int selectDisplay(const PK_FmtRequest* request, const PK_FmtFormat*, void*, PK_F
     return select(request->u.positions.first, request->u.positions.second, content, display);
 }
 
-// One cursor-key move; false when the position stays.
-bool step(uint16_t* position, int by, const PK_FmtContent* content, const PK_FmtDisplay* display) {
-    int to = *position;
-    if (by > 0) {
-        to = std::min<int>(to + by, length(content));
-        if ((display->flags & PKFMT_Overwrite) && to && to == content->maxChars) --to;
-    } else if (by < 0) {
-        to = std::max(to + by, 0);
-    }
-    const bool moved = to != *position;
-    *position = static_cast<uint16_t>(to);
-    return moved;
-}
-
 int cursorKey(const PK_FmtRequest* request, const PK_FmtFormat*, void*, PK_FmtContent* content,
               void*, PK_FmtDisplay* display) {
-    const auto& key = request->u.key;
-    bool all = true;
-    if (key.moveCursor) all = step(&content->cursor, key.step, content, display) && all;
-    if (key.moveAnchor) all = step(&content->anchor, key.step, content, display) && all;
+    const bool all = YFormatTextKeys(request, content, display);
     setDisplayPositions(content, display);
-    return all && !key.refuse;
-}
-
-int refuse(PK_FmtContent* content, PK_FmtDisplay* display) {
-    content->anchor = content->cursor;
-    display->anchor = display->cursor;
-    return 0;
+    return all && !request->u.key.refuse;
 }
 
 int modify(const PK_FmtRequest* request, const PK_FmtFormat*, void*, PK_FmtContent* content, void*,
@@ -153,14 +121,15 @@ int modify(const PK_FmtRequest* request, const PK_FmtFormat*, void*, PK_FmtConte
     select(m.first, m.second, content, display);
     const char* typed = m.text ? m.text : "";
     const size_t count = m.length > 0 ? strnlen(typed, static_cast<size_t>(m.length)) : 0;
-    const uint16_t anchor = content->anchor, cursor = content->cursor, old = length(content);
+    const uint16_t anchor = content->anchor, cursor = content->cursor,
+                   old = YFormatTextLength(content);
     const size_t selected = cursor - anchor;
     if (!count && !selected) return 1;
     const size_t now = old + count - selected;
     if ((content->maxChars && now > content->maxChars) || now > 0xFFFE)
-        return refuse(content, display);
+        return YFormatTextRefuse(content, display);
     if (!YFormatGrowContent(content, static_cast<unsigned>(now) + 1))
-        return refuse(content, display);
+        return YFormatTextRefuse(content, display);
     std::memmove(content->text + anchor + count, content->text + cursor, old - cursor);
     if (count) std::memcpy(content->text + anchor, typed, count);
     content->length = static_cast<uint16_t>(now);
