@@ -157,35 +157,3 @@ struct YiEditRange {
     int first = -1, second = -1;
 };
 YiEditRange YiEditDeleteRange(YiEditAction action, int caret, int length);
-
-// --- formatted fields -------------------------------------------------------------------
-
-// What the format of a formatted field does for the keys (the editable class serves it);
-// positions are the display's. Each is false when the format refused.
-struct YiFormatSeam {
-    // Replaces the display range [first, second) by typed or pasted text.
-    bool (*modify)(void* field, std::string_view text, int first, int second);
-    // Moves the caret by `step` characters, the selection extended or collapsed to it.
-    bool (*cursorKey)(void* field, int step, bool extend);
-    bool (*select)(void* field, int anchor, int cursor);
-    // The display's selection now.
-    void (*selection)(void* field, int* anchor, int* cursor, int* length);
-};
-struct YiFormatField {
-    const YiFormatSeam* seam;
-    void* field;
-    bool editable;
-};
-// Each refusal beeps; the answer is whether the display changed (and is to be shown).
-// The selection deleted (WM_CLEAR): refused without a selection or for a field that cannot
-// be edited.
-bool YiFormatClear(const YiFormatField& f);
-// Backspace or Delete: the selection, else the character before or after the caret.
-bool YiFormatDelete(const YiFormatField& f, YiEditAction action);
-// Typed characters (a line break, a paste) over the selection.
-bool YiFormatType(const YiFormatField& f, std::string_view text);
-// Escape: the selection collapses to its end.
-bool YiFormatEscape(const YiFormatField& f);
-// A caret key after the control moved its caret from `oldCaret` to `newCaret`: the
-// selection collapses first unless Shift extends it.
-bool YiFormatMove(const YiFormatField& f, uint8_t key, int oldCaret, int newCaret, bool extend);

@@ -145,25 +145,71 @@ bool readBack(void* object) {
 
 // --- the format behind the keys ---------------------------------------------------------
 
-bool seamModify(void* field, std::string_view text, int first, int second) {
-    return YEditableFmtInsert(field, text.data(), static_cast<int>(text.size()), first, second);
+// The display's selection now.
+struct Sel {
+    int anchor = 0, cursor = 0, length = 0;
+    int first() const { return std::min(anchor, cursor); }
+    int second() const { return std::max(anchor, cursor); }
+};
+Sel selOf(void* object) {
+    Sel s;
+    if (const PK_FmtDisplay* d = displayOf(object)) s = {d->anchor, d->cursor, d->length};
+    return s;
 }
-bool seamKey(void* field, int step, bool extend) {
-    return YEditableFmtKey(field, step, 0, 1, extend ? 0 : 1);
-}
-bool seamSelect(void* field, int anchor, int cursor) {
-    return YEditableFmtSelect(field, anchor, cursor);
-}
-void seamSelection(void* field, int* anchor, int* cursor, int* length) {
-    const PK_FmtDisplay* d = displayOf(field);
-    *anchor = d ? d->anchor : 0;
-    *cursor = d ? d->cursor : 0;
-    *length = d ? d->length : 0;
-}
-constexpr YiFormatSeam kSeam = {seamModify, seamKey, seamSelect, seamSelection};
 
-YiFormatField formatField(void* object) {
-    return {&kSeam, object, editable(object)};
+bool refused() {
+    YiPlainRefuse();
+    return false;
+}
+
+// Replaces the display range [first, second) by typed or pasted text.
+bool modify(void* object, std::string_view text, int first, int second) {
+    return YEditableFmtInsert(object, text.data(), static_cast<int>(text.size()), first, second) ||
+           refused();
+}
+
+// Each refusal beeps; the answer is whether the display changed (and is to be shown).
+// The selection deleted (WM_CLEAR): refused without a selection or for a field that cannot
+// be edited.
+bool formatClear(void* object) {
+    const Sel s = selOf(object);
+    if (!editable(object) || s.anchor == s.cursor) return refused();
+    return modify(object, {}, s.first(), s.second());
+}
+
+// Backspace or Delete: the selection, else the character before or after the caret.
+bool formatDelete(void* object, YiEditAction action) {
+    const Sel s = selOf(object);
+    if (s.anchor != s.cursor) return formatClear(object);
+    if (!editable(object)) return refused();
+    const YiEditRange r = YiEditDeleteRange(action, s.cursor, s.length);
+    if (r.first < 0) return refused();
+    return modify(object, {}, r.first, r.second);
+}
+
+// Typed characters (a line break, a paste) over the selection.
+bool formatType(void* object, std::string_view text) {
+    if (!editable(object)) return refused();
+    const Sel s = selOf(object);
+    return modify(object, text, s.first(), s.second());
+}
+
+// Escape: the selection collapses to its end.
+bool formatEscape(void* object) {
+    const Sel s = selOf(object);
+    return YEditableFmtSelect(object, s.cursor, s.cursor);
+}
+
+// A caret key after the control moved its caret from `oldCaret` to `newCaret`: the selection
+// collapses first unless Shift extends it.
+bool formatMove(void* object, uint8_t key, int oldCaret, int newCaret, bool extend) {
+    if (!extend) {
+        const Sel s = selOf(object);
+        if (s.anchor != s.cursor && !YEditableFmtSelect(object, s.cursor, s.cursor))
+            return refused();
+    }
+    return YEditableFmtKey(object, YiEditMoveStep(key, oldCaret, newCaret), 0, 1, extend ? 0 : 1) ||
+           refused();
 }
 
 // --- clipboard --------------------------------------------------------------------------
@@ -175,7 +221,7 @@ bool cut(void* object) {
         return false;
     }
     YiClipboardPutText(windowOf(object), d->text, d->anchor, d->cursor);
-    if (!YiFormatClear(formatField(object))) return false;
+    if (!formatClear(object)) return false;
     YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
     refresh(object);
     return true;
@@ -191,7 +237,7 @@ bool copy(void* object) {
 bool paste(void* object) {
     const auto text = YiEditablePasteText(windowOf(object));
     if (!text) return true;
-    if (YiFormatType(formatField(object), *text)) {
+    if (formatType(object, *text)) {
         YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
         refresh(object);
     }
@@ -474,8 +520,7 @@ YiKeyOutcome YiEditableKeyDown(void* object, uint8_t key, uint8_t modifiers, int
     case A::DeleteBack:
     case A::DeleteForward: {
         bool changed = false;
-        for (int k = 0; k < repeat; ++k)
-            changed = YiFormatDelete(formatField(object), action) || changed;
+        for (int k = 0; k < repeat; ++k) changed = formatDelete(object, action) || changed;
         if (changed) {
             YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
             refresh(object);
@@ -487,8 +532,7 @@ YiKeyOutcome YiEditableKeyDown(void* object, uint8_t key, uint8_t modifiers, int
             if (!fmt) return YiKeyOutcome::Control;
             if (!editable(object)) return YiKeyOutcome::Used;
             bool changed = false;
-            for (int k = 0; k < repeat; ++k)
-                changed = YiFormatType(formatField(object), "\n") || changed;
+            for (int k = 0; k < repeat; ++k) changed = formatType(object, "\n") || changed;
             if (changed) {
                 YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
                 refresh(object);
@@ -502,7 +546,7 @@ YiKeyOutcome YiEditableKeyDown(void* object, uint8_t key, uint8_t modifiers, int
         YiEditableEnter(object, false);
         return YiKeyOutcome::Used;
     case A::Escape:
-        if (YiFormatEscape(formatField(object))) refresh(object);
+        if (formatEscape(object)) refresh(object);
         return YiKeyOutcome::Used;
     case A::Move:
         if (!multiline(object) && (key == 0x21 || key == 0x22)) return YiKeyOutcome::Control;
@@ -523,7 +567,7 @@ int YiEditableCaretOf(void* object) {
 }
 
 void YiEditableCaretMoved(void* object, uint8_t key, int oldCaret, int newCaret, bool extend) {
-    YiFormatMove(formatField(object), key, oldCaret, newCaret, extend);
+    formatMove(object, key, oldCaret, newCaret, extend);
     refresh(object);
 }
 
@@ -535,8 +579,7 @@ bool YiEditableChar(void* object, char ch, int repeat) {
     if (static_cast<unsigned char>(ch) < 0x20) return true;
     bool changed = false;
     const char text[2] = {ch, 0};
-    for (int k = 0; k < std::max(repeat, 1); ++k)
-        changed = YiFormatType(formatField(object), text) || changed;
+    for (int k = 0; k < std::max(repeat, 1); ++k) changed = formatType(object, text) || changed;
     if (changed) {
         YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
         refresh(object);
@@ -555,7 +598,7 @@ bool YiEditableClipboard(void* object, uint32_t message) {
     case YI_WM_COPY: return copy(object);
     case YI_WM_PASTE: return paste(object);
     case YI_WM_CLEAR:
-        if (YiFormatClear(formatField(object))) {
+        if (formatClear(object)) {
             YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
             refresh(object);
         }
