@@ -1,0 +1,17 @@
+// The mapping layer's entry: one decoded host request carried out on the engine and
+// answered. Everything here runs on the GUI thread, between requests and the event loop.
+#pragma once
+
+#include "arch/win32/formhost/drvconf.h"
+#include "server/wire.h"
+
+// Serves NEW, DEL, SET, GET, LOAD, DRAW, DO, POPUP, RULE, FUNC and HELP: writes the request's
+// trace lines, converts its values, calls the operation and fills reply (strings in it stay
+// valid until the next request is served). True when the reply waits: a DO or a POPUP that
+// handed the turn to the user; its answer is sent later by the dialog's rules. Any other
+// code is logged and answered with STATUS -1.
+bool map_serve(const drv_request& request, drv_reply& reply, const drv_config& cfg);
+
+// Forgets every cache, slot, focus and popup state and frees the layer's buffers (the
+// engine's objects are left alone): for shut-down and between tests.
+void map_reset();
