@@ -5,6 +5,7 @@
 // server's log at level 2.
 #include "map/m_record.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
