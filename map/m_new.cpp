@@ -48,7 +48,7 @@ int dialog_has_window(PK_ID dialog, bool* found) {
         uint16_t code = 0;
         const char* label = nullptr;
         if (int rc = obj_get_child(dialog, i, &child)) return rc;
-        if (obj_get_class(child, &code)) return MAP_ERROR(MAP_FAILED, "Unable to get object class");
+        if (int rc = obj_get_class(child, &code)) return rc;
         if (code != map_code('W', 'N')) continue;
         if (int rc = obj_get_label(child, &label)) return rc;
         *found = std::strcmp(label, "QvPopup") != 0;
