@@ -274,7 +274,9 @@ int walk_next(PK_Value* out) {
 }
 
 int global_get(const std::string& attr, PK_Value* out) {
-    const native_attr* row = native_attr_find(global_attr_table(), attr.c_str());
+    const native_attr* row = nullptr;
+    for (const native_attr& global : global_attr_table())
+        if (name_compare(global.name, attr.c_str()) == 0) row = &global;
     if (!row) return MAP_ERROR(MAP_UNDEFINED, "Undefined global attribute");
     switch (row->own) {
     case kCaseFirst: g_walk.started = false; return walk_next(out);
