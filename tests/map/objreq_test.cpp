@@ -28,6 +28,7 @@ constexpr const char* kOther = "dialog Other\n"
                                "    .title \"Main title\";\n"
                                "    integer Foo := 3;\n"
                                "    pushbutton Ok { .text \"Ok\"; }\n"
+                               "    pushbutton Cancel { }\n"
                                "}\n"
                                "window Second { }\n";
 
@@ -250,6 +251,91 @@ TEST_F(ObjReqTest, DelOfDialogs) {
     // The freed slot is taken again.
     const PK_ID again = LoadText(kOther, "again.dlg");
     EXPECT_EQ(g_map.dialog_slots[1], again);
+}
+
+// The emulated classes' rows: these run once the class tables stand.
+class ObjReqEmulatedTest : public ObjReqTest {
+  protected:
+    void SetUp() override {
+        ObjReqTest::SetUp();
+        const native_class* cls = nullptr;
+        if (native_class_by_code(map_code('P', 'B'), &cls) != MAP_OK || common_attr_table().empty())
+            GTEST_SKIP() << "the emulated class tables are not linked in";
+    }
+};
+
+TEST_F(ObjReqEmulatedTest, CommonAttributesAndTheirCodes) {
+    const Step steps[] = {
+        {"get", "Main.Ok.nosuch", {}, "8 | ERROR 8: Undefined attribute"},
+        {"set", "Main.Ok.nosuch", map_int(1), "1 | ERROR 1: Undefined attribute"},
+        {"get", "Main.content[3", {}, "8 | ERROR 8: Undefined attribute"},
+        {"get", "Main.Ok.class", {}, "0 string \"PushButton\""},
+        {"get", "Main.class", {}, "0 string \"Dialog\""},
+        {"set", "Main.Ok.class", map_string("x"), "1 | ERROR 1: Internal error"},
+        {"set", "Main.Ok.first", map_string("x"), "1 | ERROR 1: Internal error"},
+        {"set", "Main.Ok.fgc", map_int(12), "0"},
+        {"get", "Main.Ok.fgc", {}, "0 int 0"},
+        {"set", "Main.Ok.fgc", map_string("red"),
+         "1 | ERROR 1: Bad attribute type, INTEGER expected"},
+        {"get", "Main.Ok.id", {}, "0 string \"Ok\""},
+        {"get", "Main.first", {}, "0 string \"Main.Ok\""},
+        {"get", "Main.Ok.next", {}, "0 string \"Main.Cancel\""},
+        {"get", "Main.Cancel.next", {}, "0 string \"\""},
+        {"set", "Main.Ok.w", map_int(40), "0"},
+        {"get", "Main.Ok.W", {}, "0 int 40"},
+        {"get", "Main.Ok!width", {}, "0 int 40"},
+        {"set", "Main.Ok.visible", map_int(0), "0"},
+        {"get", "Main.Ok.visible", {}, "0 int 0"},
+        {"set", "Main.Ok.id", map_string("okay"), "0"},
+        {"get", "Main.Okay!label", {}, "0 string \"Okay\""},
+        {"get", "Main.Ok.id", {}, "7 | ERROR 7: No such object"},
+    };
+    for (const Step& s : steps) {
+        const bool get = std::strcmp(s.op, "get") == 0;
+        EXPECT_EQ(get ? Get(s.path) : Set(s.path, s.value), s.reply) << s.op << " " << s.path;
+    }
+}
+
+// In the defaults dialog x and y of an object directly in a window, or in a group box with
+// a border, are stored one lower; anywhere else as given.
+TEST_F(ObjReqEmulatedTest, DefaultsDialogOriginCountsFromOne) {
+    ASSERT_EQ(pk_dlg_new("QvPopup.B", "pushbutton"), MAP_OK) << TakeLog();
+    ASSERT_EQ(pk_dlg_new("QvPopup.G", "GroupBox"), MAP_OK) << TakeLog();
+    ASSERT_EQ(pk_dlg_new("QvPopup.G.In", "PushButton"), MAP_OK) << TakeLog();
+    const struct {
+        const char* path;
+        int32_t border; // of QvPopup.G
+        int32_t value;
+        PK_Attribute attr;
+        int32_t stored;
+    } cases[] = {
+        {"QvPopup.B.x", 0, 5, 21, 4},     {"QvPopup.B.y", 0, 5, 25, 4},
+        {"QvPopup.B.x", 0, 1, 21, 0},     {"QvPopup.B.x", 0, 0, 21, 0},
+        {"QvPopup.B.x", 0, -3, 21, -3},   {"QvPopup.G.In.y", 1, 5, 25, 4},
+        {"QvPopup.G.In.y", 0, 5, 25, 5},  {"QvPopup.x", 0, 5, 21, 5},
+        {"QvPopup.B!xleft", 0, 5, 21, 5}, {"Main.Ok.x", 0, 5, 21, 5},
+    };
+    const PK_ID group = Id("QvPopup.G");
+    for (const auto& c : cases) {
+        ASSERT_TRUE(EngineSet(group, 51, pk_int(c.border)));
+        EXPECT_EQ(Set(c.path, map_int(c.value)), "0") << c.path;
+        std::string object = c.path;
+        object.resize(object.find_last_of(".!"));
+        const int32_t stored = EngineGet(Id(object.c_str()), c.attr).v.i;
+        EXPECT_EQ(stored, c.stored) << c.path << " " << c.value;
+    }
+    EXPECT_EQ(Get("QvPopup.B.x"), "0 int 5") << "read back as stored";
+}
+
+TEST_F(ObjReqEmulatedTest, NewByClassName) {
+    ASSERT_EQ(pk_dlg_new("Main.fresh", "PUSHBUTTON"), MAP_OK) << TakeLog();
+    EXPECT_EQ(Get("Main.Fresh.class"), "0 string \"PushButton\"");
+    EXPECT_EQ(ParentOf(Id("Main.Fresh")), Id("Main"));
+    // A bare label goes into the defaults dialog, which becomes current.
+    ASSERT_EQ(pk_dlg_new("lone", "dialog"), MAP_OK) << TakeLog();
+    EXPECT_EQ(g_map.current_dialog, defaults_);
+    EXPECT_EQ(ParentOf(Id("Lone")), defaults_);
+    EXPECT_EQ(Get("Lone.class"), "0 string \"Dialog\"");
 }
 
 // Engine values the host receives: numbers, text, object paths, else nothing.
