@@ -56,8 +56,8 @@ int dialog_has_window(PK_ID dialog, bool* found) {
     return MAP_OK;
 }
 
-// Destroys a non-dialog object (a window hidden first); the dialog in which it was found
-// goes with its last window. *dialog_gone tells whether a dialog was deleted.
+// Destroys a non-dialog object (a window hidden first); the dialog in which a window was
+// found goes with its last window. *dialog_gone tells whether a dialog was deleted.
 int object_delete(PK_ID object, uint16_t code, bool* dialog_gone) {
     if (code == map_code('W', 'N')) {
         PK_Value off = pk_bool(false);
@@ -70,7 +70,7 @@ int object_delete(PK_ID object, uint16_t code, bool* dialog_gone) {
     class_cache_clear();
     if (object == g_map.last_do_window) g_map.last_do_window = 0;
     PK_ID dialog = g_map.current_dialog;
-    if (!dialog || dialog == defaults_dialog()) return MAP_OK;
+    if (code != map_code('W', 'N') || !dialog || dialog == defaults_dialog()) return MAP_OK;
     bool has_window = false;
     if (int rc = dialog_has_window(dialog, &has_window)) return rc;
     if (!has_window) {

@@ -237,6 +237,17 @@ TEST_F(ObjReqTest, ThePopupWindowIsNoLastWindow) {
     EXPECT_NE(Id("Main"), 0u);
 }
 
+// Only the deletion of a window looks for the dialog's last window.
+TEST_F(ObjReqTest, DelOfAnotherObjectKeepsAWindowlessDialog) {
+    const PK_ID vars = LoadText("dialog Vars\n{\n}\nvariable integer N := 1;\n"
+                                "variable integer M := 2;\n",
+                                "vars.dlg");
+    ASSERT_EQ(g_map.dialog_slots[2], vars);
+    EXPECT_EQ(pk_dlg_del("N"), MAP_OK) << TakeLog();
+    EXPECT_EQ(g_map.dialog_slots[2], vars);
+    EXPECT_NE(Id("M"), 0u);
+}
+
 TEST_F(ObjReqTest, DelOfDialogs) {
     EXPECT_EQ(pk_dlg_del("QvDefaults"), MAP_OK);
     EXPECT_EQ(g_map.dialog_slots[0], defaults_);
