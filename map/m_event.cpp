@@ -22,7 +22,6 @@ enum : PK_Attribute {
     kEditable = 265,
     kNavigable = 266,
 };
-constexpr PK_Type kObjectType = 33;
 
 // A boolean attribute: false with the message reported when it cannot be read.
 bool get_flag(PK_ID object, PK_Attribute attr, bool* out, int* rc, const char* message) {
@@ -139,7 +138,9 @@ int obj_get_focusobj(PK_ID object, PK_ID* out) {
     PK_Value v{};
     if (!PK_GetValue(window, kFocus, 0, &v, 0))
         return MAP_ERROR(MAP_FAILED, "Unable to get focus object");
-    *out = v.type == kObjectType && v.v.id ? v.v.id : focus_object_check(window);
+    // The engine answers the window's focus as an object reference of any object datatype.
+    const bool holds = v.type >= DT_instance && v.type <= DT_lastobject && v.v.id;
+    *out = holds ? v.v.id : focus_object_check(window);
     return MAP_OK;
 }
 

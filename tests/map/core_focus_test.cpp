@@ -106,6 +106,10 @@ TEST_F(CoreFocusTest, FocusIsGivenAndReadBack) {
     EXPECT_EQ(Holder("W"), Id("W.A"));
     EXPECT_EQ(Holder("W.G.D"), Id("W.A")) << "the holder in the object's window";
     EXPECT_EQ(Holder("N.Q.In"), 0u) << "another window: nobody";
+    YiHeadlessConfig().focusObject = Id("N.Off"); // the window system's focus
+    EXPECT_EQ(Holder("N.Q.In"), Id("N.Off"));
+    EXPECT_TRUE(Has("N.Off"));
+    EXPECT_EQ(Holder("W.C"), Id("W.A")) << "the remembered object comes first";
 
     EXPECT_EQ(Focus("W.T"), MAP_OK);
     EXPECT_EQ(g_map.focus_edittext, Id("W.T"));
