@@ -153,4 +153,3 @@ int popup_build(int32_t, int32_t, const char*, const char*, int32_t, const char*
 void popup_run() {}
 void popup_restore() {}
 // --- end m_popup
-
