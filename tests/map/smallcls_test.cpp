@@ -11,14 +11,15 @@
 #include "map/m_class.h"
 #include "map/m_convrt.h"
 #include "map/m_error.h"
+#include "map/m_obj.h"
 #include "map/m_util.h"
 #include "map_fixture.h"
 #include "pk.h"
 
 namespace smallcls_test {
 
-constexpr PK_Attribute kWidth = 23, kHeight = 27, kActive = 10, kVisible = 1, kIconifyable = 80,
-                       kTitlebar = 85;
+constexpr PK_Attribute kXleft = 21, kYtop = 25, kWidth = 23, kHeight = 27, kActive = 10,
+                       kVisible = 1, kIconifyable = 80, kTitlebar = 85;
 
 const native_attr* ClassRow(const native_class& cls, const char* name) {
     for (const native_attr& row : cls.attrs)
@@ -186,6 +187,35 @@ TEST_F(SmallClassTest, WindowBorderAltAndDo) {
     EXPECT_EQ(TakeLog(), "") << "an unknown case is answered without a report";
 }
 
+// A negative left or top puts the window in the middle of the screen; others are kept.
+TEST_F(SmallClassTest, WindowAtMinusOneIsCentred) {
+    ASSERT_NE(LoadText("dialog D\n{\n}\nwindow W\n{\n    .xleft 10; .ytop 10; .width 200;"
+                       " .height 100;\n}\n"),
+              0u);
+    const PK_ID w = Id("W");
+    g_map.screen_width = 640; // as read once from the engine's setup object
+    g_map.screen_height = 480;
+    int32_t centre_x = 0, centre_y = 0;
+    ASSERT_EQ(center_x(w, 0, &centre_x), MAP_OK);
+    ASSERT_EQ(center_y(w, 0, &centre_y), MAP_OK);
+    EXPECT_GT(centre_x, 0);
+    EXPECT_GT(centre_y, 0);
+
+    struct Case {
+        PK_Attribute attr;
+        int32_t in, out;
+    } const cases[] = {
+        {kXleft, -1, centre_x}, {kXleft, -500, centre_x}, {kXleft, 0, 0},
+        {kXleft, 30, 30},       {kYtop, -1, centre_y},    {kYtop, 12, 12},
+    };
+    for (const Case& c : cases) {
+        PK_Value v = pk_int(c.in);
+        EXPECT_EQ(native_dialog.set(w, c.attr, 0, 0, &v), MAP_OK) << TakeLog();
+        EXPECT_EQ(Int(v), c.out) << c.attr << " " << c.in;
+    }
+    EXPECT_EQ(Int(EngineGet(w, kXleft)), 10) << "the layer writes the engine, not the hook";
+}
+
 // Buttons keep a border and no size adjustment whatever the host writes, and their natural
 // height; the image button shares the push button's vocabulary.
 TEST_F(SmallClassTest, ButtonsReadAFixedBorderAndDropTheirHeight) {
@@ -245,6 +275,17 @@ TEST_F(SmallClassTest, RadioActivebtnNamesTheGroupsSetButton) {
     PK_Value v{};
     ASSERT_EQ(Get(native_radiob, Id("W.Loose"), "activebtn", &v), MAP_OK);
     EXPECT_EQ(Str(v), "W.Other");
+
+    // The focus goes to the group's set button, or to the button itself when none is set.
+    ASSERT_EQ(Set(native_radiob, Id("W.G.R1"), "focus", pk_bool(true)), MAP_OK) << TakeLog();
+    ASSERT_EQ(Get(native_radiob, Id("W.G.R2"), "focus", &v), MAP_OK);
+    EXPECT_EQ(Int(v), 1);
+    ASSERT_EQ(Get(native_radiob, Id("W.G.R1"), "focus", &v), MAP_OK);
+    EXPECT_EQ(Int(v), 0);
+    ASSERT_TRUE(EngineSet(Id("W.G.R2"), kActive, pk_bool(false)));
+    ASSERT_EQ(Set(native_radiob, Id("W.G.R1"), "focus", pk_bool(true)), MAP_OK) << TakeLog();
+    ASSERT_EQ(Get(native_radiob, Id("W.G.R1"), "focus", &v), MAP_OK);
+    EXPECT_EQ(Int(v), 1);
 
     TakeLog();
     EXPECT_EQ(Set(native_radiob, Id("W.Loose"), "activebtn", pk_string("W.Loose")), MAP_BAD);
