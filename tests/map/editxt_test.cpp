@@ -9,6 +9,7 @@
 
 #include "map/m_class.h"
 #include "map/m_convrt.h"
+#include "map/m_edit.h"
 #include "map/m_error.h"
 #include "map/m_util.h"
 #include "map_fixture.h"
@@ -217,6 +218,38 @@ TEST_F(EditTextTest, WidthGrowsByOneAndALowHeightBecomesNone) {
     PK_Value v = pk_int(7);
     EXPECT_EQ(native_editxt.get(single_, kWidth, 0, 0, &v), MAP_OK);
     EXPECT_EQ(int32_t{v.v.i}, 7) << "a read of an engine row keeps the engine's value";
+}
+
+// file reads bytes as they are into the text; writefile writes the text; a file that cannot
+// be had is 2 with its report, and the text stays.
+TEST_F(EditTextTest, FileAndWritefileCarryTheWholeText) {
+    dir_.write("in.txt", "one\r\ntwo\n");
+    std::string probe;
+    TakeLog();
+    if (text_file_read("probe", dir_.file("in.txt").c_str(), &probe) != MAP_OK && TakeLog().empty())
+        GTEST_SKIP() << "the text file helpers are not linked in";
+    Prepare(multi_, "old", 1);
+    EXPECT_EQ(Set(multi_, "file", 0, pk_string(dir_.file("in.txt").c_str())), MAP_OK) << TakeLog();
+    EXPECT_EQ(Text(multi_), "one\r\ntwo\n");
+    EXPECT_EQ(Cursor(multi_), -1);
+
+    Prepare(multi_, "a\nb\n", 0);
+    EXPECT_EQ(Set(multi_, "writefile", 0, pk_string(dir_.file("out.txt").c_str())), MAP_OK)
+        << TakeLog();
+    EXPECT_EQ(dir_.read("out.txt"), "a\nb\n");
+    EXPECT_EQ(Text(multi_), "a\nb\n");
+
+    TakeLog();
+    EXPECT_EQ(Set(multi_, "file", 0, pk_string(dir_.file("missing.txt").c_str())), MAP_NOLOAD);
+    EXPECT_NE(TakeLog().find("(map/c_editxt:"), std::string::npos);
+    EXPECT_EQ(Text(multi_), "a\nb\n");
+    EXPECT_EQ(Set(multi_, "writefile", 0, pk_string(dir_.file("no/such/dir/x").c_str())),
+              MAP_NOLOAD);
+    EXPECT_NE(TakeLog().find("(map/c_editxt:"), std::string::npos);
+
+    PK_Value v{};
+    EXPECT_EQ(Get(multi_, "file", 0, &v), MAP_BAD);
+    EXPECT_EQ(Get(multi_, "writefile", 0, &v), MAP_BAD);
 }
 
 // A failed engine call is 1 with the hook's report; nothing is half done.
