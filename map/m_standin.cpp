@@ -34,11 +34,6 @@ void native_class_hooks(int) {}
 const native_class native_lstbox{}, native_poptext{};
 // --- end c_lstbox
 
-// --- group c_small: edit texts and the small classes
-const native_class native_dialog{}, native_grpbox{}, native_stext{}, native_chkbox{},
-    native_radiob{}, native_pushbn{}, native_imagebn{}, native_editxt{};
-// --- end c_small
-
 // --- group m_edit: text helpers
 std::vector<std::string_view> text_split_lines(std::string_view) {
     return {};
