@@ -156,8 +156,11 @@ struct content_read {
     ~content_read() {
         if (entries) PK_FreeContent(entries, 0);
     }
+    // The engine refuses the range of an empty list: that is no content, not a failure.
     bool fetch(PK_ID object) {
-        return PK_GetContent(object, nullptr, nullptr, &entries, &count, 0) != 0;
+        if (PK_GetContent(object, nullptr, nullptr, &entries, &count, 0)) return true;
+        PK_Value n{};
+        return PK_GetValue(object, kItemcount, 0, &n, 0) && n.type == DT_integer && n.v.i == 0;
     }
     std::string_view text(int k) const {
         return entries[k].string ? std::string_view(entries[k].string) : std::string_view();
@@ -220,8 +223,10 @@ int lines_add(PK_ID object, std::string_view text) {
     int32_t count = 0;
     if (int rc = line_count(object, &count)) return rc;
     const auto added = static_cast<int32_t>(lines.entries.size());
-    PK_Value first = pk_int(count + 1);
-    if (!PK_SetContent(object, &first, nullptr, lines.entries.data(), added, 0))
+    if (added > INT32_MAX - count) return MAP_ERROR(MAP_FAILED, "Unable to set listbox content");
+    // The last index given: a set without one would cut the list after the new lines.
+    PK_Value first = pk_int(count + 1), last = pk_int(count + added);
+    if (!PK_SetContent(object, &first, &last, lines.entries.data(), added, 0))
         return MAP_ERROR(MAP_FAILED, "Unable to set listbox content");
     line_count_set(object, count + added);
     return MAP_OK;
