@@ -73,7 +73,7 @@ int g_counts_used = 0;
 
 // The object's entry, moved or added to the front (the last one reused when full).
 line_count_entry& count_entry(PK_ID object) {
-    auto* begin = g_counts.begin();
+    line_count_entry* begin = g_counts.data();
     auto* used = begin + g_counts_used;
     auto* hit = std::find_if(begin, used, [&](const auto& e) { return e.object == object; });
     if (hit != used) {

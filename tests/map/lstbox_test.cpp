@@ -28,7 +28,6 @@ class ListBoxTest : public MapTest {
                   0u);
         list_ = Id("Main.List");
         ASSERT_NE(list_, 0u);
-        Flush();
         TakeLog();
     }
 
