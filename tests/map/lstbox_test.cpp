@@ -10,6 +10,7 @@
 
 #include "map/m_class.h"
 #include "map/m_convrt.h"
+#include "map/m_set.h"
 #include "map/m_util.h"
 #include "map_fixture.h"
 
@@ -386,6 +387,39 @@ TEST_F(ListBoxTest, PopTextTopItemIsItsActiveLine) {
         ASSERT_EQ(Get(name, &v, 0, list_, pop), 0);
         EXPECT_EQ(IntOf(v), 0);
         EXPECT_EQ(Set(name, pk_int(4), 0, list_, pop), 0);
+    }
+}
+
+TEST_F(ListBoxTest, RequestsReachTheHooksByName) {
+    // One burst of requests as the host sends them: each set, then the get that reads it.
+    const struct {
+        const char* path;
+        map_value value;
+        int set_rc;
+        const char* get; // the attribute read afterwards
+        map_value got;
+    } steps[] = {
+        {"Main.List.content", map_string("a\r\nb\nc\n"), 0, "Main.List.content",
+         map_string("a\nb\nc\n")},
+        {"main.list.CY", map_int(1), 0, "Main.List.line", map_string("b")},
+        {"Main.List.line[3]", map_string("C"), 0, "Main.List.content[3]", map_string("C")},
+        {"Main.List.ins", map_string("x"), 0, "Main.List.vheight", map_int(4)},
+        {"Main.List.delln", map_int(-1), 0, "Main.List.length", map_int(8)},
+        {"Main.List.delln", map_int(INT32_MAX), 0, "Main.List.content", map_string("a\nx\n")},
+        {"Main.List.activeline", map_int(3), 0, "Main.List.activeline", map_int(3)},
+        {"Main.List.vwidth", map_int(3), 11, "Main.List.cy", map_int(0)},
+        {"Main.List.home", map_int(0), 11, "Main.List.hsb", map_int(0)},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.path);
+        EXPECT_EQ(pk_dlg_set(s.path, s.value), s.set_rc) << TakeLog();
+        map_value got;
+        ASSERT_EQ(pk_dlg_get(s.get, &got), 0) << TakeLog();
+        ASSERT_EQ(got.kind, s.got.kind);
+        if (got.kind == MAP_STRING)
+            EXPECT_STREQ(got.string, s.got.string);
+        else
+            EXPECT_EQ(got.integer, s.got.integer);
     }
 }
 
