@@ -14,38 +14,6 @@
 #include "map/m_util.h"
 #include "map/map.h"
 
-// --- group m_class: the class tables
-std::span<const native_attr> common_attr_table() {
-    return {};
-}
-const native_attr* native_attr_find(std::span<const native_attr>, const char*) {
-    return nullptr;
-}
-const native_class* native_class_find(const char*) {
-    return nullptr;
-}
-int native_class_by_code(uint16_t, const native_class**) {
-    return MAP_BAD;
-}
-void native_class_hooks(int) {}
-// --- end m_class
-
-// --- group c_lstbox: list boxes and pop-up texts
-const native_class native_lstbox{}, native_poptext{};
-// --- end c_lstbox
-
-// --- group m_edit: text helpers
-std::vector<std::string_view> text_split_lines(std::string_view) {
-    return {};
-}
-int text_file_read(const char*, const char*, std::string*) {
-    return MAP_NOLOAD;
-}
-int text_file_write(const char*, const char*, std::string_view) {
-    return MAP_NOLOAD;
-}
-// --- end m_edit
-
 // --- group m_load: LOAD, DRAW, DO, HELP, RULE, FUNC, serve
 int pk_dlg_load(const char*, const char*, const char*, const char*, const char*) {
     return MAP_NOLOAD;
