@@ -138,22 +138,6 @@ int rec_setValue(PK_ID, const char*, int, const map_value&) {
 }
 // --- end m_record
 
-// --- group m_popup: the popup
-popup_layout popup_compute(const char*, int32_t, const char* const*, int32_t) {
-    return {};
-}
-int pk_dlg_popup(int32_t, int32_t, const char*, int32_t, int32_t, const char*, const char*, int32_t,
-                 const char* const*, int32_t, int32_t* button) {
-    *button = 0;
-    return MAP_FAILED;
-}
-int popup_build(int32_t, int32_t, const char*, const char*, int32_t, const char* const*, int32_t) {
-    return MAP_FAILED;
-}
-void popup_run() {}
-void popup_restore() {}
-// --- end m_popup
-
 // --- group m_event: focus
 void focus_remember(PK_ID object) {
     g_map.focus_object = object;
