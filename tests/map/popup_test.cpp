@@ -261,6 +261,39 @@ TEST_F(PopupTest, MissingButtonIsSevenAndNamesIt) {
     EXPECT_FALSE(Bool(Id("QvPopup"), kVisible)) << "nothing was changed";
 }
 
+// A template whose message cannot take a content: the build stops with code 1 at that step,
+// leaving what it had done.
+TEST_F(PopupTest, FailedChangeIsOneAndStopsThere) {
+    g_map.dialog_slots[0] = 0;
+    name_cache_clear();
+    const PK_ID odd = LoadText("dialog Odd\n{\n}\n"
+                               "window QvPopup\n{\n    .visible false;\n"
+                               "    statictext QvMsg { }\n"
+                               "    pushbutton QvPB1 { }\n    pushbutton QvPB2 { }\n"
+                               "    pushbutton QvPB3 { }\n    pushbutton QvPB4 { }\n"
+                               "    pushbutton QvPB5 { }\n}\n");
+    ASSERT_NE(odd, 0u);
+    EXPECT_EQ(Popup(-1, -1, -1, "", "Disk full", {"OK", "Cancel"}, 1), MAP_FAILED);
+    EXPECT_NE(TakeLog().find("ERROR 1: Unable to set msg/text, (map/m_popup:"), std::string::npos);
+    const PK_ID w = Id("QvPopup");
+    EXPECT_EQ(Int(w, kWidth), 17) << "the steps before it were done";
+    EXPECT_FALSE(Bool(w, kVisible));
+    popup_run();
+    EXPECT_EQ(g_map.do_window, 0u) << "a failed build leaves nothing to run";
+}
+
+// With no button shown the focus goes nowhere: reported, ignored, and the turn still goes
+// to the user.
+TEST_F(PopupTest, RunWithoutButtonsStillHandsTheTurnOver) {
+    ASSERT_EQ(Popup(-1, -1, -1, "", "Please wait", {}, 0), MAP_OK) << TakeLog();
+    for (int i = 0; i < kPopupButtons; ++i) EXPECT_FALSE(Bool(buttons_[i], kVisible));
+    EXPECT_EQ(Int(window_, kWidth), 16);
+    popup_run();
+    EXPECT_EQ(g_map.do_window, window_);
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("Unable to set btn/focus ... ignored"), std::string::npos) << log;
+}
+
 TEST_F(PopupTest, RunFocusesTheDefaultButtonAndHandsTheTurnOver) {
     struct Case {
         int32_t default_button;
