@@ -344,6 +344,7 @@ TEST_F(PopupTest, PressingAButtonHidesRestoresAndEndsTheTurn) {
 // The defaults dialog declares what the emulated classes keep in user-defined attributes,
 // and the server's functions that its rules call.
 TEST_F(PopupTest, DefaultsDeclareUserAttributesAndFunctions) {
+    EXPECT_EQ(ErrWin() + Log(), "") << "the defaults dialog loads without a word";
     for (const char* name : {".QvRule", ".QvKbRule", ".QvActiveline"}) {
         SCOPED_TRACE(name);
         PK_Value index = pk_string(name), attr{};
