@@ -128,16 +128,6 @@ bool map_serve(const drv_request&, drv_reply& reply, const drv_config&) {
 }
 // --- end m_load
 
-// --- group m_record: records
-int rec_getValue(PK_ID, const char*, int, PK_Value* out) {
-    *out = pk_void();
-    return MAP_FAILED;
-}
-int rec_setValue(PK_ID, const char*, int, const map_value&) {
-    return MAP_FAILED;
-}
-// --- end m_record
-
 // --- group m_event: focus
 void focus_remember(PK_ID object) {
     g_map.focus_object = object;
