@@ -1,6 +1,7 @@
 # formhost: the portable core of its start-up and link (every tree: the native tests use
 # it) and, in the Windows trees, the program. The request driver plugs in through
-# server/pkdrv.h; until it is built the program links server/pkdrv_stub.cpp.
+# server/pkdrv.h; until it is built the program links server/pkdrv_stub.cpp. The program
+# links the engine with its Win32 window side and the mapping layer with its Win32 calls.
 
 set(PK_FORMHOST_DIR ${CMAKE_SOURCE_DIR}/arch/win32/formhost)
 if(WIN32)
@@ -22,6 +23,7 @@ if(WIN32)
     add_executable(formhost WIN32 ${PK_FORMHOST_DIR}/panel.cpp ${PK_FORMHOST_DIR}/drvmain.cpp
                                   ${CMAKE_SOURCE_DIR}/server/pkdrv_stub.cpp)
     pk_resources(formhost ${PK_FORMHOST_DIR}/formhost.rc ${PK_FORMHOST_DIR})
-    target_link_libraries(formhost PRIVATE formhostcore ddeclnt_formhost pkserver_win32 ws2_32)
+    target_link_libraries(formhost PRIVATE formhostcore pkmap_msw pkmap pkwsi_msw pkengine
+                                           ddeclnt_formhost pkserver_win32 ws2_32)
     pk_warnings(formhost)
 endif()

@@ -51,55 +51,6 @@ int text_file_write(const char*, const char*, std::string_view) {
 }
 // --- end m_edit
 
-// --- group m_convrt: value conversions
-int value_to_wire(const PK_Value&, map_value* out) {
-    *out = {};
-    return MAP_FAILED;
-}
-int value_from_wire(PK_Type, const map_value&, PK_Value* out) {
-    *out = pk_void();
-    return MAP_FAILED;
-}
-PK_Value value_argument(const map_value&) {
-    return pk_void();
-}
-// --- end m_convrt
-
-// --- group m_set: GET, SET, attribute tables
-std::span<const native_attr> engine_attr_table() {
-    return {};
-}
-const native_attr* engine_attr_find(const char*) {
-    return nullptr;
-}
-std::span<const native_attr> global_attr_table() {
-    return {};
-}
-int pk_dlg_get(const char*, map_value* out) {
-    *out = {};
-    return MAP_FAILED;
-}
-int pk_dlg_set(const char*, const map_value&) {
-    return MAP_FAILED;
-}
-int get_native(PK_ID, const char*, int, PK_Value*) {
-    return MAP_FAILED;
-}
-int set_native(PK_ID, const char*, int, const map_value&) {
-    return MAP_FAILED;
-}
-void global_walk_reset() {}
-// --- end m_set
-
-// --- group m_new: NEW and DEL
-int pk_dlg_new(const char*, const char*) {
-    return MAP_FAILED;
-}
-int pk_dlg_del(const char*) {
-    return MAP_FAILED;
-}
-// --- end m_new
-
 // --- group m_load: LOAD, DRAW, DO, HELP, RULE, FUNC, serve
 int pk_dlg_load(const char*, const char*, const char*, const char*, const char*) {
     return MAP_NOLOAD;
@@ -127,52 +78,3 @@ bool map_serve(const drv_request&, drv_reply& reply, const drv_config&) {
     return false;
 }
 // --- end m_load
-
-// --- group m_event: focus
-void focus_remember(PK_ID object) {
-    g_map.focus_object = object;
-}
-int focus_restore(PK_ID) {
-    return MAP_OK;
-}
-int obj_set_focus(PK_ID, const PK_Value*) {
-    return MAP_FAILED;
-}
-int obj_has_focus(PK_ID, PK_Value* out) {
-    *out = pk_bool(false);
-    return MAP_OK;
-}
-int obj_get_focusobj(PK_ID, PK_ID* out) {
-    *out = 0;
-    return MAP_FAILED;
-}
-int obj_next_focusable(PK_ID, PK_ID* out) {
-    *out = 0;
-    return MAP_FAILED;
-}
-int obj_find_child(PK_ID, PK_ID* out) {
-    *out = 0;
-    return MAP_FAILED;
-}
-// --- end m_event
-
-// --- group m_window: centring and the window calls
-int center_x(PK_ID, PK_ID, int32_t*) {
-    return MAP_FAILED;
-}
-int center_y(PK_ID, PK_ID, int32_t*) {
-    return MAP_FAILED;
-}
-void screen_size(int32_t* width, int32_t* height) {
-    *width = *height = 0;
-}
-int text_cell_size(PK_ID, int32_t*, int32_t*) {
-    return MAP_FAILED;
-}
-int window_to_front(PK_ID) {
-    return MAP_OK;
-}
-int window_set_topmost(PK_ID) {
-    return MAP_OK;
-}
-// --- end m_window

@@ -17,6 +17,7 @@
 #include "wsi/imonitor.h"
 #include "wsi/ipump.h"
 #include "wsi/iwake.h"
+#include "wsi/wsi.h"
 
 namespace {
 using UsClock = std::chrono::steady_clock;
