@@ -213,6 +213,23 @@ TEST_F(PopupTest, EmptyTitleTurnsTheTitleBarOffAndIsNotTopmost) {
     EXPECT_EQ(TopmostCalls(), 0);
 }
 
+// x = 0 and y = 0 centre the popup on the latest DO window, the caption allowed for; a title
+// makes it topmost.
+TEST_F(PopupTest, ZeroCentresOnTheLatestDoWindowAndTitleMakesTopmost) {
+    ASSERT_NE(LoadText("dialog Host\n{\n}\nwindow Main { .xleft 100; .ytop 50; .width 400; "
+                       ".height 300; }\n"),
+              0u);
+    const PK_ID main = Id("Main");
+    ASSERT_NE(main, 0u);
+    g_map.last_do_window = main;
+    winsys_.calls.clear();
+    ASSERT_EQ(Popup(-1, 0, 0, "Centred", "Disk full", {"OK", "Cancel"}, 1), MAP_OK) << TakeLog();
+    const int32_t span_x = Int(main, YA_real_width), span_y = Int(main, YA_real_height);
+    EXPECT_EQ(Int(window_, kXleft), 100 + (span_x - 8 * 17) / 2);
+    EXPECT_EQ(Int(window_, kYtop), 50 + (span_y - 20 * 5 - winsys_.caption_height) / 2);
+    EXPECT_EQ(TopmostCalls(), 1);
+}
+
 TEST_F(PopupTest, OtherStylesAnswerOneAndShowNothing) {
     ASSERT_TRUE(EngineSet(window_, kWidth, pk_int(33)));
     for (int32_t style : {2, 0, -2}) {
