@@ -30,3 +30,5 @@ int popup_build(int32_t x, int32_t y, const char* title, const char* text, int32
 void popup_run();
 // Puts the template window back where it was before the build placed it.
 void popup_restore();
+// Forgets the popup window, its default button and its saved position.
+void popup_reset();

@@ -41,19 +41,3 @@ bool map_serve(const drv_request&, drv_reply& reply, const drv_config&) {
     return false;
 }
 // --- end m_load
-
-// --- group m_popup: the popup
-popup_layout popup_compute(const char*, int32_t, const char* const*, int32_t) {
-    return {};
-}
-int pk_dlg_popup(int32_t, int32_t, const char*, int32_t, int32_t, const char*, const char*, int32_t,
-                 const char* const*, int32_t, int32_t* button) {
-    *button = 0;
-    return MAP_FAILED;
-}
-int popup_build(int32_t, int32_t, const char*, const char*, int32_t, const char* const*, int32_t) {
-    return MAP_FAILED;
-}
-void popup_run() {}
-void popup_restore() {}
-// --- end m_popup
