@@ -12,6 +12,7 @@
 
 #include "map/m_class.h"
 #include "map/m_error.h"
+#include "map/m_popup.h"
 #include "map/m_set.h"
 #include "map/map.h"
 
@@ -254,6 +255,7 @@ void map_reset() {
     class_cache_clear();
     pk_alloc_tmp(0);
     global_walk_reset();
+    popup_reset();
     native_class_hooks(0);
     g_map = {};
 }

@@ -1,9 +1,13 @@
 #include "map_fixture.h"
 
 #include "arch/win32/formhost/drvlog.h"
+#include "binding/fcall.h"
+#include "file/alloc.h"
 #include "file/runenv.h"
 #include "map/m_util.h"
 #include "map/map.h"
+#include "rule/event.h"
+#include "rule/interp.h"
 #include "server/callbacks.h"
 
 namespace {
@@ -23,6 +27,9 @@ void MapTest::SetUp() {
     out.debug_output = captureLine;
     drv_log_set_output(out);
     drv_set_trace_level(3);
+    // Rules call the server's functions through the function layer, as after a boot.
+    if (!YScratchArena) YScratchArena = ownArena_ = YArenaNew(1, 2048);
+    YFcallInstall();
     map_reset();
     winsys_ = map_winsys_fake{};
 
@@ -40,6 +47,9 @@ void MapTest::TearDown() {
     drv_log_set_output({});
     drv_set_trace_level(0);
     StartedDialogTest::TearDown();
+    YPcodeServe = YPcodeServeDefault;
+    YFunctionEntry = YFunctionEntryDefault;
+    if (ownArena_) YArenaFree(ownArena_), YScratchArena = ownArena_ = nullptr;
 }
 
 PK_ID MapTest::LoadText(const std::string& text, const std::string& file) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "file/alloc.h"
 #include "map/m_convrt.h"
 #include "map/m_winsys_fake.h"
 #include "parsed_dialog.h"
@@ -30,6 +31,7 @@ class MapTest : public StartedDialogTest {
     static std::string EngineString(PK_ID object, PK_Attribute attr, int index = 0);
 
     PK_ID defaults_ = 0;
+    YArena* ownArena_ = nullptr;
     TempDir dir_;
     map_winsys_fake& winsys_ = map_fake_winsys();
 };

@@ -92,23 +92,13 @@ class PopupTest : public MapTest {
   protected:
     void SetUp() override {
         MapTest::SetUp();
-        // Rules call the server's functions through the function layer, as after a boot.
-        if (!YScratchArena) YScratchArena = ownArena_ = YArenaNew(1, 2048);
-        YFcallInstall();
-        popup_reset();
         window_ = Id("QvPopup");
         message_ = Id("QvPopup.QvMsg");
         for (int i = 0; i < kPopupButtons; ++i)
             buttons_[i] = Id(("QvPopup.QvPB" + std::to_string(i + 1)).c_str());
         ASSERT_TRUE(window_ && message_ && buttons_[4]);
     }
-    void TearDown() override {
-        popup_reset();
-        MapTest::TearDown();
-        YPcodeServe = YPcodeServeDefault;
-        YFunctionEntry = YFunctionEntryDefault;
-        if (ownArena_) YArenaFree(ownArena_), YScratchArena = ownArena_ = nullptr;
-    }
+    void TearDown() override { MapTest::TearDown(); }
     int Popup(int32_t style, int32_t x, int32_t y, const char* title, const char* text,
               std::vector<const char*> buttons, int32_t default_button) {
         int32_t button = -1;
