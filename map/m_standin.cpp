@@ -100,34 +100,6 @@ int pk_dlg_del(const char*) {
 }
 // --- end m_new
 
-// --- group m_load: LOAD, DRAW, DO, HELP, RULE, FUNC, serve
-int pk_dlg_load(const char*, const char*, const char*, const char*, const char*) {
-    return MAP_NOLOAD;
-}
-int pk_dlg_draw(const char*) {
-    return MAP_FAILED;
-}
-int pk_dlg_do(const char*, int) {
-    return MAP_FAILED;
-}
-int pk_dlg_help(const char*) {
-    return MAP_OK;
-}
-int pk_dlg_rule(const char*, const char*, int, const map_value*, map_value* out) {
-    *out = {};
-    return MAP_FAILED;
-}
-int pk_dlg_func(const char*, int, const map_value*, map_value* out) {
-    *out = {};
-    return MAP_FAILED;
-}
-bool map_serve(const drv_request&, drv_reply& reply, const drv_config&) {
-    reply = {};
-    reply.iv = -1;
-    return false;
-}
-// --- end m_load
-
 // --- group m_record: records
 int rec_getValue(PK_ID, const char*, int, PK_Value* out) {
     *out = pk_void();
