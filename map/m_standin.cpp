@@ -100,16 +100,6 @@ int pk_dlg_del(const char*) {
 }
 // --- end m_new
 
-// --- group m_record: records
-int rec_getValue(PK_ID, const char*, int, PK_Value* out) {
-    *out = pk_void();
-    return MAP_FAILED;
-}
-int rec_setValue(PK_ID, const char*, int, const map_value&) {
-    return MAP_FAILED;
-}
-// --- end m_record
-
 // --- group m_popup: the popup
 popup_layout popup_compute(const char*, int32_t, const char* const*, int32_t) {
     return {};

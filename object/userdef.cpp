@@ -1,7 +1,8 @@
 // Definitions of user-defined attributes: the meta attributes `.type`, `.count`,
-// `.membercount`, `.member` and `.itemorder`, deletion of members down the instance tree
-// and the passing of definitions to instances. The shadow meta attributes are in
-// usershadow.cpp, the others in usermeta.cpp, the queries in userquery.cpp.
+// `.membercount`, `.member`, `.label` (a member's name) and `.itemorder`, deletion of
+// members down the instance tree and the passing of definitions to instances. The shadow
+// meta attributes are in usershadow.cpp, the others in usermeta.cpp, the queries in
+// userquery.cpp.
 #include "object/userdef.h"
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "file/error.h"
 #include "object/assign.h"
 #include "object/idvec.h"
+#include "object/label.h"
 #include "object/types.h"
 #include "object/userdata_int.h"
 #include "object/userdef_int.h"
@@ -349,6 +351,14 @@ int memberMeta(YMessage* msg) {
     return 1;
 }
 
+// `.label` at a member: the member's name.
+int labelMeta(YMessage* msg) {
+    YUserAttrSearch search;
+    if (!YUserAttrLookup(msg->object, &msg->index, &search, 0, 0)) return 0;
+    msg->value = YValueStr(YLabelName(msg->index.v.u));
+    return 1;
+}
+
 int itemOrderMeta(YMessage* msg) {
     if (msg->number == YM_SETVOID) return -1;
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
@@ -394,6 +404,11 @@ int YUserDefMeta(YMessage* msg) {
     case YA_membercount:
     case YA_member: return memberMeta(msg);
     case YA_itemorder: return itemOrderMeta(msg);
+    case YA_label:
+        return msg->number == YM_GETVAL && msg->index.type == DT_attribute &&
+                       YAttrIsUser(msg->index.v.u)
+                   ? labelMeta(msg)
+                   : -1;
     case YA_shadowobject:
     case YA_shadowattr:
     case YA_shadowindex:

@@ -421,6 +421,10 @@ TEST_F(UserTest, MembersAreListedModelsFirst) {
         ASSERT_TRUE(Get(i, YA_member, &v, &at));
         EXPECT_EQ(v.type, DT_attribute);
         EXPECT_STREQ(YLabelName(v.v.u), names[k - 1]);
+        YValue member = v;
+        ASSERT_TRUE(Get(i, YA_label, &v, &member)) << "a member's name";
+        EXPECT_EQ(v.type, DT_string);
+        EXPECT_STREQ(v.v.s, names[k - 1]);
         ASSERT_TRUE(GetMeta(i, YA_index, names[k - 1], &v));
         EXPECT_EQ(v.v.i, k);
     }
