@@ -374,4 +374,52 @@ TEST_F(DlgReqTest, TraceLinesOfARequest) {
         << Trace().substr(setFrom);
 }
 
+// The defaults dialog's save rule gets its file path placed in the dialog directory with
+// backslashes; a path that does not fit is refused without calling the rule. Other rules and
+// other first arguments pass unchanged.
+TEST_F(DlgReqTest, SaveDialogPathIsMapped) {
+    const std::string fits = "a/" + std::string(70, 'n'); // 79 with the directory
+    const std::string over = fits + "x";
+    struct Case {
+        const char* rule;
+        std::string dlgpath, path, mapped; // "" when no path is mapped
+    } cases[] = {
+        {"QvSaveDialog", "c:\\dlg", "a/b.dlg", "c:\\dlg\\a\\b.dlg"},
+        {"QvSaveDialog", "c:\\dlg", "d:/x.dlg", "d:\\x.dlg"},
+        {"QvSaveDialog", "c:/dlg", "/top/x.dlg", "\\top\\x.dlg"},
+        {"QvSaveDialog", "c:/dlg", "\\top/x.dlg", "\\top\\x.dlg"},
+        {"QvSaveDialog", "", "a/b.dlg", "a\\b.dlg"},
+        {"QvSaveDialog", "c:/dlg", "", "c:\\dlg\\"},
+        {"QvSaveDialog", "c:\\dlg", fits, "c:\\dlg\\a\\" + fits.substr(2)},
+        {"QvSaveDialog", "c:\\dlg", over, ""},
+        {"Keep", "c:\\dlg", "a/b.dlg", ""},
+        {"qvSaveDialog", "c:\\dlg", "a/b.dlg", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule + (" " + c.path));
+        cfg_.dlg_path = c.dlgpath;
+        const size_t from = Trace().size();
+        const std::string reply = Serve(ruleRequest(c.rule, "", {wireString(c.path.c_str())}));
+        const std::string trace = Trace().substr(from);
+        const size_t at = trace.find("[!!] target path mapped to ");
+        if (c.mapped.empty()) {
+            EXPECT_EQ(at, std::string::npos) << trace;
+        } else {
+            EXPECT_EQ(trace.substr(at, trace.find('\n', at) - at),
+                      "[!!] target path mapped to " + c.mapped);
+        }
+        if (c.path == over) {
+            EXPECT_EQ(reply, "14 7 void");
+            EXPECT_EQ(trace.find("PK_CallRule"), std::string::npos) << "the rule is not called";
+        }
+    }
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("ERROR 7: Path too long for the dialog file: c:\\dlg\\a\\nnn"),
+              std::string::npos)
+        << log;
+    const size_t from = Trace().size();
+    Serve(ruleRequest("QvSaveDialog", "", {wireInt(3), wireString("a/b")}));
+    EXPECT_EQ(Trace().find("[!!]", from), std::string::npos) << "an integer is no path";
+}
+
 } // namespace dlgreq_test
