@@ -51,55 +51,6 @@ int text_file_write(const char*, const char*, std::string_view) {
 }
 // --- end m_edit
 
-// --- group m_convrt: value conversions
-int value_to_wire(const PK_Value&, map_value* out) {
-    *out = {};
-    return MAP_FAILED;
-}
-int value_from_wire(PK_Type, const map_value&, PK_Value* out) {
-    *out = pk_void();
-    return MAP_FAILED;
-}
-PK_Value value_argument(const map_value&) {
-    return pk_void();
-}
-// --- end m_convrt
-
-// --- group m_set: GET, SET, attribute tables
-std::span<const native_attr> engine_attr_table() {
-    return {};
-}
-const native_attr* engine_attr_find(const char*) {
-    return nullptr;
-}
-std::span<const native_attr> global_attr_table() {
-    return {};
-}
-int pk_dlg_get(const char*, map_value* out) {
-    *out = {};
-    return MAP_FAILED;
-}
-int pk_dlg_set(const char*, const map_value&) {
-    return MAP_FAILED;
-}
-int get_native(PK_ID, const char*, int, PK_Value*) {
-    return MAP_FAILED;
-}
-int set_native(PK_ID, const char*, int, const map_value&) {
-    return MAP_FAILED;
-}
-void global_walk_reset() {}
-// --- end m_set
-
-// --- group m_new: NEW and DEL
-int pk_dlg_new(const char*, const char*) {
-    return MAP_FAILED;
-}
-int pk_dlg_del(const char*) {
-    return MAP_FAILED;
-}
-// --- end m_new
-
 // --- group m_popup: the popup
 popup_layout popup_compute(const char*, int32_t, const char* const*, int32_t) {
     return {};
