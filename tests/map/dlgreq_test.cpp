@@ -131,6 +131,9 @@ class DlgReqTest : public MapTest {
 TEST_F(DlgReqTest, EveryRequestIsAnsweredWithItsRecord) {
     drv_request bad = objRequest(PKDRV_GET, "Main!visible");
     bad.status = drv_decoded::bad_packet;
+    drv_request unknownType = ruleRequest("Same", "", {});
+    unknownType.rule.argc = 1;
+    unknownType.rule.argv[0].type = 7;
     drv_request nineArgs = ruleRequest("Add", "", {});
     nineArgs.rule.argc = 9;
     drv_request negativeArgs = funcRequest("Twice", {});
@@ -155,10 +158,14 @@ TEST_F(DlgReqTest, EveryRequestIsAnsweredWithItsRecord) {
         {"DO of a window", objRequest(PKDRV_DO, "Main"), "waits"},
         {"LOAD of no file", loadMissing, "8 2 void"},
         {"HELP", help, "12 0 void"},
+        {"RULE with integers", ruleRequest("Add", "", {wireInt(40), wireInt(2)}), "14 0 int 42"},
+        {"RULE with a string", ruleRequest("Shout", "Main", {wireString("hey")}), "14 0 'hey!'"},
         {"RULE of no rule", ruleRequest("Nope", "", {}), "14 7 void"},
         {"RULE on no object", ruleRequest("Add", "Nowhere", {wireInt(1), wireInt(2)}), "14 7 void"},
         {"RULE that fails", ruleRequest("Add", "", {wireString("x"), wireInt(2)}), "14 1 void"},
+        {"RULE argument of no kind", unknownType, "14 0 void"},
         {"RULE with nine arguments", nineArgs, "14 11 void"},
+        {"FUNC", funcRequest("Twice", {wireInt(21)}), "15 0 int 42"},
         {"FUNC of no function", funcRequest("Thrice", {wireInt(21)}), "15 7 void"},
         {"FUNC of a rule", funcRequest("Add", {wireInt(1), wireInt(2)}), "15 1 void"},
         {"FUNC with a negative count", negativeArgs, "15 11 void"},
@@ -322,6 +329,16 @@ TEST_F(DlgReqTest, DoHandsTheWindowToTheUser) {
     EXPECT_EQ(g_map.focus_object, 0u) << "a window is no focus target";
 }
 
+// A rule runs on the named object, or on the current dialog; arguments of every kind.
+TEST_F(DlgReqTest, RuleRunsOnTheObjectOrTheCurrentDialog) {
+    EXPECT_EQ(Serve(ruleRequest("Self", "", {})), "14 0 'App'");
+    EXPECT_EQ(Serve(ruleRequest("Self", "Main.Ok", {})), "14 0 'Main.Ok'");
+    EXPECT_EQ(Serve(ruleRequest("Same", "", {wireInt(-7)})), "14 0 int -7");
+    EXPECT_EQ(Serve(ruleRequest("Same", "", {wireString("")})), "14 0 ''");
+    EXPECT_EQ(Serve(ruleRequest("Same", "", {drv_value{}})), "14 0 void");
+    EXPECT_EQ(Serve(funcRequest("Twice", {wireInt(-4)})), "15 0 int -8");
+}
+
 // Entry and exit lines around each request's argument lines; host text never acts as a
 // format or as a trace directive.
 TEST_F(DlgReqTest, TraceLinesOfARequest) {
@@ -407,6 +424,7 @@ TEST_F(DlgReqTest, SaveDialogPathIsMapped) {
         } else {
             EXPECT_EQ(trace.substr(at, trace.find('\n', at) - at),
                       "[!!] target path mapped to " + c.mapped);
+            EXPECT_EQ(reply, "14 0 '" + c.mapped + "'") << "what the rule received";
         }
         if (c.path == over) {
             EXPECT_EQ(reply, "14 7 void");
