@@ -64,6 +64,18 @@ drv_request objRequest(int32_t code, const char* path) {
     r.obj.path = path;
     return r;
 }
+drv_request newRequest(const char* path, const char* classname) {
+    drv_request r = request(PKDRV_NEW);
+    r.create.path = path;
+    r.create.classnm = classname;
+    return r;
+}
+drv_request setRequest(const char* path, drv_value value) {
+    drv_request r = request(PKDRV_SET);
+    r.set.path = path;
+    r.set.value = value;
+    return r;
+}
 drv_request ruleRequest(const char* name, const char* path, std::vector<drv_value> args) {
     drv_request r = request(PKDRV_RULE);
     r.rule.name = name;
@@ -151,6 +163,13 @@ TEST_F(DlgReqTest, EveryRequestIsAnsweredWithItsRecord) {
         drv_request request;
         const char* reply;
     } cases[] = {
+        {"NEW of no class", newRequest("Main.Odd", "nosuchclass"), "12 11 void"},
+        {"SET", setRequest("Main.Ok!visible", wireInt(0)), "12 0 void"},
+        {"SET of no object", setRequest("Main.Gone!visible", wireInt(0)), "12 7 void"},
+        {"GET", objRequest(PKDRV_GET, "Main.Ok!visible"), "7 0 int 0"},
+        {"GET of no object", objRequest(PKDRV_GET, "Main.Gone!visible"), "7 7 void"},
+        {"GET of an object value", objRequest(PKDRV_GET, "Main.Ok!window"), "7 0 'Main'"},
+        {"SET back", setRequest("Main.Ok!visible", wireInt(1)), "12 0 void"},
         {"DRAW of nothing", objRequest(PKDRV_DRAW, ""), "12 0 void"},
         {"DRAW of a button", objRequest(PKDRV_DRAW, "Main.Ok"), "12 0 void"},
         {"DRAW of no object", objRequest(PKDRV_DRAW, "Main.Gone"), "12 1 void"},
@@ -169,6 +188,8 @@ TEST_F(DlgReqTest, EveryRequestIsAnsweredWithItsRecord) {
         {"FUNC of no function", funcRequest("Thrice", {wireInt(21)}), "15 7 void"},
         {"FUNC of a rule", funcRequest("Add", {wireInt(1), wireInt(2)}), "15 1 void"},
         {"FUNC with a negative count", negativeArgs, "15 11 void"},
+        {"DEL", objRequest(PKDRV_DEL, "Main.Ok"), "12 0 void"},
+        {"DEL of no object", objRequest(PKDRV_DEL, "Main.Ok"), "12 1 void"},
         {"POPUP of another style", otherPopup, "13 1 void btn 0"},
         {"STOP is the driver's", request(PKDRV_STOP), "12 -1 void"},
         {"DEBUG is the driver's", request(PKDRV_DEBUG), "12 -1 void"},
