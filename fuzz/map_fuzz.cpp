@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,8 +63,12 @@ PK_ID defaults(bool* fresh) {
         if (!YEvQueueInit()) __builtin_trap();
         YApiSetRunState(PK_RS_Initialized);
         YFcallInstall();
-        char dir[] = "/tmp/map_fuzz_XXXXXX";
+        static char dir[] = "/tmp/map_fuzz_XXXXXX";
         if (!mkdtemp(dir) || chdir(dir) != 0) __builtin_trap();
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        });
         std::FILE* f = std::fopen("app.idc", "w"); // for LOAD
         if (!f) __builtin_trap();
         std::fputs(kApp, f);
