@@ -17,6 +17,7 @@
 #include "object/types.h"
 #include "rule/event.h"
 #include "rule/interp.h"
+#include "wsiheadless/headless.h"
 
 namespace dlgreq_test {
 
@@ -341,7 +342,12 @@ TEST_F(DlgReqTest, DoHandsTheWindowToTheUser) {
     EXPECT_TRUE(Visible(main));
     EXPECT_EQ(g_map.do_window, main);
     EXPECT_EQ(g_map.last_do_window, main);
-    EXPECT_EQ(g_map.focus_object, ok);
+    bool focused = false; // the window system was asked to focus the button
+    for (const YiHeadlessSetval& u : YiHeadlessSetvals())
+        focused = focused || (u.id == ok && u.attribute == 137);
+    EXPECT_TRUE(focused) << "the remembered button takes the focus";
+    EXPECT_EQ(g_map.focus_object, 0u) << "given, so no longer remembered";
+    EXPECT_EQ(winsys_.calls.back().what, "foreground");
 
     g_map.do_window = 0;
     g_map.focus_object = 0;
