@@ -167,6 +167,13 @@ const native_attr* class_attr_find(const native_class& cls, const char* attr, bo
     return row ? row : native_attr_find(common_attr_table(), attr);
 }
 
+// A hook answers 11 for a value or an action its class does not take, and leaves the report
+// to its caller: the host gets the code with a line saying what was refused.
+int hook_result(const native_class& cls, const native_attr& row, int rc) {
+    if (rc != MAP_BAD) return rc;
+    return MAP_ERROR(MAP_BAD, "%s does not take %s", cls.name, row.name);
+}
+
 // GET through an emulated class.
 int emulated_get(PK_ID object, const native_class& cls, const request_path& req, PK_Value* out) {
     bool own = false;
@@ -182,7 +189,7 @@ int emulated_get(PK_ID object, const native_class& cls, const request_path& req,
     if (!cls.get || (!own && !row->attr)) return MAP_OK;
     if (row->attr && row->type != DT_anyvalue && row->type != out->type)
         return MAP_ERROR(MAP_FAILED, "Inconsistent data type");
-    return cls.get(object, row->attr, row->own, req.index, out);
+    return hook_result(cls, *row, cls.get(object, row->attr, row->own, req.index, out));
 }
 
 // In the defaults dialog the host's x and y of an object directly in a window, or in a
@@ -234,7 +241,8 @@ int emulated_set(PK_ID object, const native_class& cls, const request_path& req,
         if (int rc = lower_origin(object, &v)) return rc;
     }
     if (cls.set && (own || row->attr)) {
-        if (int rc = cls.set(object, row->attr, row->own, req.index, &v)) return rc;
+        const int rc = cls.set(object, row->attr, row->own, req.index, &v);
+        if (rc) return hook_result(cls, *row, rc);
     }
     if (row->attr && v.type != 0 && !PK_SetValue(object, row->attr, req.index, &v, 1))
         return MAP_ERROR(MAP_FAILED, "Unable to set attribute value");
