@@ -3,6 +3,7 @@
 // the turn, and a negative position as centred on the screen.
 #include <cstdint>
 
+#include "map/m_attrid.h"
 #include "map/m_class.h"
 #include "map/m_convrt.h"
 #include "map/m_error.h"
@@ -14,7 +15,6 @@
 namespace {
 constexpr const char* kModule = "map/c_dialog";
 
-constexpr PK_Attribute kAttrXleft = 21, kAttrYtop = 25, kAttrIconifyable = 80, kAttrTitlebar = 85;
 constexpr const char* kKeyRules = ".QvKbRule";
 constexpr int kKeyRuleCount = 10; // index 1: Enter, 2..10: F1..F9
 constexpr int32_t kRuleHelp = -1; // the rule number that asks for help on the object

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "map/m_attrid.h"
 #include "map/m_class.h"
 #include "map/m_convrt.h"
 #include "map/m_edit.h"
@@ -16,9 +17,6 @@
 
 namespace {
 constexpr const char* kModule = "map/c_editxt";
-
-constexpr PK_Attribute kAttrWidth = 23, kAttrHeight = 27, kAttrContent = 86, kAttrStartsel = 87,
-                       kAttrEndsel = 88, kAttrMultiline = 131;
 
 // The cases of the class's own rows.
 enum editxt_case : int {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "map/m_attrid.h"
 #include "map/m_class.h"
 #include "map/m_convrt.h"
 #include "map/m_edit.h"
@@ -20,17 +21,6 @@
 namespace {
 
 constexpr const char* kModule = "map/c_lstbox";
-
-// Engine attributes the hooks read and write.
-enum : PK_Attribute {
-    kText = 29,
-    kActiveitem = 38,
-    kBorderwidth = 51,
-    kItemcount = 52,
-    kContent = 86,
-    kTopitem = 101,
-    kFirstchar = 130,
-};
 
 // The case numbers of the list's own rows.
 enum : int {
@@ -90,7 +80,7 @@ int line_count(PK_ID object, int32_t* out) {
     line_count_entry& entry = count_entry(object);
     if (entry.count < 0) {
         PK_Value v{};
-        if (!PK_GetValue(object, kItemcount, 0, &v, 0) || v.type != DT_integer || v.v.i < 0)
+        if (!PK_GetValue(object, kAttrItemcount, 0, &v, 0) || v.type != DT_integer || v.v.i < 0)
             return MAP_ERROR(MAP_FAILED, "Unable to get itemcount attribute");
         entry.count = v.v.i;
     }
@@ -118,7 +108,7 @@ void lstbox_extra(int arg) {
 // The active position: the active line counted from 0, 0 when there is none.
 int active_position(PK_ID object, int32_t* out) {
     PK_Value v{};
-    if (!PK_GetValue(object, kActiveitem, 0, &v, 0) || v.type != DT_integer)
+    if (!PK_GetValue(object, kAttrActiveitem, 0, &v, 0) || v.type != DT_integer)
         return MAP_ERROR(MAP_FAILED, "Unable to get value for activeitem attribute");
     *out = v.v.i > 0 ? v.v.i - 1 : 0;
     return MAP_OK;
@@ -160,7 +150,7 @@ struct content_read {
     bool fetch(PK_ID object) {
         if (PK_GetContent(object, nullptr, nullptr, &entries, &count, 0)) return true;
         PK_Value n{};
-        return PK_GetValue(object, kItemcount, 0, &n, 0) && n.type == DT_integer && n.v.i == 0;
+        return PK_GetValue(object, kAttrItemcount, 0, &n, 0) && n.type == DT_integer && n.v.i == 0;
     }
     std::string_view text(int k) const {
         return entries[k].string ? std::string_view(entries[k].string) : std::string_view();
@@ -201,7 +191,7 @@ int content_replace(PK_ID object, std::span<PK_ContentEntry> entries, unsigned o
     const auto count = static_cast<int32_t>(entries.size());
     if (count == 0) {
         PK_Value zero = pk_int(0);
-        if (!PK_SetValue(object, kItemcount, 0, &zero, 0))
+        if (!PK_SetValue(object, kAttrItemcount, 0, &zero, 0))
             return MAP_ERROR(MAP_FAILED, "Unable to clear listbox content");
     } else if (!PK_SetContent(object, nullptr, nullptr, entries.data(), count, options)) {
         return MAP_ERROR(MAP_FAILED, "Unable to set listbox content");
@@ -322,7 +312,7 @@ int line_number(PK_ID object, bool pop, int index, int32_t* out) {
 int line_get(PK_ID object, bool pop, int index, PK_Value* value) {
     int32_t line = 0;
     if (int rc = line_number(object, pop, index, &line)) return rc;
-    if (!PK_GetValue(object, pop ? kText : kContent, line, value, 0))
+    if (!PK_GetValue(object, pop ? kAttrText : kAttrContent, line, value, 0))
         return MAP_ERROR(MAP_FAILED, "Unable to get line value");
     return MAP_OK;
 }
@@ -331,7 +321,7 @@ int line_set(PK_ID object, bool pop, int index, PK_Value* value) {
     if (value->type != DT_string) return MAP_BAD;
     int32_t line = 0;
     if (int rc = line_number(object, pop, index, &line)) return rc;
-    if (!PK_SetValue(object, pop ? kText : kContent, line, value, 0))
+    if (!PK_SetValue(object, pop ? kAttrText : kAttrContent, line, value, 0))
         return MAP_ERROR(MAP_FAILED, "Unable to set line value");
     if (line > 0) line_count_raise(object, line);
     return MAP_OK;
@@ -355,7 +345,7 @@ int list_get(bool pop, PK_ID object, PK_Attribute attr, int own, int index, PK_V
             rc = active_position(object, &n);
         } else {
             PK_Value top{};
-            if (!PK_GetValue(object, kTopitem, 0, &top, 0) || top.type != DT_integer)
+            if (!PK_GetValue(object, kAttrTopitem, 0, &top, 0) || top.type != DT_integer)
                 return MAP_ERROR(MAP_FAILED, "Unable to get value for topitem attribute");
             n = top.v.i > 0 ? top.v.i - 1 : 0;
         }
@@ -382,12 +372,12 @@ int list_get(bool pop, PK_ID object, PK_Attribute attr, int own, int index, PK_V
 int list_clear(bool pop, PK_ID object) {
     if (!pop) {
         PK_Value first = pk_int(1);
-        PK_SetValue(object, kActiveitem, 0, &first, 0); // an empty list has none: no matter
+        PK_SetValue(object, kAttrActiveitem, 0, &first, 0); // an empty list has none: no matter
     }
     PK_Value zero = pk_int(0);
     udef_set(object, kActivelineAttr, 0, &zero);
     zero = pk_int(0);
-    if (!PK_SetValue(object, kItemcount, 0, &zero, 0))
+    if (!PK_SetValue(object, kAttrItemcount, 0, &zero, 0))
         return MAP_ERROR(MAP_FAILED, "Unable to clear object");
     line_count_set(object, 0);
     return MAP_OK;
@@ -410,13 +400,13 @@ int list_set_number(bool pop, PK_ID object, int own, int32_t n) {
     switch (own) {
     case kTop:
         if (!pop) {
-            if (!set_position(object, kTopitem, n))
+            if (!set_position(object, kAttrTopitem, n))
                 return MAP_ERROR(MAP_FAILED, "Unable to set value for topitem attribute");
             return MAP_OK;
         }
         [[fallthrough]];
     case kCy:
-        if (!set_position(object, kActiveitem, n) && n != 0)
+        if (!set_position(object, kAttrActiveitem, n) && n != 0)
             return MAP_ERROR(MAP_FAILED, "Unable to set value for activeitem attribute");
         return MAP_OK;
     default: return lines_delete(object, n);
@@ -477,14 +467,14 @@ constexpr native_attr kListAttrs[] = {
     {"activeline", 0, kActiveline, DT_integer},
     {"hsb", 0, kBars, DT_boolean},
     {"vsb", 0, kBars, DT_boolean},
-    {"border", kBorderwidth, 0, DT_integer},
+    {"border", kAttrBorderwidth, 0, DT_integer},
     {"content", 0, kLines, DT_string},
     {"title", 0, kTitle, DT_string},
     {"length", 0, kLength, DT_integer},
     {"vheight", 0, kVheight, DT_integer},
     {"vwidth", 0, kVwidth, DT_integer},
     {"topitem", 0, kTop, DT_integer},
-    {"cx", kFirstchar, 0, DT_integer},
+    {"cx", kAttrFirstchar, 0, DT_integer},
     {"cy", 0, kCy, DT_integer},
     {"line", 0, kLine, DT_string},
     {"file", 0, kFile, DT_string},
@@ -499,31 +489,17 @@ constexpr native_attr kListAttrs[] = {
     {"eol", 0, kEol, DT_anyvalue},
 };
 
-constexpr native_attr kPopAttrs[] = {
-    {"activeline", 0, kActiveline, DT_integer},
-    {"hsb", 0, kBars, DT_boolean},
-    {"vsb", 0, kBars, DT_boolean},
-    {"border", 0, kBars, DT_integer},
-    {"content", 0, kLines, DT_string},
-    {"title", 0, kTitle, DT_string},
-    {"length", 0, kLength, DT_integer},
-    {"vheight", 0, kVheight, DT_integer},
-    {"vwidth", 0, kVwidth, DT_integer},
-    {"topitem", 0, kTop, DT_integer},
-    {"cx", 0, kBars, DT_integer},
-    {"cy", 0, kCy, DT_integer},
-    {"line", 0, kLine, DT_string},
-    {"file", 0, kFile, DT_string},
-    {"writefile", 0, kWritefile, DT_string},
-    {"clear", 0, kClear, DT_anyvalue},
-    {"add", 0, kAdd, DT_string},
-    {"ins", 0, kIns, DT_string},
-    {"delln", 0, kDelln, DT_integer},
-    {"home", 0, kHome, DT_anyvalue},
-    {"end", 0, kEnd, DT_anyvalue},
-    {"bol", 0, kBol, DT_anyvalue},
-    {"eol", 0, kEol, DT_anyvalue},
-};
+// A pop-up text's rows are the list box's, but for border and cx: emulated, read as 0 and
+// set as nothing.
+constexpr auto kPopAttrs = [] {
+    std::array<native_attr, std::size(kListAttrs)> rows{};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i] = kListAttrs[i];
+        const std::string_view name = rows[i].name;
+        if (name == "border" || name == "cx") rows[i] = {rows[i].name, 0, kBars, DT_integer};
+    }
+    return rows;
+}();
 
 } // namespace
 

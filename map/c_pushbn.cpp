@@ -1,6 +1,7 @@
 // The push and image buttons' host vocabulary: the text, and a border and size adjustment
 // the engine's buttons do not have, so they read as fixed and their writes are taken and
 // dropped. A button keeps its natural height.
+#include "map/m_attrid.h"
 #include "map/m_class.h"
 #include "map/m_convrt.h"
 #include "map/m_error.h"
@@ -8,7 +9,6 @@
 #include "pk.h"
 
 namespace {
-constexpr PK_Attribute kAttrHeight = 27;
 
 enum pushbn_case : int { PB_BORDER = 1, PB_ADJUST };
 

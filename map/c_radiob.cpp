@@ -2,6 +2,7 @@
 // which a group takes on its active button.
 #include <cstdint>
 
+#include "map/m_attrid.h"
 #include "map/m_class.h"
 #include "map/m_convrt.h"
 #include "map/m_error.h"
@@ -12,8 +13,6 @@
 
 namespace {
 constexpr const char* kModule = "map/c_radiob";
-
-constexpr PK_Attribute kAttrActive = 10;
 
 enum radiob_case : int { RB_ACTIVEBTN = 1, RB_FOCUS };
 

@@ -2,6 +2,7 @@
 // host's class names are looked up in, the descriptor of an engine class code, and the
 // update hooks run before each screen flush.
 #include "map/m_class.h"
+#include "map/m_attrid.h"
 
 #include <array>
 
@@ -10,25 +11,14 @@
 
 namespace {
 
-// Engine attributes of the common rows.
-enum : PK_Attribute {
-    kSensitive = 6,
-    kHelp = 11,
-    kXleft = 21,
-    kWidth = 23,
-    kYtop = 25,
-    kHeight = 27,
-    kUserdata = 124,
-};
-
 constexpr native_attr kCommonAttrs[] = {
-    {"x", kXleft, 0, DT_integer},
-    {"y", kYtop, 0, DT_integer},
-    {"w", kWidth, 0, DT_integer},
-    {"h", kHeight, 0, DT_integer},
-    {"sensitive", kSensitive, 0, DT_boolean},
-    {"help", kHelp, 0, DT_string},
-    {"udata", kUserdata, 0, DT_anyvalue},
+    {"x", kAttrXleft, 0, DT_integer},
+    {"y", kAttrYtop, 0, DT_integer},
+    {"w", kAttrWidth, 0, DT_integer},
+    {"h", kAttrHeight, 0, DT_integer},
+    {"sensitive", kAttrSensitive, 0, DT_boolean},
+    {"help", kAttrHelp, 0, DT_string},
+    {"udata", kAttrUserdata, 0, DT_anyvalue},
     {"visible", 0, 8, DT_boolean},
     {"focus", 0, 9, DT_boolean},
     {"rule", 0, 3, DT_integer},

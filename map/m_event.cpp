@@ -3,6 +3,7 @@
 // window is shown; one it refuses moves on to the next object that can take it.
 #include <cstdint>
 
+#include "map/m_attrid.h"
 #include "map/m_convrt.h"
 #include "map/m_error.h"
 #include "map/m_event.h"
@@ -13,15 +14,6 @@
 
 namespace {
 constexpr const char* kModule = "map/m_event";
-
-enum : PK_Attribute {
-    kRealVisible = 3,
-    kSensitive = 6,
-    kRealSensitive = 7,
-    kFocus = 137,
-    kEditable = 265,
-    kNavigable = 266,
-};
 
 // A boolean attribute: false with the message reported when it cannot be read.
 bool get_flag(PK_ID object, PK_Attribute attr, bool* out, int* rc, const char* message) {
@@ -44,7 +36,7 @@ int child_qualifies(PK_ID child, bool* out) {
     int rc = MAP_OK;
     bool flag = false;
     *out = false;
-    if (!get_flag(child, kRealSensitive, &flag, &rc, "Unable to get real_sensitive attribute"))
+    if (!get_flag(child, kAttrRealSensitive, &flag, &rc, "Unable to get real_sensitive attribute"))
         return rc;
     if (!flag) return MAP_OK;
     uint16_t code = 0;
@@ -53,9 +45,10 @@ int child_qualifies(PK_ID child, bool* out) {
         *out = true;
         return MAP_OK;
     }
-    if (!get_flag(child, kNavigable, &flag, &rc, "Unable to get navigable attribute")) return rc;
+    if (!get_flag(child, kAttrNavigable, &flag, &rc, "Unable to get navigable attribute"))
+        return rc;
     if (!flag) return MAP_OK;
-    if (!get_flag(child, kEditable, &flag, &rc, "Unable to get editable attribute")) return rc;
+    if (!get_flag(child, kAttrEditable, &flag, &rc, "Unable to get editable attribute")) return rc;
     *out = flag;
     return MAP_OK;
 }
@@ -99,16 +92,17 @@ int obj_set_focus(PK_ID object, const PK_Value* value) {
     }
     g_map.focus_edittext = 0;
     PK_Value on = pk_bool(true);
-    while (!PK_SetValue(object, kFocus, 0, &on, 0)) {
+    while (!PK_SetValue(object, kAttrFocus, 0, &on, 0)) {
         int rc = MAP_OK;
         bool flag = false;
-        if (!get_flag(object, kRealVisible, &flag, &rc, "Unable to get real_visible attribute"))
+        if (!get_flag(object, kAttrRealVisible, &flag, &rc, "Unable to get real_visible attribute"))
             return rc;
         if (!flag) { // given when its window is shown
             g_map.focus_object = object;
             return MAP_OK;
         }
-        if (!get_flag(object, kRealSensitive, &flag, &rc, "Unable to get real_sensitive attribute"))
+        if (!get_flag(object, kAttrRealSensitive, &flag, &rc,
+                      "Unable to get real_sensitive attribute"))
             return rc;
         PK_ID next = 0;
         if (!flag) {
@@ -136,7 +130,7 @@ int obj_get_focusobj(PK_ID object, PK_ID* out) {
         return MAP_OK;
     }
     PK_Value v{};
-    if (!PK_GetValue(window, kFocus, 0, &v, 0))
+    if (!PK_GetValue(window, kAttrFocus, 0, &v, 0))
         return MAP_ERROR(MAP_FAILED, "Unable to get focus object");
     // The engine answers the window's focus as an object reference of any object datatype.
     const bool holds = v.type >= DT_instance && v.type <= DT_lastobject && v.v.id;
@@ -163,7 +157,7 @@ int obj_next_focusable(PK_ID object, PK_ID* out) {
         if (const int rc = obj_get_window(object, &container)) return rc;
     int rc = MAP_OK;
     bool sensitive = false;
-    if (!get_flag(container, kRealSensitive, &sensitive, &rc,
+    if (!get_flag(container, kAttrRealSensitive, &sensitive, &rc,
                   "Unable to get real_sensitive attribute"))
         return rc;
     if (!sensitive) return MAP_OK;
@@ -201,10 +195,10 @@ int obj_find_child(PK_ID container, PK_ID* out) {
         int rc = obj_get_child(container, i, &child);
         if (rc) return rc;
         bool sensitive = false, navigable = false;
-        if (!get_flag(child, kSensitive, &sensitive, &rc, "Unable to get sensitive attribute"))
+        if (!get_flag(child, kAttrSensitive, &sensitive, &rc, "Unable to get sensitive attribute"))
             return rc;
         if (sensitive &&
-            !get_flag(child, kNavigable, &navigable, &rc, "Unable to get navigable attribute"))
+            !get_flag(child, kAttrNavigable, &navigable, &rc, "Unable to get navigable attribute"))
             return rc;
         if (sensitive && navigable) {
             *out = child;

@@ -1,6 +1,7 @@
 // The object requests NEW and DEL: objects made from an emulated class or a model, objects
 // and dialogs destroyed, a dialog stopped with its last window, the slots and caches kept.
 #include "map/m_new.h"
+#include "map/m_attrid.h"
 
 #include <cstring>
 #include <string>
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr const char* kModule = "map/m_new";
-constexpr PK_Attribute kAttrVisible = 1;
 constexpr unsigned kFromModel = 0x2; // PK_CreateObject: the first argument is a model
 
 PK_ID defaults_dialog() {

@@ -1,6 +1,7 @@
 // The mapping layer's object helpers: each one engine call with the failure it reports,
 // user-defined attributes reached by name, and an object's path built from its labels.
 #include "map/m_obj.h"
+#include "map/m_attrid.h"
 
 #include <cctype>
 #include <cstring>
@@ -14,17 +15,6 @@
 namespace {
 constexpr const char* kModule = "map/m_obj";
 
-// Engine attributes the helpers read.
-enum : PK_Attribute {
-    kVisible = 1,
-    kParent = 4,
-    kWindow = 91,
-    kGroupbox = 92,
-    kLabel = 109,
-    kChild = 115,
-    kChildCount = 118,
-    kWinHandle = 546,
-};
 constexpr int kMaxDepth = 4096; // no parent chain is longer; a cycle ends here
 
 // Reads an object-valued attribute; false when the engine refuses.
@@ -39,10 +29,10 @@ bool readObject(PK_ID object, PK_Attribute attr, int index, PK_ID* out) {
 // current dialog; 0 when neither knows it.
 PK_Attribute udefResolve(PK_ID object, const char* name) {
     PK_Value index = pk_string(name), result{};
-    if (PK_GetValueIndex(object, kLabel, &index, &result, 0) && result.type == DT_attribute)
+    if (PK_GetValueIndex(object, kAttrLabel, &index, &result, 0) && result.type == DT_attribute)
         return result.v.u;
     if (g_map.current_dialog &&
-        PK_GetValueIndex(g_map.current_dialog, kLabel, &index, &result, 0) &&
+        PK_GetValueIndex(g_map.current_dialog, kAttrLabel, &index, &result, 0) &&
         result.type == DT_attribute)
         return result.v.u;
     return 0;
@@ -52,40 +42,40 @@ char g_pathResult[kMapPathSize];
 } // namespace
 
 int obj_get_parent(PK_ID object, PK_ID* out) {
-    return readObject(object, kParent, 0, out)
+    return readObject(object, kAttrParent, 0, out)
                ? MAP_OK
                : MAP_ERROR(MAP_FAILED, "Unable to get parent object");
 }
 
 int obj_get_window(PK_ID object, PK_ID* out) {
-    return readObject(object, kWindow, 0, out)
+    return readObject(object, kAttrWindow, 0, out)
                ? MAP_OK
                : MAP_ERROR(MAP_FAILED, "Unable to get object window");
 }
 
 int obj_get_groupbox(PK_ID object, PK_ID* out) {
-    return readObject(object, kGroupbox, 0, out)
+    return readObject(object, kAttrGroupbox, 0, out)
                ? MAP_OK
                : MAP_ERROR(MAP_FAILED, "Unable to get object groupbox");
 }
 
 int obj_get_child_count(PK_ID object, int32_t* out) {
     PK_Value v{};
-    if (!PK_GetValue(object, kChildCount, 0, &v, 0))
+    if (!PK_GetValue(object, kAttrChildCount, 0, &v, 0))
         return MAP_ERROR(MAP_FAILED, "Unable to get child count");
     *out = v.v.i;
     return MAP_OK;
 }
 
 int obj_get_child(PK_ID object, int32_t i, PK_ID* out) {
-    return readObject(object, kChild, i, out)
+    return readObject(object, kAttrChild, i, out)
                ? MAP_OK
                : MAP_ERROR(MAP_FAILED, "Unable to get child[] object");
 }
 
 int obj_get_label(PK_ID object, const char** out) {
     PK_Value v{};
-    if (!PK_GetValue(object, kLabel, 0, &v, 0) || v.type != DT_string)
+    if (!PK_GetValue(object, kAttrLabel, 0, &v, 0) || v.type != DT_string)
         return MAP_ERROR(MAP_FAILED, "Unable to get object label");
     *out = v.v.s ? v.v.s : "";
     return MAP_OK;
@@ -97,13 +87,13 @@ int obj_set_label(PK_ID object, const char* label, bool clear) {
     if (!copy.empty())
         copy[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(copy[0])));
     PK_Value v = pk_string(copy.c_str());
-    if (!PK_SetValue(object, kLabel, 0, &v, 0))
+    if (!PK_SetValue(object, kAttrLabel, 0, &v, 0))
         return MAP_ERROR(MAP_FAILED, "Unable to set object label");
     return MAP_OK;
 }
 
 int obj_get_visible(PK_ID object, PK_Value* out) {
-    if (!PK_GetValue(object, kVisible, 0, out, 0))
+    if (!PK_GetValue(object, kAttrVisible, 0, out, 0))
         return MAP_ERROR(MAP_FAILED, "Unable to get visible attribute");
     return MAP_OK;
 }
@@ -111,10 +101,10 @@ int obj_get_visible(PK_ID object, PK_Value* out) {
 int obj_set_visible(PK_ID object, bool on) {
     uint16_t code = 0;
     if (!on && obj_get_class(object, &code) == MAP_OK && code == map_code('W', 'N'))
-        if (uintptr_t window = PK_GetToolkitData(object, kWinHandle))
+        if (uintptr_t window = PK_GetToolkitData(object, kAttrWinHandle))
             map_winsys_get().set_active_window(window);
     PK_Value v = pk_bool(on);
-    if (!PK_SetValue(object, kVisible, 0, &v, 1))
+    if (!PK_SetValue(object, kAttrVisible, 0, &v, 1))
         return MAP_ERROR(MAP_FAILED, "Unable to set visible attribute");
     return screen_update(0);
 }
@@ -122,7 +112,7 @@ int obj_set_visible(PK_ID object, bool on) {
 bool obj_is_within(PK_ID object, PK_ID ancestor) {
     for (int depth = 0; object && depth < kMaxDepth; ++depth) {
         if (object == ancestor) return true;
-        if (!readObject(object, kParent, 0, &object)) return false;
+        if (!readObject(object, kAttrParent, 0, &object)) return false;
     }
     return false;
 }

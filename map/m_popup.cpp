@@ -2,6 +2,7 @@
 // title, text and buttons, laid out in characters, placed and shown; after it the default
 // button takes the focus, and the template's own rules put the window back.
 #include "map/m_popup.h"
+#include "map/m_attrid.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,23 +16,6 @@
 
 namespace {
 constexpr const char* kModule = "map/m_popup";
-
-// The engine attributes the popup reads and writes.
-enum : PK_Attribute {
-    kVisible = 1,
-    kTitle = 13,
-    kXleft = 21,
-    kWidth = 23,
-    kYtop = 25,
-    kHeight = 27,
-    kText = 29,
-    kIconifyable = 80,
-    kTitlebar = 85,
-    kContent = 86,
-    kStartsel = 87,
-    kDefbutton = 133,
-    kFocus = 137,
-};
 
 // The popup between its build and its restore.
 struct popup_state {
@@ -87,12 +71,13 @@ int find_template(popup_template* t) {
 // The title bar follows the title; the title itself only changes when one is given.
 int set_title(PK_ID window, const char* title) {
     const bool on = *title != '\0';
-    int rc = set_attr(window, kTitlebar, pk_bool(on), __LINE__, "Unable to set window/titlebar");
+    int rc =
+        set_attr(window, kAttrTitlebar, pk_bool(on), __LINE__, "Unable to set window/titlebar");
     if (rc == MAP_OK)
-        rc = set_attr(window, kIconifyable, pk_bool(on), __LINE__,
+        rc = set_attr(window, kAttrIconifyable, pk_bool(on), __LINE__,
                       "Unable to set window/iconifyable");
     if (rc == MAP_OK && on)
-        rc = set_attr(window, kTitle, pk_string(title), __LINE__, "Unable to set window/title");
+        rc = set_attr(window, kAttrTitle, pk_string(title), __LINE__, "Unable to set window/title");
     return rc;
 }
 
@@ -101,22 +86,23 @@ int set_buttons(const popup_template& t, const popup_layout& layout, const char*
     for (int i = 0; i < layout.n; ++i) {
         const PK_ID b = t.buttons[i];
         const bool is_default = i + 1 == default_button;
-        int rc = set_attr(b, kVisible, pk_bool(true), __LINE__, "Unable to set btn/visible");
+        int rc = set_attr(b, kAttrVisible, pk_bool(true), __LINE__, "Unable to set btn/visible");
         if (rc == MAP_OK)
-            rc =
-                set_attr(b, kDefbutton, pk_bool(is_default), __LINE__, "Unable to set btn/default");
+            rc = set_attr(b, kAttrDefbutton, pk_bool(is_default), __LINE__,
+                          "Unable to set btn/default");
         if (rc == MAP_OK)
-            rc = set_attr(b, kXleft, pk_int(layout.xleft[i]), __LINE__, "Unable to set btn/xleft");
+            rc = set_attr(b, kAttrXleft, pk_int(layout.xleft[i]), __LINE__,
+                          "Unable to set btn/xleft");
         if (rc == MAP_OK)
-            rc = set_attr(b, kText, pk_string(buttons[i] ? buttons[i] : ""), __LINE__,
+            rc = set_attr(b, kAttrText, pk_string(buttons[i] ? buttons[i] : ""), __LINE__,
                           "Unable to set btn/text");
         if (rc != MAP_OK) return rc;
     }
     for (int i = layout.n; i < kPopupButtons; ++i) {
         const PK_ID b = t.buttons[i];
-        int rc = set_attr(b, kVisible, pk_bool(false), __LINE__, "Unable to set btn/invisible");
+        int rc = set_attr(b, kAttrVisible, pk_bool(false), __LINE__, "Unable to set btn/invisible");
         if (rc == MAP_OK)
-            rc = set_attr(b, kDefbutton, pk_bool(false), __LINE__, "Unable to set btn/default");
+            rc = set_attr(b, kAttrDefbutton, pk_bool(false), __LINE__, "Unable to set btn/default");
         if (rc != MAP_OK) return rc;
     }
     return MAP_OK;
@@ -127,12 +113,12 @@ int set_buttons(const popup_template& t, const popup_layout& layout, const char*
 int place(PK_ID window, int32_t x, int32_t y) {
     int rc = MAP_OK;
     if (x > 0)
-        rc = set_attr(window, kXleft, pk_int(x), __LINE__, "Unable to set x");
+        rc = set_attr(window, kAttrXleft, pk_int(x), __LINE__, "Unable to set x");
     else if (x == 0)
         rc = center_x(window, g_map.last_do_window);
     if (rc != MAP_OK) return rc;
     if (y > 0)
-        rc = set_attr(window, kYtop, pk_int(y), __LINE__, "Unable to set y");
+        rc = set_attr(window, kAttrYtop, pk_int(y), __LINE__, "Unable to set y");
     else if (y == 0)
         rc = center_y(window, g_map.last_do_window);
     return rc;
@@ -191,23 +177,25 @@ int popup_build(int32_t x, int32_t y, const char* title, const char* text, int32
     if ((rc = set_title(t.window, title)) != MAP_OK) return rc;
 
     const popup_layout layout = popup_compute(text, count, buttons, default_button);
-    if ((rc = set_attr(t.window, kWidth, pk_int(layout.width), __LINE__,
+    if ((rc = set_attr(t.window, kAttrWidth, pk_int(layout.width), __LINE__,
                        "Unable to set window/width")) != MAP_OK ||
-        (rc = set_attr(t.window, kHeight, pk_int(layout.height), __LINE__,
+        (rc = set_attr(t.window, kAttrHeight, pk_int(layout.height), __LINE__,
                        "Unable to set window/height")) != MAP_OK ||
-        (rc = set_attr(t.message, kContent, pk_string(text), __LINE__, "Unable to set msg/text")) !=
-            MAP_OK ||
-        (rc = set_attr(t.message, kStartsel, pk_int(0), __LINE__, "Unable to set startsel")) !=
+        (rc = set_attr(t.message, kAttrContent, pk_string(text), __LINE__,
+                       "Unable to set msg/text")) != MAP_OK ||
+        (rc = set_attr(t.message, kAttrStartsel, pk_int(0), __LINE__, "Unable to set startsel")) !=
             MAP_OK)
         return rc;
     if ((rc = set_buttons(t, layout, buttons, default_button)) != MAP_OK) return rc;
 
     g_popup.window = t.window;
-    if ((rc = get_int(t.window, kXleft, &g_popup.saved_x, __LINE__, "Unable to get x")) != MAP_OK ||
-        (rc = get_int(t.window, kYtop, &g_popup.saved_y, __LINE__, "Unable to get y")) != MAP_OK)
+    if ((rc = get_int(t.window, kAttrXleft, &g_popup.saved_x, __LINE__, "Unable to get x")) !=
+            MAP_OK ||
+        (rc = get_int(t.window, kAttrYtop, &g_popup.saved_y, __LINE__, "Unable to get y")) !=
+            MAP_OK)
         return rc;
     if ((rc = place(t.window, x, y)) != MAP_OK) return rc;
-    if ((rc = set_attr(t.window, kVisible, pk_bool(true), __LINE__,
+    if ((rc = set_attr(t.window, kAttrVisible, pk_bool(true), __LINE__,
                        "Unable to set window/visible")) != MAP_OK)
         return rc;
     screen_update(0);
@@ -221,7 +209,7 @@ void popup_run() {
     if (!g_popup.window) return;
     if (g_popup.default_button) {
         PK_Value on = pk_bool(true);
-        if (!PK_SetValue(g_popup.default_button, kFocus, 0, &on, 0))
+        if (!PK_SetValue(g_popup.default_button, kAttrFocus, 0, &on, 0))
             MAP_ERROR(MAP_FAILED, "Unable to set btn/focus ... ignored");
         if (!PK_EventLoop(1)) MAP_ERROR(MAP_FAILED, "Unable to process event loop ... ignored");
         g_popup.default_button = 0;
@@ -231,10 +219,10 @@ void popup_run() {
 
 void popup_restore() {
     if (!g_popup.window) return;
-    if (set_attr(g_popup.window, kXleft, pk_int(g_popup.saved_x), __LINE__, "Unable to set x") !=
-        MAP_OK)
+    if (set_attr(g_popup.window, kAttrXleft, pk_int(g_popup.saved_x), __LINE__,
+                 "Unable to set x") != MAP_OK)
         return;
-    if (set_attr(g_popup.window, kYtop, pk_int(g_popup.saved_y), __LINE__, "Unable to set y") !=
+    if (set_attr(g_popup.window, kAttrYtop, pk_int(g_popup.saved_y), __LINE__, "Unable to set y") !=
         MAP_OK)
         return;
     g_popup.window = 0;

@@ -4,6 +4,7 @@
 // strings: the "N" is not part of its name in the text. Both trace their steps to the
 // server's log at level 2.
 #include "map/m_record.h"
+#include "map/m_attrid.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -20,14 +21,6 @@
 namespace {
 constexpr const char* kModule = "map/m_record";
 
-// Engine attributes of a record and of its members.
-enum : PK_Attribute {
-    kCount = 43,
-    kLabel = 109,
-    kMemberType = 139,
-    kMember = 228,
-    kMemberCount = 229,
-};
 constexpr size_t kNameMax = 15; // longest member name a SET text may carry
 
 // One member as the engine lists it: its attribute and its name without a final "N".
@@ -80,13 +73,13 @@ bool wholeInt32(std::string_view text, int32_t* out) {
 // The record's label for the trace, "" when it has none.
 void traceRecordName(PK_ID record) {
     PK_Value v{};
-    const bool named = PK_GetValue(record, kLabel, 0, &v, 0) && v.type == DT_string && v.v.s;
+    const bool named = PK_GetValue(record, kAttrLabel, 0, &v, 0) && v.type == DT_string && v.v.s;
     drv_log(2, "record name = %s", named ? v.v.s : "");
 }
 
 int readMemberCount(PK_ID record, int32_t* count) {
     PK_Value v{};
-    if (!PK_GetValue(record, kMemberCount, 0, &v, 0))
+    if (!PK_GetValue(record, kAttrMemberCount, 0, &v, 0))
         return MAP_ERROR(MAP_FAILED, "Unable to get member count");
     *count = v.v.i;
     drv_log(2, "member count = %d", *count);
@@ -95,10 +88,10 @@ int readMemberCount(PK_ID record, int32_t* count) {
 
 // The i-th member (from 1) with its name.
 int readMember(PK_ID record, int32_t i, rec_member* member) {
-    if (!PK_GetValue(record, kMember, i, &member->attr, 0))
+    if (!PK_GetValue(record, kAttrMember, i, &member->attr, 0))
         return MAP_ERROR(MAP_FAILED, "Unable to get member");
     PK_Value name{};
-    if (!PK_GetValueIndex(record, kLabel, &member->attr, &name, 0) || name.type != DT_string ||
+    if (!PK_GetValueIndex(record, kAttrLabel, &member->attr, &name, 0) || name.type != DT_string ||
         !name.v.s)
         return MAP_ERROR(MAP_FAILED, "Unable to get member name");
     member->name = name.v.s;
@@ -111,8 +104,8 @@ int readMember(PK_ID record, int32_t i, rec_member* member) {
 int readMemberInt(PK_ID record, PK_Attribute what, rec_member& member, int32_t* out) {
     PK_Value v{};
     if (!PK_GetValueIndex(record, what, &member.attr, &v, 0))
-        return MAP_ERROR(MAP_FAILED, what == kCount ? "Unable to get member count"
-                                                    : "Unable to get member type");
+        return MAP_ERROR(MAP_FAILED, what == kAttrCount ? "Unable to get member count"
+                                                        : "Unable to get member type");
     *out = v.v.i;
     return MAP_OK;
 }
@@ -248,8 +241,8 @@ int convertItem(const rec_item& item, int32_t type, const std::string& bytes, PK
 // Stores one parsed item into its member.
 int storeItem(PK_ID record, rec_member& member, const rec_item& item, const std::string& bytes) {
     int32_t count = 0, type = 0;
-    if (const int rc = readMemberInt(record, kCount, member, &count)) return rc;
-    if (const int rc = readMemberInt(record, kMemberType, member, &type)) return rc;
+    if (const int rc = readMemberInt(record, kAttrCount, member, &count)) return rc;
+    if (const int rc = readMemberInt(record, kAttrMemberType, member, &type)) return rc;
     PK_Value value{};
     if (const int rc = convertItem(item, type, bytes, &value)) return rc;
     if (!PK_SetValue(record, member.attr.v.u, item.index, &value, 0))
@@ -273,7 +266,7 @@ int rec_getValue(PK_ID record, const char* attr, int index, PK_Value* out) {
         rec_member member;
         int32_t elements = 0;
         if (int rc = readMember(record, i, &member)) return rc;
-        if (int rc = readMemberInt(record, kCount, member, &elements)) return rc;
+        if (int rc = readMemberInt(record, kAttrCount, member, &elements)) return rc;
         if (!all && name_compare(attr, member.name.c_str()) != 0) continue;
         const bool one = !all && index != 0;
         const int32_t first = one ? (elements ? index : 0) : (elements ? 1 : 0);

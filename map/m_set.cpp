@@ -2,6 +2,7 @@
 // attributes of the control classes and their common ones, the engine's attributes by name,
 // user-defined attributes, and the first/next walk over the started dialogs' children.
 #include "map/m_set.h"
+#include "map/m_attrid.h"
 
 #include <cstdint>
 #include <cstring>
@@ -18,12 +19,6 @@ namespace {
 
 constexpr const char* kModule = "map/m_set";
 
-constexpr PK_Attribute kAttrLabel = 109;
-constexpr PK_Attribute kAttrXleft = 21;
-constexpr PK_Attribute kAttrYtop = 25;
-constexpr PK_Attribute kAttrContent = 86;
-constexpr PK_Attribute kAttrClass = 107;
-constexpr PK_Attribute kAttrBorderwidth = 51;
 constexpr size_t kUdefNameMax = 32; // characters of a user-defined name that are looked up
 
 // The common cases of the emulated attributes without an engine attribute.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "map/m_attrid.h"
 #include "map/m_class.h"
 #include "map/m_error.h"
 #include "map/m_popup.h"
@@ -58,7 +59,7 @@ void dropEntry(Array& entries, int& count, int i) {
 // label. Object numbers are reused, and a rule may destroy or rename what a path named.
 bool entryStillNames(const NameEntry& e) {
     PK_Value label{};
-    if (!PK_GetValue(e.object, 109, 0, &label, 0) || label.type != DT_string || !label.v.s)
+    if (!PK_GetValue(e.object, kAttrLabel, 0, &label, 0) || label.type != DT_string || !label.v.s)
         return false;
     const size_t dot = e.key.find_last_of('.');
     const char* last = e.key.c_str() + (dot == std::string::npos ? 0 : dot + 1);
@@ -158,7 +159,7 @@ int obj_get_class(PK_ID object, uint16_t* code) {
         return MAP_OK;
     }
     PK_Value v{};
-    if (!PK_GetValue(object, 107, 0, &v, 0))
+    if (!PK_GetValue(object, kAttrClass, 0, &v, 0))
         return MAP_ERROR(MAP_FAILED, "Unable to get object class");
     const int at = g_classCount < kMapCacheSize ? g_classCount++ : kMapCacheSize - 1;
     g_classes[at] = {object, static_cast<uint16_t>(v.v.u & 0xFFFF)};

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "map/m_attrid.h"
 #include "map/m_error.h"
 #include "map/m_obj.h"
 #include "map/m_util.h"
@@ -13,43 +14,25 @@
 namespace {
 constexpr const char* kModule = "map/m_window";
 
-enum : PK_Attribute {
-    kXleft = 21,
-    kWidth = 23,
-    kYtop = 25,
-    kHeight = 27,
-    kTitlebar = 85,
-    kXraster = 102,
-    kYraster = 103,
-    kReffont = 104,
-    kSizeraster = 106,
-    kRealHeight = 128,
-    kRealWidth = 129,
-    kScreenWidth = 199,
-    kScreenHeight = 200,
-    kFontHandle = 513,
-    kWinHandle = 546,
-};
-
 // The attributes and messages of one direction of the centring.
 struct axis {
     PK_Attribute origin, size, raster, real_size;
     const char *get_origin, *set_origin, *get_size, *get_raster;
     bool vertical;
 };
-constexpr axis kHorizontal{kXleft,
-                           kWidth,
-                           kXraster,
-                           kRealWidth,
+constexpr axis kHorizontal{kAttrXleft,
+                           kAttrWidth,
+                           kAttrXraster,
+                           kAttrRealWidth,
                            "Unable to get x",
                            "Unable to set x",
                            "Unable to get width",
                            "Unable to get xraster",
                            false};
-constexpr axis kVertical{kYtop,
-                         kHeight,
-                         kYraster,
-                         kRealHeight,
+constexpr axis kVertical{kAttrYtop,
+                         kAttrHeight,
+                         kAttrYraster,
+                         kAttrRealHeight,
                          "Unable to get y",
                          "Unable to set y",
                          "Unable to get height",
@@ -68,11 +51,11 @@ bool get_int(PK_ID object, PK_Attribute attr, int32_t* out) {
 int raster_unit(PK_ID object, const axis& a, int32_t* r) {
     *r = 1;
     int32_t sized = 0;
-    if (!get_int(object, kSizeraster, &sized))
+    if (!get_int(object, kAttrSizeraster, &sized))
         return MAP_ERROR(MAP_FAILED, "Unable to get sizeraster");
     if (!sized) return MAP_OK;
     PK_Value font{};
-    if (!PK_GetValue(object, kReffont, 0, &font, 0))
+    if (!PK_GetValue(object, kAttrReffont, 0, &font, 0))
         return MAP_ERROR(MAP_FAILED, "Unable to get reffont");
     if (font.type >= DT_instance && font.type <= DT_lastobject && font.v.id) {
         int32_t w = 0, h = 0;
@@ -106,7 +89,7 @@ int center(PK_ID object, PK_ID reference, int32_t* out, const axis& a) {
     if (!get_int(object, a.size, &w)) return MAP_ERROR(MAP_FAILED, "%s", a.get_size);
     int64_t caption = 0;
     if (a.vertical) {
-        if (!get_int(object, kTitlebar, &titlebar))
+        if (!get_int(object, kAttrTitlebar, &titlebar))
             return MAP_ERROR(MAP_FAILED, "Unable to get titlebar");
         if (titlebar) caption = map_winsys_get().caption_height();
     }
@@ -125,7 +108,7 @@ int center(PK_ID object, PK_ID reference, int32_t* out, const axis& a) {
 }
 
 uintptr_t window_handle(PK_ID object) {
-    return PK_GetToolkitData(object, kWinHandle);
+    return PK_GetToolkitData(object, kAttrWinHandle);
 }
 } // namespace
 
@@ -143,11 +126,11 @@ void screen_size(int32_t* width, int32_t* height) {
         if (!setup) {
             MAP_ERROR(MAP_NOTFOUND, "Setup: No such object");
         } else {
-            if (!get_int(setup, kScreenWidth, &g_map.screen_width)) {
+            if (!get_int(setup, kAttrScreenWidth, &g_map.screen_width)) {
                 g_map.screen_width = 0;
                 MAP_ERROR(MAP_FAILED, "Unable to get screen width");
             }
-            if (!get_int(setup, kScreenHeight, &g_map.screen_height)) {
+            if (!get_int(setup, kAttrScreenHeight, &g_map.screen_height)) {
                 g_map.screen_height = 0;
                 MAP_ERROR(MAP_FAILED, "Unable to get screen height");
             }
@@ -158,7 +141,7 @@ void screen_size(int32_t* width, int32_t* height) {
 }
 
 int text_cell_size(PK_ID font, int32_t* width, int32_t* height) {
-    const uintptr_t handle = PK_GetToolkitData(font, kFontHandle);
+    const uintptr_t handle = PK_GetToolkitData(font, kAttrFontHandle);
     if (!handle) return MAP_ERROR(MAP_FAILED, "Unable to get font handle");
     switch (map_winsys_get().text_cell(handle, width, height)) {
     case 0: break;
