@@ -89,3 +89,7 @@ void native_class_hooks(int arg) {
     for (const class_name& entry : kClassNames)
         if (entry.descriptor->update) entry.descriptor->update(arg);
 }
+
+int native_engine_rows(PK_ID, PK_Attribute attr, int, int, PK_Value*) {
+    return attr ? MAP_OK : MAP_BAD;
+}

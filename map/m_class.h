@@ -48,5 +48,8 @@ const native_attr* native_attr_find(std::span<const native_attr> table, const ch
 const native_class* native_class_find(const char* name);
 // The descriptor of an engine class code; 11 when the class is not emulated.
 int native_class_by_code(uint16_t code, const native_class** out);
+// The get and set hook of a class whose rows are all engine attributes: 0 for an engine
+// attribute, 11 for an own index.
+int native_engine_rows(PK_ID object, PK_Attribute attr, int own, int index, PK_Value* value);
 // Every class-name table entry's update hook with arg, in table order.
 void native_class_hooks(int arg);
