@@ -156,6 +156,22 @@ bool showPopup(MapHost& host) {
     return host.serve(r, "POPUP");
 }
 
+// The first edit control anywhere inside a window.
+HWND editInside(HWND top) {
+    HWND found = nullptr;
+    EnumChildWindows(
+        top,
+        [](HWND child, LPARAM arg) -> BOOL {
+            char cls[16] = {};
+            GetClassNameA(child, cls, sizeof cls);
+            if (lstrcmpiA(cls, "Edit") != 0) return TRUE;
+            *reinterpret_cast<HWND*>(arg) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 // Where a window is on the screen, and how large, as text.
 std::string rectOf(HWND w) {
     RECT r{};
@@ -219,6 +235,17 @@ int sceneMapping(int, char** argv) {
                  "the popup's client area (" + std::to_string(client.right) + "x" +
                      std::to_string(client.bottom) + ") is " + std::to_string(layout.width - 1) +
                      " by " + std::to_string(layout.height - 1) + " characters");
+        // The message shows all its lines above the buttons.
+        const HWND message = editInside(popup);
+        const HWND ok = ShotStage::control(popup, "OK");
+        RECT text{}, button{};
+        if (message) GetWindowRect(message, &text);
+        if (ok) GetWindowRect(ok, &button);
+        s.expect(message && IsWindowVisible(message) && text.bottom - text.top >= 2 * 16 && ok &&
+                     text.bottom <= button.top,
+                 "the message (" + (message ? rectOf(message) : std::string("none")) +
+                     ") shows its two lines above the buttons (" +
+                     (ok ? rectOf(ok) : std::string("none")) + ")");
     }
     ShotPause("popup");
 
