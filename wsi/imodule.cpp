@@ -216,6 +216,20 @@ intptr_t cursorOf(void* module, intptr_t arg) {
     }
     return YiInqval(asked, YA_XCursor, arg);
 }
+// The referenced font, none while the reference is still a pending path.
+PK_ID refFont(void* module) {
+    const YModulePart& part = static_cast<YModuleObject*>(module)->module;
+    return part.reffontPending ? 0 : part.reffont;
+}
+
+// The units the module's windows are placed and sized in (with `.posraster` / `.sizeraster`),
+// as a container's: the reference font's cell, else `.xraster` by `.yraster` (0 counts as 1).
+intptr_t raster(void* module) {
+    if (const PK_ID font = refFont(module)) return YiInqval(font, YA_Raster, 0);
+    const YModulePart& part = static_cast<YModuleObject*>(module)->module;
+    return YiPackSize(part.xraster ? part.xraster : 1, part.yraster ? part.yraster : 1);
+}
+
 // The room of the module's windows: the work area.
 intptr_t workArea() {
     int32_t size[2] = {0, 0};
@@ -242,7 +256,8 @@ int YiModuleHandler(YiTask* task) {
 intptr_t YiModuleInqval(void* object, uint32_t attribute, intptr_t arg) {
     switch (attribute) {
     case YA_real_sensitive: return YObjectQuery(YHeader(object)->id, YA_real_sensitive, 0);
-    case YA_reffont: return static_cast<YModuleObject*>(object)->module.reffont;
+    case YA_reffont: return refFont(object);
+    case YA_Raster: return raster(object);
     case YA_focus:
     case YA_HasChildFocus:
     case YA_SetupEvent: return 1;
@@ -263,7 +278,6 @@ intptr_t YiModuleInqval(void* object, uint32_t attribute, intptr_t arg) {
     case YA_ObjAtCoor:
     case YA_ChildDeleted:
     case YA_ChildCreated:
-    case YA_Raster:
     case YA_DistCursor:
     case YA_DistOverrideCursor: return 0;
     default: return YiThingInqval(object, attribute, arg);

@@ -9,3 +9,4 @@ int sceneControls(int argc, char** argv);
 int sceneProgress(int argc, char** argv);
 int sceneMenus(int argc, char** argv);
 int sceneEdits(int argc, char** argv);
+int sceneMapping(int argc, char** argv);

@@ -52,6 +52,7 @@ SCENES = [
     Scene("progress", "Loading Dialog", None),
     Scene("menus", "Menus", None),
     Scene("edits", "Edits", None),
+    Scene("mapping", "Mapping layer", None),
 ]
 
 
