@@ -184,6 +184,10 @@ int popup_build(int32_t x, int32_t y, const char* title, const char* text, int32
         (rc = set_attr(t.message, kAttrContent, pk_string(text), __LINE__,
                        "Unable to set msg/text")) != MAP_OK ||
         (rc = set_attr(t.message, kAttrStartsel, pk_int(0), __LINE__, "Unable to set startsel")) !=
+            MAP_OK ||
+        // The cursor goes to the start too: a selection that ends at the end of the text
+        // scrolls the message to its last line.
+        (rc = set_attr(t.message, kAttrEndsel, pk_int(0), __LINE__, "Unable to set endsel")) !=
             MAP_OK)
         return rc;
     if ((rc = set_buttons(t, layout, buttons, default_button)) != MAP_OK) return rc;

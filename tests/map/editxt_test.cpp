@@ -236,7 +236,7 @@ TEST_F(EditTextTest, FileAndWritefileCarryTheWholeText) {
     Prepare(multi_, "a\nb\n", 0);
     EXPECT_EQ(Set(multi_, "writefile", 0, pk_string(dir_.file("out.txt").c_str())), MAP_OK)
         << TakeLog();
-    EXPECT_EQ(dir_.read("out.txt"), "a\nb\n");
+    EXPECT_EQ(dir_.read("out.txt"), TextMode("a\nb\n"));
     EXPECT_EQ(Text(multi_), "a\nb\n");
 
     TakeLog();

@@ -311,7 +311,7 @@ TEST_F(ListBoxTest, FileReadsLinesAndWritefileWritesThem) {
     EXPECT_EQ(Lines(), (Texts{"one", "two", "", "three"}));
     EXPECT_EQ(GetInt("vheight"), 4);
     ASSERT_EQ(SetText("writefile", dir_.file("out.txt").c_str()), 0) << TakeLog();
-    EXPECT_EQ(dir_.read("out.txt"), "one\ntwo\n\nthree\n");
+    EXPECT_EQ(dir_.read("out.txt"), TextMode("one\ntwo\n\nthree\n"));
     dir_.write("empty.txt", "");
     ASSERT_EQ(SetText("file", dir_.file("empty.txt").c_str()), 0) << TakeLog();
     EXPECT_EQ(Lines(), Texts{});
@@ -325,7 +325,11 @@ TEST_F(ListBoxTest, FileReadsLinesAndWritefileWritesThem) {
         const char* message;
     } failures[] = {
         {"file", dir_.file("missing.txt"), "ERROR 2: Unable to open file, (map/c_lstbox:"},
+#ifdef _WIN32 // a folder does not open as a file there
+        {"file", dir_.path(), "ERROR 2: Unable to open file, (map/c_lstbox:"},
+#else
         {"file", dir_.path(), "ERROR 2: Unable to stat file, (map/c_lstbox:"},
+#endif
         {"writefile", dir_.file("no/such/dir.txt"), "ERROR 2: Unable to open file, (map/c_lstbox:"},
         {"writefile", dir_.path(), "ERROR 2: Unable to open file, (map/c_lstbox:"},
     };

@@ -87,3 +87,13 @@ std::string MapTest::EngineString(PK_ID object, PK_Attribute attr, int index) {
     const PK_Value v = EngineGet(object, attr, index);
     return v.type == DT_string && v.v.s ? v.v.s : "(none)";
 }
+
+std::string MapTest::TextMode(const std::string& text) {
+#ifdef _WIN32
+    std::string out;
+    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+#else
+    return text;
+#endif
+}

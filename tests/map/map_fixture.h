@@ -29,6 +29,8 @@ class MapTest : public StartedDialogTest {
     static PK_Value EngineGet(PK_ID object, PK_Attribute attr, int index = 0);
     static bool EngineSet(PK_ID object, PK_Attribute attr, PK_Value value, int index = 0);
     static std::string EngineString(PK_ID object, PK_Attribute attr, int index = 0);
+    // What a file written in text mode holds for text: its newlines as the system ends lines.
+    static std::string TextMode(const std::string& text);
 
     PK_ID defaults_ = 0;
     YArena* ownArena_ = nullptr;

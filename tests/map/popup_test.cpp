@@ -155,6 +155,7 @@ TEST_F(PopupTest, BuiltPopupReadsBackThroughTheEngine) {
     EXPECT_EQ(Int(window_, kYtop), y0);
     EXPECT_EQ(Text(message_, kContent), "Disk full");
     EXPECT_EQ(Int(message_, kStartsel), 0);
+    EXPECT_EQ(Int(message_, YA_endsel), 0) << "the message shows from its first line";
 
     struct Shown {
         bool visible, defbutton;
