@@ -2,14 +2,16 @@
 # Keeps the engine's layers pointing down: the runtime files of file/ (everything there but
 # the script language and the binary files) include nothing from object/, rule/, binding/
 # or the programs above them, and object/ includes nothing from rule/, binding/ or the
-# programs. Lists each offending include as file:line and exits 1 when there is one.
+# programs. The dialog server's mapping layer (map/) reaches the engine through its public
+# calls only: nothing of the engine's folders. Lists each offending include as file:line and
+# exits 1 when there is one.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
 failed=0
 
-# check LABEL FOLDERS-ABOVE FILE... : reports the files' includes of the folders above.
+# check LABEL FOLDERS FILE... : reports the files' includes of the folders they may not reach.
 check() {
     local label=$1 above=$2
     shift 2
@@ -17,7 +19,7 @@ check() {
     (($# == 0)) && return 0
     hits=$(grep -nHE "${include}(${above})/" "$@")
     if [[ -n $hits ]]; then
-        echo "check-layers: $label includes a folder above it:"
+        echo "check-layers: $label includes a folder it may not reach:"
         echo "$hits"
         failed=1
     fi
@@ -34,6 +36,8 @@ objects=(object/*.cpp object/*.h object/*.inc)
 
 check "the runtime in file/" 'object|rule|binding|server|arch|wsimsw' "${runtime[@]}"
 check "object/" 'rule|binding|server|arch|wsimsw' "${objects[@]}"
+mapping=(map/*.cpp map/*.h)
+check "map/" 'file|sysdep|object|rule|binding|wsi|wsimsw|wsiheadless' "${mapping[@]}"
 
 if ((failed)); then exit 1; fi
-echo "check-layers: file/ runtime (${#runtime[@]} files) and object/ (${#objects[@]} files) point down"
+echo "check-layers: file/ runtime (${#runtime[@]} files), object/ (${#objects[@]} files) and map/ (${#mapping[@]} files) point down"
