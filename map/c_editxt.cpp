@@ -3,7 +3,6 @@
 // Offsets count characters of .content; a negative .startsel is the end of the text.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -104,10 +103,8 @@ int editxt_text(PK_ID object, std::string* out) {
 
 // The text copied into the layer's temporary block, as the engine is given it.
 int editxt_tmp_string(std::string_view text, PK_Value* out) {
-    char* block = static_cast<char*>(pk_alloc_tmp(text.size() + 1));
+    char* block = pk_tmp_string(text);
     if (!block) return MAP_ERROR(MAP_FAILED, "Memory allocation failed (pk_alloc_tmp)");
-    std::memcpy(block, text.data(), text.size());
-    block[text.size()] = '\0';
     *out = pk_string(block);
     return MAP_OK;
 }
@@ -189,16 +186,6 @@ int32_t editxt_line_count(std::string_view text) {
     return editxt_clamp(newlines + (!text.empty() && text.back() != '\n' ? 1 : 0));
 }
 
-int32_t editxt_widest(std::string_view text) {
-    size_t widest = 0;
-    for (size_t start = 0; start <= text.size();) {
-        const size_t end = editxt_line_end(text, start);
-        widest = std::max(widest, end - start);
-        start = end + 1;
-    }
-    return editxt_clamp(widest);
-}
-
 // The line a request names: index - 1, or the cursor's line without an index. A negative
 // index names none.
 int editxt_named_line(PK_ID object, std::string_view text, int index, size_t* line) {
@@ -222,7 +209,7 @@ int editxt_get_text(PK_ID object, int own, int index, PK_Value* value) {
     case ET_CONTENT: return editxt_tmp_string(text, value);
     case ET_LENGTH: *value = pk_int(editxt_clamp(text.size())); return MAP_OK;
     case ET_VHEIGHT: *value = pk_int(editxt_line_count(text)); return MAP_OK;
-    case ET_VWIDTH: *value = pk_int(editxt_widest(text)); return MAP_OK;
+    case ET_VWIDTH: *value = pk_int(editxt_clamp(text_longest_line(text))); return MAP_OK;
     case ET_LINE: {
         size_t line = 0;
         if (int rc = editxt_named_line(object, text, index, &line)) return rc;

@@ -2,10 +2,10 @@
 // host's class names are looked up in, the descriptor of an engine class code, and the
 // update hooks run before each screen flush.
 #include "map/m_class.h"
-#include "map/m_attrid.h"
 
 #include <array>
 
+#include "map/m_attrid.h"
 #include "map/m_error.h"
 #include "map/m_util.h"
 

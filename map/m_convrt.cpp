@@ -5,6 +5,7 @@
 #include "map/m_error.h"
 #include "map/m_obj.h"
 #include "map/m_util.h"
+#include "server/wire.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ int object_from_wire(const map_value& value, PK_ID* out) {
         return MAP_OK;
     }
     if (value.kind != MAP_STRING) return MAP_ERROR(MAP_FAILED, "Unexpected data type");
-    if (int rc = path_parse(value.string)) return rc;
-    *out = name_lookup(map_path_buffer());
+    if (int rc = path_lookup(value.string, out)) return rc;
     return *out ? MAP_OK : MAP_ERROR(MAP_NOTFOUND, "No such object");
 }
 
@@ -98,4 +98,10 @@ PK_Value value_argument(const map_value& value) {
     if (value.kind == MAP_STRING) return pk_string(value.string);
     if (value.kind == MAP_INT) return pk_int(value.integer);
     return pk_void();
+}
+
+bool value_arguments(int count, const map_value* args, PK_Value* values) {
+    if (count < 0 || count > kWireMaxArgs || (count && !args)) return false;
+    for (int i = 0; i < count; ++i) values[i] = value_argument(args[i]);
+    return true;
 }

@@ -55,3 +55,6 @@ int value_to_wire(const PK_Value& value, map_value* out);
 int value_from_wire(PK_Type type, const map_value& value, PK_Value* out);
 // An argument of RULE or FUNC: a string, an integer, anything else void.
 PK_Value value_argument(const map_value& value);
+// The count arguments of a RULE or FUNC converted into values (room for 8); false when the
+// count is outside 0..8.
+bool value_arguments(int count, const map_value* args, PK_Value* values);

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -68,4 +69,15 @@ int text_file_write(const char* module, const char* name, std::string_view text)
     if (std::fclose(raw) != 0 || !written)
         return map_error(module, __LINE__, MAP_NOLOAD, "Unable to write file content");
     return MAP_OK;
+}
+
+size_t text_longest_line(std::string_view text) {
+    size_t longest = 0;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    return longest;
 }

@@ -50,12 +50,6 @@ PK_ID load_fitting(const std::string& name) {
     return PK_LoadDialog(name.c_str(), 0);
 }
 
-// The object of a request path, or 0 (the path's own failure in *rc).
-PK_ID lookup(const char* path, int* rc) {
-    *rc = path_parse(path);
-    return *rc ? 0 : name_lookup(map_path_buffer());
-}
-
 bool is_window(PK_ID object, int* rc) {
     uint16_t code = 0;
     *rc = obj_get_class(object, &code);
@@ -92,8 +86,8 @@ int pk_dlg_draw(const char* path) {
     drv_log(2, "pk_dlg_draw(%s)", text_or_empty(path));
     if (!path || !*path) return MAP_OK;
     int rc = 0;
-    PK_ID object = lookup(path, &rc);
-    if (rc) return rc;
+    PK_ID object = 0;
+    if ((rc = path_lookup(path, &object)) != 0) return rc;
     if (!object) return MAP_ERROR(MAP_FAILED, "No such object");
     if (!is_window(object, &rc)) return rc;
     return obj_set_visible(object, true);
@@ -102,8 +96,8 @@ int pk_dlg_draw(const char* path) {
 int pk_dlg_do(const char* path, int flag) {
     drv_log(2, "pk_dlg_do(%s,%d,...)", text_or_empty(path), flag);
     int rc = 0;
-    PK_ID object = lookup(text_or_empty(path), &rc);
-    if (rc) return rc;
+    PK_ID object = 0;
+    if ((rc = path_lookup(text_or_empty(path), &object)) != 0) return rc;
     if (!object) return MAP_ERROR(MAP_FAILED, "No such object");
 
     PK_ID window = object;

@@ -1,12 +1,12 @@
 // The object requests NEW and DEL: objects made from an emulated class or a model, objects
 // and dialogs destroyed, a dialog stopped with its last window, the slots and caches kept.
 #include "map/m_new.h"
-#include "map/m_attrid.h"
 
 #include <cstring>
 #include <string>
 
 #include "arch/win32/formhost/drvlog.h"
+#include "map/m_attrid.h"
 #include "map/m_class.h"
 #include "map/m_error.h"
 #include "map/m_obj.h"
@@ -122,8 +122,8 @@ int pk_dlg_new(const char* path, const char* classname) {
 
 int pk_dlg_del(const char* path) {
     drv_log(2, "pk_dlg_del(%s)", path);
-    if (int rc = path_parse(path)) return rc;
-    PK_ID object = name_lookup(map_path_buffer());
+    PK_ID object = 0;
+    if (int rc = path_lookup(path, &object)) return rc;
     if (!object) return MAP_ERROR(MAP_FAILED, "No such object");
     uint16_t code = 0;
     if (int rc = obj_get_class(object, &code)) return rc;

@@ -1,12 +1,12 @@
 // The mapping layer's object helpers: each one engine call with the failure it reports,
 // user-defined attributes reached by name, and an object's path built from its labels.
 #include "map/m_obj.h"
-#include "map/m_attrid.h"
 
 #include <cctype>
 #include <cstring>
 #include <string>
 
+#include "map/m_attrid.h"
 #include "map/m_convrt.h"
 #include "map/m_error.h"
 #include "map/m_util.h"
@@ -23,19 +23,6 @@ bool readObject(PK_ID object, PK_Attribute attr, int index, PK_ID* out) {
     if (!PK_GetValue(object, attr, index, &v, 0)) return false;
     *out = v.type >= DT_instance && v.type <= DT_lastobject ? v.v.id : 0;
     return true;
-}
-
-// The attribute identifier of a user-defined attribute's name, on the object or else on the
-// current dialog; 0 when neither knows it.
-PK_Attribute udefResolve(PK_ID object, const char* name) {
-    PK_Value index = pk_string(name), result{};
-    if (PK_GetValueIndex(object, kAttrLabel, &index, &result, 0) && result.type == DT_attribute)
-        return result.v.u;
-    if (g_map.current_dialog &&
-        PK_GetValueIndex(g_map.current_dialog, kAttrLabel, &index, &result, 0) &&
-        result.type == DT_attribute)
-        return result.v.u;
-    return 0;
 }
 
 char g_pathResult[kMapPathSize];
@@ -117,8 +104,18 @@ bool obj_is_within(PK_ID object, PK_ID ancestor) {
     return false;
 }
 
+PK_Attribute udef_resolve(PK_ID object, const char* label) {
+    for (PK_ID at : {object, g_map.current_dialog}) {
+        PK_Value index = pk_string(label), result{};
+        if (at && PK_GetValueIndex(at, kAttrLabel, &index, &result, 0) &&
+            result.type == DT_attribute)
+            return result.v.u;
+    }
+    return 0;
+}
+
 int udef_get(PK_ID object, const char* name, int index, PK_Value* out) {
-    const PK_Attribute attr = udefResolve(object, name);
+    const PK_Attribute attr = udef_resolve(object, name);
     if (!attr) return MAP_ERROR(MAP_FAILED, "Unable to get attribute index");
     if (!PK_GetValue(object, attr, index, out, 1))
         return MAP_ERROR(MAP_FAILED, "Unable to get udef attribute value");
@@ -126,7 +123,7 @@ int udef_get(PK_ID object, const char* name, int index, PK_Value* out) {
 }
 
 int udef_set(PK_ID object, const char* name, int index, PK_Value* value) {
-    const PK_Attribute attr = udefResolve(object, name);
+    const PK_Attribute attr = udef_resolve(object, name);
     if (!attr) return MAP_ERROR(MAP_FAILED, "Unable to get attribute index");
     if (!PK_SetValue(object, attr, index, value, 1))
         return MAP_ERROR(MAP_FAILED, "Unable to set udef attribute value");

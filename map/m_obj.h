@@ -22,8 +22,11 @@ int obj_set_visible(PK_ID object, bool on);
 // Whether object is ancestor or lies below it (an engine failure counts as no).
 bool obj_is_within(PK_ID object, PK_ID ancestor);
 
-// A user-defined attribute by name, the dot included (".QvRule"): resolved on the object,
-// else on the current dialog; read or written at index with option 1.
+// The identifier of a user-defined attribute's label (".QvRule"), known to the object or
+// else to the current dialog; 0 when neither knows it.
+PK_Attribute udef_resolve(PK_ID object, const char* label);
+// A user-defined attribute by its label, resolved as above, read or written at index with
+// option 1.
 int udef_get(PK_ID object, const char* name, int index, PK_Value* out);
 int udef_set(PK_ID object, const char* name, int index, PK_Value* value);
 int obj_get_rule(PK_ID object, int32_t* out);

@@ -2,14 +2,16 @@
 // title, text and buttons, laid out in characters, placed and shown; after it the default
 // button takes the focus, and the template's own rules put the window back.
 #include "map/m_popup.h"
-#include "map/m_attrid.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "arch/win32/formhost/drvlog.h"
+#include "map/m_attrid.h"
 #include "map/m_convrt.h"
+#include "map/m_edit.h"
 #include "map/m_error.h"
 #include "map/m_obj.h"
 #include "map/m_util.h"
@@ -50,8 +52,9 @@ struct popup_template {
 };
 
 PK_ID lookup(const char* path) {
-    if (path_parse(path) != MAP_OK) return 0;
-    return name_lookup(map_path_buffer());
+    PK_ID object = 0;
+    path_lookup(path, &object);
+    return object;
 }
 
 int find_template(popup_template* t) {
@@ -135,15 +138,9 @@ popup_layout popup_compute(const char* text, int32_t count, const char* const* b
         before[i] = total;
         total += static_cast<int64_t>(buttons[i] ? std::strlen(buttons[i]) : 0) + 2;
     }
-    int64_t longest = 0, line = 0, newlines = 0;
-    for (const char* p = text ? text : ""; *p; ++p) {
-        if (*p == '\n') {
-            ++newlines;
-            line = 0;
-        } else {
-            longest = std::max(longest, ++line);
-        }
-    }
+    const std::string_view message = text ? text : "";
+    const auto longest = static_cast<int64_t>(text_longest_line(message));
+    const auto newlines = static_cast<int64_t>(std::count(message.begin(), message.end(), '\n'));
     const int64_t w = std::max(total, longest);
     out.width = clamp32(w + 5);
     out.height = clamp32(newlines + 5);

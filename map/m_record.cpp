@@ -4,7 +4,6 @@
 // strings: the "N" is not part of its name in the text. Both trace their steps to the
 // server's log at level 2.
 #include "map/m_record.h"
-#include "map/m_attrid.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "arch/win32/formhost/drvlog.h"
+#include "map/m_attrid.h"
 #include "map/m_error.h"
 #include "map/m_util.h"
 

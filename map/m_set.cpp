@@ -2,13 +2,13 @@
 // attributes of the control classes and their common ones, the engine's attributes by name,
 // user-defined attributes, and the first/next walk over the started dialogs' children.
 #include "map/m_set.h"
-#include "map/m_attrid.h"
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "arch/win32/formhost/drvlog.h"
+#include "map/m_attrid.h"
 #include "map/m_error.h"
 #include "map/m_event.h"
 #include "map/m_obj.h"
@@ -83,19 +83,11 @@ int request_split(const char* path, int no_attr_code, request_path* req) {
     return MAP_OK;
 }
 
-// The label of a user-defined attribute: ".name" (the name cut to 32 characters) on the
-// object, else on the current dialog; 0 when neither knows it.
-PK_Attribute udef_resolve(PK_ID object, const char* name) {
+// The user-defined attribute of a name after "!": ".name", the name cut to 32 characters.
+PK_Attribute udef_by_name(PK_ID object, const char* name) {
     std::string label = ".";
     label.append(name, strnlen(name, kUdefNameMax));
-    PK_ID where[] = {object, g_map.current_dialog};
-    for (PK_ID at : where) {
-        if (!at) continue;
-        PK_Value index = pk_string(label.c_str());
-        PK_Value result{};
-        if (PK_GetValueIndex(at, kAttrLabel, &index, &result, 0) && result.v.u) return result.v.u;
-    }
-    return 0;
+    return udef_resolve(object, label.c_str());
 }
 
 // The sibling after object among its parent's children ("" after the last).
@@ -131,10 +123,8 @@ int common_get(PK_ID object, const native_class& cls, int own, PK_Value* out) {
         return MAP_OK;
     }
     case kCaseClass: {
-        size_t size = std::strlen(cls.name) + 1;
-        auto* copy = static_cast<char*>(pk_alloc_tmp(size));
+        char* copy = pk_tmp_string(cls.name);
         if (!copy) return MAP_ERROR(MAP_FAILED, "Memory allocation failed (pk_alloc_tmp)");
-        std::memcpy(copy, cls.name, size);
         *out = pk_string(copy);
         return MAP_OK;
     }
@@ -277,9 +267,7 @@ int walk_next(PK_Value* out) {
 }
 
 int global_get(const std::string& attr, PK_Value* out) {
-    const native_attr* row = nullptr;
-    for (const native_attr& global : global_attr_table())
-        if (name_compare(global.name, attr.c_str()) == 0) row = &global;
+    const native_attr* row = native_attr_find(global_attr_table(), attr.c_str());
     if (!row) return MAP_ERROR(MAP_UNDEFINED, "Undefined global attribute");
     switch (row->own) {
     case kCaseFirst: g_walk.started = false; return walk_next(out);
@@ -355,7 +343,7 @@ int get_native(PK_ID object, const char* name, int index, PK_Value* out) {
             return MAP_ERROR(MAP_FAILED, "Unable to get attribute value");
         return MAP_OK;
     }
-    PK_Attribute attr = udef_resolve(object, name);
+    PK_Attribute attr = udef_by_name(object, name);
     if (!attr) return MAP_ERROR(MAP_UNDEFINED, "Unknown (udef) native attribute");
     if (!PK_GetValue(object, attr, index, out, 1))
         return MAP_ERROR(MAP_UNDEFINED, "Unable to get (udef) native attribute");
@@ -374,7 +362,7 @@ int set_native(PK_ID object, const char* name, int index, const map_value& value
             return MAP_ERROR(MAP_FAILED, "Unable to set attribute value");
         return screen_update(0);
     }
-    PK_Attribute attr = udef_resolve(object, name);
+    PK_Attribute attr = udef_by_name(object, name);
     if (!attr) return MAP_ERROR(MAP_UNDEFINED, "Unknown (udef) native attribute");
     v = value_argument(value);
     if (!PK_SetValue(object, attr, index, &v, 1))

@@ -128,6 +128,13 @@ PK_ID name_lookup(const char* parsed) {
     return id;
 }
 
+int path_lookup(const char* path, PK_ID* out) {
+    *out = 0;
+    if (int rc = path_parse(path)) return rc;
+    *out = name_lookup(g_path);
+    return MAP_OK;
+}
+
 void name_cache_add(const char* path, PK_ID object) {
     int at = g_nameCount < kMapCacheSize ? g_nameCount++ : kMapCacheSize - 1;
     NameEntry& e = g_names[at];
@@ -249,6 +256,14 @@ void* pk_alloc_tmp(size_t size) {
     g_tmp = std::malloc(size);
     if (g_tmp) g_tmpSize = size;
     return g_tmp;
+}
+
+char* pk_tmp_string(std::string_view text) {
+    auto* block = static_cast<char*>(pk_alloc_tmp(text.size() + 1));
+    if (!block) return nullptr;
+    std::memcpy(block, text.data(), text.size());
+    block[text.size()] = '\0';
+    return block;
 }
 
 void map_reset() {

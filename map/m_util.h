@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "pk.h"
 
@@ -42,6 +43,9 @@ int name_compare(const char* a, const char* b);
 // The object of a parsed path: the cache, then the current dialog, then every other
 // started dialog (that one becomes current, a pending update flushed first). 0 for none.
 PK_ID name_lookup(const char* parsed);
+// path_parse and name_lookup: the parse's code (reported), and the object or 0 in *out (not
+// reported: each request names what it did not find).
+int path_lookup(const char* path, PK_ID* out);
 void name_cache_add(const char* path, PK_ID object);
 void name_cache_clear();
 int name_cache_count();
@@ -78,3 +82,5 @@ bool screen_update_pending();
 // The layer's reusable block of at least size bytes, valid until the next call; size 0
 // frees it. Null when it cannot be had.
 void* pk_alloc_tmp(size_t size);
+// A copy of text, zero-ended, in the pk_alloc_tmp block; null when it cannot be had.
+char* pk_tmp_string(std::string_view text);

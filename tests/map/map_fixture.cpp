@@ -64,7 +64,9 @@ PK_ID MapTest::LoadText(const std::string& text, const std::string& file) {
 }
 
 PK_ID MapTest::Id(const char* path) {
-    return path_parse(path) == 0 ? name_lookup(map_path_buffer()) : 0;
+    PK_ID id = 0;
+    path_lookup(path, &id);
+    return id;
 }
 
 std::string MapTest::TakeLog() {
