@@ -43,31 +43,13 @@ constexpr char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// An optionally signed decimal that fits 32 bits at the front of text; false when there is
-// none (no digit, or too large). *used is how many characters it took.
-bool parseInt32(std::string_view text, int32_t* out, size_t* used) {
-    size_t at = 0;
-    const bool negative = at < text.size() && text[at] == '-';
-    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
-    const size_t first = at;
-    int64_t n = 0;
-    for (; at < text.size() && isDigit(text[at]); ++at) {
-        n = n * 10 + (text[at] - '0');
-        if (n > int64_t{INT32_MAX} + 1) return false;
-    }
-    if (at == first || (!negative && n > INT32_MAX)) return false;
-    *out = static_cast<int32_t>(negative ? -n : n);
-    *used = at;
-    return true;
-}
-
 // A whole decimal integer as a numeric item's value: leading blanks, a sign, digits and
 // nothing else.
 bool wholeInt32(std::string_view text, int32_t* out) {
     size_t at = 0;
     while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) ++at;
     size_t used = 0;
-    return parseInt32(text.substr(at), out, &used) && at + used == text.size();
+    return parse_int32(text.substr(at), out, &used) && at + used == text.size();
 }
 
 // The record's label for the trace, "" when it has none.
@@ -205,11 +187,11 @@ int parseItemHeader(std::string_view text, size_t* at, rec_item* item) {
     drv_log(2, "member name = %s", item->name.c_str());
     size_t used = 0;
     if (p >= text.size() || text[p++] != '~') return MAP_ERROR(MAP_BAD, "Separator expected");
-    if (!parseInt32(text.substr(p), &item->index, &used))
+    if (!parse_int32(text.substr(p), &item->index, &used))
         return MAP_ERROR(MAP_BAD, "Bad element index");
     p += used;
     if (p >= text.size() || text[p++] != '~') return MAP_ERROR(MAP_BAD, "Separator expected");
-    if (!parseInt32(text.substr(p), &item->length, &used) || item->length < 0)
+    if (!parse_int32(text.substr(p), &item->length, &used) || item->length < 0)
         return MAP_ERROR(MAP_BAD, "Bad value length");
     p += used;
     if (p >= text.size() || text[p++] != '~') return MAP_ERROR(MAP_BAD, "Separator expected");

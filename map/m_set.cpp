@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "arch/win32/formhost/drvlog.h"
 #include "map/m_attrid.h"
@@ -43,29 +44,15 @@ struct request_path {
     int index = 0;
 };
 
-// An optionally signed decimal that fits 32 bits, and nothing else.
-bool parse_index(const std::string& text, int* out) {
-    size_t at = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
-    if (at == text.size()) return false;
-    int64_t n = 0;
-    for (; at < text.size(); ++at) {
-        if (text[at] < '0' || text[at] > '9') return false;
-        n = n * 10 + (text[at] - '0');
-        if (n > int64_t{INT32_MAX} + 1) return false;
-    }
-    if (text[0] == '-') n = -n;
-    if (n > INT32_MAX || n < INT32_MIN) return false;
-    *out = static_cast<int>(n);
-    return true;
-}
-
 // "name[n]" sets the index n; any other text is the name whole.
 void split_index(request_path* req) {
     std::string& a = req->attr;
     size_t open = a.find('[');
     if (open == std::string::npos || a.back() != ']') return;
-    int index = 0;
-    if (!parse_index(a.substr(open + 1, a.size() - open - 2), &index)) return;
+    const std::string_view digits = std::string_view(a).substr(open + 1, a.size() - open - 2);
+    int32_t index = 0;
+    size_t used = 0;
+    if (!parse_int32(digits, &index, &used) || used != digits.size()) return;
     req->index = index;
     a.resize(open);
 }

@@ -100,6 +100,22 @@ char* map_path_buffer() {
     return g_path;
 }
 
+bool parse_int32(std::string_view text, int32_t* out, size_t* used) {
+    size_t at = 0;
+    const bool negative = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+    const size_t first = at;
+    int64_t n = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        n = n * 10 + (text[at] - '0');
+        if (n > int64_t{INT32_MAX} + 1) return false;
+    }
+    if (at == first || (!negative && n > INT32_MAX)) return false;
+    *out = static_cast<int32_t>(negative ? -n : n);
+    *used = at;
+    return true;
+}
+
 int name_compare(const char* a, const char* b) {
     for (;; ++a, ++b) {
         const int ca = std::tolower(static_cast<unsigned char>(*a));

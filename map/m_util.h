@@ -37,6 +37,11 @@ extern map_layer g_map;
 int path_parse(const char* path, char** separator = nullptr);
 char* map_path_buffer();
 
+// An optionally signed decimal that fits 32 bits at the front of text (host numbers are
+// never read past their range); false when there is none. *used is how many characters it
+// took.
+bool parse_int32(std::string_view text, int32_t* out, size_t* used);
+
 // Case-insensitive comparison of attribute, class and member names: 0 when equal.
 int name_compare(const char* a, const char* b);
 
