@@ -1,7 +1,6 @@
 # formhost: the portable core of its start-up and link (every tree: the native tests use
-# it) and, in the Windows trees, the program. The request driver plugs in through
-# server/pkdrv.h; until it is built the program links server/pkdrv_stub.cpp. The program
-# links the engine with its Win32 window side and the mapping layer with its Win32 calls.
+# it) and, in the Windows trees, the program. The program links the engine with its Win32
+# window side and the mapping layer and request driver (server/pkdrv.h) with their Win32 calls.
 
 set(PK_FORMHOST_DIR ${CMAKE_SOURCE_DIR}/arch/win32/formhost)
 if(WIN32)
@@ -20,8 +19,7 @@ endif()
 pk_warnings(formhostcore)
 
 if(WIN32)
-    add_executable(formhost WIN32 ${PK_FORMHOST_DIR}/panel.cpp ${PK_FORMHOST_DIR}/drvmain.cpp
-                                  ${CMAKE_SOURCE_DIR}/server/pkdrv_stub.cpp)
+    add_executable(formhost WIN32 ${PK_FORMHOST_DIR}/panel.cpp ${PK_FORMHOST_DIR}/drvmain.cpp)
     pk_resources(formhost ${PK_FORMHOST_DIR}/formhost.rc ${PK_FORMHOST_DIR})
     target_link_libraries(formhost PRIVATE formhostcore pkmap_msw pkmap pkwsi_msw pkengine
                                            ddeclnt_formhost pkserver_win32 ws2_32)

@@ -83,6 +83,11 @@ void list_common(std::vector<std::string>& out, const drv_config& cfg, const cha
 
 } // namespace
 
+drv_config& drv_configuration() {
+    static drv_config config;
+    return config;
+}
+
 void config_read_server(drv_config& cfg, const profile_source& ini) {
     cfg = drv_config{};
     const char* s = kServerSection;

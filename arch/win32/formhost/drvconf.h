@@ -40,6 +40,9 @@ struct profile_source {
     std::function<unsigned(const char* section, const char* key, unsigned def)> number;
 };
 
+// The configuration read at start-up: the server's one copy.
+drv_config& drv_configuration();
+
 // Reads [FormHost] into cfg (defaults first).
 void config_read_server(drv_config& cfg, const profile_source& ini);
 // Reads the keys an application section overrides; a missing key keeps its value. TpkLib

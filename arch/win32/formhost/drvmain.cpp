@@ -14,15 +14,14 @@
 #include "arch/win32/formhost/panel.h"
 #include "arch/win32/formhost/pktmem.h"
 #include "arch/win32/formhost/tpklib.h"
+#include "server/gating.h"
 #include "server/pkdrv.h"
 #include "server/tcpclnt.h"
 #include "server/winreg.h"
 
-int clnt_state; // 0 not connected, 1 idle
-
 namespace {
 
-drv_config config;
+drv_config& config = drv_configuration();
 std::string ini_path;
 
 int error_box(const char* text) {
@@ -61,10 +60,6 @@ bool values_fit(const char* section) {
 }
 
 } // namespace
-
-const drv_config& drv_configuration() {
-    return config;
-}
 
 int server_main(int argc, char** argv) {
     drv_log_output out;
@@ -121,14 +116,10 @@ int server_main(int argc, char** argv) {
     drv_status("Connected to %s:%s", host.c_str(), port.c_str());
     std::atexit(cleanup);
     pkdrv_setup(&argc, &argv, config.charset.c_str());
+    g_gate.status_window = reinterpret_cast<uintptr_t>(panel_window());
     pkdrv_main();
     clnt_disconnect();
     pkdrv_kill();
-}
-
-void pkdrv_kill() {
-    drv_log(1, "pkdrv_kill()");
-    std::exit(15);
 }
 
 void cleanup() {

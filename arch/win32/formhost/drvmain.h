@@ -6,13 +6,5 @@
 // Returns 0 after a failure that a message box explained; otherwise the process ends with
 // code 15 when the driver is done.
 int server_main(int argc, char** argv);
-// Logs "pkdrv_kill()" and ends the process with code 15.
-[[noreturn]] void pkdrv_kill();
 // The exit handler, registered once the link stands.
 void cleanup();
-
-// Connection state: 0 before the link stands, 1 idle.
-extern int clnt_state;
-
-// The configuration read at start-up.
-const drv_config& drv_configuration();
