@@ -15,184 +15,15 @@ import argparse
 import os
 import re
 import shutil
-import socket
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from e2e_common import check, free_port, summary, winpath, xdo  # noqa: E402
-
-PANEL = "Quorvex Form Host - Release 1.0"
-REG_KEY = r"HKCU\Software\Zelmarin\Quorvex\DLG\Directories"
-
-
-BOX_TITLES = ("Error", "Warning", "Quorvex")
-
-
-def visible(title):
-    return xdo("search", "--onlyvisible", "--name", "^" + re.escape(title) + "$")
-
-
-def stray_box(since, seen, steady=3):
-    """The title of a box that has stood for steady seconds (seen: title -> first seen,
-    kept by the caller between calls), or None."""
-    now = time.time()
-    for title in BOX_TITLES:
-        if not visible(title):
-            seen.pop(title, None)
-        elif now - seen.setdefault(title, max(now, since)) >= steady:
-            return title
-    return None
-
-
-def press_default(box):
-    """Activates the box with a click on its caption, then presses Return."""
-    geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", box], capture_output=True,
-                         text=True).stdout
-    g = dict(line.split("=") for line in geo.split() if "=" in line)
-    if "X" in g:
-        x, y = int(g["X"]) + int(g["WIDTH"]) // 3, int(g["Y"]) + 8
-        # No --sync: it waits for a move, and there is none when the pointer already
-        # stands there (a box of the same size as the last one).
-        subprocess.run(["xdotool", "mousemove", str(x), str(y), "sleep", "0.1", "click", "1"],
-                       capture_output=True)
-    subprocess.run(["xdotool", "windowfocus", "--sync", box], capture_output=True)
-    subprocess.run(["xdotool", "key", "--window", box, "Return"], capture_output=True)
-    subprocess.run(["xdotool", "key", "Return"], capture_output=True)
-
-
-def answer_box(title, what, timeout=30):
-    """Waits for a visible window with this title and presses its default button."""
-    end = time.time() + timeout
-    while time.time() < end:
-        found = visible(title)
-        if found:
-            box = found[0]
-            time.sleep(0.3)
-            for _ in range(3):
-                press_default(box)
-                gone_by = time.time() + 5
-                while time.time() < gone_by and box in visible(title):
-                    time.sleep(0.2)
-                if box not in visible(title):
-                    break
-            check(box not in visible(title), f"box {title!r} answered: {what}")
-            return True
-        time.sleep(0.2)
-    check(False, f"box {title!r} appeared: {what}")
-    return False
-
-
-class Case:
-    def __init__(self, opts, name):
-        self.opts = opts
-        self.name = name
-        self.dir = os.path.join(opts.work, name)
-        os.makedirs(self.dir)
-        self.log = os.path.join(self.dir, "formhost.log")
-
-    def ini(self, server, more=""):
-        text = "[FormHost]\n" + server.replace("{log}", os.path.basename(self.log)) + "\n" + more
-        with open(os.path.join(self.dir, "quorcl.ini"), "w") as f:
-            f.write(text.replace("\n", "\r\n"))
-
-    def registry(self, present=True):
-        wine = os.environ["WINE64"]
-        if present:
-            cmd = ["reg", "add", REG_KEY, "/v", "BaseDirectory", "/t", "REG_SZ", "/d",
-                   winpath(self.dir), "/f"]
-        else:
-            cmd = ["reg", "delete", REG_KEY, "/v", "BaseDirectory", "/f"]
-        subprocess.run([wine, *cmd], capture_output=True, timeout=120)
-
-    def start(self, *args, debugstr=False):
-        env = {k: v for k, v in os.environ.items() if k != "TPKLIB"}
-        if debugstr:
-            env["WINEDEBUG"] = "-all,+debugstr"
-        self.out = open(os.path.join(self.dir, "wine.out"), "w")
-        self.proc = subprocess.Popen([os.environ["WINE64"], self.opts.exe, *args], env=env,
-                                     stdout=self.out, stderr=self.out, stdin=subprocess.DEVNULL,
-                                     cwd=self.dir)
-
-    def finish(self, code, timeout=30, box_expected=False):
-        """Waits for the program's end; one that waits on a box nobody expects, or runs past
-        the time-out, is ended."""
-        end = time.time() + timeout
-        start, seen = time.time(), {}
-        rc = self.proc.poll()
-        while rc is None and time.time() < end:
-            box = None if box_expected else stray_box(start, seen)
-            if box:
-                rc = f"waiting on a box {box!r}"
-                break
-            time.sleep(0.2)
-            rc = self.proc.poll()
-        if rc is None or isinstance(rc, str):
-            self.proc.kill()
-            self.proc.wait()
-            rc = rc or "still running"
-        self.out.close()
-        check(rc == code, f"{self.name}: exit code {code} ({rc})")
-
-    def log_text(self):
-        if not os.path.exists(self.log):
-            return ""
-        return open(self.log, errors="replace").read().replace("\r\n", "\n")
-
-
-class Listener:
-    """The test host: takes one connection and reads until formhost ends it."""
-
-    def __init__(self):
-        self.sock = socket.socket()
-        self.sock.bind(("127.0.0.1", 0))
-        self.sock.listen(1)
-        self.sock.settimeout(0.5)
-        self.port = self.sock.getsockname()[1]
-
-    def accept(self, case, timeout):
-        """The connection of the case's program; None when it ends, waits on a box or does
-        not connect in time (the reason in self.why)."""
-        end = time.time() + timeout
-        start, seen = time.time(), {}
-        while time.time() < end:
-            try:
-                return self.sock.accept()[0]
-            except socket.timeout:
-                pass
-            if case.proc.poll() is not None:
-                self.why = f"no connection: the program ended ({case.proc.returncode})"
-                return None
-            box = stray_box(start, seen)
-            if box:
-                self.why = f"no connection: the program waits on a box {box!r}"
-                return None
-        self.why = "no connection"
-        return None
-
-    def serve(self, case, timeout=30):
-        """Accepts; returns (bytes received, 'eof' or 'reset') once the peer ends."""
-        conn = self.accept(case, timeout)
-        if conn is None:
-            self.sock.close()
-            return None, self.why
-        conn.settimeout(30)
-        data = b""
-        end = "eof"
-        try:
-            while True:
-                got = conn.recv(4096)
-                if not got:
-                    break
-                data += got
-        except ConnectionResetError:
-            end = "reset"
-        except socket.timeout:
-            end = "timeout"
-        conn.close()
-        self.sock.close()
-        return data, end
+from e2e_common import check, free_port, summary  # noqa: E402
+from fhcase import (PANEL, Case, Listener, answer_box, stopped, visible,  # noqa: E402
+                    wait_visible)
+import e2e_serving  # noqa: E402
 
 
 SERVER = """Debug=3
@@ -207,11 +38,13 @@ HelpDDETimeout=5000
 def connects(opts):
     c = Case(opts, "connect")
     c.ini(SERVER, "[app]\nDefaultsFile=app.qv\nMemSz=99\nLogFile=other.log\n")
+    c.defaults("app.qv")
     c.registry()
     host = Listener()
     c.start("-connect", f"127.0.0.1:{host.port}", "-config", "app", "x")
     data, end = host.serve(c)
-    check(data == b"" and end == "eof", f"connect: host sees an orderly end, no bytes ({end})")
+    check(stopped(data) and end == "eof",
+          f"connect: STOP answered with STATUS 0, then an orderly end ({end})")
     c.finish(15)
     log = c.log_text()
     for line in ["Configuration:", "Debug          = 3", "MemSz          = 4096",
@@ -221,7 +54,8 @@ def connects(opts):
                  f"!! Status: Connecting to 127.0.0.1:{host.port}",
                  "WINSOCK.DLL initialized successfully", " Version      : 1.1",
                  f"!! Status: Connected to 127.0.0.1:{host.port}",
-                 "pkdrv_setup(): no request driver in this build", "pkdrv_kill()", "cleanup()"]:
+                 "Loading default dialog (app.qv) ...", "Driver STOP notification encountered",
+                 "pkdrv_kill()", "cleanup()"]:
         check(line + "\n" in log, f"connect: log line {line!r}")
     check(re.search(r"^Connected to 127\.0\.0\.1 on port \d+$", log, re.M) is not None,
           "connect: log line 'Connected to 127.0.0.1 on port N'")
@@ -234,10 +68,11 @@ def connects_from_ini(opts):
     c = Case(opts, "ini-host")
     host = Listener()
     c.ini(f"Host=127.0.0.1\nService={host.port}\nLogFile={{log}}\n", "[app]\nDebug=2\n")
+    c.defaults()
     c.registry()
     c.start("-config", "app", debugstr=True)
     data, end = host.serve(c)
-    check(data == b"" and end == "eof", f"ini Host/Service: connected ({end})")
+    check(stopped(data) and end == "eof", f"ini Host/Service: connected and served ({end})")
     c.finish(15)
     check(not os.path.exists(c.log), "ini Host/Service: no log file with [FormHost] Debug 0")
     out = open(os.path.join(c.dir, "wine.out"), errors="replace").read()
@@ -249,6 +84,7 @@ def log_file_refused(opts):
     c = Case(opts, "bad-log")
     host = Listener()
     c.ini("Debug=1\nLogFile=no\\such\\x.log\n")
+    c.defaults()
     c.registry()
     c.start("-connect", f"127.0.0.1:{host.port}")
     answer_box("Error", "Unable to open log file (then goes on)")
@@ -268,6 +104,7 @@ def log_file_too_long(opts):
         f.write("keep\n")
     host = Listener()
     c.ini(f"Debug=1\nLogFile={name}\n")
+    c.defaults()
     c.registry()
     c.start("-connect", f"127.0.0.1:{host.port}", debugstr=True)
     answer_box("Error", "Unable to open log file (the name does not fit)")
@@ -275,7 +112,7 @@ def log_file_too_long(opts):
     check(end == "eof", f"long LogFile: still connects ({end})")
     c.finish(15)
     check(open(cut).read() == "keep\n" and sorted(os.listdir(c.dir)) ==
-          sorted(["quorcl.ini", "wine.out", name[:79]]),
+          sorted(["quorcl.ini", "wine.out", "defaults.qv", name[:79]]),
           "long LogFile: no file opened under the whole name or a cut one")
     out = open(os.path.join(c.dir, "wine.out"), errors="replace").read()
     check("LogFile        = " + name in out, "long LogFile: listed whole on the debugger output")
@@ -343,12 +180,6 @@ def no_registry(opts):
     c.finish(0)
 
 
-def wait_visible(title, timeout=30):
-    end = time.time() + timeout
-    while time.time() < end and not visible(title):
-        time.sleep(0.2)
-
-
 def status_window(opts, case):
     check(not visible(PANEL), "status window hidden while the tray icon stands")
     r = subprocess.run([os.environ["WINE64"], opts.panel, "show"], capture_output=True,
@@ -390,21 +221,25 @@ def main():
     ap.add_argument("--exe", required=True)
     ap.add_argument("--panel", required=True)
     ap.add_argument("--work", required=True)
+    ap.add_argument("--browser", help="the browser stand-in for the help cases")
     ap.add_argument("--screenshot")
+    ap.add_argument("--only", help="run only the cases whose function name contains this")
     opts = ap.parse_args()
     opts.exe, opts.panel = os.path.abspath(opts.exe), os.path.abspath(opts.panel)
+    if opts.browser:
+        opts.browser = os.path.abspath(opts.browser)
     for var in ("WINEPREFIX", "DISPLAY", "WINE64"):
         if not os.environ.get(var):
             sys.exit(f"{var} is not set: run inside the wine harness (scripts/wine-env.sh)")
     shutil.rmtree(opts.work, ignore_errors=True)
     os.makedirs(opts.work)
-    connects(opts)
-    connects_from_ini(opts)
-    log_file_refused(opts)
-    log_file_too_long(opts)
-    failures(opts)
-    abort_program(opts)
-    no_registry(opts)
+    cases = [connects, connects_from_ini, log_file_refused, log_file_too_long, failures,
+             abort_program, no_registry, *e2e_serving.CASES]
+    for case in cases:
+        if not opts.only or opts.only in case.__name__:
+            started = time.time()
+            case(opts)
+            print(f"---- {case.__name__}: {time.time() - started:.1f} s", flush=True)
     return summary()
 
 

@@ -1,0 +1,524 @@
+"""formhost serving a test host under wine64: the cases of e2e.py that talk the request
+protocol (fhproto) after the connection.
+
+The serving group loads a dialog file written by the case, works its objects, rules and
+functions, hands the turn to the user with DO and POPUP and ends it with clicks from outside
+(xdotool at the screen position that formhosttest_panel reads from the window), checks that
+the host's turn ignores the user, that a minimized window holds the DO reply back, the help
+requests against the browser stand-in, STOP and "Abort Program". The bad-input group sends
+frames and packets that are wrong, and drops or resets the link at awkward moments: decode
+failures are answered with STATUS -1 and the server serves on; failures of the link end the
+program with code 15 after the link's boxes, which are answered from outside. Screenshots
+are taken while a DO and a popup wait and during the host's turn."""
+
+import os
+import socket
+import struct
+import subprocess
+import time
+
+from e2e_common import check, wait_window, winpath
+import fhproto as fp
+from fhcase import Case, answer_box, shot, stray_box, visible, wait_visible
+
+TITLE = "E2E serving"
+POPUP_TITLE = "E2E popup"
+
+# The dialog the serving cases load: a window with an edit text and a push button whose
+# rule ends the user's turn with rule number 7, rules for RULE, and a rule that ends the
+# turn with number 9 when the host calls it.
+DIALOG = """dialog E2E
+
+function callback QvPushButtonCB() for select;
+function integer QvExitEventLoop(object Obj input, integer Rule input);
+function integer QvCallBack(string Name input, object Obj input, integer Rule input);
+
+rule integer Sum(integer A, integer B)
+{
+    return A + B;
+}
+
+rule string Greet(string S)
+{
+    return "hello " + S;
+}
+
+rule integer Finish()
+{
+    return QvExitEventLoop(this, 9);
+}
+
+window Main
+{
+    .title "E2E serving"; .visible false;
+    .xleft 40; .ytop 40; .width 420; .height 300;
+    edittext Name { .content "first"; .xleft 20; .ytop 20; .width 240; .height 24; }
+    pushbutton Go
+    {
+        .text "Go"; .function QvPushButtonCB;
+        .xleft 20; .ytop 70; .width 380; .height 160;
+        on select { QvExitEventLoop(this, 7); }
+    }
+}
+"""
+
+SERVE_INI = """Debug=3
+LogFile={log}
+MemSz=1000
+DlgPath=.
+HelpDDEModule=%s
+HelpBaseURL=http://e2e.invalid/help/
+HelpDDEWait=100
+"""
+
+MEMSZ = 4096  # MemSz=1000 is raised to the least packet size
+
+
+class Served:
+    """A formhost of a case, connected to a protocol host."""
+
+    def __init__(self, opts, name, module="E2ENONE", more=""):
+        self.opts = opts
+        self.name = name
+        self.case = Case(opts, name)
+        self.case.defaults()
+        with open(os.path.join(self.case.dir, "e2e.tpk"), "w") as f:
+            f.write(DIALOG)
+        self.case.ini(SERVE_INI % module, more)
+        self.case.registry()
+        self.host = fp.Host()
+        self.case.start("-connect", f"127.0.0.1:{self.host.port}")
+        start, seen = time.time(), {}
+
+        def alive():
+            return self.case.proc.poll() is None and not stray_box(start, seen)
+        self.connected = self.host.accept(30, alive)
+        check(self.connected, f"{name}: connected")
+
+    def ask(self, payload, what, timeout=10, **want):
+        """Sends a request and checks its reply: code (a name of fhproto) and fields."""
+        try:
+            reply = self.host.request(payload, timeout)
+        except (fp.LinkClosed, ValueError, OSError) as e:
+            check(False, f"{self.name}: {what}: the link failed ({e!r})")
+            return None
+        self.expect(reply, what, **want)
+        return reply
+
+    def expect(self, reply, what, code=fp.STATUS, **want):
+        ok = reply is not None and reply.code == code and reply.client_error == 0
+        for field, value in want.items():
+            got = getattr(reply, field, None)
+            ok = ok and (value(got) if callable(value) else got == value)
+        check(ok, f"{self.name}: {what}: {reply!r}")
+        return ok
+
+    def reply(self, what, timeout=10, **want):
+        """Reads the next reply and checks it as ask does."""
+        try:
+            reply = self.host.reply(timeout)
+        except (fp.LinkClosed, ValueError, OSError) as e:
+            check(False, f"{self.name}: {what}: the link failed ({e!r})")
+            return None
+        self.expect(reply, what, **want)
+        return reply
+
+    def silent(self, seconds, what):
+        check(self.host.silent(seconds), f"{self.name}: {what}: nothing sent for {seconds} s")
+
+    def log(self):
+        return self.case.log_text()
+
+    def stop(self, code=15, reply=True):
+        """STOP: its STATUS 0 (none in asynchronous mode), the link's end, the exit code."""
+        try:
+            self.host.send(fp.stop())
+            if reply:
+                self.reply("STOP", iv=0)
+            check(self.host.wait_closed(15) == "eof", f"{self.name}: the link ends after STOP")
+        except OSError as e:
+            check(False, f"{self.name}: STOP: {e!r}")
+        self.host.close()
+        self.case.finish(code)
+
+
+def panel(opts, *args):
+    """formhosttest_panel's output, or None when it did not find the window."""
+    r = subprocess.run([os.environ["WINE64"], opts.panel, *args], capture_output=True,
+                       text=True, timeout=60)
+    return r.stdout if r.returncode == 0 else None
+
+
+def click(opts, title, text):
+    """A left click at the middle of the control of window title whose text is text."""
+    out = panel(opts, "rect", title, text)
+    if not out or len(out.split()) != 4:
+        check(False, f"control {text!r} of {title!r} found")
+        return False
+    x, y, w, h = map(int, out.split())
+    subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "sleep", "0.2",
+                    "click", "1"], capture_output=True, timeout=30)
+    return True
+
+
+def objects(s):
+    """LOAD, GET, SET, NEW, DEL, RULE, FUNC and DEBUG on the loaded dialog."""
+    s.ask(fp.load("forms/e2e.dlg"), "LOAD of forms/e2e.dlg (loads .\\e2e.tpk)", code=fp.LOAD,
+          iv=0)
+    s.ask(fp.load("absent.dlg"), "LOAD of a file that is not there", code=fp.LOAD, iv=2)
+    s.ask(fp.get("Main.Name.content"), "GET of the edit text's content", code=fp.GET, iv=0,
+          value="first")
+    s.ask(fp.set_value("Main.Name.content", "from the host"), "SET of the content", iv=0)
+    s.ask(fp.get("Main.Name.content"), "GET reads the SET back", code=fp.GET, iv=0,
+          value="from the host")
+    s.ask(fp.new("Main.Extra", "pushbutton"), "NEW of a push button", iv=0)
+    s.ask(fp.set_value("Main.Extra.text", "Extra"), "SET of its text", iv=0)
+    s.ask(fp.get("Main.Extra.text"), "GET of its text", code=fp.GET, iv=0, value="Extra")
+    s.ask(fp.delete("Main.Extra"), "DEL of it", iv=0)
+    s.ask(fp.get("Main.Extra.text"), "GET after the DEL fails", code=fp.GET,
+          iv=lambda iv: iv != 0)
+    s.ask(fp.set_value("Main.Nosuch.text", "x"), "SET of no object fails",
+          iv=lambda iv: iv != 0)
+    s.ask(fp.rule("Sum", "", [2, 3]), "RULE Sum(2, 3)", code=fp.RULE, iv=0, value=5)
+    s.ask(fp.rule("Greet", "", ["host"]), "RULE Greet(\"host\")", code=fp.RULE, iv=0,
+          value="hello host")
+    s.ask(fp.rule("Nosuch"), "RULE of no rule", code=fp.RULE, iv=7)
+    s.ask(fp.func("QvCallBack", ["e2e", 0, 3]), "FUNC QvCallBack", code=fp.FUNC, iv=0,
+          value=1)
+    s.ask(fp.func("Nosuch"), "FUNC of no function", code=fp.FUNC, iv=7)
+    s.ask(fp.func("QvExitEventLoop", [0, 5]), "FUNC QvExitEventLoop with no DO outstanding",
+          code=fp.FUNC, iv=0, value=0)
+    log = s.log()
+    check("CallBack(fn=e2e, obj=0, rule=3)\n" in log, "serve: FUNC ran the bound function")
+    check(" no DLG DO -- ignored\n" in log, "serve: an end of turn with no DO is ignored")
+
+    # At level 0 the request traces stop; at level 3 they come back.
+    s.ask(fp.debug(0), "DEBUG 0", iv=0)
+    s.ask(fp.get("Main.Go.text"), "GET at trace level 0", code=fp.GET, iv=0, value="Go")
+    s.ask(fp.debug(3), "DEBUG 3", iv=0)
+    s.ask(fp.get("Main.Go.text"), "GET at trace level 3", code=fp.GET, iv=0, value="Go")
+    check(s.log().count("obj.path = Main.Go.text\n") == 1,
+          "serve: DEBUG sets the trace level (one traced GET of two)")
+
+
+def do_and_turns(s):
+    """DRAW, DO ended by a click, the host's turn, a refused second DO, a DO of nothing."""
+    opts = s.opts
+    s.ask(fp.draw("Main"), "DRAW Main", iv=0)
+    check(wait_window(TITLE, 10) is not None, "serve: DRAW shows the window")
+    s.host.send(fp.do("Main"))
+    s.silent(1, "DO waits for the user")
+    png = shot(opts, "formhost-do")
+    check(png is None or os.path.exists(png), f"serve: screenshot while DO waits ({png})")
+    click(opts, TITLE, "Go")
+    s.reply("a click on Go ends the DO", code=fp.DO, iv=0, rule=7,
+            path=lambda p: p is not None and p.endswith("Main.Go"))
+
+    # The host's turn: the click runs no rule and nothing is sent.
+    exits = s.log().count("ExitEventLoop(obj=")
+    click(opts, TITLE, "Go")
+    s.silent(2, "a click in the host's turn")
+    png = shot(opts, "formhost-hosts-turn")
+    check(png is None or os.path.exists(png), f"serve: screenshot of the host's turn ({png})")
+    check(s.log().count("ExitEventLoop(obj=") == exits, "serve: the click ran no rule")
+    s.ask(fp.get("Main.Name.content"), "GET after the click in the host's turn", code=fp.GET,
+          iv=0)
+
+    s.ask(fp.do("Main.Nosuch"), "DO of no object is answered at once",
+          iv=lambda iv: iv not in (0, None))
+    s.host.send(fp.do("Main"))
+    s.silent(0.5, "second DO waits")
+    s.ask(fp.do("Main"), "a DO while the user holds the turn is refused", iv=-1)
+    click(opts, TITLE, "Go")
+    s.reply("the first DO still ends with the click", code=fp.DO, iv=0, rule=7)
+
+
+def minimized(s):
+    """A minimized window refuses the end of the turn; after the restore the turn ends."""
+    opts = s.opts
+    s.host.send(fp.do("Main"))
+    s.silent(0.5, "DO before the minimize")
+    check(panel(opts, "minimize", TITLE) is not None, "serve: minimize sent to the window")
+    time.sleep(1)
+    s.ask(fp.rule("Finish", "Main.Go"), "RULE Finish while minimized: no DO reply",
+          code=fp.RULE, iv=0, value=0)
+    log = s.log()
+    check("TPK window minimized (inhibit transactions)\n" in log,
+          "serve: the minimize inhibits transactions")
+    check(" TPK window inactive -- ignored\n" in log, "serve: the end of the turn is refused")
+    check(panel(opts, "restore", TITLE) is not None, "serve: restore sent to the window")
+    time.sleep(1)
+    first = s.host.request(fp.rule("Finish", "Main.Go"), 10)
+    if first is not None and first.code == fp.DO:
+        # The restore activated the window at once: the DO reply, then the rule's.
+        s.expect(first, "after the restore the rule ends the turn", code=fp.DO, rule=9)
+        s.reply("then the RULE reply", code=fp.RULE, iv=0, value=1)
+        print("     (the restore activated the window: the turn ends at once)")
+    else:
+        s.expect(first, "after the restore, before activation: still refused", code=fp.RULE,
+                 iv=0, value=0)
+        click(opts, TITLE, "Go")
+        s.reply("a click activates the window and ends the turn", code=fp.DO, rule=7)
+
+
+def popup(s):
+    """POPUP answered by a click on its second button: the DO reply with rule 2."""
+    opts = s.opts
+    s.host.send(fp.popup("Save the changes?", ["Yes", "No"], title=POPUP_TITLE))
+    s.silent(1, "POPUP waits for the user")
+    check(wait_window(POPUP_TITLE, 10) is not None, "serve: the popup shows")
+    png = shot(opts, "formhost-popup")
+    check(png is None or os.path.exists(png), f"serve: screenshot of the popup ({png})")
+    click(opts, POPUP_TITLE, "No")
+    s.reply("a click on No answers the popup", code=fp.DO, iv=0, rule=2,
+            path=lambda p: p is not None and p.endswith("QvPB2"))
+    time.sleep(0.5)
+    check(not visible(POPUP_TITLE), "serve: the popup is gone")
+
+
+def asynchronous(s):
+    """ASYNC 1: a good SET gets no reply, a failing one does; STOP ends without one."""
+    s.ask(fp.async_mode(1), "ASYNC 1", code=fp.ASYNC, iv=1)
+    s.host.send(fp.set_value("Main.Name.content", "async"))
+    s.ask(fp.get("Main.Name.content"), "the GET after a good SET gets the first reply",
+          code=fp.GET, iv=0, value="async")
+    s.ask(fp.set_value("Main.Nosuch.text", "x"), "a failing SET is answered",
+          iv=lambda iv: iv != 0)
+
+
+def serve(opts):
+    browser = Browser(opts, "E2ERUN", "serve") if opts.browser else None
+    s = Served(opts, "serve", module="E2ERUN")
+    if not s.connected:
+        s.case.finish(15)
+        return
+    objects(s)
+    do_and_turns(s)
+    minimized(s)
+    popup(s)
+    if browser:
+        s.ask(fp.help_tag("intro"), "HELP with the browser running", timeout=30, iv=0)
+        browser.expect_url("http://e2e.invalid/help/intro", "serve")
+    asynchronous(s)
+    s.stop(reply=False)
+    if browser:
+        browser.end()
+
+
+class Browser:
+    """The browser stand-in started by the test: a DDE service writing a journal."""
+
+    def __init__(self, opts, service, name):
+        self.journal = os.path.join(opts.work, name + "-browser.txt")
+        self.proc = subprocess.Popen([os.environ["WINE64"], opts.browser, service,
+                                      winpath(self.journal)],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(2)  # until its service is registered
+
+    def expect_url(self, url, what):
+        expect_journal(self.journal, url, what)
+
+    def end(self):
+        self.proc.kill()
+        self.proc.wait()
+
+
+def expect_journal(journal, url, what):
+    text = open(journal, errors="replace").read() if os.path.exists(journal) else ""
+    lines = text.replace("\r\n", "\n").splitlines()
+    want = [f'WWW_OpenURL "{url}",,0xFFFFFFFF,0x0', "WWW_Activate 0xFFFFFFFF,0x0"]
+    check(lines[-2:] == want, f"{what}: the browser was asked to open {url} ({lines[-2:]})")
+
+
+def help_started(opts):
+    """The browser is not running: formhost starts it from section [modules], then asks
+    again; the next HELP finds it running."""
+    if not opts.browser:
+        print("skip help_started: no browser stand-in")
+        return
+    journal = os.path.join(opts.work, "help-start-browser.txt")
+    modules = f"[modules]\nE2ESTART={winpath(opts.browser)} E2ESTART {winpath(journal)}\n"
+    s = Served(opts, "help-start", module="E2ESTART", more=modules)
+    if not s.connected:
+        s.case.finish(15)
+        return
+    s.ask(fp.help_tag("first"), "HELP starts the browser", timeout=40, iv=0)
+    expect_journal(journal, "http://e2e.invalid/help/first", "help-start")
+    s.ask(fp.help_tag("second"), "HELP with the started browser", timeout=30, iv=0)
+    expect_journal(journal, "http://e2e.invalid/help/second", "help-start")
+    check("exec: " in s.log(), "help-start: the browser was started from [modules]")
+    s.stop()
+
+
+def help_missing(opts):
+    """No browser and no [modules] line: the box "DDE failed", answered; STATUS 0. Then
+    STOP in synchronous mode: STATUS 0 and exit code 15."""
+    s = Served(opts, "help-none", module="E2ENONE")
+    if not s.connected:
+        s.case.finish(15)
+        return
+    s.host.send(fp.help_tag("intro"))
+    answer_box("DDE failed", "help-none: the browser is missing")
+    s.reply("HELP without a browser", iv=0)
+    check("do_DDE() failed: Module 'E2ENONE' is not active and I don't know how to start it\n"
+          in s.log(), "help-none: the failure is logged")
+    s.stop()
+
+
+def abort_serving(opts):
+    """"Abort Program" while serving: confirmed, the program ends with code 0."""
+    s = Served(opts, "abort-serving")
+    if not s.connected:
+        s.case.finish(0)
+        return
+    s.ask(fp.get("QvPopup.visible"), "GET before the abort", code=fp.GET, iv=0)
+    check(panel(opts, "abort") is not None, "abort-serving: the status window was found")
+    answer_box("Warning", "abort-serving: This will terminate your Application")
+    s.case.finish(0, box_expected=True)
+    s.host.close()
+
+
+# ---- bad input ----
+
+def raw_payload(code, words=(), heap=b"", client_error=0):
+    """A payload with the given fixed words (index, value) and heap bytes."""
+    p = fp.Payload(code, client_error)
+    for i, v in words:
+        p.words[i] = v
+    p.heap = heap
+    return p.bytes()
+
+
+def decode_failures(opts):
+    """Packets that do not decode are answered with STATUS -1 and the server serves on."""
+    s = Served(opts, "bad-packets")
+    if not s.connected:
+        s.case.finish(15)
+        return
+    cases = [
+        ("string offset past the heap", raw_payload(fp.GET, [(3, 9)], b"abc\0")),
+        ("negative string offset", raw_payload(fp.GET, [(3, -1)], b"abc\0")),
+        ("offset of a value past the heap", raw_payload(fp.SET, [(4, fp.STRING), (5, 99)])),
+        ("client error 5", raw_payload(fp.GET, client_error=5)),
+        ("request code 11", raw_payload(11)),
+        ("request code 12 (a reply)", raw_payload(fp.STATUS)),
+        ("request code -1", raw_payload(-1)),
+        ("RULE with 9 arguments", raw_payload(fp.RULE, [(5, 9)])),
+        ("FUNC with -1 arguments", raw_payload(fp.FUNC, [(4, -1)])),
+        ("POPUP with -1 buttons", raw_payload(fp.POPUP, [(3, -1), (10, -1)])),
+    ]
+    for what, payload in cases:
+        s.ask(payload, what, iv=-1)
+    # A payload shorter than the fixed words: the missing words read as 0 (GET of "").
+    s.ask(struct.pack(">3I", 12, 0, fp.GET), "payload of 3 words", code=fp.GET,
+          iv=lambda iv: iv != 0)
+    s.ask(b"", "empty payload (code 0)", iv=-1)
+    s.ask(fp.get("QvPopup.visible"), "the server serves on", code=fp.GET, iv=0)
+    # A close between packets ends the program without a box.
+    s.host.close()
+    s.case.finish(15)
+    check("!!Error" not in s.log(), "bad-packets: no link error after a close between packets")
+
+
+def send_quietly(s, data):
+    try:
+        s.host.send_raw(data)
+    except OSError:
+        pass
+
+
+def drop_after(data):
+    def act(s):
+        send_quietly(s, data)
+        time.sleep(0.3)
+        s.host.close()
+    return act
+
+
+def frame_words(*words):
+    return b"".join(struct.pack(">I", w) for w in words)
+
+
+def drop_during_do(s):
+    s.ask(fp.load("e2e.dlg"), "LOAD", code=fp.LOAD, iv=0)
+    s.host.send(fp.do("Main"))
+    s.silent(0.5, "DO waits")
+    s.host.close()
+
+
+def drop_during_help(reset):
+    def act(s):
+        s.host.send(fp.help_tag("intro"))
+        wait_visible("DDE failed", 20)
+        s.host.close(reset=reset)
+        time.sleep(0.5)
+        answer_box("DDE failed", f"{s.name}: the help box")
+    return act
+
+
+def shut_read(s):
+    """The host stops reading: the reply still reaches its system, the server goes on."""
+    s.host.conn.shutdown(socket.SHUT_RD)
+    s.host.send(fp.get("QvPopup.visible"))
+    time.sleep(1)
+    s.host.close()
+
+
+# Failures of the link: (name, action, the link's error texts answered in order or None
+# when any link error box may come, the log texts that must be there).
+LINK_FAILURES = [
+    ("frame-0", drop_after(frame_words(0)),
+     ["Recv call failed: Protocol failure\nblock size: -4"]),
+    ("frame-3", drop_after(frame_words(3)),
+     ["Recv call failed: Protocol failure\nblock size: -1"]),
+    ("frame-4", drop_after(frame_words(4)),
+     ["Recv call failed: Protocol failure\nblock size: 0"]),
+    ("frame-ffffffff", drop_after(frame_words(0xFFFFFFFF)),
+     ["Recv call failed: Protocol failure\nblock size: -5"]),
+    ("frame-overflow", drop_after(frame_words(MEMSZ + 1 + 4) + bytes(MEMSZ + 1)),
+     [f"Recv call failed: Buffer overflow\nblock size: {MEMSZ + 1}, maxsize: {MEMSZ}"]),
+    ("drop-after-length", drop_after(frame_words(100)),
+     ["Recv call failed:\n Connection closed by remote host\n nTotal = 0"]),
+    ("drop-in-payload", drop_after(frame_words(100) + bytes(40)),
+     ["Recv call failed:\n Connection closed by remote host\n nTotal = 40"]),
+    ("drop-during-do", drop_during_do, []),
+    ("drop-during-help", drop_during_help(False), None),
+    ("reset-before-reply", drop_during_help(True), ["Send call failed:"]),
+    ("shut-read", shut_read, []),
+]
+
+
+def link_failures(opts):
+    for name, act, boxes in LINK_FAILURES:
+        s = Served(opts, name)
+        if not s.connected:
+            s.case.finish(15)
+            continue
+        act(s)
+        for text in boxes or []:
+            answer_box("Error", f"{name}: {text.splitlines()[0]}")
+        if boxes is None:
+            answer_link_boxes(s)
+        s.case.finish(15)
+        log = s.log()
+        errors = [line for line in log.splitlines() if line.startswith("!!Error: ")]
+        for text in boxes or []:
+            check("!!Error: " + text in log, f"{name}: logged {text!r}")
+        if boxes == []:
+            check(not errors, f"{name}: no link error ({errors})")
+        if boxes is None:
+            check(all(e.startswith(("!!Error: Recv call failed", "!!Error: Send call failed"))
+                      for e in errors), f"{name}: only link errors ({errors})")
+        s.host.close()
+
+
+def answer_link_boxes(s, timeout=15):
+    """Answers the link's error boxes until the program ends."""
+    end = time.time() + timeout
+    while time.time() < end and s.case.proc.poll() is None:
+        if visible("Error"):
+            answer_box("Error", f"{s.name}: a link error")
+        time.sleep(0.3)
+
+
+CASES = [serve, help_started, help_missing, abort_serving, decode_failures, link_failures]
