@@ -9,7 +9,9 @@ photographed, and in another run closed with "Abort Program".
 
 The files a case names in quorcl.ini are relative to its folder, so that no value depends
 on where the build tree lies; every wait is bounded, and a box that no case expects ends
-the wait for the program at once."""
+the wait for the program at once. The cases that talk the request protocol after the
+connection are in e2e_serving.py, the harness they share in fhcase.py. --only NAME runs
+the cases whose function name contains NAME."""
 
 import argparse
 import os

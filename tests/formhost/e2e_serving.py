@@ -19,7 +19,8 @@ import time
 
 from e2e_common import check, wait_window, winpath
 import fhproto as fp
-from fhcase import Case, answer_box, shot, stray_box, visible, wait_visible
+from fhcase import (Case, answer_box, cursor_image, shot, stray_box, visible,
+                    wait_visible)
 
 TITLE = "E2E serving"
 POPUP_TITLE = "E2E popup"
@@ -149,16 +150,29 @@ def panel(opts, *args):
     return r.stdout if r.returncode == 0 else None
 
 
-def click(opts, title, text):
-    """A left click at the middle of the control of window title whose text is text."""
+def point_at(opts, title, text, *then):
+    """Moves the pointer to the middle of the control of window title whose text is text,
+    then runs the xdotool commands then; False when the control was not found."""
     out = panel(opts, "rect", title, text)
     if not out or len(out.split()) != 4:
         check(False, f"control {text!r} of {title!r} found")
         return False
     x, y, w, h = map(int, out.split())
     subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "sleep", "0.2",
-                    "click", "1"], capture_output=True, timeout=30)
+                    *then], capture_output=True, timeout=30)
     return True
+
+
+def click(opts, title, text):
+    """A left click at the middle of that control."""
+    return point_at(opts, title, text, "click", "1")
+
+
+def cursor_over(opts, title, text):
+    """The X cursor while the pointer stands on that control (after a small move, so that
+    the window chooses its cursor again)."""
+    point_at(opts, title, text, "mousemove_relative", "--", "3", "3", "sleep", "0.3")
+    return cursor_image()
 
 
 def objects(s):
@@ -210,17 +224,22 @@ def do_and_turns(s):
     s.silent(1, "DO waits for the user")
     png = shot(opts, "formhost-do")
     check(png is None or os.path.exists(png), f"serve: screenshot while DO waits ({png})")
+    users = cursor_over(opts, TITLE, "Go")
     click(opts, TITLE, "Go")
     s.reply("a click on Go ends the DO", code=fp.DO, iv=0, rule=7,
             path=lambda p: p is not None and p.endswith("Main.Go"))
 
-    # The host's turn: the click runs no rule and nothing is sent.
+    # The host's turn: the click runs no rule and nothing is sent; the window shows the
+    # hourglass, which screenshots of the root window leave out: XFixes shows it.
     exits = s.log().count("ExitEventLoop(obj=")
     click(opts, TITLE, "Go")
     s.silent(2, "a click in the host's turn")
+    hosts = cursor_over(opts, TITLE, "Go")
     png = shot(opts, "formhost-hosts-turn")
     check(png is None or os.path.exists(png), f"serve: screenshot of the host's turn ({png})")
     check(s.log().count("ExitEventLoop(obj=") == exits, "serve: the click ran no rule")
+    if users and hosts:
+        check(users != hosts, f"serve: another cursor in the host's turn ({users} / {hosts})")
     s.ask(fp.get("Main.Name.content"), "GET after the click in the host's turn", code=fp.GET,
           iv=0)
 

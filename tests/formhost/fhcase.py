@@ -4,10 +4,14 @@ message boxes found and answered from outside with xdotool, a plain test host th
 takes the connection, and screenshots. Every wait is bounded; a box that no case expects
 ends the wait for the program."""
 
+import ctypes
+import ctypes.util
+import hashlib
 import os
 import re
 import shutil
 import socket
+import struct
 import subprocess
 import sys
 import time
@@ -222,3 +226,43 @@ def shot(opts, name):
     png = os.path.join(opts.work, name + ".png")
     subprocess.run(["bash", opts.screenshot, png], check=True, timeout=60)
     return png
+
+
+class _CursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
+                ("width", ctypes.c_ushort), ("height", ctypes.c_ushort),
+                ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+
+def cursor_image():
+    """The X pointer's current cursor through XFixes, as (width, height, xhot, yhot, a
+    digest of its pixels); None when the library or the display is not there. Screenshots
+    of the root window do not show the cursor: this is how a test sees it."""
+    try:
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        xfixes = ctypes.CDLL(ctypes.util.find_library("Xfixes") or "libXfixes.so.3")
+    except OSError:
+        return None
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(_CursorImage)
+    xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        return None
+    try:
+        image = xfixes.XFixesGetCursorImage(display)
+        if not image:
+            return None
+        c = image.contents
+        n = c.width * c.height
+        pixels = struct.pack(f"<{n}I", *(c.pixels[i] & 0xFFFFFFFF for i in range(n)))
+        result = (c.width, c.height, c.xhot, c.yhot, hashlib.sha1(pixels).hexdigest()[:12])
+        x11.XFree(image)
+        return result
+    finally:
+        x11.XCloseDisplay(display)
