@@ -10,8 +10,8 @@ photographed, and in another run closed with "Abort Program".
 The files a case names in quorcl.ini are relative to its folder, so that no value depends
 on where the build tree lies; every wait is bounded, and a box that no case expects ends
 the wait for the program at once. The cases that talk the request protocol after the
-connection are in e2e_serving.py, the harness they share in fhcase.py. --only NAME runs
-the cases whose function name contains NAME."""
+connection are in e2e_serving.py, the harness they share in fhcase.py. --only NAME,...
+runs the cases of these function names."""
 
 import argparse
 import os
@@ -23,8 +23,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from e2e_common import check, free_port, summary  # noqa: E402
-from fhcase import (PANEL, Case, Listener, answer_box, stopped, visible,  # noqa: E402
-                    wait_visible)
+from fhcase import (PANEL, Case, Listener, answer_all, answer_box, stopped,  # noqa: E402
+                    visible, wait_visible)
 import e2e_serving  # noqa: E402
 
 
@@ -144,17 +144,34 @@ def failures(opts):
          f"Unable to connect remote host.\n Host = 127.0.0.1, Service = {closed}\n"
          " error 10061: [10061] Connection refused"),
     ]
-    for name, server, args, message in cases:
+    # The refused connection alone, for the status window; the others run side by side,
+    # each started once the one before has read its folder's configuration.
+    name, server, args, message = cases[-1]
+    c = Case(opts, name)
+    c.ini(server)
+    c.registry()
+    c.start(*args)
+    wait_visible("Error")
+    status_window(opts, c)
+    answer_box("Error", name)
+    c.finish(0)
+    check("!!Error: " + message in c.log_text(), f"{name}: logged {message!r}")
+
+    began = time.time()
+    started = []
+    for name, server, args, message in cases[:-1]:
         c = Case(opts, name)
         c.ini(server)
-        c.registry()
-        c.start(*args)
-        if name == "refused":
-            wait_visible("Error")
-            status_window(opts, c)
-        answer_box("Error", name)
-        c.finish(0)
-        check("!!Error: " + message in c.log_text(), f"{name}: logged {message!r}")
+        c.start_read(*args)
+        started.append((c, message))
+    print(f"     (started in {time.time() - began:.1f} s)")
+    answered, others = answer_all([c for c, _ in started])
+    print(f"     (answered in {time.time() - began:.1f} s)")
+    check(answered == len(started) and not others,
+          f"failures: one error box each ({answered} of {len(started)}, others {others})")
+    for c, message in started:
+        c.finish(0, box_expected=True)
+        check("!!Error: " + message in c.log_text(), f"{c.name}: logged {message!r}")
 
 
 def abort_program(opts):
@@ -225,7 +242,7 @@ def main():
     ap.add_argument("--work", required=True)
     ap.add_argument("--browser", help="the browser stand-in for the help cases")
     ap.add_argument("--screenshot")
-    ap.add_argument("--only", help="run only the cases whose function name contains this")
+    ap.add_argument("--only", help="run only these cases (function names, comma-separated)")
     opts = ap.parse_args()
     opts.exe, opts.panel = os.path.abspath(opts.exe), os.path.abspath(opts.panel)
     if opts.browser:
@@ -238,7 +255,7 @@ def main():
     cases = [connects, connects_from_ini, log_file_refused, log_file_too_long, failures,
              abort_program, no_registry, *e2e_serving.CASES]
     for case in cases:
-        if not opts.only or opts.only in case.__name__:
+        if not opts.only or case.__name__ in opts.only.split(","):
             started = time.time()
             case(opts)
             print(f"---- {case.__name__}: {time.time() - started:.1f} s", flush=True)

@@ -19,7 +19,7 @@ import time
 
 from e2e_common import check, wait_window, winpath
 import fhproto as fp
-from fhcase import (Case, answer_box, cursor_image, shot, stray_box, visible,
+from fhcase import (Case, answer_all, answer_box, cursor_image, shot, stray_box, visible,
                     wait_visible)
 
 TITLE = "E2E serving"
@@ -78,7 +78,7 @@ MEMSZ = 4096  # MemSz=1000 is raised to the least packet size
 class Served:
     """A formhost of a case, connected to a protocol host."""
 
-    def __init__(self, opts, name, module="E2ENONE", more=""):
+    def __init__(self, opts, name, module="E2ENONE", more="", connect=True):
         self.opts = opts
         self.name = name
         self.case = Case(opts, name)
@@ -86,15 +86,23 @@ class Served:
         with open(os.path.join(self.case.dir, "e2e.tpk"), "w") as f:
             f.write(DIALOG)
         self.case.ini(SERVE_INI % module, more)
-        self.case.registry()
         self.host = fp.Host()
-        self.case.start("-connect", f"127.0.0.1:{self.host.port}")
+        self.case.start_read("-connect", f"127.0.0.1:{self.host.port}")
+        self.connected = False
+        if connect:
+            self.connect()
+
+    def connect(self, boxes_of_others=False):
+        """Takes the program's connection; False (checked) when it did not come. A box that
+        stands gives up the wait, unless other programs may show theirs."""
         start, seen = time.time(), {}
 
         def alive():
-            return self.case.proc.poll() is None and not stray_box(start, seen)
+            return self.case.proc.poll() is None and (boxes_of_others or
+                                                      not stray_box(start, seen))
         self.connected = self.host.accept(30, alive)
-        check(self.connected, f"{name}: connected")
+        check(self.connected, f"{self.name}: connected")
+        return self.connected
 
     def ask(self, payload, what, timeout=10, **want):
         """Sends a request and checks its reply: code (a name of fhproto) and fields."""
@@ -466,13 +474,13 @@ def drop_during_do(s):
 
 
 def drop_during_help(reset):
-    def act(s):
+    def during_help(s):
         s.host.send(fp.help_tag("intro"))
         wait_visible("DDE failed", 20)
         s.host.close(reset=reset)
         time.sleep(0.5)
         answer_box("DDE failed", f"{s.name}: the help box")
-    return act
+    return during_help
 
 
 def shut_read(s):
@@ -508,27 +516,51 @@ LINK_FAILURES = [
 
 
 def link_failures(opts):
+    """The failures whose boxes are known run side by side, each started once the one
+    before has read its configuration; the two that wait on the help box one by one."""
+    batch = []
     for name, act, boxes in LINK_FAILURES:
-        s = Served(opts, name)
-        if not s.connected:
-            s.case.finish(15)
-            continue
-        act(s)
-        for text in boxes or []:
-            answer_box("Error", f"{name}: {text.splitlines()[0]}")
-        if boxes is None:
-            answer_link_boxes(s)
-        s.case.finish(15)
-        log = s.log()
-        errors = [line for line in log.splitlines() if line.startswith("!!Error: ")]
-        for text in boxes or []:
-            check("!!Error: " + text in log, f"{name}: logged {text!r}")
-        if boxes == []:
-            check(not errors, f"{name}: no link error ({errors})")
-        if boxes is None:
-            check(all(e.startswith(("!!Error: Recv call failed", "!!Error: Send call failed"))
-                      for e in errors), f"{name}: only link errors ({errors})")
+        if boxes is not None and not act.__name__.endswith("help"):
+            batch.append((Served(opts, name, connect=False), act, boxes))
+    for s, act, _ in batch:
+        if s.connect(boxes_of_others=True):
+            act(s)
+    answered, others = answer_all([s.case for s, _, _ in batch])
+    expected = sum(len(boxes) for _, _, boxes in batch)
+    check(answered == expected and not others,
+          f"link failures: the link's boxes ({answered} of {expected}, others {others})")
+    for s, _, boxes in batch:
+        s.case.finish(15, box_expected=True)
+        link_errors_logged(s, boxes)
         s.host.close()
+
+    for name, act, boxes in LINK_FAILURES:
+        if boxes is not None and not act.__name__.endswith("help"):
+            continue
+        s = Served(opts, name)
+        if s.connected:
+            act(s)
+            for text in boxes or []:
+                answer_box("Error", f"{name}: {text.splitlines()[0]}")
+            if boxes is None:
+                answer_link_boxes(s)
+        s.case.finish(15)
+        link_errors_logged(s, boxes)
+        s.host.close()
+
+
+def link_errors_logged(s, boxes):
+    """The log holds each expected link error (boxes), none (an empty list), or only link
+    errors (None)."""
+    log = s.log()
+    errors = [line for line in log.splitlines() if line.startswith("!!Error: ")]
+    for text in boxes or []:
+        check("!!Error: " + text in log, f"{s.name}: logged {text!r}")
+    if boxes == []:
+        check(not errors, f"{s.name}: no link error ({errors})")
+    if boxes is None:
+        check(all(e.startswith(("!!Error: Recv call failed", "!!Error: Send call failed"))
+                  for e in errors), f"{s.name}: only link errors ({errors})")
 
 
 def answer_link_boxes(s, timeout=15):

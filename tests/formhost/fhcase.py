@@ -47,7 +47,9 @@ def stray_box(since, seen, steady=3):
 
 
 def press_default(box):
-    """Activates the box with a click on its caption, then presses Return."""
+    """Raises the box above any others, activates it with a click on its caption, then
+    presses Return."""
+    subprocess.run(["xdotool", "windowraise", box], capture_output=True)
     geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", box], capture_output=True,
                          text=True).stdout
     g = dict(line.split("=") for line in geo.split() if "=" in line)
@@ -109,6 +111,16 @@ class Case:
         else:
             cmd = ["reg", "delete", REG_KEY, "/v", "BaseDirectory", "/f"]
         subprocess.run([wine, *cmd], capture_output=True, timeout=120)
+
+    def start_read(self, *args, timeout=15):
+        """Names the folder in the registry, starts the program and waits until it has read
+        its configuration (its log file is there), so that the next case may name its own
+        folder while this one runs on."""
+        self.registry()
+        self.start(*args)
+        end = time.time() + timeout
+        while time.time() < end and self.proc.poll() is None and not os.path.exists(self.log):
+            time.sleep(0.1)
 
     def start(self, *args, debugstr=False):
         env = {k: v for k, v in os.environ.items() if k != "TPKLIB"}
@@ -200,6 +212,25 @@ class Listener:
         conn.close()
         self.sock.close()
         return data, end
+
+
+def answer_all(cases, titles=("Error",), timeout=60):
+    """Presses the default button of every box with one of these titles until the programs
+    of all cases have ended or the time is up; a box of another title is not touched.
+    Returns the number of boxes answered and the titles of the others seen."""
+    pressed, others = {}, set()  # box -> when it was pressed last
+    end = time.time() + timeout
+    while time.time() < end and any(c.proc.poll() is None for c in cases):
+        for title in BOX_TITLES:
+            for box in visible(title):
+                if title not in titles:
+                    others.add(title)
+                elif time.time() - pressed.get(box, 0) > 3:  # again if it is still up
+                    time.sleep(0.2 if box not in pressed else 0)
+                    pressed[box] = time.time()
+                    press_default(box)
+        time.sleep(0.2)
+    return len(pressed), sorted(others)
 
 
 def stopped(data):
