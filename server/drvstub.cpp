@@ -11,57 +11,13 @@
 #include "server/helpview.h"
 #include "server/pkdrv.h"
 
-// --- group DRIVER -------------------------------------------------------------------------
-int clnt_state;
-void pkdrv_setup(int*, char***, const char*) {
-    drv_log(0, "pkdrv_setup(): no request driver in this build");
-}
-void pkdrv_main() {}
-void pkdrv_cleanup() {}
-void pkdrv_kill() {
-    drv_log(1, "pkdrv_kill()");
-    std::exit(15);
-}
-namespace {
-drv_link g_link;
-}
-void drv_link_set(const drv_link& link) {
-    g_link = link;
-}
-const drv_link& drv_link_get() {
-    return g_link;
-}
-void pkdrv_stop() {}
-bool pkdrv_stopping() {
-    return false;
-}
-void pkdrv_stop_clear() {}
-int pkdrv_async_mode() {
-    return 0;
-}
-bool pkdrv_reply_alloc(uint32_t) {
-    return true;
-}
-void pkdrv_reply_free() {}
-bool pkdrv_schedule(const drv_request&) {
-    return false;
-}
-void send_reply(const drv_reply&) {}
-void reply_skipped() {}
-int pkdrv_main_loop(int32_t, const char*) {
-    return 0;
-}
-void pkdrv_print_errors() {}
-void pkdrv_reset() {}
-// --- end DRIVER ---------------------------------------------------------------------------
-
 // --- group GATING -------------------------------------------------------------------------
 gate_state g_gate;
 void set_in_dlg_do(bool user) {
     g_gate.in_dlg_do = user;
 }
 bool gate_inhibited() {
-    return false;
+    return (g_gate.inhibit & (kInhibitDeactivated | kInhibitMinimized)) != 0;
 }
 uintptr_t engine_top_window(uintptr_t) {
     return 0;
