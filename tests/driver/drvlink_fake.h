@@ -140,8 +140,9 @@ struct packet {
     }
 };
 
-// The defaults dialog, and App with a rule and a window to DO; the fake link, a reply
-// buffer and the server's packet buffer; the driver's state fresh.
+// The defaults dialog, and App with a rule, a window to DO and a rule that calls EndTurn
+// (left unbound); the fake link, a reply buffer and the server's packet buffer; the
+// driver's state fresh.
 class DriverTest : public MapTest {
   protected:
     static constexpr uint32_t kCapacity = 8192;
@@ -149,7 +150,9 @@ class DriverTest : public MapTest {
     void SetUp() override {
         MapTest::SetUp();
         app_ = LoadText("dialog App\n"
+                        "function integer EndTurn(integer Rule);\n"
                         "rule integer Add(integer A, integer B)\n{\n    return A + B;\n}\n"
+                        "rule integer Finish()\n{\n    return EndTurn(5) + 10;\n}\n"
                         "window Main\n{\n    .visible false;\n    pushbutton Ok { }\n}\n",
                         "app.dlg");
         ASSERT_NE(app_, 0u);

@@ -153,6 +153,21 @@ TEST_F(SchedTest, DoHandsTheTurnToTheUserUntilItsReplyGoesOut) {
     EXPECT_NE(TakeLog().find("---\npkdrv_main_loop() -- terminated\n"), std::string::npos);
 }
 
+uintptr_t endTurnEntry(uintptr_t rule) {
+    return static_cast<uintptr_t>(pkdrv_main_loop(static_cast<int32_t>(rule), "Main.Ok"));
+}
+
+// A request served during the user's turn whose rule ends the turn: the DO reply goes out
+// first, then the request's own.
+TEST_F(SchedTest, DoReplyGoesOutBeforeTheReplyOfTheRequestThatEndedTheTurn) {
+    PK_FuncMap functions[] = {{"EndTurn", reinterpret_cast<PK_EntryFunc>(&endTurnEntry)}};
+    ASSERT_EQ(PK_BindFunctions(functions, 1, app_, 0, 0), 1) << Log();
+    ASSERT_EQ(Schedule(objRequest(PKDRV_DO, "Main")), lines{"waits"});
+    EXPECT_EQ(Schedule(ruleRequest("Finish", "", {})),
+              (lines{"DO 0 rule 5 'Main.Ok'", "RULE 0 int 11"}));
+    EXPECT_FALSE(g_gate.in_dlg_do);
+}
+
 // An interactive popup is built, run (its default button focused, the popup the DO window)
 // and waits for a button's rule, which ends the user's turn.
 TEST_F(SchedTest, InteractivePopupRunsAndWaits) {
