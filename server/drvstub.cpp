@@ -166,29 +166,3 @@ cb_word ExitEventLoop(cb_word object, cb_word rule) {
     return 0;
 }
 // --- end CALLBACKS ------------------------------------------------------------------------
-
-// --- group HELP ---------------------------------------------------------------------------
-int HelpOnObject(PK_ID) {
-    return 0;
-}
-int HelpOnTag(PK_ID object, const char* tag) {
-    drv_log(2, "HelpOnTag(%lu, %s): no help viewer in this build",
-            static_cast<unsigned long>(object), tag ? tag : "");
-    return 0;
-}
-int help_show(PK_ID, const char*) {
-    return 0;
-}
-int HelpViewFile(const char*) {
-    return 0;
-}
-int HelpManPage(const char*) {
-    return 0;
-}
-int OpenURL(const char*, const char*, const char*, bool) {
-    return 0;
-}
-bool openurl_text(const char*, const char*, const char*, bool, std::string&) {
-    return false;
-}
-// --- end HELP -----------------------------------------------------------------------------
