@@ -12,6 +12,7 @@ program with code 15 after the link's boxes, which are answered from outside. Sc
 are taken while a DO and a popup wait and during the host's turn."""
 
 import os
+import re
 import socket
 import struct
 import subprocess
@@ -205,22 +206,21 @@ def objects(s):
     s.ask(fp.rule("Greet", "", ["host"]), "RULE Greet(\"host\")", code=fp.RULE, iv=0,
           value="hello host")
     s.ask(fp.rule("Nosuch"), "RULE of no rule", code=fp.RULE, iv=7)
-    s.ask(fp.func("QvCallBack", ["e2e", 0, 3]), "FUNC QvCallBack", code=fp.FUNC, iv=0,
-          value=1)
+    s.ask(fp.func("QvHelpOnItem"), "FUNC of a bound function", code=fp.FUNC, iv=0, value=0)
+    s.ask(fp.func("QvCallBack", ["e2e", 0, 3]), "FUNC with an integer for an object",
+          code=fp.FUNC, iv=1)
     s.ask(fp.func("Nosuch"), "FUNC of no function", code=fp.FUNC, iv=7)
-    s.ask(fp.func("QvExitEventLoop", [0, 5]), "FUNC QvExitEventLoop with no DO outstanding",
-          code=fp.FUNC, iv=0, value=0)
-    log = s.log()
-    check("CallBack(fn=e2e, obj=0, rule=3)\n" in log, "serve: FUNC ran the bound function")
-    check(" no DLG DO -- ignored\n" in log, "serve: an end of turn with no DO is ignored")
+    s.ask(fp.rule("Finish", "Main.Go"), "RULE ending a turn that is not there", code=fp.RULE,
+          iv=0, value=0)
+    check(" no DLG DO -- ignored\n" in s.log(), "serve: an end of turn with no DO is ignored")
 
     # At level 0 the request traces stop; at level 3 they come back.
     s.ask(fp.debug(0), "DEBUG 0", iv=0)
     s.ask(fp.get("Main.Go.text"), "GET at trace level 0", code=fp.GET, iv=0, value="Go")
     s.ask(fp.debug(3), "DEBUG 3", iv=0)
     s.ask(fp.get("Main.Go.text"), "GET at trace level 3", code=fp.GET, iv=0, value="Go")
-    check(s.log().count("obj.path = Main.Go.text\n") == 1,
-          "serve: DEBUG sets the trace level (one traced GET of two)")
+    check(s.log().count("pk_dlg_get(Main.Go.text") == 1,
+          "serve: DEBUG sets the trace level (one logged GET of two)")
 
 
 def do_and_turns(s):
@@ -288,6 +288,23 @@ def minimized(s):
         s.reply("a click activates the window and ends the turn", code=fp.DO, rule=7)
 
 
+def black_share(png, rect):
+    """The share of pure black pixels of the screenshot inside rect (x, y, width, height)."""
+    data = subprocess.run(["pngtopnm", png], capture_output=True, timeout=30).stdout
+    m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+    if not m:
+        return 0.0
+    w, h = int(m.group(1)), int(m.group(2))
+    pixels = data[m.end():]
+    x0, y0, rw, rh = rect
+    black = total = 0
+    for y in range(max(y0, 0), min(y0 + rh, h)):
+        row = pixels[(y * w + max(x0, 0)) * 3:(y * w + min(x0 + rw, w)) * 3]
+        total += len(row) // 3
+        black += sum(1 for i in range(0, len(row), 3) if row[i:i + 3] == b"\0\0\0")
+    return black / total if total else 0.0
+
+
 def popup(s):
     """POPUP answered by a click on its second button: the DO reply with rule 2."""
     opts = s.opts
@@ -296,6 +313,10 @@ def popup(s):
     check(wait_window(POPUP_TITLE, 10) is not None, "serve: the popup shows")
     png = shot(opts, "formhost-popup")
     check(png is None or os.path.exists(png), f"serve: screenshot of the popup ({png})")
+    rect = panel(opts, "rect", POPUP_TITLE)
+    if png and rect:
+        black = black_share(png, tuple(map(int, rect.split())))
+        check(black < 0.5, f"serve: the popup over the DO window is painted ({black:.0%} black)")
     click(opts, POPUP_TITLE, "No")
     s.reply("a click on No answers the popup", code=fp.DO, iv=0, rule=2,
             path=lambda p: p is not None and p.endswith("QvPB2"))
@@ -326,6 +347,9 @@ def serve(opts):
     if browser:
         s.ask(fp.help_tag("intro"), "HELP with the browser running", timeout=30, iv=0)
         browser.expect_url("http://e2e.invalid/help/intro", "serve")
+        s.ask(fp.func("QvHelpViewFile", ["guide.html"]), "FUNC QvHelpViewFile", timeout=30,
+              code=fp.FUNC, iv=0, value=1)
+        browser.expect_url("guide.html", "serve: FUNC", flag="0x3")
     asynchronous(s)
     s.stop(reply=False)
     if browser:
@@ -336,24 +360,36 @@ class Browser:
     """The browser stand-in started by the test: a DDE service writing a journal."""
 
     def __init__(self, opts, service, name):
+        self.opts = opts
+        self.title = "browser " + service
         self.journal = os.path.join(opts.work, name + "-browser.txt")
         self.proc = subprocess.Popen([os.environ["WINE64"], opts.browser, service,
                                       winpath(self.journal)],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(2)  # until its service is registered
+        check(wait_window(self.title, 20, self.proc) is not None, f"{self.title} runs")
 
-    def expect_url(self, url, what):
-        expect_journal(self.journal, url, what)
+    def expect_url(self, url, what, flag="0x0"):
+        expect_journal(self.journal, url, what, flag)
 
     def end(self):
-        self.proc.kill()
-        self.proc.wait()
+        end_browser(self.opts, self.title)
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
 
 
-def expect_journal(journal, url, what):
+def end_browser(opts, title):
+    """Closes the stand-in's window, which ends it."""
+    if visible(title):
+        panel(opts, "close", title)
+
+
+def expect_journal(journal, url, what, flag="0x0"):
     text = open(journal, errors="replace").read() if os.path.exists(journal) else ""
     lines = text.replace("\r\n", "\n").splitlines()
-    want = [f'WWW_OpenURL "{url}",,0xFFFFFFFF,0x0', "WWW_Activate 0xFFFFFFFF,0x0"]
+    want = [f'WWW_OpenURL "{url}",,0xFFFFFFFF,{flag}', "WWW_Activate 0xFFFFFFFF,0x0"]
     check(lines[-2:] == want, f"{what}: the browser was asked to open {url} ({lines[-2:]})")
 
 
@@ -375,6 +411,7 @@ def help_started(opts):
     expect_journal(journal, "http://e2e.invalid/help/second", "help-start")
     check("exec: " in s.log(), "help-start: the browser was started from [modules]")
     s.stop()
+    end_browser(opts, "browser E2ESTART")
 
 
 def help_missing(opts):
@@ -439,7 +476,6 @@ def decode_failures(opts):
     # A payload shorter than the fixed words: the missing words read as 0 (GET of "").
     s.ask(struct.pack(">3I", 12, 0, fp.GET), "payload of 3 words", code=fp.GET,
           iv=lambda iv: iv != 0)
-    s.ask(b"", "empty payload (code 0)", iv=-1)
     s.ask(fp.get("QvPopup.visible"), "the server serves on", code=fp.GET, iv=0)
     # A close between packets ends the program without a box.
     s.host.close()

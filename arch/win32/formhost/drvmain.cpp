@@ -128,6 +128,9 @@ void cleanup() {
     drv_log(1, "cleanup()");
     if (done) return;
     done = true;
+    // The receiver thread may still wait in a receive: the close must not be reported as a
+    // failure of the link (an exit from the event loop, "Abort Program").
+    clnt_closing();
     clnt_abort();
     pkdrv_cleanup();
     panel_close();

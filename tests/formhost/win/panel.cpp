@@ -4,6 +4,7 @@
 //   abort                presses the status window's "Abort Program"
 //   minimize TITLE       the window command "minimize" to the top-level window TITLE
 //   restore TITLE        the window command "restore" to it
+//   close TITLE          asks the window to close (WM_CLOSE)
 //   rect TITLE [TEXT]    writes "x y width height" of that window, or of its control whose
 //                        text is TEXT, in screen pixels, to standard output
 // Exit code 0 when the window (and control) was found within ten seconds, else 1.
@@ -78,6 +79,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         return PostMessageA(top, WM_SYSCOMMAND, SC_MINIMIZE, 0) ? 0 : 1;
     if (std::strcmp(command, "restore") == 0)
         return PostMessageA(top, WM_SYSCOMMAND, SC_RESTORE, 0) ? 0 : 1;
+    if (std::strcmp(command, "close") == 0) return PostMessageA(top, WM_CLOSE, 0, 0) ? 0 : 1;
     if (std::strcmp(command, "rect") == 0) return print_rect(top, argc > 3 ? argv[3] : nullptr);
     return 1;
 }
