@@ -520,7 +520,8 @@ def drop_during_help(reset):
 
 
 def shut_read(s):
-    """The host stops reading: the reply still reaches its system, the server goes on."""
+    """The host stops reading: the reply still reaches the host's system, and the host's
+    close with the reply unread resets the link."""
     s.host.conn.shutdown(socket.SHUT_RD)
     s.host.send(fp.get("QvPopup.visible"))
     time.sleep(1)
@@ -547,7 +548,8 @@ LINK_FAILURES = [
     ("drop-during-do", drop_during_do, []),
     ("drop-during-help", drop_during_help(False), None),
     ("reset-before-reply", drop_during_help(True), ["Send call failed:"]),
-    ("shut-read", shut_read, []),
+    ("shut-read", shut_read,
+     ["Recv call failed:\n error 10054: [10054] Connection reset by peer\n nTotal = 0"]),
 ]
 
 
