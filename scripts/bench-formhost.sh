@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# formhost's link under wine64: builds formhost.exe and bench_wsping.exe (demo preset, 64-bit
+# Windows, release) and the host bench_fhost (bench preset, native), then runs the host in the
+# wine harness. The host times SET+GET round trips of formhost (Debug 0) against a plain
+# WinSock program that answers with frames of the same sizes, on its receiving thread and with
+# the driver's hand-over between two threads, in alternating blocks; and formhost's start until
+# its connection is accepted against the same for a WinSock program that only connects, with
+# formhost's start until its first reply beside it. It prints the medians and the ratios.
+#
+# Usage: bench-formhost.sh [HOST OPTIONS]   (--rounds N --block N --starts N --path PATH;
+#                                            defaults 15 blocks of 200 pairs, 9 starts)
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+bash scripts/setup.sh >/dev/null
+log=build/bench-formhost-build.log
+mkdir -p build
+if ! { cmake --preset demo && cmake --build build/demo --target formhost bench_wsping &&
+    cmake --preset bench && cmake --build build/bench --target bench_fhost; } >"$log" 2>&1; then
+    cat "$log" >&2
+    exit 1
+fi
+
+source scripts/wine-env.sh
+work=$(mktemp -d)
+trap 'pk_wine_stop; rm -rf "$work"' EXIT
+pk_wine_start build/demo >/dev/null
+
+# formhost finds quorcl.ini in the folder the registry names, and the defaults dialog in the
+# folder it starts in.
+printf '[FormHost]\r\nDebug=0\r\n' >"$work/quorcl.ini"
+cp map/defaults.qv "$work/"
+timeout 120 "$WINE64" reg add 'HKCU\Software\Zelmarin\Quorvex\DLG\Directories' \
+    /v BaseDirectory /t REG_SZ /d "Z:${work//\//\\}" /f >/dev/null 2>&1
+
+build/bench/bench/bench_fhost --wine "$WINE64" --formhost "$(realpath build/demo/formhost.exe)" \
+    --ping "$(realpath build/demo/bench/win/bench_wsping.exe)" --work "$work" "$@"
