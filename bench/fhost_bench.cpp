@@ -26,12 +26,12 @@
 #include <string>
 #include <vector>
 
-#include "server/wire.h"
+#include "bench/fhrequest.h"
 
 namespace {
 
 struct options {
-    std::string wine, formhost, ping, work;
+    std::string wine, formhost, ping, serve, work;
     std::string path = "QvPopup!QvRule"; // an integer attribute of the defaults dialog
     int rounds = 15;                     // round-trip blocks per program
     int block = 200;                     // SET+GET pairs per block
@@ -57,8 +57,9 @@ double median(std::vector<double> v) {
 
 // ---- processes ----
 
-// Starts argv[0] with argv in folder dir, its output discarded: the process id.
-pid_t spawn(const std::vector<std::string>& args, const std::string& dir) {
+// Starts argv[0] with argv in folder dir, its standard output to out (-1: discarded like its
+// errors): the process id.
+pid_t spawn(const std::vector<std::string>& args, const std::string& dir, int out = -1) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -67,8 +68,9 @@ pid_t spawn(const std::vector<std::string>& args, const std::string& dir) {
     if (pid == 0) {
         int null = open("/dev/null", O_RDWR);
         dup2(null, 0);
-        dup2(null, 1);
+        dup2(out < 0 ? null : out, 1);
         dup2(null, 2);
+        if (out >= 0) close(out);
         if (chdir(dir.c_str()) != 0) _exit(127);
         execv(argv[0], argv.data());
         _exit(127);
@@ -87,13 +89,29 @@ int reap(pid_t pid, double seconds = 30) {
     return -1;
 }
 
+// Runs args in dir and returns what it wrote to its standard output (at most 4 KB).
+std::string run_output(const std::vector<std::string>& args, const std::string& dir) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) fail("pipe failed");
+    pid_t pid = spawn(args, dir, fds[1]);
+    close(fds[1]);
+    std::string out;
+    char buf[512];
+    for (ssize_t n; out.size() < 4096 && (n = read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, size_t(n));
+    close(fds[0]);
+    reap(pid, 120);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
 // ---- the link ----
 
 int g_listener = -1;
 int g_port = 0;
 
 void listen_loopback() {
-    g_listener = socket(AF_INET, SOCK_STREAM, 0);
+    g_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -110,7 +128,7 @@ int accept_from(pid_t pid, double seconds = 60) {
     for (double end = now() + seconds; now() < end;) {
         pollfd p{g_listener, POLLIN, 0};
         if (poll(&p, 1, 50) == 1) {
-            int fd = accept(g_listener, nullptr, nullptr);
+            int fd = accept4(g_listener, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0) continue;
             int on = 1;
             setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -132,38 +150,13 @@ bool io_all(int fd, unsigned char* p, size_t n, bool out) {
     return true;
 }
 
-// A request frame: the length word, then 22 words and the string heap.
-struct frame {
-    std::vector<unsigned char> bytes;
-};
-
-frame request(int32_t code, const char* path, const drv_value* value) {
-    frame f;
-    f.bytes.assign(4 + kWireFixed, 0);
-    auto word = [&f](int i, int32_t v) { wire_put32(f.bytes.data() + 4 + 4 * i, uint32_t(v)); };
-    word(2, code);
-    if (path) {
-        word(3, 1); // the path is the heap's first string
-        size_t len = std::strlen(path) + 1;
-        f.bytes.insert(f.bytes.end(), path, path + len);
-        f.bytes.resize(f.bytes.size() + (4 - len % 4) % 4, 0);
-    }
-    if (value) {
-        word(4, value->type);
-        word(5, value->integer);
-    }
-    wire_put32(f.bytes.data(), uint32_t(f.bytes.size()));
-    word(0, int32_t(f.bytes.size() - 4));
-    return f;
-}
-
 // A reply: its frame size, code, result and integer value (words 2 to 5).
 struct reply {
     uint32_t size = 0;
     int32_t code = 0, iv = 0, type = 0, integer = 0;
 };
 
-bool exchange(int fd, const frame& f, reply& r) {
+bool exchange(int fd, const bench_frame& f, reply& r) {
     static unsigned char buf[1 << 16];
     if (!io_all(fd, const_cast<unsigned char*>(f.bytes.data()), f.bytes.size(), true) ||
         !io_all(fd, buf, 4, false))
@@ -181,24 +174,8 @@ bool exchange(int fd, const frame& f, reply& r) {
 
 // ---- round trips ----
 
-struct pair_frames {
-    frame set[2], get; // two SET values, so that every SET changes the value
-};
-
-pair_frames make_pairs(const options& o) {
-    pair_frames p;
-    for (int i = 0; i < 2; ++i) {
-        drv_value v;
-        v.type = WIRE_INT;
-        v.integer = 100 + i;
-        p.set[i] = request(PKDRV_SET, o.path.c_str(), &v);
-    }
-    p.get = request(PKDRV_GET, o.path.c_str(), nullptr);
-    return p;
-}
-
 // n SET+GET pairs on fd: seconds per pair, or -1 when the link fails.
-double time_pairs(int fd, const pair_frames& p, int n) {
+double time_pairs(int fd, const bench_pair& p, int n) {
     reply r;
     double t0 = now();
     for (int i = 0; i < n; ++i)
@@ -208,11 +185,11 @@ double time_pairs(int fd, const pair_frames& p, int n) {
 
 // formhost serves the pair: SET answered STATUS 0, GET answered GET {0, the value set}. The
 // sizes of both reply frames, for the baseline.
-bool check_pair(int fd, const pair_frames& p, std::string& sizes) {
+bool check_pair(int fd, const bench_pair& p, std::string& sizes) {
     reply set, get;
     if (!exchange(fd, p.set[1], set) || !exchange(fd, p.get, get)) return false;
     if (set.code != PKDRV_STATUS || set.iv != 0 || get.code != PKDRV_GET || get.iv != 0 ||
-        get.type != WIRE_INT || get.integer != 101) {
+        get.type != WIRE_INT || get.integer != kBenchValue + 1) {
         std::fprintf(stderr,
                      "bench_fhost: formhost answered SET with %d/%d and GET with %d/%d "
                      "(type %d, value %d)\n",
@@ -239,7 +216,7 @@ void start_ping(const options& o, program& p, const char* mode, const std::strin
 void stop(program& p, bool formhost) {
     if (formhost) {
         reply r;
-        exchange(p.fd, request(PKDRV_STOP, nullptr, nullptr), r);
+        exchange(p.fd, bench_request(PKDRV_STOP, nullptr, nullptr), r);
     }
     close(p.fd);
     reap(p.pid);
@@ -249,13 +226,41 @@ void print_us(const char* what, double seconds) {
     std::printf("  %-34s %10.1f us\n", what, seconds * 1e6);
 }
 
+// Runs bench_fhserve in the work folder: the seconds it takes to serve one pair in-process,
+// or -1 (after saying why) when it gives none.
+double serve_in_process(const options& o) {
+    if (o.serve.empty()) return -1;
+    std::string out = run_output(
+        {o.wine, o.serve, o.path, std::to_string(o.rounds), std::to_string(o.block)}, o.work);
+    double seconds = 0;
+    if (std::sscanf(out.c_str(), "serve %lf", &seconds) == 1) return seconds;
+    std::printf("  bench_fhserve: %s\n", out.empty() ? "no output" : out.c_str());
+    return -1;
+}
+
+// What formhost's pair costs beyond the echo's, split: serving in-process (decode, scheduler,
+// mapping layer, encode), the hand-over between its threads (the two-thread echo less the
+// echo) and the rest (its socket calls and logging checks, and what the three miss).
+void report_cost(double f, double e, double h, double serve) {
+    double beyond = f - e, handover = h - e;
+    std::printf("  formhost beyond the echo: %.1f us per pair\n", beyond * 1e6);
+    auto part = [beyond](const char* what, double seconds) {
+        std::printf("    %-32s %10.1f us  %5.0f%%\n", what, seconds * 1e6,
+                    beyond > 0 ? 100 * seconds / beyond : 0.0);
+    };
+    part("hand-over (two-thread - echo)", handover);
+    if (serve < 0) return;
+    part("serving in-process", serve);
+    part("the rest", beyond - handover - serve);
+}
+
 // Returns false (after saying why) when formhost serves no requests.
 bool round_trips(const options& o) {
     program fh{"formhost"}, echo{"WinSock echo"}, hand{"WinSock hand-over"};
     fh.pid = spawn({o.wine, o.formhost, "-connect", "127.0.0.1:" + std::to_string(g_port)}, o.work);
     fh.fd = accept_from(fh.pid);
     if (fh.fd < 0) fail("formhost.exe did not connect");
-    pair_frames pairs = make_pairs(o);
+    bench_pair pairs = bench_make_pair(o.path.c_str());
     std::string sizes;
     if (!check_pair(fh.fd, pairs, sizes)) {
         std::printf("P1: formhost.exe serves no SET and GET of %s: no round trips timed\n",
@@ -287,11 +292,8 @@ bool round_trips(const options& o) {
     print_us("formhost.exe", f);
     print_us("WinSock echo", e);
     print_us("WinSock hand-over (two threads)", h);
-    std::printf("  ratio formhost / echo               %10.2f   (goal <= 1.3)\n", f / e);
-    double handover = (h - e) / 2;
-    std::printf("  hand-over per request (hand-over - echo) / 2: %.1f us, %.0f%% of formhost's "
-                "round trip, %.0f%% of what it costs beyond the echo\n",
-                handover * 1e6, 100 * 2 * handover / f, f > e ? 100 * 2 * handover / (f - e) : 0);
+    std::printf("  %-34s %10.2f    (goal <= 1.3)\n", "ratio formhost / echo", f / e);
+    report_cost(f, e, h, serve_in_process(o));
     return true;
 }
 
@@ -301,7 +303,7 @@ struct start_times {
     std::vector<double> accepted, first_reply;
 };
 
-void start_formhost(const options& o, start_times& t, const frame& get) {
+void start_formhost(const options& o, start_times& t, const bench_frame& get) {
     double t0 = now();
     pid_t pid =
         spawn({o.wine, o.formhost, "-connect", "127.0.0.1:" + std::to_string(g_port)}, o.work);
@@ -311,7 +313,7 @@ void start_formhost(const options& o, start_times& t, const frame& get) {
     reply r;
     if (exchange(fd, get, r) && r.code == PKDRV_GET) {
         t.first_reply.push_back(now() - t0);
-        exchange(fd, request(PKDRV_STOP, nullptr, nullptr), r);
+        exchange(fd, bench_request(PKDRV_STOP, nullptr, nullptr), r);
     }
     close(fd);
     reap(pid);
@@ -328,7 +330,7 @@ void start_ping_only(const options& o, start_times& t) {
 }
 
 void starts(const options& o) {
-    frame get = request(PKDRV_GET, o.path.c_str(), nullptr);
+    bench_frame get = bench_request(PKDRV_GET, o.path.c_str(), nullptr);
     start_times fh, ping, unused;
     start_formhost(o, unused, get); // the first start of each reads the files from disk
     start_ping_only(o, unused);
@@ -348,30 +350,35 @@ void starts(const options& o) {
         print_us("formhost.exe start to first reply", median(fh.first_reply));
 }
 
+// The command line's options: each takes a text or a number.
+struct flag {
+    const char* name;
+    std::string options::*text;
+    int options::*number;
+};
+
+constexpr flag kFlags[] = {
+    {"--wine", &options::wine, nullptr},     {"--formhost", &options::formhost, nullptr},
+    {"--ping", &options::ping, nullptr},     {"--serve", &options::serve, nullptr},
+    {"--work", &options::work, nullptr},     {"--path", &options::path, nullptr},
+    {"--rounds", nullptr, &options::rounds}, {"--block", nullptr, &options::block},
+    {"--starts", nullptr, &options::starts},
+};
+
 bool parse(int argc, char** argv, options& o) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string k = argv[i], v = argv[i + 1];
-        if (k == "--wine")
-            o.wine = v;
-        else if (k == "--formhost")
-            o.formhost = v;
-        else if (k == "--ping")
-            o.ping = v;
-        else if (k == "--work")
-            o.work = v;
-        else if (k == "--path")
-            o.path = v;
-        else if (k == "--rounds")
-            o.rounds = std::atoi(v.c_str());
-        else if (k == "--block")
-            o.block = std::atoi(v.c_str());
-        else if (k == "--starts")
-            o.starts = std::atoi(v.c_str());
+    if (argc % 2 != 1) return false;
+    for (int i = 1; i < argc; i += 2) {
+        const flag* f = nullptr;
+        for (const flag& candidate : kFlags)
+            if (std::strcmp(argv[i], candidate.name) == 0) f = &candidate;
+        if (!f) return false;
+        if (f->text)
+            o.*f->text = argv[i + 1];
         else
-            return false;
+            o.*f->number = std::atoi(argv[i + 1]);
     }
-    return argc % 2 == 1 && !o.wine.empty() && !o.formhost.empty() && !o.ping.empty() &&
-           !o.work.empty() && o.rounds > 0 && o.block > 0 && o.starts > 0;
+    return !o.wine.empty() && !o.formhost.empty() && !o.ping.empty() && !o.work.empty() &&
+           o.rounds > 0 && o.block > 0 && o.starts > 0;
 }
 
 } // namespace
@@ -379,8 +386,8 @@ bool parse(int argc, char** argv, options& o) {
 int main(int argc, char** argv) {
     options o;
     if (!parse(argc, argv, o))
-        fail("usage: bench_fhost --wine WINE64 --formhost EXE --ping EXE --work DIR [--path "
-             "PATH] [--rounds N] [--block N] [--starts N]");
+        fail("usage: bench_fhost --wine WINE64 --formhost EXE --ping EXE --work DIR "
+             "[--serve EXE] [--path PATH] [--rounds N] [--block N] [--starts N]");
     signal(SIGPIPE, SIG_IGN);
     listen_loopback();
     round_trips(o);

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# formhost's link under wine64: builds formhost.exe and bench_wsping.exe (demo preset, 64-bit
-# Windows, release) and the host bench_fhost (bench preset, native), then runs the host in the
-# wine harness. The host times SET+GET round trips of formhost (Debug 0) against a plain
+# formhost's link under wine64: builds formhost.exe, bench_wsping.exe and bench_fhserve.exe
+# (demo preset, 64-bit Windows, release) and the host bench_fhost (bench preset, native), then
+# runs the host in the wine harness. The host times SET+GET round trips of formhost (Debug 0) against a plain
 # WinSock program that answers with frames of the same sizes, on its receiving thread and with
 # the driver's hand-over between two threads, in alternating blocks; and formhost's start until
 # its connection is accepted against the same for a WinSock program that only connects, with
-# formhost's start until its first reply beside it. It prints the medians and the ratios.
+# formhost's start until its first reply beside it. It prints the medians and the ratios, and
+# splits what formhost's round trip costs beyond the plain one into the hand-over between its
+# threads, serving the requests in-process (bench_fhserve: decode, scheduler, mapping layer and
+# encode without the link) and the rest.
 #
 # Usage: bench-formhost.sh [HOST OPTIONS]   (--rounds N --block N --starts N --path PATH;
 #                                            defaults 15 blocks of 200 pairs, 9 starts)
@@ -15,7 +18,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh >/dev/null
 log=build/bench-formhost-build.log
 mkdir -p build
-if ! { cmake --preset demo && cmake --build build/demo --target formhost bench_wsping &&
+if ! { cmake --preset demo && cmake --build build/demo --target formhost bench_wsping bench_fhserve &&
     cmake --preset bench && cmake --build build/bench --target bench_fhost; } >"$log" 2>&1; then
     cat "$log" >&2
     exit 1
@@ -34,4 +37,5 @@ timeout 120 "$WINE64" reg add 'HKCU\Software\Zelmarin\Quorvex\DLG\Directories' \
     /v BaseDirectory /t REG_SZ /d "Z:${work//\//\\}" /f >/dev/null 2>&1
 
 build/bench/bench/bench_fhost --wine "$WINE64" --formhost "$(realpath build/demo/formhost.exe)" \
-    --ping "$(realpath build/demo/bench/win/bench_wsping.exe)" --work "$work" "$@"
+    --ping "$(realpath build/demo/bench/win/bench_wsping.exe)" \
+    --serve "$(realpath build/demo/bench/win/bench_fhserve.exe)" --work "$work" "$@"
