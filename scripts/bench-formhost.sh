@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # formhost's link under wine64: builds formhost.exe, bench_wsping.exe and bench_fhserve.exe
 # (demo preset, 64-bit Windows, release) and the host bench_fhost (bench preset, native), then
-# runs the host in the wine harness. The host times SET+GET round trips of formhost (Debug 0) against a plain
-# WinSock program that answers with frames of the same sizes, on its receiving thread and with
-# the driver's hand-over between two threads, in alternating blocks; and formhost's start until
-# its connection is accepted against the same for a WinSock program that only connects, with
-# formhost's start until its first reply beside it. It prints the medians and the ratios, and
-# splits what formhost's round trip costs beyond the plain one into the hand-over between its
-# threads, serving the requests in-process (bench_fhserve: decode, scheduler, mapping layer and
-# encode without the link) and the rest.
+# runs the host in the wine harness. The host times SET+GET round trips of formhost (Debug 0)
+# against a plain WinSock program that answers with frames of the same sizes, on its receiving
+# thread and with the driver's hand-over between two threads, in alternating blocks; and
+# formhost's start until its connection is accepted against the same for a WinSock program
+# that only connects, with formhost's start until its first reply beside it. It prints the
+# medians and the ratios, and splits what formhost's round trip costs beyond the plain one into
+# the hand-over between its threads, serving the requests in-process (bench_fhserve: decode,
+# scheduler, mapping layer and encode without the link) and the rest.
 #
 # Usage: bench-formhost.sh [HOST OPTIONS]   (--rounds N --block N --starts N --path PATH;
 #                                            defaults 15 blocks of 200 pairs, 9 starts)
