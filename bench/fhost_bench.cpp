@@ -226,6 +226,10 @@ void print_us(const char* what, double seconds) {
     std::printf("  %-34s %10.1f us\n", what, seconds * 1e6);
 }
 
+void print_ms(const char* what, double seconds) {
+    std::printf("  %-34s %10.1f ms\n", what, seconds * 1e3);
+}
+
 // Runs bench_fhserve in the work folder: the seconds it takes to serve one pair in-process,
 // or -1 (after saying why) when it gives none.
 double serve_in_process(const options& o) {
@@ -341,13 +345,13 @@ void starts(const options& o) {
     }
     double f = median(fh.accepted), p = median(ping.accepted);
     std::printf("P6: start until the connection is accepted, medians of %d starts:\n", o.starts);
-    print_us("formhost.exe", f);
-    print_us("WinSock client", p);
+    print_ms("formhost.exe", f);
+    print_ms("WinSock client", p);
     std::printf("  ratio formhost / client             %10.2f   (goal <= 1.5)\n", f / p);
     if (fh.first_reply.empty())
         std::printf("  formhost.exe answered no GET after its start\n");
     else
-        print_us("formhost.exe start to first reply", median(fh.first_reply));
+        print_ms("formhost.exe start to first reply", median(fh.first_reply));
 }
 
 // The command line's options: each takes a text or a number.

@@ -18,7 +18,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh >/dev/null
 log=build/bench-formhost-build.log
 mkdir -p build
-if ! { cmake --preset demo && cmake --build build/demo --target formhost bench_wsping bench_fhserve &&
+if ! { cmake --preset demo &&
+    cmake --build build/demo --target formhost bench_wsping bench_fhserve &&
     cmake --preset bench && cmake --build build/bench --target bench_fhost; } >"$log" 2>&1; then
     cat "$log" >&2
     exit 1
@@ -27,14 +28,20 @@ fi
 source scripts/wine-env.sh
 work=$(mktemp -d)
 trap 'pk_wine_stop; rm -rf "$work"' EXIT
-pk_wine_start build/demo >/dev/null
+# A prefix of its own: the benchmark changes its registry.
+pk_wine_start build/bench-formhost >/dev/null
 
 # formhost finds quorcl.ini in the folder the registry names, and the defaults dialog in the
 # folder it starts in.
 printf '[FormHost]\r\nDebug=0\r\n' >"$work/quorcl.ini"
 cp map/defaults.qv "$work/"
-timeout 120 "$WINE64" reg add 'HKCU\Software\Zelmarin\Quorvex\DLG\Directories' \
-    /v BaseDirectory /t REG_SZ /d "Z:${work//\//\\}" /f >/dev/null 2>&1
+reg() { timeout 120 "$WINE64" reg add "$@" /f >/dev/null 2>&1; }
+reg 'HKCU\Software\Zelmarin\Quorvex\DLG\Directories' /v BaseDirectory /t REG_SZ \
+    /d "Z:${work//\//\\}"
+# The harness has no window manager: hiding the status window, which formhost shows minimized
+# first, would wait 2 seconds each start for a window manager to withdraw it (winex11 gives up
+# after 2 s), a wait no desktop has. Unmanaged windows are hidden at once.
+reg 'HKCU\Software\Wine\AppDefaults\formhost.exe\X11 Driver' /v Managed /t REG_SZ /d N
 
 build/bench/bench/bench_fhost --wine "$WINE64" --formhost "$(realpath build/demo/formhost.exe)" \
     --ping "$(realpath build/demo/bench/win/bench_wsping.exe)" \
