@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     char* engine_args[] = {argv[0], nullptr};
     int engine_argc = 1;
     char** engine_argv = engine_args;
+    if (!drv_packet_alloc(drv_packet_memory(), cfg.mem_sz)) return 1;
     pkdrv_setup(&engine_argc, &engine_argv, cfg.charset.c_str());
     if (!g_map.dialog_slots[0]) {
         std::printf("no request driver\n");
@@ -77,8 +78,6 @@ int main(int argc, char** argv) {
     drv_link link;
     link.send = count_send;
     drv_link_set(link);
-    if (!drv_packet_alloc(drv_packet_memory(), cfg.mem_sz) || !pkdrv_reply_alloc(cfg.mem_sz))
-        return 1;
 
     const bench_pair pair = bench_make_pair(argv[1]);
     serve(pair.set[1]);

@@ -8,7 +8,7 @@
 //   echo      answers each frame on the one thread that receives it
 //   handover  receives on a thread of its own and answers on the main thread, handing each
 //             frame over with two manual-reset events the way the dialog server's driver does
-//             (the main thread waits with MsgWaitForMultipleObjects on its message queue too)
+//             (the main thread waits with MsgWaitForMultipleObjectsEx on its message queue too)
 // SIZES lists the reply frame sizes in bytes, comma-separated, used in turn (default 92).
 // The program ends when the host closes the connection; exit code 0, or 1 on a failure.
 #include <winsock2.h>
@@ -106,7 +106,8 @@ int run_handover() {
     if (!g_recv_pending || !g_data_avail || !thread) return 1;
     int rc = 0;
     while (!g_stop) {
-        DWORD w = MsgWaitForMultipleObjects(1, &g_data_avail, FALSE, INFINITE, QS_ALLINPUT);
+        DWORD w = MsgWaitForMultipleObjectsEx(1, &g_data_avail, INFINITE, QS_ALLINPUT,
+                                              MWMO_INPUTAVAILABLE);
         if (w == WAIT_OBJECT_0) {
             if (g_stop) break;
             if (!send_reply()) {
