@@ -33,8 +33,8 @@ namespace {
 struct options {
     std::string wine, formhost, ping, serve, work;
     std::string path = "QvPopup!QvRule"; // an integer attribute of the defaults dialog
-    int rounds = 15;                     // round-trip blocks per program
-    int block = 200;                     // SET+GET pairs per block
+    int rounds = 41;                     // round-trip blocks per program
+    int block = 50;                      // SET+GET pairs per block
     int starts = 9;                      // starts per program
 };
 
@@ -43,11 +43,17 @@ double now() {
     return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
 }
 
-double median(std::vector<double> v) {
+// The q-quantile of v (0.5 the median), interpolated between neighbours.
+double quantile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    double at = q * double(v.size() - 1);
+    size_t i = size_t(at);
+    return i + 1 < v.size() ? v[i] + (at - double(i)) * (v[i + 1] - v[i]) : v[i];
+}
+
+double median(const std::vector<double>& v) {
+    return quantile(v, 0.5);
 }
 
 [[noreturn]] void fail(const char* what) {
@@ -222,12 +228,10 @@ void stop(program& p, bool formhost) {
     reap(p.pid);
 }
 
-void print_us(const char* what, double seconds) {
-    std::printf("  %-34s %10.1f us\n", what, seconds * 1e6);
-}
-
-void print_ms(const char* what, double seconds) {
-    std::printf("  %-34s %10.1f ms\n", what, seconds * 1e3);
+// A median with its quartiles, in microseconds (scale 1e6) or milliseconds (1e3).
+void print_times(const char* what, const std::vector<double>& v, double scale) {
+    std::printf("  %-34s %10.1f %s   (quartiles %.1f .. %.1f)\n", what, median(v) * scale,
+                scale == 1e6 ? "us" : "ms", quantile(v, 0.25) * scale, quantile(v, 0.75) * scale);
 }
 
 // Runs bench_fhserve in the work folder: the seconds it takes to serve one pair in-process,
@@ -293,9 +297,9 @@ bool round_trips(const options& o) {
     std::printf("P1: a SET and a GET of %s, reply frames of %s bytes; medians of %d blocks "
                 "of %d pairs, per pair:\n",
                 o.path.c_str(), sizes.c_str(), o.rounds, o.block);
-    print_us("formhost.exe", f);
-    print_us("WinSock echo", e);
-    print_us("WinSock hand-over (two threads)", h);
+    print_times("formhost.exe", fh.pair, 1e6);
+    print_times("WinSock echo", echo.pair, 1e6);
+    print_times("WinSock hand-over (two threads)", hand.pair, 1e6);
     std::printf("  %-34s %10.2f    (goal <= 1.3)\n", "ratio formhost / echo", f / e);
     report_cost(f, e, h, serve_in_process(o));
     return true;
@@ -345,13 +349,13 @@ void starts(const options& o) {
     }
     double f = median(fh.accepted), p = median(ping.accepted);
     std::printf("P6: start until the connection is accepted, medians of %d starts:\n", o.starts);
-    print_ms("formhost.exe", f);
-    print_ms("WinSock client", p);
+    print_times("formhost.exe", fh.accepted, 1e3);
+    print_times("WinSock client", ping.accepted, 1e3);
     std::printf("  ratio formhost / client             %10.2f   (goal <= 1.5)\n", f / p);
     if (fh.first_reply.empty())
         std::printf("  formhost.exe answered no GET after its start\n");
     else
-        print_ms("formhost.exe start to first reply", median(fh.first_reply));
+        print_times("formhost.exe start to first reply", fh.first_reply, 1e3);
 }
 
 // The command line's options: each takes a text or a number.

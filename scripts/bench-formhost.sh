@@ -11,7 +11,7 @@
 # scheduler, mapping layer and encode without the link) and the rest.
 #
 # Usage: bench-formhost.sh [HOST OPTIONS]   (--rounds N --block N --starts N --path PATH;
-#                                            defaults 15 blocks of 200 pairs, 9 starts)
+#                                            defaults 41 blocks of 50 pairs, 9 starts)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
