@@ -161,7 +161,9 @@ bool connect_to(const char* host, const char* port) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4 || (argc > 4 && !parse_sizes(argv[4]))) {
+    const std::string mode = argc > 3 ? argv[3] : "";
+    if ((mode != "connect" && mode != "echo" && mode != "handover") ||
+        (argc > 4 && !parse_sizes(argv[4]))) {
         std::fprintf(stderr, "usage: bench_wsping HOST PORT connect|echo|handover [SIZES]\n");
         return 1;
     }
@@ -173,11 +175,7 @@ int main(int argc, char** argv) {
                      WSAGetLastError());
         return 1;
     }
-    const std::string mode = argv[3];
-    int rc = mode == "connect"    ? 0
-             : mode == "echo"     ? run_echo()
-             : mode == "handover" ? run_handover()
-                                  : 1;
+    int rc = mode == "echo" ? run_echo() : mode == "handover" ? run_handover() : 0;
     if (g_sock != INVALID_SOCKET) closesocket(g_sock);
     WSACleanup();
     return rc;
