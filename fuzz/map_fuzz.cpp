@@ -21,6 +21,7 @@
 #include "file/parser.h"
 #include "file/runenv.h"
 #include "fuzz_frame.h"
+#include "map/m_popup.h"
 #include "map/m_util.h"
 #include "map/map.h"
 #include "object/evservices.h"
@@ -252,6 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!next_request(in, request)) break;
             drv_reply reply;
             map_serve(request, reply, cfg);
+            if (request.code == PKDRV_POPUP && reply.iv == 0) popup_run(); // as the driver does
             if (reply.value.type == WIRE_STRING && !reply.value.string) __builtin_trap();
         }
         end(base, app);

@@ -27,8 +27,10 @@ enum map_attr_id : PK_Attribute {
     kAttrContent = 86,
     kAttrStartsel = 87,
     kAttrEndsel = 88,
+    kAttrValue = 90, // a variable's value
     kAttrWindow = 91,
     kAttrGroupbox = 92,
+    kAttrDialog = 93,
     kAttrTopitem = 101,
     kAttrXraster = 102,
     kAttrYraster = 103,

@@ -183,8 +183,9 @@ bool serve_popup(const drv_request& r, drv_reply& reply, const drv_config&) {
                             text(p.text), count, buttons, p.def_btn, &button);
     reply.btn = button;
     if (reply.iv != MAP_OK) return false;
-    popup_run(); // the user chooses; the popup's rules answer later
-    return true;
+    if (button == 0) return true; // the user chooses; the popup's rules answer later
+    PK_TraceMessage("[IV] st_popup.btn = %d", kTrace, static_cast<int>(button));
+    return false;
 }
 
 bool serve_rule(const drv_request& r, drv_reply& reply, const drv_config& cfg) {

@@ -8,8 +8,9 @@
 // Serves NEW, DEL, SET, GET, LOAD, DRAW, DO, POPUP, RULE, FUNC and HELP: writes the request's
 // trace lines, converts its values, calls the operation and fills reply (strings in it stay
 // valid until the next request is served). True when the reply waits: a DO or a POPUP that
-// handed the turn to the user; its answer is sent later by the dialog's rules. Any other
-// code is logged and answered with STATUS -1.
+// hands the turn to the user; its answer is sent later by the dialog's rules. A POPUP that
+// answers 0 has built the popup; the caller runs it (popup_run) once the turn is settled.
+// Any other code is logged and answered with STATUS -1.
 bool map_serve(const drv_request& request, drv_reply& reply, const drv_config& cfg);
 
 // Forgets every cache, slot, focus and popup state and frees the layer's buffers (the

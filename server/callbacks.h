@@ -24,6 +24,8 @@ cb_word CB_RadioButton(PK_CallBackArgs* args);
 cb_word CB_CheckBox(PK_CallBackArgs* args);
 cb_word CB_ListBox(PK_CallBackArgs* args);
 cb_word CB_EditText(PK_CallBackArgs* args);
+// Logs its arguments and clears the DO window: 1.
+cb_word CallBack(cb_word name, cb_word object, cb_word rule);
 // Ends the user's turn (rule -1: help on the object, the turn stays): 1 when the DO reply
 // went out.
 cb_word ExitEventLoop(cb_word object, cb_word rule);

@@ -337,16 +337,20 @@ TEST_F(PopupTest, PressingAButtonHidesRestoresAndEndsTheTurn) {
     click.id = buttons_[1];
     click.bits = YEB_SELECT;
     ASSERT_EQ(YEvQueueAddRecord(YQUEUE_DIALOG, &click, 0, nullptr), 1);
-    for (int turn = 0; turn < 5 && g_map.do_window; ++turn) PK_EventLoop(1);
+    const std::string ended = "ExitEventLoop(obj=" + std::to_string(buttons_[1]) + ", rule=2)";
+    std::string log;
+    for (int turn = 0; turn < 5 && log.find(ended) == std::string::npos; ++turn) {
+        PK_EventLoop(1);
+        log += TakeLog();
+    }
 
     EXPECT_FALSE(Bool(window_, kVisible));
     EXPECT_EQ(Int(window_, kXleft), x0);
-    EXPECT_EQ(g_map.do_window, 0u);
     EXPECT_EQ(g_map.focus_edittext, 0u);
-    const std::string log = TakeLog();
-    EXPECT_NE(log.find("ExitEventLoop(obj=" + std::to_string(buttons_[1]) + ", rule=2)"),
-              std::string::npos)
-        << log << Log();
+    EXPECT_NE(log.find(ended), std::string::npos) << log << Log();
+    // The request driver holds no popup here: no reply goes out, and the popup stays the
+    // window whose events the callbacks accept.
+    EXPECT_EQ(g_map.do_window, window_);
 }
 
 // The defaults dialog declares what the emulated classes keep in user-defined attributes,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "map/m_popup.h"
 #include "map/m_util.h"
 #include "map/map.h"
 #include "map_fixture.h"
@@ -305,8 +306,8 @@ TEST_F(ReqTableTest, FailureCodesCarryTheirMessageLines) {
     }
 }
 
-// A POPUP of style -1 shows the template with the host's text and buttons, focuses the
-// default button, makes the popup the DO window and leaves the reply to the button's rule.
+// A POPUP of style -1 shows the template with the host's text and buttons and leaves the
+// reply to the button's rule; run, it focuses the default button and becomes the DO window.
 TEST_F(ReqTableTest, PopupWaitsWithTheDefaultButtonFocused) {
     const PK_ID popup = Id("QvPopup"), second = Id("QvPopup.QvPB2"), third = Id("QvPopup.QvPB3");
     ASSERT_TRUE(popup && second && third);
@@ -315,6 +316,8 @@ TEST_F(ReqTableTest, PopupWaitsWithTheDefaultButtonFocused) {
     g_map.do_window = 0;
     YiHeadlessSetvals().clear();
     EXPECT_EQ(Serve(r), "waits") << TakeLog();
+    EXPECT_EQ(g_map.do_window, 0u) << "serving builds the popup, the driver runs it";
+    popup_run();
     EXPECT_EQ(engineRead(popup, YA_visible), "int 1");
     EXPECT_EQ(engineRead(Id("QvPopup.QvMsg"), YA_content), "'Save?'");
     EXPECT_EQ(engineRead(second, YA_text), "'No'");

@@ -153,7 +153,9 @@ bool showPopup(MapHost& host) {
     r.popup.btn[0] = "OK";
     r.popup.btn[1] = "Cancel";
     r.popup.def_btn = 1;
-    return host.serve(r, "POPUP");
+    const bool waits = host.serve(r, "POPUP");
+    if (waits) popup_run(); // as the driver runs a built popup
+    return waits;
 }
 
 // The first edit control anywhere inside a window.

@@ -30,6 +30,7 @@ struct drv_config {
     unsigned help_dde_wait = 2500;
     unsigned help_dde_timeout = 15000;
     std::vector<std::string> too_long; // keys of the section read last that do not fit
+    std::string ini_path; // the ini file itself: the help viewer reads [modules] from it
 };
 
 // Reads keys of the ini file. text: at most size - 1 characters, def when the key is

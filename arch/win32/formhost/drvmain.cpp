@@ -73,6 +73,7 @@ int server_main(int argc, char** argv) {
     ini_path = path;
     profile_source ini = ini_file();
     config_read_server(config, ini);
+    config.ini_path = ini_path;
     if (!config.tpk_lib.empty()) put_tpklib(config.tpk_lib.c_str());
     if (config.debug != 0 && !config.log_file.empty() && !open_log(config)) {
         MessageBeep(MB_ICONEXCLAMATION);
