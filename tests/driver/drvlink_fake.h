@@ -16,12 +16,18 @@
 #include "map/map_fixture.h"
 #include "server/driver.h"
 #include "server/gating.h"
+#include "server/payload.h"
 #include "server/pkdrv.h"
 #include "server/wire.h"
 
 namespace drv_fake {
 
 using bytes = std::vector<unsigned char>;
+
+// A request payload of the protocol tests' builder, by its code.
+inline payload_builder packet(int32_t code) {
+    return payload_builder{}.word(2, code);
+}
 
 // What the fake link was given and asked. The receiver thread reads the feed: the lock
 // guards it.
@@ -112,33 +118,6 @@ inline std::vector<std::string> take_sent() {
     record().sent.clear();
     return lines;
 }
-
-// A request payload: 22 words and a string heap, offsets 1-based, strings 4-byte aligned.
-struct packet {
-    std::vector<int32_t> words = std::vector<int32_t>(kWireWords, 0);
-    bytes heap;
-
-    explicit packet(int32_t code) { words[2] = code; }
-    packet& word(int i, int32_t v) {
-        words[i] = v;
-        return *this;
-    }
-    packet& str(int i, const std::string& s) {
-        words[i] = static_cast<int32_t>(heap.size()) + 1;
-        heap.insert(heap.end(), s.begin(), s.end());
-        do heap.push_back(0);
-        while (heap.size() % 4);
-        return *this;
-    }
-    bytes build() const {
-        bytes out(kWireFixed);
-        for (uint32_t i = 0; i < kWireWords; ++i)
-            wire_put32(out.data() + 4 * i, static_cast<uint32_t>(words[i]));
-        out.insert(out.end(), heap.begin(), heap.end());
-        wire_put32(out.data(), static_cast<uint32_t>(out.size()));
-        return out;
-    }
-};
 
 // The defaults dialog, and App with a rule, a window to DO and a rule that calls EndTurn
 // (left unbound); the fake link, a reply buffer and the server's packet buffer; the

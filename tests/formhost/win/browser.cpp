@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "../../support/ddepost.h"
+
 namespace {
 
 HWND self;
@@ -79,17 +81,7 @@ void on_request(HWND client, LPARAM lParam) {
         PostMessageA(client, WM_DDE_ACK, (WPARAM)self, PackDDElParam(WM_DDE_ACK, 0, atom));
         return;
     }
-    const std::string value = std::string(answer_of(topic)) + "\r\n";
-    HGLOBAL h = GlobalAlloc(GMEM_DDESHARE | GMEM_MOVEABLE, 4 + value.size() + 1);
-    auto* p = static_cast<unsigned char*>(GlobalLock(h));
-    const WORD flags = 0x1000 | 0x2000; // fResponse, fRelease
-    p[0] = BYTE(flags);
-    p[1] = BYTE(flags >> 8);
-    p[2] = CF_TEXT;
-    p[3] = 0;
-    std::memcpy(p + 4, value.c_str(), value.size() + 1);
-    GlobalUnlock(h);
-    PostMessageA(client, WM_DDE_DATA, (WPARAM)self, PackDDElParam(WM_DDE_DATA, (UINT_PTR)h, atom));
+    dde_post_text(client, self, answer_of(topic), atom);
 }
 
 LRESULT CALLBACK wnd_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

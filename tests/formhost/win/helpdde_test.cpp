@@ -6,7 +6,9 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,7 +18,6 @@
 #include "server/ddeclnt.h"
 #include "server/helpdde.h"
 #include "server/helpview.h"
-#include "wsimsw/boxes.h"
 
 namespace {
 
@@ -69,6 +70,42 @@ void close_browsers() {
     }
 }
 
+// Answers every "DDE failed" box while a test runs and keeps their texts, so that a box
+// nobody expected fails the test instead of holding it.
+class BoxWatch {
+  public:
+    BoxWatch() : thread_([this] { Run(); }) {}
+    ~BoxWatch() {
+        stop_ = true;
+        thread_.join();
+    }
+    std::vector<std::string> Texts() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return texts_;
+    }
+
+  private:
+    void Run() {
+        while (!stop_) {
+            if (HWND box = FindWindowA("#32770", "DDE failed")) {
+                char text[256] = "";
+                GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    texts_.push_back(text); // before the box lets its caller go on
+                }
+                PostMessageA(box, WM_COMMAND, IDOK, 0);
+                for (int i = 0; i < 500 && IsWindow(box); i++) Sleep(10);
+            }
+            Sleep(20);
+        }
+    }
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<std::string> texts_;
+    std::thread thread_;
+};
+
 class HelpDde : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { RegisterClientClass(GetModuleHandleA(nullptr), "formhostDDE"); }
@@ -108,16 +145,12 @@ class HelpDde : public ::testing::Test {
         std::ofstream(path) << "[modules]\n" << modules;
         drv_configuration().ini_path = path;
     }
-    // OpenURL with base "http://x/", path "p/" and tag "t", the box it shows answered.
-    int OpenAnsweringBox(std::string& box) {
-        std::thread answer([&] { box = AnswerBox("DDE failed"); });
-        int result = OpenURL("http://x/", "p/", "t", false);
-        answer.join();
-        return result;
-    }
+    // The boxes shown so far.
+    std::vector<std::string> Boxes() { return boxes_.Texts(); }
 
     drv_config saved_;
     std::string journal_;
+    BoxWatch boxes_;
 };
 
 const std::vector<std::string> kBothRequests = {
@@ -130,7 +163,7 @@ TEST_F(HelpDde, RunningBrowserOpensTheUrlThenComesToTheFront) {
     drv_configuration().help_dde_module = "pkbrowse";
     EXPECT_EQ(1, OpenURL("http://x/", "p/", "t", false)) << g_log;
     EXPECT_EQ(kBothRequests, lines_of(journal_));
-    EXPECT_EQ(0, count_of(g_log, "failed")) << g_log;
+    EXPECT_TRUE(Boxes().empty());
 
     // A request with a buffer gets the browser's text; the action is taken in any case.
     char value[64] = "";
@@ -138,15 +171,13 @@ TEST_F(HelpDde, RunningBrowserOpensTheUrlThenComesToTheFront) {
                         sizeof value));
     EXPECT_STREQ("0x1", value);
     EXPECT_NE(std::string::npos, g_log.find("do_DDE() result=[0x1]")) << g_log;
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(HelpDde, UnknownActionFailsInABox) {
     StartBrowser("pkbrowse");
-    std::string box;
-    std::thread answer([&] { box = AnswerBox("DDE failed"); });
     EXPECT_EQ(0, do_DDE("pkbrowse", "WWW_OpenURL", "frob", "x", "", nullptr, 0));
-    answer.join();
-    EXPECT_EQ("Unknown DDE Action 'frob'", box);
+    EXPECT_EQ(std::vector<std::string>{"Unknown DDE Action 'frob'"}, Boxes());
     EXPECT_NE(std::string::npos, g_log.find("do_DDE() failed: Unknown DDE Action 'frob'"));
     EXPECT_TRUE(lines_of(journal_).empty());
 }
@@ -158,39 +189,39 @@ TEST_F(HelpDde, BrowserNotRunningIsStartedFromModules) {
     EXPECT_EQ(kBothRequests, lines_of(journal_));
     EXPECT_EQ(1, count_of(g_log, "exec: ")) << g_log; // started once, for the first request
     EXPECT_NE(nullptr, FindWindowA("pktestbrowser", "browser pkstart"));
+    EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(HelpDde, BrowserNotRunningWithoutModulesLineGivesOneBox) {
-    UseIni("pkother=nothing.exe\n");
-    std::string box;
-    EXPECT_EQ(0, OpenAnsweringBox(box));
-    EXPECT_EQ("Module 'netscape' is not active and I don't know how to start it", box);
-    EXPECT_EQ(1, count_of(g_log, "do_DDE(")) << g_log; // no activation after the failure
-    EXPECT_EQ(0, count_of(g_log, "exec: ")) << g_log;
-    EXPECT_NE(std::string::npos,
-              g_log.find("do_DDE() failed: Module 'netscape' is not active and I don't know how "
-                         "to start it"));
-}
-
-TEST_F(HelpDde, StartedBrowserThatNeverAnswersGivesTheBoxAfterOneRetry) {
-    UseIni("pkmute=" + browser_command("pkmute", journal_, true) + "\n");
-    drv_configuration().help_dde_module = "pkmute";
-    std::string box;
-    EXPECT_EQ(0, OpenAnsweringBox(box));
-    EXPECT_EQ("Module 'pkmute' is not active and I don't know how to start it", box);
-    EXPECT_EQ(1, count_of(g_log, "exec: ")) << g_log;
-    EXPECT_EQ(1, count_of(g_log, "do_DDE(")) << g_log;
+// Each case: one box with the text, no activation after it, and the number of starts.
+TEST_F(HelpDde, BrowserThatCannotBeReachedGivesOneBox) {
+    struct {
+        const char* what;
+        std::string module, modules;
+        int starts;
+    } cases[] = {
+        {"not running, no [modules] line", "netscape", "pkother=nothing.exe\n", 0},
+        {"started but never answers", "pkmute",
+         "pkmute=" + browser_command("pkmute", journal_, true) + "\n", 1},
+        {"its program cannot be started", "pkgone",
+         "pkgone=\"" + here() + "no_such_browser.exe\" pkgone\n", 1},
+    };
+    for (const auto& c : cases) {
+        UseIni(c.modules);
+        drv_configuration().help_dde_module = c.module;
+        g_log.clear();
+        const size_t before = Boxes().size();
+        EXPECT_EQ(0, OpenURL("http://x/", "p/", "t", false)) << c.what;
+        const std::string text =
+            "Module '" + c.module + "' is not active and I don't know how to start it";
+        std::vector<std::string> boxes = Boxes();
+        boxes.erase(boxes.begin(), boxes.begin() + long(before));
+        EXPECT_EQ(std::vector<std::string>{text}, boxes) << c.what;
+        EXPECT_NE(std::string::npos, g_log.find("do_DDE() failed: " + text)) << c.what;
+        EXPECT_EQ(1, count_of(g_log, "do_DDE(module=")) << c.what << "\n" << g_log;
+        EXPECT_EQ(c.starts, count_of(g_log, "exec: ")) << c.what << "\n" << g_log;
+    }
     EXPECT_NE(nullptr, FindWindowA("pktestbrowser", "browser pkmute")); // it did start
     EXPECT_TRUE(lines_of(journal_).empty());
-}
-
-TEST_F(HelpDde, ProgramThatCannotStartGivesTheBox) {
-    UseIni("pkgone=\"" + here() + "no_such_browser.exe\" pkgone\n");
-    drv_configuration().help_dde_module = "pkgone";
-    std::string box;
-    EXPECT_EQ(0, OpenAnsweringBox(box));
-    EXPECT_EQ("Module 'pkgone' is not active and I don't know how to start it", box);
-    EXPECT_EQ(1, count_of(g_log, "exec: ")) << g_log;
 }
 
 } // namespace

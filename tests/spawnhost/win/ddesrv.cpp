@@ -15,6 +15,8 @@
 #include <map>
 #include <string>
 
+#include "../../support/ddepost.h"
+
 namespace {
 
 HWND self;
@@ -81,17 +83,7 @@ void on_request(HWND client, LPARAM lParam) {
     std::string value = poked.count(lower(item)) ? poked[lower(item)]
                         : item == "long"         ? std::string(300, 'L')
                                                  : "value of " + item;
-    value += "\r\n";
-    HGLOBAL h = GlobalAlloc(GMEM_DDESHARE | GMEM_MOVEABLE, 4 + value.size() + 1);
-    auto* p = static_cast<unsigned char*>(GlobalLock(h));
-    WORD flags = 0x1000 | 0x2000; // fResponse, fRelease
-    p[0] = BYTE(flags);
-    p[1] = BYTE(flags >> 8);
-    p[2] = CF_TEXT;
-    p[3] = 0;
-    std::memcpy(p + 4, value.c_str(), value.size() + 1);
-    GlobalUnlock(h);
-    PostMessageA(client, WM_DDE_DATA, (WPARAM)self, PackDDElParam(WM_DDE_DATA, (UINT_PTR)h, atom));
+    dde_post_text(client, self, value, atom);
 }
 
 void on_poke(HWND client, LPARAM lParam) {
