@@ -157,16 +157,13 @@ def failures(opts):
     c.finish(0)
     check("!!Error: " + message in c.log_text(), f"{name}: logged {message!r}")
 
-    began = time.time()
     started = []
     for name, server, args, message in cases[:-1]:
         c = Case(opts, name)
         c.ini(server)
         c.start_read(*args)
         started.append((c, message))
-    print(f"     (started in {time.time() - began:.1f} s)")
     answered, others = answer_all([c for c, _ in started])
-    print(f"     (answered in {time.time() - began:.1f} s)")
     check(answered == len(started) and not others,
           f"failures: one error box each ({answered} of {len(started)}, others {others})")
     for c, message in started:

@@ -336,24 +336,26 @@ def asynchronous(s):
 
 def serve(opts):
     browser = Browser(opts, "E2ERUN", "serve") if opts.browser else None
-    s = Served(opts, "serve", module="E2ERUN")
-    if not s.connected:
-        s.case.finish(15)
-        return
-    objects(s)
-    do_and_turns(s)
-    minimized(s)
-    popup(s)
-    if browser:
-        s.ask(fp.help_tag("intro"), "HELP with the browser running", timeout=30, iv=0)
-        browser.expect_url("http://e2e.invalid/help/intro", "serve")
-        s.ask(fp.func("QvHelpViewFile", ["guide.html"]), "FUNC QvHelpViewFile", timeout=30,
-              code=fp.FUNC, iv=0, value=1)
-        browser.expect_url("guide.html", "serve: FUNC", flag="0x3")
-    asynchronous(s)
-    s.stop(reply=False)
-    if browser:
-        browser.end()
+    try:
+        s = Served(opts, "serve", module="E2ERUN")
+        if not s.connected:
+            s.case.finish(15)
+            return
+        objects(s)
+        do_and_turns(s)
+        minimized(s)
+        popup(s)
+        if browser:
+            s.ask(fp.help_tag("intro"), "HELP with the browser running", timeout=30, iv=0)
+            browser.expect_url("http://e2e.invalid/help/intro", "serve")
+            s.ask(fp.func("QvHelpViewFile", ["guide.html"]), "FUNC QvHelpViewFile",
+                  timeout=30, code=fp.FUNC, iv=0, value=1)
+            browser.expect_url("guide.html", "serve: FUNC", flag="0x3")
+        asynchronous(s)
+        s.stop(reply=False)
+    finally:
+        if browser:
+            browser.end()
 
 
 class Browser:
