@@ -308,7 +308,11 @@ def black_share(png, rect):
 def popup(s):
     """POPUP answered by a click on its second button: the DO reply with rule 2."""
     opts = s.opts
-    s.host.send(fp.popup("Save the changes?", ["Yes", "No"], title=POPUP_TITLE))
+    # Under this Wine without a window manager a window shown over another window of the
+    # same program stays black in screenshots (Notepad's Find dialog too): the popup is
+    # placed clear of the DO window rather than centred on it.
+    s.host.send(fp.popup("Save the changes?", ["Yes", "No"], title=POPUP_TITLE, x=560,
+                         y=420))
     s.silent(1, "POPUP waits for the user")
     check(wait_window(POPUP_TITLE, 10) is not None, "serve: the popup shows")
     png = shot(opts, "formhost-popup")
@@ -316,7 +320,7 @@ def popup(s):
     rect = panel(opts, "rect", POPUP_TITLE)
     if png and rect:
         black = black_share(png, tuple(map(int, rect.split())))
-        check(black < 0.5, f"serve: the popup over the DO window is painted ({black:.0%} black)")
+        check(black < 0.5, f"serve: the popup is painted ({black:.0%} black)")
     click(opts, POPUP_TITLE, "No")
     s.reply("a click on No answers the popup", code=fp.DO, iv=0, rule=2,
             path=lambda p: p is not None and p.endswith("QvPB2"))
