@@ -17,6 +17,9 @@
 #include "rule/event.h"
 #include "rule/evqueue.h"
 #include "rule/interp.h"
+#include "server/driver.h"
+#include "server/gating.h"
+#include "server/wire.h"
 #include "wsiheadless/headless.h"
 
 namespace popup_tests {
@@ -98,7 +101,13 @@ class PopupTest : public MapTest {
             buttons_[i] = Id(("QvPopup.QvPB" + std::to_string(i + 1)).c_str());
         ASSERT_TRUE(window_ && message_ && buttons_[4]);
     }
-    void TearDown() override { MapTest::TearDown(); }
+    void TearDown() override {
+        drv_link_set(drv_link{});
+        pkdrv_reply_free();
+        pkdrv_reset();
+        gate_reset();
+        MapTest::TearDown();
+    }
     int Popup(int32_t style, int32_t x, int32_t y, const char* title, const char* text,
               std::vector<const char*> buttons, int32_t default_button) {
         int32_t button = -1;
@@ -323,10 +332,22 @@ TEST_F(PopupTest, RunFocusesTheDefaultButtonAndHandsTheTurnOver) {
 }
 
 // A press on a popup button runs its rule: the popup hides, goes back where it was and ends
-// the user's turn through QvExitEventLoop with the button's number.
+// the user's turn through QvExitEventLoop with the button's number: the DO reply goes out on
+// the link and the popup is no longer the window whose events the callbacks accept.
 TEST_F(PopupTest, PressingAButtonHidesRestoresAndEndsTheTurn) {
+    static std::vector<std::vector<unsigned char>> sent;
+    sent.clear();
+    drv_link link;
+    link.send = [](const void* payload, uint32_t size) {
+        const auto* p = static_cast<const unsigned char*>(payload);
+        sent.emplace_back(p, p + size);
+        return 1;
+    };
+    drv_link_set(link);
+    ASSERT_TRUE(pkdrv_reply_alloc(1024));
     const int32_t x0 = Int(window_, kXleft);
     ASSERT_EQ(Popup(-1, x0 + 20, -1, "", "Save?", {"Yes", "No"}, 1), MAP_OK) << TakeLog();
+    set_in_dlg_do(true); // the user's turn, as the driver gives it for the popup
     popup_run();
     ASSERT_EQ(g_map.do_window, window_);
     g_map.focus_edittext = message_;
@@ -348,9 +369,12 @@ TEST_F(PopupTest, PressingAButtonHidesRestoresAndEndsTheTurn) {
     EXPECT_EQ(Int(window_, kXleft), x0);
     EXPECT_EQ(g_map.focus_edittext, 0u);
     EXPECT_NE(log.find(ended), std::string::npos) << log << Log();
-    // The request driver holds no popup here: no reply goes out, and the popup stays the
-    // window whose events the callbacks accept.
-    EXPECT_EQ(g_map.do_window, window_);
+    EXPECT_EQ(g_map.do_window, 0u);
+    EXPECT_FALSE(g_gate.in_dlg_do);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_GE(sent[0].size(), kWireFixed);
+    EXPECT_EQ(wire_get32(sent[0].data() + 8), static_cast<uint32_t>(PKDRV_DO));
+    EXPECT_EQ(wire_get32(sent[0].data() + 16), 2u) << "the button's number";
 }
 
 // The defaults dialog declares what the emulated classes keep in user-defined attributes,
