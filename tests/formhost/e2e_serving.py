@@ -177,11 +177,21 @@ def click(opts, title, text):
     return point_at(opts, title, text, "click", "1")
 
 
-def cursor_over(opts, title, text):
-    """The X cursor while the pointer stands on that control (after a small move, so that
-    the window chooses its cursor again)."""
+def cursors(opts, title, text):
+    """The X cursors over the caption of window title and over its control whose text is
+    text, each read after the pointer has moved there and on by a few pixels, so that the
+    window chooses its cursor again. Screenshots of the root window leave the cursor out:
+    XFixes shows it."""
+    out = panel(opts, "rect", title)
+    if not out or len(out.split()) != 4:
+        return None, None
+    x, y, w, _ = map(int, out.split())
+    subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + 8), "sleep", "0.2",
+                    "mousemove_relative", "--", "3", "1", "sleep", "0.3"],
+                   capture_output=True, timeout=30)
+    caption = cursor_image()
     point_at(opts, title, text, "mousemove_relative", "--", "3", "3", "sleep", "0.3")
-    return cursor_image()
+    return caption, cursor_image()
 
 
 def objects(s):
@@ -232,22 +242,26 @@ def do_and_turns(s):
     s.silent(1, "DO waits for the user")
     png = shot(opts, "formhost-do")
     check(png is None or os.path.exists(png), f"serve: screenshot while DO waits ({png})")
-    users = cursor_over(opts, TITLE, "Go")
+    users = cursors(opts, TITLE, "Go")
     click(opts, TITLE, "Go")
     s.reply("a click on Go ends the DO", code=fp.DO, iv=0, rule=7,
             path=lambda p: p is not None and p.endswith("Main.Go"))
 
-    # The host's turn: the click runs no rule and nothing is sent; the window shows the
-    # hourglass, which screenshots of the root window leave out: XFixes shows it.
+    # The host's turn: the click runs no rule and nothing is sent; the window's client
+    # area shows the hourglass, its caption the arrow.
     exits = s.log().count("ExitEventLoop(obj=")
     click(opts, TITLE, "Go")
     s.silent(2, "a click in the host's turn")
-    hosts = cursor_over(opts, TITLE, "Go")
+    hosts = cursors(opts, TITLE, "Go")
     png = shot(opts, "formhost-hosts-turn")
     check(png is None or os.path.exists(png), f"serve: screenshot of the host's turn ({png})")
     check(s.log().count("ExitEventLoop(obj=") == exits, "serve: the click ran no rule")
-    if users and hosts:
-        check(users != hosts, f"serve: another cursor in the host's turn ({users} / {hosts})")
+    if users[0] and hosts[0]:
+        check(users[0] == users[1], f"serve: the user's turn: the caption's cursor on the "
+              f"button ({users})")
+        check(hosts[0] != hosts[1] and hosts[0] == users[0],
+              f"serve: the host's turn: another cursor on the button than on the caption "
+              f"({hosts})")
     s.ask(fp.get("Main.Name.content"), "GET after the click in the host's turn", code=fp.GET,
           iv=0)
 
