@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The demo: installs what is missing, builds the programs it shows (a release build for
-# 64-bit Windows) and runs spawnhost.exe under wine64, serving a test host on loopback.
+# 64-bit Windows) and runs spawnhost.exe, then formhost.exe, under wine64, each serving a
+# test host on loopback.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/build-lib.sh
@@ -17,4 +18,10 @@ demo=build/demo
 python3 tests/spawnhost/demo.py --spawnhost $demo/spawnhost.exe --formhost $demo/formhost.exe \
     --ddesrv $demo/tests/spawnhost/spawntest_ddesrv.exe \
     --recorder $demo/tests/spawnhost/spawntest_recorder.exe \
+    --out $demo/shown --screenshot scripts/screenshot.sh
+
+echo
+echo "== formhost.exe under wine64: a host on loopback fills a form, the user's clicks answer"
+python3 tests/formhost/demo.py --exe $demo/formhost.exe \
+    --panel $demo/tests/formhost/formhosttest_panel.exe \
     --out $demo/shown --screenshot scripts/screenshot.sh
