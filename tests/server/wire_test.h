@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "payload.h"
 #include "server/bind.h"
 #include "server/convrt.h"
-#include "payload.h"
 #include "server/wirelog.h"
 
 using bytes = payload_bytes;
