@@ -13,6 +13,7 @@ are taken while a DO and a popup wait and during the host's turn."""
 
 import os
 import re
+import shutil
 import socket
 import struct
 import subprocess
@@ -419,9 +420,12 @@ def help_started(opts):
     if not opts.browser:
         print("skip help_started: no browser stand-in")
         return
-    journal = os.path.join(opts.work, "help-start-browser.txt")
-    modules = f"[modules]\nE2ESTART={winpath(opts.browser)} E2ESTART {winpath(journal)}\n"
+    # Names relative to the case's folder, where formhost runs: a [modules] line is read up
+    # to 255 characters, fewer than the whole paths of a deep checkout may take.
+    modules = "[modules]\nE2ESTART=formhosttest_browser.exe E2ESTART browser.txt\n"
     s = Served(opts, "help-start", module="E2ESTART", more=modules)
+    shutil.copy(opts.browser, s.case.dir)
+    journal = os.path.join(s.case.dir, "browser.txt")
     if not s.connected:
         s.case.finish(15)
         return

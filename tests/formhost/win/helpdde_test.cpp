@@ -34,11 +34,11 @@ std::string here() {
     return dir.substr(0, dir.find_last_of('\\') + 1);
 }
 
-// The journal is not quoted: an ini value in quotes from end to end would lose them.
+// Names relative to the test's folder, which is the current one: a [modules] line is read
+// up to 255 characters, fewer than the whole paths of a deep checkout may take.
 std::string browser_command(const std::string& service, const std::string& journal,
                             bool mute = false) {
-    return "\"" + here() + "formhosttest_browser.exe\" " + service + " " + journal +
-           (mute ? " mute" : "");
+    return "formhosttest_browser.exe " + service + " " + journal + (mute ? " mute" : "");
 }
 
 std::vector<std::string> lines_of(const std::string& path) {
@@ -108,7 +108,10 @@ class BoxWatch {
 
 class HelpDde : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { RegisterClientClass(GetModuleHandleA(nullptr), "formhostDDE"); }
+    static void SetUpTestSuite() {
+        RegisterClientClass(GetModuleHandleA(nullptr), "formhostDDE");
+        SetCurrentDirectoryA(here().c_str());
+    }
     void SetUp() override {
         saved_ = drv_configuration();
         drv_configuration().help_dde_wait = 200;
@@ -117,8 +120,8 @@ class HelpDde : public ::testing::Test {
         out.debug_output = capture;
         drv_log_set_output(out);
         drv_set_trace_level(3);
-        journal_ =
-            here() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".journal";
+        journal_ = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   ".journal";
         DeleteFileA(journal_.c_str());
     }
     void TearDown() override {
@@ -141,7 +144,7 @@ class HelpDde : public ::testing::Test {
     }
     // An ini file whose [modules] holds the lines given.
     void UseIni(const std::string& modules) {
-        const std::string path = here() + "helpdde_test.ini";
+        const std::string path = here() + "helpdde_test.ini"; // the profile calls want a whole path
         std::ofstream(path) << "[modules]\n" << modules;
         drv_configuration().ini_path = path;
     }
@@ -202,8 +205,7 @@ TEST_F(HelpDde, BrowserThatCannotBeReachedGivesOneBox) {
         {"not running, no [modules] line", "netscape", "pkother=nothing.exe\n", 0},
         {"started but never answers", "pkmute",
          "pkmute=" + browser_command("pkmute", journal_, true) + "\n", 1},
-        {"its program cannot be started", "pkgone",
-         "pkgone=\"" + here() + "no_such_browser.exe\" pkgone\n", 1},
+        {"its program cannot be started", "pkgone", "pkgone=no_such_browser.exe pkgone\n", 1},
     };
     for (const auto& c : cases) {
         UseIni(c.modules);
