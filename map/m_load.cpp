@@ -19,10 +19,6 @@ namespace {
 
 constexpr const char* kModule = "map/m_load";
 
-const char* text_or_empty(const char* s) {
-    return s ? s : "";
-}
-
 // The text after the name's last "/", or the whole name.
 std::string_view last_component(std::string_view name) {
     size_t slash = name.rfind('/');

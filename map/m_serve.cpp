@@ -13,6 +13,7 @@
 #include "map/m_new.h"
 #include "map/m_popup.h"
 #include "map/m_set.h"
+#include "map/m_util.h"
 #include "map/map.h"
 
 namespace {
@@ -23,14 +24,10 @@ constexpr const char* kModule = "map/m_serve";
 constexpr unsigned kTrace = PKF_InhibitTag | PKF_Printf;
 constexpr size_t kSavePathSize = 80; // the mapped file path of QvSaveDialog, its zero included
 
-const char* text(const char* s) {
-    return s ? s : "";
-}
-
 map_value from_wire(const drv_value& v) {
     switch (v.type) {
     case WIRE_INT: return map_int(v.integer);
-    case WIRE_STRING: return map_string(text(v.string));
+    case WIRE_STRING: return map_string(text_or_empty(v.string));
     default: return map_value{};
     }
 }
@@ -41,7 +38,7 @@ drv_value to_wire(int rc, const map_value& v) {
     if (rc != MAP_OK) return out;
     if (v.kind == MAP_STRING) {
         out.type = WIRE_STRING;
-        out.string = text(v.string);
+        out.string = text_or_empty(v.string);
     } else if (v.kind == MAP_INT) {
         out.type = WIRE_INT;
         out.integer = v.integer;
@@ -50,14 +47,14 @@ drv_value to_wire(int rc, const map_value& v) {
 }
 
 void trace_path(const char* field, const char* path) {
-    PK_TraceMessage("[IA] %s = %s", kTrace, field, text(path));
+    PK_TraceMessage("[IA] %s = %s", kTrace, field, text_or_empty(path));
 }
 
 void trace_value(const drv_value& v) {
     switch (v.type) {
     case WIRE_VOID: PK_TraceMessage("[IA] void", kTrace); break;
     case WIRE_INT: PK_TraceMessage("[IA] int %d", kTrace, static_cast<int>(v.integer)); break;
-    case WIRE_STRING: PK_TraceMessage("[IA] string %s", kTrace, text(v.string)); break;
+    case WIRE_STRING: PK_TraceMessage("[IA] string %s", kTrace, text_or_empty(v.string)); break;
     default: PK_TraceMessage("[IA] ?type?", kTrace); break;
     }
 }
@@ -75,7 +72,7 @@ int take_arguments(const char* field, int32_t count, const drv_value* argv, map_
             PK_TraceMessage("[IA] argv[%d] int %d", kTrace, i, static_cast<int>(v.integer));
             break;
         case WIRE_STRING:
-            PK_TraceMessage("[IA] argv[%d] string %s", kTrace, i, text(v.string));
+            PK_TraceMessage("[IA] argv[%d] string %s", kTrace, i, text_or_empty(v.string));
             break;
         default:
             drv_log(1, "argv[%d].type = ERROR", i);
@@ -111,20 +108,20 @@ int save_path_map(const char* path, const std::string& dlgpath, const char** map
 bool serve_new(const drv_request& r, drv_reply& reply, const drv_config&) {
     trace_path("create.path", r.create.path);
     trace_path("create.classnm", r.create.classnm);
-    reply.iv = pk_dlg_new(text(r.create.path), text(r.create.classnm));
+    reply.iv = pk_dlg_new(text_or_empty(r.create.path), text_or_empty(r.create.classnm));
     return false;
 }
 
 bool serve_del(const drv_request& r, drv_reply& reply, const drv_config&) {
     trace_path("obj.path", r.obj.path);
-    reply.iv = pk_dlg_del(text(r.obj.path));
+    reply.iv = pk_dlg_del(text_or_empty(r.obj.path));
     return false;
 }
 
 bool serve_set(const drv_request& r, drv_reply& reply, const drv_config&) {
     trace_path("set.path", r.set.path);
     trace_value(r.set.value);
-    reply.iv = pk_dlg_set(text(r.set.path), from_wire(r.set.value));
+    reply.iv = pk_dlg_set(text_or_empty(r.set.path), from_wire(r.set.value));
     return false;
 }
 
@@ -132,7 +129,7 @@ bool serve_get(const drv_request& r, drv_reply& reply, const drv_config&) {
     trace_path("obj.path", r.obj.path);
     map_value v;
     reply.code = PKDRV_GET;
-    reply.iv = pk_dlg_get(text(r.obj.path), &v);
+    reply.iv = pk_dlg_get(text_or_empty(r.obj.path), &v);
     reply.value = to_wire(reply.iv, v);
     return false;
 }
@@ -141,20 +138,20 @@ bool serve_load(const drv_request& r, drv_reply& reply, const drv_config& cfg) {
     trace_path("load.fname", r.load.fname);
     reply.code = PKDRV_LOAD;
     reply.iv = pk_dlg_load(cfg.dlg_path.c_str(), cfg.dlg.c_str(), cfg.tpk.c_str(), cfg.idc.c_str(),
-                           text(r.load.fname));
+                           text_or_empty(r.load.fname));
     return false;
 }
 
 bool serve_draw(const drv_request& r, drv_reply& reply, const drv_config&) {
     trace_path("obj.path", r.obj.path);
-    reply.iv = pk_dlg_draw(text(r.obj.path));
+    reply.iv = pk_dlg_draw(text_or_empty(r.obj.path));
     return false;
 }
 
 // A DO that succeeded leaves its reply to the rule that ends the user's turn.
 bool serve_do(const drv_request& r, drv_reply& reply, const drv_config&) {
     trace_path("obj.path", r.obj.path);
-    reply.iv = pk_dlg_do(text(r.obj.path), 0);
+    reply.iv = pk_dlg_do(text_or_empty(r.obj.path), 0);
     return reply.iv == MAP_OK;
 }
 
@@ -165,22 +162,23 @@ bool serve_popup(const drv_request& r, drv_reply& reply, const drv_config&) {
     const char* buttons[kWireMaxButtons];
     PK_TraceMessage("[IA] popup.style     = %d", kTrace, static_cast<int>(p.style));
     PK_TraceMessage("[IA] popup.btn_style = %d", kTrace, static_cast<int>(p.btn_style));
-    PK_TraceMessage("[IA] popup.parent    = %s", kTrace, text(p.parent));
+    PK_TraceMessage("[IA] popup.parent    = %s", kTrace, text_or_empty(p.parent));
     PK_TraceMessage("[IA] popup.x         = %d", kTrace, static_cast<int>(p.x));
     PK_TraceMessage("[IA] popup.y         = %d", kTrace, static_cast<int>(p.y));
-    PK_TraceMessage("[IA] popup.title     = %s", kTrace, text(p.title));
-    PK_TraceMessage("[IA] popup.text      = %s", kTrace, text(p.text));
+    PK_TraceMessage("[IA] popup.title     = %s", kTrace, text_or_empty(p.title));
+    PK_TraceMessage("[IA] popup.text      = %s", kTrace, text_or_empty(p.text));
     PK_TraceMessage("[IA] popup.btn_cnt   = %d", kTrace, static_cast<int>(p.btn_cnt));
     for (int i = 0; i < kWireMaxButtons; ++i) {
-        buttons[i] = text(p.btn[i]);
+        buttons[i] = text_or_empty(p.btn[i]);
         if (i < count) PK_TraceMessage("[IA] popup.btn[%d] = %s", kTrace, i, buttons[i]);
     }
     PK_TraceMessage("[IA] popup.def_btn   = %d", kTrace, static_cast<int>(p.def_btn));
 
     int32_t button = 0;
     reply.code = PKDRV_POPUP;
-    reply.iv = pk_dlg_popup(p.style, p.btn_style, text(p.parent), p.x, p.y, text(p.title),
-                            text(p.text), count, buttons, p.def_btn, &button);
+    reply.iv = pk_dlg_popup(p.style, p.btn_style, text_or_empty(p.parent), p.x, p.y,
+                            text_or_empty(p.title), text_or_empty(p.text), count, buttons,
+                            p.def_btn, &button);
     reply.btn = button;
     if (reply.iv != MAP_OK) return false;
     if (button == 0) return true; // the user chooses; the popup's rules answer later
@@ -189,8 +187,8 @@ bool serve_popup(const drv_request& r, drv_reply& reply, const drv_config&) {
 }
 
 bool serve_rule(const drv_request& r, drv_reply& reply, const drv_config& cfg) {
-    PK_TraceMessage("[IA] rule.name = %s", kTrace, text(r.rule.name));
-    PK_TraceMessage("[IA] rule.path = %s", kTrace, text(r.rule.path));
+    PK_TraceMessage("[IA] rule.name = %s", kTrace, text_or_empty(r.rule.name));
+    PK_TraceMessage("[IA] rule.path = %s", kTrace, text_or_empty(r.rule.path));
     map_value args[kWireMaxArgs];
     const int taken = take_arguments("rule.argc", r.rule.argc, r.rule.argv, args);
     reply.code = PKDRV_RULE;
@@ -200,25 +198,26 @@ bool serve_rule(const drv_request& r, drv_reply& reply, const drv_config& cfg) {
         if (reply.iv != MAP_OK) return false;
     }
     map_value v;
-    reply.iv = pk_dlg_rule(text(r.rule.name), text(r.rule.path), r.rule.argc, args, &v);
+    reply.iv =
+        pk_dlg_rule(text_or_empty(r.rule.name), text_or_empty(r.rule.path), r.rule.argc, args, &v);
     reply.value = to_wire(reply.iv, v);
     return false;
 }
 
 bool serve_func(const drv_request& r, drv_reply& reply, const drv_config&) {
-    PK_TraceMessage("[IA] func.name = %s", kTrace, text(r.func.name));
+    PK_TraceMessage("[IA] func.name = %s", kTrace, text_or_empty(r.func.name));
     map_value args[kWireMaxArgs];
     take_arguments("func.argc", r.func.argc, r.func.argv, args);
     map_value v;
     reply.code = PKDRV_FUNC;
-    reply.iv = pk_dlg_func(text(r.func.name), r.func.argc, args, &v);
+    reply.iv = pk_dlg_func(text_or_empty(r.func.name), r.func.argc, args, &v);
     reply.value = to_wire(reply.iv, v);
     return false;
 }
 
 bool serve_help(const drv_request& r, drv_reply& reply, const drv_config&) {
     trace_path("help.tag", r.help.tag);
-    reply.iv = pk_dlg_help(text(r.help.tag));
+    reply.iv = pk_dlg_help(text_or_empty(r.help.tag));
     return false;
 }
 

@@ -30,6 +30,11 @@ struct map_layer {
 };
 extern map_layer g_map;
 
+// A host or rule string that may be null, as text: null reads as "".
+inline const char* text_or_empty(const char* s) {
+    return s ? s : "";
+}
+
 // Parses path into the layer's path buffer: the first character and each one after "." or
 // "!" upper-cased, at most 1022 characters ("Path too long", 7). *separator (when given)
 // is the last "." or "!" in the buffer, or null. The buffer is shared: the next parse

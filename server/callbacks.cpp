@@ -24,8 +24,7 @@ constexpr const char* kModule = "server/callbacks";
 constexpr uint32_t kEvDeselectEnter = 0x10000; // the edit text was left with Enter
 
 const char* text(cb_word word) {
-    const char* s = reinterpret_cast<const char*>(word);
-    return s ? s : "";
+    return text_or_empty(reinterpret_cast<const char*>(word));
 }
 
 // The event filters' window test: 1 when the object's enclosing window is the DO window.

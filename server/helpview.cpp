@@ -18,16 +18,12 @@ constexpr int kLineNoDialog = 116, kLineNoPathVariable = 124, kLineNoPathValue =
 constexpr size_t kItemMax = 255; // a DDE item name is a global atom
 constexpr const char* kActivateArgument = "0xFFFFFFFF,0x0";
 
-const char* text(const char* s) {
-    return s ? s : "";
-}
-
 // A string attribute (a text object read as its string); false when the read fails or
 // gives no string. The copy is taken before the engine hands out its next string.
 bool get_string(PK_ID object, PK_Attribute attr, std::string& out) {
     PK_Value v{};
     if (!PK_GetValue(object, attr, 0, &v, PKF_TextLanguage0) || v.type != DT_string) return false;
-    out = text(v.v.s);
+    out = text_or_empty(v.v.s);
     return true;
 }
 
@@ -67,7 +63,7 @@ int request(const char* topic, const char* argument) {
 bool openurl_text(const char* base, const char* path, const char* tag, bool view_file,
                   std::string& out) {
     std::string t = "\"";
-    t.append(text(base)).append(text(path)).append(text(tag));
+    t.append(text_or_empty(base)).append(text_or_empty(path)).append(text_or_empty(tag));
     t.append("\",,0xFFFFFFFF,").append(view_file ? "0x3" : "0x0");
     out.clear();
     if (t.size() > kOpenUrlMax) return false;
@@ -76,7 +72,8 @@ bool openurl_text(const char* base, const char* path, const char* tag, bool view
 }
 
 int OpenURL(const char* base, const char* path, const char* tag, bool view_file) {
-    drv_log(2, "OpenURL(url=%s, path=%s, tag=%s)", text(base), text(path), text(tag));
+    drv_log(2, "OpenURL(url=%s, path=%s, tag=%s)", text_or_empty(base), text_or_empty(path),
+            text_or_empty(tag));
     std::string argument;
     if (!openurl_text(base, path, tag, view_file, argument)) return refuse(kOpenUrlMax, "");
     if (argument.size() > kItemMax) return refuse(kItemMax, ", the most a DDE item name holds");
@@ -96,7 +93,8 @@ int help_show(PK_ID object, const char* tag) {
     std::string path;
     if (!get_string(variable, kAttrValue, path))
         return report(kLineNoPathValue, "Unable to obtain QvHelpPath variable value");
-    return OpenURL(drv_configuration().help_base_url.c_str(), path.c_str(), text(tag), false);
+    return OpenURL(drv_configuration().help_base_url.c_str(), path.c_str(), text_or_empty(tag),
+                   false);
 }
 
 int HelpOnObject(PK_ID object) {
@@ -115,16 +113,16 @@ int HelpOnObject(PK_ID object) {
 }
 
 int HelpOnTag(PK_ID object, const char* tag) {
-    drv_log(2, "HelpOnTag(obj=%ld, tag=%s)", id_text(object), text(tag));
+    drv_log(2, "HelpOnTag(obj=%ld, tag=%s)", id_text(object), text_or_empty(tag));
     return help_show(object, tag);
 }
 
 int HelpViewFile(const char* path) {
-    drv_log(2, "HelpViewFile(path=%s)", text(path));
+    drv_log(2, "HelpViewFile(path=%s)", text_or_empty(path));
     return OpenURL(drv_configuration().file_base_url.c_str(), path, "", true);
 }
 
 int HelpManPage(const char* path) {
-    drv_log(2, "HelpManPage(path=%s)", text(path));
+    drv_log(2, "HelpManPage(path=%s)", text_or_empty(path));
     return OpenURL(drv_configuration().man_base_url.c_str(), path, "", false);
 }
