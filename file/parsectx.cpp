@@ -28,7 +28,10 @@ void YParseContextReset(YParseContext* ctx, PK_ID parent, PK_ID pathObject, uint
 }
 
 namespace {
+// Blocks start small and double up to the largest size, so that a big file needs few of
+// them (an allocation of a block is dear beside the copies it holds).
 constexpr size_t kKeepBlock = 4096 - sizeof(YParseKeepBlock);
+constexpr size_t kKeepBlockMax = 16 * 4096 - sizeof(YParseKeepBlock);
 
 YParseKeepBlock* newKeepBlock(size_t size) {
     auto* block = static_cast<YParseKeepBlock*>(YMemAlloc(sizeof(YParseKeepBlock) + size));
@@ -36,12 +39,19 @@ YParseKeepBlock* newKeepBlock(size_t size) {
     return block;
 }
 
+// The size of the block after the current one.
+size_t nextKeepSize(const YParseKeepBlock* head) {
+    if (!head || head->size < kKeepBlock) return kKeepBlock;
+    size_t doubled = (head->size + sizeof(YParseKeepBlock)) * 2 - sizeof(YParseKeepBlock);
+    return doubled < kKeepBlockMax ? doubled : kKeepBlockMax;
+}
+
 // A block with room for n bytes: the current one, a new current one, or, for a long text,
 // a block of its own behind the current one.
 YParseKeepBlock* keepRoom(YParseContext* ctx, size_t n) {
     YParseKeepBlock* head = ctx->kept;
     if (head && head->size - head->used >= n) return head;
-    YParseKeepBlock* block = newKeepBlock(n > kKeepBlock / 4 ? n : kKeepBlock);
+    YParseKeepBlock* block = newKeepBlock(n > kKeepBlock / 4 ? n : nextKeepSize(head));
     if (!block) return nullptr;
     if (head && n > kKeepBlock / 4) {
         block->next = head->next;
