@@ -206,15 +206,12 @@ int YParseLex(YParseVal* value, YParseContext* ctx) {
     int token = YScanToken(ctx->scanner);
     if (token < 0) token = 0; // "exec" or "sql" alone: end of input
     std::memset(value, 0, sizeof *value);
-    if (token == YTOK_CLASSNAME)
-        value->tok.classRec = YScanValue.classRec;
-    else
-        value->tok.text = YScanValue.text;
-    value->tok.number = YScanValue.number;
-    value->tok.ch = YScanValue.ch;
-    value->ident = "";
-    if (token == YTOK_IDENT || token == YTOK_COLONIDENT || token == YTOK_DOTIDENT) {
+    switch (token) {
+    case YTOK_IDENT:
+    case YTOK_COLONIDENT:
+    case YTOK_DOTIDENT: {
         // The parser keeps its own copy, so the scanner's slot is free again at once.
+        value->ident = "";
         if (const char* text = YScanValue.text) {
             const void* end = std::memchr(text, 0, YSCAN_IDENT_SIZE - 1);
             size_t length = end ? static_cast<size_t>(static_cast<const char*>(end) - text)
@@ -225,11 +222,20 @@ int YParseLex(YParseVal* value, YParseContext* ctx) {
         }
         if (YScanValue.slot >= 1 && YScanValue.slot <= 2)
             ctx->scanner->identBusy[YScanValue.slot - 1] = 0;
-        value->tok.text = nullptr;
-    } else if (token == YTOK_STRINGLIT) {
+        break;
+    }
+    case YTOK_STRINGLIT:
         // Strings too: a construct may hold one string while the next is scanned.
         if (!(value->tok.text = YParseKeepString(ctx, YScanValue.text))) token = YTOK_BADTOKEN;
         ctx->scanner->stringBusy = 0;
+        break;
+    case YTOK_CLASSNAME: value->tok.classRec = YScanValue.classRec; break;
+    case YTOK_CHARCONST: value->tok.ch = YScanValue.ch; break;
+    case YTOK_WORD:
+    case YTOK_SQLTEXT:
+    case YTOK_SQLTEXT_DOLLAR:
+    case YTOK_COMMENT: value->tok.text = YScanValue.text; break;
+    default: value->tok.number = YScanValue.number; break;
     }
     return token;
 }

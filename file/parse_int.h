@@ -15,31 +15,33 @@
 
 inline constexpr const char* kParseModule = "file/parser";
 
-// What the parser reads of a scanned token (see YTokenValue).
+// What the parser reads of a scanned token (see YTokenValue): one member, by the token.
 struct YParseToken {
     union {
         const char* text;             // STRINGLIT (a kept copy), WORD, COMMENT, SQLTEXT...
-        const YClassRecord* classRec; // CLASSNAME (no other token has a class record)
+        const YClassRecord* classRec; // CLASSNAME
+        int32_t number;               // NUMBER and the table words
+        unsigned char ch;             // CHARCONST
     };
-    int32_t number;   // NUMBER and the table words
-    unsigned char ch; // CHARCONST
 };
 
 // The value of a grammar symbol: the scanned token's value (identifiers and string literals
 // kept for the parse, so that the scanner's slots are free again at once), or a typed value
-// record, or numbers. An argument list keeps its node offsets where a token keeps its value.
+// record, or numbers. The parser copies it at every shift and reduction, so what a symbol
+// holds shares its room with what it never holds together with it: a token, an identifier,
+// the payload of a value record and the node offsets of an argument list.
 struct YParseVal {
     union {
         YParseToken tok;
+        const char* ident;    // IDENT, DOTIDENT, COLONIDENT, kept for the parse ("" for none)
+        YPayload v;           // value records: the payload ...
         uint16_t argNodes[8]; // argument lists: node offsets of the arguments
     };
-    const char* ident; // IDENT, DOTIDENT, COLONIDENT, kept for the parse ("" for none)
-    YPayload v;        // value records: the payload ...
-    PK_ID holder;      // DT_pending: the object that holds the path
-    int32_t n, m;      // numbers, flags and node offsets
-    PK_Type type;      // ... and the datatype
+    PK_ID holder; // DT_pending: the object that holds the path
+    int32_t n, m; // numbers, flags and node offsets
+    PK_Type type; // ... and the datatype
 };
-static_assert(sizeof(YParseVal) <= 48, "the parser copies a value at every reduction");
+static_assert(sizeof(YParseVal) <= 32, "the parser copies a value at every reduction");
 
 // Blocks of the texts kept until the end of the outermost parse.
 struct YParseKeepBlock {

@@ -86,7 +86,7 @@ PK_ID ownerOf(YParseContext* ctx, int form, YParseVal* event, YParseVal* path, b
     *local = form == 1 || (form == 0 && !state().source);
     if (form == 0) return state().source ? state().source : YParseCurrent(ctx);
     if (form == 1) {
-        if (ctx->member) setEvent(event, event->tok.number, memberArgument(ctx->member));
+        if (ctx->member) setEvent(event, event->n, memberArgument(ctx->member));
         return ctx->target;
     }
     if (YParseCurrent(ctx) != ctx->module) {
@@ -109,7 +109,7 @@ PK_ID ownerOf(YParseContext* ctx, int form, YParseVal* event, YParseVal* path, b
         YScanReport(ctx->scanner, 0, "Object not found");
         return 0;
     }
-    setEvent(event, event->tok.number, memberArgument(member));
+    setEvent(event, event->n, memberArgument(member));
     return object;
 }
 } // namespace
