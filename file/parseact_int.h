@@ -64,15 +64,18 @@ int YParseImportHead(YParseContext* ctx, int local, const char* name, const char
 int YParseImportEnd(YParseContext* ctx);
 
 // --- objects and items (parseobj.cpp, parseuser.cpp) ---------------------------------------------
+// The head of a default, model or instance: its class (a CLASSNAME token) or the path of its
+// model, and its name (null: none).
 int YParseObjectHead(YParseContext* ctx, int32_t scope, const YParseVal* cls, YParseVal* path,
-                     const YParseVal* name);
+                     const char* name);
 int YParseApplication(YParseContext* ctx, const YParseVal* name);
 int YParseChildPath(YParseContext* ctx);
 int YParseChildEnd(YParseContext* ctx, int exported);
 int YParseAttrItem(YParseContext* ctx, PK_Attribute attr, YParseVal* index, YParseVal* value);
 int YParseUse(YParseContext* ctx, YParseVal* path);
 void YParseUnknownWord(YParseContext* ctx, const char* word, int* lookahead);
-int YParseUserHead(YParseContext* ctx, int32_t type, const YParseVal* size, const char* name);
+// A user attribute's declaration: datatype, array size (0: none) and name.
+int YParseUserHead(YParseContext* ctx, int32_t type, int32_t size, const char* name);
 int YParseUserString(YParseContext* ctx, PK_Attribute attr, const char* text);
 int YParseUserValue(YParseContext* ctx, YParseVal* value);
 int YParseUserCount(YParseContext* ctx, PK_Type type, int32_t count, YParseVal* value);

@@ -31,9 +31,9 @@ void dropValue(YParseContext* ctx, YParseVal* value) {
 } // namespace
 
 int YParseObjectHead(YParseContext* ctx, int32_t scope, const YParseVal* cls, YParseVal* path,
-                     const YParseVal* name) {
+                     const char* name) {
     scope = scopeHere(ctx, scope);
-    const char* text = name->n ? name->ident : nullptr;
+    const char* text = name;
     if (cls) {
         static const char* const kFailures[] = {"Cannot specify default %s %S",
                                                 "Cannot create model %s %S", "Cannot create %s %S"};

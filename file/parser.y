@@ -40,6 +40,11 @@ void yparseerror(YParseContext* ctx, const char* message) {
 #define YYMALLOC YMemAlloc
 #define YYFREE YMemFree
 
+/* The name of an ident_opt, or null for none. */
+inline const char* nameOf(const YParseVal& name) {
+    return name.n ? name.ident : nullptr;
+}
+
 /* An action that fails ends the parse. */
 #define DO(call)                                                                                   \
     do {                                                                                           \
@@ -621,14 +626,17 @@ object_def
     | model_head '{' items '}'                { DO(YParsePop(ctx)); }
     | object_head '{' items '}'               { DO(YParsePop(ctx)); }
     ;
-default_head: "default" class_word ident_opt  { DO(YParseObjectHead(ctx, 1, &$2, nullptr, &$3)); } ;
+default_head: "default" class_word ident_opt  { DO(YParseObjectHead(ctx, 1, &$2, nullptr, nameOf($3))); } ;
 model_head
-    : "model" class_word ident_opt            { DO(YParseObjectHead(ctx, 2, &$2, nullptr, &$3)); }
-    | "model" path ident_opt                  { DO(YParseObjectHead(ctx, 2, nullptr, &$2, &$3)); }
+    : "model" class_word ident_opt            { DO(YParseObjectHead(ctx, 2, &$2, nullptr, nameOf($3))); }
+    | "model" path ident_opt                  { DO(YParseObjectHead(ctx, 2, nullptr, &$2, nameOf($3))); }
     ;
+/* The class word and the name are read here without class_word and ident_opt: a file has
+ * an object head for nearly every object. */
 object_head
-    : class_word ident_opt                    { DO(YParseObjectHead(ctx, 3, &$1, nullptr, &$2)); }
-    | path ident_opt                          { DO(YParseObjectHead(ctx, 3, nullptr, &$1, &$2)); }
+    : CLASSNAME IDENT                         { DO(YParseObjectHead(ctx, 3, &$1, nullptr, $2.ident)); }
+    | CLASSNAME                               { DO(YParseObjectHead(ctx, 3, &$1, nullptr, nullptr)); }
+    | path ident_opt                          { DO(YParseObjectHead(ctx, 3, nullptr, &$1, nameOf($2))); }
     ;
 ident_opt
     : IDENT                                   { $$ = $1; $$.n = 1; }
@@ -658,18 +666,30 @@ item
     | item_prefix ATTRNAME index value_assign { DO(YParseAttrItem(ctx, $2.tok.number, &$3, &$4)); }
     | comments export_opt child_head '{' items '}' { DO(YParseChildEnd(ctx, $2.n)); }
     | comments use_clause ';'
-    | user_attr_item
+    | user_attr_head user_attr_rest
+    | user_attr_head user_attr_options user_attr_rest
+    | target_prefix ASSIGN value ';'          { DO(YParseTargetAssign(ctx, &$3)); }
+    | target_prefix shadows_word object_path ATTRNAME index_opt ';'
+        { DO(YParseTargetShadow(ctx, $2.n, &$3, $4.tok.number, &$5)); }
+    | target_prefix shadows_word attr_path ';' { DO(YParseTargetShadowMember(ctx, $2.n, &$3)); }
     | comments export_opt rule_def            { DO(YParseExportClosed(ctx, $2.n)); }
     | comments export_opt function_def        { DO(YParseExportClosed(ctx, $2.n)); }
     | WORD                                    { YParseUnknownWord(ctx, $1.tok.text, &yychar); }
     ;
 child_head
-    : child_kind_opt object_head
+    : object_head
+    | "child" object_head
+    | "menu" object_head
     | child_path
     ;
 use_clause: "use" child_kind_opt path         { DO(YParseUse(ctx, &$3)); } ;
+/* A user attribute's value: value_end written out, as user attributes are many. */
 user_attr_rest
-    : value_end                               { DO(YParseUserValue(ctx, &$1)); }
+    : simple_value ';'                        { DO(YParseUserValue(ctx, &$1)); }
+    | index_pair ';'                          { DO(YParseUserValue(ctx, &$1)); }
+    | ASSIGN simple_value ';'                 { DO(YParseUserValue(ctx, &$2)); }
+    | ASSIGN index_pair ';'                   { DO(YParseUserValue(ctx, &$2)); }
+    | ';'                                     { YParseValueVoid(&$$); DO(YParseUserValue(ctx, &$$)); }
     | '[' NUMBER ']' value_end
         { DO(YParseUserCount(ctx, DT_integer, $2.tok.number, &$4)); }
     | '[' DATATYPENAME ']' value_end
@@ -683,25 +703,22 @@ shadows_word
     | "shadows" "instance"                    { $$.n = 1; }
     ;
 user_attr_head
-    : DATATYPENAME array_size_opt ident
-        { DO(YParseUserHead(ctx, $1.tok.number, &$2, $3.ident)); }
+    : DATATYPENAME IDENT                      { DO(YParseUserHead(ctx, $1.tok.number, 0, $2.ident)); }
+    | DATATYPENAME '[' NUMBER ']' IDENT
+        { DO(YParseUserHead(ctx, $1.tok.number, $3.tok.number, $5.ident)); }
     ;
-user_attr_reposid_opt
+user_attr_options
+    : user_attr_convformat
+    | user_attr_reposid
+    | user_attr_convformat user_attr_reposid
+    ;
+user_attr_reposid
     : "reposid" '(' STRINGLIT ')'
         { DO(YParseUserString(ctx, YA_repos_id, $3.tok.text)); }
-    | %empty
     ;
-convformat_opt
+user_attr_convformat
     : "convformat" '(' STRINGLIT ')'
         { DO(YParseUserString(ctx, YA_convformat, $3.tok.text)); }
-    | %empty
-    ;
-user_attr_item
-    : user_attr_head convformat_opt user_attr_reposid_opt user_attr_rest
-    | target_prefix ASSIGN value ';'          { DO(YParseTargetAssign(ctx, &$3)); }
-    | target_prefix shadows_word object_path ATTRNAME index_opt ';'
-        { DO(YParseTargetShadow(ctx, $2.n, &$3, $4.tok.number, &$5)); }
-    | target_prefix shadows_word attr_path ';' { DO(YParseTargetShadowMember(ctx, $2.n, &$3)); }
     ;
 index
     : index_pair                              { $$ = $1; }

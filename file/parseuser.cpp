@@ -67,14 +67,14 @@ bool memberTarget(YParseContext* ctx, bool noIndex) {
 }
 } // namespace
 
-int YParseUserHead(YParseContext* ctx, int32_t type, const YParseVal* size, const char* name) {
+int YParseUserHead(YParseContext* ctx, int32_t type, int32_t size, const char* name) {
     PK_ID object = YParseCurrent(ctx);
     ctx->userAttrObject = object;
     size_t length = std::min<size_t>(std::strlen(name), sizeof ctx->userAttr - 1);
     std::memcpy(ctx->userAttr, name, length);
     ctx->userAttr[length] = 0;
     if (!setMeta(ctx, object, name, YA_type, YValueInt(type, DT_type))) return 0;
-    return !size->n || setMeta(ctx, object, name, YA_size, YValueInt(size->n));
+    return !size || setMeta(ctx, object, name, YA_size, YValueInt(size));
 }
 
 int YParseUserString(YParseContext* ctx, PK_Attribute attr, const char* text) {
