@@ -1,6 +1,7 @@
 // The scanner's word table: the keywords and every name the engine defines (datatypes,
 // classes, attributes, methods, events, enumeration constants, builtins) in one array sorted
-// bytewise, built at the first open and searched by one binary search per word.
+// bytewise, built at the first open. Words are found through a hash index that follows the
+// array in the same block: open addressing, slots holding an entry's position + 1.
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -19,6 +20,25 @@ YScanWord* YScanWordTable = nullptr;
 unsigned YScanWordCount = 0;
 
 namespace {
+const uint16_t* gIndex = nullptr;      // the hash index: kIndexSlots slots after the table
+constexpr unsigned kIndexSlots = 4096; // a power of two, over twice the table's capacity
+
+// FNV-1a of a name's bytes.
+uint32_t hashName(const char* name) {
+    uint32_t h = 2166136261u;
+    for (; *name; ++name) h = (h ^ static_cast<unsigned char>(*name)) * 16777619u;
+    return h;
+}
+
+// Slots of the entries in table order; the table must be sorted first.
+void fillIndex(uint16_t* index, const YScanWord* table, unsigned count) {
+    std::fill(index, index + kIndexSlots, uint16_t{0});
+    for (unsigned i = 0; i < count; ++i) {
+        uint32_t slot = hashName(table[i].name) & (kIndexSlots - 1);
+        while (index[slot]) slot = (slot + 1) & (kIndexSlots - 1);
+        index[slot] = static_cast<uint16_t>(i + 1);
+    }
+}
 struct Keyword {
     const char* name;
     int16_t token;
@@ -201,7 +221,9 @@ int YScanBuildKeywords() {
     unsigned capacity = 112 + std::size(kKeywords) + std::size(kObsolete) + kLastScriptDatatype +
                         YCLASS_OBJECTS + YATTRIBUTE_ROWS + YMETHOD_ROWS + kEventRows + YENUM_ROWS +
                         YBUILTIN_ROWS;
-    auto* table = static_cast<YScanWord*>(YMemAlloc(capacity * sizeof(YScanWord)));
+    static_assert(alignof(YScanWord) >= alignof(uint16_t));
+    auto* table = static_cast<YScanWord*>(
+        YMemAlloc(capacity * sizeof(YScanWord) + kIndexSlots * sizeof(uint16_t)));
     if (!table) {
         YErrorRaiseCode(YERR_AllocFail, kScanModule, __LINE__, 1);
         return 0;
@@ -209,27 +231,28 @@ int YScanBuildKeywords() {
     Builder b{table, 0, capacity};
     fill(b);
     std::sort(table, table + b.count, byName);
+    if (b.count * 2 > kIndexSlots) YInternalError(kScanModule, __LINE__, "word index too small");
+    auto* index = reinterpret_cast<uint16_t*>(table + capacity);
+    fillIndex(index, table, b.count);
     YScanWordTable = table;
     YScanWordCount = b.count;
+    gIndex = index;
     return 1;
 }
 
 void YScanFreeWordTable() {
     YScanWordTable = static_cast<YScanWord*>(YMemFree(YScanWordTable));
     YScanWordCount = 0;
+    gIndex = nullptr;
 }
 
 const YScanWord* YScanFindWord(const char* name) {
-    const YScanWord* lo = YScanWordTable;
-    const YScanWord* hi = YScanWordTable + YScanWordCount;
-    while (lo < hi) {
-        const YScanWord* mid = lo + (hi - lo) / 2;
-        int cmp = YNameCompare(mid->name, name);
-        if (cmp == 0) return mid;
-        if (cmp < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
+    if (!gIndex) return nullptr;
+    uint32_t slot = hashName(name) & (kIndexSlots - 1);
+    while (unsigned at = gIndex[slot]) {
+        const YScanWord* w = YScanWordTable + (at - 1);
+        if (YNameCompare(w->name, name) == 0) return w;
+        slot = (slot + 1) & (kIndexSlots - 1);
     }
     return nullptr;
 }
