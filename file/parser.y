@@ -664,7 +664,9 @@ item
     : item_prefix ATTRNAME value_assign
         { DO(YParseAttrItem(ctx, $2.tok.number, nullptr, &$3)); }
     | item_prefix ATTRNAME index value_assign { DO(YParseAttrItem(ctx, $2.tok.number, &$3, &$4)); }
-    | comments export_opt child_head '{' items '}' { DO(YParseChildEnd(ctx, $2.n)); }
+    | comments export_opt object_head '{' items '}' { DO(YParseChildEnd(ctx, $2.n)); }
+    | comments export_opt child_word object_head '{' items '}' { DO(YParseChildEnd(ctx, $2.n)); }
+    | comments export_opt child_path '{' items '}' { DO(YParseChildEnd(ctx, $2.n)); }
     | comments use_clause ';'
     | user_attr_head user_attr_rest
     | user_attr_head user_attr_options user_attr_rest
@@ -676,12 +678,7 @@ item
     | comments export_opt function_def        { DO(YParseExportClosed(ctx, $2.n)); }
     | WORD                                    { YParseUnknownWord(ctx, $1.tok.text, &yychar); }
     ;
-child_head
-    : object_head
-    | "child" object_head
-    | "menu" object_head
-    | child_path
-    ;
+child_word: "child" | "menu" ;
 use_clause: "use" child_kind_opt path         { DO(YParseUse(ctx, &$3)); } ;
 /* A user attribute's value: value_end written out, as user attributes are many. */
 user_attr_rest
