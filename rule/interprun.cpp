@@ -156,7 +156,7 @@ check:
         f->valueDepth = static_cast<uint16_t>(sp);
         // An SQL host variable's sub-block ends its run here; its frame goes on.
         if (f->sqlMode != YPCODE_NO_SQL && st->level == start) return 0;
-        const int err = YPcodePopFrame(st, f->error);
+        const int err = table == fast && endPlainFrame(st, f) ? 0 : YPcodePopFrame(st, f->error);
         if (st->level < start) return err;
         PK_ENTER();
         if (err) {
@@ -404,9 +404,15 @@ inicall : { // a call of the running rule: its parameters as the frame holds the
     PK_NEXT(pc + 2);
 }
 execall : { // as the full step does it, without decoding the instruction again
+    const unsigned n = PK_OPERAND(0);
     f->valueDepth = static_cast<uint16_t>(sp);
     f->pc = static_cast<uint16_t>(pc + 1);
-    const int err = YPcodeExeCall(st, f, PK_OPERAND(0));
+    if (sp > n && vals[sp - n - 1].type == YDT_RULE && vals[sp - n - 1].v.id == f->rule &&
+        enterOwnRule(st, f, n, &vals[sp - n - 1])) { // the running rule calls itself
+        PK_ENTER();
+        PK_NEXT(pc);
+    }
+    const int err = YPcodeExeCall(st, f, n);
     if (err == 1) { // the callee's frame runs next
         PK_ENTER();
         goto check;

@@ -82,7 +82,7 @@ int YPcodeExeCall(YPcodeState* st, YPcodeFrame* f, unsigned n) {
         if (callee->v.id != f->rule && (!callee->v.id || !YObjectIsLive(callee->v.id)))
             return YPcodeError(f, 0, "function or rule required");
         const int err = YPcodePushFrame(st, callee->v.id, n, args, DT_anyvalue, callee,
-                                        f->callerData, false, f->trace, true);
+                                        f->callerData, false, f->trace);
         return err ? err : 1;
     }
     if (callee->type == YDT_FUNCTION) {
