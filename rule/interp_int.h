@@ -123,30 +123,29 @@ inline bool startLocals(YPcodeFrame* f, unsigned count) {
 // A call of the running frame's own rule from the dispatcher, when nothing of the full
 // call (YPcodePushFrame) applies: a frame that is allocated and has room for the locals, no
 // trace. The callee shares the caller's lock and code, and starts at the code's entry with
-// the n arguments above its callee value, which takes the result. False when the full call
-// must be made.
-inline bool enterOwnRule(YPcodeState* st, YPcodeFrame* caller, unsigned n, YValue* callee) {
-    if (st->level >= YPCODE_LEVELS || traced(caller)) return false;
+// the n arguments above its callee value, which takes the result. The new frame, or null
+// when the full call must be made.
+inline YPcodeFrame* enterOwnRule(YPcodeState* st, YPcodeFrame* caller, unsigned n, YValue* callee) {
+    if (st->level >= YPCODE_LEVELS || traced(caller)) return nullptr;
     YPcodeFrame* f = st->frames[st->level + 1];
     const YRulePart& r = caller->locked->rule;
-    if (!f || r.localCount > f->localCapacity || !r.code || r.code->checked != 1) return false;
+    if (!f || r.localCount > f->localCapacity || !r.code || r.code->checked != 1) return nullptr;
     f->rule = caller->rule;
     f->locked = caller->locked;
     f->ownLock = false;
     startFrame(st, f, caller, n, callee + 1, DT_anyvalue, callee, caller->callerData, false);
     startLocals(f, r.localCount);
     f->pc = r.code->entry;
-    return true;
+    return f;
 }
 
 // Ends the current frame after a run without an error, when nothing of the full end
 // (YPcodePopFrame) applies: a result that needs no check and holds no string, no output
-// argument or local holding a string of its own, no lock of its own and no trace. Its
-// caller becomes the current frame. False when the full end must run.
+// argument or local holding a string of its own, and no trace. Its caller becomes the
+// current frame. False when the full end must run.
 inline bool endPlainFrame(YPcodeState* st, YPcodeFrame* f) {
     YValue* result = f->result;
-    if (f->error || !result || f->state != YPF_RUNNING || f->argOwned || f->ownLock || traced(f))
-        return false;
+    if (f->error || !result || f->state != YPF_RUNNING || f->argOwned || traced(f)) return false;
     if (!f->resultSet) *result = YValue{};
     if (result->type == DT_string || (result->type != f->expected && f->expected != DT_anyvalue))
         return false;
@@ -154,6 +153,8 @@ inline bool endPlainFrame(YPcodeState* st, YPcodeFrame* f) {
         if (f->locals[k].type == DT_string) return false;
     st->arenaTop = f->arenaMark;
     f->localCount = 0;
+    if (f->ownLock) YObjectUnlock(f->rule, f->locked); // a rule deleted while it ran goes now
+    f->ownLock = false;
     f->locked = nullptr;
     YPcodeFrame* caller = st->frames[st->level - 1];
     --st->level;

@@ -407,10 +407,13 @@ execall : { // as the full step does it, without decoding the instruction again
     const unsigned n = PK_OPERAND(0);
     f->valueDepth = static_cast<uint16_t>(sp);
     f->pc = static_cast<uint16_t>(pc + 1);
-    if (sp > n && vals[sp - n - 1].type == YDT_RULE && vals[sp - n - 1].v.id == f->rule &&
-        enterOwnRule(st, f, n, &vals[sp - n - 1])) { // the running rule calls itself
-        PK_ENTER();
-        PK_NEXT(pc);
+    if (sp > n && vals[sp - n - 1].type == YDT_RULE && vals[sp - n - 1].v.id == f->rule) {
+        if (YPcodeFrame* callee = enterOwnRule(st, f, n, &vals[sp - n - 1])) {
+            f = callee; // the running rule calls itself: the same code
+            vals = f->values;
+            sp = 0;
+            PK_NEXT(f->pc);
+        }
     }
     const int err = YPcodeExeCall(st, f, n);
     if (err == 1) { // the callee's frame runs next

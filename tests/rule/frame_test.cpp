@@ -101,4 +101,30 @@ TEST_F(FrameTest, AFrameTakesTheLocalsOfEachCall) {
     EXPECT_EQ(YPcodeInterp.level, 0u);
 }
 
+// A stand-in builtin that deletes the rule that calls it; it gives 1.
+int deleteCaller(YPcodeFrame* f, unsigned, unsigned, YValue*, YValue* result) {
+    YObjectDelete(f->rule, 0, 1, 0, 0);
+    *result = YValueInt(1);
+    return 0;
+}
+
+// A called rule deleted while it runs ends its run on its own lock, which its end lets go
+// (the caller's code still refers to it, so it stays).
+TEST_F(FrameTest, ARuleDeletedWhileItRunsEndsItsRun) {
+    for (bool combining : {true, false}) {
+        YPcodeCombining = combining;
+        std::vector<PK_ID> rules =
+            Rules("rule anyvalue E()\n{\n    return Gone(3) * 10;\n}\n"
+                  "rule integer Gone(integer N)\n{\n    return length(\"x\") + N;\n}\n");
+        ASSERT_EQ(rules.size(), 2u) << ErrWin();
+        YPcodeServe.builtin = deleteCaller;
+        EXPECT_EQ(Call(rules[0]), "40");
+        YPcodeServe = YPcodeServeDefault;
+        ASSERT_TRUE(YObjectIsLive(rules[1]));
+        EXPECT_EQ(YObjectLockCount(rules[1]), 0);
+        EXPECT_EQ(YObjectLockCount(rules[0]), 0);
+        EXPECT_EQ(YPcodeInterp.level, 0u);
+    }
+}
+
 } // namespace
