@@ -368,15 +368,21 @@ get : { // a pool constant that is no string, or the running rule (a recursive c
     if (steps[pc].op == XOP_GETCALL) PK_GOTO(pc + 2, inicall); // the call's start follows
     PK_NEXT(pc + 2);
 }
-par : { // an argument value that its parameter takes as it is
-    const unsigned n = YPcodeOp(w[0]) - YOP_PAR_0;
-    if (PK_OPERAND(0) != YAK_SELF || !f->callHead || n >= f->params[f->callHead - 1].count ||
-        sp < 1)
-        goto full;
+par : { // an argument value (or a local's, pushed) that its parameter takes as it is
+    const unsigned n = YPcodeOp(w[0]) - YOP_PAR_0, kind = PK_OPERAND(0);
+    if (!f->callHead || n >= f->params[f->callHead - 1].count) goto full;
     YPcodeParam& p = f->params[f->callHead + n];
-    const PK_Type type = vals[sp - 1].type;
+    const YValue* s = nullptr; // the local that the parameter reads, for a place
+    if (kind != YAK_SELF) {
+        s = isLocalPlace(kind) ? localSlot(f, kind) : nullptr;
+        if (!s || s->type == DT_string || sp >= YPCODE_STACK) goto full;
+    } else if (sp < 1) {
+        goto full;
+    }
+    const PK_Type type = s ? s->type : vals[sp - 1].type;
     if (p.direction != 2 && type != p.type && p.type != DT_anyvalue) goto full;
-    p.kind = YAK_SELF;
+    if (s) move(vals[sp++], *s);
+    p.kind = static_cast<uint8_t>(kind);
     p.word = p.word2 = 0;
     if (steps[pc].op == XOP_PAREXEC) PK_GOTO(pc + 1, execall); // the call follows
     PK_NEXT(pc + 1);

@@ -61,6 +61,11 @@ TEST_F(FrameTest, ShortAndFullCallsActAlike) {
         {"return Sum(3) + Keep(1);", "10"},
         {"return Ping(9);", "63"},
         {"return Sum(\"x\");", "failed"},
+        // arguments read from locals
+        {"variable integer K := 4; return Sum(K) + Keep(K);", "44"},
+        {"variable boolean B := true; return Sum(B);", "failed"},
+        {"variable string S := \"3\"; return Stars(S);", "failed"},
+        {"variable anyvalue A := 2; return Stars(A);", "\"**\""},
     };
     for (const auto& c : cases) {
         const std::string rules =
