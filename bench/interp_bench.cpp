@@ -1,15 +1,11 @@
-// The rule interpreter on two small programs written as dialog script rules, each read and
-// compiled once; the timed part is the call of the rule. The same programs in other
-// languages are in bench/lang, and scripts/bench-interp.sh runs them beside these rows.
-//
-// Loop: 10,000,000 iterations of an integer sum with a branch (add i*2+1, and 1 more when i
-// is a multiple of 3). Integers of the rule language are 32 bits and wrap around, so the
-// sum is checked against the same sum taken modulo 2^32.
-//
-// Fib: the recursive rule computing fib(32) = 2178309 (7 million rule calls).
+// The rule interpreter on the two programs of interprules.h, read and compiled once; the
+// timed part is the call of the rule. The same programs in other languages are in
+// bench/lang; scripts/bench-interp.sh runs them beside bench_rulerun, which runs these rules
+// as a whole process.
 #include <benchmark/benchmark.h>
 
 #include "benchdialog.h"
+#include "interprules.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -28,43 +24,6 @@
 
 namespace {
 
-constexpr int32_t kLoopCount = 10000000;
-constexpr int32_t kFibN = 32;
-constexpr int32_t kFibValue = 2178309;
-
-const char kDialog[] = "dialog Bench\n"
-                       "window W\n"
-                       "{\n"
-                       "    rule integer Loop(integer N)\n"
-                       "    {\n"
-                       "        variable integer Sum := 0, I;\n"
-                       "        for I := 0 to N - 1 do\n"
-                       "            Sum := Sum + I * 2 + 1;\n"
-                       "            if I % 3 = 0 then\n"
-                       "                Sum := Sum + 1;\n"
-                       "            endif\n"
-                       "        endfor\n"
-                       "        return Sum;\n"
-                       "    }\n"
-                       "    rule integer Fib(integer N)\n"
-                       "    {\n"
-                       "        if N < 2 then\n"
-                       "            return N;\n"
-                       "        endif\n"
-                       "        return Fib(N - 1) + Fib(N - 2);\n"
-                       "    }\n"
-                       "}\n";
-
-// The loop's sum as the rule language computes it: modulo 2^32, as a signed integer.
-int32_t ExpectedLoopSum(int32_t n) {
-    uint32_t sum = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        sum += static_cast<uint32_t>(i) * 2u + 1u;
-        if (i % 3 == 0) sum += 1u;
-    }
-    return static_cast<int32_t>(sum);
-}
-
 struct Rules {
     PK_ID window = 0;
     PK_ID loop = 0;
@@ -75,7 +34,7 @@ struct Rules {
 const Rules& Loaded() {
     static const Rules rules = [] {
         Rules r;
-        r.window = BenchReadDialog(kDialog).window;
+        r.window = BenchReadDialog(kInterpDialog).window;
         if (!r.window) return r;
         const YIdVector* vec = BenchNamedRules(r.window);
         if (vec && vec->count == 2) {
@@ -126,7 +85,7 @@ void Loop(benchmark::State& state) {
 
 // One run of the recursive rule computing fib(32), which makes 2 * fib(33) - 1 calls.
 void Fib(benchmark::State& state) {
-    RunRule(state, Loaded().fib, kFibN, kFibValue, "calls/s", 2.0 * 3524578 - 1);
+    RunRule(state, Loaded().fib, kFibN, kFibValue, "calls/s", kFibCalls);
 }
 
 BENCHMARK(Loop)->Unit(benchmark::kMillisecond);

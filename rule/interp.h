@@ -44,39 +44,47 @@ struct YPcodeParam {
     YValue index;             // the place's index
 };
 
+// A rule call's frame. The fields that each call sets come first (YPcodePushFrame sets them
+// all, the ones with a fixed start value together); the stacks follow and only their used
+// part is ever read. Frames are allocated in blocks the first time a level is reached and
+// kept for reuse.
 struct YPcodeFrame {
-    uint16_t mode; // 1 normal, 2 single-step
-    // call information
-    void* callerData;
+    // the call
     PK_ID rule;
-    PK_ID module;        // the rule's module object
-    YRuleObject* locked; // held for the frame's life (its own lock, or its caller's)
-    bool ownLock;
-    PK_ID self;
-    PK_ID thisEvent;
-    uint32_t arenaMark; // the arena's top when the frame opened
-    bool trace, precondition, freeLocals, silent;
-    PK_Type expected;
+    YRuleObject* locked; // held for the frame's life (its own lock, or a caller's)
+    YValue* args;        // the arguments, in place on the caller's value stack
     YValue* result;
-    bool resultSet;
-    uint8_t state;
+    void* callerData;
+    PK_ID self;
+    PK_ID module; // the rule's module object
     uint32_t argc;
-    YValue* args;
+    uint32_t arenaMark; // the arena's top when the frame opened
+    uint16_t mode;      // 1 normal, 2 single-step
+    PK_Type expected;
+    bool trace, silent, ownLock;
+    // the frame's state, all starting at the same values
+    uint8_t state;
+    bool resultSet;
     uint8_t argOwned; // arguments holding a string of their own (assigned in the callee)
-    YValue* locals;
-    uint32_t localCapacity;
-    uint16_t localCount;
-    int error;      // the first error recorded in the frame
-    bool inherited; // the last attribute read gave an inherited value (`inherited()`)
+    bool inherited;   // the last attribute read gave an inherited value (`inherited()`)
+    uint8_t sqlMode;  // in a host variable's sub-block: 0 the value is read, 1 delivered
     uint16_t handlers;
     uint16_t callHead; // the head entry of the innermost call in preparation + 1, 0 none
-    uint8_t sqlMode;   // in a host variable's sub-block: 0 the value is read, 1 delivered
+    int error;         // the first error recorded in the frame
     uint32_t sqlExtra; // in a sub-block: the row number that `n` gives
+    uint16_t valueDepth, execDepth, execBase, paramDepth, pc;
+    uint16_t localCount;
+    YValue* locals;
+    uint32_t localCapacity;
     YValue values[YPCODE_STACK];
     YPcodeExec exec[YPCODE_STACK];
     YPcodeParam params[YPCODE_STACK];
-    uint16_t valueDepth, execDepth, execBase, paramDepth, pc;
 };
+
+// Frames allocated at once: as many as one heap block holds below the heap's size warning
+// (0xFFF0 bytes).
+constexpr unsigned YPCODE_FRAME_BLOCK = (0xFFF0 - 1) / sizeof(YPcodeFrame);
+static_assert(YPCODE_FRAME_BLOCK >= 8);
 
 struct YPcodeState {
     uint16_t level; // open frames
@@ -91,8 +99,7 @@ constexpr uint8_t YPCODE_NO_SQL = 0xFF; // sqlMode outside SQL sub-blocks
 
 // Opens a frame for a rule call; 0 or the evaluation error.
 int YPcodePushFrame(YPcodeState* st, PK_ID rule, uint32_t argc, YValue* args, PK_Type expected,
-                    YValue* result, void* callerData, bool precondition, bool trace,
-                    bool freeLocals);
+                    YValue* result, void* callerData, bool precondition, bool trace);
 // Runs the current frame until it ends (rule calls inside run in the same loop); 0 or the
 // error of the call.
 int YPcodeRun(YPcodeState* st);

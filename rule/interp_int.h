@@ -3,6 +3,8 @@
 #pragma once
 
 #include "file/error.h"
+#include "file/file.h"
+#include "object/slot.h"
 #include "rule/interp.h"
 
 namespace yinterp {
@@ -65,6 +67,100 @@ inline int32_t wrap(uint32_t u) {
 }
 inline bool isObject(PK_Type t) {
     return YTypeIsObject(t);
+}
+
+// --- frames (rule/interpframe.cpp) ---------------------------------------------------------
+
+// Whether a frame writes trace lines at its start and end.
+inline bool traced(const YPcodeFrame* f) {
+    return f->trace && YTraceStream;
+}
+
+// Sets what a call's frame starts with: the call (its own rule and lock are set already),
+// what it takes over from its caller, an empty execution stack but for the frame's base
+// entry, and every state field at its start value. The frame becomes the current one.
+inline void startFrame(YPcodeState* st, YPcodeFrame* f, const YPcodeFrame* caller, uint32_t argc,
+                       YValue* args, PK_Type expected, YValue* result, void* callerData,
+                       bool trace) {
+    f->args = args;
+    f->result = result;
+    f->callerData = callerData;
+    f->self = caller->self;
+    f->module = YIdModuleObject(f->rule);
+    f->argc = argc;
+    f->arenaMark = st->arenaTop;
+    f->mode = caller->mode == 2 ? 2 : 1;
+    f->expected = expected;
+    f->trace = trace;
+    f->silent = caller->silent;
+    f->state = YPF_RUNNING;
+    f->resultSet = false;
+    f->argOwned = 0;
+    f->inherited = false;
+    f->sqlMode = YPCODE_NO_SQL;
+    f->handlers = 0;
+    f->callHead = 0;
+    f->error = 0;
+    f->sqlExtra = 0;
+    f->valueDepth = 0;
+    f->execDepth = 1;
+    f->execBase = 0;
+    f->paramDepth = 0;
+    f->localCount = 0;
+    f->exec[0] = YPcodeExec{0, 0, 0, 0, st->arenaTop};
+    ++st->level;
+    st->current = f;
+}
+
+// Sets every local of a frame to void; false when there is no room for them.
+inline bool startLocals(YPcodeFrame* f, unsigned count) {
+    if (count > f->localCapacity) return false;
+    for (unsigned k = 0; k < count; ++k) f->locals[k] = YValue{};
+    f->localCount = static_cast<uint16_t>(count);
+    return true;
+}
+
+// A call of the running frame's own rule from the dispatcher, when nothing of the full
+// call (YPcodePushFrame) applies: a frame that is allocated and has room for the locals, no
+// trace. The callee shares the caller's lock and code, and starts at the code's entry with
+// the n arguments above its callee value, which takes the result. The new frame, or null
+// when the full call must be made.
+inline YPcodeFrame* enterOwnRule(YPcodeState* st, YPcodeFrame* caller, unsigned n, YValue* callee) {
+    if (st->level >= YPCODE_LEVELS || traced(caller)) return nullptr;
+    YPcodeFrame* f = st->frames[st->level + 1];
+    const YRulePart& r = caller->locked->rule;
+    if (!f || r.localCount > f->localCapacity || !r.code || r.code->checked != 1) return nullptr;
+    f->rule = caller->rule;
+    f->locked = caller->locked;
+    f->ownLock = false;
+    startFrame(st, f, caller, n, callee + 1, DT_anyvalue, callee, caller->callerData, false);
+    startLocals(f, r.localCount);
+    f->pc = r.code->entry;
+    return f;
+}
+
+// Ends the current frame after a run without an error, when nothing of the full end
+// (YPcodePopFrame) applies: a result that needs no check and holds no string, no output
+// argument or local holding a string of its own, and no trace. Its caller becomes the
+// current frame. False when the full end must run.
+inline bool endPlainFrame(YPcodeState* st, YPcodeFrame* f) {
+    YValue* result = f->result;
+    if (f->error || !result || f->state != YPF_RUNNING || f->argOwned || traced(f)) return false;
+    if (!f->resultSet) *result = YValue{};
+    if (result->type == DT_string || (result->type != f->expected && f->expected != DT_anyvalue))
+        return false;
+    for (unsigned k = 0; k < f->localCount; ++k)
+        if (f->locals[k].type == DT_string) return false;
+    st->arenaTop = f->arenaMark;
+    f->localCount = 0;
+    if (f->ownLock) YObjectUnlock(f->rule, f->locked); // a rule deleted while it ran goes now
+    f->ownLock = false;
+    f->locked = nullptr;
+    YPcodeFrame* caller = st->frames[st->level - 1];
+    --st->level;
+    st->current = caller;
+    if (f->mode == 2 && st->level) caller->mode = 2;
+    return true;
 }
 
 } // namespace yinterp

@@ -49,7 +49,7 @@ int YPcodeRunRule(PK_ID self, PK_ID* selfPlace, PK_ID rule, int argc, YValue* ar
     YValue copies[8], out;
     for (int k = 0; k < argc; ++k) copies[k] = args[k];
     int err = YPcodePushFrame(st, rule, static_cast<uint32_t>(argc), copies, expected, &out,
-                              nullptr, entry == 1, YTraceStream != nullptr, true);
+                              nullptr, entry == 1, YTraceStream != nullptr);
     if (!err && st->level > level) err = YPcodeRun(st);
     if (st->current == caller) caller->self = callerSelf;
     if (selfPlace && *selfPlace && !YObjectIsLive(*selfPlace)) *selfPlace = 0;

@@ -1,6 +1,7 @@
 // The interpreter's frames: opening a frame for a rule call (limits, locals, the program
 // counter at the body or the precondition), ending it (result check, string hand-back,
 // locals release), the string arena, and the evaluation error report.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -60,9 +61,18 @@ bool clearLocals(YPcodeFrame* f, unsigned count) {
         if (!YMemResize(&f->locals, count * sizeof(YValue))) return false;
         f->localCapacity = count;
     }
-    for (unsigned k = 0; k < count; ++k) f->locals[k] = YValue{};
-    f->localCount = static_cast<uint16_t>(count);
-    return true;
+    return startLocals(f, count);
+}
+
+// The frame of a level, allocated with the next ones of its block when the level is first
+// reached; null when out of memory.
+YPcodeFrame* frameAt(YPcodeState* st, unsigned level) {
+    if (YPcodeFrame* f = st->frames[level]) return f;
+    const unsigned count = std::min(YPCODE_FRAME_BLOCK, YPCODE_LEVELS + 1 - level);
+    auto* block = static_cast<YPcodeFrame*>(YMemCalloc(count * sizeof(YPcodeFrame)));
+    if (!block) return nullptr;
+    for (unsigned k = 0; k < count; ++k) st->frames[level + k] = &block[k];
+    return block;
 }
 
 // A frame holds its rule locked while it runs, so that neither the rule nor its code can
@@ -118,15 +128,12 @@ int checkResult(YPcodeFrame* f) {
 } // namespace
 
 int YPcodePushFrame(YPcodeState* st, PK_ID rule, uint32_t argc, YValue* args, PK_Type expected,
-                    YValue* result, void* callerData, bool precondition, bool trace,
-                    bool freeLocals) {
+                    YValue* result, void* callerData, bool precondition, bool trace) {
     YPcodeFrame* caller = st->current;
     if (st->level >= YPCODE_LEVELS)
         return YPcodeError(caller, 0, "to many levels of rule recursion (%d)", YPCODE_LEVELS);
-    YPcodeFrame*& slot = st->frames[st->level + 1];
-    if (!slot) slot = static_cast<YPcodeFrame*>(YMemCalloc(sizeof(YPcodeFrame)));
-    if (!slot) return YPcodeError(caller, 0, "cannot call rule: out of memory");
-    YPcodeFrame* f = slot;
+    YPcodeFrame* f = frameAt(st, st->level + 1u);
+    if (!f) return YPcodeError(caller, 0, "cannot call rule: out of memory");
     f->rule = rule;
     if (int err = lockRule(st, f, caller)) {
         f->rule = 0;
@@ -140,36 +147,7 @@ int YPcodePushFrame(YPcodeState* st, PK_ID rule, uint32_t argc, YValue* args, PK
         }
         c = f->locked->rule.code;
     }
-    f->mode = caller->mode == 2 ? 2 : 1;
-    f->self = caller->self;
-    f->thisEvent = caller->thisEvent;
-    f->silent = caller->silent;
-    f->callerData = callerData;
-    f->module = YIdModuleObject(rule);
-    f->precondition = precondition;
-    f->trace = trace;
-    f->freeLocals = freeLocals;
-    f->argc = argc;
-    f->args = args;
-    f->argOwned = 0;
-    f->state = YPF_RUNNING;
-    f->resultSet = false;
-    f->expected = expected;
-    f->result = result;
-    f->error = 0;
-    f->inherited = false;
-    f->handlers = 0;
-    f->callHead = 0;
-    f->sqlMode = YPCODE_NO_SQL;
-    f->sqlExtra = 0;
-    f->arenaMark = st->arenaTop;
-    ++st->level;
-    st->current = f;
-    f->valueDepth = f->paramDepth = 0;
-    f->execBase = 0;
-    f->execDepth = 1;
-    f->exec[0] = YPcodeExec{0, 0, 0, 0, st->arenaTop};
-    f->localCount = 0;
+    startFrame(st, f, caller, argc, args, expected, result, callerData, trace);
     // Code is checked and prepared once, before it first runs (the compiler asks at once):
     // the dispatcher trusts its opcodes, instruction lengths, jump targets, pool indexes and
     // numbers.
@@ -181,7 +159,7 @@ int YPcodePushFrame(YPcodeState* st, PK_ID rule, uint32_t argc, YValue* args, PK
                                               c->checked ? "internal eval error"
                                                          : "cannot call rule: out of memory"));
     }
-    YPcodeTraceCall(f);
+    if (traced(f)) YPcodeTraceCall(f);
     if (precondition) {
         f->pc = c->constraint;
         if (!c->constraint) {
@@ -201,7 +179,7 @@ int YPcodePushFrame(YPcodeState* st, PK_ID rule, uint32_t argc, YValue* args, PK
 int YPcodePopFrame(YPcodeState* st, int code) {
     YPcodeFrame* f = st->current;
     if (!code) code = checkResult(f);
-    if (!code) YPcodeTraceReturn(f);
+    if (!code && traced(f)) YPcodeTraceReturn(f);
     // The frame's strings go; the result and the strings assigned to output arguments are
     // handed back in the caller's part of the arena.
     st->arenaTop = f->arenaMark;

@@ -156,7 +156,7 @@ check:
         f->valueDepth = static_cast<uint16_t>(sp);
         // An SQL host variable's sub-block ends its run here; its frame goes on.
         if (f->sqlMode != YPCODE_NO_SQL && st->level == start) return 0;
-        const int err = YPcodePopFrame(st, f->error);
+        const int err = table == fast && endPlainFrame(st, f) ? 0 : YPcodePopFrame(st, f->error);
         if (st->level < start) return err;
         PK_ENTER();
         if (err) {
@@ -368,15 +368,21 @@ get : { // a pool constant that is no string, or the running rule (a recursive c
     if (steps[pc].op == XOP_GETCALL) PK_GOTO(pc + 2, inicall); // the call's start follows
     PK_NEXT(pc + 2);
 }
-par : { // an argument value that its parameter takes as it is
-    const unsigned n = YPcodeOp(w[0]) - YOP_PAR_0;
-    if (PK_OPERAND(0) != YAK_SELF || !f->callHead || n >= f->params[f->callHead - 1].count ||
-        sp < 1)
-        goto full;
+par : { // an argument value (or a local's, pushed) that its parameter takes as it is
+    const unsigned n = YPcodeOp(w[0]) - YOP_PAR_0, kind = PK_OPERAND(0);
+    if (!f->callHead || n >= f->params[f->callHead - 1].count) goto full;
     YPcodeParam& p = f->params[f->callHead + n];
-    const PK_Type type = vals[sp - 1].type;
+    const YValue* s = nullptr; // the local that the parameter reads, for a place
+    if (kind != YAK_SELF) {
+        s = isLocalPlace(kind) ? localSlot(f, kind) : nullptr;
+        if (!s || s->type == DT_string || sp >= YPCODE_STACK) goto full;
+    } else if (sp < 1) {
+        goto full;
+    }
+    const PK_Type type = s ? s->type : vals[sp - 1].type;
     if (p.direction != 2 && type != p.type && p.type != DT_anyvalue) goto full;
-    p.kind = YAK_SELF;
+    if (s) move(vals[sp++], *s);
+    p.kind = static_cast<uint8_t>(kind);
     p.word = p.word2 = 0;
     if (steps[pc].op == XOP_PAREXEC) PK_GOTO(pc + 1, execall); // the call follows
     PK_NEXT(pc + 1);
@@ -404,9 +410,18 @@ inicall : { // a call of the running rule: its parameters as the frame holds the
     PK_NEXT(pc + 2);
 }
 execall : { // as the full step does it, without decoding the instruction again
+    const unsigned n = PK_OPERAND(0);
     f->valueDepth = static_cast<uint16_t>(sp);
     f->pc = static_cast<uint16_t>(pc + 1);
-    const int err = YPcodeExeCall(st, f, PK_OPERAND(0));
+    if (sp > n && vals[sp - n - 1].type == YDT_RULE && vals[sp - n - 1].v.id == f->rule) {
+        if (YPcodeFrame* callee = enterOwnRule(st, f, n, &vals[sp - n - 1])) {
+            f = callee; // the running rule calls itself: the same code
+            vals = f->values;
+            sp = 0;
+            PK_NEXT(f->pc);
+        }
+    }
+    const int err = YPcodeExeCall(st, f, n);
     if (err == 1) { // the callee's frame runs next
         PK_ENTER();
         goto check;

@@ -40,8 +40,8 @@ int runMethodRule(YPcodeFrame* f, PK_ID rule, PK_ID object, unsigned count, YVal
     const uint16_t level = st->level;
     const PK_ID self = f->self;
     f->self = object; // the new frame runs for the object
-    int err = YPcodePushFrame(st, rule, count, args, DT_anyvalue, result, f->callerData, false,
-                              f->trace, true);
+    int err =
+        YPcodePushFrame(st, rule, count, args, DT_anyvalue, result, f->callerData, false, f->trace);
     f->self = self;
     if (!err && st->level > level) err = YPcodeRun(st);
     return err;

@@ -9,16 +9,26 @@
 
 using namespace yinterp;
 
+namespace {
+
+// Locks a live object (one lookup in the common case); null when it is not alive.
+void* lockLive(PK_ID id) {
+    if (void* object = YObjectLockBelow(id, 254)) return object;
+    return YObjectIsLive(id) ? YObjectLock(id) : nullptr;
+}
+
+} // namespace
+
 int YPcodeIniCall(YPcodeState*, YPcodeFrame* f, unsigned operand) {
     const unsigned n = operand & 0x7F;
+    void* object = nullptr;
     uint8_t types[8] = {}, dirs[8] = {};
     uint16_t lengths[8] = {};
     if (f->valueDepth < 1) return YPcodeError(f, 0, "internal eval error");
     const YValue callee = *top(f);
     if (operand & YPCODE_METHOD_FLAG) {
         for (unsigned k = 0; k < 8; ++k) types[k] = DT_anyvalue, dirs[k] = 1;
-    } else if (callee.type == YDT_RULE && callee.v.id && YObjectIsLive(callee.v.id)) {
-        void* object = YObjectLock(callee.v.id);
+    } else if (callee.type == YDT_RULE && callee.v.id && (object = lockLive(callee.v.id))) {
         const YRuleObject* r = YRuleOf(object);
         const bool ready = r && r->rule.code && r->rule.code->count;
         const int count = r ? YRulePartArgTypes(&r->rule, types, dirs) : -1;
@@ -82,7 +92,7 @@ int YPcodeExeCall(YPcodeState* st, YPcodeFrame* f, unsigned n) {
         if (callee->v.id != f->rule && (!callee->v.id || !YObjectIsLive(callee->v.id)))
             return YPcodeError(f, 0, "function or rule required");
         const int err = YPcodePushFrame(st, callee->v.id, n, args, DT_anyvalue, callee,
-                                        f->callerData, false, f->trace, true);
+                                        f->callerData, false, f->trace);
         return err ? err : 1;
     }
     if (callee->type == YDT_FUNCTION) {
