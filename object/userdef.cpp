@@ -160,9 +160,8 @@ void yuser::removeEntry(void* object, int at) {
         uint16_t capacity = ud->memberCount;
         if (capacity == 0) {
             ud->members = static_cast<YUserAttrEntry*>(YMemFree(ud->members));
-            ud->memberCapacity = 0;
-        } else if (void* shrunk = YMemRealloc(ud->members, capacity * sizeof(YUserAttrEntry))) {
-            ud->members = static_cast<YUserAttrEntry*>(shrunk);
+            ud->memberCapacity = ud->memberRoom = 0;
+        } else if (resizeMembers(ud, capacity)) {
             ud->memberCapacity = capacity;
         }
     }
@@ -215,8 +214,7 @@ void YUserInheritOrder(void* object) {
     std::memcpy(order, before, head);
     if (tail) std::memcpy(order + head, ud->itemOrder, tail);
     order[head + tail] = '\0';
-    YMemFree(ud->itemOrder);
-    ud->itemOrder = order;
+    setOrder(ud, order);
 }
 
 void YUserDropOrder(void* object) {
@@ -226,7 +224,7 @@ void YUserDropOrder(void* object) {
     size_t head = before ? std::strlen(before) : 0;
     if (!head || !ud->itemOrder || std::strncmp(ud->itemOrder, before, head) != 0) return;
     std::memmove(ud->itemOrder, ud->itemOrder + head, std::strlen(ud->itemOrder + head) + 1);
-    if (!*ud->itemOrder) ud->itemOrder = static_cast<char*>(YMemFree(ud->itemOrder));
+    if (!*ud->itemOrder) setOrder(ud, nullptr);
 }
 
 // --- meta attributes -------------------------------------------------------------------
@@ -383,8 +381,7 @@ int itemOrderMeta(YMessage* msg) {
     if (ud->itemOrder && std::strcmp(ud->itemOrder, order) == 0) return 1;
     char* copy = *order ? YMemStrdup(order) : nullptr;
     if (*order && !copy) return 0;
-    YMemFree(ud->itemOrder);
-    ud->itemOrder = copy;
+    setOrder(ud, copy);
     msg->value.flags |= YV_CHANGED;
     return 1;
 }

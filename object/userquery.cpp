@@ -222,7 +222,7 @@ long YUserDefMemory(void* object) {
     for (const YIdVector* vec : {&ud->records, &ud->rules, &ud->namedRules, &ud->functions})
         bytes += static_cast<long>(vec->capacity * sizeof(PK_ID));
     bytes += textBytes(ud->itemOrder) + valueBytes(ud->userdataType, ud->userdata);
-    bytes += static_cast<long>(ud->memberCapacity * sizeof(YUserAttrEntry));
+    bytes += static_cast<long>(memberRoom(ud) * sizeof(YUserAttrEntry));
     for (int k = 0; k < ud->memberCount; ++k) bytes += memberBytes(&ud->members[k]);
     return bytes;
 }
