@@ -84,12 +84,15 @@ struct YKeyedHeader {
 struct YUserAttrEntry {
     uint32_t flags;
     PK_Type datatype; // DT_anyvalue takes any datatype
+    uint8_t inlined;  // `storage` is `single` (in memory only: files never show it)
     uint16_t count;   // indexed: `.count` + 1; keyed: number of keys; shadow: 1
     uint32_t shape;
     PK_Attribute attribute; // label ID of the member's name in the object's own module
     YUserAttrExtras* extras;
-    // Indexed: YTypedSlot[count] (DT_void = unset); shadow: YShadowDesc; keyed: YKeyedHeader.
+    // Indexed: YTypedSlot[count] (DT_void = unset), `single` when there is one element;
+    // shadow: YShadowDesc; keyed: YKeyedHeader.
     void* storage;
+    YTypedSlot single; // the element of a one-element indexed member, in no block of its own
 };
 
 struct YUserdataPart {

@@ -61,6 +61,15 @@ inline uint16_t memberRoom(const YUserdataPart* ud) {
 }
 // Resizes the member block to `room` entries; false after AllocFail (nothing changed).
 bool resizeMembers(YUserdataPart* ud, uint16_t room);
+// The element storage of an indexed member: room for `count` elements, the first ones kept
+// and new ones not set up (one element is kept in the entry itself); false after AllocFail
+// (nothing changed).
+bool resizeSlots(YUserAttrEntry* e, uint16_t count);
+// Frees the element storage of an indexed member (not what the elements hold).
+void freeSlots(YUserAttrEntry* e);
+// Entries that keep their element in themselves point at it again after they moved.
+void relocate(YUserAttrEntry* entries, int n);
+
 // Releases every value, reference and string an entry holds and frees its storage and
 // extras; the entry becomes an empty indexed member.
 void releaseEntry(PK_ID owner, YUserAttrEntry* e);

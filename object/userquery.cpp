@@ -193,7 +193,7 @@ long valueBytes(PK_Type type, const YPayload& v) {
 long memberBytes(YUserAttrEntry* e) {
     long bytes = 0;
     if (shapeOf(e) == YUA_INDEXED) {
-        bytes += static_cast<long>(e->count * sizeof(YTypedSlot));
+        if (!e->inlined) bytes += static_cast<long>(e->count * sizeof(YTypedSlot));
         for (uint16_t k = 0; k < e->count; ++k)
             bytes += valueBytes(slots(e)[k].type, slots(e)[k].v);
     }

@@ -32,7 +32,44 @@ bool resizeMembers(YUserdataPart* ud, uint16_t room) {
     if (!grown) return false;
     ud->members = static_cast<YUserAttrEntry*>(grown);
     ud->memberRoom = room;
+    relocate(ud->members, ud->memberCount);
     return true;
+}
+
+void relocate(YUserAttrEntry* entries, int n) {
+    for (int k = 0; k < n; ++k)
+        if (entries[k].inlined) entries[k].storage = &entries[k].single;
+}
+
+bool resizeSlots(YUserAttrEntry* e, uint16_t count) {
+    auto* held = static_cast<YTypedSlot*>(e->storage);
+    if (count == 0) {
+        freeSlots(e);
+    } else if (count == 1) {
+        if (held && !e->inlined) {
+            e->single = held[0];
+            YMemFree(held);
+        }
+        e->storage = &e->single;
+        e->inlined = 1;
+    } else if (e->inlined) {
+        auto* block = static_cast<YTypedSlot*>(YMemAlloc(count * sizeof(YTypedSlot)));
+        if (!block) return false;
+        block[0] = e->single;
+        e->storage = block;
+        e->inlined = 0;
+    } else {
+        void* grown = YMemRealloc(held, count * sizeof(YTypedSlot));
+        if (!grown) return false;
+        e->storage = grown;
+    }
+    return true;
+}
+
+void freeSlots(YUserAttrEntry* e) {
+    if (!e->inlined) YMemFree(e->storage);
+    e->storage = nullptr;
+    e->inlined = 0;
 }
 
 int reserveMember(YUserdataPart* ud) {
@@ -91,14 +128,16 @@ void releaseEntry(PK_ID owner, YUserAttrEntry* e) {
     void* storage = e->storage;
     uint16_t count = e->count;
     uint32_t shape = shapeOf(e);
+    bool inlined = e->inlined;
     // The entry is empty before any reference goes: a dying object may look at it.
     e->storage = nullptr;
+    e->inlined = 0;
     e->count = 0;
     e->shape = YUA_INDEXED;
     if (storage && shape == YUA_INDEXED) {
         auto* elements = static_cast<YTypedSlot*>(storage);
         for (uint16_t k = 0; k < count; ++k) YValueRelease(owner, &elements[k]);
-        YMemFree(elements);
+        if (!inlined) YMemFree(elements);
     } else if (storage && shape == YUA_SHADOW) {
         releaseShadow(owner, static_cast<YShadowDesc*>(storage));
     } else if (storage && shape == YUA_KEYED) {
