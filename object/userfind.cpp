@@ -201,7 +201,8 @@ YUserAttrEntry* newMember(void* object, PK_Attribute attr) {
 PK_Attribute labelToMake(void* object, PK_Attribute attr, const char* name) {
     PK_ID module = YIdModuleObject(idOf(object));
     if (name && !YLabelCheckName(name)) return Y_RAISE(YE_IndexRange, 0);
-    PK_Attribute label = name ? YLabelDefine(module, name, 0, 0) : ownLabel(object, attr);
+    // A name the module knows already needs one more use of its label, not a second search.
+    PK_Attribute label = name && !attr ? YLabelDefine(module, name, 0, 0) : ownLabel(object, attr);
     if (!label) return 0; // the label layer said why
     YClassRecord* cls = YHeader(object)->cls;
     if (cls->queryfunc(object, YA_CheckAttr, static_cast<intptr_t>(label))) return label;
