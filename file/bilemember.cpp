@@ -125,10 +125,10 @@ int writeMembers(YUserdataPart* ud) {
 
 // --- reading a member table aside -----------------------------------------------------------
 
-void freeSlots(YTypedSlot* slots, unsigned n) {
+void freeSlots(YTypedSlot* slots, unsigned n, bool inEntry) {
     for (unsigned k = 0; slots && k < n; ++k)
         if (slots[k].type == DT_string) YMemFree(slots[k].v.s);
-    YMemFree(slots);
+    if (!inEntry) YMemFree(slots);
 }
 
 void freeStorage(YUserAttrEntry* e) {
@@ -138,7 +138,7 @@ void freeStorage(YUserAttrEntry* e) {
         e->extras = static_cast<YUserAttrExtras*>(YMemFree(e->extras));
     }
     switch (e->shape & YUA_SHAPEMASK) {
-    case YUA_INDEXED: freeSlots(static_cast<YTypedSlot*>(e->storage), e->count); break;
+    case YUA_INDEXED: freeSlots(static_cast<YTypedSlot*>(e->storage), e->count, e->inlined); break;
     case YUA_SHADOW: {
         auto* d = static_cast<YShadowDesc*>(e->storage);
         if (d && d->indexType == DT_string) YMemFree(d->index.s);
@@ -160,6 +160,7 @@ void freeStorage(YUserAttrEntry* e) {
     default: break;
     }
     e->storage = nullptr;
+    e->inlined = 0;
 }
 
 // Members being read: freed with everything they hold unless attached.
@@ -203,9 +204,13 @@ int readSlots(YUserAttrEntry* e) {
         YMemFree(bytes);
         return YBileCorrupt(__LINE__);
     }
-    auto* slots = n ? static_cast<YTypedSlot*>(YMemCalloc(sizeof(YTypedSlot) * n)) : nullptr;
+    // One element stays in the entry (the table does not move once read).
+    auto* slots = n == 1 ? &e->single
+                  : n    ? static_cast<YTypedSlot*>(YMemCalloc(sizeof(YTypedSlot) * n))
+                         : nullptr;
     if (n && !slots) return YMemFree(bytes), 0;
     e->storage = slots;
+    e->inlined = n == 1;
     for (uint32_t k = 0; k < n; ++k) slots[k].type = DT_void;
     int ok = 1;
     for (uint32_t k = 0; ok && k < n; ++k) {
@@ -375,7 +380,7 @@ int readMembers(const YClassRecord* cls, YUserdataPart* ud) {
     }
     if (n == 0) return YMemFree(bytes), 1;
     Members m;
-    m.entries = static_cast<YUserAttrEntry*>(YMemCalloc(sizeof(YUserAttrEntry) * capacity));
+    m.entries = static_cast<YUserAttrEntry*>(YMemCalloc(sizeof(YUserAttrEntry) * count));
     if (!m.entries) return YMemFree(bytes), 0;
     int ok = 1;
     for (uint32_t k = 0; ok && k < n; ++k) {
@@ -394,6 +399,7 @@ int readMembers(const YClassRecord* cls, YUserdataPart* ud) {
     ud->members = m.entries;
     ud->memberCount = count;
     ud->memberCapacity = capacity;
+    ud->memberRoom = count; // the block holds just the members read
     m.entries = nullptr;
     m.count = 0;
     for (uint16_t k = 0; k < count; ++k) noteValues(&ud->members[k]);

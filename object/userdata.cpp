@@ -76,8 +76,8 @@ void destroy(YMessage* msg) {
         if (!ownTable) dropLabel(ud->members[k].attribute);
     }
     ud->members = static_cast<YUserAttrEntry*>(YMemFree(ud->members));
-    ud->memberCount = ud->memberCapacity = 0;
-    ud->itemOrder = static_cast<char*>(YMemFree(ud->itemOrder));
+    ud->memberCount = ud->memberCapacity = ud->memberRoom = 0;
+    setOrder(ud, nullptr);
     for (int k = 0; k < kLists; ++k) YIdVecClear(listAt(ud, k), &msg->id);
 }
 

@@ -84,27 +84,37 @@ struct YKeyedHeader {
 struct YUserAttrEntry {
     uint32_t flags;
     PK_Type datatype; // DT_anyvalue takes any datatype
+    uint8_t inlined;  // `storage` is `single` (in memory only: files never show it)
     uint16_t count;   // indexed: `.count` + 1; keyed: number of keys; shadow: 1
     uint32_t shape;
     PK_Attribute attribute; // label ID of the member's name in the object's own module
     YUserAttrExtras* extras;
-    // Indexed: YTypedSlot[count] (DT_void = unset); shadow: YShadowDesc; keyed: YKeyedHeader.
+    // Indexed: YTypedSlot[count] (DT_void = unset), `single` when there is one element;
+    // shadow: YShadowDesc; keyed: YKeyedHeader.
     void* storage;
+    YTypedSlot single; // the element of a one-element indexed member, in no block of its own
 };
 
 struct YUserdataPart {
     uint32_t flags;
     PK_Type userdataType; // datatype of `.userdata`
+    // What the two blocks below hold, in memory only (files never show it): `itemOrder`
+    // 1 << orderRoom bytes (0: its text and no more), `members` memberRoom entries (0:
+    // memberCapacity of them). Both fit where the record had padding.
+    uint8_t orderRoom;
+    uint16_t memberRoom;
     YIdVector records;
     YIdVector rules;
     YIdVector namedRules;
     YIdVector functions;
-    uint16_t memberCapacity;
+    uint16_t memberCapacity; // as growth by 8 entries gives it (files show it)
     uint16_t memberCount;
     YUserAttrEntry* members;
     char* itemOrder; // 'A' per member, 'R' per record; or null
     YPayload userdata;
 };
+
+static_assert(offsetof(YUserdataPart, records) == 8, "the room fields fit the padding");
 
 struct YUserdataObject {
     YObjectHeader header;

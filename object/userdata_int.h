@@ -13,7 +13,11 @@
 namespace yuser {
 
 constexpr const char* kModule = "object/userdata";
-constexpr uint16_t kGrowth = 8; // member and key arrays grow by this many entries
+// The member capacity that files show grows by kGrowth entries; the block itself grows
+// geometrically (by half, from kFirstRoom entries). Key arrays grow by kGrowth too.
+constexpr uint16_t kGrowth = 8;
+constexpr uint16_t kFirstRoom = 4;
+constexpr unsigned kFirstOrderRoom = 1; // an item order block holds at least 1 << 1 bytes
 
 inline YUserdataPart* part(void* object) {
     return &static_cast<YUserdataObject*>(object)->userdata;
@@ -50,6 +54,22 @@ PK_ID throughLink(PK_ID id);
 
 // Room for one more member; 0 after AllocFail (nothing changed).
 int reserveMember(YUserdataPart* ud);
+// The number of entries the member block holds (a part emptied elsewhere holds none).
+inline uint16_t memberRoom(const YUserdataPart* ud) {
+    if (!ud->members) return 0;
+    return ud->memberRoom ? ud->memberRoom : ud->memberCapacity;
+}
+// Resizes the member block to `room` entries; false after AllocFail (nothing changed).
+bool resizeMembers(YUserdataPart* ud, uint16_t room);
+// The element storage of an indexed member: room for `count` elements, the first ones kept
+// and new ones not set up (one element is kept in the entry itself); false after AllocFail
+// (nothing changed).
+bool resizeSlots(YUserAttrEntry* e, uint16_t count);
+// Frees the element storage of an indexed member (not what the elements hold).
+void freeSlots(YUserAttrEntry* e);
+// Entries that keep their element in themselves point at it again after they moved.
+void relocate(YUserAttrEntry* entries, int n);
+
 // Releases every value, reference and string an entry holds and frees its storage and
 // extras; the entry becomes an empty indexed member.
 void releaseEntry(PK_ID owner, YUserAttrEntry* e);
@@ -62,6 +82,8 @@ YKeyedHeader* newKeyed(PK_Type keyType);
 // The item order string: append a letter, remove the n-th letter of a kind (0-based).
 int orderAppend(YUserdataPart* ud, char letter);
 void orderRemove(YUserdataPart* ud, char letter, int n);
+// Replaces the item order string by a block that holds just its text (or by none).
+void setOrder(YUserdataPart* ud, char* order);
 
 // The member of the same label on the model chain of an object (the model locked by the
 // holder); null when none.

@@ -55,16 +55,14 @@ int resizeIndexed(PK_ID owner, YUserAttrEntry* e, uint16_t count) {
     if (count == e->count) return 1;
     for (uint16_t k = count; k < e->count; ++k) YValueRelease(owner, &slots(e)[k]);
     if (count == 0) {
-        e->storage = YMemFree(e->storage);
+        freeSlots(e);
         e->count = 0;
         return 1;
     }
-    void* grown = YMemRealloc(e->storage, count * sizeof(YTypedSlot));
-    if (!grown) {
+    if (!resizeSlots(e, count)) {
         if (count < e->count) e->count = count; // the released ones are gone anyway
         return 0;
     }
-    e->storage = grown;
     for (uint16_t k = e->count; k < count; ++k) slots(e)[k] = YTypedSlot{};
     e->count = count;
     return 1;
@@ -78,7 +76,7 @@ int yuser::reshape(PK_ID owner, YUserAttrEntry* e, uint32_t shape, PK_Type keyTy
     void* fresh = nullptr;
     if (shape == YUA_SHADOW && !(fresh = newShadow())) return 0;
     if (shape == YUA_KEYED && !(fresh = newKeyed(keyType))) return 0;
-    if (shape == YUA_INDEXED && count) {
+    if (shape == YUA_INDEXED && count > 1) { // one element is kept in the entry
         auto* elements = static_cast<YTypedSlot*>(YMemAlloc(count * sizeof(YTypedSlot)));
         if (!(fresh = elements)) return 0;
         for (uint16_t k = 0; k < count; ++k) elements[k] = YTypedSlot{};
@@ -89,6 +87,10 @@ int yuser::reshape(PK_ID owner, YUserAttrEntry* e, uint32_t shape, PK_Type keyTy
     e->extras = extras;
     e->shape = shape;
     e->storage = fresh;
+    if (shape == YUA_INDEXED && count == 1) {
+        resizeSlots(e, 1);
+        e->single = YTypedSlot{};
+    }
     e->count = shape == YUA_SHADOW ? 1 : shape == YUA_INDEXED ? count : 0;
     return 1;
 }
@@ -156,13 +158,13 @@ void yuser::removeEntry(void* object, int at) {
     dropLabel(e->attribute);
     std::memmove(e, e + 1, (ud->memberCount - at - 1) * sizeof(YUserAttrEntry));
     --ud->memberCount;
+    relocate(e, ud->memberCount - at);
     if (ud->memberCount == 0 || ud->memberCapacity - ud->memberCount > 16) {
         uint16_t capacity = ud->memberCount;
         if (capacity == 0) {
             ud->members = static_cast<YUserAttrEntry*>(YMemFree(ud->members));
-            ud->memberCapacity = 0;
-        } else if (void* shrunk = YMemRealloc(ud->members, capacity * sizeof(YUserAttrEntry))) {
-            ud->members = static_cast<YUserAttrEntry*>(shrunk);
+            ud->memberCapacity = ud->memberRoom = 0;
+        } else if (resizeMembers(ud, capacity)) {
             ud->memberCapacity = capacity;
         }
     }
@@ -215,8 +217,7 @@ void YUserInheritOrder(void* object) {
     std::memcpy(order, before, head);
     if (tail) std::memcpy(order + head, ud->itemOrder, tail);
     order[head + tail] = '\0';
-    YMemFree(ud->itemOrder);
-    ud->itemOrder = order;
+    setOrder(ud, order);
 }
 
 void YUserDropOrder(void* object) {
@@ -226,7 +227,7 @@ void YUserDropOrder(void* object) {
     size_t head = before ? std::strlen(before) : 0;
     if (!head || !ud->itemOrder || std::strncmp(ud->itemOrder, before, head) != 0) return;
     std::memmove(ud->itemOrder, ud->itemOrder + head, std::strlen(ud->itemOrder + head) + 1);
-    if (!*ud->itemOrder) ud->itemOrder = static_cast<char*>(YMemFree(ud->itemOrder));
+    if (!*ud->itemOrder) setOrder(ud, nullptr);
 }
 
 // --- meta attributes -------------------------------------------------------------------
@@ -383,8 +384,7 @@ int itemOrderMeta(YMessage* msg) {
     if (ud->itemOrder && std::strcmp(ud->itemOrder, order) == 0) return 1;
     char* copy = *order ? YMemStrdup(order) : nullptr;
     if (*order && !copy) return 0;
-    YMemFree(ud->itemOrder);
-    ud->itemOrder = copy;
+    setOrder(ud, copy);
     msg->value.flags |= YV_CHANGED;
     return 1;
 }

@@ -42,21 +42,15 @@ PK_Attribute ownLabel(void* object, PK_Attribute attr) {
     return YLabelDefine(YIdModuleObject(id), name, 0, 0);
 }
 
-// Indexed elements, all unset.
-YTypedSlot* newElements(uint16_t count) {
-    auto* elements = static_cast<YTypedSlot*>(YMemAlloc(sizeof(YTypedSlot) * (count ? count : 1)));
-    for (uint16_t k = 0; elements && k < count; ++k) elements[k] = YTypedSlot{};
-    return elements;
-}
-
 // Fresh storage for a local copy of a model's member.
 bool copyStorage(PK_ID owner, YUserAttrEntry* copy, YUserAttrEntry* from, PK_ID model) {
     switch (shapeOf(from)) {
     case YUA_INDEXED:
+        if (!from->count) return true;
+        if (!resizeSlots(copy, from->count)) return false;
         copy->count = from->count;
-        if (!copy->count) return true;
-        copy->storage = newElements(copy->count);
-        return copy->storage != nullptr;
+        for (uint16_t k = 0; k < copy->count; ++k) slots(copy)[k] = YTypedSlot{};
+        return true;
     case YUA_SHADOW:
         copy->count = 1;
         if (!(copy->storage = newShadow())) return false;
@@ -98,6 +92,7 @@ YUserAttrEntry* localCopy(void* object, YUserAttrEntry* from, PK_ID model) {
         return nullptr;
     }
     ud->members[ud->memberCount] = copy;
+    relocate(&ud->members[ud->memberCount], 1);
     return &ud->members[ud->memberCount++];
 }
 
@@ -206,7 +201,8 @@ YUserAttrEntry* newMember(void* object, PK_Attribute attr) {
 PK_Attribute labelToMake(void* object, PK_Attribute attr, const char* name) {
     PK_ID module = YIdModuleObject(idOf(object));
     if (name && !YLabelCheckName(name)) return Y_RAISE(YE_IndexRange, 0);
-    PK_Attribute label = name ? YLabelDefine(module, name, 0, 0) : ownLabel(object, attr);
+    // A name the module knows already needs one more use of its label, not a second search.
+    PK_Attribute label = name && !attr ? YLabelDefine(module, name, 0, 0) : ownLabel(object, attr);
     if (!label) return 0; // the label layer said why
     YClassRecord* cls = YHeader(object)->cls;
     if (cls->queryfunc(object, YA_CheckAttr, static_cast<intptr_t>(label))) return label;

@@ -131,10 +131,8 @@ int insert(const Call& c) {
     int held = e->count; // 0: element 0 is not stored yet and comes with the new ones
     int at = position == 0 || position > held ? held : position;
     auto total = static_cast<uint16_t>(elements + n);
-    void* grown = held ? YMemRealloc(e->storage, total * sizeof(YTypedSlot))
-                       : YMemAlloc(total * sizeof(YTypedSlot));
-    if (!grown) return 0;
-    e->storage = grown;
+    if (!held) freeSlots(e);
+    if (!resizeSlots(e, total)) return 0;
     YTypedSlot* s = slots(e);
     if (!held) s[at++] = YTypedSlot{}; // element 0
     std::memmove(s + at + n, s + at, (held - std::min(at, held)) * sizeof(YTypedSlot));
@@ -150,7 +148,7 @@ void removeElements(PK_ID owner, YUserAttrEntry* e, int at, int n) {
     for (int k = at; k < at + n; ++k) YValueRelease(owner, &s[k]);
     std::memmove(s + at, s + at + n, (e->count - at - n) * sizeof(YTypedSlot));
     e->count = static_cast<uint16_t>(e->count - n);
-    if (!e->count) e->storage = YMemFree(e->storage); // a smaller block is kept as it is
+    if (!e->count) freeSlots(e); // a smaller block is kept as it is
 }
 
 int removeKey(const Call& c) {

@@ -193,7 +193,7 @@ long valueBytes(PK_Type type, const YPayload& v) {
 long memberBytes(YUserAttrEntry* e) {
     long bytes = 0;
     if (shapeOf(e) == YUA_INDEXED) {
-        bytes += static_cast<long>(e->count * sizeof(YTypedSlot));
+        if (!e->inlined) bytes += static_cast<long>(e->count * sizeof(YTypedSlot));
         for (uint16_t k = 0; k < e->count; ++k)
             bytes += valueBytes(slots(e)[k].type, slots(e)[k].v);
     }
@@ -222,7 +222,7 @@ long YUserDefMemory(void* object) {
     for (const YIdVector* vec : {&ud->records, &ud->rules, &ud->namedRules, &ud->functions})
         bytes += static_cast<long>(vec->capacity * sizeof(PK_ID));
     bytes += textBytes(ud->itemOrder) + valueBytes(ud->userdataType, ud->userdata);
-    bytes += static_cast<long>(ud->memberCapacity * sizeof(YUserAttrEntry));
+    bytes += static_cast<long>(memberRoom(ud) * sizeof(YUserAttrEntry));
     for (int k = 0; k < ud->memberCount; ++k) bytes += memberBytes(&ud->members[k]);
     return bytes;
 }

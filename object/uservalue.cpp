@@ -74,7 +74,7 @@ int indexedGet(void* object, YUserAttrEntry* e, const YValue* index, YValue* res
         return 1;
     }
     Owner owner(object, search);
-    const YTypedSlot& zero = slots(e)[0];
+    const YTypedSlot zero = slots(e)[0]; // a copy: the entry may move below
     bool follows = (e->flags & YUA_FOLLOWS) && owner.object;
     if (follows && i > 0 && chainElement(owner.object, e, i, result)) {
     } else if (zero.type != DT_void) {
@@ -169,11 +169,10 @@ int YUserAttrSet(void* object, YUserAttrEntry* e, const YValue* index, YValue* v
     if (shapeOf(e) == YUA_KEYED) return keyedSet(object, e, index, value);
     int i = elementIndex(e, index, 0);
     if (i < 0) return 0;
-    if (!e->count) {
-        auto* first = static_cast<YTypedSlot*>(YMemAlloc(sizeof(YTypedSlot)));
-        if (!first) return 0;
-        *first = YTypedSlot{};
-        e->storage = first;
+    if (!e->count) { // element 0 alone: kept in the entry
+        freeSlots(e);
+        resizeSlots(e, 1);
+        e->single = YTypedSlot{};
         e->count = 1;
     }
     return YValueAssign(idOf(object), &slots(e)[i], value, 0);

@@ -1,0 +1,193 @@
+// Memory of objects with user-defined attributes: 100,000 push buttons, each with five
+// integer members, made by the same engine calls the dialog script loader makes for
+// `pushbutton Bnn { integer A1 := 1; ... integer A5 := 5; }`: YObjectCreate, then for each
+// member a set of `.type` indexed by the member's name and a set of its value, both with
+// YMODE_NOUPDATE. No script is read, so nothing of the scanner or parser is counted.
+//
+// The buttons go into four dialogs of 250 windows with 100 buttons each, made beforehand and
+// not counted: no parent holds an overlong list of siblings, and the instances of a
+// module's default push button stay within what its instance list takes (32,767). Heap bytes are
+// mallinfo2's `uordblks` before and after (the C library's block headers included); allocations are
+// the calls of malloc, calloc and realloc made while the buttons are made, counted by wrappers of
+// those three (operator new and the engine heap of file/alloc both end in them). The ratio compares
+// the bytes with the object's 32-bit image: the 193-byte push button record plus five members and
+// values of 28 bytes (23-byte member, 5-byte value) = 333 bytes.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "file/error.h"
+#include "file/parser.h"
+#include "file/stream.h"
+#include "object/class.h"
+#include "object/dispatch.h"
+#include "object/label.h"
+#include "object/slot.h"
+#include "object/types.h"
+
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t n, size_t size);
+void* __libc_realloc(void* block, size_t size);
+void __libc_free(void* block);
+}
+
+namespace {
+bool counting = false;
+long allocations = 0;
+} // namespace
+
+// The program's own heap entry points: the C library's, counted while `counting` is on.
+extern "C" void* malloc(size_t size) {
+    if (counting) ++allocations;
+    return __libc_malloc(size);
+}
+extern "C" void* calloc(size_t n, size_t size) {
+    if (counting) ++allocations;
+    return __libc_calloc(n, size);
+}
+extern "C" void* realloc(void* block, size_t size) {
+    if (counting) ++allocations;
+    return __libc_realloc(block, size);
+}
+extern "C" void free(void* block) {
+    __libc_free(block);
+}
+
+namespace {
+constexpr int kDialogs = 4;
+constexpr int kWindows = 250; // per dialog
+constexpr int kButtons = 100; // per window
+constexpr int kObjects = kDialogs * kWindows * kButtons;
+constexpr int kMembers = 5;
+constexpr double kImageBytes = 193 + kMembers * 28;
+
+// A dialog with its windows, deleted with everything in it.
+struct Dialog {
+    PK_ID id = 0;
+    std::vector<PK_ID> windows;
+    explicit Dialog(int number) {
+        char text[32];
+        int length = std::snprintf(text, sizeof text, "dialog Mem%d\n", number);
+        YStream* s = YStreamOpenMemory(text, static_cast<size_t>(length), YSM_TEXT);
+        id = YParseDialog(s, "mem.dlg");
+        YStreamClose(s);
+        char name[16];
+        for (int w = 0; id && w < kWindows; ++w) {
+            std::snprintf(name, sizeof name, "W%04d", w);
+            windows.push_back(make(&YWindowClassRec, id, name));
+        }
+    }
+    Dialog(const Dialog&) = delete;
+    Dialog& operator=(const Dialog&) = delete;
+    ~Dialog() {
+        if (id) YObjectDelete(id, 0, 1, 0, 1);
+        YErrorStackClear();
+    }
+    PK_ID make(YClassRecord* cls, PK_ID parent, const char* name) const {
+        YCreateArgs args;
+        args.cls = cls;
+        args.module = id;
+        args.parent = parent;
+        args.name = name;
+        return YObjectCreate(&args);
+    }
+};
+
+// One push button and its five members, as the loader makes them; false after a failure.
+bool MakeButton(const Dialog& dialog, PK_ID window, const char* name) {
+    static const char* const members[kMembers] = {"A1", "A2", "A3", "A4", "A5"};
+    PK_ID button = dialog.make(&YPushbuttonClassRec, window, name);
+    if (!button) return false;
+    const YValue none;
+    for (int k = 0; k < kMembers; ++k) {
+        YValue index = YValueStr(members[k]);
+        YValue type = YValueInt(DT_integer, DT_type);
+        if (!YObjectSetValue(button, YA_type, nullptr, &index, &type, YMODE_NOUPDATE, 0, 0))
+            return false;
+        YValue value = YValueInt(k + 1);
+        PK_Attribute member = YLabelLookup(dialog.id, members[k]);
+        if (!YObjectSetValue(button, member, nullptr, &none, &value, YMODE_NOUPDATE, 0, 0))
+            return false;
+    }
+    return true;
+}
+
+// The dialogs of one run and the making of their buttons.
+struct Run {
+    std::vector<std::unique_ptr<Dialog>> dialogs;
+    Run() {
+        for (int d = 0; d < kDialogs; ++d) dialogs.push_back(std::make_unique<Dialog>(d));
+    }
+    bool ready() const {
+        for (const auto& dialog : dialogs)
+            for (PK_ID window : dialog->windows)
+                if (!window) return false;
+        return dialogs.back()->windows.size() == kWindows;
+    }
+    bool makeButtons() const {
+        char name[8];
+        for (const auto& dialog : dialogs)
+            for (PK_ID window : dialog->windows)
+                for (int b = 0; b < kButtons; ++b) {
+                    std::snprintf(name, sizeof name, "B%02d", b);
+                    if (!MakeButton(*dialog, window, name)) return false;
+                }
+        return true;
+    }
+};
+
+// Heap bytes and allocations per button; run once, the figures are counters.
+void Memory(benchmark::State& state) {
+    for (auto _ : state) {
+        Run run;
+        if (!run.ready()) {
+            state.SkipWithError("a dialog or window was not made");
+            break;
+        }
+        size_t before = mallinfo2().uordblks;
+        allocations = 0;
+        counting = true;
+        bool made = run.makeButtons();
+        counting = false;
+        size_t after = mallinfo2().uordblks;
+        if (!made) {
+            state.SkipWithError("a push button or member was not made");
+            break;
+        }
+        double bytes = static_cast<double>(after - before) / kObjects;
+        state.counters["bytes/object"] = bytes;
+        state.counters["allocs/object"] = static_cast<double>(allocations) / kObjects;
+        state.counters["ratio"] = bytes / kImageBytes;
+    }
+}
+
+// The time of making them; the dialogs are made and deleted outside the timing.
+void Create(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<Run>();
+        bool ready = run->ready();
+        state.ResumeTiming();
+        bool made = ready && run->makeButtons();
+        state.PauseTiming();
+        run.reset();
+        state.ResumeTiming();
+        if (!made) {
+            state.SkipWithError("a push button or member was not made");
+            break;
+        }
+    }
+    state.counters["objects/s"] = benchmark::Counter(static_cast<double>(kObjects),
+                                                     benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Create)->Unit(benchmark::kMillisecond);
+
+} // namespace
