@@ -29,6 +29,13 @@ enum FastOp : uint8_t {
     XOP_QARITHSETPOP,    // QINT_POS k, ARITH op, SET local, PP_POP
     XOP_GETCALL,         // GET OBJVAL rule, INICALL (a call's start)
     XOP_PAREXEC,         // PAR_n SELF, EXECALL (a call's last argument and the call)
+    // The same PP_PUSH starts of a statement that stores an integer expression (a run of
+    // GET local, QINT_POS k and ARITH +-*/%) in a local: PP_PUSH, the run, SET local, PP_POP
+    // (the block's target right after it). No step of it can end the statement without
+    // running in full, so its block opens only then (see YPcodeRun).
+    XOP_LAZYPUSH,    // PP_PUSH target
+    XOP_LAZYGETL,    // as XOP_PUSHGETL
+    XOP_LAZYGQARITH, // as XOP_PUSHGQARITH
     XOP_COUNT
 };
 static_assert(XOP_COUNT <= 256);

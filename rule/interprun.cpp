@@ -83,6 +83,9 @@ int YPcodeRun(YPcodeState* st) {
         fast[XOP_POPGOTO] = &&popgoto;
         fast[XOP_PUSHGETL] = &&pushgetl;
         fast[XOP_PUSHGQARITH] = &&pushgqarith;
+        fast[XOP_LAZYPUSH] = &&lazypush;
+        fast[XOP_LAZYGETL] = &&pushgetl;
+        fast[XOP_LAZYGQARITH] = &&pushgqarith;
         fast[XOP_ARITHQ] = &&arithq;
         fast[XOP_QARITHSETPOP] = &&qarithsetpop;
         fast[YOP_QINT_POS] = &&qint;
@@ -115,6 +118,14 @@ int YPcodeRun(YPcodeState* st) {
     YValue* vals;
     unsigned pc;
     unsigned sp; // the frame's value-stack depth, in the frame only outside the fast cases
+    // A statement storing an integer expression in a local (XOP_LAZYPUSH) runs without its
+    // block while it runs in the fast cases: `lazy` holds the word after its PP_PUSH (0 when
+    // none is open so) and `lazySp` the stack depth there. Before any of its instructions
+    // runs in full, the block opens as the PP_PUSH would have opened it; at the statement's
+    // end (SET and PP_POP, run together) nothing is left to close. Nothing else can happen
+    // in between: the statement has no jumps, calls or handlers, and its errors and limits
+    // are all reported in full.
+    unsigned lazy = 0, lazySp = 0;
     // The running frame and its code are kept in locals: the code stays put while the
     // frame runs (the frame holds its rule locked) and is fetched again when another frame
     // runs. The frame's program counter is set where it is read: by `step`, at an error and
@@ -169,6 +180,11 @@ check:
     PK_NEXT(pc);
 
 full: // anything else, and what the fast cases leave: one instruction in full
+    if (lazy) {
+        f->valueDepth = static_cast<uint16_t>(lazySp);
+        pushExec(st, f, words[lazy], 0);
+        lazy = 0;
+    }
     f->valueDepth = static_cast<uint16_t>(sp);
     if (step(st, f, pc)) {
         PK_ENTER(); // a rule call opened a frame
@@ -199,6 +215,10 @@ setpop : {
     move(*s, vals[depth - 1]);
     sp = depth - 1;
     if (steps[pc].op == XOP_SETL) PK_NEXT(pc + 1);
+    if (lazy) {
+        lazy = 0;
+        PK_NEXT(pc + 2); // the statement's block ends right after its PP_POP
+    }
     PK_CHECK(endBlock(st, f, pc + 1));
 }
 gqarith : {
@@ -271,8 +291,13 @@ pushgetl : {
     const unsigned depth = sp;
     if (f->execDepth >= YPCODE_STACK || !s || s->type == DT_string || depth >= YPCODE_STACK)
         goto full;
-    f->valueDepth = static_cast<uint16_t>(sp); // the block restores it on an error
-    pushExec(st, f, w[1], 0);
+    if (steps[pc].op == XOP_LAZYGETL) {
+        lazy = pc + 1;
+        lazySp = sp;
+    } else {
+        f->valueDepth = static_cast<uint16_t>(sp); // the block restores it on an error
+        pushExec(st, f, w[1], 0);
+    }
     move(vals[depth], *s);
     sp = depth + 1;
     PK_NEXT(pc + 3);
@@ -284,8 +309,13 @@ pushgqarith : { // a statement that starts with a local and a quick integer oper
     if (f->execDepth >= YPCODE_STACK || !s || s->type != DT_integer || depth + 2 > YPCODE_STACK ||
         !intArith(PK_OPERAND(4), s->v.i, static_cast<int32_t>(PK_OPERAND(3)), &out))
         goto full;
-    f->valueDepth = static_cast<uint16_t>(sp); // the block restores it on an error
-    pushExec(st, f, w[1], 0);
+    if (steps[pc].op == XOP_LAZYGQARITH) {
+        lazy = pc + 1;
+        lazySp = sp;
+    } else {
+        f->valueDepth = static_cast<uint16_t>(sp); // the block restores it on an error
+        pushExec(st, f, w[1], 0);
+    }
     YValue& v = vals[depth];
     setInt(v, s->flags, out);
     sp = depth + 1;
@@ -317,6 +347,10 @@ qarithsetpop : { // a statement's last step: top op k into a local, and the bloc
     if (!s) goto full;
     setInt(*s, v.flags, out);
     sp = depth - 1;
+    if (lazy) {
+        lazy = 0;
+        PK_NEXT(pc + 4);
+    }
     PK_CHECK(endBlock(st, f, pc + 3));
 }
 qint : {
@@ -425,6 +459,11 @@ fincall : { // a call without output arguments to write back
     sp = sp - n;
     PK_NEXT(pc + 2);
 }
+lazypush:
+    if (f->execDepth >= YPCODE_STACK) goto full;
+    lazy = pc + 1;
+    lazySp = sp;
+    PK_NEXT(pc + 2);
 pppush:
     if (f->execDepth >= YPCODE_STACK) goto full;
     f->valueDepth = static_cast<uint16_t>(sp); // the block restores it on an error

@@ -44,6 +44,24 @@ bool isBranch(unsigned op) {
     return op == YOP_JMP_F || op == YOP_JMP_T;
 }
 
+// Whether the statement whose block opens at `pc` stores an integer expression in a local
+// (see XOP_LAZYPUSH): no jump lands inside it, and the block ends right after it.
+bool integerStore(const Seq& s, unsigned pc) {
+    unsigned depth = 0, at = pc + 2;
+    for (;; ++at) {
+        const unsigned op = s.inner(at),
+                       operand = op == 0xFF ? 0 : YPcodeOperand(s.code->words[at]);
+        if ((op == YOP_GET && s.localAccess(at)) || op == YOP_QINT_POS)
+            ++depth;
+        else if (op == YOP_ARITH && operand >= 73 && operand <= 77 && depth >= 2)
+            --depth;
+        else
+            break;
+    }
+    return depth == 1 && s.inner(at) == YOP_SET && s.localAccess(at) &&
+           s.inner(at + 1) == YOP_PP_POP && s.code->words[pc + 1] == at + 2;
+}
+
 // The combined instruction starting at `pc`, or its own opcode.
 uint8_t choose(const Seq& s, unsigned pc) {
     const unsigned op = YPcodeOp(s.code->words[pc]);
@@ -76,13 +94,19 @@ uint8_t choose(const Seq& s, unsigned pc) {
     case YOP_SETFOR:
         if (s.localAccess(pc) && s.inner(pc + 1) == YOP_FOR_1) return XOP_FORL;
         return YOP_SETFOR;
-    case YOP_PP_POP:
-        if (s.inner(pc + 1) == YOP_GOTO) return XOP_POPGOTO;
+    case YOP_PP_POP: // the GOTO may be the target of the block that ends here
+        if (pc + 1 < s.code->count && (s.marks[pc + 1] & YPM_START) &&
+            YPcodeOp(s.code->words[pc + 1]) == YOP_GOTO)
+            return XOP_POPGOTO;
         return YOP_PP_POP;
-    case YOP_PP_PUSH:
-        if (s.inner(pc + 2) != YOP_GET || !s.localAccess(pc + 2)) return YOP_PP_PUSH;
-        if (s.inner(pc + 3) == YOP_QINT_POS && s.inner(pc + 4) == YOP_ARITH) return XOP_PUSHGQARITH;
-        return XOP_PUSHGETL;
+    case YOP_PP_PUSH: {
+        const bool lazy = integerStore(s, pc);
+        if (s.inner(pc + 2) != YOP_GET || !s.localAccess(pc + 2))
+            return lazy ? uint8_t{XOP_LAZYPUSH} : uint8_t{YOP_PP_PUSH};
+        if (s.inner(pc + 3) == YOP_QINT_POS && s.inner(pc + 4) == YOP_ARITH)
+            return lazy ? XOP_LAZYGQARITH : XOP_PUSHGQARITH;
+        return lazy ? XOP_LAZYGETL : XOP_PUSHGETL;
+    }
     default:
         if (op >= YOP_PAR_0 && op < YOP_PAR_0 + 8 && YPcodeOperand(s.code->words[pc]) == YAK_SELF &&
             s.inner(pc + 1) == YOP_EXECALL)
