@@ -86,6 +86,10 @@ int YPcodeRun(YPcodeState* st) {
         fast[XOP_LAZYPUSH] = &&lazypush;
         fast[XOP_LAZYGETL] = &&pushgetl;
         fast[XOP_LAZYGQARITH] = &&pushgqarith;
+        fast[XOP_GQCOMPJ] = &&gqcompj;
+        fast[XOP_GQACOMPJ] = &&gqacompj;
+        fast[XOP_PUSHGQCOMPJ] = &&pushcompj;
+        fast[XOP_PUSHGQACOMPJ] = &&pushcompj;
         fast[XOP_ARITHQ] = &&arithq;
         fast[XOP_QARITHSETPOP] = &&qarithsetpop;
         fast[YOP_QINT_POS] = &&qint;
@@ -254,6 +258,30 @@ qarith : {
     v.v = intPayload(out);
     PK_NEXT(pc + 2);
 }
+gqcompj : { // a local against a quick integer
+    const YValue* s = localSlot(f, PK_OPERAND(0));
+    bool hit;
+    if (!s || s->type != DT_integer || sp + 2 > YPCODE_STACK ||
+        !intCompare(PK_OPERAND(2), s->v.i, static_cast<int32_t>(PK_OPERAND(1)), &hit))
+        goto full;
+    PK_NEXT(hit == (YPcodeOp(w[3]) == YOP_JMP_T) ? w[4] : pc + 5);
+}
+gqacompj : { // (a local op k) against m
+    const YValue* s = localSlot(f, PK_OPERAND(0));
+    int32_t out;
+    bool hit;
+    if (!s || s->type != DT_integer || sp + 2 > YPCODE_STACK ||
+        !intArith(PK_OPERAND(2), s->v.i, static_cast<int32_t>(PK_OPERAND(1)), &out) ||
+        !intCompare(PK_OPERAND(4), out, static_cast<int32_t>(PK_OPERAND(3)), &hit))
+        goto full;
+    PK_NEXT(hit == (YPcodeOp(w[5]) == YOP_JMP_T) ? w[6] : pc + 7);
+}
+pushcompj: // the block opens as PP_PUSH opens it, and its condition follows
+    if (f->execDepth >= YPCODE_STACK) goto full;
+    f->valueDepth = static_cast<uint16_t>(sp); // the block restores it on an error
+    pushExec(st, f, w[1], 0);
+    if (steps[pc].op == XOP_PUSHGQCOMPJ) PK_GOTO(pc + 2, gqcompj);
+    PK_GOTO(pc + 2, gqacompj);
 qcompj : { // the right operand is the quick integer
     const unsigned depth = sp;
     bool hit;

@@ -62,6 +62,19 @@ bool integerStore(const Seq& s, unsigned pc) {
            s.inner(at + 1) == YOP_PP_POP && s.code->words[pc + 1] == at + 2;
 }
 
+// The comparison of a local that starts at `pc` with its branch: a local against a quick
+// integer, or a local and a quick integer operand against a quick integer; 0 none.
+uint8_t localCompareJump(const Seq& s, unsigned pc) {
+    if (YPcodeOp(s.code->words[pc]) != YOP_GET || !s.localAccess(pc) ||
+        s.inner(pc + 1) != YOP_QINT_POS)
+        return 0;
+    if (s.inner(pc + 2) == YOP_COMP && isBranch(s.inner(pc + 3))) return XOP_GQCOMPJ;
+    if (s.inner(pc + 2) == YOP_ARITH && s.inner(pc + 3) == YOP_QINT_POS &&
+        s.inner(pc + 4) == YOP_COMP && isBranch(s.inner(pc + 5)))
+        return XOP_GQACOMPJ;
+    return 0;
+}
+
 // The combined instruction starting at `pc`, or its own opcode.
 uint8_t choose(const Seq& s, unsigned pc) {
     const unsigned op = YPcodeOp(s.code->words[pc]);
@@ -71,6 +84,7 @@ uint8_t choose(const Seq& s, unsigned pc) {
         if (YPcodeOperand(s.code->words[pc]) == YAK_OBJVAL && s.inner(pc + 2) == YOP_INICALL)
             return XOP_GETCALL;
         if (!s.localAccess(pc)) return YOP_GET;
+        if (const uint8_t cond = localCompareJump(s, pc)) return cond;
         if (s.inner(pc + 1) == YOP_QINT_POS && s.inner(pc + 2) == YOP_ARITH) return XOP_GQARITH;
         if (s.inner(pc + 1) == YOP_ARITH) return XOP_GARITH;
         return XOP_GETL;
@@ -100,6 +114,8 @@ uint8_t choose(const Seq& s, unsigned pc) {
             return XOP_POPGOTO;
         return YOP_PP_POP;
     case YOP_PP_PUSH: {
+        if (const uint8_t cond = s.inner(pc + 2) == YOP_GET ? localCompareJump(s, pc + 2) : 0)
+            return cond == XOP_GQCOMPJ ? uint8_t{XOP_PUSHGQCOMPJ} : uint8_t{XOP_PUSHGQACOMPJ};
         const bool lazy = integerStore(s, pc);
         if (s.inner(pc + 2) != YOP_GET || !s.localAccess(pc + 2))
             return lazy ? uint8_t{XOP_LAZYPUSH} : uint8_t{YOP_PP_PUSH};

@@ -179,6 +179,66 @@ TEST_F(CombineTest, IntegerStoresKeepTheStackLimits) {
     }
 }
 
+// A comparison of a local (and a quick integer operand) with a quick integer and its branch,
+// with or without the block of the statement it opens.
+TEST_F(CombineTest, ComparisonsOfLocalsActAsTheirSequences) {
+    const char* cases[] = {
+        "while I < 20 do I := I + 1; endwhile return I;",
+        "while I % 7 <> 0 do I := I + 1; Z := Z + 2; endwhile return I * 100 + Z;",
+        "while I > 100 do endwhile return I;", // no body: the branch jumps when true
+        "if I > 3 then else Z := 1; endif return Z;",
+        "if I - 3 >= 2 then Z := 1; endif if I * 2 <= 9 then Z := Z + 2; endif return Z;",
+        "for N := 0 to 30 do if N % 3 = 0 then Z := Z + 1; elseif N + 1 = 8 then Z := Z + 50; "
+        "endif endfor return Z;",
+        // integers wrap around before they are compared
+        "I := 2147483647; if I + 1 < 0 then return 1; endif return 2;",
+        "I := -2147483647 - 1; if I - 1 > 0 then return 1; endif return 2;",
+        "I := 65536; if I * 65536 = 0 then return 1; endif return 2;",
+        // errors and other datatypes: the condition is reported, the statement abandoned
+        "if I / N = 0 then Z := 1; endif return Z + 10;",
+        "if I % N < 3 then Z := 1; endif return Z + 10;",
+        "while N / N < 1 do Z := 1; endwhile return Z + 10;",
+        "if S < 3 then Z := 1; endif return Z + 10;",
+        "if S + 1 < 3 then Z := 1; endif return Z + 10;",
+        "if B = 1 then Z := 1; endif return Z + 10;",
+        "A := 4; if A < 5 then Z := 1; endif return Z + 10;",
+        "I := \"x\"; if I < 5 then Z := 1; endif return Z + 10;",
+    };
+    for (const char* c : cases) {
+        const std::string rules =
+            "rule anyvalue E()\n{\n    variable integer I := 5, Z := 0, N := 0;\n"
+            "    variable string S := \"ab\";\n"
+            "    variable boolean B := true;\n    variable anyvalue A;\n    " +
+            std::string(c) + "\n}\n";
+        const std::string combined = RunWay(rules, true);
+        EXPECT_EQ(combined.find("not read"), std::string::npos) << c << ": " << combined;
+        EXPECT_EQ(combined, RunWay(rules, false)) << c;
+    }
+    // the value stack's limit: loops keep their values on it, two more entries are too many
+    for (const int depth : {19, 20, 21}) {
+        std::string s = "if N % 2 = 1 then Z := Z + 1; endif if N < 2 then Z := Z + 1; endif";
+        for (int k = 0; k < depth; ++k) s = "for N := 1 to 1 do " + s + " endfor";
+        const std::string rules = body(s + " return Z;");
+        const std::string combined = RunWay(rules, true);
+        EXPECT_EQ(combined.find("not read"), std::string::npos) << depth << ": " << combined;
+        EXPECT_EQ(combined, RunWay(rules, false)) << depth;
+    }
+    YPcodeCombining = true;
+    std::vector<PK_ID> rules =
+        Rules("rule integer F(integer P)\n{\n    variable integer Z := 0;\n"
+              "    while P < 9 do P := P + 2; endwhile\n"
+              "    if P % 2 = 1 then Z := 1; endif\n    if P > 9 then Z := Z + 2; endif\n"
+              "    while P * 3 > 10 do P := P - 4; endwhile\n    return Z * 100 + P;\n}\n");
+    ASSERT_EQ(rules.size(), 1u) << ErrWin();
+    EXPECT_EQ(Call(rules[0], {Int(2)}), "202");
+    const std::vector<unsigned> ops = preparedSteps(rules[0]);
+    // each once on its own and once inside the form that opens a block
+    EXPECT_EQ(countSteps(ops, {yinterp::XOP_GQCOMPJ}), 2u);
+    EXPECT_EQ(countSteps(ops, {yinterp::XOP_GQACOMPJ}), 2u);
+    EXPECT_EQ(countSteps(ops, {yinterp::XOP_PUSHGQCOMPJ}), 1u);
+    EXPECT_EQ(countSteps(ops, {yinterp::XOP_PUSHGQACOMPJ}), 1u);
+}
+
 // A statement with a jump landing inside it keeps its block: the code is prepared only.
 TEST(CombinePrepareTest, AJumpIntoAStatementKeepsItsBlock) {
     for (const uint16_t target : {0, 3}) {
