@@ -90,6 +90,7 @@ int YPcodeRun(YPcodeState* st) {
         fast[XOP_GQACOMPJ] = &&gqacompj;
         fast[XOP_PUSHGQCOMPJ] = &&pushcompj;
         fast[XOP_PUSHGQACOMPJ] = &&pushcompj;
+        fast[XOP_GQASTMT] = &&gqastmt;
         fast[XOP_ARITHQ] = &&arithq;
         fast[XOP_QARITHSETPOP] = &&qarithsetpop;
         fast[YOP_QINT_POS] = &&qint;
@@ -276,6 +277,19 @@ gqacompj : { // (a local op k) against m
         goto full;
     PK_NEXT(hit == (YPcodeOp(w[5]) == YOP_JMP_T) ? w[6] : pc + 7);
 }
+gqastmt : { // a whole statement `local := local op k`: nothing of it can fail, so no block
+    const YValue* s = localSlot(f, PK_OPERAND(2));
+    int32_t out;
+    if (f->execDepth >= YPCODE_STACK || !s || s->type != DT_integer || sp + 2 > YPCODE_STACK ||
+        !intArith(PK_OPERAND(4), s->v.i, static_cast<int32_t>(PK_OPERAND(3)), &out))
+        goto full;
+    YValue v;
+    setInt(v, s->flags, out);
+    YValue* to = plainStore(f, rule, PK_OPERAND(5), v);
+    if (!to) goto full;
+    move(*to, v);
+    PK_NEXT(pc + 7);
+}
 pushcompj: // the block opens as PP_PUSH opens it, and its condition follows
     if (f->execDepth >= YPCODE_STACK) goto full;
     f->valueDepth = static_cast<uint16_t>(sp); // the block restores it on an error
@@ -312,7 +326,9 @@ forl : {
 }
 popgoto : { // a block that ends where its GOTO stands goes on at the GOTO's target at once
     const unsigned next = endBlock(st, f, pc);
-    PK_CHECK(next == pc + 1 ? w[2] : next);
+    if (next != pc + 1 || f->execDepth <= f->execBase) PK_CHECK(next == pc + 1 ? w[2] : next);
+    if (steps[w[2]].op == XOP_FORL) PK_GOTO(w[2], forl); // a for loop's next step
+    PK_NEXT(w[2]);
 }
 pushgetl : {
     const YValue* s = localSlot(f, PK_OPERAND(2));

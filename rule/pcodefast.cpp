@@ -117,6 +117,9 @@ uint8_t choose(const Seq& s, unsigned pc) {
         if (const uint8_t cond = s.inner(pc + 2) == YOP_GET ? localCompareJump(s, pc + 2) : 0)
             return cond == XOP_GQCOMPJ ? uint8_t{XOP_PUSHGQCOMPJ} : uint8_t{XOP_PUSHGQACOMPJ};
         const bool lazy = integerStore(s, pc);
+        if (lazy && s.code->words[pc + 1] == pc + 7 && s.inner(pc + 3) == YOP_QINT_POS &&
+            s.inner(pc + 4) == YOP_ARITH)
+            return XOP_GQASTMT; // the whole statement
         if (s.inner(pc + 2) != YOP_GET || !s.localAccess(pc + 2))
             return lazy ? uint8_t{XOP_LAZYPUSH} : uint8_t{YOP_PP_PUSH};
         if (s.inner(pc + 3) == YOP_QINT_POS && s.inner(pc + 4) == YOP_ARITH)

@@ -122,6 +122,7 @@ TEST_F(CombineTest, IntegerStoresActAsWithTheirBlocks) {
         "Z := I / N; Z := Z + 3; return Z;",
         "Z := I % N; return Z + 1;",
         "Z := 1; Z := Z + I / (N * 2); Z := Z * 5; return Z;",
+        "Z := I / 0; Z := 5; Z := Z % 0; return Z + 1;",
         "for N := 0 to 3 do Z := Z + 10 / N; endfor return Z;",
         // other datatypes where integers are expected
         "Z := S + 1; return Z;",
@@ -147,16 +148,18 @@ TEST_F(CombineTest, IntegerStoresActAsWithTheirBlocks) {
     }
     // the forms are chosen where they belong, and only there
     YPcodeCombining = true;
-    std::vector<PK_ID> rules = Rules(
-        "rule integer F(integer P)\n{\n    variable integer Z, K;\n    Z := 7;\n    K := P;\n"
-        "    Z := Z + P * 2;\n    K := K + 1;\n    Z := G + 1;\n    Z := P + length(\"ab\");\n"
-        "    return Z;\n}\n");
+    std::vector<PK_ID> rules =
+        Rules("rule integer F(integer P)\n{\n    variable integer Z, K;\n    Z := 7;\n    K := P;\n"
+              "    Z := Z + P * 2;\n    K := K * 2 + P;\n    K := K + 1;\n    Z := G + 1;\n    Z "
+              ":= P + length(\"ab\");\n"
+              "    return Z;\n}\n");
     ASSERT_EQ(rules.size(), 1u) << ErrWin();
     EXPECT_EQ(Call(rules[0], {Int(3)}), "5"); // prepared when it first runs
     const std::vector<unsigned> ops = preparedSteps(rules[0]);
     EXPECT_EQ(countSteps(ops, {yinterp::XOP_LAZYPUSH}), 1u);
     EXPECT_EQ(countSteps(ops, {yinterp::XOP_LAZYGETL}), 2u);
     EXPECT_EQ(countSteps(ops, {yinterp::XOP_LAZYGQARITH}), 1u);
+    EXPECT_EQ(countSteps(ops, {yinterp::XOP_GQASTMT}), 1u);
     EXPECT_EQ(countSteps(ops, {YOP_PP_PUSH, yinterp::XOP_PUSHGETL}), 3u) << "G, length, return";
 }
 
@@ -164,7 +167,7 @@ TEST_F(CombineTest, IntegerStoresActAsWithTheirBlocks) {
 // one level too deep, a value stack one entry too deep.
 TEST_F(CombineTest, IntegerStoresKeepTheStackLimits) {
     for (const int depth : {60, 61, 62, 63}) {
-        std::string s = "Z := Z + I;";
+        std::string s = "Z := Z + I; Z := Z + 1;";
         for (int k = 0; k < depth; ++k) s = "if I = 5 then " + s + " endif";
         const std::string rules = body(s + " return Z;");
         const std::string combined = RunWay(rules, true);
@@ -216,7 +219,8 @@ TEST_F(CombineTest, ComparisonsOfLocalsActAsTheirSequences) {
     }
     // the value stack's limit: loops keep their values on it, two more entries are too many
     for (const int depth : {19, 20, 21}) {
-        std::string s = "if N % 2 = 1 then Z := Z + 1; endif if N < 2 then Z := Z + 1; endif";
+        std::string s = "if N % 2 = 1 then Z := Z + 1; endif if N < 2 then Z := Z + 1; endif "
+                        "case N in 1: Z := Z + 1; N := N * 3 + 1; endcase"; // two more values
         for (int k = 0; k < depth; ++k) s = "for N := 1 to 1 do " + s + " endfor";
         const std::string rules = body(s + " return Z;");
         const std::string combined = RunWay(rules, true);
@@ -255,8 +259,8 @@ TEST(CombinePrepareTest, AJumpIntoAStatementKeepsItsBlock) {
         code.count = code.capacity = static_cast<uint16_t>(std::size(words));
         code.words = words;
         ASSERT_EQ(YPcodePrepare(&code, 0, 1), 1) << target;
-        EXPECT_EQ(code.steps[0].op, target == 0 ? unsigned{yinterp::XOP_LAZYGQARITH}
-                                                : unsigned{yinterp::XOP_PUSHGETL})
+        EXPECT_EQ(code.steps[0].op,
+                  target == 0 ? unsigned{yinterp::XOP_GQASTMT} : unsigned{yinterp::XOP_PUSHGETL})
             << target;
         YMemFree(code.steps);
     }
