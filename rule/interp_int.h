@@ -40,6 +40,7 @@ enum FastOp : uint8_t {
     XOP_GQACOMPJ,     // GET local, QINT_POS k, ARITH op, QINT_POS m, COMP op, JMP_F/JMP_T
     XOP_PUSHGQCOMPJ,  // PP_PUSH target, then as XOP_GQCOMPJ
     XOP_PUSHGQACOMPJ, // PP_PUSH target, then as XOP_GQACOMPJ
+    XOP_ARITHQSETPOP, // ARITH op, QINT_POS k, ARITH op, SET local, PP_POP
     XOP_GQASTMT,      // PP_PUSH target, GET local, QINT_POS k, ARITH op, SET local, PP_POP
     XOP_COUNT
 };

@@ -91,6 +91,7 @@ int YPcodeRun(YPcodeState* st) {
         fast[XOP_PUSHGQCOMPJ] = &&pushcompj;
         fast[XOP_PUSHGQACOMPJ] = &&pushcompj;
         fast[XOP_GQASTMT] = &&gqastmt;
+        fast[XOP_ARITHQSETPOP] = &&arithqsetpop;
         fast[XOP_ARITHQ] = &&arithq;
         fast[XOP_QARITHSETPOP] = &&qarithsetpop;
         fast[YOP_QINT_POS] = &&qint;
@@ -396,6 +397,28 @@ qarithsetpop : { // a statement's last step: top op k into a local, and the bloc
         PK_NEXT(pc + 4);
     }
     PK_CHECK(endBlock(st, f, pc + 3));
+}
+arithqsetpop : { // a statement's end: (a op b) op k into a local, and the block's end
+    const unsigned depth = sp;
+    if (depth < 2) goto full;
+    const YValue& a = vals[depth - 2];
+    const YValue& b = vals[depth - 1];
+    int32_t first, out;
+    if (a.type != DT_integer || b.type != DT_integer ||
+        !intArith(PK_OPERAND(0), a.v.i, b.v.i, &first) ||
+        !intArith(PK_OPERAND(2), first, static_cast<int32_t>(PK_OPERAND(1)), &out))
+        goto full;
+    YValue v;
+    setInt(v, a.flags, out);
+    YValue* s = plainStore(f, rule, PK_OPERAND(3), v);
+    if (!s) goto full;
+    move(*s, v);
+    sp = depth - 2;
+    if (lazy) {
+        lazy = 0;
+        PK_NEXT(pc + 5);
+    }
+    PK_CHECK(endBlock(st, f, pc + 4));
 }
 qint : {
     const unsigned depth = sp;

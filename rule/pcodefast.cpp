@@ -96,6 +96,9 @@ uint8_t choose(const Seq& s, unsigned pc) {
         if (s.inner(pc + 1) == YOP_COMP && isBranch(s.inner(pc + 2))) return XOP_QCOMPJ;
         return YOP_QINT_POS;
     case YOP_ARITH:
+        if (s.inner(pc + 1) == YOP_QINT_POS && s.inner(pc + 2) == YOP_ARITH &&
+            s.inner(pc + 3) == YOP_SET && s.localAccess(pc + 3) && s.inner(pc + 4) == YOP_PP_POP)
+            return XOP_ARITHQSETPOP;
         if (s.inner(pc + 1) == YOP_QINT_POS && s.inner(pc + 2) == YOP_ARITH) return XOP_ARITHQ;
         return YOP_ARITH;
     case YOP_COMP:

@@ -123,6 +123,9 @@ TEST_F(CombineTest, IntegerStoresActAsWithTheirBlocks) {
         "Z := I % N; return Z + 1;",
         "Z := 1; Z := Z + I / (N * 2); Z := Z * 5; return Z;",
         "Z := I / 0; Z := 5; Z := Z % 0; return Z + 1;",
+        "Z := I / N + 1; Z := Z + I % N - 1; return Z;",
+        "I := 65536; Z := I * I + 3; N := I * I * I - 3; return Z * 10 + N;",
+        "S := I * I + 1; A := I * I + 1; B := I * I + 1; return S + A;",
         "for N := 0 to 3 do Z := Z + 10 / N; endfor return Z;",
         // other datatypes where integers are expected
         "Z := S + 1; return Z;",
@@ -150,14 +153,16 @@ TEST_F(CombineTest, IntegerStoresActAsWithTheirBlocks) {
     YPcodeCombining = true;
     std::vector<PK_ID> rules =
         Rules("rule integer F(integer P)\n{\n    variable integer Z, K;\n    Z := 7;\n    K := P;\n"
-              "    Z := Z + P * 2;\n    K := K * 2 + P;\n    K := K + 1;\n    Z := G + 1;\n    Z "
+              "    Z := Z + P * 2;\n    K := P * P - 4;\n    K := K * 2 + P;\n    K := K + 1;\n    "
+              "Z := G + 1;\n    Z "
               ":= P + length(\"ab\");\n"
               "    return Z;\n}\n");
     ASSERT_EQ(rules.size(), 1u) << ErrWin();
     EXPECT_EQ(Call(rules[0], {Int(3)}), "5"); // prepared when it first runs
     const std::vector<unsigned> ops = preparedSteps(rules[0]);
     EXPECT_EQ(countSteps(ops, {yinterp::XOP_LAZYPUSH}), 1u);
-    EXPECT_EQ(countSteps(ops, {yinterp::XOP_LAZYGETL}), 2u);
+    EXPECT_EQ(countSteps(ops, {yinterp::XOP_LAZYGETL}), 3u);
+    EXPECT_EQ(countSteps(ops, {yinterp::XOP_ARITHQSETPOP}), 1u);
     EXPECT_EQ(countSteps(ops, {yinterp::XOP_LAZYGQARITH}), 1u);
     EXPECT_EQ(countSteps(ops, {yinterp::XOP_GQASTMT}), 1u);
     EXPECT_EQ(countSteps(ops, {YOP_PP_PUSH, yinterp::XOP_PUSHGETL}), 3u) << "G, length, return";
