@@ -2,7 +2,8 @@
 // the instruction, or a combined instruction when a common sequence starts there and no
 // jump lands inside it. Rule code spends most of its steps in a few such sequences
 // (reading a local, an integer operand, an operator; a comparison and its branch; a
-// statement's store and the end of its block).
+// statement's store and the end of its block; a whole statement of integer locals, whose
+// block then opens only when part of it runs in full).
 #include <vector>
 
 #include "file/alloc.h"
