@@ -31,6 +31,19 @@ enum FastOp : uint8_t {
     XOP_QARITHSETPOP,    // QINT_POS k, ARITH op, SET local, PP_POP
     XOP_GETCALL,         // GET OBJVAL rule, INICALL (a call's start)
     XOP_PAREXEC,         // PAR_n SELF, EXECALL (a call's last argument and the call)
+    // The same PP_PUSH starts of a statement that stores an integer expression (a run of
+    // GET local, QINT_POS k and ARITH +-*/%) in a local: PP_PUSH, the run, SET local, PP_POP
+    // (the block's target right after it). No step of it can end the statement without
+    // running in full, so its block opens only then (see YPcodeRun).
+    XOP_LAZYPUSH,     // PP_PUSH target
+    XOP_LAZYGETL,     // as XOP_PUSHGETL
+    XOP_LAZYGQARITH,  // as XOP_PUSHGQARITH
+    XOP_GQCOMPJ,      // GET local, QINT_POS k, COMP op, JMP_F/JMP_T target
+    XOP_GQACOMPJ,     // GET local, QINT_POS k, ARITH op, QINT_POS m, COMP op, JMP_F/JMP_T
+    XOP_PUSHGQCOMPJ,  // PP_PUSH target, then as XOP_GQCOMPJ
+    XOP_PUSHGQACOMPJ, // PP_PUSH target, then as XOP_GQACOMPJ
+    XOP_ARITHQSETPOP, // ARITH op, QINT_POS k, ARITH op, SET local, PP_POP
+    XOP_GQASTMT,      // PP_PUSH target, GET local, QINT_POS k, ARITH op, SET local, PP_POP
     XOP_COUNT
 };
 static_assert(XOP_COUNT <= 256);

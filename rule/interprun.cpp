@@ -83,6 +83,15 @@ int YPcodeRun(YPcodeState* st) {
         fast[XOP_POPGOTO] = &&popgoto;
         fast[XOP_PUSHGETL] = &&pushgetl;
         fast[XOP_PUSHGQARITH] = &&pushgqarith;
+        fast[XOP_LAZYPUSH] = &&lazypush;
+        fast[XOP_LAZYGETL] = &&pushgetl;
+        fast[XOP_LAZYGQARITH] = &&pushgqarith;
+        fast[XOP_GQCOMPJ] = &&gqcompj;
+        fast[XOP_GQACOMPJ] = &&gqacompj;
+        fast[XOP_PUSHGQCOMPJ] = &&pushcompj;
+        fast[XOP_PUSHGQACOMPJ] = &&pushcompj;
+        fast[XOP_GQASTMT] = &&gqastmt;
+        fast[XOP_ARITHQSETPOP] = &&arithqsetpop;
         fast[XOP_ARITHQ] = &&arithq;
         fast[XOP_QARITHSETPOP] = &&qarithsetpop;
         fast[YOP_QINT_POS] = &&qint;
@@ -115,6 +124,14 @@ int YPcodeRun(YPcodeState* st) {
     YValue* vals;
     unsigned pc;
     unsigned sp; // the frame's value-stack depth, in the frame only outside the fast cases
+    // A statement storing an integer expression in a local (XOP_LAZYPUSH) runs without its
+    // block while it runs in the fast cases: `lazy` holds the word after its PP_PUSH (0 when
+    // none is open so) and `lazySp` the stack depth there. Before any of its instructions
+    // runs in full, the block opens as the PP_PUSH would have opened it; at the statement's
+    // end (SET and PP_POP, run together) nothing is left to close. Nothing else can happen
+    // in between: the statement has no jumps, calls or handlers, and its errors and limits
+    // are all reported in full.
+    unsigned lazy = 0, lazySp = 0;
     // The running frame and its code are kept in locals: the code stays put while the
     // frame runs (the frame holds its rule locked) and is fetched again when another frame
     // runs. The frame's program counter is set where it is read: by `step`, at an error and
@@ -169,6 +186,11 @@ check:
     PK_NEXT(pc);
 
 full: // anything else, and what the fast cases leave: one instruction in full
+    if (lazy) {
+        f->valueDepth = static_cast<uint16_t>(lazySp);
+        pushExec(st, f, words[lazy], 0);
+        lazy = 0;
+    }
     f->valueDepth = static_cast<uint16_t>(sp);
     if (step(st, f, pc)) {
         PK_ENTER(); // a rule call opened a frame
@@ -199,6 +221,10 @@ setpop : {
     move(*s, vals[depth - 1]);
     sp = depth - 1;
     if (steps[pc].op == XOP_SETL) PK_NEXT(pc + 1);
+    if (lazy) {
+        lazy = 0;
+        PK_NEXT(pc + 2); // the statement's block ends right after its PP_POP
+    }
     PK_CHECK(endBlock(st, f, pc + 1));
 }
 gqarith : {
@@ -234,6 +260,43 @@ qarith : {
     v.v = intPayload(out);
     PK_NEXT(pc + 2);
 }
+gqcompj : { // a local against a quick integer
+    const YValue* s = localSlot(f, PK_OPERAND(0));
+    bool hit;
+    if (!s || s->type != DT_integer || sp + 2 > YPCODE_STACK ||
+        !intCompare(PK_OPERAND(2), s->v.i, static_cast<int32_t>(PK_OPERAND(1)), &hit))
+        goto full;
+    PK_NEXT(hit == (YPcodeOp(w[3]) == YOP_JMP_T) ? w[4] : pc + 5);
+}
+gqacompj : { // (a local op k) against m
+    const YValue* s = localSlot(f, PK_OPERAND(0));
+    int32_t out;
+    bool hit;
+    if (!s || s->type != DT_integer || sp + 2 > YPCODE_STACK ||
+        !intArith(PK_OPERAND(2), s->v.i, static_cast<int32_t>(PK_OPERAND(1)), &out) ||
+        !intCompare(PK_OPERAND(4), out, static_cast<int32_t>(PK_OPERAND(3)), &hit))
+        goto full;
+    PK_NEXT(hit == (YPcodeOp(w[5]) == YOP_JMP_T) ? w[6] : pc + 7);
+}
+gqastmt : { // a whole statement `local := local op k`: nothing of it can fail, so no block
+    const YValue* s = localSlot(f, PK_OPERAND(2));
+    int32_t out;
+    if (f->execDepth >= YPCODE_STACK || !s || s->type != DT_integer || sp + 2 > YPCODE_STACK ||
+        !intArith(PK_OPERAND(4), s->v.i, static_cast<int32_t>(PK_OPERAND(3)), &out))
+        goto full;
+    YValue v;
+    setInt(v, s->flags, out);
+    YValue* to = plainStore(f, rule, PK_OPERAND(5), v);
+    if (!to) goto full;
+    move(*to, v);
+    PK_NEXT(pc + 7);
+}
+pushcompj: // the block opens as PP_PUSH opens it, and its condition follows
+    if (f->execDepth >= YPCODE_STACK) goto full;
+    f->valueDepth = static_cast<uint16_t>(sp); // the block restores it on an error
+    pushExec(st, f, w[1], 0);
+    if (steps[pc].op == XOP_PUSHGQCOMPJ) PK_GOTO(pc + 2, gqcompj);
+    PK_GOTO(pc + 2, gqacompj);
 qcompj : { // the right operand is the quick integer
     const unsigned depth = sp;
     bool hit;
@@ -264,15 +327,22 @@ forl : {
 }
 popgoto : { // a block that ends where its GOTO stands goes on at the GOTO's target at once
     const unsigned next = endBlock(st, f, pc);
-    PK_CHECK(next == pc + 1 ? w[2] : next);
+    if (next != pc + 1 || f->execDepth <= f->execBase) PK_CHECK(next == pc + 1 ? w[2] : next);
+    if (steps[w[2]].op == XOP_FORL) PK_GOTO(w[2], forl); // a for loop's next step
+    PK_NEXT(w[2]);
 }
 pushgetl : {
     const YValue* s = localSlot(f, PK_OPERAND(2));
     const unsigned depth = sp;
     if (f->execDepth >= YPCODE_STACK || !s || s->type == DT_string || depth >= YPCODE_STACK)
         goto full;
-    f->valueDepth = static_cast<uint16_t>(sp); // the block restores it on an error
-    pushExec(st, f, w[1], 0);
+    if (steps[pc].op == XOP_LAZYGETL) {
+        lazy = pc + 1;
+        lazySp = sp;
+    } else {
+        f->valueDepth = static_cast<uint16_t>(sp); // the block restores it on an error
+        pushExec(st, f, w[1], 0);
+    }
     move(vals[depth], *s);
     sp = depth + 1;
     PK_NEXT(pc + 3);
@@ -284,8 +354,13 @@ pushgqarith : { // a statement that starts with a local and a quick integer oper
     if (f->execDepth >= YPCODE_STACK || !s || s->type != DT_integer || depth + 2 > YPCODE_STACK ||
         !intArith(PK_OPERAND(4), s->v.i, static_cast<int32_t>(PK_OPERAND(3)), &out))
         goto full;
-    f->valueDepth = static_cast<uint16_t>(sp); // the block restores it on an error
-    pushExec(st, f, w[1], 0);
+    if (steps[pc].op == XOP_LAZYGQARITH) {
+        lazy = pc + 1;
+        lazySp = sp;
+    } else {
+        f->valueDepth = static_cast<uint16_t>(sp); // the block restores it on an error
+        pushExec(st, f, w[1], 0);
+    }
     YValue& v = vals[depth];
     setInt(v, s->flags, out);
     sp = depth + 1;
@@ -317,7 +392,33 @@ qarithsetpop : { // a statement's last step: top op k into a local, and the bloc
     if (!s) goto full;
     setInt(*s, v.flags, out);
     sp = depth - 1;
+    if (lazy) {
+        lazy = 0;
+        PK_NEXT(pc + 4);
+    }
     PK_CHECK(endBlock(st, f, pc + 3));
+}
+arithqsetpop : { // a statement's end: (a op b) op k into a local, and the block's end
+    const unsigned depth = sp;
+    if (depth < 2) goto full;
+    const YValue& a = vals[depth - 2];
+    const YValue& b = vals[depth - 1];
+    int32_t first, out;
+    if (a.type != DT_integer || b.type != DT_integer ||
+        !intArith(PK_OPERAND(0), a.v.i, b.v.i, &first) ||
+        !intArith(PK_OPERAND(2), first, static_cast<int32_t>(PK_OPERAND(1)), &out))
+        goto full;
+    YValue v;
+    setInt(v, a.flags, out);
+    YValue* s = plainStore(f, rule, PK_OPERAND(3), v);
+    if (!s) goto full;
+    move(*s, v);
+    sp = depth - 2;
+    if (lazy) {
+        lazy = 0;
+        PK_NEXT(pc + 5);
+    }
+    PK_CHECK(endBlock(st, f, pc + 4));
 }
 qint : {
     const unsigned depth = sp;
@@ -440,6 +541,11 @@ fincall : { // a call without output arguments to write back
     sp = sp - n;
     PK_NEXT(pc + 2);
 }
+lazypush:
+    if (f->execDepth >= YPCODE_STACK) goto full;
+    lazy = pc + 1;
+    lazySp = sp;
+    PK_NEXT(pc + 2);
 pppush:
     if (f->execDepth >= YPCODE_STACK) goto full;
     f->valueDepth = static_cast<uint16_t>(sp); // the block restores it on an error

@@ -281,7 +281,8 @@ extern bool YRuleDebugLink;
 int YPcodeCheck(const YRuleCompiled* code, unsigned argCount, unsigned localCount);
 // Checks the code once and prepares it for the dispatcher: `steps` holds, per instruction
 // start, its opcode or the number of a combined instruction that runs a common sequence
-// starting there in one step (never across a jump target), and past the end a stop entry.
+// starting there in one step (never across a jump target, but for a block's end and the
+// GOTO that is its target), and past the end a stop entry.
 // Sets `checked`; 1 sound, 0 damaged.
 int YPcodePrepare(YRuleCompiled* code, unsigned argCount, unsigned localCount);
 // Whether YPcodePrepare combines instructions and the dispatcher takes its fast paths (on;

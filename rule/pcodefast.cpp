@@ -2,7 +2,8 @@
 // the instruction, or a combined instruction when a common sequence starts there and no
 // jump lands inside it. Rule code spends most of its steps in a few such sequences
 // (reading a local, an integer operand, an operator; a comparison and its branch; a
-// statement's store and the end of its block).
+// statement's store and the end of its block; a whole statement of integer locals, whose
+// block then opens only when part of it runs in full).
 #include <vector>
 
 #include "file/alloc.h"
@@ -44,6 +45,37 @@ bool isBranch(unsigned op) {
     return op == YOP_JMP_F || op == YOP_JMP_T;
 }
 
+// Whether the statement whose block opens at `pc` stores an integer expression in a local
+// (see XOP_LAZYPUSH): no jump lands inside it, and the block ends right after it.
+bool integerStore(const Seq& s, unsigned pc) {
+    unsigned depth = 0, at = pc + 2;
+    for (;; ++at) {
+        const unsigned op = s.inner(at),
+                       operand = op == 0xFF ? 0 : YPcodeOperand(s.code->words[at]);
+        if ((op == YOP_GET && s.localAccess(at)) || op == YOP_QINT_POS)
+            ++depth;
+        else if (op == YOP_ARITH && operand >= 73 && operand <= 77 && depth >= 2)
+            --depth;
+        else
+            break;
+    }
+    return depth == 1 && s.inner(at) == YOP_SET && s.localAccess(at) &&
+           s.inner(at + 1) == YOP_PP_POP && s.code->words[pc + 1] == at + 2;
+}
+
+// The comparison of a local that starts at `pc` with its branch: a local against a quick
+// integer, or a local and a quick integer operand against a quick integer; 0 none.
+uint8_t localCompareJump(const Seq& s, unsigned pc) {
+    if (YPcodeOp(s.code->words[pc]) != YOP_GET || !s.localAccess(pc) ||
+        s.inner(pc + 1) != YOP_QINT_POS)
+        return 0;
+    if (s.inner(pc + 2) == YOP_COMP && isBranch(s.inner(pc + 3))) return XOP_GQCOMPJ;
+    if (s.inner(pc + 2) == YOP_ARITH && s.inner(pc + 3) == YOP_QINT_POS &&
+        s.inner(pc + 4) == YOP_COMP && isBranch(s.inner(pc + 5)))
+        return XOP_GQACOMPJ;
+    return 0;
+}
+
 // The combined instruction starting at `pc`, or its own opcode.
 uint8_t choose(const Seq& s, unsigned pc) {
     const unsigned op = YPcodeOp(s.code->words[pc]);
@@ -53,6 +85,7 @@ uint8_t choose(const Seq& s, unsigned pc) {
         if (YPcodeOperand(s.code->words[pc]) == YAK_OBJVAL && s.inner(pc + 2) == YOP_INICALL)
             return XOP_GETCALL;
         if (!s.localAccess(pc)) return YOP_GET;
+        if (const uint8_t cond = localCompareJump(s, pc)) return cond;
         if (s.inner(pc + 1) == YOP_QINT_POS && s.inner(pc + 2) == YOP_ARITH) return XOP_GQARITH;
         if (s.inner(pc + 1) == YOP_ARITH) return XOP_GARITH;
         return XOP_GETL;
@@ -64,6 +97,9 @@ uint8_t choose(const Seq& s, unsigned pc) {
         if (s.inner(pc + 1) == YOP_COMP && isBranch(s.inner(pc + 2))) return XOP_QCOMPJ;
         return YOP_QINT_POS;
     case YOP_ARITH:
+        if (s.inner(pc + 1) == YOP_QINT_POS && s.inner(pc + 2) == YOP_ARITH &&
+            s.inner(pc + 3) == YOP_SET && s.localAccess(pc + 3) && s.inner(pc + 4) == YOP_PP_POP)
+            return XOP_ARITHQSETPOP;
         if (s.inner(pc + 1) == YOP_QINT_POS && s.inner(pc + 2) == YOP_ARITH) return XOP_ARITHQ;
         return YOP_ARITH;
     case YOP_COMP:
@@ -76,13 +112,24 @@ uint8_t choose(const Seq& s, unsigned pc) {
     case YOP_SETFOR:
         if (s.localAccess(pc) && s.inner(pc + 1) == YOP_FOR_1) return XOP_FORL;
         return YOP_SETFOR;
-    case YOP_PP_POP:
-        if (s.inner(pc + 1) == YOP_GOTO) return XOP_POPGOTO;
+    case YOP_PP_POP: // the GOTO may be the target of the block that ends here
+        if (pc + 1 < s.code->count && (s.marks[pc + 1] & YPM_START) &&
+            YPcodeOp(s.code->words[pc + 1]) == YOP_GOTO)
+            return XOP_POPGOTO;
         return YOP_PP_POP;
-    case YOP_PP_PUSH:
-        if (s.inner(pc + 2) != YOP_GET || !s.localAccess(pc + 2)) return YOP_PP_PUSH;
-        if (s.inner(pc + 3) == YOP_QINT_POS && s.inner(pc + 4) == YOP_ARITH) return XOP_PUSHGQARITH;
-        return XOP_PUSHGETL;
+    case YOP_PP_PUSH: {
+        if (const uint8_t cond = s.inner(pc + 2) == YOP_GET ? localCompareJump(s, pc + 2) : 0)
+            return cond == XOP_GQCOMPJ ? uint8_t{XOP_PUSHGQCOMPJ} : uint8_t{XOP_PUSHGQACOMPJ};
+        const bool lazy = integerStore(s, pc);
+        if (lazy && s.code->words[pc + 1] == pc + 7 && s.inner(pc + 3) == YOP_QINT_POS &&
+            s.inner(pc + 4) == YOP_ARITH)
+            return XOP_GQASTMT; // the whole statement
+        if (s.inner(pc + 2) != YOP_GET || !s.localAccess(pc + 2))
+            return lazy ? uint8_t{XOP_LAZYPUSH} : uint8_t{YOP_PP_PUSH};
+        if (s.inner(pc + 3) == YOP_QINT_POS && s.inner(pc + 4) == YOP_ARITH)
+            return lazy ? XOP_LAZYGQARITH : XOP_PUSHGQARITH;
+        return lazy ? XOP_LAZYGETL : XOP_PUSHGETL;
+    }
     default:
         if (op >= YOP_PAR_0 && op < YOP_PAR_0 + 8 && YPcodeOperand(s.code->words[pc]) == YAK_SELF &&
             s.inner(pc + 1) == YOP_EXECALL)

@@ -7,7 +7,10 @@
 
 #include "file/ffao.h"
 #include "interpfix.h"
+#include "object/rule.h"
+#include "object/slot.h"
 #include "rule/interp.h"
+#include "rule/interp_int.h"
 #include "rule/rule.h"
 
 namespace {
@@ -83,6 +86,188 @@ TEST_F(CombineTest, CombinedInstructionsActAsTheirSequences) {
         for (int k = 1; k < depth; ++k) e = "1 + (" + e + ")";
         const std::string rules = body("return " + e + ";");
         EXPECT_EQ(RunWay(rules, true), RunWay(rules, false)) << depth;
+    }
+}
+
+// The combined instruction that the prepared code of a rule runs at each instruction start.
+std::vector<unsigned> preparedSteps(PK_ID rule) {
+    const YRuleCompiled* code = static_cast<YRuleObject*>(YObjectPeek(rule))->rule.code;
+    std::vector<unsigned> ops;
+    if (code && code->checked == 1)
+        for (unsigned pc = 0; pc < code->count; ++pc) ops.push_back(code->steps[pc].op);
+    return ops;
+}
+unsigned countSteps(const std::vector<unsigned>& ops, std::initializer_list<unsigned> wanted) {
+    unsigned n = 0;
+    for (const unsigned op : ops)
+        for (const unsigned w : wanted) n += op == w;
+    return n;
+}
+
+// A statement that stores integers of locals in a local runs without its block as long as
+// nothing of it runs in full; whatever does (another datatype, an error, a limit) finds the
+// block open as it would be, so results, reports and the statements after it are the same.
+TEST_F(CombineTest, IntegerStoresActAsWithTheirBlocks) {
+    const char* cases[] = {
+        // the fast path: each form of a statement's start
+        "Z := 7; N := I; Z := Z + I * 2 + 1; return Z * 100 + N;",
+        "for N := 0 to 9 do Z := Z + N * 2 + 1; if N % 3 = 0 then Z := Z + 1; endif endfor "
+        "return Z;",
+        "while I < 30 do I := I + 1; if I % 2 = 0 then Z := Z + I; endif endwhile return Z;",
+        // integers wrap around
+        "I := 2147483647; I := I + 1; Z := I - 1; return I * 10 + Z;",
+        "Z := I * I * I * I * I * I * I * I * I * I * I * I * I * I * I; return Z;",
+        "I := -2147483647 - 1; Z := I / -1; N := I % -1; return Z + N;",
+        // errors inside the statement: reported, the statement abandoned, the next one runs
+        "Z := I / N; Z := Z + 3; return Z;",
+        "Z := I % N; return Z + 1;",
+        "Z := 1; Z := Z + I / (N * 2); Z := Z * 5; return Z;",
+        "Z := I / 0; Z := 5; Z := Z % 0; return Z + 1;",
+        "Z := I / N + 1; Z := Z + I % N - 1; return Z;",
+        "I := 65536; Z := I * I + 3; N := I * I * I - 3; return Z * 10 + N;",
+        "S := I * I + 1; A := I * I + 1; B := I * I + 1; return S + A;",
+        "for N := 0 to 3 do Z := Z + 10 / N; endfor return Z;",
+        // other datatypes where integers are expected
+        "Z := S + 1; return Z;",
+        "S := S + S; return S;",
+        "B := B + B; return B;",
+        "Z := B * 2; return Z;",
+        "I := S; I := I + 1; return I;",
+        // the place takes the value otherwise, or is no local
+        "S := I + 1; return S;",
+        "A := I + 1; A := A * 2; return A;",
+        "G := I + 1; return G;",
+        "B := I + 1; return B;",
+    };
+    for (const char* c : cases) {
+        const std::string rules =
+            "rule anyvalue E()\n{\n    variable integer I := 5, Z := 0, N := 0;\n"
+            "    variable string S := \"ab\";\n"
+            "    variable boolean B := true;\n    variable anyvalue A;\n    " +
+            std::string(c) + "\n}\n";
+        const std::string combined = RunWay(rules, true);
+        EXPECT_EQ(combined.find("not read"), std::string::npos) << c << ": " << combined;
+        EXPECT_EQ(combined, RunWay(rules, false)) << c;
+    }
+    // the forms are chosen where they belong, and only there
+    YPcodeCombining = true;
+    std::vector<PK_ID> rules =
+        Rules("rule integer F(integer P)\n{\n    variable integer Z, K;\n    Z := 7;\n    K := P;\n"
+              "    Z := Z + P * 2;\n    K := P * P - 4;\n    K := K * 2 + P;\n    K := K + 1;\n    "
+              "Z := G + 1;\n    Z "
+              ":= P + length(\"ab\");\n"
+              "    return Z;\n}\n");
+    ASSERT_EQ(rules.size(), 1u) << ErrWin();
+    EXPECT_EQ(Call(rules[0], {Int(3)}), "5"); // prepared when it first runs
+    const std::vector<unsigned> ops = preparedSteps(rules[0]);
+    EXPECT_EQ(countSteps(ops, {yinterp::XOP_LAZYPUSH}), 1u);
+    EXPECT_EQ(countSteps(ops, {yinterp::XOP_LAZYGETL}), 3u);
+    EXPECT_EQ(countSteps(ops, {yinterp::XOP_ARITHQSETPOP}), 1u);
+    EXPECT_EQ(countSteps(ops, {yinterp::XOP_LAZYGQARITH}), 1u);
+    EXPECT_EQ(countSteps(ops, {yinterp::XOP_GQASTMT}), 1u);
+    EXPECT_EQ(countSteps(ops, {YOP_PP_PUSH, yinterp::XOP_PUSHGETL}), 3u) << "G, length, return";
+}
+
+// The limits of the stacks hold where a statement's block is not opened at once: a block
+// one level too deep, a value stack one entry too deep.
+TEST_F(CombineTest, IntegerStoresKeepTheStackLimits) {
+    for (const int depth : {60, 61, 62, 63}) {
+        std::string s = "Z := Z + I; Z := Z + 1;";
+        for (int k = 0; k < depth; ++k) s = "if I = 5 then " + s + " endif";
+        const std::string rules = body(s + " return Z;");
+        const std::string combined = RunWay(rules, true);
+        EXPECT_EQ(combined.find("not read"), std::string::npos) << depth << ": " << combined;
+        EXPECT_EQ(combined, RunWay(rules, false)) << depth;
+    }
+    for (const int depth : {61, 62, 63, 64}) {
+        std::string e = "I";
+        for (int k = 1; k < depth; ++k) e = "1 + (" + e + ")";
+        const std::string rules = body("Z := " + e + "; Z := Z + 1; return Z;");
+        EXPECT_EQ(RunWay(rules, true), RunWay(rules, false)) << depth;
+    }
+}
+
+// A comparison of a local (and a quick integer operand) with a quick integer and its branch,
+// with or without the block of the statement it opens.
+TEST_F(CombineTest, ComparisonsOfLocalsActAsTheirSequences) {
+    const char* cases[] = {
+        "while I < 20 do I := I + 1; endwhile return I;",
+        "while I % 7 <> 0 do I := I + 1; Z := Z + 2; endwhile return I * 100 + Z;",
+        "while I > 100 do endwhile return I;", // no body: the branch jumps when true
+        "if I > 3 then else Z := 1; endif return Z;",
+        "if I - 3 >= 2 then Z := 1; endif if I * 2 <= 9 then Z := Z + 2; endif return Z;",
+        "for N := 0 to 30 do if N % 3 = 0 then Z := Z + 1; elseif N + 1 = 8 then Z := Z + 50; "
+        "endif endfor return Z;",
+        // integers wrap around before they are compared
+        "I := 2147483647; if I + 1 < 0 then return 1; endif return 2;",
+        "I := -2147483647 - 1; if I - 1 > 0 then return 1; endif return 2;",
+        "I := 65536; if I * 65536 = 0 then return 1; endif return 2;",
+        // errors and other datatypes: the condition is reported, the statement abandoned
+        "if I / N = 0 then Z := 1; endif return Z + 10;",
+        "if I % N < 3 then Z := 1; endif return Z + 10;",
+        "while N / N < 1 do Z := 1; endwhile return Z + 10;",
+        "if S < 3 then Z := 1; endif return Z + 10;",
+        "if S + 1 < 3 then Z := 1; endif return Z + 10;",
+        "if B = 1 then Z := 1; endif return Z + 10;",
+        "A := 4; if A < 5 then Z := 1; endif return Z + 10;",
+        "I := \"x\"; if I < 5 then Z := 1; endif return Z + 10;",
+    };
+    for (const char* c : cases) {
+        const std::string rules =
+            "rule anyvalue E()\n{\n    variable integer I := 5, Z := 0, N := 0;\n"
+            "    variable string S := \"ab\";\n"
+            "    variable boolean B := true;\n    variable anyvalue A;\n    " +
+            std::string(c) + "\n}\n";
+        const std::string combined = RunWay(rules, true);
+        EXPECT_EQ(combined.find("not read"), std::string::npos) << c << ": " << combined;
+        EXPECT_EQ(combined, RunWay(rules, false)) << c;
+    }
+    // the value stack's limit: loops keep their values on it, two more entries are too many
+    for (const int depth : {19, 20, 21}) {
+        std::string s = "if N % 2 = 1 then Z := Z + 1; endif if N < 2 then Z := Z + 1; endif "
+                        "case N in 1: Z := Z + 1; N := N * 3 + 1; endcase"; // two more values
+        for (int k = 0; k < depth; ++k) s = "for N := 1 to 1 do " + s + " endfor";
+        const std::string rules = body(s + " return Z;");
+        const std::string combined = RunWay(rules, true);
+        EXPECT_EQ(combined.find("not read"), std::string::npos) << depth << ": " << combined;
+        EXPECT_EQ(combined, RunWay(rules, false)) << depth;
+    }
+    YPcodeCombining = true;
+    std::vector<PK_ID> rules =
+        Rules("rule integer F(integer P)\n{\n    variable integer Z := 0;\n"
+              "    while P < 9 do P := P + 2; endwhile\n"
+              "    if P % 2 = 1 then Z := 1; endif\n    if P > 9 then Z := Z + 2; endif\n"
+              "    while P * 3 > 10 do P := P - 4; endwhile\n    return Z * 100 + P;\n}\n");
+    ASSERT_EQ(rules.size(), 1u) << ErrWin();
+    EXPECT_EQ(Call(rules[0], {Int(2)}), "202");
+    const std::vector<unsigned> ops = preparedSteps(rules[0]);
+    // each once on its own and once inside the form that opens a block
+    EXPECT_EQ(countSteps(ops, {yinterp::XOP_GQCOMPJ}), 2u);
+    EXPECT_EQ(countSteps(ops, {yinterp::XOP_GQACOMPJ}), 2u);
+    EXPECT_EQ(countSteps(ops, {yinterp::XOP_PUSHGQCOMPJ}), 1u);
+    EXPECT_EQ(countSteps(ops, {yinterp::XOP_PUSHGQACOMPJ}), 1u);
+}
+
+// A statement with a jump landing inside it keeps its block: the code is prepared only.
+TEST(CombinePrepareTest, AJumpIntoAStatementKeepsItsBlock) {
+    for (const uint16_t target : {0, 3}) {
+        YPcodeWord words[] = {YPcodeMake(YOP_PP_PUSH),
+                              7, // the block ends at the GOTO
+                              YPcodeMake(YOP_GET, YAK_VAR_0),
+                              YPcodeMake(YOP_QINT_POS, 1),
+                              YPcodeMake(YOP_ARITH, 73),
+                              YPcodeMake(YOP_SET, YAK_VAR_0),
+                              YPcodeMake(YOP_PP_POP),
+                              YPcodeMake(YOP_GOTO),
+                              target};
+        YRuleCompiled code{};
+        code.count = code.capacity = static_cast<uint16_t>(std::size(words));
+        code.words = words;
+        ASSERT_EQ(YPcodePrepare(&code, 0, 1), 1) << target;
+        EXPECT_EQ(code.steps[0].op,
+                  target == 0 ? unsigned{yinterp::XOP_GQASTMT} : unsigned{yinterp::XOP_PUSHGETL})
+            << target;
+        YMemFree(code.steps);
     }
 }
 
