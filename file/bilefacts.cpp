@@ -2,6 +2,8 @@
 // per class instead of by name for every object placed.
 #include <cstring>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "file/bileobj.h"
 
@@ -41,15 +43,18 @@ YBileClassFacts factsOf(const YClassRecord* cls) {
 
 } // namespace
 
+// By class number once the class table is built (numbers are small and dense), else by the
+// record's address.
 const YBileClassFacts& YBileFactsOf(const YClassRecord* cls) {
+    static std::vector<std::pair<const YClassRecord*, const YBileClassFacts*>> numbered;
     static std::unordered_map<const YClassRecord*, YBileClassFacts> known;
+    if (cls->number < numbered.size() && numbered[cls->number].first == cls)
+        return *numbered[cls->number].second;
     auto at = known.find(cls);
     if (at == known.end()) at = known.emplace(cls, factsOf(cls)).first;
+    if (cls->number != 0xFFFF) {
+        if (cls->number >= numbered.size()) numbered.resize(cls->number + 1u);
+        numbered[cls->number] = {cls, &at->second};
+    }
     return at->second;
-}
-
-PK_ID YBileFieldId(const void* object, uint16_t memOffset) {
-    PK_ID value = 0;
-    std::memcpy(&value, static_cast<const uint8_t*>(object) + memOffset, sizeof value);
-    return value;
 }
