@@ -86,6 +86,16 @@ void addSteps(Layout& l, const YFieldDesc* fields, unsigned n, uint32_t at) {
     }
 }
 
+// A copy of the widths most steps have at a fixed size, so that none is a call.
+inline void copyBytes(uint8_t* to, const uint8_t* from, unsigned n) {
+    switch (n) {
+    case 1: *to = *from; break;
+    case 2: std::memcpy(to, from, 2); break;
+    case 4: std::memcpy(to, from, 4); break;
+    default: std::memcpy(to, from, n); break;
+    }
+}
+
 Layout layoutFor(const YClassRecord* cls) {
     const YClassRecord* chain[kMaxChain];
     unsigned n = 0;
@@ -144,13 +154,15 @@ void YBileImageDecode(const YClassRecord* cls, void* object, const uint8_t* imag
     auto* base = static_cast<uint8_t*>(object);
     if constexpr (std::endian::native == std::endian::little) {
         for (const DecodeStep& d : l.steps) {
+            uint8_t* to = base + d.memOffset;
+            const uint8_t* from = image + d.imageOffset;
             switch (d.step) {
-            case Step::Copy: std::memcpy(base + d.memOffset, image + d.imageOffset, d.bytes); break;
-            case Step::Clear: std::memset(base + d.memOffset, 0, d.bytes); break;
+            case Step::Copy: copyBytes(to, from, d.bytes); break;
+            case Step::Clear: std::memset(to, 0, sizeof(void*)); break;
             case Step::Id: {
-                uint32_t v = YLoadField(image + d.imageOffset, d.bytes);
+                uint32_t v = YLoadField(from, d.bytes);
                 if (v) v = YBileRebase(v);
-                std::memcpy(base + d.memOffset, &v, d.bytes); // 4 bytes, or the low ones
+                copyBytes(to, reinterpret_cast<const uint8_t*>(&v), d.bytes); // the low bytes
                 break;
             }
             }
