@@ -160,23 +160,20 @@ bool named(PK_ID id) {
 
 // Whether an object's label is its model's, taken over rather than bound to it: the
 // children built for a hierarchical instance, and objects that keep their model's label.
-bool takesModelLabel(void* object) {
-    return YClassDerives(YHeader(object)->cls, &YInheritClassRec) &&
+bool takesModelLabel(void* object, uint32_t kinds) {
+    return (kinds & YBK_INHERIT) &&
            (static_cast<YInheritObject*>(object)->inherit.flags & (YIF_LABELMODEL | YIF_HIERCHILD));
 }
 
 // Whether the object holds what the shape check walks: a window's menus and status bar, the
 // children of a container, the entries of a menu box, the instances of a model.
-bool holdsLists(void* object, const YClassRecord* cls) {
-    if (YClassDerives(cls, &YWindowClassRec)) return true;
-    if (YClassDerives(cls, &YAggregClassRec) &&
-        static_cast<YAggregObject*>(object)->aggreg.children.count)
+bool holdsLists(void* object, uint32_t kinds) {
+    if (kinds & YBK_WINDOW) return true;
+    if ((kinds & YBK_AGGREG) && static_cast<YAggregObject*>(object)->aggreg.children.count)
         return true;
-    if (YClassDerives(cls, &YMenuboxClassRec) &&
-        static_cast<YMenuboxRecord*>(object)->menu.entries.count)
+    if ((kinds & YBK_MENUBOX) && static_cast<YMenuboxRecord*>(object)->menu.entries.count)
         return true;
-    return YClassDerives(cls, &YInheritClassRec) &&
-           static_cast<YInheritObject*>(object)->inherit.instances.count;
+    return (kinds & YBK_INHERIT) && static_cast<YInheritObject*>(object)->inherit.instances.count;
 }
 
 // Takes what the end of the load asks of the object at a place from its record, once: its
@@ -191,19 +188,20 @@ void take(size_t k) {
     const YBileClassFacts& facts = YBileFactsOf(cls);
     v.object = object;
     v.cls = cls;
+    v.kinds = facts.kinds;
     for (const YBileIdField& d : facts.ids)
         if (PK_ID value = YBileFieldId(object, d.memOffset))
             load.fields.push_back({value, d.counted});
     if (facts.parent >= 0) v.parent = YBileFieldId(object, static_cast<uint16_t>(facts.parent));
     if (facts.model >= 0) v.model = YBileFieldId(object, static_cast<uint16_t>(facts.model));
     if (facts.label >= 0) v.label = YBileFieldId(object, static_cast<uint16_t>(facts.label));
-    v.modelLabel = v.label && takesModelLabel(object);
-    v.holds = holdsLists(object, cls);
+    v.modelLabel = v.label && takesModelLabel(object, v.kinds);
+    v.holds = holdsLists(object, v.kinds);
     // Labels that only name (a function's parameters) must be labels of the table; a member's
     // attribute gives back a use of its label.
     for (uint16_t at : facts.names)
         if (PK_ID value = YBileFieldId(object, at)) load.labels.push_back({value, false});
-    if (!YClassDerives(cls, &YUserdataClassRec)) return;
+    if (!(v.kinds & YBK_USERDATA)) return;
     const YUserdataPart& ud = static_cast<YUserdataObject*>(object)->userdata;
     for (uint16_t m = 0; m < ud.memberCount; ++m)
         load.labels.push_back({ud.members[m].attribute, true});
@@ -255,9 +253,8 @@ bool referencesSound() {
 // with, and each anonymous text with entries is in its module's table.
 bool textsSound() {
     for (const YBilePlaced& v : load.views) {
-        if (!v.cls) continue;
-        if (YClassDerives(v.cls, &YModuleClassRec) && !YStringTableSound(v.id)) return false;
-        if (YClassDerives(v.cls, &YTextClassRec) && !YStringTableHolds(v.id)) return false;
+        if ((v.kinds & YBK_MODULE) && !YStringTableSound(v.id)) return false;
+        if ((v.kinds & YBK_TEXT) && !YStringTableHolds(v.id)) return false;
     }
     return true;
 }

@@ -6,6 +6,14 @@
 #include <vector>
 
 #include "file/bileobj.h"
+#include "object/aggreg.h"
+#include "object/inherit.h"
+#include "object/menu.h"
+#include "object/module.h"
+#include "object/plain.h"
+#include "object/text.h"
+#include "object/userdata.h"
+#include "object/window.h"
 
 namespace {
 
@@ -23,8 +31,22 @@ bool counted(const char* name) {
     return false;
 }
 
+struct Kind {
+    const YClassRecord* cls;
+    uint32_t bit;
+};
+const Kind kKinds[] = {
+    {&YWindowClassRec, YBK_WINDOW},     {&YAggregClassRec, YBK_AGGREG},
+    {&YMenuboxClassRec, YBK_MENUBOX},   {&YInheritClassRec, YBK_INHERIT},
+    {&YUserdataClassRec, YBK_USERDATA}, {&YModuleClassRec, YBK_MODULE},
+    {&YTextClassRec, YBK_TEXT},         {&YObjectClassRec, YBK_OBJECT},
+    {&YPlainClassRec, YBK_PLAIN},
+};
+
 YBileClassFacts factsOf(const YClassRecord* cls) {
     YBileClassFacts facts;
+    for (const Kind& k : kKinds)
+        if (YClassDerives(cls, k.cls)) facts.kinds |= k.bit;
     for (const YClassRecord* c = cls; c; c = c->parent)
         for (unsigned k = 0; k < c->fieldCount; ++k) {
             const YFieldDesc& d = c->fields[k];

@@ -28,7 +28,7 @@ class Labels {
   public:
     explicit Labels(const std::vector<YBilePlaced>& placed) {
         for (const YBilePlaced& v : placed) {
-            if (!v.object || !YClassDerives(v.cls, &YModuleClassRec)) continue;
+            if (!v.object || !(v.kinds & YBK_MODULE)) continue;
             Module m;
             m.id = v.id;
             m.table = static_cast<YModuleObject*>(v.object)->module.labels;

@@ -106,6 +106,7 @@ struct YBilePlaced {
     PK_ID id = 0;
     void* object = nullptr; // null: not live when it was looked at
     const YClassRecord* cls = nullptr;
+    uint32_t kinds = 0; // YBK_* of its class
     PK_ID parent = 0;
     PK_ID model = 0;
     PK_ID label = 0;         // its own label (0 for none)
@@ -148,7 +149,20 @@ struct YBileIdField {
 };
 // Found once per class: where the object's own label lies (-1 for none), where the labels
 // it only names lie (a function's parameters), and its other identifier fields but its ID.
+// The classes a class derives from that the end of the load asks about (YBileClassFacts).
+enum : uint32_t {
+    YBK_WINDOW = 0x1,
+    YBK_AGGREG = 0x2,
+    YBK_MENUBOX = 0x4,
+    YBK_INHERIT = 0x8,
+    YBK_USERDATA = 0x10,
+    YBK_MODULE = 0x20,
+    YBK_TEXT = 0x40,
+    YBK_OBJECT = 0x80,
+    YBK_PLAIN = 0x100,
+};
 struct YBileClassFacts {
+    uint32_t kinds = 0; // YBK_* of the classes it derives from
     int label = -1;
     int parent = -1; // the object's parent, and its model (-1: the class has none)
     int model = -1;

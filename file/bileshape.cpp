@@ -89,14 +89,13 @@ class Shape {
     bool heldByParent(size_t k) const {
         const size_t p = parent_[k];
         if (p == kNone || !object(p)) return true; // other checks see to these
-        const YClassRecord* cls = placed_[p].cls;
+        const uint32_t kinds = placed_[p].kinds;
         const PK_ID id = placed_[k].id;
-        if (YClassDerives(cls, &YModuleClassRec)) return true;
-        if (YClassDerives(cls, &YPlainClassRec) &&
-            static_cast<YPlainRecord*>(object(p))->plain.popupMenu == id)
+        if (kinds & YBK_MODULE) return true;
+        if ((kinds & YBK_PLAIN) && static_cast<YPlainRecord*>(object(p))->plain.popupMenu == id)
             return true;
-        if (YClassDerives(cls, &YWindowClassRec) && holdsAbove(object(p), id)) return true;
-        const YIdVector* listed = childList(object(p), cls);
+        if ((kinds & YBK_WINDOW) && holdsAbove(object(p), id)) return true;
+        const YIdVector* listed = childList(object(p), kinds);
         if (!listed) return false;
         const YIdVector& children = *listed;
         return std::find(children.data, children.data + children.count, id) !=
@@ -104,11 +103,9 @@ class Shape {
     }
 
     // The child list of an aggregate or the entry list of a menu box, else null.
-    static const YIdVector* childList(void* object, const YClassRecord* cls) {
-        if (YClassDerives(cls, &YAggregClassRec))
-            return &static_cast<YAggregObject*>(object)->aggreg.children;
-        if (YClassDerives(cls, &YMenuboxClassRec))
-            return &static_cast<YMenuboxRecord*>(object)->menu.entries;
+    static const YIdVector* childList(void* object, uint32_t kinds) {
+        if (kinds & YBK_AGGREG) return &static_cast<YAggregObject*>(object)->aggreg.children;
+        if (kinds & YBK_MENUBOX) return &static_cast<YMenuboxRecord*>(object)->menu.entries;
         return nullptr;
     }
 
@@ -133,18 +130,18 @@ bool YBileShapeSound(const std::vector<YBilePlaced>& placed) {
     for (size_t k = 0; k < placed.size(); ++k) {
         void* object = shape.object(k);
         if (!object) continue;
-        const YClassRecord* cls = placed[k].cls;
+        const uint32_t kinds = placed[k].kinds;
         // An object that holds none of the lists walked here passes these checks at once.
         if (placed[k].holds) {
-            const YIdVector* listed = Shape::childList(object, cls);
+            const YIdVector* listed = Shape::childList(object, kinds);
             if (listed && !shape.listsOwner(*listed, k, shape.parents())) return false;
-            if (YClassDerives(cls, &YWindowClassRec) && !shape.windowSound(k)) return false;
-            if (YClassDerives(cls, &YInheritClassRec) &&
+            if ((kinds & YBK_WINDOW) && !shape.windowSound(k)) return false;
+            if ((kinds & YBK_INHERIT) &&
                 !shape.listsOwner(static_cast<YInheritObject*>(object)->inherit.instances, k,
                                   shape.models()))
                 return false;
         }
-        if (YClassDerives(cls, &YObjectClassRec) && !shape.heldByParent(k)) return false;
+        if ((kinds & YBK_OBJECT) && !shape.heldByParent(k)) return false;
     }
     return true;
 }
