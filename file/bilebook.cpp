@@ -16,10 +16,15 @@
 #include "file/bileclass.h"
 #include "file/bileobj.h"
 #include "file/value.h"
+#include "object/aggreg.h"
+#include "object/inherit.h"
+#include "object/menu.h"
 #include "object/root.h"
 #include "object/slot.h"
 #include "object/text.h"
 #include "object/thing.h"
+#include "object/userdata.h"
+#include "object/window.h"
 
 namespace {
 
@@ -66,11 +71,19 @@ class PlacedIndex {
     std::vector<std::pair<PK_ID, std::vector<size_t>>> modules_;
 };
 
+// A nonzero identifier field of an object placed, but its ID and its labels.
+struct FieldRead {
+    PK_ID value;
+    bool counted; // holds a reference to the object it names
+};
+
 struct LoadState {
     bool active = false;
     std::vector<PK_ID> placed; // locked until the end of the load
     PlacedIndex index;
-    std::vector<int> fileCounts; // the reference count the file gives each
+    std::vector<int> fileCounts;    // the reference count the file gives each
+    std::vector<YBilePlaced> views; // what the end asks of each, by place
+    std::vector<FieldRead> fields;  // of every object placed, noted once
     std::vector<PK_ID> modules;
     std::vector<ListRead> lists;
     std::vector<RefRead> refs;
@@ -145,12 +158,53 @@ bool named(PK_ID id) {
     return placedHere(id) && YObjectIsLive(id);
 }
 
-// Calls f(counted, field) for each identifier field of an object's image parts but its own
-// ID and its labels.
-template <typename F>
-void eachIdField(void* object, F f) {
-    for (const YBileIdField& d : YBileFactsOf(YHeader(object)->cls).ids)
-        f(d.counted, YBileFieldId(object, d.memOffset));
+// Whether an object's label is its model's, taken over rather than bound to it: the
+// children built for a hierarchical instance, and objects that keep their model's label.
+bool takesModelLabel(void* object, uint32_t kinds) {
+    return (kinds & YBK_INHERIT) &&
+           (static_cast<YInheritObject*>(object)->inherit.flags & (YIF_LABELMODEL | YIF_HIERCHILD));
+}
+
+// Whether the object holds what the shape check walks: a window's menus and status bar, the
+// children of a container, the entries of a menu box, the instances of a model.
+bool holdsLists(void* object, uint32_t kinds) {
+    if (kinds & YBK_WINDOW) return true;
+    if ((kinds & YBK_AGGREG) && static_cast<YAggregObject*>(object)->aggreg.children.count)
+        return true;
+    if ((kinds & YBK_MENUBOX) && static_cast<YMenuboxRecord*>(object)->menu.entries.count)
+        return true;
+    return (kinds & YBK_INHERIT) && static_cast<YInheritObject*>(object)->inherit.instances.count;
+}
+
+// Takes what the end of the load asks of the object at a place from its record, once: its
+// identifier fields, labels and links, while the record is at hand.
+void take(size_t k) {
+    YBilePlaced& v = load.views[k];
+    if (v.taken) return;
+    v.taken = true;
+    void* object = YObjectPeek(v.id);
+    if (!object) return;
+    const YClassRecord* cls = YHeader(object)->cls;
+    const YBileClassFacts& facts = YBileFactsOf(cls);
+    v.object = object;
+    v.cls = cls;
+    v.kinds = facts.kinds;
+    for (const YBileIdField& d : facts.ids)
+        if (PK_ID value = YBileFieldId(object, d.memOffset))
+            load.fields.push_back({value, d.counted});
+    if (facts.parent >= 0) v.parent = YBileFieldId(object, static_cast<uint16_t>(facts.parent));
+    if (facts.model >= 0) v.model = YBileFieldId(object, static_cast<uint16_t>(facts.model));
+    if (facts.label >= 0) v.label = YBileFieldId(object, static_cast<uint16_t>(facts.label));
+    v.modelLabel = v.label && takesModelLabel(object, v.kinds);
+    v.holds = holdsLists(object, v.kinds);
+    // Labels that only name (a function's parameters) must be labels of the table; a member's
+    // attribute gives back a use of its label.
+    for (uint16_t at : facts.names)
+        if (PK_ID value = YBileFieldId(object, at)) load.labels.push_back({value, false});
+    if (!(v.kinds & YBK_USERDATA)) return;
+    const YUserdataPart& ud = static_cast<YUserdataObject*>(object)->userdata;
+    for (uint16_t m = 0; m < ud.memberCount; ++m)
+        load.labels.push_back({ud.members[m].attribute, true});
 }
 
 // The references to each placed object that the objects read hold, by place.
@@ -164,11 +218,8 @@ std::vector<int> referencesHeld() {
     for (const RefRead& r : load.refs)
         if (r.counted) add(*r.id);
     for (const auto& h : load.held) add(h.second);
-    for (PK_ID id : load.placed)
-        if (void* object = YObjectPeek(id))
-            eachIdField(object, [&](bool counted, PK_ID value) {
-                if (counted) add(value);
-            });
+    for (const FieldRead& f : load.fields)
+        if (f.counted) add(f.value);
     return held;
 }
 
@@ -185,11 +236,8 @@ bool referencesSound() {
             return false;
     for (const auto& h : load.held)
         if (!named(h.second)) return false;
-    bool sound = true;
-    for (PK_ID id : load.placed)
-        if (void* object = YObjectPeek(id))
-            eachIdField(object, [&](bool, PK_ID value) { sound &= !value || named(value); });
-    if (!sound) return false;
+    for (const FieldRead& f : load.fields)
+        if (!named(f.value)) return false;
     const std::vector<int> held = referencesHeld();
     for (size_t k = 0; k < load.placed.size(); ++k) {
         const PK_ID id = load.placed[k];
@@ -204,10 +252,9 @@ bool referencesSound() {
 // The string tables read agree with the texts read: each table is one its texts can live
 // with, and each anonymous text with entries is in its module's table.
 bool textsSound() {
-    for (PK_ID id : load.placed) {
-        YClassRecord* cls = YObjectClassRaw(id);
-        if (YClassDerives(cls, &YModuleClassRec) && !YStringTableSound(id)) return false;
-        if (YClassDerives(cls, &YTextClassRec) && !YStringTableHolds(id)) return false;
+    for (const YBilePlaced& v : load.views) {
+        if ((v.kinds & YBK_MODULE) && !YStringTableSound(v.id)) return false;
+        if ((v.kinds & YBK_TEXT) && !YStringTableHolds(v.id)) return false;
     }
     return true;
 }
@@ -269,8 +316,10 @@ const uint8_t* YBileCurrentImage() {
 
 int YBileLoadFinish(int ok) {
     load.image = static_cast<uint8_t*>(YMemFree(load.image));
-    if (ok && (!referencesSound() || !YBileLabelsSound(load.placed, load.labels) || !textsSound() ||
-               !YBileShapeSound(load.placed)))
+    // What no reader was done with yet (the dialogs and modules the file fills) is taken now.
+    for (size_t k = 0; ok && k < load.views.size(); ++k) take(k);
+    if (ok && (!referencesSound() || !YBileLabelsSound(load.views, load.labels) || !textsSound() ||
+               !YBileShapeSound(load.views)))
         ok = YBileCorrupt(__LINE__);
     if (!ok) {
         takeBack();
@@ -286,6 +335,23 @@ void YBileLoadNotePlaced(PK_ID id, int fileCount) {
     load.index.add(id, load.placed.size());
     load.placed.push_back(id);
     load.fileCounts.push_back(fileCount);
+    load.views.push_back(YBilePlaced{});
+    load.views.back().id = id;
+}
+
+void YBileLoadNoteRead(PK_ID id) {
+    const size_t k = load.index.find(id);
+    if (!load.active || k == PlacedIndex::kNone) return;
+    // A text of a string table is moved with its module once the module is read (its partner
+    // among its fields): it is taken at the end.
+    if (void* object = YObjectPeek(id);
+        object && YClassDerives(YHeader(object)->cls, &YTextClassRec))
+        return;
+    take(k);
+}
+
+size_t YBilePlaceOf(PK_ID id) {
+    return id ? load.index.find(id) : SIZE_MAX;
 }
 
 void YBileSetCurrentImage(uint8_t* image, uint32_t size, uint32_t length) {

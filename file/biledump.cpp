@@ -141,10 +141,13 @@ int YBileLoadChildren(PK_ID parent) {
             YReport('E', "No loader for '$C'", cls);
             return Y_RAISE(YE_XXXX, 1);
         }
-        if (!cls->readfunc(cls, parent)) {
+        const PK_ID id = cls->readfunc(cls, parent);
+        if (!id) {
             YReport('E', "Failed to load '$C'", cls);
             return Y_RAISE(YE_XXXX, 1);
         }
+        // Its reader is done with it: what the end of the load checks is taken now.
+        YBileLoadNoteRead(id);
     }
     uint16_t type = 0;
     uint32_t value = 0, length = 0;

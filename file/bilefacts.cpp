@@ -2,8 +2,18 @@
 // per class instead of by name for every object placed.
 #include <cstring>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "file/bileobj.h"
+#include "object/aggreg.h"
+#include "object/inherit.h"
+#include "object/menu.h"
+#include "object/module.h"
+#include "object/plain.h"
+#include "object/text.h"
+#include "object/userdata.h"
+#include "object/window.h"
 
 namespace {
 
@@ -21,8 +31,22 @@ bool counted(const char* name) {
     return false;
 }
 
+struct Kind {
+    const YClassRecord* cls;
+    uint32_t bit;
+};
+const Kind kKinds[] = {
+    {&YWindowClassRec, YBK_WINDOW},     {&YAggregClassRec, YBK_AGGREG},
+    {&YMenuboxClassRec, YBK_MENUBOX},   {&YInheritClassRec, YBK_INHERIT},
+    {&YUserdataClassRec, YBK_USERDATA}, {&YModuleClassRec, YBK_MODULE},
+    {&YTextClassRec, YBK_TEXT},         {&YObjectClassRec, YBK_OBJECT},
+    {&YPlainClassRec, YBK_PLAIN},
+};
+
 YBileClassFacts factsOf(const YClassRecord* cls) {
     YBileClassFacts facts;
+    for (const Kind& k : kKinds)
+        if (YClassDerives(cls, k.cls)) facts.kinds |= k.bit;
     for (const YClassRecord* c = cls; c; c = c->parent)
         for (unsigned k = 0; k < c->fieldCount; ++k) {
             const YFieldDesc& d = c->fields[k];
@@ -41,15 +65,18 @@ YBileClassFacts factsOf(const YClassRecord* cls) {
 
 } // namespace
 
+// By class number once the class table is built (numbers are small and dense), else by the
+// record's address.
 const YBileClassFacts& YBileFactsOf(const YClassRecord* cls) {
+    static std::vector<std::pair<const YClassRecord*, const YBileClassFacts*>> numbered;
     static std::unordered_map<const YClassRecord*, YBileClassFacts> known;
+    if (cls->number < numbered.size() && numbered[cls->number].first == cls)
+        return *numbered[cls->number].second;
     auto at = known.find(cls);
     if (at == known.end()) at = known.emplace(cls, factsOf(cls)).first;
+    if (cls->number != 0xFFFF) {
+        if (cls->number >= numbered.size()) numbered.resize(cls->number + 1u);
+        numbered[cls->number] = {cls, &at->second};
+    }
     return at->second;
-}
-
-PK_ID YBileFieldId(const void* object, uint16_t memOffset) {
-    PK_ID value = 0;
-    std::memcpy(&value, static_cast<const uint8_t*>(object) + memOffset, sizeof value);
-    return value;
 }

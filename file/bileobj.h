@@ -4,7 +4,9 @@
 // lists read) through which a failed load takes back everything it built.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "file/value.h"
@@ -96,8 +98,30 @@ struct YBileLabelRead {
     PK_ID label;
     bool use;
 };
-// Whether the label tables of the objects placed agree with the labels the objects name.
-bool YBileLabelsSound(const std::vector<PK_ID>& placed, const std::vector<YBileLabelRead>& others);
+// What the end of the load asks of an object placed, taken from its record once, when its
+// reader is done with it (a dialog or module, which the rest of the file still fills, at the
+// end): its class, its parent, its model and its own label, and whether it holds lists that
+// the shape check walks. The identifiers its other fields name go to the load's lists.
+struct YBilePlaced {
+    PK_ID id = 0;
+    void* object = nullptr; // null: not live when it was looked at
+    const YClassRecord* cls = nullptr;
+    uint32_t kinds = 0; // YBK_* of its class
+    PK_ID parent = 0;
+    PK_ID model = 0;
+    PK_ID label = 0;         // its own label (0 for none)
+    bool modelLabel = false; // the label is its model's, taken over rather than bound
+    bool holds = false;      // a window, or a non-empty child, entry or instance list
+    bool taken = false;      // looked at already
+};
+// Notes what the end of the load asks of an object whose reader is done with it.
+void YBileLoadNoteRead(PK_ID id);
+// The place of an object of the load among the objects placed, or SIZE_MAX.
+size_t YBilePlaceOf(PK_ID id);
+// Whether the label tables of the objects placed agree with the labels the objects name
+// (their own labels, and the others named elsewhere: parameters, members, rules' trees).
+bool YBileLabelsSound(const std::vector<YBilePlaced>& placed,
+                      const std::vector<YBileLabelRead>& others);
 // The identifier a file identifier stands for in this load (0 stays 0).
 PK_ID YBileRebase(PK_ID id);
 // A list read into the object read last: checked at the end, emptied when the load fails.
@@ -125,7 +149,20 @@ struct YBileIdField {
 };
 // Found once per class: where the object's own label lies (-1 for none), where the labels
 // it only names lie (a function's parameters), and its other identifier fields but its ID.
+// The classes a class derives from that the end of the load asks about (YBileClassFacts).
+enum : uint32_t {
+    YBK_WINDOW = 0x1,
+    YBK_AGGREG = 0x2,
+    YBK_MENUBOX = 0x4,
+    YBK_INHERIT = 0x8,
+    YBK_USERDATA = 0x10,
+    YBK_MODULE = 0x20,
+    YBK_TEXT = 0x40,
+    YBK_OBJECT = 0x80,
+    YBK_PLAIN = 0x100,
+};
 struct YBileClassFacts {
+    uint32_t kinds = 0; // YBK_* of the classes it derives from
     int label = -1;
     int parent = -1; // the object's parent, and its model (-1: the class has none)
     int model = -1;
@@ -134,7 +171,11 @@ struct YBileClassFacts {
 };
 const YBileClassFacts& YBileFactsOf(const YClassRecord* cls);
 // The identifier an object holds at an offset of its record.
-PK_ID YBileFieldId(const void* object, uint16_t memOffset);
+inline PK_ID YBileFieldId(const void* object, uint16_t memOffset) {
+    PK_ID value = 0;
+    std::memcpy(&value, static_cast<const uint8_t*>(object) + memOffset, sizeof value);
+    return value;
+}
 // Whether the parent and model chains of the objects placed end, and every container's
 // children and every model's instances name it back, each once (file/bileshape.cpp).
-bool YBileShapeSound(const std::vector<PK_ID>& placed);
+bool YBileShapeSound(const std::vector<YBilePlaced>& placed);

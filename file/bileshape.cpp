@@ -5,7 +5,6 @@
 // damaged file that tied them in a knot would stop the process there.
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "file/bileobj.h"
@@ -23,26 +22,16 @@ constexpr size_t kNone = SIZE_MAX;
 // The objects placed with, for each, the place of its parent and of its model among them.
 class Shape {
   public:
-    explicit Shape(const std::vector<PK_ID>& placed)
-        : placed_(placed), objects_(placed.size()), parent_(placed.size(), kNone),
-          model_(placed.size(), kNone), mark_(placed.size(), 0) {
-        std::unordered_map<PK_ID, size_t> index;
-        index.reserve(placed.size());
-        for (size_t k = 0; k < placed.size(); ++k) index.emplace(placed[k], k);
-        auto find = [&](PK_ID id) {
-            auto at = index.find(id);
-            return id && at != index.end() ? at->second : kNone;
-        };
+    explicit Shape(const std::vector<YBilePlaced>& placed)
+        : placed_(placed), parent_(placed.size(), kNone), model_(placed.size(), kNone),
+          mark_(placed.size(), 0) {
         for (size_t k = 0; k < placed.size(); ++k) {
-            objects_[k] = YObjectPeek(placed[k]);
-            if (!objects_[k]) continue;
-            const YBileClassFacts& f = YBileFactsOf(YHeader(objects_[k])->cls);
-            parent_[k] = find(f.parent < 0 ? 0 : field(k, f.parent));
-            model_[k] = find(f.model < 0 ? 0 : field(k, f.model));
+            if (!placed[k].object) continue;
+            parent_[k] = YBilePlaceOf(placed[k].parent);
+            model_[k] = YBilePlaceOf(placed[k].model);
         }
-        index_ = std::move(index); // the lists name objects by identifier
     }
-    void* object(size_t k) const { return objects_[k]; }
+    void* object(size_t k) const { return placed_[k].object; }
     const std::vector<size_t>& parents() const { return parent_; }
     const std::vector<size_t>& models() const { return model_; }
 
@@ -67,31 +56,30 @@ class Shape {
     bool listsOwner(const YIdVector& list, size_t owner, const std::vector<size_t>& back) {
         ++stamp_;
         for (uint16_t k = 0; k < list.count; ++k) {
-            auto at = index_.find(list.data[k]);
-            if (at == index_.end() || mark_[at->second] == stamp_ || back[at->second] != owner)
-                return false;
-            mark_[at->second] = stamp_;
+            const size_t at = YBilePlaceOf(list.data[k]);
+            if (at == kNone || mark_[at] == stamp_ || back[at] != owner) return false;
+            mark_[at] = stamp_;
         }
         return true;
     }
     // A window's menus are menu boxes and its status bar a status bar, each naming the window
     // as its parent; it holds no popup menu.
     bool windowSound(size_t k) {
-        const YWindowPart& w = static_cast<YWindowRecord*>(objects_[k])->window;
-        const YIdVector& kids = static_cast<YAggregObject*>(objects_[k])->aggreg.children;
+        const YWindowPart& w = static_cast<YWindowRecord*>(object(k))->window;
+        const YIdVector& kids = static_cast<YAggregObject*>(object(k))->aggreg.children;
         auto aChild = [&](PK_ID id) {
             return std::find(kids.data, kids.data + kids.count, id) != kids.data + kids.count;
         };
         if (!listsOwner(w.menus, k, parent_) || (w.statusbar && aChild(w.statusbar))) return false;
         // A window's menu boxes are its menu bar: one held as its popup menu is damage.
-        if (static_cast<YPlainRecord*>(objects_[k])->plain.popupMenu) return false;
+        if (static_cast<YPlainRecord*>(object(k))->plain.popupMenu) return false;
         for (uint16_t m = 0; m < w.menus.count; ++m)
             if (!YClassDerives(YObjectClassRaw(w.menus.data[m]), &YMenuboxClassRec) ||
                 aChild(w.menus.data[m]))
                 return false;
         if (!w.statusbar) return true;
-        auto at = index_.find(w.statusbar);
-        return at != index_.end() && parent_[at->second] == k &&
+        const size_t at = YBilePlaceOf(w.statusbar);
+        return at != kNone && parent_[at] == k &&
                std::find(w.menus.data, w.menus.data + w.menus.count, w.statusbar) ==
                    w.menus.data + w.menus.count;
     }
@@ -100,28 +88,24 @@ class Shape {
     // without it would leave it to a dead parent.
     bool heldByParent(size_t k) const {
         const size_t p = parent_[k];
-        if (p == kNone || !objects_[p]) return true; // other checks see to these
-        const YClassRecord* cls = YHeader(objects_[p])->cls;
-        if (YClassDerives(cls, &YModuleClassRec)) return true;
-        if (YClassDerives(cls, &YPlainClassRec) &&
-            static_cast<YPlainRecord*>(objects_[p])->plain.popupMenu == placed_[k])
+        if (p == kNone || !object(p)) return true; // other checks see to these
+        const uint32_t kinds = placed_[p].kinds;
+        const PK_ID id = placed_[k].id;
+        if (kinds & YBK_MODULE) return true;
+        if ((kinds & YBK_PLAIN) && static_cast<YPlainRecord*>(object(p))->plain.popupMenu == id)
             return true;
-        if (YClassDerives(cls, &YWindowClassRec) && holdsAbove(objects_[p], placed_[k]))
-            return true;
-        const YIdVector* listed = childList(objects_[p]);
+        if ((kinds & YBK_WINDOW) && holdsAbove(object(p), id)) return true;
+        const YIdVector* listed = childList(object(p), kinds);
         if (!listed) return false;
         const YIdVector& children = *listed;
-        return std::find(children.data, children.data + children.count, placed_[k]) !=
+        return std::find(children.data, children.data + children.count, id) !=
                children.data + children.count;
     }
 
     // The child list of an aggregate or the entry list of a menu box, else null.
-    static const YIdVector* childList(void* object) {
-        const YClassRecord* cls = YHeader(object)->cls;
-        if (YClassDerives(cls, &YAggregClassRec))
-            return &static_cast<YAggregObject*>(object)->aggreg.children;
-        if (YClassDerives(cls, &YMenuboxClassRec))
-            return &static_cast<YMenuboxRecord*>(object)->menu.entries;
+    static const YIdVector* childList(void* object, uint32_t kinds) {
+        if (kinds & YBK_AGGREG) return &static_cast<YAggregObject*>(object)->aggreg.children;
+        if (kinds & YBK_MENUBOX) return &static_cast<YMenuboxRecord*>(object)->menu.entries;
         return nullptr;
     }
 
@@ -132,34 +116,32 @@ class Shape {
         return w.statusbar == id || std::find(w.menus.data, w.menus.data + w.menus.count, id) !=
                                         w.menus.data + w.menus.count;
     }
-    PK_ID field(size_t k, int at) const {
-        return YBileFieldId(objects_[k], static_cast<uint16_t>(at));
-    }
-    const std::vector<PK_ID>& placed_;
-    std::vector<void*> objects_;
+    const std::vector<YBilePlaced>& placed_;
     std::vector<size_t> parent_, model_; // places, kNone for none or an object not placed
-    std::unordered_map<PK_ID, size_t> index_;
     std::vector<uint32_t> mark_;
     uint32_t stamp_ = 0;
 };
 
 } // namespace
 
-bool YBileShapeSound(const std::vector<PK_ID>& placed) {
+bool YBileShapeSound(const std::vector<YBilePlaced>& placed) {
     Shape shape(placed);
     if (!shape.ends(shape.parents()) || !shape.ends(shape.models())) return false;
     for (size_t k = 0; k < placed.size(); ++k) {
         void* object = shape.object(k);
         if (!object) continue;
-        const YClassRecord* cls = YHeader(object)->cls;
-        const YIdVector* listed = Shape::childList(object);
-        if (listed && !shape.listsOwner(*listed, k, shape.parents())) return false;
-        if (YClassDerives(cls, &YWindowClassRec) && !shape.windowSound(k)) return false;
-        if (YClassDerives(cls, &YObjectClassRec) && !shape.heldByParent(k)) return false;
-        if (YClassDerives(cls, &YInheritClassRec) &&
-            !shape.listsOwner(static_cast<YInheritObject*>(object)->inherit.instances, k,
-                              shape.models()))
-            return false;
+        const uint32_t kinds = placed[k].kinds;
+        // An object that holds none of the lists walked here passes these checks at once.
+        if (placed[k].holds) {
+            const YIdVector* listed = Shape::childList(object, kinds);
+            if (listed && !shape.listsOwner(*listed, k, shape.parents())) return false;
+            if ((kinds & YBK_WINDOW) && !shape.windowSound(k)) return false;
+            if ((kinds & YBK_INHERIT) &&
+                !shape.listsOwner(static_cast<YInheritObject*>(object)->inherit.instances, k,
+                                  shape.models()))
+                return false;
+        }
+        if ((kinds & YBK_OBJECT) && !shape.heldByParent(k)) return false;
     }
     return true;
 }

@@ -1,0 +1,90 @@
+// What a binary load checks of the objects it read once the file is whole: an image whose
+// identifier fields disagree with the rest of the file (its own label, its parent, a counted
+// reference) makes the load fail with a corrupt record and leaves nothing behind.
+#include <cstring>
+#include <string>
+
+#include "bile_fixture.h"
+#include "file/bileobj.h"
+#include "file/lebytes.h"
+
+namespace {
+
+constexpr const char* kChecked = "dialog C\nwindow W { pushbutton P { string T := \"p\"; }\n"
+                                 "pushbutton Q { }\ninteger N := 1; }\n";
+
+// The offset of a field in the image of an object of the class: the parts of its chain
+// root first, each as long as its field table says; the first field of the name.
+size_t fieldInImage(const YClassRecord* cls, const char* name) {
+    const YClassRecord* chain[16];
+    unsigned n = 0;
+    for (const YClassRecord* c = cls; c && n < 16; c = c->parent) chain[n++] = c;
+    size_t at = 0;
+    for (unsigned k = n; k-- > 0;) {
+        const YClassRecord* c = chain[k];
+        if (!c->fields) continue;
+        for (unsigned f = 0; f < c->fieldCount; ++f)
+            if (std::strcmp(c->fields[f].name, name) == 0) return at + c->fields[f].fileOffset;
+        at += YFieldImageSize(c->fields, c->fieldCount);
+    }
+    return std::string::npos;
+}
+
+// The offset in the file of the image of the object with an ID (its record's payload).
+size_t imageOfObject(const std::string& bytes, PK_ID id) {
+    auto word = [&](size_t at) {
+        return YLoad32(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
+    };
+    for (size_t at = 130; at + 10 <= bytes.size(); at += 10 + word(at))
+        if (word(at) >= 24 && at + 10 + 20 <= bytes.size() && word(at + 10 + 16) == id)
+            return at + 10;
+    return std::string::npos;
+}
+
+class BileCheckTest : public BileFileTest {};
+
+TEST_F(BileCheckTest, AnImageThatDisagreesWithTheFileIsRefused) {
+    PK_ID dialog = Parse(kChecked);
+    ASSERT_NE(dialog, 0u) << ErrWin();
+    const PK_ID w = Find(dialog, "W"), p = Find(dialog, "W.P"), q = Find(dialog, "W.Q");
+    ASSERT_TRUE(w && p && q);
+    const YClassRecord* button = YObjectClass(p);
+    auto labelOf = [](PK_ID id) {
+        const int at = YBileFactsOf(YObjectClass(id)).label;
+        return YBileFieldId(YObjectPeek(id), static_cast<uint16_t>(at));
+    };
+    const PK_ID labelW = labelOf(w), labelQ = labelOf(q);
+    const std::string bytes = Dump(dialog);
+    Drop(dialog);
+    const PK_ID again = Load(bytes);
+    ASSERT_NE(again, 0u) << "the file as written loads" << ErrWin();
+    Drop(again);
+    struct Case {
+        const char* what;
+        PK_ID object;
+        const char* field;
+        PK_ID value;
+    } cases[] = {
+        {"a button naming the window's label", p, "label", labelW},
+        {"a button naming its sibling's label", p, "label", labelQ},
+        {"a button naming no label its label is bound to", p, "label", 0},
+        {"a button whose parent is its sibling", p, "parent", q},
+        {"a button whose parent is no object of the file", p, "parent", YIdModuleBits(p) | 999},
+        {"a counted reference to no object of the file", p, "fgc", YIdModuleBits(p) | 999},
+        {"a counted reference the count of its object leaves out", p, "fgc", q},
+    };
+    for (const Case& c : cases) {
+        const size_t image = imageOfObject(bytes, c.object);
+        const size_t field = fieldInImage(button, c.field);
+        ASSERT_NE(image, std::string::npos) << c.what;
+        ASSERT_NE(field, std::string::npos) << c.what;
+        std::string damaged = bytes;
+        YStore32(reinterpret_cast<uint8_t*>(damaged.data()) + image + field, c.value);
+        EXPECT_EQ(Load(damaged), 0u) << c.what;
+        EXPECT_EQ(Top(), YErrorCode(YE_XBinaryReadFailed, YSEV_E)) << c.what;
+        YErrorStackClear();
+        EXPECT_EQ(YModuleCount(), 0u) << c.what;
+    }
+}
+
+} // namespace
