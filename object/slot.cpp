@@ -17,6 +17,7 @@
 namespace {
 constexpr const char* kModule = "object/slot";
 constexpr unsigned kMaxSize = 0xFFFF; // an object record is at most 65535 bytes
+constexpr uint16_t kLinkCode = YCode('L', 'N');
 
 // A fixed address that is never an object: the entry of number 65536.
 char reservedByte;
@@ -59,6 +60,7 @@ void initModuleRecord(YModuleRecord* rec) {
     rec->progress = 0;
     rec->parseFlag = 0;
     rec->scanner = nullptr;
+    rec->links = 0;
 }
 
 void releaseModule(YModuleRecord* rec, unsigned m);
@@ -436,7 +438,8 @@ void YObjectDestroy(YSlotEntry* entry) {
     const bool announced = entry->flags & YSE_DYING;
     const PK_ID id = YHeader(entry->object)->id;
     if (!announced) releaseUnannounced(entry, id);
-    if (YClassRecord* cls = YHeader(entry->object)->cls; cls && cls->classfunc) {
+    YClassRecord* const cls = YHeader(entry->object)->cls;
+    if (cls && cls->classfunc) {
         YMessage msg;
         msg.number = YM_DESTROY;
         msg.id = id;
@@ -451,7 +454,9 @@ void YObjectDestroy(YSlotEntry* entry) {
     entry->size = 0;
     entry->flags = 0;
     unsigned m = YIdModule(id), n = YIdObject(id);
-    giveBack(YSlotModuleAt(m), m, (n - 1) >> 8);
+    YModuleRecord* rec = YSlotModuleAt(m);
+    if (cls && cls->code == kLinkCode && rec->links > 0) --rec->links;
+    giveBack(rec, m, (n - 1) >> 8);
     if (!announced) YEvQueuePurge(id);
 }
 

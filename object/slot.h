@@ -80,6 +80,7 @@ struct YModuleRecord {
     int32_t progress;
     int32_t parseFlag;
     void* scanner; // the parse context
+    int32_t links; // live link objects made by YThingCreate (objects placed by number aside)
 };
 
 struct YModuleGroup {
@@ -188,6 +189,11 @@ YModuleRecord* YModuleRecordOf(PK_ID id);
 int YModuleIsBinary(PK_ID id);
 unsigned YModuleHighest(PK_ID id);
 unsigned YModuleFreeCount(PK_ID id);
+// The modules that hold objects, for a quick look over all of them: their module object IDs
+// into `out` (at most `max`, the number in `*count`). False, and the list incomplete, when
+// there are more, or when a module holds a link or objects placed from a binary file (their
+// label queries cannot be told without asking them).
+bool YModulesPlain(PK_ID* out, unsigned max, unsigned* count);
 void YObjectRebase(PK_ID id);
 void YObjectRebaseIfLoaded(PK_ID id);
 void YSlotCheckWrite(PK_ID id);

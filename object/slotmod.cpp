@@ -120,6 +120,22 @@ unsigned YModuleFreeCount(PK_ID id) {
     return rec ? static_cast<unsigned>(rec->freeObjects) : 0;
 }
 
+bool YModulesPlain(PK_ID* out, unsigned max, unsigned* count) {
+    const YSlotStore& st = YSlotState;
+    *count = 0;
+    const unsigned groups = st.highestModule ? ((st.highestModule - 1) >> 3) + 1 : 0;
+    for (unsigned g = 0; g < groups; ++g) {
+        const YModuleGroup* group = st.groups[g];
+        for (unsigned k = 0; group && k < YSlotGroupCapacity(g); ++k) {
+            const YModuleRecord& rec = group->records[k];
+            if (!rec.highest) continue; // no object
+            if (rec.links > 0 || (rec.flags & YMF_BINARY) || *count == max) return false;
+            out[(*count)++] = YIdMake(g * 8 + k + 1, 1);
+        }
+    }
+    return true;
+}
+
 void YObjectRebase(PK_ID id) {
     void* object = YObjectLock(id);
     if (YClassRecord* cls = YHeader(object)->cls; cls && cls->classfunc) {
