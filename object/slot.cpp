@@ -339,7 +339,7 @@ YSlotEntry* YSlotFind(PK_ID id) {
     return entry;
 }
 
-void* YObjectLock(PK_ID id) {
+void* YSlotLockSlow(PK_ID id) {
     YSlotEntry* entry = YSlotLiveEntry(id);
     if (!entry) entry = YSlotFind(id); // raises the lookup error first
     Y_ASSERT(entry && entry->lockCount != 255, kModule);
@@ -362,7 +362,7 @@ void* YObjectLockBelow(PK_ID id, unsigned limit) {
     return entry->object;
 }
 
-int YObjectUnlock(PK_ID id, void* object) {
+int YSlotUnlockSlow(PK_ID id, void* object) {
     YSlotEntry* entry = YSlotLiveEntry(id);
     if (!entry) entry = YSlotFind(id);
     Y_ASSERT(entry && entry->lockCount != 0, kModule);
@@ -372,10 +372,6 @@ int YObjectUnlock(PK_ID id, void* object) {
         return 0;
     }
     return entry->lockCount;
-}
-
-int YObjectIsLive(PK_ID id) {
-    return YSlotLiveEntry(id) != nullptr;
 }
 
 // ---- References and death ------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "object/thing.h"
 #include "pk.h"
 
 struct YClassRecord;
@@ -89,6 +90,47 @@ struct YModuleGroup {
 
 extern void* const YSlotReservedMarker;
 
+// The store's process-wide state and the quiet lookups below the lock and unlock.
+constexpr unsigned YSLOT_GROUPS = 512;        // groups of 8 module records
+constexpr unsigned YSLOT_TABLES = 256;        // slot tables of a module
+constexpr int32_t YSLOT_EMPTYMODULE = 0xFFFF; // free object numbers of an empty module
+
+struct YSlotStore {
+    YModuleGroup* groups[YSLOT_GROUPS] = {};
+    uint16_t groupFree[YSLOT_GROUPS] = {}; // 0 for an absent group
+    int32_t freeModules = YMODULE_MAX;
+    unsigned highestModule = 0; // the highest module number ever handed out
+    int32_t groupHint = -1;     // next-fit hints of the module number choice
+    int32_t placeHint = 0;
+};
+extern YSlotStore YSlotState;
+
+// Group 511 serves 7 modules (its eighth would be 4096), table 255 serves 255 numbers.
+constexpr unsigned YSlotGroupCapacity(unsigned group) {
+    return group == YSLOT_GROUPS - 1 ? 7 : 8;
+}
+constexpr unsigned YSlotTableCapacity(unsigned table) {
+    return table == YSLOT_TABLES - 1 ? 255 : 256;
+}
+
+// The record of module m (1..4095) when its group is present; raises nothing.
+inline YModuleRecord* YSlotModuleAt(unsigned m) {
+    YModuleGroup* group = YSlotState.groups[(m - 1) >> 3];
+    return group ? &group->records[(m - 1) & 7] : nullptr;
+}
+
+// The entry of a live object, or null; raises nothing.
+inline YSlotEntry* YSlotLiveEntry(PK_ID id) {
+    unsigned m = YIdModule(id), n = YIdObject(id);
+    if ((id & 0xF0000000) || !m || !n) return nullptr;
+    YModuleRecord* rec = YSlotModuleAt(m);
+    if (!rec) return nullptr;
+    YSlotTable* table = rec->tables[(n - 1) >> 8];
+    if (!table) return nullptr;
+    YSlotEntry* entry = &table->entries[(n - 1) & 0xFF];
+    return entry->object && entry->object != YSlotReservedMarker ? entry : nullptr;
+}
+
 // Allocation.
 PK_ID YModuleAlloc(PK_ID id);
 // Gives back a module taken by YModuleAlloc that holds no object.
@@ -99,20 +141,45 @@ void* YObjectAlloc(PK_ID module, unsigned size);
 int YObjectPlace(PK_ID module, PK_ID* number, void* object, unsigned size, int refCount);
 void* YObjectResize(PK_ID id, void** object, unsigned size);
 
-// Lookup and locking.
+// Lookup and locking. The common case of a lock and an unlock (a live object, a count that
+// neither overflows nor lets the object die, the record the entry holds) is inline; every
+// other case, with its errors, is left to the out-of-line steps.
 YSlotEntry* YSlotFind(PK_ID id);
-void* YObjectLock(PK_ID id);
+void* YSlotLockSlow(PK_ID id);
+int YSlotUnlockSlow(PK_ID id, void* object);
+inline void* YObjectLock(PK_ID id) {
+    YSlotEntry* entry = YSlotLiveEntry(id);
+    if (!entry || entry->lockCount == 255) return YSlotLockSlow(id);
+    ++entry->lockCount;
+    return entry->object;
+}
 void* YObjectTryLock(PK_ID id);
 // Locks a live object unless its lock count has reached `limit` (below 255); null when the
 // object is gone or the count is at the limit. Raises nothing.
 void* YObjectLockBelow(PK_ID id, unsigned limit);
-int YObjectUnlock(PK_ID id, void* object);
-int YObjectIsLive(PK_ID id);
+inline int YObjectUnlock(PK_ID id, void* object) {
+    YSlotEntry* entry = YSlotLiveEntry(id);
+    if (!entry || entry->object != object || YHeader(object)->id != id || entry->lockCount == 0 ||
+        (entry->lockCount == 1 && entry->refCount == 0))
+        return YSlotUnlockSlow(id, object);
+    return --entry->lockCount;
+}
+inline int YObjectIsLive(PK_ID id) {
+    return YSlotLiveEntry(id) != nullptr;
+}
 YClassRecord* YObjectClass(PK_ID id);
-YClassRecord* YObjectClassRaw(PK_ID id);
+inline YClassRecord* YObjectClassRaw(PK_ID id) {
+    YSlotEntry* entry = YSlotLiveEntry(id);
+    return entry ? YHeader(entry->object)->cls : nullptr;
+}
 // The record of a live object that something holds (a reference or a lock) and that carries
 // the ID, so that a lock and an unlock would change nothing; null otherwise. Raises nothing.
-void* YObjectPeek(PK_ID id);
+// A record that does not carry the ID is left to the lock, which reports the mismatch.
+inline void* YObjectPeek(PK_ID id) {
+    YSlotEntry* entry = YSlotLiveEntry(id);
+    if (!entry || (entry->refCount <= 0 && entry->lockCount == 0)) return nullptr;
+    return YHeader(entry->object)->id == id ? entry->object : nullptr;
+}
 unsigned YObjectSize(PK_ID id);
 PK_Type YObjectDatatype(PK_ID id);
 

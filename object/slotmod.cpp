@@ -30,18 +30,6 @@ YSlotEntry* requireEntry(PK_ID id) {
 
 // ---- Object queries ------------------------------------------------------------------------
 
-YClassRecord* YObjectClassRaw(PK_ID id) {
-    YSlotEntry* entry = YSlotLiveEntry(id);
-    return entry ? YHeader(entry->object)->cls : nullptr;
-}
-
-void* YObjectPeek(PK_ID id) {
-    YSlotEntry* entry = YSlotLiveEntry(id);
-    if (!entry || (entry->refCount <= 0 && entry->lockCount == 0)) return nullptr;
-    // A record that does not carry the ID is left to the lock, which reports the mismatch.
-    return YHeader(entry->object)->id == id ? entry->object : nullptr;
-}
-
 // A link reports the class it stands for: its queryfunc answers `.LinkClass` with the stored
 // two-letter code.
 YClassRecord* YObjectClass(PK_ID id) {
