@@ -202,7 +202,16 @@ class YObjectLockGuard {
   public:
     YObjectLockGuard() = default;
     // Locks a live object; a dead ID is an internal error (YObjectLock).
-    explicit YObjectLockGuard(PK_ID id) : id_(id), object_(YObjectLock(id)) {}
+    // The entry is kept for the unlock: a locked object's entry stays where it is.
+    explicit YObjectLockGuard(PK_ID id) : id_(id), entry_(YSlotLiveEntry(id)) {
+        if (entry_ && entry_->lockCount != 255) {
+            ++entry_->lockCount;
+            object_ = entry_->object;
+        } else {
+            entry_ = nullptr;
+            object_ = YSlotLockSlow(id);
+        }
+    }
     // Takes over a lock already held on `object` (null: empty).
     YObjectLockGuard(PK_ID id, void* object) : id_(id), object_(object) {}
     // Locks an object when it is alive (YObjectTryLock, which raises for a dead ID); empty for
@@ -217,19 +226,30 @@ class YObjectLockGuard {
     YObjectLockGuard(const YObjectLockGuard&) = delete;
     YObjectLockGuard& operator=(const YObjectLockGuard&) = delete;
     YObjectLockGuard(YObjectLockGuard&& other) noexcept
-        : id_(other.id_), object_(std::exchange(other.object_, nullptr)) {}
+        : id_(other.id_), object_(std::exchange(other.object_, nullptr)),
+          entry_(std::exchange(other.entry_, nullptr)) {}
     YObjectLockGuard& operator=(YObjectLockGuard&& other) noexcept {
         if (this != &other) {
             unlock();
             id_ = other.id_;
             object_ = std::exchange(other.object_, nullptr);
+            entry_ = std::exchange(other.entry_, nullptr);
         }
         return *this;
     }
     ~YObjectLockGuard() { unlock(); }
-    // Gives the lock back now; the guard is empty after.
+    // Gives the lock back now; the guard is empty after. The kept entry serves when it still
+    // holds the record under the ID and the object does not die (YObjectUnlock's fast case).
     void unlock() {
-        if (object_) YObjectUnlock(id_, std::exchange(object_, nullptr));
+        void* object = std::exchange(object_, nullptr);
+        YSlotEntry* entry = std::exchange(entry_, nullptr);
+        if (!object) return;
+        if (entry && entry->object == object && YHeader(object)->id == id_ &&
+            (entry->lockCount > 1 || (entry->lockCount == 1 && entry->refCount != 0))) {
+            --entry->lockCount;
+            return;
+        }
+        YObjectUnlock(id_, object);
     }
     explicit operator bool() const { return object_ != nullptr; }
     void* object() const { return object_; }
@@ -242,6 +262,7 @@ class YObjectLockGuard {
   private:
     PK_ID id_ = 0;
     void* object_ = nullptr;
+    YSlotEntry* entry_ = nullptr; // null: unlocked through the look-up
 };
 
 // Comments and user word.
