@@ -202,6 +202,11 @@ PK_ID YObjectFindChild(PK_ID parent, PK_ID label, PK_ID module, int index, int e
 // object carries it yet: searches for it skip the label queries that cannot match. The
 // caller names the label (0 to end) and puts the previous one back afterwards.
 PK_ID YChildSearchNewLabel(PK_ID label);
+// Whether a search for the label named by YChildSearchNewLabel can match no child at all, so
+// that the walk may be left out: no other module has a label of the same text (the text
+// comparison with a child of another module), and no module holds a link (which forwards
+// the label query and may raise) or objects placed from a binary file.
+bool YChildSearchMissesAll(PK_ID label);
 // The argument of the `.ChildIndex` and `.ChildObjIdx` queries: the child asked about, the
 // attribute under which the parent holds it (answered), and the caller's argument.
 struct YChildPlace {

@@ -7,6 +7,7 @@
 #include "object/clipboard.h"
 #include "object/dispatch_int.h"
 #include "object/evservices.h"
+#include "object/label.h"
 #include "object/types.h"
 
 using namespace ydispatch;
@@ -15,6 +16,7 @@ namespace {
 YPrintIdHook printHook = nullptr;
 PK_ID newLabel = 0; // a label no object carries yet (one engine thread)
 
+constexpr unsigned kQuickModules = 16; // more modules: the walk is cheaper than the look
 constexpr unsigned kPrintHookBits = 0x180;
 constexpr unsigned kPartialPrint = 0x400;
 constexpr uint32_t kCutEvent = 0x2000000;
@@ -127,6 +129,23 @@ PK_ID YChildSearchNewLabel(PK_ID label) {
     PK_ID old = newLabel;
     newLabel = label;
     return old;
+}
+
+bool YChildSearchMissesAll(PK_ID label) {
+    if (!label || label != newLabel) return false;
+    PK_ID modules[kQuickModules];
+    unsigned count = 0;
+    if (!YModulesPlain(modules, kQuickModules, &count)) return false;
+    const char* text = nullptr;
+    for (unsigned k = 0; k < count; ++k) {
+        PK_ID module = modules[k];
+        if (YIdModuleBits(module) == YIdModuleBits(label) || !YObjectIsLive(module)) continue;
+        YClassRecord* cls = YObjectClassRaw(module);
+        if (!cls || !(cls->flags & YCF_LABELS)) continue; // no label table
+        if (!text) text = YLabelName(label);
+        if (YLabelLookup(module, text)) return false;
+    }
+    return true;
 }
 
 int YObjectChildIndex(PK_ID parent, PK_ID child, intptr_t arg) {

@@ -17,6 +17,7 @@
 namespace {
 constexpr const char* kModule = "object/slot";
 constexpr unsigned kMaxSize = 0xFFFF; // an object record is at most 65535 bytes
+constexpr uint16_t kLinkCode = YCode('L', 'N');
 
 // A fixed address that is never an object: the entry of number 65536.
 char reservedByte;
@@ -59,6 +60,7 @@ void initModuleRecord(YModuleRecord* rec) {
     rec->progress = 0;
     rec->parseFlag = 0;
     rec->scanner = nullptr;
+    rec->links = 0;
 }
 
 void releaseModule(YModuleRecord* rec, unsigned m);
@@ -337,7 +339,7 @@ YSlotEntry* YSlotFind(PK_ID id) {
     return entry;
 }
 
-void* YObjectLock(PK_ID id) {
+void* YSlotLockSlow(PK_ID id) {
     YSlotEntry* entry = YSlotLiveEntry(id);
     if (!entry) entry = YSlotFind(id); // raises the lookup error first
     Y_ASSERT(entry && entry->lockCount != 255, kModule);
@@ -360,7 +362,7 @@ void* YObjectLockBelow(PK_ID id, unsigned limit) {
     return entry->object;
 }
 
-int YObjectUnlock(PK_ID id, void* object) {
+int YSlotUnlockSlow(PK_ID id, void* object) {
     YSlotEntry* entry = YSlotLiveEntry(id);
     if (!entry) entry = YSlotFind(id);
     Y_ASSERT(entry && entry->lockCount != 0, kModule);
@@ -370,10 +372,6 @@ int YObjectUnlock(PK_ID id, void* object) {
         return 0;
     }
     return entry->lockCount;
-}
-
-int YObjectIsLive(PK_ID id) {
-    return YSlotLiveEntry(id) != nullptr;
 }
 
 // ---- References and death ------------------------------------------------------------------
@@ -436,7 +434,8 @@ void YObjectDestroy(YSlotEntry* entry) {
     const bool announced = entry->flags & YSE_DYING;
     const PK_ID id = YHeader(entry->object)->id;
     if (!announced) releaseUnannounced(entry, id);
-    if (YClassRecord* cls = YHeader(entry->object)->cls; cls && cls->classfunc) {
+    YClassRecord* const cls = YHeader(entry->object)->cls;
+    if (cls && cls->classfunc) {
         YMessage msg;
         msg.number = YM_DESTROY;
         msg.id = id;
@@ -451,7 +450,9 @@ void YObjectDestroy(YSlotEntry* entry) {
     entry->size = 0;
     entry->flags = 0;
     unsigned m = YIdModule(id), n = YIdObject(id);
-    giveBack(YSlotModuleAt(m), m, (n - 1) >> 8);
+    YModuleRecord* rec = YSlotModuleAt(m);
+    if (cls && cls->code == kLinkCode && rec->links > 0) --rec->links;
+    giveBack(rec, m, (n - 1) >> 8);
     if (!announced) YEvQueuePurge(id);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "object/thing.h"
 #include "pk.h"
 
 struct YClassRecord;
@@ -80,6 +81,7 @@ struct YModuleRecord {
     int32_t progress;
     int32_t parseFlag;
     void* scanner; // the parse context
+    int32_t links; // live link objects made by YThingCreate (objects placed by number aside)
 };
 
 struct YModuleGroup {
@@ -87,6 +89,47 @@ struct YModuleGroup {
 };
 
 extern void* const YSlotReservedMarker;
+
+// The store's process-wide state and the quiet lookups below the lock and unlock.
+constexpr unsigned YSLOT_GROUPS = 512;        // groups of 8 module records
+constexpr unsigned YSLOT_TABLES = 256;        // slot tables of a module
+constexpr int32_t YSLOT_EMPTYMODULE = 0xFFFF; // free object numbers of an empty module
+
+struct YSlotStore {
+    YModuleGroup* groups[YSLOT_GROUPS] = {};
+    uint16_t groupFree[YSLOT_GROUPS] = {}; // 0 for an absent group
+    int32_t freeModules = YMODULE_MAX;
+    unsigned highestModule = 0; // the highest module number ever handed out
+    int32_t groupHint = -1;     // next-fit hints of the module number choice
+    int32_t placeHint = 0;
+};
+extern YSlotStore YSlotState;
+
+// Group 511 serves 7 modules (its eighth would be 4096), table 255 serves 255 numbers.
+constexpr unsigned YSlotGroupCapacity(unsigned group) {
+    return group == YSLOT_GROUPS - 1 ? 7 : 8;
+}
+constexpr unsigned YSlotTableCapacity(unsigned table) {
+    return table == YSLOT_TABLES - 1 ? 255 : 256;
+}
+
+// The record of module m (1..4095) when its group is present; raises nothing.
+inline YModuleRecord* YSlotModuleAt(unsigned m) {
+    YModuleGroup* group = YSlotState.groups[(m - 1) >> 3];
+    return group ? &group->records[(m - 1) & 7] : nullptr;
+}
+
+// The entry of a live object, or null; raises nothing.
+inline YSlotEntry* YSlotLiveEntry(PK_ID id) {
+    unsigned m = YIdModule(id), n = YIdObject(id);
+    if ((id & 0xF0000000) || !m || !n) return nullptr;
+    YModuleRecord* rec = YSlotModuleAt(m);
+    if (!rec) return nullptr;
+    YSlotTable* table = rec->tables[(n - 1) >> 8];
+    if (!table) return nullptr;
+    YSlotEntry* entry = &table->entries[(n - 1) & 0xFF];
+    return entry->object && entry->object != YSlotReservedMarker ? entry : nullptr;
+}
 
 // Allocation.
 PK_ID YModuleAlloc(PK_ID id);
@@ -98,20 +141,45 @@ void* YObjectAlloc(PK_ID module, unsigned size);
 int YObjectPlace(PK_ID module, PK_ID* number, void* object, unsigned size, int refCount);
 void* YObjectResize(PK_ID id, void** object, unsigned size);
 
-// Lookup and locking.
+// Lookup and locking. The common case of a lock and an unlock (a live object, a count that
+// neither overflows nor lets the object die, the record the entry holds) is inline; every
+// other case, with its errors, is left to the out-of-line steps.
 YSlotEntry* YSlotFind(PK_ID id);
-void* YObjectLock(PK_ID id);
+void* YSlotLockSlow(PK_ID id);
+int YSlotUnlockSlow(PK_ID id, void* object);
+inline void* YObjectLock(PK_ID id) {
+    YSlotEntry* entry = YSlotLiveEntry(id);
+    if (!entry || entry->lockCount == 255) return YSlotLockSlow(id);
+    ++entry->lockCount;
+    return entry->object;
+}
 void* YObjectTryLock(PK_ID id);
 // Locks a live object unless its lock count has reached `limit` (below 255); null when the
 // object is gone or the count is at the limit. Raises nothing.
 void* YObjectLockBelow(PK_ID id, unsigned limit);
-int YObjectUnlock(PK_ID id, void* object);
-int YObjectIsLive(PK_ID id);
+inline int YObjectUnlock(PK_ID id, void* object) {
+    YSlotEntry* entry = YSlotLiveEntry(id);
+    if (!entry || entry->object != object || YHeader(object)->id != id || entry->lockCount == 0 ||
+        (entry->lockCount == 1 && entry->refCount == 0))
+        return YSlotUnlockSlow(id, object);
+    return --entry->lockCount;
+}
+inline int YObjectIsLive(PK_ID id) {
+    return YSlotLiveEntry(id) != nullptr;
+}
 YClassRecord* YObjectClass(PK_ID id);
-YClassRecord* YObjectClassRaw(PK_ID id);
+inline YClassRecord* YObjectClassRaw(PK_ID id) {
+    YSlotEntry* entry = YSlotLiveEntry(id);
+    return entry ? YHeader(entry->object)->cls : nullptr;
+}
 // The record of a live object that something holds (a reference or a lock) and that carries
 // the ID, so that a lock and an unlock would change nothing; null otherwise. Raises nothing.
-void* YObjectPeek(PK_ID id);
+// A record that does not carry the ID is left to the lock, which reports the mismatch.
+inline void* YObjectPeek(PK_ID id) {
+    YSlotEntry* entry = YSlotLiveEntry(id);
+    if (!entry || (entry->refCount <= 0 && entry->lockCount == 0)) return nullptr;
+    return YHeader(entry->object)->id == id ? entry->object : nullptr;
+}
 unsigned YObjectSize(PK_ID id);
 PK_Type YObjectDatatype(PK_ID id);
 
@@ -134,7 +202,16 @@ class YObjectLockGuard {
   public:
     YObjectLockGuard() = default;
     // Locks a live object; a dead ID is an internal error (YObjectLock).
-    explicit YObjectLockGuard(PK_ID id) : id_(id), object_(YObjectLock(id)) {}
+    // The entry is kept for the unlock: a locked object's entry stays where it is.
+    explicit YObjectLockGuard(PK_ID id) : id_(id), entry_(YSlotLiveEntry(id)) {
+        if (entry_ && entry_->lockCount != 255) {
+            ++entry_->lockCount;
+            object_ = entry_->object;
+        } else {
+            entry_ = nullptr;
+            object_ = YSlotLockSlow(id);
+        }
+    }
     // Takes over a lock already held on `object` (null: empty).
     YObjectLockGuard(PK_ID id, void* object) : id_(id), object_(object) {}
     // Locks an object when it is alive (YObjectTryLock, which raises for a dead ID); empty for
@@ -149,19 +226,30 @@ class YObjectLockGuard {
     YObjectLockGuard(const YObjectLockGuard&) = delete;
     YObjectLockGuard& operator=(const YObjectLockGuard&) = delete;
     YObjectLockGuard(YObjectLockGuard&& other) noexcept
-        : id_(other.id_), object_(std::exchange(other.object_, nullptr)) {}
+        : id_(other.id_), object_(std::exchange(other.object_, nullptr)),
+          entry_(std::exchange(other.entry_, nullptr)) {}
     YObjectLockGuard& operator=(YObjectLockGuard&& other) noexcept {
         if (this != &other) {
             unlock();
             id_ = other.id_;
             object_ = std::exchange(other.object_, nullptr);
+            entry_ = std::exchange(other.entry_, nullptr);
         }
         return *this;
     }
     ~YObjectLockGuard() { unlock(); }
-    // Gives the lock back now; the guard is empty after.
+    // Gives the lock back now; the guard is empty after. The kept entry serves when it still
+    // holds the record under the ID and the object does not die (YObjectUnlock's fast case).
     void unlock() {
-        if (object_) YObjectUnlock(id_, std::exchange(object_, nullptr));
+        void* object = std::exchange(object_, nullptr);
+        YSlotEntry* entry = std::exchange(entry_, nullptr);
+        if (!object) return;
+        if (entry && entry->object == object && YHeader(object)->id == id_ &&
+            (entry->lockCount > 1 || (entry->lockCount == 1 && entry->refCount != 0))) {
+            --entry->lockCount;
+            return;
+        }
+        YObjectUnlock(id_, object);
     }
     explicit operator bool() const { return object_ != nullptr; }
     void* object() const { return object_; }
@@ -174,6 +262,7 @@ class YObjectLockGuard {
   private:
     PK_ID id_ = 0;
     void* object_ = nullptr;
+    YSlotEntry* entry_ = nullptr; // null: unlocked through the look-up
 };
 
 // Comments and user word.
@@ -188,6 +277,11 @@ YModuleRecord* YModuleRecordOf(PK_ID id);
 int YModuleIsBinary(PK_ID id);
 unsigned YModuleHighest(PK_ID id);
 unsigned YModuleFreeCount(PK_ID id);
+// The modules that hold objects, for a quick look over all of them: their module object IDs
+// into `out` (at most `max`, the number in `*count`). False, and the list incomplete, when
+// there are more, or when a module holds a link or objects placed from a binary file (their
+// label queries cannot be told without asking them).
+bool YModulesPlain(PK_ID* out, unsigned max, unsigned* count);
 void YObjectRebase(PK_ID id);
 void YObjectRebaseIfLoaded(PK_ID id);
 void YSlotCheckWrite(PK_ID id);

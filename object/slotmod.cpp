@@ -30,18 +30,6 @@ YSlotEntry* requireEntry(PK_ID id) {
 
 // ---- Object queries ------------------------------------------------------------------------
 
-YClassRecord* YObjectClassRaw(PK_ID id) {
-    YSlotEntry* entry = YSlotLiveEntry(id);
-    return entry ? YHeader(entry->object)->cls : nullptr;
-}
-
-void* YObjectPeek(PK_ID id) {
-    YSlotEntry* entry = YSlotLiveEntry(id);
-    if (!entry || (entry->refCount <= 0 && entry->lockCount == 0)) return nullptr;
-    // A record that does not carry the ID is left to the lock, which reports the mismatch.
-    return YHeader(entry->object)->id == id ? entry->object : nullptr;
-}
-
 // A link reports the class it stands for: its queryfunc answers `.LinkClass` with the stored
 // two-letter code.
 YClassRecord* YObjectClass(PK_ID id) {
@@ -118,6 +106,22 @@ unsigned YModuleHighest(PK_ID id) {
 unsigned YModuleFreeCount(PK_ID id) {
     YModuleRecord* rec = YModuleRecordOf(id);
     return rec ? static_cast<unsigned>(rec->freeObjects) : 0;
+}
+
+bool YModulesPlain(PK_ID* out, unsigned max, unsigned* count) {
+    const YSlotStore& st = YSlotState;
+    *count = 0;
+    const unsigned groups = st.highestModule ? ((st.highestModule - 1) >> 3) + 1 : 0;
+    for (unsigned g = 0; g < groups; ++g) {
+        const YModuleGroup* group = st.groups[g];
+        for (unsigned k = 0; group && k < YSlotGroupCapacity(g); ++k) {
+            const YModuleRecord& rec = group->records[k];
+            if (!rec.highest) continue; // no object
+            if (rec.links > 0 || (rec.flags & YMF_BINARY) || *count == max) return false;
+            out[(*count)++] = YIdMake(g * 8 + k + 1, 1);
+        }
+    }
+    return true;
 }
 
 void YObjectRebase(PK_ID id) {

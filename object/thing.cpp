@@ -62,6 +62,7 @@ void* YThingCreate(YCreateArgs* args) {
     h->id = id;
     h->cls = cls;
     Y_ASSERT(id, kModule);
+    if (cls->code == YCode('L', 'N')) ++YModuleRecordOf(id)->links; // counted down at death
     h->wsi = YMemCalloc(cls->wsiSize);
     if (!h->wsi) {
         YObjectUnlock(id, object);

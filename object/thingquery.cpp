@@ -26,6 +26,7 @@ PK_ID linkPartner(void* object) {
 
 // 1 when no child of the object is bound to the label.
 intptr_t labelFree(void* object, PK_ID label) {
+    if (YChildSearchMissesAll(label)) return 1;
     YChildSearch result;
     PK_ID found = YObjectFindChild(YHeader(object)->id, label, 0, 0, 1, &result, 0, 0);
     return !found && !(result.flags & YCS_DONE);
