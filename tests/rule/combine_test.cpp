@@ -29,12 +29,19 @@ class CombineTest : public InterpTest {
         const std::string value = Run(rules);
         return value + "\n" + Log().substr(before);
     }
+    // The rules give the same result and log both ways, and read every local they declare.
+    void ExpectAlike(const std::string& rules, const std::string& what) {
+        const std::string combined = RunWay(rules, true);
+        EXPECT_EQ(combined.find("not read"), std::string::npos) << what << ": " << combined;
+        EXPECT_EQ(combined, RunWay(rules, false)) << what;
+    }
 };
 
-std::string body(const std::string& statements) {
-    return "rule anyvalue E()\n{\n    variable integer I := 5, Z := 0, N := 0;\n"
-           "    variable string S := \"ab\";\n    variable boolean B := true;\n    " +
-           statements + "\n}\n";
+// A rule E running the statements over its locals; `anyLocal` adds an anyvalue local A.
+std::string body(const std::string& statements, bool anyLocal = false) {
+    return std::string("rule anyvalue E()\n{\n    variable integer I := 5, Z := 0, N := 0;\n"
+                       "    variable string S := \"ab\";\n    variable boolean B := true;\n    ") +
+           (anyLocal ? "variable anyvalue A;\n    " : "") + statements + "\n}\n";
 }
 
 TEST_F(CombineTest, CombinedInstructionsActAsTheirSequences) {
@@ -76,9 +83,7 @@ TEST_F(CombineTest, CombinedInstructionsActAsTheirSequences) {
     };
     for (const char* c : cases) {
         const std::string rules = body(c) + helpers; // the first rule runs
-        const std::string combined = RunWay(rules, true);
-        EXPECT_EQ(combined.find("not read"), std::string::npos) << c << ": " << combined;
-        EXPECT_EQ(combined, RunWay(rules, false)) << c;
+        ExpectAlike(rules, c);
     }
     // the stack limit holds where a combined instruction would need the room
     for (const int depth : {62, 63, 64}) {
@@ -140,14 +145,7 @@ TEST_F(CombineTest, IntegerStoresActAsWithTheirBlocks) {
         "B := I + 1; return B;",
     };
     for (const char* c : cases) {
-        const std::string rules =
-            "rule anyvalue E()\n{\n    variable integer I := 5, Z := 0, N := 0;\n"
-            "    variable string S := \"ab\";\n"
-            "    variable boolean B := true;\n    variable anyvalue A;\n    " +
-            std::string(c) + "\n}\n";
-        const std::string combined = RunWay(rules, true);
-        EXPECT_EQ(combined.find("not read"), std::string::npos) << c << ": " << combined;
-        EXPECT_EQ(combined, RunWay(rules, false)) << c;
+        ExpectAlike(body(c, true), c);
     }
     // the forms are chosen where they belong, and only there
     YPcodeCombining = true;
@@ -175,9 +173,7 @@ TEST_F(CombineTest, IntegerStoresKeepTheStackLimits) {
         std::string s = "Z := Z + I; Z := Z + 1;";
         for (int k = 0; k < depth; ++k) s = "if I = 5 then " + s + " endif";
         const std::string rules = body(s + " return Z;");
-        const std::string combined = RunWay(rules, true);
-        EXPECT_EQ(combined.find("not read"), std::string::npos) << depth << ": " << combined;
-        EXPECT_EQ(combined, RunWay(rules, false)) << depth;
+        ExpectAlike(rules, std::to_string(depth));
     }
     for (const int depth : {61, 62, 63, 64}) {
         std::string e = "I";
@@ -213,14 +209,7 @@ TEST_F(CombineTest, ComparisonsOfLocalsActAsTheirSequences) {
         "I := \"x\"; if I < 5 then Z := 1; endif return Z + 10;",
     };
     for (const char* c : cases) {
-        const std::string rules =
-            "rule anyvalue E()\n{\n    variable integer I := 5, Z := 0, N := 0;\n"
-            "    variable string S := \"ab\";\n"
-            "    variable boolean B := true;\n    variable anyvalue A;\n    " +
-            std::string(c) + "\n}\n";
-        const std::string combined = RunWay(rules, true);
-        EXPECT_EQ(combined.find("not read"), std::string::npos) << c << ": " << combined;
-        EXPECT_EQ(combined, RunWay(rules, false)) << c;
+        ExpectAlike(body(c, true), c);
     }
     // the value stack's limit: loops keep their values on it, two more entries are too many
     for (const int depth : {19, 20, 21}) {
@@ -228,9 +217,7 @@ TEST_F(CombineTest, ComparisonsOfLocalsActAsTheirSequences) {
                         "case N in 1: Z := Z + 1; N := N * 3 + 1; endcase"; // two more values
         for (int k = 0; k < depth; ++k) s = "for N := 1 to 1 do " + s + " endfor";
         const std::string rules = body(s + " return Z;");
-        const std::string combined = RunWay(rules, true);
-        EXPECT_EQ(combined.find("not read"), std::string::npos) << depth << ": " << combined;
-        EXPECT_EQ(combined, RunWay(rules, false)) << depth;
+        ExpectAlike(rules, std::to_string(depth));
     }
     YPcodeCombining = true;
     std::vector<PK_ID> rules =
