@@ -2,8 +2,12 @@
 // every node reachable from the roots and the declarations' initialisers with an explicit
 // stack. Each offset is pushed once and each node's bytes are marked as taken, so a cycle,
 // a shared node or nodes that overlap are found, and the walk ends after at most one step
-// per byte of the tree.
+// per byte of the tree. The bit sets cover the tree's own length, so a small tree costs a
+// small check.
 #include "rule/treecheck.h"
+
+#include <array>
+#include <cstring>
 
 #include "file/alloc.h"
 #include "file/value.h"
@@ -12,11 +16,33 @@
 using namespace yrule;
 
 namespace {
-constexpr unsigned kBits = 65536;
 constexpr unsigned kArgsMax = 8;     // arguments of a call, a builtin or a method
 constexpr unsigned kLocalsMax = 255; // a declaration's index is one byte
 constexpr uint8_t kUnary[] = {YOP_MINUS, YOP_NOT};
 constexpr uint8_t kBinary[] = {73, 74, 75, 76, 77, 81, 82, 83, 84, 85, 86, 89, 90};
+
+// The byte positions of the node offsets inside a node of each kind, taken once from the
+// node layouts.
+struct Links {
+    uint8_t count;
+    uint8_t at[10];
+};
+
+const Links* linksOf(uint8_t kind) {
+    static const auto table = [] {
+        std::array<Links, YN_KINDS> links{};
+        for (unsigned k0 = 0; k0 < YN_KINDS; ++k0) {
+            const char* layout = YRuleNodeLayouts[k0].fields;
+            for (unsigned k = 0; layout && layout[k]; ++k) {
+                unsigned width = 0;
+                const unsigned field = YRuleNodeFieldAt(static_cast<uint8_t>(k0), k, &width);
+                if (layout[k] == 'n') links[k0].at[links[k0].count++] = static_cast<uint8_t>(field);
+            }
+        }
+        return links;
+    }();
+    return &table[kind];
+}
 
 template <size_t N>
 bool among(uint8_t code, const uint8_t (&codes)[N]) {
@@ -110,7 +136,7 @@ bool fields(Walk& w, uint16_t at, uint8_t* node) {
         if (node[1] > kArgsMax) return false;
         break;
     case YN_NCHILD: return !get32(node + 3) || named(w, YRuleTreeName::Label, node + 3, 4);
-    case YN_VAR: return bit(w.decls, get16(node + 1));
+    case YN_VAR: return get16(node + 1) < w.tree->length && bit(w.decls, get16(node + 1));
     case YN_SQL: return stringInPool(w.strings, YRuleNodeField(w.tree, at, 3));
     case YN_EMPTY: return textInTree(w.tree, get16(node + 3));
     case YN_MEMBER: return get32(node + 3) && named(w, YRuleTreeName::LabelUse, node + 3, 4);
@@ -127,12 +153,9 @@ bool node(Walk& w, uint16_t at) {
     const uint8_t kind = known[0];
     uint8_t* bytes = w.tree->bytes + at;
     if (!take(w, at, YRuleNodeSize(kind)) || !fields(w, at, bytes)) return false;
-    const char* layout = YRuleNodeLayouts[kind].fields;
-    for (unsigned k = 0; layout[k]; ++k) {
-        unsigned width = 0;
-        const unsigned field = YRuleNodeFieldAt(kind, k, &width);
-        if (layout[k] == 'n' && !push(w, get16(bytes + field))) return false;
-    }
+    const Links* links = linksOf(kind);
+    for (unsigned k = 0; k < links->count; ++k)
+        if (!push(w, get16(bytes + links->at[k]))) return false;
     return true;
 }
 
@@ -181,17 +204,15 @@ int YRuleTreeCheck(YRuleTree* tree, const YRuleStrings* strings, const YRuleTree
         const bool empty = !tree->pre && !tree->body && !tree->decl;
         return empty && args.argCount == 0 && args.localCount == 0 ? YRTC_SOUND : YRTC_DAMAGED;
     }
-    const unsigned sets = 3 * (kBits / 8);
-    auto* memory = static_cast<uint8_t*>(YMemCalloc(sets + sizeof(uint16_t) * tree->length));
+    // The stack first (each offset is pushed at most once), then the three bit sets, cleared.
+    const unsigned stack = sizeof(uint16_t) * tree->length, set = (tree->length + 7u) / 8;
+    auto* memory = static_cast<uint8_t*>(YMemAlloc(stack + 3 * set));
     if (!memory) return YRTC_NOMEMORY;
-    Walk w{tree,
-           strings,
-           &args,
-           memory,
-           memory + kBits / 8,
-           memory + 2 * (kBits / 8),
-           reinterpret_cast<uint16_t*>(memory + sets),
-           0};
+    uint8_t* sets = memory + stack;
+    std::memset(sets, 0, 3 * set);
+    Walk w{
+        tree, strings, &args, sets, sets + set, sets + 2 * set, reinterpret_cast<uint16_t*>(memory),
+        0};
     const int result = walk(w);
     YMemFree(memory);
     return result;
