@@ -145,6 +145,8 @@ inline YPcodeFrame* enterOwnRule(YPcodeState* st, YPcodeFrame* caller, unsigned 
     if (!f || r.localCount > f->localCapacity || !r.code || r.code->checked != 1) return nullptr;
     f->rule = caller->rule;
     f->locked = caller->locked;
+    f->words = caller->words;
+    f->steps = caller->steps;
     f->ownLock = false;
     startFrame(st, f, caller, n, callee + 1, DT_anyvalue, callee, caller->callerData, false);
     startLocals(f, r.localCount);
