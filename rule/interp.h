@@ -54,6 +54,10 @@ struct YPcodeFrame {
     YRuleObject* locked; // held for the frame's life (its own lock, or a caller's)
     YValue* args;        // the arguments, in place on the caller's value stack
     YValue* result;
+    // The locked rule's code, as the dispatcher reads it: a locked rule's code is neither
+    // compiled again nor freed, so these stay valid for the frame's life.
+    const YPcodeWord* words;
+    const YPcodeStep* steps;
     void* callerData;
     PK_ID self;
     PK_ID module; // the rule's module object

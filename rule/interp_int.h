@@ -135,16 +135,18 @@ inline bool startLocals(YPcodeFrame* f, unsigned count) {
 
 // A call of the running frame's own rule from the dispatcher, when nothing of the full
 // call (YPcodePushFrame) applies: a frame that is allocated and has room for the locals, no
-// trace. The callee shares the caller's lock and code, and starts at the code's entry with
-// the n arguments above its callee value, which takes the result. The new frame, or null
-// when the full call must be made.
+// trace. The callee shares the caller's lock and code (which runs, so it was compiled and
+// checked), and starts at the code's entry with the n arguments above its callee value,
+// which takes the result. The new frame, or null when the full call must be made.
 inline YPcodeFrame* enterOwnRule(YPcodeState* st, YPcodeFrame* caller, unsigned n, YValue* callee) {
     if (st->level >= YPCODE_LEVELS || traced(caller)) return nullptr;
     YPcodeFrame* f = st->frames[st->level + 1];
     const YRulePart& r = caller->locked->rule;
-    if (!f || r.localCount > f->localCapacity || !r.code || r.code->checked != 1) return nullptr;
+    if (!f || r.localCount > f->localCapacity) return nullptr;
     f->rule = caller->rule;
     f->locked = caller->locked;
+    f->words = caller->words;
+    f->steps = caller->steps;
     f->ownLock = false;
     startFrame(st, f, caller, n, callee + 1, DT_anyvalue, callee, caller->callerData, false);
     startLocals(f, r.localCount);

@@ -159,6 +159,8 @@ int YPcodePushFrame(YPcodeState* st, PK_ID rule, uint32_t argc, YValue* args, PK
                                               c->checked ? "internal eval error"
                                                          : "cannot call rule: out of memory"));
     }
+    f->words = c->words;
+    f->steps = c->steps;
     if (traced(f)) YPcodeTraceCall(f);
     if (precondition) {
         f->pc = c->constraint;

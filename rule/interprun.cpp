@@ -133,15 +133,15 @@ int YPcodeRun(YPcodeState* st) {
     // are all reported in full.
     unsigned lazy = 0, lazySp = 0;
     // The running frame and its code are kept in locals: the code stays put while the
-    // frame runs (the frame holds its rule locked) and is fetched again when another frame
-    // runs. The frame's program counter is set where it is read: by `step`, at an error and
-    // at the frame's end.
+    // frame runs (the frame holds its rule locked) and is fetched again, from the frame,
+    // when another frame runs. The frame's program counter is set where it is read: by
+    // `step`, at an error and at the frame's end.
 #define PK_ENTER()                                                                                 \
     do {                                                                                           \
         f = st->current;                                                                           \
         rule = &f->locked->rule;                                                                   \
-        words = rule->code->words;                                                                 \
-        steps = rule->code->steps;                                                                 \
+        words = f->words;                                                                          \
+        steps = f->steps;                                                                          \
         vals = f->values;                                                                          \
         pc = f->pc;                                                                                \
         sp = f->valueDepth;                                                                        \

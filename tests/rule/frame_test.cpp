@@ -114,22 +114,28 @@ int deleteCaller(YPcodeFrame* f, unsigned, unsigned, YValue*, YValue* result) {
 }
 
 // A called rule deleted while it runs ends its run on its own lock, which its end lets go
-// (the caller's code still refers to it, so it stays).
+// (the caller's code still refers to it, so it stays). Deleted in its innermost call, a rule
+// that calls itself runs on in the outer calls with its code as it was.
 TEST_F(FrameTest, ARuleDeletedWhileItRunsEndsItsRun) {
-    for (bool combining : {true, false}) {
-        YPcodeCombining = combining;
-        std::vector<PK_ID> rules =
-            Rules("rule anyvalue E()\n{\n    return Gone(3) * 10;\n}\n"
-                  "rule integer Gone(integer N)\n{\n    return length(\"x\") + N;\n}\n");
-        ASSERT_EQ(rules.size(), 2u) << ErrWin();
-        YPcodeServe.builtin = deleteCaller;
-        EXPECT_EQ(Call(rules[0]), "40");
-        YPcodeServe = YPcodeServeDefault;
-        ASSERT_TRUE(YObjectIsLive(rules[1]));
-        EXPECT_EQ(YObjectLockCount(rules[1]), 0);
-        EXPECT_EQ(YObjectLockCount(rules[0]), 0);
-        EXPECT_EQ(YPcodeInterp.level, 0u);
-    }
+    const char* const callees[] = {
+        "rule integer Gone(integer N)\n{\n    return length(\"x\") + N;\n}\n",
+        "rule integer Gone(integer N)\n{\n    if N = 0 then return length(\"x\"); endif\n"
+        "    return Gone(N - 1) + 1;\n}\n",
+    };
+    for (const char* callee : callees)
+        for (bool combining : {true, false}) {
+            YPcodeCombining = combining;
+            std::vector<PK_ID> rules =
+                Rules("rule anyvalue E()\n{\n    return Gone(3) * 10;\n}\n" + std::string(callee));
+            ASSERT_EQ(rules.size(), 2u) << ErrWin();
+            YPcodeServe.builtin = deleteCaller;
+            EXPECT_EQ(Call(rules[0]), "40") << callee;
+            YPcodeServe = YPcodeServeDefault;
+            ASSERT_TRUE(YObjectIsLive(rules[1]));
+            EXPECT_EQ(YObjectLockCount(rules[1]), 0);
+            EXPECT_EQ(YObjectLockCount(rules[0]), 0);
+            EXPECT_EQ(YPcodeInterp.level, 0u);
+        }
 }
 
 } // namespace
