@@ -166,6 +166,15 @@ int YPcodeRun(YPcodeState* st) {
         goto check;                                                                                \
     } while (0)
 #define PK_OPERAND(k) YPcodeOperand(w[k])
+// A statement's block: opened now, or noted to be opened later when the step is the lazy form.
+#define PK_OPEN_BLOCK(lazyOp)                                                                      \
+    if (steps[pc].op == (lazyOp)) {                                                                \
+        lazy = pc + 1;                                                                             \
+        lazySp = sp;                                                                               \
+    } else {                                                                                       \
+        f->valueDepth = static_cast<uint16_t>(sp); /* the block restores it on an error */         \
+        pushExec(st, f, w[1], 0);                                                                  \
+    }
 
     PK_ENTER();
 check:
@@ -336,13 +345,7 @@ pushgetl : {
     const unsigned depth = sp;
     if (f->execDepth >= YPCODE_STACK || !s || s->type == DT_string || depth >= YPCODE_STACK)
         goto full;
-    if (steps[pc].op == XOP_LAZYGETL) {
-        lazy = pc + 1;
-        lazySp = sp;
-    } else {
-        f->valueDepth = static_cast<uint16_t>(sp); // the block restores it on an error
-        pushExec(st, f, w[1], 0);
-    }
+    PK_OPEN_BLOCK(XOP_LAZYGETL)
     move(vals[depth], *s);
     sp = depth + 1;
     PK_NEXT(pc + 3);
@@ -354,13 +357,7 @@ pushgqarith : { // a statement that starts with a local and a quick integer oper
     if (f->execDepth >= YPCODE_STACK || !s || s->type != DT_integer || depth + 2 > YPCODE_STACK ||
         !intArith(PK_OPERAND(4), s->v.i, static_cast<int32_t>(PK_OPERAND(3)), &out))
         goto full;
-    if (steps[pc].op == XOP_LAZYGQARITH) {
-        lazy = pc + 1;
-        lazySp = sp;
-    } else {
-        f->valueDepth = static_cast<uint16_t>(sp); // the block restores it on an error
-        pushExec(st, f, w[1], 0);
-    }
+    PK_OPEN_BLOCK(XOP_LAZYGQARITH)
     YValue& v = vals[depth];
     setInt(v, s->flags, out);
     sp = depth + 1;
@@ -562,5 +559,6 @@ nop:
 #undef PK_CHECK
 #undef PK_GOTO
 #undef PK_OPERAND
+#undef PK_OPEN_BLOCK
 #undef sp
 }
