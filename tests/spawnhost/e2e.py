@@ -2,9 +2,11 @@
 """End-to-end test of spawnhost.exe under wine64, inside the harness of scripts/wine-env.sh
 (WINEPREFIX, DISPLAY and WINE64 set). A test host on loopback sends RUN, DLG and DDE
 requests and faulty packets; after each fault the server must still answer a good request.
-Message boxes the requests provoke are answered from outside with xdotool. The program and
-its helpers run in the work folder, where quorcl.ini names every file relative to it: no
-value depends on where the build tree lies.
+No request may leave a message box waiting on the server's screen: a failed request is
+answered, listed and logged, and the next client is served at once. The only box left is
+the one of a start that cannot listen; it is answered from outside with xdotool. The
+program and its helpers run in the work folder, where quorcl.ini names every file relative
+to it: no value depends on where the build tree lies.
 
 With --load N it instead sends N connections, a third of them malformed or refused, and
 prints the figures and the handle counts before and after."""
@@ -17,6 +19,7 @@ import socket
 import struct
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -31,9 +34,9 @@ class Host:
     def __init__(self, port):
         self.port = port
 
-    def connect(self, src="127.0.0.1"):
+    def connect(self, src="127.0.0.1", timeout=30):
         s = socket.socket()
-        s.settimeout(30)
+        s.settimeout(timeout)
         s.bind((src, 0))
         s.connect(("127.0.0.1", self.port))
         return s
@@ -64,16 +67,16 @@ class Host:
             return None
         return body.rstrip(b"\0").decode(errors="replace")
 
-    def raw(self, data, src="127.0.0.1", close=False):
+    def raw(self, data, src="127.0.0.1", close=False, timeout=30):
         """Sends data; with close the peer ends its side at once."""
-        with self.connect(src) as s:
+        with self.connect(src, timeout) as s:
             s.sendall(data)
             if close:
                 s.shutdown(socket.SHUT_WR)
             return self.read_reply(s)
 
-    def request(self, kind, data, src="127.0.0.1"):
-        return self.raw(self.packet(kind, data), src)
+    def request(self, kind, data, src="127.0.0.1", timeout=30):
+        return self.raw(self.packet(kind, data), src, timeout=timeout)
 
 
 def visible_windows():
@@ -98,6 +101,44 @@ def answer_box(known, what, timeout=20):
             return
         time.sleep(0.2)
     check(False, "message box appeared: " + what)
+
+
+def goes_on(host, main_windows, what):
+    """After a failed request: another client is served at once and no window (a message
+    box) is left waiting on the screen."""
+    start = time.time()
+    try:
+        r = host.request("DDE", ".timeout 0", timeout=5)
+    except OSError as e:  # held up: not even connected
+        r = repr(e)
+    check(r == "0" and time.time() - start < 3, f"{what}: the next client is served at once")
+    time.sleep(0.3)  # a box would be up by now
+    check(visible_windows() == main_windows, f"{what}: no window left waiting")
+
+
+def burst(host, n):
+    """n clients connect at the same moment, each sends a request; all are served."""
+    start = threading.Barrier(n)
+    replies = [None] * n
+
+    def client(i):
+        start.wait()
+        try:
+            with host.connect(timeout=2) as s:  # queued at once, or refused
+                s.settimeout(30)  # then served one after the other
+                s.sendall(Host.packet("DDE", ".timeout 0"))
+                replies[i] = Host.read_reply(s)
+        except OSError as e:
+            replies[i] = repr(e)
+
+    threads = [threading.Thread(target=client, args=(i,)) for i in range(n)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join(60)
+    missed = [r for r in replies if r != "0"]
+    check(not missed, f"{n} simultaneous connections all served ({len(missed)} not: "
+          f"{sorted(set(map(str, missed)))[:3]})")
 
 
 def wait_file(path, pattern, timeout=20):
@@ -176,6 +217,7 @@ Foo=bar
 
 [modules]
 PKTEST=ddesrv.exe journal.txt
+BROKEN=Z:\\no\\such\\server.exe
 LONG=ddesrv.exe {"j" * 245}
 
 [app]
@@ -239,17 +281,17 @@ def functional(opts, host, paths):
         ("DLG", "h:1 longargs",
          "-1 Configuration Error: [longargs] Arguments: Value too long"),
     ]
+    errors.append(("DDE", "BROKEN System execute x",
+                   '-1 DDE: Module "BROKEN" is not active and I don\'t know how to start it'))
     for kind, data, expect in errors:
         r = host.request(kind, data)
         check(r == expect, f"{kind} {data!r} answers {expect!r} ({r!r})")
-        answer_box(main_windows, expect)
-        good(host, expect)
+        goes_on(host, main_windows, expect)
 
     r = host.request("RUN", "Z:\\no\\such\\program.exe")
     check(r is not None and re.match(r"^2 WinExec failed \(2\): ", r) is not None,
           f"RUN of a missing program ({r!r})")
-    answer_box(main_windows, "WinExec failed")
-    good(host, "a failed start")
+    goes_on(host, main_windows, "a failed start")
 
     faults = [
         ("length word 2", struct.pack(">I", 2) + b"RUN\0"),
@@ -302,16 +344,19 @@ def functional(opts, host, paths):
     for what, data, expect in bad_types:
         r = host.raw(data)
         check(r == expect, f"{what}: answers {expect!r} ({r!r})")
-        start = time.time()
-        check(host.request("DDE", ".timeout 0") == "0" and time.time() - start < 3,
-              f"{what}: the next request is answered at once")
-        check(visible_windows() == main_windows, f"{what}: no message box")
+        goes_on(host, main_windows, what)
+
+    burst(host, 30)
 
     log = open(paths["spawnhost.log"], errors="replace").read()
     check(re.search(r"^\w{3} \d\d \d\d:\d\d:\d\d \(\s*\d+\) : starting .*spawnhost", log, re.M)
           is not None, "log file: starting line")
     check("[Access] Bad configuration entry ignored: \"Foo\"" in log, "log file: access list line")
     check("DDE SendInitiate() szApplication='PKTEST'" in log, "log file: DDE trace")
+    listed = ["WMessage: Protocol Error: Bad DDE Request",
+              'WMessage: DDE: Module "NOSUCH" is not active',
+              'WMessage: DDE: Module "BROKEN" is not active', "WMessage: WinExec failed (2): "]
+    check(all(line in log for line in listed), "log file: the errors of failed requests")
     check("forged" in log and re.search(r"^\w{3} \d\d \d\d:\d\d:\d\d \(\s*\d+\) : forged", log,
                                         re.M) is None and
           "RECV: type = X\\r\\nY, data = [\\r\\nMon 01 00:00:00 (    1) : forged line" in log,
@@ -337,7 +382,7 @@ def limits(opts):
         r = Host(port).request("DLG", "h:1")
         expect = "-1 Configuration Error: [spawnhost] FormHost: Value too long"
         check(r == expect, f"long FormHost: DLG answers {expect!r} ({r!r})")
-        answer_box(main_windows, "long FormHost")
+        goes_on(Host(port), main_windows, "long FormHost")
     finally:
         stop(proc)
     out = open(os.path.join(work, "wine.out"), errors="replace").read()

@@ -19,11 +19,12 @@ namespace {
 
 constexpr DWORD kIdleWaitLimitMs = 60000; // a started DDE server that never goes idle
 
-// Reply, list line and (for errors) the box of one outcome.
+// The reply and the list line (which WMessage also logs) of one outcome. A failed request
+// never opens a message box: with nobody at the server's screen a box would hold every
+// other client until it was closed. do_job closes the connection afterwards.
 void report(const srv_texts& t) {
     srvResponse("%s", t.reply.c_str());
     WMessage("%s", t.list.c_str());
-    if (!t.box.empty()) srv_error("%s", t.box.c_str());
 }
 
 // arg may hold a peer's text: its control characters are escaped in every text.
@@ -127,15 +128,6 @@ struct job_row {
 
 constexpr job_row kJobs[] = {{"RUN", run_job}, {"DLG", dlg_job}, {"DDE", dde_request_job}};
 
-// A request of an unknown type is answered, its connection closed, and the fault listed
-// without a message box: a peer's bad request never holds the server up.
-void refuse_type(const std::string& type) {
-    srv_texts t = srv_outcome_texts(OUT_BAD_TYPE, escape_controls(type));
-    srvResponse("%s", t.reply.c_str());
-    srv_close();
-    WMessage("%s", t.list.c_str());
-}
-
 } // namespace
 
 unsigned long start_process(const char* command, bool wait_idle, bool sleep_after) {
@@ -178,11 +170,10 @@ void do_job(const srv_packet& record) {
     WMessage("RECV: type = %-4s, data = [%.50s]", r.type.c_str(), r.data.c_str());
     auto job = std::find_if(std::begin(kJobs), std::end(kJobs),
                             [&](const job_row& row) { return r.type == row.type; });
-    if (job != std::end(kJobs)) {
+    if (job != std::end(kJobs))
         job->run(r.data);
-        srv_close();
-    } else {
-        refuse_type(r.type);
-    }
+    else
+        report(OUT_BAD_TYPE, r.type);
+    srv_close();
     srv_log("do_job() finished");
 }

@@ -151,7 +151,9 @@ int srv_setup(HINSTANCE, HWND window, const char* service, int) {
     addr.sin_addr.s_addr = htonl(INADDR_ANY);
     if (bind(nListen_sd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == SOCKET_ERROR)
         return fail_setup("Unable to bind address.");
-    if (listen(nListen_sd, 1) == SOCKET_ERROR) return fail_setup("Unable to setup listen queue.");
+    // A queue of the system's size: hosts that connect at once wait there, never refused.
+    if (listen(nListen_sd, SOMAXCONN) == SOCKET_ERROR)
+        return fail_setup("Unable to setup listen queue.");
     if (WSAAsyncSelect(nListen_sd, window, WM_SOCKET_SELECT, FD_ACCEPT) == SOCKET_ERROR)
         return fail_setup("Unable to initiate an async select\non the listen socket (FD_ACCEPT).");
     SetTimer(window, kAcceptPollTimer, kAcceptPollMs, nullptr);
