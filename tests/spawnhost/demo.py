@@ -1,24 +1,30 @@
 #!/usr/bin/env python3
 """The demo of scripts/demo.sh, inside the harness of scripts/wine-env.sh: spawnhost.exe
 serves a host on loopback: it starts a program, starts formhost.exe, which connects back
-to the host, and sends DDE commands to a DDE server it starts itself. Prints each request
-with its answer, takes a screenshot while the window lists them, and says where the
-screenshot and the logs are."""
+to the host and ends when the host sends STOP, and sends DDE commands to a DDE server it
+starts itself. Prints each request with its answer, takes a screenshot while the window
+lists them, and says where the screenshot and the logs are."""
 
 import argparse
 import os
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # the imports below leave no cache files in the checkout
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+# Last: the formhost tests have an e2e module of their own.
+sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "formhost"))
+import fhproto as fp  # noqa: E402
 from e2e import (TITLE, Host, launch, stop, visible_windows, wait_file,  # noqa: E402
                  wait_listening, write_ini)
 from e2e_common import free_port  # noqa: E402
+
+DEFAULTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "map",
+                        "defaults.qv")
 
 
 def demo_ini():
@@ -51,25 +57,25 @@ def ask(host, kind, text):
     return reply
 
 
-def serve_formhost(host, listener):
-    """DLG: spawnhost starts formhost.exe, which connects to our listener."""
-    ask(host, "DLG", f"127.0.0.1:{listener.getsockname()[1]} demo")
-    listener.settimeout(60)
-    try:
-        conn, peer = listener.accept()
-    except socket.timeout:
-        print("  formhost.exe did not connect within 60 s")
+def serve_formhost(host, link):
+    """DLG: spawnhost starts formhost.exe, which connects to the host's link; the host ends
+    it with STOP. True when formhost.exe answered STOP with STATUS 0 and closed the link."""
+    ask(host, "DLG", f"127.0.0.1:{link.port} demo")
+    if not link.accept(60):
+        print("  formhost.exe did not connect within 60 s", flush=True)
         return False
-    with conn:
-        print(f"  formhost.exe connected back from {peer[0]}:{peer[1]}", flush=True)
-        conn.settimeout(30)
-        try:
-            ended = conn.recv(1) == b""
-        except OSError:
-            ended = True
-    print("  formhost.exe closed the link (it has no request driver yet)" if ended else
-          "  formhost.exe sent data", flush=True)
-    return True
+    peer = link.conn.getpeername()
+    print(f"  formhost.exe connected back from {peer[0]}:{peer[1]}", flush=True)
+    try:
+        reply = link.request(fp.stop(), timeout=30)
+        end = link.wait_closed(15)
+    except (fp.LinkClosed, ValueError) as e:
+        print(f"  the host sent STOP: formhost.exe ended the link without a reply ({e})",
+              flush=True)
+        return False
+    print(f"  the host sent STOP: formhost.exe answered {reply!r} and "
+          f"{'closed the link' if end else 'kept the link open'}", flush=True)
+    return reply is not None and reply.code == fp.STATUS and reply.iv == 0 and end is not None
 
 
 def screenshot(script, png):
@@ -96,14 +102,14 @@ def main():
     exes = {}
     for name in ("spawnhost", "formhost", "ddesrv", "recorder"):
         exes[name] = shutil.copy(getattr(opts, name), os.path.join(work, name + ".exe"))
+    # formhost.exe reads its defaults dialog from the folder it starts in.
+    shutil.copy(DEFAULTS, work)
     write_ini(work, demo_ini())
     port = free_port()
     proc = launch(argparse.Namespace(exe=exes["spawnhost"]), work, "-port", str(port))
     wait_listening(proc, port)
     host = Host(port)
-    listener = socket.socket()
-    listener.bind(("127.0.0.1", 0))
-    listener.listen(1)
+    link = fp.Host()
     shown = []
     try:
         print("A host on 127.0.0.1 sends spawnhost.exe its requests:")
@@ -111,8 +117,9 @@ def main():
         ask(host, "RUN", "recorder.exe ran.txt hello")
         if "hello" in wait_file(ran, "hello"):
             shown.append("RUN started a program (it wrote its command line to a file)")
-        if serve_formhost(host, listener):
-            shown.append("DLG started formhost.exe, which connected back to the host")
+        if serve_formhost(host, link):
+            shown.append("DLG started formhost.exe, which connected back to the host and "
+                          "ended the link on the host's STOP")
         if ask(host, "DDE", "PKTEST System execute [open(demo)]") == "0":
             shown.append("DDE started the DDE server named in [modules] and sent it a command")
         ask(host, "DDE", "PKTEST System poke greeting hello from the host")
@@ -126,7 +133,7 @@ def main():
             screenshot(opts.screenshot, png)
         ask(host, "DDE", "PKTEST System execute [quit]")
     finally:
-        listener.close()
+        link.close()
         stop(proc)
     logs = []
     for name in ("spawnhost.log", "formhost.log"):
