@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drvlink_fake.h"
+#include "map/m_attrid.h"
 #include "map/m_util.h"
 
 namespace loop_test {
@@ -50,6 +51,31 @@ TEST_F(LoopTest, ServesInOrderAndEndsOnStop) {
     const std::string log = TakeLog();
     EXPECT_NE(log.find("pkdrv_main() -- file server/drvloop, line "), std::string::npos);
     EXPECT_NE(log.find("pkdrv_main() -- terminated\n"), std::string::npos) << log;
+}
+
+// A POPUP whose button count is 0 or less takes no button: a style other than -1 answers
+// POPUP 1 at once, style -1 shows the template without a button and leaves the turn with
+// the user.
+TEST_F(LoopTest, PopupWithoutButtonsIsServed) {
+    auto popup = [](int32_t style, int32_t count) {
+        return packet(PKDRV_POPUP)
+            .word(3, style)
+            .word(6, -1)
+            .word(7, -1)
+            .str(9, "Please wait")
+            .word(10, count)
+            .str(11, "OK")
+            .build();
+    };
+    Feed({popup(2, -1), popup(0, 0), popup(-1, -2)});
+    pkdrv_main();
+    EXPECT_EQ(take_sent(), (lines{"POPUP 1 btn 0", "POPUP 1 btn 0"}));
+    EXPECT_TRUE(g_gate.in_dlg_do) << "the third popup waits for the user";
+    EXPECT_EQ(g_map.do_window, Id("QvPopup"));
+    EXPECT_EQ(int(EngineGet(Id("QvPopup"), kAttrVisible).v.i), 1);
+    for (const char* button : {"QvPopup.QvPB1", "QvPopup.QvPB2", "QvPopup.QvPB5"})
+        EXPECT_EQ(int(EngineGet(Id(button), kAttrVisible).v.i), 0) << button;
+    EXPECT_EQ(EngineString(Id("QvPopup.QvMsg"), kAttrContent), "Please wait");
 }
 
 // The link's end stops the loop; a DO that handed the turn to the user is left without a
