@@ -25,7 +25,7 @@ enum class word_kind : uint8_t {
     value,       // a wire type, then an INT's number or a STRING's offset (two words)
     arg_count,   // the count of the arguments that follow: outside 0..8 a bad packet
     arguments,   // values (two words each): the first count are read, the rest stay VOID
-    label_count, // the count of the labels that follow: negative a bad packet, above 5 cut
+    label_count, // the count of the labels that follow: 0 or less takes none, above 5 cut
     labels,      // five string offsets: the first count are read, the rest are empty
 };
 
@@ -290,7 +290,6 @@ struct ntoh_ctx {
             bad("%s = %ld outside 0..%d", f.name, static_cast<long>(n), kWireMaxArgs);
             return 0;
         }
-        if (n < 0) bad("%s = %ld is negative", f.name, static_cast<long>(n));
         return n < 0 ? 0 : n > kWireMaxButtons ? kWireMaxButtons : n;
     }
 

@@ -3,13 +3,15 @@
 // two manual-reset events: the receiver touches them only between RecvPending and
 // DataAvail, the loop only between DataAvail and RecvPending. While a screen update is
 // pending, window input is not awaited, and the update is flushed after 200 ms without a
-// request.
+// request. A dialog stop that a request asked for is finished by a pass of the engine's loop
+// right after the request: no message would come to start that pass.
 #include <memory>
 #include <mutex>
 
 #include "arch/win32/formhost/drvlog.h"
 #include "arch/win32/formhost/pktmem.h"
 #include "map/m_util.h"
+#include "rule/event.h"
 #include "server/convrt.h"
 #include "server/driver.h"
 #include "server/drvwait.h"
@@ -124,6 +126,12 @@ void receiver_end(recv_shared& s, drv_thread* thread) {
     drv_thread_join(thread);
 }
 
+// A stop the engine queued outside its loop (DEL of a dialog) destroys the dialog's windows
+// and deletes it in the loop's next pass; that pass runs now rather than on the next input.
+void finish_stops() {
+    if (YEventPendingStops() > 0 && !PK_EventLoop(1)) pkdrv_stop();
+}
+
 // One wake-up of the loop.
 void loop_step(recv_shared& s) {
     const bool pending = screen_update_pending();
@@ -133,7 +141,9 @@ void loop_step(recv_shared& s) {
         pkdrv_schedule(s.request);
         drv_event_reset(s.data_avail);
         // After STOP nothing more is read: the receiver waits to be ended.
-        if (!pkdrv_stopping()) drv_event_set(s.recv_pending);
+        if (pkdrv_stopping()) return;
+        drv_event_set(s.recv_pending);
+        finish_stops();
         return;
     case drv_wake::input:
         if (!PK_EventLoop(1)) pkdrv_stop();

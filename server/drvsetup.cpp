@@ -1,6 +1,7 @@
-// The engine set up for the server, and shut down at the end: the wire character set, the
-// reply buffer, the engine's boot and initialisation, the code page of the programming
-// interface, the defaults dialog loaded, bound to the server's callbacks and started.
+// The engine set up for the server, and shut down at the end: the protocol layer's log
+// lines routed into the server's log, the wire character set, the reply buffer, the engine's boot
+// and initialisation, the code page of the programming interface, the defaults dialog loaded, bound
+// to the server's callbacks and started.
 #include <cstdlib>
 
 #include "arch/win32/formhost/drvconf.h"
@@ -12,6 +13,7 @@
 #include "server/callbacks.h"
 #include "server/driver.h"
 #include "server/pkdrv.h"
+#include "server/wirelog.h"
 #include "wsi/iinit.h"
 
 namespace {
@@ -34,10 +36,17 @@ void reply_buffer_setup() {
     setup_failed();
 }
 
+// A line of the decoder, the encoder or the character sets, at its own level.
+void wire_line(int level, const char* line) {
+    drv_log(level, "%s", line);
+}
+
 } // namespace
 
 void pkdrv_setup(int* argc, char*** argv, const char* charset) {
     drv_log(2, "pkdrv_setup() -- file %s, line %d", kModule, __LINE__);
+    // Before the character set is chosen (it logs) and before the receiver thread starts.
+    wire_log_set(wire_line, drv_trace_level);
     charset_setup(charset);
     drv_log(2, "argc = %d", *argc);
     for (int i = 0; i < *argc; ++i) drv_log(2, "arg[%2d] = %s", i, (*argv)[i]);

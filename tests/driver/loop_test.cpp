@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "drvlink_fake.h"
+#include "map/m_attrid.h"
 #include "map/m_util.h"
+#include "object/slot.h"
+#include "wsiheadless/headless.h"
 
 namespace loop_test {
 
@@ -50,6 +53,54 @@ TEST_F(LoopTest, ServesInOrderAndEndsOnStop) {
     const std::string log = TakeLog();
     EXPECT_NE(log.find("pkdrv_main() -- file server/drvloop, line "), std::string::npos);
     EXPECT_NE(log.find("pkdrv_main() -- terminated\n"), std::string::npos) << log;
+}
+
+// A POPUP whose button count is 0 or less takes no button: a style other than -1 answers
+// POPUP 1 at once, style -1 shows the template without a button and leaves the turn with
+// the user.
+TEST_F(LoopTest, PopupWithoutButtonsIsServed) {
+    auto popup = [](int32_t style, int32_t count) {
+        return packet(PKDRV_POPUP)
+            .word(3, style)
+            .word(6, -1)
+            .word(7, -1)
+            .str(9, "Please wait")
+            .word(10, count)
+            .str(11, "OK")
+            .build();
+    };
+    Feed({popup(2, -1), popup(0, 0), popup(-1, -2)});
+    pkdrv_main();
+    EXPECT_EQ(take_sent(), (lines{"POPUP 1 btn 0", "POPUP 1 btn 0"}));
+    EXPECT_TRUE(g_gate.in_dlg_do) << "the third popup waits for the user";
+    EXPECT_EQ(g_map.do_window, Id("QvPopup"));
+    EXPECT_EQ(int(EngineGet(Id("QvPopup"), kAttrVisible).v.i), 1);
+    for (const char* button : {"QvPopup.QvPB1", "QvPopup.QvPB2", "QvPopup.QvPB5"})
+        EXPECT_EQ(int(EngineGet(Id(button), kAttrVisible).v.i), 0) << button;
+    EXPECT_EQ(EngineString(Id("QvPopup.QvMsg"), kAttrContent), "Please wait");
+}
+
+// DEL of a dialog by its name: the stop it asks for is finished before the next request is
+// served, without window input: the dialog and its window are gone, the window destroyed.
+TEST_F(LoopTest, DelOfADialogDestroysItsWindows) {
+    const PK_ID basics = LoadText("dialog Basics\n"
+                                  "window Win { .visible true; pushbutton B { } }\n",
+                                  "basics.dlg");
+    ASSERT_NE(basics, 0u);
+    const PK_ID win = Id("Basics.Win");
+    const uintptr_t handle = PK_GetToolkitData(win, kAttrWinHandle);
+    ASSERT_NE(handle, 0u);
+    YiHeadlessNative().clear();
+    Feed({packet(PKDRV_DEL).str(3, "Basics").build(), Get("Main.Ok!visible"),
+          packet(PKDRV_STOP).build()});
+    pkdrv_main();
+    EXPECT_EQ(take_sent(), (lines{"STATUS 0", "GET 0 int 1", "STATUS 0"}));
+    EXPECT_FALSE(YObjectIsLive(basics));
+    EXPECT_FALSE(YObjectIsLive(win));
+    bool destroyed = false;
+    for (const YiHeadlessNativeCall& call : YiHeadlessNative())
+        destroyed = destroyed || (call.what == "destroy" && call.window == handle);
+    EXPECT_TRUE(destroyed) << "the window of Basics is destroyed";
 }
 
 // The link's end stops the loop; a DO that handed the turn to the user is left without a

@@ -493,7 +493,6 @@ def decode_failures(opts):
         ("request code -1", raw_payload(-1)),
         ("RULE with 9 arguments", raw_payload(fp.RULE, [(5, 9)])),
         ("FUNC with -1 arguments", raw_payload(fp.FUNC, [(4, -1)])),
-        ("POPUP with -1 buttons", raw_payload(fp.POPUP, [(3, -1), (10, -1)])),
     ]
     for what, payload in cases:
         s.ask(payload, what, iv=-1)
@@ -634,4 +633,91 @@ def answer_link_boxes(s, timeout=15):
         time.sleep(0.3)
 
 
-CASES = [serve, help_started, help_missing, abort_serving, decode_failures, link_failures]
+# ---- the wire's log, popups without buttons, dialogs deleted by name ----
+
+BASICS_TITLE = "E2E basics"
+BASICS = """dialog Basics
+
+window Win
+{
+    .title "E2E basics"; .visible true;
+    .xleft 600; .ytop 40; .width 240; .height 120;
+    pushbutton B { .text "B"; .xleft 10; .ytop 10; .width 80; .height 24; }
+}
+"""
+
+
+def wire_log_lines(s):
+    """With Debug 3 the decoder's and the encoder's lines are in the log; an unknown code
+    gives the decoder's level-0 line beside the scheduler's."""
+    s.ask(fp.get("Main.Name.content"), "GET for the wire's lines", code=fp.GET, iv=0)
+    s.ask(raw_payload(11), "request code 11", iv=-1)
+    log = s.log()
+    for line in ["using charset iso-8859-1", "req = PKDRV_GET", "obj.path = Main.Name.content",
+                 "res = PKDRV_GET", "st_get.iv       = 0", "st_get.val.type = STRING",
+                 "bad req = 11", "res = PKDRV_STATUS", "status.iv = -1"]:
+        check(line + "\n" in log, f"wire: log line {line!r}")
+    for head in ["drv_ntoh(), file ", "drv_hton(), file "]:
+        check(head in log, f"wire: log lines {head!r}")
+
+
+def popup_counted(style, count, title):
+    """A POPUP whose word 10 (the button count) says count, with one label all the same."""
+    payload = bytearray(fp.popup("Please wait", ["OK"], title=title, style=style, x=-1, y=-1))
+    payload[40:44] = struct.pack(">i", count)
+    return bytes(payload)
+
+
+def popup_without_buttons(s):
+    """A button count of 0 or less takes no button: a style other than -1 answers POPUP 1 at
+    once; style -1 shows the popup with no button and the turn goes to the user."""
+    title = "E2E no buttons"
+    s.ask(popup_counted(2, -1, title), "POPUP style 2 with -1 buttons", code=fp.POPUP, iv=1,
+          button=0)
+    s.host.send(popup_counted(-1, -1, title))
+    s.silent(1, "POPUP style -1 with -1 buttons waits for the user")
+    check(wait_window(title, 10) is not None, "popup: shown without buttons")
+    check(panel(s.opts, "rect", title, "OK") is None, "popup: no button is shown")
+    s.ask(fp.rule("Finish", "Main.Go"), "RULE Finish ends the popup's turn", code=fp.DO, rule=9)
+    s.reply("then the RULE reply", code=fp.RULE, iv=0, value=1)
+    s.ask(fp.set_value("QvPopup.visible", 0), "SET hides the popup", iv=0)
+
+
+def window_count(opts, title):
+    out = panel(opts, "count", title)
+    return int(out) if out and out.strip().isdigit() else None
+
+
+def del_rounds(s, rounds=4):
+    """LOAD and DEL of a dialog by its name, round after round: no window of a deleted
+    dialog is left."""
+    for i in range(rounds):
+        s.ask(fp.load("basics.dlg"), f"LOAD basics, round {i + 1}", code=fp.LOAD, iv=0)
+        check(wait_window(BASICS_TITLE, 10) is not None, f"del: round {i + 1} shows the window")
+        s.ask(fp.delete("Basics"), f"DEL Basics, round {i + 1}", iv=0)
+    s.ask(fp.get("Basics.Win.title"), "GET of the deleted dialog fails", code=fp.GET,
+          iv=lambda iv: iv != 0)
+    end = time.time() + 5
+    left = window_count(s.opts, BASICS_TITLE)
+    while left and time.time() < end:
+        time.sleep(0.2)
+        left = window_count(s.opts, BASICS_TITLE)
+    check(left == 0, f"del: no window of the {rounds} deleted dialogs is left ({left})")
+
+
+def wire_popup_del(opts):
+    s = Served(opts, "wire-popup-del")
+    with open(os.path.join(s.case.dir, "basics.tpk"), "w") as f:
+        f.write(BASICS)
+    if not s.connected:
+        s.case.finish(15)
+        return
+    s.ask(fp.load("e2e.dlg"), "LOAD", code=fp.LOAD, iv=0)
+    wire_log_lines(s)
+    popup_without_buttons(s)
+    del_rounds(s)
+    s.stop()
+
+
+CASES = [serve, help_started, help_missing, abort_serving, decode_failures, link_failures,
+         wire_popup_del]

@@ -300,6 +300,21 @@ TEST_F(DlgReqTest, RuleRunsOnTheObjectOrTheCurrentDialog) {
     EXPECT_EQ(Serve(funcRequest("Twice", {wireInt(-4)})), "15 0 int -8");
 }
 
+// FUNC calls the function as the programming interface does, and an unbound function is not
+// called there even when its declaration has a body: that body is the simulation run for the
+// rules that call the function.
+TEST_F(DlgReqTest, FuncOfAnUnboundFunctionWithABodyAnswersOne) {
+    ASSERT_NE(LoadText("dialog Sim\n"
+                       "function integer Half(integer N input)\n{\n    return N / 2;\n}\n"
+                       "rule integer UseHalf(integer N)\n{\n    return Half(N);\n}\n",
+                       "sim.dlg"),
+              0u);
+    EXPECT_EQ(Serve(ruleRequest("UseHalf", "", {wireInt(42)})), "14 0 int 21");
+    TakeLog();
+    EXPECT_EQ(Serve(funcRequest("Half", {wireInt(42)})), "15 1 void");
+    EXPECT_NE(TakeLog().find("Unable to call function"), std::string::npos);
+}
+
 // Entry and exit lines around each request's argument lines; host text never acts as a
 // format or as a trace directive.
 TEST_F(DlgReqTest, TraceLinesOfARequest) {

@@ -269,8 +269,6 @@ std::vector<bad_case> bad_cases() {
         {"rule argc -1", request(PKDRV_RULE).word(5, -1).build(), "rule.argc = -1 outside 0..8"},
         {"func argc huge", request(PKDRV_FUNC).word(4, 0x40000000).build(),
          "func.argc = 1073741824 outside 0..8"},
-        {"popup count negative", request(PKDRV_POPUP).word(10, -3).build(),
-         "popup.btn_cnt = -3 is negative"},
     };
 }
 
@@ -411,6 +409,28 @@ TEST_F(NtohTest, PopupKeepsFiveLabelsAndReadsNoMore) {
     EXPECT_EQ(r.popup.btn_cnt, 1);
     EXPECT_STREQ(r.popup.btn[0], "OK");
     EXPECT_STREQ(r.popup.btn[1], "");
+}
+
+// A count of 0 or less takes no label, whatever the label words hold: the request is good.
+TEST_F(NtohTest, PopupCountOfZeroOrLessTakesNoLabel) {
+    for (int32_t count : {0, -1, -3, INT32_MIN}) {
+        SCOPED_TRACE(count);
+        lines.clear();
+        drv_request r = decode(request(PKDRV_POPUP)
+                                   .word(3, 2)
+                                   .str(9, "Text")
+                                   .word(10, count)
+                                   .str(11, "OK")
+                                   .word(12, 999)
+                                   .build());
+        EXPECT_EQ(r.status, drv_decoded::ok) << r.error;
+        EXPECT_EQ(r.popup.style, 2);
+        EXPECT_STREQ(r.popup.text, "Text");
+        EXPECT_EQ(r.popup.btn_cnt, 0);
+        for (const char* label : r.popup.btn) EXPECT_STREQ(label, "");
+        EXPECT_TRUE(logged("3 popup.btn_cnt   = 0"));
+        EXPECT_FALSE(logged("3 popup.btn[0]    = OK"));
+    }
 }
 
 TEST_F(NtohTest, ArgumentsBeyondArgcAreIgnored) {

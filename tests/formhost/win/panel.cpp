@@ -7,6 +7,8 @@
 //   close TITLE          asks the window to close (WM_CLOSE)
 //   rect TITLE [TEXT]    writes "x y width height" of that window, or of its control whose
 //                        text is TEXT, in screen pixels, to standard output
+//   count TITLE          writes the number of top-level windows titled TITLE, shown or
+//                        hidden, at once (0 is an answer too)
 // Exit code 0 when the window (and control) was found within ten seconds, else 1.
 #include <windows.h>
 
@@ -57,6 +59,27 @@ int print_rect(HWND top, const char* text) {
     return 0;
 }
 
+struct title_count {
+    const char* title;
+    int found;
+};
+
+BOOL CALLBACK count_title(HWND top, LPARAM arg) {
+    auto* c = reinterpret_cast<title_count*>(arg);
+    char text[256] = {};
+    GetWindowTextA(top, text, sizeof text);
+    if (std::strcmp(text, c->title) == 0) ++c->found;
+    return TRUE;
+}
+
+int print_count(const char* title) {
+    title_count c{title, 0};
+    if (!EnumWindows(count_title, reinterpret_cast<LPARAM>(&c))) return 1;
+    std::printf("%d\n", c.found);
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -73,6 +96,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         return 0;
     }
     if (argc < 3) return 1;
+    if (std::strcmp(command, "count") == 0) return print_count(argv[2]);
     HWND top = find_top(argv[2]);
     if (!top) return 1;
     if (std::strcmp(command, "minimize") == 0)
