@@ -77,25 +77,10 @@ int writeDefaults(const YModulePart* p) {
     return YBileWriteRecord(kDefaults, YClassObjectCount, bytes, 4 * YClassObjectCount, 0);
 }
 
-// The module's event rules under the engine's clipboard (a copy the caller frees): no list
-// of the module holds them, so the module lists them ('$b') and writes them after its own.
-YIdVector clipboardRules(PK_ID id) {
-    const PK_ID clipboard = YClipboardObject();
-    const auto* rules = clipboard && YObjectIsLive(clipboard)
-                            ? static_cast<const YIdVector*>(YObjectValueRef(clipboard))
-                            : nullptr;
-    YIdVector mine;
-    if (!rules || !rules->count) return mine;
-    mine.data = static_cast<PK_ID*>(YMemAlloc(rules->count * sizeof(PK_ID)));
-    for (uint16_t k = 0; mine.data && k < rules->count; ++k)
-        if (YIdModuleBits(rules->data[k]) == YIdModuleBits(id))
-            mine.data[mine.count++] = rules->data[k];
-    mine.capacity = mine.count;
-    return mine;
-}
-
+// The module's event rules under the engine's clipboard: no list of the module holds them,
+// so the module lists them ('$b') and writes them after its own.
 int writeClipboardRules(PK_ID id, int pass) {
-    YIdVector rules = clipboardRules(id);
+    YIdVector rules = YClipboardModuleRules(id);
     const int ok = pass == 0 ? YBileWriteIds(kClipboardRules, rules)
                              : YBileWriteIdList(rules, YIdModuleObject(id));
     YMemFree(rules.data);

@@ -9,11 +9,12 @@
 //        bytes of an array the rule does not have are zeros);
 //   ',T' the statement tree, ',S' the string pool (value = length).
 // Pass 1 writes nothing: event rules follow their owners through the '@r' lists (those of
-// the engine's clipboard through their module's '$b' list), named rules through '$u'. The reader reads a record only when the image marks it, takes its length
-// only when the image agrees, and checks the whole tree before the rule can be used. The
-// tree's object constants and labels move to the module being read and are noted for the
-// end of the load, which checks that they name objects and labels of the file; the
-// reference counts come from the objects' own records, so the reader adds none.
+// the engine's clipboard through their module's '$b' list), named rules through '$u'. The reader
+// reads a record only when the image marks it, takes its length only when the image agrees, and
+// checks the whole tree before the rule can be used. The tree's object constants and labels move to
+// the module being read and are noted for the end of the load, which checks that they name objects
+// and labels of the file; the reference counts come from the objects' own records, so the reader
+// adds none.
 #include <cstring>
 #include <utility>
 

@@ -55,14 +55,9 @@ void printDefinitions(void* object, YStream* s, PK_ID context, unsigned flags, P
 // The event rules the module hangs under the engine's clipboard, which no list of the
 // module holds.
 void printClipboardRules(void* object, YStream* s, unsigned flags, PK_ID module) {
-    const PK_ID clipboard = YClipboardObject();
-    const auto* rules = clipboard && YObjectIsLive(clipboard)
-                            ? static_cast<const YIdVector*>(YObjectValueRef(clipboard))
-                            : nullptr;
-    const PK_ID bits = YIdModuleBits(YHeader(object)->id);
-    for (uint16_t k = 0; rules && k < rules->count; ++k)
-        if (YIdModuleBits(rules->data[k]) == bits)
-            YObjectPrintScript(rules->data[k], s, 0, flags, module);
+    YIdVector rules = YClipboardModuleRules(YHeader(object)->id);
+    YPrintList(rules, s, 0, flags, module);
+    YMemFree(rules.data);
 }
 
 void printChildren(void* object, YStream* s, unsigned flags, PK_ID module) {

@@ -89,8 +89,8 @@ TEST_F(StandardObjectsTest, ClipboardRulesRunWhenTheClipboardChanges) {
                     "on clipboard select\n{\n    Seen := Seen + \"s\";\n}\n");
     ASSERT_NE(dialog_, 0u) << ErrWin();
     ASSERT_EQ(YEventStartDialog(dialog_), 1) << ErrWin();
-    auto* named = reinterpret_cast<const YIdVector*>(
-        YObjectQuery(Find(dialog_, "W"), YA_NamedRuleVec, 0));
+    auto* named =
+        reinterpret_cast<const YIdVector*>(YObjectQuery(Find(dialog_, "W"), YA_NamedRuleVec, 0));
     ASSERT_TRUE(named && named->count == 2);
     const PK_ID clear = named->data[0], got = named->data[1];
     auto seen = [&] {
