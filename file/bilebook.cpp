@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -15,11 +16,14 @@
 #include "file/bile.h"
 #include "file/bileclass.h"
 #include "file/bileobj.h"
+#include "file/error.h"
 #include "file/value.h"
 #include "object/aggreg.h"
+#include "object/clipboard.h"
 #include "object/inherit.h"
 #include "object/menu.h"
 #include "object/root.h"
+#include "object/rule.h"
 #include "object/slot.h"
 #include "object/text.h"
 #include "object/thing.h"
@@ -77,6 +81,12 @@ struct FieldRead {
     bool counted; // holds a reference to the object it names
 };
 
+// The event rules a module read lists for the engine's clipboard.
+struct ClipboardList {
+    PK_ID module;
+    YIdVector rules;
+};
+
 struct LoadState {
     bool active = false;
     std::vector<PK_ID> placed; // locked until the end of the load
@@ -89,6 +99,7 @@ struct LoadState {
     std::vector<RefRead> refs;
     std::vector<std::pair<PK_ID, PK_ID>> held; // owner, object: references no field holds
     std::vector<YBileLabelRead> labels;
+    std::deque<ClipboardList> clipboardRules; // stable: the load notes their addresses
     PK_ID readModule = 0; // bits into which the file's identifiers move; 0 keeps them
     uint8_t* image = nullptr;
     uint32_t imageSize = 0; // of the class chain
@@ -258,7 +269,52 @@ bool textsSound() {
     }
     return true;
 }
+// The rules the modules list for the clipboard: each an event rule of the module that lists
+// it, with no parent and no label, that nothing else of the file holds, listed once; and
+// there is a clipboard to take them.
+bool clipboardRulesSound() {
+    std::vector<PK_ID> seen;
+    for (const auto& [module, list] : load.clipboardRules) {
+        if (!list.count) continue;
+        if (!YClipboardObject()) {
+            YReport('E', "No clipboard for the clipboard's event rules");
+            return false;
+        }
+        for (uint16_t k = 0; k < list.count; ++k) {
+            const PK_ID id = list.data[k];
+            const size_t at = load.index.find(id);
+            auto* rule = YRuleOf(load.views[at].object);
+            if (!rule || !rule->rule.events || rule->resrc.parent || rule->resrc.label ||
+                YIdModuleBits(id) != YIdModuleBits(module) || load.fileCounts[at] != 1 ||
+                std::find(seen.begin(), seen.end(), id) != seen.end())
+                return false;
+            seen.push_back(id);
+        }
+    }
+    return true;
+}
+
+// Hangs the rules of a sound load under the clipboard, which takes over the reference the
+// module's list held.
+void giveClipboardRules() {
+    const PK_ID clipboard = YClipboardObject();
+    for (auto& [module, list] : load.clipboardRules) {
+        for (uint16_t k = 0; k < list.count; ++k) {
+            int position = YPOS_APPEND;
+            if (!YObjectSetParent(list.data[k], clipboard, &position, 0))
+                YReport('E', "Can't create event-rule");
+            YObjectUnref(list.data[k]);
+        }
+        list.data = static_cast<PK_ID*>(YMemFree(list.data));
+        list.count = list.capacity = 0;
+    }
+}
 } // namespace
+
+int YBileReadClipboardRules(uint16_t tag) {
+    const PK_ID module = load.placed.empty() ? 0 : load.placed.back();
+    return YBileReadIdList(tag, &load.clipboardRules.emplace_back(ClipboardList{module, {}}).rules);
+}
 
 void YBileLoadBegin() {
     load = LoadState{};
@@ -319,13 +375,14 @@ int YBileLoadFinish(int ok) {
     // What no reader was done with yet (the dialogs and modules the file fills) is taken now.
     for (size_t k = 0; ok && k < load.views.size(); ++k) take(k);
     if (ok && (!referencesSound() || !YBileLabelsSound(load.views, load.labels) || !textsSound() ||
-               !YBileShapeSound(load.views)))
+               !YBileShapeSound(load.views) || !clipboardRulesSound()))
         ok = YBileCorrupt(__LINE__);
     if (!ok) {
         takeBack();
     } else {
         for (PK_ID id : load.placed)
             if (YObjectIsLive(id)) YObjectUnlock(id, YObjectPeek(id));
+        giveClipboardRules();
     }
     load = LoadState{};
     return ok;

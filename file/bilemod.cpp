@@ -1,9 +1,9 @@
 // The module-like and container classes in binary dialog files: `inherit` (its instances,
 // '$i'), `aggreg` (its children, '@A'), `menubox` (its entries, '@M'), `module` (label table,
-// the defaults '$B', the default modules '@d' in a dump, its lists and its string table) and
-// `dialog` (two strings,
-// none of which this system keeps). Pass 1 writes the objects the lists hold, so that they
-// follow their holder in the file.
+// the defaults '$B', the default modules '@d' in a dump, its lists, its string table and its
+// event rules under the engine's clipboard '$b') and `dialog` (two strings, none of which
+// this system keeps). Pass 1 writes the objects the lists hold, so that they follow their
+// holder in the file.
 #include <iterator>
 
 #include "file/alloc.h"
@@ -12,6 +12,7 @@
 #include "file/bileobj.h"
 #include "file/lebytes.h"
 #include "object/aggreg.h"
+#include "object/clipboard.h"
 #include "object/inherit.h"
 #include "object/label.h"
 #include "object/menu.h"
@@ -50,6 +51,7 @@ constexpr ModuleList kLists[] = {
 constexpr uint16_t kStrings = YTag('$', 's');
 constexpr uint16_t kDefmods = YTag('@', 'd');
 constexpr uint16_t kDefaults = YTag('$', 'B');
+constexpr uint16_t kClipboardRules = YTag('$', 'b');
 // The order in which pass 1 writes the lists' objects (after the default modules and the
 // imports); the string table's texts come last.
 constexpr YModuleList kWriteOrder[] = {
@@ -75,6 +77,16 @@ int writeDefaults(const YModulePart* p) {
     return YBileWriteRecord(kDefaults, YClassObjectCount, bytes, 4 * YClassObjectCount, 0);
 }
 
+// The module's event rules under the engine's clipboard: no list of the module holds them,
+// so the module lists them ('$b') and writes them after its own.
+int writeClipboardRules(PK_ID id, int pass) {
+    YIdVector rules = YClipboardModuleRules(id);
+    const int ok = pass == 0 ? YBileWriteIds(kClipboardRules, rules)
+                             : YBileWriteIdList(rules, YIdModuleObject(id));
+    YMemFree(rules.data);
+    return ok;
+}
+
 int writeModuleRecords(PK_ID id, YModulePart* p) {
     if (!YLabelTableWrite(id) || !writeDefaults(p)) return 0;
     if (YBileKind() == 3 && !YBileWriteIds(kDefmods, p->lists[0])) return 0;
@@ -82,7 +94,7 @@ int writeModuleRecords(PK_ID id, YModulePart* p) {
         if (!YBileWriteIds(l.tag, p->lists[static_cast<unsigned>(l.list)])) return 0;
         if (l.list == YModuleList::Text && !YBileWriteIds(kStrings, stringList(p))) return 0;
     }
-    return 1;
+    return writeClipboardRules(id, 0);
 }
 
 int writeModuleObjects(PK_ID id, YModulePart* p) {
@@ -91,7 +103,7 @@ int writeModuleObjects(PK_ID id, YModulePart* p) {
     if (!YBileWriteIdList(p->lists[static_cast<unsigned>(YModuleList::Import)], module)) return 0;
     for (YModuleList l : kWriteOrder)
         if (!YBileWriteIdList(p->lists[static_cast<unsigned>(l)], module)) return 0;
-    return YBileWriteIdList(stringList(p), module);
+    return YBileWriteIdList(stringList(p), module) && writeClipboardRules(id, 1);
 }
 
 int readDefaults(const YClassRecord* cls, YModulePart* p) {
@@ -130,7 +142,7 @@ int readModuleRecords(const YClassRecord* cls, PK_ID id, YModulePart* p) {
             return 0;
         if (l.list == YModuleList::Text && !readStrings(cls, p)) return 0;
     }
-    return 1;
+    return YBileReadClipboardRules(kClipboardRules);
 }
 
 } // namespace

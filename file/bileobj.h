@@ -126,6 +126,9 @@ bool YBileLabelsSound(const std::vector<YBilePlaced>& placed,
 PK_ID YBileRebase(PK_ID id);
 // A list read into the object read last: checked at the end, emptied when the load fails.
 void YBileNoteList(YIdVector* list, bool counted);
+// The module read last lists its event rules under the engine's clipboard (a counted ID
+// list record): checked at the end of the load and handed to the clipboard when it is sound.
+int YBileReadClipboardRules(uint16_t tag);
 // A counted reference read into an object-typed value or a bare identifier of the object read
 // last: moved to the module being read, checked at the end, dropped when the load fails.
 void YBileNoteValue(PK_Type* type, YPayload* payload);

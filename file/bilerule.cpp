@@ -8,12 +8,13 @@
 //   ',l' the argument flags followed by the local flags (argCount + localCount bytes; the
 //        bytes of an array the rule does not have are zeros);
 //   ',T' the statement tree, ',S' the string pool (value = length).
-// Pass 1 writes nothing: event rules follow their owners through the '@r' lists, named rules
-// through '$u'. The reader reads a record only when the image marks it, takes its length
-// only when the image agrees, and checks the whole tree before the rule can be used. The
-// tree's object constants and labels move to the module being read and are noted for the
-// end of the load, which checks that they name objects and labels of the file; the
-// reference counts come from the objects' own records, so the reader adds none.
+// Pass 1 writes nothing: event rules follow their owners through the '@r' lists (those of
+// the engine's clipboard through their module's '$b' list), named rules through '$u'. The reader
+// reads a record only when the image marks it, takes its length only when the image agrees, and
+// checks the whole tree before the rule can be used. The tree's object constants and labels move to
+// the module being read and are noted for the end of the load, which checks that they name objects
+// and labels of the file; the reference counts come from the objects' own records, so the reader
+// adds none.
 #include <cstring>
 #include <utility>
 
@@ -22,6 +23,7 @@
 #include "file/bileclass.h"
 #include "file/bileobj.h"
 #include "file/bilerule_int.h"
+#include "object/clipboard.h"
 #include "object/rule.h"
 #include "object/slot.h"
 #include "rule/rule.h"
@@ -134,10 +136,14 @@ int checkTree(PK_ID id, YRuleObject* r) {
 int YBileRuleWrite(void* object, PK_ID id, int pass) {
     YRulePart* r = part(object);
     if (!yrbile::eventsCarried(r->events)) return 0;
-    // The image marks no code: a rule that ran travels as the tree it was compiled from.
+    // The image marks no code: a rule that ran travels as the tree it was compiled from. A
+    // rule of the clipboard names no parent: its module lists it for the clipboard.
     YRuleCompiled* code = std::exchange(r->code, nullptr);
+    PK_ID& owner = static_cast<YRuleObject*>(object)->resrc.parent;
+    const PK_ID parent = owner && owner == YClipboardObject() ? std::exchange(owner, 0) : owner;
     const int written = YRuleClassRec.parent->writefunc(object, id, pass);
     r->code = code;
+    owner = parent;
     if (!written) return 0;
     return pass == 1 ? 1 : writeRecords(r);
 }

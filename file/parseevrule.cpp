@@ -4,6 +4,7 @@
 #include "file/error.h"
 #include "file/parseact_int.h"
 #include "file/parserule_int.h"
+#include "object/clipboard.h"
 #include "object/dispatch.h"
 #include "object/label.h"
 #include "object/pending.h"
@@ -34,8 +35,8 @@ YValue objectValue(PK_ID id) {
     return YValueId(id, YTypeIsObject(type) ? type : PK_Type{DT_instance});
 }
 
-// The object an event source names; 0 after a report. The clipboard of the engine's
-// standard objects is not an object of this system.
+// The object an event source names; 0 after a report. The clipboard is the engine's
+// standard object, which exists once the engine is initialised.
 PK_ID sourceObject(YParseContext* ctx, YParseVal* source) {
     switch (source->m) {
     case kDialog: {
@@ -45,7 +46,10 @@ PK_ID sourceObject(YParseContext* ctx, YParseVal* source) {
         return dialog ? file : 0;
     }
     case kModule: return ctx->module;
-    case kClipboard: YScanReport(ctx->scanner, 0, "Can't create event-rule"); return 0;
+    case kClipboard:
+        if (PK_ID clipboard = YClipboardObject()) return clipboard;
+        YScanReport(ctx->scanner, 0, "Can't create event-rule");
+        return 0;
     default: break;
     }
     PK_ID object = YParsePathResolve(ctx, source);

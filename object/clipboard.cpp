@@ -2,6 +2,7 @@
 // and the `clipboard` class whose one standard object stands for it in dialogs and rules.
 #include "object/clipboard.h"
 
+#include "file/alloc.h"
 #include "file/error.h"
 #include "object/callback.h"
 #include "object/dispatch.h"
@@ -111,6 +112,20 @@ int YClipboardClear() {
 
 PK_ID YClipboardObject() {
     return standard;
+}
+
+YIdVector YClipboardModuleRules(PK_ID id) {
+    YIdVector mine;
+    void* object = standard && YObjectIsLive(standard) ? YObjectTryLock(standard) : nullptr;
+    const YIdVector* rules = object ? &static_cast<ClipboardObject*>(object)->rules : nullptr;
+    if (rules && rules->count)
+        mine.data = static_cast<PK_ID*>(YMemAlloc(rules->count * sizeof(PK_ID)));
+    for (uint16_t k = 0; mine.data && k < rules->count; ++k)
+        if (YIdModuleBits(rules->data[k]) == YIdModuleBits(id))
+            mine.data[mine.count++] = rules->data[k];
+    mine.capacity = mine.count;
+    if (object) YObjectUnlock(standard, object);
+    return mine;
 }
 
 int YClipboardClassFunc(YMessage* msg) {

@@ -53,6 +53,10 @@ int YClipboardClear();
 // The standard clipboard object (0 while there is none), and its creation.
 PK_ID YClipboardObject();
 PK_ID YClipboardCreate(PK_ID module);
+// The clipboard's event rules that belong to the module of an object, in the clipboard's
+// order: a copy the caller frees (YMemFree of its data); empty without any or when memory
+// runs out. No object of the module holds them: the module prints, writes and releases them.
+YIdVector YClipboardModuleRules(PK_ID id);
 
 // Event bits of the clipboard's events.
 constexpr uint32_t YCLIP_SET_EVENT = 0x402;   // activate and select

@@ -3,6 +3,7 @@
 // and the messages that re-point, rebase, rebind, check, mark and notify the IDs it keeps.
 #include "file/alloc.h"
 #include "file/error.h"
+#include "object/clipboard.h"
 #include "object/funcbind.h"
 #include "object/import.h"
 #include "object/label.h"
@@ -66,6 +67,9 @@ int releaseRefs(YMessage* msg) {
     if (YWsiFlags(object) & YWSI_REALIZED) YiDestroy(object);
     parentClass()->classfunc(msg);
     for (YIdVector& vec : p->lists) msg->resultWord += YObjectReleaseRefsList(&vec);
+    YIdVector clipboardRules = YClipboardModuleRules(msg->id);
+    msg->resultWord += YObjectReleaseRefsList(&clipboardRules);
+    YMemFree(clipboardRules.data);
     dropRef(&p->help, msg->id);
     if (p->reffontPending) YPendingDrop(msg->id, p->reffont);
     p->reffontPending = 0;
@@ -82,6 +86,11 @@ int releaseData(YMessage* msg) {
     for (L which : kReleaseOrder)
         msg->resultWord +=
             static_cast<uint32_t>(YObjectReleaseDataList(list(object, which), msg->id));
+    // The module's rules under the clipboard leave it: nothing else of the module holds them.
+    YIdVector clipboardRules = YClipboardModuleRules(msg->id);
+    for (uint16_t k = 0; k < clipboardRules.count; ++k)
+        msg->resultWord += static_cast<uint32_t>(YObjectReleaseData(clipboardRules.data[k]));
+    YMemFree(clipboardRules.data);
     int position = YPOS_REMOVE;
     const bool parent = p->parent && YObjectIsLive(p->parent); // one that is gone let it go
     if (!isDialog(object) && p->parent) {

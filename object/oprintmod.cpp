@@ -1,16 +1,18 @@
 // Printing a module or a dialog: the module header and block with its attributes, user
 // attributes and unnamed rules, then every definition at top level in a fixed order of
 // kinds (models sorted so that each follows the models it derives from), then what hangs
-// under the definitions.
+// under the definitions and the module's rules on the clipboard.
 #include <cstring>
 
 #include "file/alloc.h"
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "object/clipboard.h"
 #include "object/dispatch.h"
 #include "object/inherit.h"
 #include "object/module.h"
 #include "object/oprint.h"
+#include "object/slot.h"
 #include "object/types.h"
 
 namespace {
@@ -50,7 +52,16 @@ void printDefinitions(void* object, YStream* s, PK_ID context, unsigned flags, P
     each({L::Timer, L::Form, L::Child});
 }
 
+// The event rules the module hangs under the engine's clipboard, which no list of the
+// module holds.
+void printClipboardRules(void* object, YStream* s, unsigned flags, PK_ID module) {
+    YIdVector rules = YClipboardModuleRules(YHeader(object)->id);
+    YPrintList(rules, s, 0, flags, module);
+    YMemFree(rules.data);
+}
+
 void printChildren(void* object, YStream* s, unsigned flags, PK_ID module) {
+    printClipboardRules(object, s, flags, module);
     for (L kind :
          {L::Import, L::Application, L::Timer, L::Variable, L::Default, L::Model, L::Child})
         YPrintChildList(list(object, kind), s, module, flags);

@@ -187,6 +187,31 @@ TEST_F(InitTest, MissingArgumentListIsEmpty) {
     }
 }
 
+// The host empties the clipboard through the object its path names: the event rules of a
+// dialog under the clipboard run with its deactivate and select events.
+TEST_F(InitTest, HostClearsTheClipboardAndItsRulesRun) {
+    ArgWords words({"prog"});
+    ASSERT_EQ(Initialize(words, 0), 1) << ErrWin();
+    PK_ID dialog = Parse("dialog D\nvariable integer N := 0;\nwindow W\n{\n}\n"
+                         "on clipboard deactivate\n{\n    N := N + 1;\n}\n"
+                         "on clipboard select\n{\n    N := N + 10;\n}\n"
+                         "on clipboard activate\n{\n    N := N + 100;\n}\n");
+    ASSERT_NE(dialog, 0u) << ErrWin();
+    ASSERT_EQ(PK_StartDialog(dialog, 0), 1) << ErrWin();
+    const PK_ID clipboard = PK_DialogPathToID(0, 0, "clipboard");
+    ASSERT_NE(clipboard, 0u);
+    constexpr PK_Method kClear = 3;
+    PK_Value result{};
+    ASSERT_EQ(PK_CallMethod(clipboard, kClear, 0, nullptr, &result, 0), 1) << ErrWin();
+    PK_EventLoop(0x1);
+    PK_Value n{};
+    ASSERT_EQ(PK_GetValue(Find(dialog, "N"), YA_value, 0, &n, 0), 1);
+    const int32_t got = n.v.i; // the value is packed
+    EXPECT_EQ(got, 11) << "deactivate and select, not activate" << Log() << ErrWin();
+    PK_StopDialog(dialog, 0);
+    PK_EventLoop(0);
+}
+
 class ControlTest : public InitTest {
   protected:
     void SetUp() override {

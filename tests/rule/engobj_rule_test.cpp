@@ -77,6 +77,36 @@ TEST_F(StandardObjectsTest, CurrentEventInsideAnEvent) {
     EXPECT_EQ(Call(rules[2]), "false");
 }
 
+// The clipboard's event rules run when the clipboard changes: a set raises activate and
+// select, a clear deactivate and select, whether the engine or a rule changes it.
+TEST_F(StandardObjectsTest, ClipboardRulesRunWhenTheClipboardChanges) {
+    dialog_ = Parse("dialog D\nvariable string Seen := \"\";\n"
+                    "window W\n{\n    rule boolean Clear()\n    {\n"
+                    "        clipboard:clear();\n        return true;\n    }\n"
+                    "    rule string Got()\n    {\n        return Seen;\n    }\n}\n"
+                    "on clipboard activate\n{\n    Seen := Seen + \"a\";\n}\n"
+                    "on clipboard deactivate\n{\n    Seen := Seen + \"d\";\n}\n"
+                    "on clipboard select\n{\n    Seen := Seen + \"s\";\n}\n");
+    ASSERT_NE(dialog_, 0u) << ErrWin();
+    ASSERT_EQ(YEventStartDialog(dialog_), 1) << ErrWin();
+    auto* named =
+        reinterpret_cast<const YIdVector*>(YObjectQuery(Find(dialog_, "W"), YA_NamedRuleVec, 0));
+    ASSERT_TRUE(named && named->count == 2);
+    const PK_ID clear = named->data[0], got = named->data[1];
+    auto seen = [&] {
+        EXPECT_EQ(YEventLoop(YEL_ONETURN), 1);
+        return Call(got);
+    };
+    auto* list = static_cast<YValueList*>(YMemCalloc(2 * sizeof(YValueList)));
+    list[0] = YValueList{3, YVL_TEXT, YMemStrdup("ab")};
+    YClipboardSet(list);
+    EXPECT_EQ(seen(), "\"as\"") << Log() << ErrWin();
+    EXPECT_EQ(Call(clear), "true") << ErrWin() << Log();
+    EXPECT_EQ(seen(), "\"asds\"");
+    EXPECT_EQ(YEventStopDialog(dialog_, 0), 1);
+    YEventLoop(0);
+}
+
 // A new key of a resource kind makes every listed dialog re-apply that attribute (`.text`
 // for the language); an unchanged key, the keyboard, the format, sources and targets
 // re-apply nothing.
