@@ -325,13 +325,18 @@ void YiMeasure(void* object, YiGeometry* geometry) {
     *geometry = g;
 }
 
-uint32_t YiLayoutAttrsFromMove(void* object, const YiGeometry& measured) {
+uint32_t YiLayoutAttrsFromMove(void* object, const YiGeometry& measured, uint32_t parts) {
     if (!YiIsPlain(object) || measured.unitX < 1) return 0;
     Laid now = layOut(object, layoutFlags(object));
     now.g.x = toInt32(int64_t{now.g.x} + now.parent.originX);
     now.g.y = toInt32(int64_t{now.g.y} + now.parent.originY);
+    YiGeometry taken = measured;
+    if (!(parts & YIR_X)) taken.x = now.g.x;
+    if (!(parts & YIR_Y)) taken.y = now.g.y;
+    if (!(parts & YIR_CX)) taken.cx = now.g.cx;
+    if (!(parts & YIR_CY)) taken.cy = now.g.cy;
     const YiLayoutMove move =
-        YiLayoutFromMove(now.object, now.flags, now.g, measured, now.asked ? &now.pref : nullptr);
+        YiLayoutFromMove(now.object, now.flags, now.g, taken, now.asked ? &now.pref : nullptr);
     const PK_ID id = YHeader(object)->id;
     const YiLayoutAxis &bx = now.object.x, &by = now.object.y;
     const YiLayoutAxis &ax = move.object.x, &ay = move.object.y;

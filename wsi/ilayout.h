@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "wsi/itask.h"
+#include "wsi/iwinrect.h" // YIR_
 
 // Layout flags: those of a create or geometry request with the object's `.options` answer.
 enum : uint32_t {
@@ -97,5 +98,7 @@ bool YiFollowsContent(void* object);
 // parent's layout origin. Left alone when nothing can be measured.
 void YiMeasure(void* object, YiGeometry* geometry);
 // Stores the attributes a measured geometry (YiMeasure) gives, queues `move` and `resize`,
-// and answers the geometry flags it asks for (0 when nothing was measured).
-uint32_t YiLayoutAttrsFromMove(void* object, const YiGeometry& measured);
+// and answers the geometry flags it asks for (0 when nothing was measured). Only the parts
+// named in `parts` (YIR_ bits: x, y, width, height) are taken from the measure; the others
+// are those the attributes give now.
+uint32_t YiLayoutAttrsFromMove(void* object, const YiGeometry& measured, uint32_t parts = YIR_ALL);

@@ -7,6 +7,7 @@
 #include "object/module.h"
 #include "pk.h"
 #include "wsi/itimer.h"
+#include "wsi/iwinrect.h"
 
 // The record of every class derived from `object`.
 struct YiWindowData {
@@ -92,6 +93,10 @@ struct YiFrameWindowData {
     uint8_t active;         // the system reports the window active
     uint8_t sizeMove;       // the user is moving or sizing the window
     uint8_t behindModal;    // placed behind the modal window at creation
+    // Where the peer stood when the object and the system last agreed on it (placed by the
+    // engine, or its move taken in): the outer rectangle as measured and the client inside.
+    YiRect knownOuter, knownClient;
+    uint8_t known; // the two above are set
 };
 
 // The records of a plain or group-box object (or one of a class derived from it); null for

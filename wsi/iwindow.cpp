@@ -153,25 +153,72 @@ uint32_t YiWindowGeometryEvents(const int32_t before[4], const int32_t after[4])
     return 0;
 }
 
-void YiWindowReportGeometry(void* object) {
+YiWindowChange YiWindowChangeSince(const YiRect& outer, const YiRect& client, const YiRect& now) {
+    YiWindowChange c{client, 0};
+    auto follow = [&c](int32_t was, int32_t is, int32_t* part, uint32_t bit) {
+        if (was == is) return;
+        c.changed |= bit;
+        *part = clampInt(int64_t{*part} + is - was);
+    };
+    follow(outer.x, now.x, &c.client.x, YIR_X);
+    follow(outer.y, now.y, &c.client.y, YIR_Y);
+    follow(outer.cx, now.cx, &c.client.cx, YIR_CX);
+    follow(outer.cy, now.cy, &c.client.cy, YIR_CY);
+    c.client.cx = std::max(c.client.cx, 0);
+    c.client.cy = std::max(c.client.cy, 0);
+    return c;
+}
+
+namespace {
+// The peer's outer rectangle now in layout terms; false when it cannot be measured.
+bool measureOuter(void* object, YiGeometry* g, YiRect* outer) {
     const YiWindowData* data = YiWindowDataOf(object);
-    if (!data || !data->window) return;
-    YiGeometry g = YiGeometryCleared();
-    YiMeasure(object, &g);
-    if (g.unitX < 1) return;
-    YiFrameMetrics m{};
-    YiNative().frameMetrics(&m);
-    const YiRect inner =
-        YiWindowInnerRect(YiWindowFactsOf(object), m, {g.x, g.y, g.cx, g.cy}, false, false);
-    g.x = inner.x;
-    g.y = inner.y;
-    g.cx = inner.cx;
-    g.cy = inner.cy;
+    if (!data || !data->window) return false;
+    *g = YiGeometryCleared();
+    YiMeasure(object, g);
+    if (g->unitX < 1) return false;
+    *outer = {g->x, g->y, g->cx, g->cy};
+    return true;
+}
+} // namespace
+
+// A window the engine never placed stands where it was made: nothing to take.
+void YiWindowReportGeometry(void* object) {
+    YiFrameWindowData* frame = YiFrameWindowDataOf(object);
+    YiGeometry g;
+    YiRect now;
+    if (!frame || !frame->known || !measureOuter(object, &g, &now)) return;
+    const YiWindowChange change = YiWindowChangeSince(frame->knownOuter, frame->knownClient, now);
+    if (!change.changed) return;
+    g.x = change.client.x;
+    g.y = change.client.y;
+    g.cx = change.client.cx;
+    g.cy = change.client.cy;
     const YPlainPart& p = static_cast<YPlainRecord*>(object)->plain;
     const int32_t before[4] = {p.xleft, p.ytop, p.width, p.height};
-    YiLayoutAttrsFromMove(object, g);
+    YiLayoutAttrsFromMove(object, g, change.changed);
     const int32_t after[4] = {p.xleft, p.ytop, p.width, p.height};
     if (const uint32_t events = YiWindowGeometryEvents(before, after)) YiQueueEvent(events, object);
+    frame->knownOuter = now;
+    frame->knownClient = change.client;
+}
+
+// The client rectangle comes from the frame the window has now: call it while the object's
+// flags describe the peer.
+void YiWindowKnowPlace(void* object) {
+    YiFrameWindowData* frame = YiFrameWindowDataOf(object);
+    YiGeometry g;
+    YiRect now;
+    if (!frame || !measureOuter(object, &g, &now)) return;
+    YiFrameMetrics m{};
+    YiNative().frameMetrics(&m);
+    frame->knownOuter = now;
+    frame->knownClient = YiWindowInnerRect(YiWindowFactsOf(object), m, now, false, false);
+    frame->known = 1;
+}
+
+void YiWindowForgetPlace(void* object) {
+    if (YiFrameWindowData* frame = YiFrameWindowDataOf(object)) frame->known = 0;
 }
 
 void YiWindowKeepNormal(void* object) {

@@ -86,10 +86,28 @@ bool YiWindowMdiFrameWanted(bool titlebar, bool mdiChild, int children, int wind
 // The same for a locked window object.
 bool YiWindowIsMdiFrame(void* object);
 
+// Parts of a rectangle: x, y, width, height.
+enum : uint32_t { YIR_X = 0x1, YIR_Y = 0x2, YIR_CX = 0x4, YIR_CY = 0x8, YIR_ALL = 0xF };
+// What the system changed of a window's place since the object last agreed with it: the outer
+// and client rectangles then, and the outer rectangle now. The frame stays as it was, so the
+// client rectangle moves and grows with the outer one. `changed` holds the parts that differ.
+struct YiWindowChange {
+    YiRect client;
+    uint32_t changed;
+};
+YiWindowChange YiWindowChangeSince(const YiRect& outer, const YiRect& client, const YiRect& now);
+
 // The events a change of geometry brings: move with resize for a new position, resize for a
 // new size (x, y, width, height).
 uint32_t YiWindowGeometryEvents(const int32_t before[4], const int32_t after[4]);
-// Takes the system's geometry of a window into the object and queues the events it brings.
+// Takes into the object what the system changed of a window's geometry since the two last
+// agreed (YiWindowKnowPlace), and queues the events it brings; what the object was given since
+// stays.
 void YiWindowReportGeometry(void* object);
+// Notes where a window's peer stands now as agreed with its object: after the engine placed it,
+// or took in its move.
+void YiWindowKnowPlace(void* object);
+// Forgets it, for a peer that goes.
+void YiWindowForgetPlace(void* object);
 // Keeps a window's normal geometry (x, y, width, height, xauto, yauto) from its attributes.
 void YiWindowKeepNormal(void* object);

@@ -316,6 +316,7 @@ int destroy(YiTask* task) {
     if (data->nodebox.windowFlags == YIWK_MDIFRAME && YiCurrentMdiClient == data->nodebox.client)
         YiCurrentMdiClient = 0;
     const int result = YiGroupboxHandler(task);
+    YiWindowForgetPlace(object);
     if (mdiChild) {
         const uintptr_t client = mdiClientOf(parentOf(object));
         if (client && IsWindow(hwnd(client)))
@@ -495,6 +496,7 @@ void YiWindowPlace(void* object) {
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     --YiSelfChange;
+    YiWindowKnowPlace(object);
 }
 
 int YiWindowHandler(YiTask* task) {

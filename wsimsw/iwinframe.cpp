@@ -144,6 +144,12 @@ void report(void* object, YiMsg* m) {
     }
 }
 
+// After a move or size the engine made, or one it took in, the object and the system agree
+// on where the window stands.
+void knowPlace(void* object) {
+    if (YiSelfChange || (YiObjectPart(object)->flags & YOB_REAL_VISIBLE)) YiWindowKnowPlace(object);
+}
+
 void saveNormal(void* object, YiFrameWindowData* data) {
     const YPlainPart& p = static_cast<YPlainRecord*>(object)->plain;
     data->normal[0] = p.xleft;
@@ -191,6 +197,7 @@ LRESULT sizeOrMove(void* object, YiFrameWindowData* data, const YiMsg* m) {
     const LONG style = GetWindowLongA(hwnd(m->window), GWL_STYLE);
     if (style & WS_MINIMIZE) {
         minimized(object);
+        knowPlace(object); // an icon's place is no geometry to take in
         return defaultProc(data, &msg);
     }
     if (!YiSelfChange) {
@@ -203,8 +210,10 @@ LRESULT sizeOrMove(void* object, YiFrameWindowData* data, const YiMsg* m) {
     }
     if (data->sizeMove && !YiSelfChange)
         data->collected |= m->message == WM_MOVE ? kMove : kResize; // told when the drag ends
-    else
+    else {
         report(object, &msg);
+        knowPlace(object);
+    }
     const LRESULT result = defaultProc(data, &msg);
     if (m->message == WM_SIZE && kindOf(data) == YIWK_MDIFRAME && data->nodebox.client)
         SendMessageA(hwnd(data->nodebox.client), WM_MDIICONARRANGE, 0, 0);
@@ -226,6 +235,7 @@ void endSizeMove(void* object, YiFrameWindowData* data, HWND w) {
     else
         msg = {reinterpret_cast<uintptr_t>(w), WM_MOVE, 0, 0};
     report(object, &msg);
+    knowPlace(object);
     if (!(GetWindowLongA(w, GWL_STYLE) & WS_MAXIMIZE)) saveNormal(object, data);
 }
 

@@ -343,6 +343,87 @@ def popup(s):
     check(not visible(POPUP_TITLE), "serve: the popup is gone")
 
 
+AGAIN_TITLE = "E2E popup again"
+
+
+def popup_size(text, buttons):
+    """The popup's width and height in characters as its layout gives them: the wider of the
+    longest line and the taken buttons with a character of room on each side, and five more;
+    the number of newlines, and five more."""
+    room = sum(len(label) + 2 for label in buttons[:5])
+    return max(room, max(len(line) for line in text.split("\n"))) + 5, text.count("\n") + 5
+
+
+def get_int(s, path, what):
+    reply = s.ask(fp.get(path), what, code=fp.GET, iv=0)
+    return reply.value if reply is not None else None
+
+
+def template_raster(s):
+    """The raster of the popup template in the case's defaults dialog (pixels a character),
+    or (None, None) when the file does not say."""
+    text = open(os.path.join(s.case.dir, "defaults.qv"), errors="replace").read()
+    start = text.find("window QvPopup")
+    x = re.search(r"\.xraster\s+(\d+)", text[start:]) if start >= 0 else None
+    y = re.search(r"\.yraster\s+(\d+)", text[start:]) if start >= 0 else None
+    return (int(x.group(1)), int(y.group(1))) if x and y else (None, None)
+
+
+def popup_made_again(s):
+    """A second popup whose title differs from the first, while the first still stands (its
+    turn ended by a RULE): the template is made again with the second popup's size and place,
+    and the window on the screen has that size."""
+    opts = s.opts
+    s.host.send(fp.popup("Saved.", ["OK"], x=560, y=420))
+    s.silent(1, "the first, untitled popup waits")
+    s.host.send(fp.rule("Finish", "Main.Go"))
+    s.reply("a RULE ends the first popup's turn", code=fp.DO, rule=9)
+    s.reply("then the RULE reply", code=fp.RULE, iv=0, value=1)
+    s.ask(fp.get("QvPopup.visible"), "the first popup still stands", code=fp.GET, iv=0,
+          value=lambda v: bool(v))
+
+    text = "The second message is longer than the first one\nand takes two lines"
+    buttons = ["Yes", "No", "Cancel"]
+    s.host.send(fp.popup(text, buttons, title=AGAIN_TITLE, x=600, y=440))
+    s.silent(1, "the second popup waits")
+    check(wait_window(AGAIN_TITLE, 10) is not None, "serve: the second popup shows")
+    w, h = popup_size(text, buttons)
+    for field, want in (("w", w), ("h", h), ("x", 600), ("y", 440)):
+        s.ask(fp.get("QvPopup." + field), f"the second popup's {field} is {want}",
+              code=fp.GET, iv=0, value=want)
+    # On the screen: the outer size is the layout's in the template's raster, give or take
+    # the frame.
+    xr, yr = template_raster(s)
+    rect = panel(opts, "rect", AGAIN_TITLE)
+    if rect and xr and yr:
+        _, _, rw, rh = map(int, rect.split())
+        check(abs(rw - w * xr) <= 2 * xr and abs(rh - h * yr) <= 2 * yr,
+              f"serve: the second popup is {w} x {h} characters on the screen ({rw} x {rh} "
+              f"pixels, raster {xr} x {yr})")
+    click(opts, AGAIN_TITLE, "No")
+    s.reply("a click on No answers the second popup", code=fp.DO, iv=0, rule=2)
+
+
+def border_keeps_size(s):
+    """SET of w and h, then border 0, on the shown dialog: the window is made again without its
+    title bar, reads back what was set and has that size on the screen; border 1 gives the
+    title bar back."""
+    x = get_int(s, "Main.x", "Main.x before")
+    y = get_int(s, "Main.y", "Main.y before")
+    for field, value in (("w", 400), ("h", 280), ("border", 0)):
+        s.ask(fp.set_value("Main." + field, value), f"SET Main.{field} {value}", iv=0)
+    for field, want in (("w", 400), ("h", 280), ("x", x), ("y", y)):
+        s.ask(fp.get("Main." + field), f"after border 0 Main.{field} reads {want}",
+              code=fp.GET, iv=0, value=want)
+    rect = panel(s.opts, "rect", TITLE)
+    if rect:
+        _, _, rw, rh = map(int, rect.split())
+        check(400 <= rw <= 412 and 280 <= rh <= 292,
+              f"serve: without its title bar the window is 400 x 280 ({rw} x {rh} outside)")
+    for field, value in (("border", 1), ("w", 420), ("h", 300)):
+        s.ask(fp.set_value("Main." + field, value), f"SET Main.{field} {value} back", iv=0)
+
+
 def asynchronous(s):
     """ASYNC 1: a good SET gets no reply, a failing one does; STOP ends without one."""
     s.ask(fp.async_mode(1), "ASYNC 1", code=fp.ASYNC, iv=1)
@@ -364,6 +445,8 @@ def serve(opts):
         do_and_turns(s)
         minimized(s)
         popup(s)
+        popup_made_again(s)
+        border_keeps_size(s)
         if browser:
             s.ask(fp.help_tag("intro"), "HELP with the browser running", timeout=30, iv=0)
             browser.expect_url("http://e2e.invalid/help/intro", "serve")

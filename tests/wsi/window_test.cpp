@@ -1,10 +1,20 @@
 // The frame arithmetic of windows: style bits from the window's flags, the outer rectangle
 // around a client area and back, size limits, the MDI-frame decision and the events a changed
-// geometry brings.
+// geometry brings. Then what a window takes back from the system: only what the system
+// changed since the two last agreed, never over what the object was given meanwhile.
 #include <gtest/gtest.h>
 
+#include "object/dispatch.h"
+#include "object/types.h"
+#include "object/window.h"
+#include "parsed_dialog.h"
+#include "wsi/ientries.h"
+#include "wsi/ilayout.h"
+#include "wsi/inative.h"
 #include "wsi/itask.h"
+#include "wsi/iwindata.h"
 #include "wsi/iwinrect.h"
+#include "wsiheadless/headless.h"
 
 namespace {
 constexpr YiFrameMetrics kMetrics{1, 2, 3, 4, 5, 6, 20, 19, 17, 16, true};
@@ -205,5 +215,143 @@ TEST(WindowGeometry, APositionChangeMovesAndResizesASizeChangeResizes) {
     EXPECT_EQ(YiWindowGeometryEvents(before, moved), 0x18u);
     EXPECT_EQ(YiWindowGeometryEvents(before, sized), 0x10u);
     EXPECT_EQ(YiWindowGeometryEvents(before, both), 0x18u);
+}
+} // namespace
+
+namespace {
+// The client rectangle keeps its distance to the outer one: the frame is the one the window
+// had when it was placed, whatever the object's flags say now.
+TEST(WindowGeometry, TheSystemsChangesMoveTheClientRectangleWithTheFrameKept) {
+    const YiRect outer{100, 200, 320, 240}, client{104, 223, 312, 213};
+    struct Case {
+        const char* name;
+        YiRect now;
+        uint32_t changed;
+        YiRect client;
+    } const cases[] = {
+        {"nothing changed", outer, 0, client},
+        {"moved right and up", {130, 150, 320, 240}, YIR_X | YIR_Y, {134, 173, 312, 213}},
+        {"made wider", {100, 200, 400, 240}, YIR_CX, {104, 223, 392, 213}},
+        {"dragged at the top edge", {100, 180, 320, 260}, YIR_Y | YIR_CY, {104, 203, 312, 233}},
+        {"shrunk below its frame", {100, 200, 2, 10}, YIR_CX | YIR_CY, {104, 223, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const YiWindowChange got = YiWindowChangeSince(outer, client, c.now);
+        EXPECT_EQ(got.changed, c.changed);
+        EXPECT_EQ(got.client.x, c.client.x);
+        EXPECT_EQ(got.client.y, c.client.y);
+        EXPECT_EQ(got.client.cx, c.client.cx);
+        EXPECT_EQ(got.client.cy, c.client.cy);
+    }
+}
+
+int32_t wgRect[4];
+bool wgMeasure(uintptr_t, int32_t rect[4]) {
+    for (int k = 0; k < 4; ++k) rect[k] = wgRect[k];
+    return true;
+}
+
+// A titled window on the headless side, its peer measured where the test says.
+class WindowReportTest : public ParsedDialogTest {
+  protected:
+    void SetUp() override {
+        ParsedDialogTest::SetUp();
+        const PK_ID dialog = Parse("dialog D\nwindow W { .title \"W\"; .xleft 40; .ytop 60;\n"
+                                   "  .width 300; .height 200; }\n");
+        ASSERT_NE(dialog, 0u) << ErrWin();
+        w_ = Find(dialog, "W");
+        {
+            YObjectLockGuard lock(w_);
+            ASSERT_EQ(YiCreateNative(lock.object(), 0, 0), 1);
+        }
+        YiHeadlessConfig().measure = wgMeasure;
+    }
+    void TearDown() override {
+        if (w_ && YObjectIsLive(w_)) YiDestroyById(w_);
+        YiHeadlessConfig().measure = nullptr;
+        ParsedDialogTest::TearDown();
+    }
+    void Set(PK_Attribute attr, int32_t v) {
+        YValue value = YValueInt(v);
+        ASSERT_TRUE(YObjectSetValue(w_, attr, nullptr, nullptr, &value, YMODE_NOUPDATE, 0, 0));
+    }
+    int32_t Get(PK_Attribute attr) {
+        YValue value{};
+        EXPECT_TRUE(YObjectGetValue(w_, attr, nullptr, nullptr, &value, 0)) << attr;
+        return value.v.i;
+    }
+    // The peer stands where the attributes put it, and the window knows it.
+    void Agree() {
+        YObjectLockGuard lock(w_);
+        YiTask task = YiTaskFor(YIT_CREATE, lock.object(), 0);
+        YiLayoutOf(lock.object(), &task);
+        const YiGeometry& g = task.create.geometry;
+        YiFrameMetrics m{};
+        YiNative().frameMetrics(&m);
+        const YiRect outer =
+            YiWindowOuterRect(YiWindowFactsOf(lock.object()), m, {g.x, g.y, g.cx, g.cy});
+        wgRect[0] = outer.x;
+        wgRect[1] = outer.y;
+        wgRect[2] = outer.cx;
+        wgRect[3] = outer.cy;
+        YiWindowKnowPlace(lock.object());
+    }
+    void Report() {
+        YObjectLockGuard lock(w_);
+        YiWindowReportGeometry(lock.object());
+    }
+    PK_ID w_ = 0;
+};
+
+// A new size and the title bar taken away, then the report of a peer that has not moved: the
+// object keeps what it was given, the old caption counts nowhere.
+TEST_F(WindowReportTest, WhatTheObjectWasGivenStaysWhenTheSystemChangedNothing) {
+    Agree();
+    Set(YA_width, 320);
+    Set(YA_height, 280);
+    {
+        YObjectLockGuard lock(w_);
+        static_cast<YWindowRecord*>(lock.object())->window.style &= ~uint32_t{YWS_TITLEBAR};
+    }
+    Report();
+    EXPECT_EQ(Get(YA_xleft), 40);
+    EXPECT_EQ(Get(YA_ytop), 60);
+    EXPECT_EQ(Get(YA_width), 320);
+    EXPECT_EQ(Get(YA_height), 280);
+}
+
+// The user moved the window and the host sized it since: the place comes from the system,
+// the size stays the host's.
+TEST_F(WindowReportTest, OnlyThePartsTheSystemChangedAreTaken) {
+    Agree();
+    Set(YA_width, 320);
+    wgRect[0] += 15;
+    wgRect[1] -= 20;
+    Report();
+    EXPECT_EQ(Get(YA_xleft), 55);
+    EXPECT_EQ(Get(YA_ytop), 40);
+    EXPECT_EQ(Get(YA_width), 320);
+    EXPECT_EQ(Get(YA_height), 200);
+    // Taken once: the same place reported again changes nothing more.
+    Set(YA_xleft, 70);
+    Report();
+    EXPECT_EQ(Get(YA_xleft), 70);
+}
+
+// A window the engine never placed, and one whose peer went, stand where they were made.
+TEST_F(WindowReportTest, NothingIsTakenBeforeThePlaceIsKnown) {
+    wgRect[0] = wgRect[1] = 5;
+    wgRect[2] = wgRect[3] = 50;
+    Report();
+    EXPECT_EQ(Get(YA_width), 300);
+    Agree();
+    {
+        YObjectLockGuard lock(w_);
+        YiWindowForgetPlace(lock.object());
+    }
+    wgRect[2] += 40;
+    Report();
+    EXPECT_EQ(Get(YA_width), 300);
 }
 } // namespace

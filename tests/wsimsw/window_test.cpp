@@ -22,6 +22,7 @@
 #include "rule/evqueue.h"
 #include "startedfixture.h"
 #include "wsi/ientries.h"
+#include "wsi/ilayout.h"
 #include "wsi/inative.h"
 #include "wsi/iobject.h"
 #include "wsi/iwindata.h"
@@ -361,5 +362,62 @@ TEST_F(WindowTest, AMaximizedWindowIsPlacedOnTheScreenBeforeItShows) {
             EXPECT_EQ(r.right - r.left, sx + 2 * fx);
         }
     }
+}
+} // namespace
+
+namespace {
+// A shown window given a new size and then no title bar in one update is made again: the
+// object reads back what was set, and the new window's client area is where and as big as the
+// layout says (the work area starts at the screen's corner here).
+TEST_F(WindowTest, AWindowMadeAgainHasTheGeometryOfItsUpdate) {
+    Start("dialog D\n"
+          "window W { .title \"W\"; .sizeable false; .iconifyable true; .xleft 100;\n"
+          "  .ytop 200; .width 300; .height 200; }\n");
+    const PK_ID w = Find(dialog_, "W");
+    HWND before = Peer(w);
+    ASSERT_TRUE(IsWindow(before)) << Log();
+
+    struct Set {
+        uint16_t attribute;
+        YValue value;
+    } const sets[] = {{YA_width, YValueInt(320)},
+                      {YA_height, YValueInt(280)},
+                      {YA_titlebar, YValueInt(0, DT_boolean)},
+                      {YA_iconifyable, YValueInt(0, DT_boolean)}};
+    for (const Set& s : sets) {
+        YValue v = s.value;
+        ASSERT_TRUE(YObjectSetValue(w, s.attribute, nullptr, nullptr, &v, 0, 0, 1)) << ErrWin();
+    }
+    YWsiFlushUpdates();
+    HWND after = Peer(w);
+    ASSERT_TRUE(IsWindow(after));
+    EXPECT_NE(after, before) << "made again";
+    EXPECT_NE(GetWindowLongA(after, GWL_STYLE) & WS_CAPTION, WS_CAPTION);
+
+    struct Read {
+        uint16_t attribute;
+        int32_t value;
+    } const reads[] = {{YA_xleft, 100}, {YA_ytop, 200}, {YA_width, 320}, {YA_height, 280}};
+    for (const Read& r : reads) {
+        YValue v{};
+        ASSERT_TRUE(YObjectGetValue(w, r.attribute, nullptr, nullptr, &v, 0));
+        EXPECT_EQ(v.v.i, r.value) << "attribute " << r.attribute;
+    }
+    YiGeometry layout{};
+    {
+        YObjectLockGuard lock(w);
+        YiTask task = YiTaskFor(YIT_CREATE, lock.object(), 0);
+        YiLayoutOf(lock.object(), &task);
+        layout = task.create.geometry;
+    }
+    RECT client{};
+    GetClientRect(after, &client);
+    EXPECT_EQ(client.right, layout.cx);
+    EXPECT_EQ(client.bottom, layout.cy);
+    POINT now{0, 0};
+    ClientToScreen(after, &now);
+    EXPECT_EQ(now.x, layout.x);
+    EXPECT_EQ(now.y, layout.y);
+    EXPECT_EQ(Log(), "");
 }
 } // namespace
