@@ -258,6 +258,15 @@ int sceneMapping(int, char** argv) {
                  "the message (" + (message ? rectOf(message) : std::string("none")) +
                      ") shows its two lines above the buttons (" +
                      (ok ? rectOf(ok) : std::string("none")) + ")");
+        // As in a message box: the message on the window's face without a frame, the buttons
+        // of the standard height.
+        const LONG style = message ? GetWindowLongA(message, GWL_STYLE) : 0;
+        const LONG exStyle = message ? GetWindowLongA(message, GWL_EXSTYLE) : 0;
+        s.expect(message && !(style & WS_BORDER) && !(exStyle & WS_EX_CLIENTEDGE),
+                 "the message has no frame");
+        s.expect(ok && button.bottom - button.top == 23,
+                 "the buttons are 23 pixels high (" + std::to_string(button.bottom - button.top) +
+                     ")");
     }
     ShotPause("popup");
 
