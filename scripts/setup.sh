@@ -8,7 +8,7 @@ packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev
     googletest libgtest-dev libbenchmark-dev ccache clang-format
     wine64 fonts-wine g++-mingw-w64-x86-64 g++-mingw-w64-i686
-    xvfb xauth x11-apps netpbm bison xdotool python3 lua5.4 tcl8.6
+    xvfb xauth x11-apps x11-utils openbox netpbm bison xdotool python3 lua5.4 tcl8.6
 )
 
 missing=()

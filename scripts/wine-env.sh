@@ -1,6 +1,7 @@
 # shellcheck shell=bash
-# Windows test harness: wine64 in a prefix of its own, a private Xvfb screen and a
-# persistent wineserver that stays warm for all test programs. Source this file:
+# Windows test harness: wine64 in a prefix of its own, a private Xvfb screen with a window
+# manager on it, and a persistent wineserver that stays warm for all test programs. Source
+# this file:
 #
 #   source scripts/wine-env.sh
 #   trap pk_wine_stop EXIT
@@ -9,8 +10,10 @@
 #   scripts/wine-run prog.exe     # as often as needed
 #   pk_wine_stop                  # stops exactly what pk_wine_start started
 #
-# Wine runs without a window manager here, so the prefix is told to draw window
-# captions itself (X11 Driver "Decorated" = "N").
+# The window manager (openbox, with scripts/openbox-rc.xml) stacks and focuses the windows
+# as a desktop does and answers Wine's map and unmap requests at once. It draws no frames:
+# the prefix has Wine draw the captions itself (X11 Driver "Decorated" = "N"), as Windows
+# would, so the pictures show what a user of the programs sees.
 
 PK_WINE_STAMP=.pk-prefix-ready
 
@@ -71,6 +74,28 @@ pk__xvfb_start() {
     pk__wine_fail "could not start Xvfb on any display from :91 to :199"
 }
 
+# Starts openbox on $DISPLAY and waits until it manages the screen; sets PK_WM_PID.
+pk__wm_start() {
+    local wm pid i config
+    wm=$(command -v openbox) ||
+        pk__wine_fail "no openbox found (install the openbox package: scripts/setup.sh)" || return
+    config=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/openbox-rc.xml
+    "$wm" --sm-disable --config-file "$config" </dev/null >/dev/null 2>&1 &
+    pid=$!
+    # A window manager announces itself with a check window on the root window.
+    for ((i = 0; i < 200; i++)); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            PK_WM_PID=$pid
+            return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    pk__wine_fail "openbox did not start on $DISPLAY"
+}
+
 # Debian's wine64 does not find its own fonts (Tahoma, Marlett for the caption
 # buttons, the system bitmap fonts) in /usr/share/wine/fonts; linking them into the
 # prefix's Fonts folder makes windows look as they do on any other Wine.
@@ -120,6 +145,7 @@ pk_wine_start() {
     # persistent one below from starting.
     "$WINESERVER" -k >/dev/null 2>&1 || true
     pk__xvfb_start || return
+    pk__wm_start || return
     pk__wine_prefix_init || return
     "$WINESERVER" -p </dev/null >/dev/null 2>&1 ||
         pk__wine_fail "could not start wineserver for $WINEPREFIX" || return
@@ -130,8 +156,8 @@ pk_wine_start() {
         pk__wine_fail "wine does not start in $WINEPREFIX" || return
 }
 
-# Stops the wineserver of this prefix (and the programs still running in it) and the
-# Xvfb that pk_wine_start started. Safe to call more than once.
+# Stops the wineserver of this prefix (and the programs still running in it), the window
+# manager and the Xvfb that pk_wine_start started. Safe to call more than once.
 pk_wine_stop() {
     if [[ -n ${PK_WINESERVER_STARTED:-} || -n ${PK_XVFB_PID:-} ]] &&
         [[ -n ${WINESERVER:-} && -n ${WINEPREFIX:-} ]]; then
@@ -139,6 +165,11 @@ pk_wine_stop() {
         timeout 30 "$WINESERVER" -w >/dev/null 2>&1 || true
     fi
     unset PK_WINESERVER_STARTED
+    if [[ -n ${PK_WM_PID:-} ]]; then
+        kill "$PK_WM_PID" 2>/dev/null || true
+        wait "$PK_WM_PID" 2>/dev/null || true
+        unset PK_WM_PID
+    fi
     if [[ -n ${PK_XVFB_PID:-} ]]; then
         kill "$PK_XVFB_PID" 2>/dev/null || true
         wait "$PK_XVFB_PID" 2>/dev/null || true

@@ -16,6 +16,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 import fhproto as fp  # noqa: E402
 from e2e_serving import click  # noqa: E402
+from e2e_common import wait_window  # noqa: E402
 from fhcase import Case, shot, wait_visible  # noqa: E402
 
 TITLE = "Order"
@@ -110,11 +111,15 @@ def main():
     wait_reply(host, "... the user clicks OK")
     ask(host, fp.get("Form.Count.content"), "GET the quantity")
 
-    host.send(fp.popup("Send the order now?", ["Yes", "No"], title=POPUP_TITLE, x=470, y=300))
+    host.send(fp.popup("Send the order now?", ["Yes", "No"], title=POPUP_TITLE))
     print("  POPUP 'Send the order now?': the user has the turn", flush=True)
-    wait_visible(POPUP_TITLE)
+    win = wait_window(POPUP_TITLE)
     time.sleep(1)
     shots.append(shot(opts, "formhost-popup"))
+    # Read back from the screen, a window wholly inside another is black under this Wine:
+    # the popup's own picture shows it as the user sees it.
+    if win:
+        shots.append(shot(opts, "formhost-popup-window", win))
     click(opts, POPUP_TITLE, "Yes")
     wait_reply(host, "... the user clicks Yes")
 

@@ -320,22 +320,36 @@ def black_share(png, rect):
     return black / total if total else 0.0
 
 
+def centred_on(inner, outer, slack):
+    """Whether rect inner ("x y w h") is centred on rect outer within slack pixels each way."""
+    ix, iy, iw, ih = map(int, inner.split())
+    ox, oy, ow, oh = map(int, outer.split())
+    return abs((2 * ix + iw) - (2 * ox + ow)) <= 2 * slack[0] and \
+        abs((2 * iy + ih) - (2 * oy + oh)) <= 2 * slack[1]
+
+
 def popup(s):
-    """POPUP answered by a click on its second button: the DO reply with rule 2."""
+    """POPUP answered by a click on its second button: the DO reply with rule 2. The popup
+    opens centred on the DO window, over it, and is painted there."""
     opts = s.opts
-    # Under this Wine without a window manager a window shown over another window of the
-    # same program stays black in screenshots (Notepad's Find dialog too): the popup is
-    # placed clear of the DO window rather than centred on it.
-    s.host.send(fp.popup("Save the changes?", ["Yes", "No"], title=POPUP_TITLE, x=560,
-                         y=420))
+    s.host.send(fp.popup("Save the changes?", ["Yes", "No"], title=POPUP_TITLE))
     s.silent(1, "POPUP waits for the user")
-    check(wait_window(POPUP_TITLE, 10) is not None, "serve: the popup shows")
+    win = wait_window(POPUP_TITLE, 10)
+    check(win is not None, "serve: the popup shows")
     png = shot(opts, "formhost-popup")
     check(png is None or os.path.exists(png), f"serve: screenshot of the popup ({png})")
     rect = panel(opts, "rect", POPUP_TITLE)
-    if png and rect:
-        black = black_share(png, tuple(map(int, rect.split())))
-        check(black < 0.5, f"serve: the popup is painted ({black:.0%} black)")
+    owner = panel(opts, "rect", TITLE)
+    # A character and a line (8 x 20 pixels) of rounding, and the caption's height.
+    check(rect is not None and owner is not None and centred_on(rect, owner, (8, 20 + 24)),
+          f"serve: the popup ({rect and rect.strip()}) is centred on the window "
+          f"({owner and owner.strip()})")
+    # Read back from the screen, a window wholly inside another of the same program is black
+    # under this Wine: the popup's own picture shows what it painted.
+    own = shot(opts, "formhost-popup-window", win) if win else None
+    if own:
+        black = black_share(own, (0, 0, 1 << 16, 1 << 16))
+        check(black < 0.5, f"serve: the popup over the DO window is painted ({black:.0%} black)")
     click(opts, POPUP_TITLE, "No")
     s.reply("a click on No answers the popup", code=fp.DO, iv=0, rule=2,
             path=lambda p: p is not None and p.endswith("QvPB2"))

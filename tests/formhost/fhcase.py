@@ -249,13 +249,14 @@ def wait_visible(title, timeout=30):
         time.sleep(0.2)
 
 
-def shot(opts, name):
-    """The whole screen saved as name.png in the work folder; its path, or None without a
-    screenshot script."""
+def shot(opts, name, window=None):
+    """The whole screen, or only the X window given, saved as name.png in the work folder;
+    its path, or None without a screenshot script."""
     if not opts.screenshot:
         return None
     png = os.path.join(opts.work, name + ".png")
-    subprocess.run(["bash", opts.screenshot, png], check=True, timeout=60)
+    subprocess.run(["bash", opts.screenshot, png] + ([str(window)] if window else []),
+                   check=True, timeout=60)
     return png
 
 

@@ -1,11 +1,13 @@
 // The "mapping" scene: a window built by host requests through the mapping layer, one control
-// of each emulated class in it, and the message popup beside it. The defaults dialog is
-// loaded and started as the server does; every request must answer 0. The popup is
+// of each emulated class in it, handed to the user with DO, and the message popup centred on
+// it. The defaults dialog is loaded and started as the server does; every request must answer
+// 0. The popup is
 // photographed, then its Cancel button pressed with the button's own message: the popup's
 // rule hides it and ends the user's turn, which the server's log shows.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "arch/win32/formhost/drvconf.h"
@@ -141,9 +143,12 @@ void buildMain(MapHost& host) {
     drv_request draw = MapHost::request(PKDRV_DRAW);
     draw.obj.path = "Main";
     host.serve(draw, "DRAW Main");
+    drv_request turn = MapHost::request(PKDRV_DO);
+    turn.obj.path = "Main";
+    host.serve(turn, "DO Main");
 }
 
-// The popup, centred on the screen (x and y 0) with two buttons.
+// The popup, centred on the window of the latest DO (x and y 0) with two buttons.
 bool showPopup(MapHost& host) {
     drv_request r = MapHost::request(PKDRV_POPUP);
     r.popup.style = -1;
@@ -225,8 +230,13 @@ int sceneMapping(int, char** argv) {
         RECT outer{}, inner{};
         GetWindowRect(main, &outer);
         GetWindowRect(popup, &inner);
-        s.expect(inner.left >= outer.right || inner.top >= outer.bottom,
-                 "the popup (" + rectOf(popup) + ") is beside the window (" + rectOf(main) + ")");
+        // Centred on the window; vertically its client area is, so the caption sits above.
+        const int captionHeight = GetSystemMetrics(SM_CYCAPTION);
+        const int dx = (inner.left + inner.right) - (outer.left + outer.right);
+        const int dy = (inner.top + inner.bottom) - (outer.top + outer.bottom);
+        s.expect(std::abs(dx) <= 2 * 8 && std::abs(dy) <= 2 * (20 + captionHeight),
+                 "the popup (" + rectOf(popup) + ") is centred on the window (" + rectOf(main) +
+                     ")");
         // The popup is sized in characters: its client area is the layer's size for the text
         // and buttons, less the cell its border takes.
         const char* const buttons[] = {"OK", "Cancel"};
@@ -248,6 +258,15 @@ int sceneMapping(int, char** argv) {
                  "the message (" + (message ? rectOf(message) : std::string("none")) +
                      ") shows its two lines above the buttons (" +
                      (ok ? rectOf(ok) : std::string("none")) + ")");
+        // As in a message box: the message on the window's face without a frame, the buttons
+        // of the standard height.
+        const LONG style = message ? GetWindowLongA(message, GWL_STYLE) : 0;
+        const LONG exStyle = message ? GetWindowLongA(message, GWL_EXSTYLE) : 0;
+        s.expect(message && !(style & WS_BORDER) && !(exStyle & WS_EX_CLIENTEDGE),
+                 "the message has no frame");
+        s.expect(ok && button.bottom - button.top == 23,
+                 "the buttons are 23 pixels high (" + std::to_string(button.bottom - button.top) +
+                     ")");
     }
     ShotPause("popup");
 

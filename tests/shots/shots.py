@@ -42,9 +42,12 @@ def press(key):
     return close
 
 
-Scene = namedtuple("Scene", "name title close")
+Scene = namedtuple("Scene", "name title close inner", defaults=(None,))
 # A scene that closes itself (close None) runs in stages: it prints "shot NAME" when a stage
 # is on screen and waits for a line on its standard input; its exit status is its verdict.
+# A window titled `inner` that a stage shows over the scene's window is photographed on its own
+# too: read back from the screen, a window wholly inside another of the same program is black
+# under this Wine, though it holds what it painted.
 SCENES = [
     Scene("panic", "PANIC", press("Return")),
     Scene("windows", "Windows and dialogs", None),
@@ -52,7 +55,7 @@ SCENES = [
     Scene("progress", "Loading Dialog", None),
     Scene("menus", "Menus", None),
     Scene("edits", "Edits", None),
-    Scene("mapping", "Mapping layer", None),
+    Scene("mapping", "Mapping layer", None, "Mapping popup"),
 ]
 
 
@@ -127,6 +130,20 @@ def photograph(opts, name, title, proc):
           f"of the {w}x{h} window at {x},{y}; {png})")
 
 
+def photograph_window(opts, name, title):
+    """Saves the window titled `title`, when one shows, as <work>/<name>.png and checks it is
+    painted."""
+    win = wait_window(title, 1)
+    if win is None:
+        return
+    png = os.path.join(opts.work, name + ".png")
+    subprocess.run(["bash", opts.screenshot, png, str(win)], check=True)
+    _, _, w, h = window_geometry(win)
+    colours = colours_in(png, (0, CAPTION, w, h - CAPTION))
+    check(colours >= MIN_COLOURS_PLAIN, f"{name}: window painted ({colours} colours below the "
+          f"caption of the {w}x{h} window; {png})")
+
+
 def run_stages(opts, scene, proc, out_path):
     """Answers each "shot NAME" of a staged scene with a picture, then takes its verdict."""
     shots = 0
@@ -135,6 +152,8 @@ def run_stages(opts, scene, proc, out_path):
         if len(words) == 2 and words[0] == "shot":
             shots += 1
             photograph(opts, f"{scene.name}-{words[1]}", scene.title, proc)
+            if scene.inner:
+                photograph_window(opts, f"{scene.name}-{words[1]}-window", scene.inner)
             proc.stdin.write("\n")
             proc.stdin.flush()
     rc = finish(proc, END)

@@ -83,11 +83,16 @@ void ShotStage::expect(bool cond, const std::string& what) {
     ok = ok && cond;
 }
 
-void ShotStage::expectEvents(const std::vector<std::string>& want, const std::string& what) {
+void ShotStage::expectEvents(const std::vector<std::string>& want, const std::string& what,
+                             const std::vector<std::string>& ignored) {
     const std::vector<std::string> got = events();
     std::string seen;
-    for (const std::string& s : got) seen += (seen.empty() ? "" : ", ") + s;
-    expect(got == want, what + " (rules printed: " + (seen.empty() ? "nothing" : seen) + ")");
+    std::vector<std::string> kept;
+    for (const std::string& s : got) {
+        seen += (seen.empty() ? "" : ", ") + s;
+        if (std::find(ignored.begin(), ignored.end(), s) == ignored.end()) kept.push_back(s);
+    }
+    expect(kept == want, what + " (rules printed: " + (seen.empty() ? "nothing" : seen) + ")");
 }
 
 bool ShotStage::set(const char* path, YAttr attribute, int value) {

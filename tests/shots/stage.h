@@ -32,7 +32,10 @@ struct ShotStage {
     std::vector<std::string> events();
     // Reports a check on standard error; a failed one spoils the verdict.
     void expect(bool cond, const std::string& what);
-    void expectEvents(const std::vector<std::string>& want, const std::string& what);
+    // The events printed since the last call are `want`; lines in `ignored` are left out of
+    // the comparison (they are shown all the same).
+    void expectEvents(const std::vector<std::string>& want, const std::string& what,
+                      const std::vector<std::string>& ignored = {});
     // Sets a boolean or integer attribute, as a host would, and lets the engine apply it.
     bool set(const char* path, YAttr attribute, int value);
 

@@ -1,8 +1,8 @@
 // The "windows" scene: a loaded dialog on screen, driven stage by stage as a user and the window
 // system would drive it, with the events its rules print checked after each stage. A stage that
 // wants a picture prints "shot NAME" on standard output and waits for a line on standard input
-// (tests/shots/shots.py photographs the screen in between). Frame messages are sent by hand:
-// the screen has no window manager.
+// (tests/shots/shots.py photographs the screen in between). Frame messages are sent by hand,
+// so that each stage knows exactly what the window system told the window.
 #include <windows.h>
 
 #include <cstdio>
@@ -118,18 +118,21 @@ int sceneWindows(int, char** argv) {
     s.expectEvents({"W close"}, "WM_CLOSE on a closeable window");
     s.expect(IsWindow(w) && IsWindowVisible(w), "the closeable window stays open");
 
-    // A window that may not be iconified is restored at once, silently.
+    // A window that may not be iconified is restored at once, silently. (The window manager
+    // takes the focus from a window as it is minimised and may give it back as it returns:
+    // those activations are its own.)
+    const std::vector<std::string> focus = {"W activate", "W deactivate"};
     ShowWindow(w, SW_MINIMIZE);
     ShotStage::run(100);
     s.expect(!IsIconic(w), "a window that is not iconifyable is restored");
-    s.expectEvents({}, "minimising it queues nothing");
+    s.expectEvents({}, "minimising it queues nothing", focus);
     s.set("W", YA_iconifyable, 1);
     ShowWindow(w, SW_SHOWMINNOACTIVE);
     ShotStage::run(100);
-    s.expectEvents({"W iconify"}, "an iconifyable window iconifies");
+    s.expectEvents({"W iconify"}, "an iconifyable window iconifies", focus);
     ShowWindow(w, SW_SHOWNOACTIVATE);
     ShotStage::run(100);
-    s.expectEvents({"W deiconify"}, "and comes back");
+    s.expectEvents({"W deiconify"}, "and comes back", focus);
 
     // A drag gives one move when it ends; the engine's own moves give none.
     RECT r{};
@@ -138,6 +141,7 @@ int sceneWindows(int, char** argv) {
     for (int k = 1; k <= 3; ++k)
         SetWindowPos(w, nullptr, r.left + 10 * k, r.top + 5 * k, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShotStage::run(100); // the window manager's answers to the moves come within the drag
     SendMessageA(w, WM_EXITSIZEMOVE, 0, 0);
     ShotStage::run(100);
     s.expectEvents({"W move"}, "a drag gives one move event");
@@ -216,7 +220,8 @@ int sceneWindows(int, char** argv) {
     PK_EventLoop(0x804); // until an event was delivered: the activation
     PK_EventLoop(0x804); // the next: the time-out
     const DWORD waited = GetTickCount() - waitStart;
-    s.expectEvents({"W activate", "Shots deactivate"}, ".timeout 1 deactivates the idle dialog");
+    // (The window manager may activate W once more as it settles the focus.)
+    s.expectEvents({"Shots deactivate"}, ".timeout 1 deactivates the idle dialog", {"W activate"});
     s.expect(waited >= 1500 && waited < 4000,
              "an event restarts the idle time (" + std::to_string(waited) + " ms)");
     YEventServices = plainServices;

@@ -54,8 +54,8 @@ intptr_t pfRecordingInqval(void* object, uint32_t attribute, intptr_t arg) {
 
 class PlainFilterTest : public EngineTest {
   protected:
-    // One shown parent for the suite: without a window manager, wine waits two seconds for
-    // each shown top-level window it destroys.
+    // One shown parent for the suite: a shown top-level window costs a round trip to the
+    // window manager (two seconds of waiting on a screen without one) when it is destroyed.
     static void SetUpTestSuite() {
         parent_ = CreateWindowExA(0, "STATIC", "parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                   400, 300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);

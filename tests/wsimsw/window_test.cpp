@@ -3,8 +3,11 @@
 // attribute updates the frame refuses or shows, and nothing left once the dialog stops.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "file/parser.h"
 #include "file/scan.h"
@@ -297,9 +300,11 @@ TEST_F(WindowTest, ADialogBoxStaysSensitive) {
 }
 
 TEST_F(WindowTest, StoppingTheDialogLeavesNoNativeWindow) {
+    // Placed with their frames on the screen, where a window manager leaves them.
     Start("dialog D\n"
-          "window W { .title \"W\"; .width 200; .height 100; pushbutton B { } }\n"
-          "window F { .title \"F\"; .width 400; .height 300;\n"
+          "window W { .title \"W\"; .xleft 20; .ytop 30; .width 200; .height 100;\n"
+          "  pushbutton B { } }\n"
+          "window F { .title \"F\"; .xleft 20; .ytop 30; .width 400; .height 300;\n"
           "  window A { .title \"A\"; .width 150; .height 100; }\n"
           "}\n");
     const PK_ID w = Find(dialog_, "W"), f = Find(dialog_, "F");
@@ -324,14 +329,33 @@ TEST_F(WindowTest, StoppingTheDialogLeavesNoNativeWindow) {
 } // namespace
 
 namespace {
-// A window shown maximized was placed on the screen grown by the sizing frame while it was
-// still hidden, its width held to the maximum track size; without a maximum it covers the screen.
+// The outer rectangle each top-level window had when it was shown: where the engine placed it,
+// before a window manager has its say.
+std::vector<std::pair<HWND, RECT>> rectsAtShow;
+
+LRESULT CALLBACK recordShow(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && m->message == WM_WINDOWPOSCHANGED && !GetParent(m->hwnd)) {
+        const auto* p = reinterpret_cast<const WINDOWPOS*>(m->lParam);
+        if (p->flags & SWP_SHOWWINDOW)
+            rectsAtShow.emplace_back(m->hwnd, RECT{p->x, p->y, p->x + p->cx, p->y + p->cy});
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A window shown maximized is placed on the screen grown by the sizing frame while it is still
+// hidden, its width held to the maximum track size; without a maximum it covers the screen.
+// Shown, it stays maximized over the screen (a window manager may fit the frame to its edges).
 TEST_F(WindowTest, AMaximizedWindowIsPlacedOnTheScreenBeforeItShows) {
+    rectsAtShow.clear();
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, recordShow, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
     Start("dialog D\n"
           "window W { .title \"Wide\"; .sizeable true; .maximized true; .maxwidth 400;\n"
           "  .xleft 20; .ytop 30; .width 300; .height 200; }\n"
           "window V { .title \"Full\"; .sizeable true; .maximized true;\n"
           "  .xleft 20; .ytop 30; .width 300; .height 200; }\n");
+    UnhookWindowsHookEx(hook);
     const int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
     const int sx = GetSystemMetrics(SM_CXSCREEN), sy = GetSystemMetrics(SM_CYSCREEN);
     struct Case {
@@ -344,8 +368,10 @@ TEST_F(WindowTest, AMaximizedWindowIsPlacedOnTheScreenBeforeItShows) {
         HWND frame = Peer(id);
         ASSERT_TRUE(IsWindow(frame)) << Log();
         EXPECT_TRUE(GetWindowLongA(frame, GWL_STYLE) & WS_MAXIMIZE);
-        RECT r{};
-        GetWindowRect(frame, &r);
+        const auto shown = std::find_if(rectsAtShow.begin(), rectsAtShow.end(),
+                                        [frame](const auto& e) { return e.first == frame; });
+        ASSERT_NE(shown, rectsAtShow.end());
+        const RECT r = shown->second;
         EXPECT_EQ(r.left, -fx);
         EXPECT_EQ(r.top, -fy);
         EXPECT_EQ(r.bottom - r.top, sy + 2 * fy);
@@ -360,6 +386,18 @@ TEST_F(WindowTest, AMaximizedWindowIsPlacedOnTheScreenBeforeItShows) {
         } else {
             EXPECT_EQ(maxTrack, 0x7FFF);
             EXPECT_EQ(r.right - r.left, sx + 2 * fx);
+        }
+
+        RECT now{};
+        GetWindowRect(frame, &now);
+        EXPECT_TRUE(IsZoomed(frame));
+        EXPECT_LE(now.top, 0);
+        EXPECT_GE(now.bottom, sy);
+        if (c.limited) {
+            EXPECT_EQ(now.right - now.left, maxTrack);
+        } else {
+            EXPECT_LE(now.left, 0);
+            EXPECT_GE(now.right, sx);
         }
     }
 }

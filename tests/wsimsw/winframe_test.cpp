@@ -1,7 +1,7 @@
 // The frame messages of window objects under a real window system: what the rules hear of
 // activation, closing, iconifying, dragging and sizing, and what a window answers to frame
-// messages that make no sense. The frames are made by hand; the system's messages are sent
-// (there is no window manager to send them).
+// messages that make no sense. The frames are made by hand; the system's messages are sent by
+// the test, so that each case knows exactly what the window heard.
 #include <windows.h>
 
 #include <cstring>
