@@ -29,24 +29,33 @@ HWND find_top(const char* title) {
     return nullptr;
 }
 
-struct control_search {
+// A walk over windows for those whose text is text: the first visible one (a control), or
+// the count of all of them, hidden ones included (top-level windows).
+struct text_walk {
     const char* text;
-    HWND found;
+    bool count_all;
+    HWND found = nullptr;
+    int count = 0;
 };
 
-BOOL CALLBACK match_text(HWND child, LPARAM arg) {
-    auto* s = reinterpret_cast<control_search*>(arg);
+BOOL CALLBACK match_text(HWND window, LPARAM arg) {
+    auto* w = reinterpret_cast<text_walk*>(arg);
     char text[256] = {};
-    GetWindowTextA(child, text, sizeof text);
-    if (std::strcmp(text, s->text) != 0 || !IsWindowVisible(child)) return TRUE;
-    s->found = child;
+    GetWindowTextA(window, text, sizeof text);
+    if (std::strcmp(text, w->text) != 0) return TRUE;
+    if (w->count_all) {
+        ++w->count;
+        return TRUE;
+    }
+    if (!IsWindowVisible(window)) return TRUE;
+    w->found = window;
     return FALSE;
 }
 
 int print_rect(HWND top, const char* text) {
     HWND target = top;
     if (text) {
-        control_search s{text, nullptr};
+        text_walk s{text, false};
         EnumChildWindows(top, match_text, reinterpret_cast<LPARAM>(&s));
         if (!s.found) return 1;
         target = s.found;
@@ -59,23 +68,10 @@ int print_rect(HWND top, const char* text) {
     return 0;
 }
 
-struct title_count {
-    const char* title;
-    int found;
-};
-
-BOOL CALLBACK count_title(HWND top, LPARAM arg) {
-    auto* c = reinterpret_cast<title_count*>(arg);
-    char text[256] = {};
-    GetWindowTextA(top, text, sizeof text);
-    if (std::strcmp(text, c->title) == 0) ++c->found;
-    return TRUE;
-}
-
 int print_count(const char* title) {
-    title_count c{title, 0};
-    if (!EnumWindows(count_title, reinterpret_cast<LPARAM>(&c))) return 1;
-    std::printf("%d\n", c.found);
+    text_walk c{title, true};
+    if (!EnumWindows(match_text, reinterpret_cast<LPARAM>(&c))) return 1;
+    std::printf("%d\n", c.count);
     std::fflush(stdout);
     return 0;
 }
