@@ -1,7 +1,7 @@
 // The dialog of a benchmark (see benchdialog.h).
 #include "benchdialog.h"
 
-#include "file/parser.h"
+#include "file/script/parser.h"
 #include "file/stream.h"
 #include "object/dispatch.h"
 #include "object/idvec.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "binding/fcall.h"
-#include "file/parser.h"
 #include "file/runenv.h"
+#include "file/script/parser.h"
 #include "file/stream.h"
 #include "object/dispatch.h"
 #include "object/idvec.h"

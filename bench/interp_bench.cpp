@@ -12,7 +12,7 @@
 #include <string>
 
 #include "file/error.h"
-#include "file/parser.h"
+#include "file/script/parser.h"
 #include "file/stream.h"
 #include "object/class.h"
 #include "object/dispatch.h"

@@ -19,10 +19,10 @@
 #include <sstream>
 #include <string>
 
-#include "file/bile.h"
+#include "file/bile/bile.h"
 #include "file/error.h"
-#include "file/parser.h"
-#include "file/scan.h"
+#include "file/script/parser.h"
+#include "file/script/scan.h"
 #include "file/stream.h"
 #include "object/class.h"
 #include "object/dispatch.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <system_error>
 
-#include "file/bile.h"
+#include "file/bile/bile.h"
 #include "file/error.h"
 #include "object/class.h"
 #include "object/dispatch.h"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "file/error.h"
-#include "file/parser.h"
+#include "file/script/parser.h"
 #include "file/stream.h"
 #include "object/class.h"
 #include "object/dispatch.h"

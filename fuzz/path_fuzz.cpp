@@ -5,7 +5,7 @@
 #include <string>
 
 #include "binding/upath.h"
-#include "file/parser.h"
+#include "file/script/parser.h"
 #include "fuzz_frame.h"
 #include "object/label.h"
 #include "rule/evqueue.h"

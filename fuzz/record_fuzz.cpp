@@ -6,8 +6,8 @@
 #include <string>
 
 #include "arch/win32/formhost/drvlog.h"
-#include "file/parser.h"
 #include "file/runenv.h"
+#include "file/script/parser.h"
 #include "fuzz_frame.h"
 #include "map/m_convrt.h"
 #include "map/m_record.h"

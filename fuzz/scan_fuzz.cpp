@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "file/scan.h"
+#include "file/script/scan.h"
 #include "file/stream.h"
 #include "fuzz_frame.h"
 

@@ -73,7 +73,7 @@ constexpr size_t YFieldImageSize(const YFieldDesc* fields, size_t count) {
     return end;
 }
 
-// A record's fields as a 32-bit image after its field table, and back (object/fieldimg.cpp):
+// A record's fields as a 32-bit image after its field table, and back (file/bile/fieldimg.cpp):
 // integers and identifiers little-endian in their width (at most 4 bytes are carried), a
 // pointer as a presence mark (0 or 1) that is read back as null. The reader passes each
 // identifier through `rebase` when given.

@@ -2,8 +2,8 @@
 // datatype of references and own flags. The classes' own Parts fill their slots here; an
 // empty slot is taken from the parent by YClassInit. Instance and window-system part sizes of
 // 0 are the parent's until a class adds a part of its own.
-#include "file/bileclass.h"
-#include "file/bileobj.h"
+#include "file/bile/bileclass.h"
+#include "file/bile/bileobj.h"
 #include "object/aggreg.h"
 #include "object/button.h"
 #include "object/class.h"

@@ -1,7 +1,7 @@
 // The object builtins: destroying and creating objects, loading dialogs, resolving object
 // paths, query boxes and events sent to objects.
 #include "binding/upath.h"
-#include "file/bile.h"
+#include "file/bile/bile.h"
 #include "file/error.h"
 #include "object/class.h"
 #include "object/dispatch.h"

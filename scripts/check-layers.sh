@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Keeps the engine's layers pointing down: the runtime files of file/ (everything there but
-# the script language and the binary files) include nothing from object/, rule/, binding/
-# or the programs above them, and object/ includes nothing from rule/, binding/ or the
-# programs. The dialog server's mapping layer (map/) reaches the engine through its public
-# calls only: nothing of the engine's folders. Lists each offending include as file:line and
-# exits 1 when there is one.
+# Keeps the engine's layers pointing down: the runtime (the files at the root of file/)
+# includes nothing from the script language (file/script/), the binary files (file/bile/),
+# object/, rule/, binding/ or the programs above them, and object/ includes nothing from
+# rule/, binding/ or the programs. The dialog server's mapping layer (map/) reaches the
+# engine through its public calls only: nothing of the engine's folders. Lists each
+# offending include as file:line and exits 1 when there is one.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -25,16 +25,11 @@ check() {
     fi
 }
 
-runtime=()
-for f in file/*; do
-    case ${f#file/} in
-    bile* | parse* | scan*) ;; # the binary files and the script language
-    *.cpp | *.h | *.inc) runtime+=("$f") ;;
-    esac
-done
+shopt -s nullglob
+runtime=(file/*.cpp file/*.h file/*.inc)
 objects=(object/*.cpp object/*.h object/*.inc)
 
-check "the runtime in file/" 'object|rule|binding|server|arch|wsimsw' "${runtime[@]}"
+check "the runtime in file/" 'file/script|file/bile|object|rule|binding|server|arch|wsimsw' "${runtime[@]}"
 check "object/" 'rule|binding|server|arch|wsimsw' "${objects[@]}"
 mapping=(map/*.cpp map/*.h)
 check "map/" 'file|sysdep|object|rule|binding|wsi|wsimsw|wsiheadless' "${mapping[@]}"

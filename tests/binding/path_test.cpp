@@ -5,7 +5,7 @@
 
 #include "binding/upath.h"
 #include "file/error.h"
-#include "file/parser.h"
+#include "file/script/parser.h"
 #include "file/stream.h"
 #include "object/class.h"
 #include "object/dispatch.h"

@@ -5,9 +5,9 @@
 
 #include "binding/ucalls.h"
 #include "file/file.h"
-#include "file/parser.h"
 #include "file/runenv.h"
-#include "file/scan.h"
+#include "file/script/parser.h"
+#include "file/script/scan.h"
 #include "file/stream.h"
 #include "file/trace.h"
 #include "object/class.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine_test.h"
-#include "file/bile.h"
+#include "file/bile/bile.h"
 
 inline std::string Le16(uint16_t v) {
     return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine_test.h"
-#include "file/scan.h"
+#include "file/script/scan.h"
 #include "file/stream.h"
 #include "object/class.h"
 

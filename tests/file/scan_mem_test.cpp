@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "file/scan_int.h"
+#include "file/script/scan_int.h"
 #include "scan_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "file/namecmp.h"
-#include "file/scan_int.h"
+#include "file/script/scan_int.h"
 #include "object/enums.h"
 #include "object/names.h"
 #include "object/types.h"

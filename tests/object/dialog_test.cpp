@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "file/bile.h"
+#include "file/bile/bile.h"
 #include "file/error.h"
 #include "file/errtab.h"
 #include "file/stream.h"

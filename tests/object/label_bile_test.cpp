@@ -2,7 +2,7 @@
 // to a dialog file stream, YLabelTableRead reads back from its bytes.
 #include <string>
 
-#include "file/bile.h"
+#include "file/bile/bile.h"
 #include "file/stream.h"
 #include "labelfix.h"
 

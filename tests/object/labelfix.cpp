@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "file/alloc.h"
-#include "file/bile.h"
+#include "file/bile/bile.h"
 #include "object/pending.h"
 #include "object/slot.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "file/error.h"
-#include "file/parser.h"
+#include "file/script/parser.h"
 #include "file/strings.h"
 #include "object/class.h"
 #include "object/dispatch.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "file/parser.h"
+#include "file/script/parser.h"
 #include "object/class.h"
 #include "object/dispatch.h"
 #include "object/evservices.h"

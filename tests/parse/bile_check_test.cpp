@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bile_fixture.h"
-#include "file/bileobj.h"
+#include "file/bile/bileobj.h"
 #include "file/lebytes.h"
 
 namespace {

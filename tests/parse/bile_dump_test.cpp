@@ -9,7 +9,7 @@
 
 #include "bile_fixture.h"
 #include "file/alloc.h"
-#include "file/bile.h"
+#include "file/bile/bile.h"
 #include "file/errtab.h"
 #include "file/file.h"
 #include "file/stream.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "file/alloc.h"
-#include "file/bile.h"
+#include "file/bile/bile.h"
 #include "file/errtab.h"
 #include "file/file.h"
 #include "file/stream.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "binding/ucalls.h"
-#include "file/bile.h"
+#include "file/bile/bile.h"
 #include "file/errtab.h"
 #include "object/dispatch.h"
 #include "object/slot.h"

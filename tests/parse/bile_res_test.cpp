@@ -10,7 +10,7 @@
 
 #include "bile_fixture.h"
 #include "file/alloc.h"
-#include "file/bile.h"
+#include "file/bile/bile.h"
 #include "file/errtab.h"
 #include "object/message.h"
 #include "object/slot.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "file/bile.h"
+#include "file/bile/bile.h"
 #include "file/stream.h"
 #include "object/rule.h"
 #include "rule/pcode.h"

@@ -7,8 +7,8 @@
 
 #include "file/alloc.h"
 #include "file/ffao.h"
-#include "file/parser.h"
-#include "file/scan.h"
+#include "file/script/parser.h"
+#include "file/script/scan.h"
 #include "file/stream.h"
 #include "object/module.h"
 #include "rule/evqueue.h"

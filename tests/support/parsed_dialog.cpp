@@ -1,6 +1,6 @@
 #include "parsed_dialog.h"
 
-#include "file/scan.h"
+#include "file/script/scan.h"
 #include "file/stream.h"
 #include "object/class.h"
 #include "object/dispatch.h"

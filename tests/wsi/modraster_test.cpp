@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "file/parser.h"
+#include "file/script/parser.h"
 #include "object/class.h"
 #include "object/module.h"
 #include "object/slot.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine_test.h"
-#include "file/parser.h"
-#include "file/scan.h"
+#include "file/script/parser.h"
+#include "file/script/scan.h"
 #include "file/stream.h"
 #include "object/class.h"
 #include "object/dispatch.h"

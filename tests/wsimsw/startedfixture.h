@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "engine_test.h"
-#include "file/parser.h"
-#include "file/scan.h"
+#include "file/script/parser.h"
+#include "file/script/scan.h"
 #include "file/stream.h"
 #include "object/class.h"
 #include "object/dispatch.h"

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "file/parser.h"
-#include "file/scan.h"
+#include "file/script/parser.h"
+#include "file/script/scan.h"
 #include "file/stream.h"
 #include "groupfixture.h"
 #include "object/class.h"

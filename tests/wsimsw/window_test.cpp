@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "file/parser.h"
-#include "file/scan.h"
+#include "file/script/parser.h"
+#include "file/script/scan.h"
 #include "file/stream.h"
 #include "object/class.h"
 #include "object/dispatch.h"

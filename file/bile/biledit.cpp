@@ -1,0 +1,50 @@
+// Entry fields in binary dialog files: the text follows the image as a string record ('.c'),
+// and a field's own unnamed format follows the field in the file.
+#include "file/bile/bile.h"
+#include "file/bile/bileclass.h"
+#include "file/bile/bileobj.h"
+#include "object/dispatch.h"
+#include "object/editable.h"
+#include "object/slot.h"
+#include "object/types.h"
+
+namespace {
+constexpr uint16_t kContent = YTag('.', 'c');
+
+YEditablePart* part(void* object) {
+    return &static_cast<YEditableRecord*>(object)->editable;
+}
+
+// A format the field writes itself: set here, a format object and no named one.
+bool ownFormat(const YEditablePart& p) {
+    return p.format && !(p.flags & YED_FORMAT) && YObjectIsLive(p.format) &&
+           YObjectClassRaw(p.format) == &YFormatClassRec && !YObjectQuery(p.format, YA_parent, 0);
+}
+} // namespace
+
+int YBileEditableWrite(void* object, PK_ID id, int pass) {
+    if (!YEditableClassRec.parent->writefunc(object, id, pass)) return 0;
+    const YEditablePart& p = *part(object);
+    if (pass == 0) return YBileWriteString(kContent, p.content);
+    return !ownFormat(p) || YModuleBinWrite(p.format, YIdModuleObject(id));
+}
+
+// The text record is there exactly when the image marks a text; the values stay in the
+// classes' ranges.
+PK_ID YBileEditableRead(YClassRecord* cls, PK_ID parent) {
+    const PK_ID id = YEditableClassRec.parent->readfunc(cls, parent);
+    if (!id) return 0;
+    void* record = YObjectPeek(id);
+    const bool marked = YBileImageValue(cls, YBileCurrentImage(), "content") != 0;
+    YEditablePart* p = part(record);
+    if (!YBileReadString(kContent, &p->content)) return 0;
+    if (marked != (p->content != nullptr) || !YEditableImageSound(record))
+        return YBileCorrupt(__LINE__);
+    return id;
+}
+
+PK_ID YBileEdittextRead(YClassRecord* cls, PK_ID parent) {
+    const PK_ID id = YEdittextClassRec.parent->readfunc(cls, parent);
+    if (!id) return 0;
+    return YEdittextImageSound(YObjectPeek(id)) ? id : YBileCorrupt(__LINE__);
+}

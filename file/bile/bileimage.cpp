@@ -1,0 +1,189 @@
+// The 32-bit image of an object in binary dialog files: the parts of its class chain, from
+// `thing` down to its own class, one after the other without padding, each laid out by its
+// class's field table. Integers are little-endian, identifiers 4 bytes, pointers a 4-byte
+// presence mark (0 or 1) whose record follows. A file is thus the same on every build.
+#include <bit>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "file/bile/bileobj.h"
+#include "file/error.h"
+#include "file/lebytes.h"
+
+namespace {
+
+constexpr unsigned kMaxChain = 16;
+
+uint32_t partSize(const YClassRecord* c) {
+    return c->fields ? static_cast<uint32_t>(YFieldImageSize(c->fields, c->fieldCount)) : 0;
+}
+
+// One step of reading an image into a record: bytes copied as they are (a run of integer
+// fields that lie one after the other in both), an identifier moved to the module being read,
+// or a pointer cleared.
+enum class Step : uint8_t { Copy, Id, Clear };
+struct DecodeStep {
+    uint16_t memOffset;
+    uint32_t imageOffset;
+    uint16_t bytes;
+    Step step;
+};
+
+// Where each part of a class chain lies in the image, found once per class: the parts that
+// have fields, root first, with their offsets; the steps that read the whole image; the fields
+// cleared with their pointer on read; the place of each field by its name (the first of that
+// name, from the root).
+struct Layout {
+    uint32_t size = 0;
+    std::vector<std::pair<const YClassRecord*, uint32_t>> parts;
+    std::vector<DecodeStep> steps;
+    std::vector<std::pair<uint16_t, uint8_t>> cleared; // memory offset, width
+    std::unordered_map<std::string_view, std::pair<uint32_t, uint8_t>> fields;
+    // The same places by the address of the name a caller asks with (its literal): a class
+    // is asked for a few fields, so a short list found by address serves from the second
+    // time on.
+    mutable std::vector<std::pair<const char*, std::pair<uint32_t, uint8_t>>> asked;
+};
+
+// The fields that describe what a pointer field holds ("list.cap", "list.count" beside
+// "list") are cleared with it: they count nothing until the block is read.
+void addCleared(Layout& l, const YFieldDesc* fields, unsigned n) {
+    for (unsigned p = 0; p < n; ++p) {
+        if (fields[p].kind != YFieldKind::Pointer) continue;
+        const size_t length = std::strlen(fields[p].name);
+        for (unsigned k = 0; k < n; ++k)
+            if (std::strncmp(fields[k].name, fields[p].name, length) == 0 &&
+                fields[k].name[length] == '.')
+                l.cleared.emplace_back(
+                    fields[k].memOffset,
+                    static_cast<uint8_t>(fields[k].width < 4 ? fields[k].width : 4));
+    }
+}
+
+// The steps that read a part's fields from the image at `at`, in the order of its table. An
+// integer of 1, 2 or 4 bytes (any other width is carried as 4) is the same bytes in a
+// little-endian record, so neighbouring ones become one copy; a big-endian host reads each
+// through YFieldsDecode instead.
+void addSteps(Layout& l, const YFieldDesc* fields, unsigned n, uint32_t at) {
+    for (unsigned k = 0; k < n; ++k) {
+        const YFieldDesc& f = fields[k];
+        const auto width = static_cast<uint16_t>(f.width == 1 ? 1 : f.width == 2 ? 2 : 4);
+        const uint32_t image = at + f.fileOffset;
+        if (f.kind == YFieldKind::Pointer) {
+            l.steps.push_back({f.memOffset, image, sizeof(void*), Step::Clear});
+        } else if (f.kind == YFieldKind::Id) {
+            l.steps.push_back({f.memOffset, image, width, Step::Id});
+        } else if (!l.steps.empty() && l.steps.back().step == Step::Copy &&
+                   l.steps.back().memOffset + l.steps.back().bytes == f.memOffset &&
+                   l.steps.back().imageOffset + l.steps.back().bytes == image) {
+            l.steps.back().bytes = static_cast<uint16_t>(l.steps.back().bytes + width);
+        } else {
+            l.steps.push_back({f.memOffset, image, width, Step::Copy});
+        }
+    }
+}
+
+// A copy of the widths most steps have at a fixed size, so that none is a call.
+inline void copyBytes(uint8_t* to, const uint8_t* from, unsigned n) {
+    switch (n) {
+    case 1: *to = *from; break;
+    case 2: std::memcpy(to, from, 2); break;
+    case 4: std::memcpy(to, from, 4); break;
+    default: std::memcpy(to, from, n); break;
+    }
+}
+
+Layout layoutFor(const YClassRecord* cls) {
+    const YClassRecord* chain[kMaxChain];
+    unsigned n = 0;
+    for (const YClassRecord* c = cls; c && n < kMaxChain; c = c->parent) chain[n++] = c;
+    Layout l;
+    for (unsigned k = n; k-- > 0;) {
+        const YClassRecord* c = chain[k];
+        if (!c->fields) continue;
+        l.parts.emplace_back(c, l.size);
+        addSteps(l, c->fields, c->fieldCount, l.size);
+        addCleared(l, c->fields, c->fieldCount);
+        for (unsigned f = 0; f < c->fieldCount; ++f) {
+            const YFieldDesc& d = c->fields[f];
+            l.fields.try_emplace(d.name, l.size + d.fileOffset,
+                                 static_cast<uint8_t>(d.width < 4 ? d.width : 4));
+        }
+        l.size += partSize(c);
+    }
+    return l;
+}
+
+// By class number once the class table is built (numbers are small and dense), else by the
+// record's address.
+// The class asked last is kept aside: a load asks of one object's class several times.
+const Layout& layoutOf(const YClassRecord* cls) {
+    static std::vector<std::pair<const YClassRecord*, const Layout*>> numbered;
+    static std::unordered_map<const YClassRecord*, Layout> known;
+    static std::pair<const YClassRecord*, const Layout*> last;
+    if (cls == last.first) return *last.second;
+    if (cls->number < numbered.size() && numbered[cls->number].first == cls) {
+        last = numbered[cls->number];
+        return *last.second;
+    }
+    auto at = known.find(cls);
+    if (at == known.end()) at = known.emplace(cls, layoutFor(cls)).first;
+    if (cls->number != 0xFFFF) {
+        if (cls->number >= numbered.size()) numbered.resize(cls->number + 1u);
+        numbered[cls->number] = {cls, &at->second};
+    }
+    return at->second;
+}
+
+} // namespace
+
+uint32_t YBileImageSize(const YClassRecord* cls) {
+    return layoutOf(cls).size;
+}
+
+void YBileImageEncode(const YClassRecord* cls, const void* object, uint8_t* image) {
+    for (const auto& [part, at] : layoutOf(cls).parts)
+        YFieldsEncode(image + at, object, part->fields, part->fieldCount);
+}
+
+void YBileImageDecode(const YClassRecord* cls, void* object, const uint8_t* image) {
+    const Layout& l = layoutOf(cls);
+    auto* base = static_cast<uint8_t*>(object);
+    if constexpr (std::endian::native == std::endian::little) {
+        for (const DecodeStep& d : l.steps) {
+            uint8_t* to = base + d.memOffset;
+            const uint8_t* from = image + d.imageOffset;
+            switch (d.step) {
+            case Step::Copy: copyBytes(to, from, d.bytes); break;
+            case Step::Clear: std::memset(to, 0, sizeof(void*)); break;
+            case Step::Id: {
+                uint32_t v = YLoadField(from, d.bytes);
+                if (v) v = YBileRebase(v);
+                copyBytes(to, reinterpret_cast<const uint8_t*>(&v), d.bytes); // the low bytes
+                break;
+            }
+            }
+        }
+    } else {
+        for (const auto& [part, at] : l.parts)
+            YFieldsDecode(object, image + at, part->fields, part->fieldCount, YBileRebase);
+    }
+    for (const auto& [at, width] : l.cleared)
+        std::memset(static_cast<uint8_t*>(object) + at, 0, width);
+}
+
+uint32_t YBileImageValue(const YClassRecord* cls, const uint8_t* image, const char* field) {
+    const Layout& l = layoutOf(cls);
+    for (const auto& [name, place] : l.asked)
+        if (name == field) return YLoadField(image + place.first, place.second);
+    auto at = l.fields.find(field);
+    if (at == l.fields.end()) {
+        YInternalError("object/oread", __LINE__, field);
+        return 0;
+    }
+    l.asked.emplace_back(field, at->second);
+    return YLoadField(image + at->second.first, at->second.second);
+}

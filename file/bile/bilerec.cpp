@@ -1,0 +1,201 @@
+// The record framing of binary dialog files: the writer of records and the reader with one
+// record of look-ahead and one held back. Invariant of the reader: the header of the next
+// record in the stream has always been read already.
+#include <cstring>
+
+#include "file/alloc.h"
+#include "file/bile/bile.h"
+#include "file/error.h"
+#include "file/lebytes.h"
+#include "file/stream.h"
+
+namespace {
+
+constexpr const char* kModule = "file/bile";
+// Payloads are read in steps of at most this many bytes, so a length the file claims costs
+// memory only as far as the stream delivers bytes.
+constexpr uint32_t kReadStep = 16u * 1024;
+
+struct Held {
+    uint16_t type = 0;
+    uint32_t value = 0;
+    uint32_t length = 0;
+    void* data = nullptr;
+};
+
+struct State {
+    YStream* out = nullptr;
+    YStream* in = nullptr;
+    uint16_t kind = 1;
+    YBileRecordHeader ahead;
+    uint16_t nextType = 0;
+    Held held;
+    bool holding = false;
+};
+State state;
+
+bool readAhead() {
+    uint8_t raw[YBILE_RECORD_HEADER_SIZE];
+    if (!state.in || YStreamRead(state.in, raw, sizeof raw) != sizeof raw) return false;
+    state.ahead = YBileRecordHeaderDecode(raw);
+    return true;
+}
+
+// The payload of the record read ahead; null with the error raised.
+void* readPayload(uint32_t length) {
+    if (length > YBILE_MAX_RECORD) {
+        Y_RAISE(YE_XBinaryReadFailed, 1);
+        return nullptr;
+    }
+    uint32_t room = length < kReadStep ? length : kReadStep;
+    void* block = YMemAlloc(room);
+    if (!block) return nullptr; // AllocFail raised, stack cleared
+    uint32_t got = 0;
+    while (got < length) {
+        if (got == room) {
+            uint32_t grown = length - room < room ? length : room * 2;
+            void* moved = YMemRealloc(block, grown);
+            if (!moved) return YMemFree(block);
+            block = moved;
+            room = grown;
+        }
+        size_t n = YStreamRead(state.in, static_cast<char*>(block) + got, room - got);
+        if (n == 0) {
+            Y_RAISE(YE_XBinaryReadFailed, 1);
+            return YMemFree(block);
+        }
+        got += static_cast<uint32_t>(n);
+    }
+    return block;
+}
+
+void* deliver(uint16_t* type, uint32_t* value, uint32_t* length, const Held& r) {
+    *type = r.type;
+    *value = r.value;
+    *length = r.length;
+    return r.data;
+}
+
+void* deliverEmpty(uint16_t* type, uint32_t* value, uint32_t* length, uint16_t expected) {
+    return deliver(type, value, length, Held{expected, 0, 0, YMemAlloc(0)});
+}
+
+void* readFails() {
+    YReport('E', "YBileRead FAILS");
+    return nullptr;
+}
+
+} // namespace
+
+void YBileRecordHeaderEncode(const YBileRecordHeader& h, uint8_t out[YBILE_RECORD_HEADER_SIZE]) {
+    YStore32(out, h.length);
+    YStore32(out + 4, h.value);
+    out[8] = static_cast<uint8_t>(h.type);
+    out[9] = static_cast<uint8_t>(h.type >> 8);
+}
+
+YBileRecordHeader YBileRecordHeaderDecode(const uint8_t in[YBILE_RECORD_HEADER_SIZE]) {
+    YBileRecordHeader h;
+    h.length = YLoad32(in);
+    h.value = YLoad32(in + 4);
+    h.type = static_cast<uint16_t>(in[8] | in[9] << 8);
+    return h;
+}
+
+uint16_t YBileKind() {
+    return state.kind;
+}
+
+void YBileWriteBegin(YStream* s, uint16_t kind) {
+    state.out = s;
+    state.kind = kind;
+}
+
+void YBileSetKind(uint16_t kind) {
+    state.kind = kind;
+}
+
+int YBileWriteHeader(PK_ID object) {
+    uint8_t raw[YBILE_HEADER_SIZE];
+    YBileHeaderEncode(YBileHeaderOf(state.kind, object), raw);
+    if (state.out && YStreamWrite(state.out, raw, sizeof raw) == sizeof raw) return 1;
+    Y_RAISE(YE_XXXX, 0);
+    return 0;
+}
+
+void YBileWriteEnd() {
+    state.out = nullptr;
+}
+
+int YBileWriteRecord(uint16_t type, uint32_t value, const void* payload, uint32_t length,
+                     int force) {
+    if (!force && length == 0 && value == 0) return 1;
+    uint8_t raw[YBILE_RECORD_HEADER_SIZE];
+    YBileRecordHeaderEncode(YBileRecordHeader{length, value, type}, raw);
+    bool ok = state.out && YStreamWrite(state.out, raw, sizeof raw) == sizeof raw &&
+              (length == 0 || YStreamWrite(state.out, payload, length) == length);
+    if (ok) return 1;
+    YReport('E', "Write error on binary file");
+    Y_RAISE(YE_XXXX, 0);
+    return 0;
+}
+
+int YBileWriteFileEnd() {
+    if (YBileWriteRecord(YBILE_END_FILE, 0, nullptr, 0, 1)) return 1;
+    YReport('E', "BILE: Write failure");
+    return 0;
+}
+
+int YBileReadBegin(YStream* s) {
+    YBileReadEnd();
+    state.in = s;
+    if (!readAhead()) {
+        state.in = nullptr;
+        return 0;
+    }
+    state.nextType = state.ahead.type;
+    return 1;
+}
+
+void YBileReadEnd() {
+    if (state.holding) YMemFree(state.held.data);
+    state.held = Held{};
+    state.holding = false;
+    state.in = nullptr;
+    state.ahead = YBileRecordHeader{};
+    state.nextType = 0;
+}
+
+uint16_t YBileNextType() {
+    return state.nextType;
+}
+
+void* YBileRead(uint16_t* type, uint32_t* value, uint32_t* length, uint16_t expected) {
+    if (state.holding) {
+        if (expected && expected != state.held.type)
+            return deliverEmpty(type, value, length, expected);
+        state.holding = false;
+        state.nextType = state.ahead.type;
+        return deliver(type, value, length, state.held);
+    }
+    if (!state.in) {
+        Y_RAISE(YE_XBinaryReadFailed, 1);
+        return readFails();
+    }
+    Held record{state.ahead.type, state.ahead.value, state.ahead.length, nullptr};
+    record.data = readPayload(record.length);
+    if (!record.data) return readFails();
+    if (!readAhead()) {
+        Y_RAISE(YE_XBinaryReadFailed, 1);
+        YMemFree(record.data);
+        return readFails();
+    }
+    if (expected && expected != record.type) {
+        state.held = record;
+        state.holding = true;
+        state.nextType = record.type;
+        return deliverEmpty(type, value, length, expected);
+    }
+    state.nextType = state.ahead.type;
+    return deliver(type, value, length, record);
+}

@@ -1,0 +1,61 @@
+// The visible base class `plain` in binary dialog files: it has no records of its own, but
+// its popup menu follows it in the file, and what its image carries is checked on reading.
+#include "file/bile/bile.h"
+#include "file/bile/bileclass.h"
+#include "file/bile/bileobj.h"
+#include "object/button.h"
+#include "object/menu.h"
+#include "object/plain.h"
+#include "object/slot.h"
+#include "object/statictext.h"
+#include "object/types.h"
+
+int YBilePlainWrite(void* object, PK_ID id, int pass) {
+    if (!YPlainClassRec.parent->writefunc(object, id, pass)) return 0;
+    if (pass == 0) return 1;
+    PK_ID menu = static_cast<YPlainRecord*>(object)->plain.popupMenu;
+    const YIdVector held = {&menu, 1, static_cast<uint16_t>(menu ? 1 : 0)};
+    return YBileWriteIdList(held, YIdModuleObject(id));
+}
+
+// An image the class refuses (an anchoring outside -1..1) is corrupt; what lives in memory
+// only (a pending rule name) is cleared.
+PK_ID YBilePlainRead(YClassRecord* cls, PK_ID parent) {
+    const PK_ID id = YPlainClassRec.parent->readfunc(cls, parent);
+    if (!id) return 0;
+    void* record = YObjectPeek(id);
+    YPlainImageLoaded(record);
+    return YPlainImageSound(record) ? id : YBileCorrupt(__LINE__);
+}
+
+namespace {
+// The read of `plain`'s subclass, checked by the class's own rule.
+PK_ID readChecked(YClassRecord* cls, PK_ID parent, const YClassRecord& own,
+                  bool (*sound)(const void*)) {
+    const PK_ID id = own.parent->readfunc(cls, parent);
+    if (!id) return 0;
+    return sound(YObjectPeek(id)) ? id : YBileCorrupt(__LINE__);
+}
+} // namespace
+
+// The text is a counted field of its image (file/bile/bilefacts.cpp), as a button's is.
+PK_ID YBileStatictextRead(YClassRecord* cls, PK_ID parent) {
+    return readChecked(cls, parent, YStatictextClassRec, YStatictextImageSound);
+}
+
+PK_ID YBileRectangleRead(YClassRecord* cls, PK_ID parent) {
+    return readChecked(cls, parent, YRectangleClassRec, YRectangleImageSound);
+}
+
+// A check box whose state is no state of its style is corrupt.
+PK_ID YBileCheckboxRead(YClassRecord* cls, PK_ID parent) {
+    return readChecked(cls, parent, YCheckboxClassRec, YCheckboxImageSound);
+}
+
+PK_ID YBileMenuitemRead(YClassRecord* cls, PK_ID parent) {
+    return readChecked(cls, parent, YMenuitemClassRec, YMenuitemImageSound);
+}
+
+PK_ID YBileMenusepRead(YClassRecord* cls, PK_ID parent) {
+    return readChecked(cls, parent, YMenusepClassRec, YMenusepImageSound);
+}
