@@ -357,7 +357,7 @@ def popup(s):
     check(not visible(POPUP_TITLE), "serve: the popup is gone")
 
 
-AGAIN_TITLE = "E2E popup again"
+FIRST_TITLE = "E2E popup first"
 
 
 def popup_size(text, buttons):
@@ -373,49 +373,49 @@ def get_int(s, path, what):
     return reply.value if reply is not None else None
 
 
-def template_raster(s):
-    """The raster of the popup template in the case's defaults dialog (pixels a character),
-    or (None, None) when the file does not say."""
-    text = open(os.path.join(s.case.dir, "defaults.qv"), errors="replace").read()
-    start = text.find("window QvPopup")
-    x = re.search(r"\.xraster\s+(\d+)", text[start:]) if start >= 0 else None
-    y = re.search(r"\.yraster\s+(\d+)", text[start:]) if start >= 0 else None
-    return (int(x.group(1)), int(y.group(1))) if x and y else (None, None)
+def end_popup_turn(s, tries=3):
+    """RULE Finish ends the first popup's turn with its DO reply, then its own. A window the
+    window manager has not yet focused is inactive, and an inactive window ignores the end of
+    its turn (the RULE answers 0), as the server does for any inactive window: a user's click
+    on the popup makes it active."""
+    for _ in range(tries):
+        try:
+            reply = s.host.request(fp.rule("Finish", "Main.Go"), 10)
+        except (fp.LinkClosed, ValueError, OSError) as e:
+            check(False, f"{s.name}: RULE Finish: the link failed ({e!r})")
+            return
+        if reply.code != fp.RULE or reply.value != 0:
+            s.expect(reply, "a RULE ends the first popup's turn", code=fp.DO, rule=9)
+            s.reply("then the RULE reply", code=fp.RULE, iv=0, value=1)
+            return
+        subprocess.run(["xdotool", "mousemove", "600", "440", "sleep", "0.2", "click", "1",
+                        "sleep", "0.5"], capture_output=True, check=False)
+    check(False, f"{s.name}: a RULE ends the first popup's turn (inactive after {tries} clicks)")
 
 
 def popup_made_again(s):
-    """A second popup whose title differs from the first, while the first still stands (its
-    turn ended by a RULE): the template is made again with the second popup's size and place,
-    and the window on the screen has that size."""
-    opts = s.opts
-    s.host.send(fp.popup("Saved.", ["OK"], x=560, y=420))
-    s.silent(1, "the first, untitled popup waits")
-    s.host.send(fp.rule("Finish", "Main.Go"))
-    s.reply("a RULE ends the first popup's turn", code=fp.DO, rule=9)
-    s.reply("then the RULE reply", code=fp.RULE, iv=0, value=1)
+    """A second popup without the first one's title bar, while the first still stands (its turn
+    ended by a RULE): the template is made again without its title bar, with the second popup's
+    size and place. The second popup keeps the turn: Wine hands a window without a caption to
+    no window manager, which may take the focus back from it, and nothing after this needs the
+    turn (only DO and POPUP would be refused)."""
+    s.host.send(fp.popup("Saved.", ["OK"], title=FIRST_TITLE, x=560, y=420))
+    s.silent(1, "the first popup waits")
+    check(wait_window(FIRST_TITLE, 10) is not None, "serve: the first popup shows")
+    end_popup_turn(s)
     s.ask(fp.get("QvPopup.visible"), "the first popup still stands", code=fp.GET, iv=0,
           value=lambda v: bool(v))
 
     text = "The second message is longer than the first one\nand takes two lines"
     buttons = ["Yes", "No", "Cancel"]
-    s.host.send(fp.popup(text, buttons, title=AGAIN_TITLE, x=600, y=440))
-    s.silent(1, "the second popup waits")
-    check(wait_window(AGAIN_TITLE, 10) is not None, "serve: the second popup shows")
+    s.host.send(fp.popup(text, buttons, x=600, y=440))
+    s.silent(1, "the second, untitled popup waits")
     w, h = popup_size(text, buttons)
     for field, want in (("w", w), ("h", h), ("x", 600), ("y", 440)):
         s.ask(fp.get("QvPopup." + field), f"the second popup's {field} is {want}",
               code=fp.GET, iv=0, value=want)
-    # On the screen: the outer size is the layout's in the template's raster, give or take
-    # the frame.
-    xr, yr = template_raster(s)
-    rect = panel(opts, "rect", AGAIN_TITLE)
-    if rect and xr and yr:
-        _, _, rw, rh = map(int, rect.split())
-        check(abs(rw - w * xr) <= 2 * xr and abs(rh - h * yr) <= 2 * yr,
-              f"serve: the second popup is {w} x {h} characters on the screen ({rw} x {rh} "
-              f"pixels, raster {xr} x {yr})")
-    click(opts, AGAIN_TITLE, "No")
-    s.reply("a click on No answers the second popup", code=fp.DO, iv=0, rule=2)
+    s.ask(fp.get("QvPopup.visible"), "the second popup shows", code=fp.GET, iv=0,
+          value=lambda v: bool(v))
 
 
 def border_keeps_size(s):
