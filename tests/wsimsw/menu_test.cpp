@@ -63,12 +63,13 @@ struct MenuEvent {
     bool operator==(const MenuEvent&) const = default;
 };
 
-// The choices' events in order.
-std::vector<MenuEvent> menuEvents() {
+// The menu objects' select, activate and deactivate events taken from the dialog queue. The
+// window's own activation comes and goes as the window manager focuses it: it is left out.
+std::vector<MenuEvent> menuEvents(PK_ID window) {
     std::vector<MenuEvent> all;
     YEventRecord r;
     while (YEvQueueGet(YQUEUE_DIALOG, &r))
-        if (r.bits & 0x406) all.push_back({r.id, r.bits});
+        if ((r.bits & 0x406) && r.id != window) all.push_back({r.id, r.bits});
     return all;
 }
 
@@ -83,7 +84,7 @@ class MenuTest : public StartedWindowTest {
         ASSERT_TRUE(IsWindow(frame_)) << Log();
         bar_ = GetMenu(frame_);
         ASSERT_NE(bar_, nullptr);
-        menuEvents();
+        menuEvents(window_);
     }
     // A menu object by its path of names from the window.
     PK_ID Menu(std::initializer_list<const char*> path) const {
@@ -251,7 +252,7 @@ TEST_F(MenuTest, ChosenCommandsBecomeEventsAndTheMarksFollow) {
         SCOPED_TRACE(s.what);
         Choose(s.item);
         YWsiFlushUpdates();
-        std::vector<MenuEvent> got = menuEvents();
+        std::vector<MenuEvent> got = menuEvents(window_);
         std::sort(got.begin(), got.end(), [](auto& a, auto& b) { return a.bits < b.bits; });
         EXPECT_EQ(got, s.events);
         EXPECT_EQ(Active(small), s.small);
@@ -263,7 +264,7 @@ TEST_F(MenuTest, ChosenCommandsBecomeEventsAndTheMarksFollow) {
     }
     // A greyed item's command is not the user's: nothing happens.
     Choose(Menu({"File", "Print"}));
-    EXPECT_TRUE(menuEvents().empty());
+    EXPECT_TRUE(menuEvents(window_).empty());
 }
 
 TEST_F(MenuTest, AttributeChangesReachTheEntries) {
@@ -330,7 +331,8 @@ TEST_F(MenuTest, TheAcceleratorKeyRunsItsItem) {
     ASSERT_TRUE(PostMessageA(focus, WM_KEYDOWN, 'O', 1));
     YiPumpMessages(0, 0);
     keyboard(false);
-    EXPECT_EQ(menuEvents(), (std::vector<MenuEvent>{{Menu({"File", "Open"}), 0x400}})) << Log();
+    EXPECT_EQ(menuEvents(window_), (std::vector<MenuEvent>{{Menu({"File", "Open"}), 0x400}}))
+        << Log();
 }
 
 TEST_F(MenuTest, CommandsAndTearDownsThatFindNothingAreHarmless) {
@@ -344,7 +346,7 @@ TEST_F(MenuTest, CommandsAndTearDownsThatFindNothingAreHarmless) {
     EXPECT_EQ(GetMenuItemCount(GetSubMenu(bar_, 1)), 0);
     SendMessageA(frame_, WM_COMMAND, MAKEWPARAM(stale, 0), 0);
     SendMessageA(frame_, WM_COMMAND, MAKEWPARAM(0xFFFF, 0), 0);
-    EXPECT_TRUE(menuEvents().empty());
+    EXPECT_TRUE(menuEvents(window_).empty());
 
     // The window goes with its menus: no menu is left and nothing was built on the way.
     const HMENU file = GetSubMenu(bar_, 0);
@@ -390,7 +392,7 @@ TEST_F(MenuOldShellTest, ThePositionCallsBuildChangeAndRemoveTheEntries) {
 
     const PK_ID wrap = Menu({"File", "Wrap"}), edit = Menu({"Edit"});
     Choose(wrap);
-    EXPECT_EQ(menuEvents(), (std::vector<MenuEvent>{{wrap, 0x402}}));
+    EXPECT_EQ(menuEvents(window_), (std::vector<MenuEvent>{{wrap, 0x402}}));
     EXPECT_EQ(Entry(file, 6).state & MFS_CHECKED, UINT{MFS_CHECKED});
     Set(edit, YA_sensitive, YValueInt(0, DT_boolean));
     EXPECT_EQ(Entry(bar_, 1).state & MFS_GRAYED, UINT{MFS_GRAYED});
