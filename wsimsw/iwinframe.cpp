@@ -131,23 +131,26 @@ LPARAM aboveStatusBar(void* object, LPARAM size) {
     return MAKELPARAM(LOWORD(size), height);
 }
 
-// A move or size the engine did not make becomes the object's position attributes and the
-// move and resize events; the geometry is applied again when the report asks for it.
-void report(void* object, YiMsg* m) {
-    if (YiSelfChange || !(YiObjectPart(object)->flags & YOB_REAL_VISIBLE)) return;
-    YiFilterArgs args{m, 0, YIFA_SUBCLASSED | YIMF_ATTRS};
-    const auto asked = static_cast<uint32_t>(YiMoved(object, &args));
-    if (asked & (YISF_PARENTLAYOUT | YISF_RELAYOUT)) {
-        uint32_t flags = YISF_SIZE;
-        if (YiEditedPeer(object)) flags |= YISF_FRAME;
-        YiApplyGeometry(object, flags);
-    }
-}
-
 // After a move or size the engine made, or one it took in, the object and the system agree
 // on where the window stands.
 void knowPlace(void* object) {
     if (YiSelfChange || (YiObjectPart(object)->flags & YOB_REAL_VISIBLE)) YiWindowKnowPlace(object);
+}
+
+// A move or size the engine did not make becomes the object's position attributes and the
+// move and resize events; the geometry is applied again when the report asks for it. Either
+// way the window's place is then known.
+void report(void* object, YiMsg* m) {
+    if (!YiSelfChange && (YiObjectPart(object)->flags & YOB_REAL_VISIBLE)) {
+        YiFilterArgs args{m, 0, YIFA_SUBCLASSED | YIMF_ATTRS};
+        const auto asked = static_cast<uint32_t>(YiMoved(object, &args));
+        if (asked & (YISF_PARENTLAYOUT | YISF_RELAYOUT)) {
+            uint32_t flags = YISF_SIZE;
+            if (YiEditedPeer(object)) flags |= YISF_FRAME;
+            YiApplyGeometry(object, flags);
+        }
+    }
+    knowPlace(object);
 }
 
 void saveNormal(void* object, YiFrameWindowData* data) {
@@ -210,10 +213,8 @@ LRESULT sizeOrMove(void* object, YiFrameWindowData* data, const YiMsg* m) {
     }
     if (data->sizeMove && !YiSelfChange)
         data->collected |= m->message == WM_MOVE ? kMove : kResize; // told when the drag ends
-    else {
+    else
         report(object, &msg);
-        knowPlace(object);
-    }
     const LRESULT result = defaultProc(data, &msg);
     if (m->message == WM_SIZE && kindOf(data) == YIWK_MDIFRAME && data->nodebox.client)
         SendMessageA(hwnd(data->nodebox.client), WM_MDIICONARRANGE, 0, 0);
@@ -235,7 +236,6 @@ void endSizeMove(void* object, YiFrameWindowData* data, HWND w) {
     else
         msg = {reinterpret_cast<uintptr_t>(w), WM_MOVE, 0, 0};
     report(object, &msg);
-    knowPlace(object);
     if (!(GetWindowLongA(w, GWL_STYLE) & WS_MAXIMIZE)) saveNormal(object, data);
 }
 
