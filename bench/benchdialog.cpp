@@ -3,11 +3,11 @@
 
 #include "file/script/parser.h"
 #include "file/stream.h"
-#include "object/dispatch.h"
-#include "object/idvec.h"
-#include "object/label.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/dispatch.h"
+#include "object/core/idvec.h"
+#include "object/core/label.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 
 BenchDialog BenchReadDialog(std::string_view text) {
     BenchDialog d;

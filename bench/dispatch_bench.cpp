@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "file/alloc.h"
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/idvec.h"
-#include "object/slot.h"
-#include "object/thing.h"
-#include "object/types.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/core/idvec.h"
+#include "object/core/slot.h"
+#include "object/core/thing.h"
+#include "object/core/types.h"
 
 namespace {
 constexpr int kObjects = 100000;

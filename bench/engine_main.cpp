@@ -2,7 +2,7 @@
 // benchmark of the program runs.
 #include <benchmark/benchmark.h>
 
-#include "object/class.h"
+#include "object/core/class.h"
 
 int main(int argc, char** argv) {
     YClassInit();

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "server/wire.h"
+#include "server/wire/wire.h"
 
 struct bench_frame {
     std::vector<unsigned char> bytes; // the whole frame: bytes.data() + 4 is the payload

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/label.h"
-#include "object/module.h"
-#include "object/root.h"
-#include "object/types.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/core/label.h"
+#include "object/core/module.h"
+#include "object/core/root.h"
+#include "object/core/types.h"
 
 namespace {
 [[noreturn]] void fatal(const char* what) {

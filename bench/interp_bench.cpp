@@ -14,13 +14,13 @@
 #include "file/error.h"
 #include "file/script/parser.h"
 #include "file/stream.h"
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/idvec.h"
-#include "object/label.h"
-#include "object/slot.h"
-#include "object/types.h"
-#include "rule/event.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/core/idvec.h"
+#include "object/core/label.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
+#include "rule/event/event.h"
 
 namespace {
 

@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "file/alloc.h"
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/idvec.h"
-#include "object/label.h"
-#include "object/module.h"
-#include "object/pending.h"
-#include "object/slot.h"
-#include "object/thing.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/core/idvec.h"
+#include "object/core/label.h"
+#include "object/core/module.h"
+#include "object/core/pending.h"
+#include "object/core/slot.h"
+#include "object/core/thing.h"
 
 namespace {
 constexpr int kBranches = 1000;

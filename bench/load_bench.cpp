@@ -24,8 +24,8 @@
 #include "file/script/parser.h"
 #include "file/script/scan.h"
 #include "file/stream.h"
-#include "object/class.h"
-#include "object/dispatch.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
 
 namespace {
 constexpr int kWindows = 500;

@@ -17,9 +17,9 @@
 
 #include "file/bile/bile.h"
 #include "file/error.h"
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/slot.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/core/slot.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/slot.h"
-#include "object/thing.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/core/slot.h"
+#include "object/core/thing.h"
 
 namespace {
 constexpr int kObjects = 100000;

@@ -17,9 +17,9 @@
 #include "file/runenv.h"
 #include "file/script/parser.h"
 #include "file/stream.h"
-#include "object/dispatch.h"
-#include "object/label.h"
-#include "object/slot.h"
+#include "object/core/dispatch.h"
+#include "object/core/label.h"
+#include "object/core/slot.h"
 
 namespace {
 const char kDialog[] = "dialog Bench\nwindow W\n{\n    integer I := 0;\n    string S := \"\";\n}\n";

@@ -12,9 +12,9 @@
 #include "benchdialog.h"
 #include "interprules.h"
 
-#include "object/class.h"
-#include "object/idvec.h"
-#include "rule/event.h"
+#include "object/core/class.h"
+#include "object/core/idvec.h"
+#include "rule/event/event.h"
 
 int main(int argc, char** argv) {
     const bool loop = argc == 2 && std::strcmp(argv[1], "loop") == 0;

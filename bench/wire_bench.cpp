@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "server/bind.h"
-#include "server/convrt.h"
+#include "server/wire/bind.h"
+#include "server/wire/convrt.h"
 
 namespace {
 

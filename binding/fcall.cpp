@@ -11,11 +11,11 @@
 #include "file/error.h"
 #include "file/file.h"
 #include "file/trace.h"
-#include "object/class.h"
-#include "object/func.h"
-#include "object/funcbind.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/class.h"
+#include "object/decl/func.h"
+#include "object/decl/funcbind.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 #include "rule/interp.h"
 
 namespace {

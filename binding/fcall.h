@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "file/value.h"
-#include "object/slot.h"
+#include "object/core/slot.h"
 #include "pk.h"
 
 struct YStream;

@@ -6,12 +6,12 @@
 #include "file/error.h"
 #include "file/file.h"
 #include "file/trace.h"
-#include "object/dispatch.h"
-#include "object/evservices.h"
-#include "object/format.h"
-#include "object/func.h"
-#include "object/types.h"
-#include "rule/event.h"
+#include "object/core/dispatch.h"
+#include "object/core/evservices.h"
+#include "object/resources/format.h"
+#include "object/decl/func.h"
+#include "object/core/types.h"
+#include "rule/event/event.h"
 
 namespace {
 constexpr const char* kModule = "binding/fcall";

@@ -14,7 +14,7 @@
 #include "file/inifile.h"
 #include "file/opts.h"
 #include "file/trace.h"
-#include "object/setup.h"
+#include "object/core/setup.h"
 #include "pk.h"
 
 namespace {

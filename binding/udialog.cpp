@@ -7,12 +7,12 @@
 #include "file/runenv.h"
 #include "file/trace.h"
 #include "file/value.h"
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/format.h"
-#include "object/slot.h"
-#include "object/text.h"
-#include "rule/event.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/resources/format.h"
+#include "object/core/slot.h"
+#include "object/core/text.h"
+#include "rule/event/event.h"
 
 namespace {
 constexpr const char* kModule = "binding/udialog";

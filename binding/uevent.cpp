@@ -11,8 +11,8 @@
 #include "file/error.h"
 #include "file/runenv.h"
 #include "file/trace.h"
-#include "object/slot.h"
-#include "rule/evqueue.h"
+#include "object/core/slot.h"
+#include "rule/event/evqueue.h"
 
 #ifdef _WIN32
 #include <windows.h>

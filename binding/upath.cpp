@@ -11,12 +11,12 @@
 #include "binding/upath.h"
 #include "file/error.h"
 #include "file/value.h"
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/import.h"
-#include "object/label.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/core/import.h"
+#include "object/core/label.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 
 namespace {
 constexpr const char* kModule = "binding/upath";

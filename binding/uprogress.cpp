@@ -9,14 +9,14 @@
 
 #include "file/progress.h"
 #include "file/value.h"
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/enums.h"
-#include "object/setup.h"
-#include "object/slot.h"
-#include "object/types.h"
-#include "object/wsiupd.h"
-#include "rule/event.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/core/enums.h"
+#include "object/core/setup.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
+#include "object/core/wsiupd.h"
+#include "rule/event/event.h"
 
 namespace {
 constexpr int32_t kWidth = 320, kHeight = 70; // the dialog box

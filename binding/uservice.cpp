@@ -11,7 +11,7 @@
 #include "file/inifile.h"
 #include "file/stream.h"
 #include "file/trace.h"
-#include "object/slot.h"
+#include "object/core/slot.h"
 #include "wsi/wsi.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "file/error.h"
 #include "file/file.h"
 #include "file/trace.h"
-#include "object/dispatch.h"
-#include "object/slot.h"
-#include "object/types.h"
-#include "object/userdata.h"
+#include "object/core/dispatch.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
+#include "object/core/userdata.h"
 
 namespace {
 constexpr const char* kModule = "binding/uvalcont";

@@ -8,10 +8,10 @@
 #include "binding/uvalue.h"
 #include "file/error.h"
 #include "file/trace.h"
-#include "object/clipboard.h"
-#include "object/format.h"
-#include "object/modsvc.h"
-#include "object/root.h"
+#include "object/core/clipboard.h"
+#include "object/resources/format.h"
+#include "object/core/modsvc.h"
+#include "object/core/root.h"
 
 namespace {
 constexpr unsigned kPathStates = YRS(2) | YRS(3) | YRS(4) | YRS(5) | YRS(6);

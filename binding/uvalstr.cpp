@@ -9,10 +9,10 @@
 #include "file/error.h"
 #include "file/runenv.h"
 #include "file/trace.h"
-#include "object/codepage.h"
-#include "object/slot.h"
-#include "object/text.h"
-#include "object/types.h"
+#include "object/core/codepage.h"
+#include "object/core/slot.h"
+#include "object/core/text.h"
+#include "object/core/types.h"
 
 namespace {
 

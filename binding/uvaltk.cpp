@@ -4,7 +4,7 @@
 #include "file/error.h"
 #include "file/runenv.h"
 #include "file/trace.h"
-#include "object/slot.h"
+#include "object/core/slot.h"
 #include "wsi/wsi.h"
 
 namespace {

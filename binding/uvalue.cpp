@@ -7,9 +7,9 @@
 #include "file/error.h"
 #include "file/file.h"
 #include "file/trace.h"
-#include "object/dispatch.h"
-#include "object/slot.h"
-#include "object/text.h"
+#include "object/core/dispatch.h"
+#include "object/core/slot.h"
+#include "object/core/text.h"
 
 namespace {
 constexpr const char* kModule = "binding/uvalue";

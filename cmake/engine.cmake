@@ -1,10 +1,17 @@
 # The engine library and the two sides of the window-system seam.
 # Sources are picked up per folder; a new file in a folder joins at the next configure.
 
-set(PK_ENGINE_DIRS file file/script file/bile sysdep binding object rule wsi)
+# file/ and its two subfolders are taken one by one; object/, rule/ and wsi/ with all their
+# subfolders.
+set(PK_ENGINE_DIRS file file/script file/bile sysdep binding)
+set(PK_ENGINE_TREES object rule wsi)
 set(PK_ENGINE_SOURCES)
 foreach(dir ${PK_ENGINE_DIRS})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND PK_ENGINE_SOURCES ${sources})
+endforeach()
+foreach(dir ${PK_ENGINE_TREES})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND PK_ENGINE_SOURCES ${sources})
 endforeach()
 
@@ -34,7 +41,7 @@ target_link_libraries(pkwsi_headless PUBLIC pkengine)
 pk_warnings(pkwsi_headless)
 
 if(WIN32)
-    file(GLOB PK_MSW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/wsimsw/*.cpp)
+    file(GLOB_RECURSE PK_MSW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/wsimsw/*.cpp)
     add_library(pkwsi_msw OBJECT ${PK_MSW_SOURCES})
     target_link_libraries(pkwsi_msw PUBLIC pkengine comctl32)
     pk_warnings(pkwsi_msw)

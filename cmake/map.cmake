@@ -4,25 +4,23 @@
 # tests, which record the window calls and run the receiver on a plain thread).
 file(GLOB PK_MAP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/map/*.cpp)
 list(FILTER PK_MAP_SOURCES EXCLUDE REGEX "m_winsys_(msw|headless)\\.cpp$")
-file(GLOB PK_DRIVER_SOURCES CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/server/drv*.cpp ${CMAKE_SOURCE_DIR}/server/gat*.cpp
-     ${CMAKE_SOURCE_DIR}/server/callbacks.cpp ${CMAKE_SOURCE_DIR}/server/help*.cpp)
+file(GLOB PK_DRIVER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/server/driver/*.cpp)
 list(FILTER PK_DRIVER_SOURCES EXCLUDE REGEX "_(msw|win32|posix|headless)\\.cpp$")
+# The driver's log, configuration and packet memory go into formhostcore, beneath the link.
+list(FILTER PK_DRIVER_SOURCES EXCLUDE REGEX "/(drvlog|drvconf|pktmem)\\.cpp$")
 add_library(pkmap STATIC ${PK_MAP_SOURCES} ${PK_DRIVER_SOURCES})
 target_link_libraries(pkmap PUBLIC pkengine formhostcore fhwire)
 pk_warnings(pkmap)
 
-file(GLOB PK_DRIVER_HEADLESS CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/server/drv*_posix.cpp ${CMAKE_SOURCE_DIR}/server/gat*_headless.cpp
-     ${CMAKE_SOURCE_DIR}/server/help*_headless.cpp)
+file(GLOB PK_DRIVER_HEADLESS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/server/driver/*_posix.cpp
+     ${CMAKE_SOURCE_DIR}/server/driver/*_headless.cpp)
 add_library(pkmap_headless OBJECT ${CMAKE_SOURCE_DIR}/map/m_winsys_headless.cpp
                                   ${PK_DRIVER_HEADLESS})
 target_link_libraries(pkmap_headless PUBLIC pkmap)
 pk_warnings(pkmap_headless)
 if(WIN32)
-    file(GLOB PK_DRIVER_MSW CONFIGURE_DEPENDS
-         ${CMAKE_SOURCE_DIR}/server/drv*_win32.cpp ${CMAKE_SOURCE_DIR}/server/gat*_msw.cpp
-         ${CMAKE_SOURCE_DIR}/server/help*_msw.cpp)
+    file(GLOB PK_DRIVER_MSW CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/server/driver/*_win32.cpp
+         ${CMAKE_SOURCE_DIR}/server/driver/*_msw.cpp)
     add_library(pkmap_msw OBJECT ${CMAKE_SOURCE_DIR}/map/m_winsys_msw.cpp ${PK_DRIVER_MSW})
     target_link_libraries(pkmap_msw PUBLIC pkmap ddeclnt_formhost)
     pk_warnings(pkmap_msw)

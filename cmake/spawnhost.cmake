@@ -6,23 +6,23 @@ set(PK_SPAWN_DIR ${CMAKE_SOURCE_DIR}/arch/win32/spawnhost)
 add_library(spawncore STATIC
     ${PK_SPAWN_DIR}/access.cpp ${PK_SPAWN_DIR}/request.cpp ${PK_SPAWN_DIR}/replies.cpp
     ${PK_SPAWN_DIR}/options.cpp ${PK_SPAWN_DIR}/msglist.cpp ${PK_SPAWN_DIR}/logfmt.cpp
-    ${CMAKE_SOURCE_DIR}/server/ddeconv.cpp)
+    ${CMAKE_SOURCE_DIR}/server/dde/ddeconv.cpp)
 target_include_directories(spawncore PUBLIC ${CMAKE_SOURCE_DIR})
 pk_warnings(spawncore)
 
 if(WIN32)
     # The Win32 helpers formhost shares (registry, WinSock error texts, blocking hook, tray
     # icon).
-    add_library(pkserver_win32 STATIC ${CMAKE_SOURCE_DIR}/server/winreg.cpp
-                ${CMAKE_SOURCE_DIR}/server/wserr.cpp ${CMAKE_SOURCE_DIR}/server/wsblock.cpp
-                ${CMAKE_SOURCE_DIR}/server/trayicon.cpp)
+    add_library(pkserver_win32 STATIC ${CMAKE_SOURCE_DIR}/server/win32/winreg.cpp
+                ${CMAKE_SOURCE_DIR}/server/win32/wserr.cpp ${CMAKE_SOURCE_DIR}/server/win32/wsblock.cpp
+                ${CMAKE_SOURCE_DIR}/server/win32/trayicon.cpp)
     target_include_directories(pkserver_win32 PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(pkserver_win32 PUBLIC ws2_32)
     pk_warnings(pkserver_win32)
 
     # The DDE client: the dialog server's build and the start server's (DDECLNT_SPAWNHOST).
-    add_library(ddeclnt_formhost STATIC ${CMAKE_SOURCE_DIR}/server/ddeclnt.cpp)
-    add_library(ddeclnt_spawnhost STATIC ${CMAKE_SOURCE_DIR}/server/ddeclnt.cpp)
+    add_library(ddeclnt_formhost STATIC ${CMAKE_SOURCE_DIR}/server/dde/ddeclnt.cpp)
+    add_library(ddeclnt_spawnhost STATIC ${CMAKE_SOURCE_DIR}/server/dde/ddeclnt.cpp)
     target_compile_definitions(ddeclnt_spawnhost PRIVATE DDECLNT_SPAWNHOST)
     foreach(lib ddeclnt_formhost ddeclnt_spawnhost)
         target_link_libraries(${lib} PUBLIC spawncore)

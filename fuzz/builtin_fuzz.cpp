@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz_frame.h"
-#include "object/names.h"
+#include "object/core/names.h"
 #include "rule/builtin.h"
 
 namespace {

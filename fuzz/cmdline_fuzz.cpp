@@ -8,7 +8,7 @@
 
 #include "fuzz_frame.h"
 #include "pk.h"
-#include "wsi/iinit.h"
+#include "wsi/core/iinit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<char> line(data, data + size);

@@ -10,8 +10,8 @@
 
 #include "file/alloc.h"
 #include "fuzz/fuzz_frame.h"
-#include "object/format.h"
-#include "object/formkind.h"
+#include "object/resources/format.h"
+#include "object/resources/formkind.h"
 
 namespace {
 void check(bool ok) {

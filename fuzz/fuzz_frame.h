@@ -10,9 +10,9 @@
 #include "file/error.h"
 #include "file/file.h"
 #include "file/stream.h"
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/slot.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/core/slot.h"
 #include "rule/rule.h"
 
 template <typename Run>

@@ -16,11 +16,11 @@
 #include "file/file.h"
 #include "file/stream.h"
 #include "fuzz_frame.h"
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/label.h"
-#include "object/module.h"
-#include "object/slot.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/core/label.h"
+#include "object/core/module.h"
+#include "object/core/slot.h"
 
 namespace {
 struct Record {

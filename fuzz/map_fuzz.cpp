@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "arch/win32/formhost/drvconf.h"
-#include "arch/win32/formhost/drvlog.h"
+#include "server/driver/drvconf.h"
+#include "server/driver/drvlog.h"
 #include "binding/fcall.h"
 #include "file/runenv.h"
 #include "file/script/parser.h"
@@ -24,12 +24,12 @@
 #include "map/m_popup.h"
 #include "map/m_util.h"
 #include "map/map.h"
-#include "object/evservices.h"
-#include "object/slot.h"
-#include "rule/event.h"
-#include "rule/evqueue.h"
+#include "object/core/evservices.h"
+#include "object/core/slot.h"
+#include "rule/event/event.h"
+#include "rule/event/evqueue.h"
 #include "rule/interp.h"
-#include "server/callbacks.h"
+#include "server/driver/callbacks.h"
 #include "wsiheadless/headless.h"
 
 namespace {

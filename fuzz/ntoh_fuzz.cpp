@@ -10,9 +10,9 @@
 #include <cstring>
 #include <memory>
 
-#include "server/bind.h"
-#include "server/convrt.h"
-#include "server/wirelog.h"
+#include "server/wire/bind.h"
+#include "server/wire/convrt.h"
+#include "server/wire/wirelog.h"
 
 namespace {
 

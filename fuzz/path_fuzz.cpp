@@ -7,8 +7,8 @@
 #include "binding/upath.h"
 #include "file/script/parser.h"
 #include "fuzz_frame.h"
-#include "object/label.h"
-#include "rule/evqueue.h"
+#include "object/core/label.h"
+#include "rule/event/evqueue.h"
 
 namespace {
 constexpr const char kDialog[] = "dialog D\n"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "arch/win32/formhost/drvlog.h"
+#include "server/driver/drvlog.h"
 #include "file/runenv.h"
 #include "file/script/parser.h"
 #include "fuzz_frame.h"
@@ -13,7 +13,7 @@
 #include "map/m_record.h"
 #include "map/m_util.h"
 #include "map/map.h"
-#include "object/evservices.h"
+#include "object/core/evservices.h"
 #include "wsiheadless/headless.h"
 
 namespace {

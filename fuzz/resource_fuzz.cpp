@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "fuzz/fuzz_frame.h"
-#include "object/types.h"
-#include "object/varesrc.h"
-#include "wsi/icolor.h"
-#include "wsi/icursor.h"
-#include "wsi/ifont.h"
+#include "object/core/types.h"
+#include "object/resources/varesrc.h"
+#include "wsi/resources/icolor.h"
+#include "wsi/resources/icursor.h"
+#include "wsi/resources/ifont.h"
 
 namespace {
 void check(bool ok) {

@@ -11,7 +11,7 @@
 #include "binding/uvalue.h"
 #include "file/alloc.h"
 #include "fuzz_frame.h"
-#include "object/codepage.h"
+#include "object/core/codepage.h"
 
 namespace {
 constexpr int kPages[] = {15, 7, 1, 3, 4, 9, 6, 0};

@@ -5,7 +5,7 @@
 #include "map/m_error.h"
 #include "map/m_obj.h"
 #include "map/m_util.h"
-#include "server/wire.h"
+#include "server/wire/wire.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "arch/win32/formhost/drvlog.h"
+#include "server/driver/drvlog.h"
 #include "pk.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "map/m_obj.h"
 #include "map/m_util.h"
 #include "pk.h"
-#include "server/callbacks.h"
+#include "server/driver/callbacks.h"
 
 namespace {
 constexpr const char* kModule = "map/m_event";

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "arch/win32/formhost/drvlog.h"
+#include "server/driver/drvlog.h"
 #include "map/m_attrid.h"
 #include "map/m_class.h"
 #include "map/m_error.h"

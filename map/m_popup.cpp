@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "arch/win32/formhost/drvlog.h"
+#include "server/driver/drvlog.h"
 #include "map/m_attrid.h"
 #include "map/m_convrt.h"
 #include "map/m_edit.h"

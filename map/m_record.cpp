@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "arch/win32/formhost/drvlog.h"
+#include "server/driver/drvlog.h"
 #include "map/m_attrid.h"
 #include "map/m_error.h"
 #include "map/m_util.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "arch/win32/formhost/drvlog.h"
+#include "server/driver/drvlog.h"
 #include "map/m_convrt.h"
 #include "map/m_error.h"
 #include "map/m_load.h"

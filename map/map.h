@@ -2,8 +2,8 @@
 // answered. Everything here runs on the GUI thread, between requests and the event loop.
 #pragma once
 
-#include "arch/win32/formhost/drvconf.h"
-#include "server/wire.h"
+#include "server/driver/drvconf.h"
+#include "server/wire/wire.h"
 
 // Serves NEW, DEL, SET, GET, LOAD, DRAW, DO, POPUP, RULE, FUNC and HELP: writes the request's
 // trace lines, converts its values, calls the operation and fills reply (strings in it stay

@@ -3,13 +3,13 @@
 #include "binding/upath.h"
 #include "file/bile/bile.h"
 #include "file/error.h"
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/import.h"
-#include "object/slot.h"
-#include "object/text.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/core/import.h"
+#include "object/core/slot.h"
+#include "object/core/text.h"
 #include "rule/builtin.h"
-#include "rule/evqueue.h"
+#include "rule/event/evqueue.h"
 
 using namespace yinterp;
 using namespace ybuiltin;

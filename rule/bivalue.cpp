@@ -3,9 +3,9 @@
 // interpreter's own attribute reads leave for `inherited`.
 #include "file/file.h"
 #include "file/trace.h"
-#include "object/dispatch.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/dispatch.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 #include "rule/builtin.h"
 
 using namespace yinterp;

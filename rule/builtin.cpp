@@ -4,12 +4,12 @@
 
 #include <iterator>
 
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/import.h"
-#include "object/names.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/core/import.h"
+#include "object/core/names.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 
 using namespace yinterp;
 using namespace ybuiltin;

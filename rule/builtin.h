@@ -1,5 +1,5 @@
 // The builtin functions of rules: one handler per builtin. The interpreter holds the
-// arguments against the builtin's signature (object/names.h) before a handler runs, so a
+// arguments against the builtin's signature (object/core/names.h) before a handler runs, so a
 // handler checks only what the signature cannot say. Each handler gets the calling frame,
 // the argument count, the arguments and a void result; it answers 0, or the evaluation error
 // after reporting it on the frame. Strings a handler makes live in the call's string arena.

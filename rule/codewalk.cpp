@@ -1,9 +1,9 @@
 // The reference walk over a rule's compiled constants: the pool references the objects its
 // constants name on behalf of the rule, so remapping, releasing and rebasing a rule's
 // references (rule/refwalk.cpp) reach them here.
-#include "object/class.h"
-#include "object/rule.h"
-#include "object/slot.h"
+#include "object/core/class.h"
+#include "object/decl/rule.h"
+#include "object/core/slot.h"
 #include "rule/pcode.h"
 #include "rule/rule.h"
 

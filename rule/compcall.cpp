@@ -1,7 +1,7 @@
 // The rule compiler's calls: calls of rules and functions (as expressions and statements),
 // method calls, and SQL statements with their host variables.
-#include "object/names.h"
-#include "object/slot.h"
+#include "object/core/names.h"
+#include "object/core/slot.h"
 #include "rule/compile_int.h"
 
 using namespace ycomp;

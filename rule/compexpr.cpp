@@ -3,9 +3,9 @@
 // calls.
 #include <cstdlib>
 
-#include "object/names.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/names.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 #include "rule/compile_int.h"
 
 using namespace ycomp;

@@ -6,7 +6,7 @@
 
 #include "file/alloc.h"
 #include "file/error.h"
-#include "object/slot.h"
+#include "object/core/slot.h"
 #include "rule/compile_int.h"
 
 using namespace ycomp;

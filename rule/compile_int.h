@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "object/rule.h"
+#include "object/decl/rule.h"
 #include "rule/pcode.h"
 #include "rule/rule.h"
 

@@ -1,7 +1,7 @@
 // The declarations of a rule's parameters and local variables, their lookup by label, and
 // the copying of a node or of a whole tree.
 #include "file/alloc.h"
-#include "object/label.h"
+#include "object/core/label.h"
 #include "rule/rule_int.h"
 
 using namespace yrule;

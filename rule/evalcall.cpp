@@ -8,9 +8,9 @@
 #include "file/runenv.h"
 #include "file/stream.h"
 #include "file/trace.h"
-#include "object/dispatch.h"
-#include "object/rule.h"
-#include "object/slot.h"
+#include "object/core/dispatch.h"
+#include "object/decl/rule.h"
+#include "object/core/slot.h"
 #include "rule/interp_int.h"
 #include "rule/rule.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "file/value.h"
-#include "rule/event.h"
+#include "rule/event/event.h"
 #include "rule/interp.h"
 
 // 1 when rules run in the p-code interpreter, 0 when `TPK_EVAL_OLD` asks for the tree

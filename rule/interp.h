@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "file/value.h"
-#include "object/rule.h"
+#include "object/decl/rule.h"
 #include "pk.h"
 #include "rule/pcode.h"
 

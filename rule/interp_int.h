@@ -4,7 +4,7 @@
 
 #include "file/error.h"
 #include "file/file.h"
-#include "object/slot.h"
+#include "object/core/slot.h"
 #include "rule/interp.h"
 
 namespace yinterp {

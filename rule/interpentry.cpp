@@ -6,10 +6,10 @@
 #include "binding/sqlbind.h"
 #include "file/alloc.h"
 #include "file/file.h"
-#include "object/slot.h"
+#include "object/core/slot.h"
 #include "rule/builtin.h"
 #include "rule/evalcall.h"
-#include "rule/event.h"
+#include "rule/event/event.h"
 #include "rule/interp_int.h"
 
 using namespace yinterp;

@@ -9,7 +9,7 @@
 #include "file/alloc.h"
 #include "file/ffao.h"
 #include "file/file.h"
-#include "object/slot.h"
+#include "object/core/slot.h"
 #include "rule/interp_int.h"
 #include "rule/rule.h"
 

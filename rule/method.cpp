@@ -3,11 +3,11 @@
 // any other method is the object's class method.
 #include "file/file.h"
 #include "file/trace.h"
-#include "object/dispatch.h"
-#include "object/names.h"
-#include "object/rule.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/dispatch.h"
+#include "object/core/names.h"
+#include "object/decl/rule.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 #include "rule/evalcall.h"
 #include "rule/interp_int.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "file/alloc.h"
-#include "object/dispatch.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/dispatch.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 #include "rule/interp_int.h"
 
 using namespace yinterp;

@@ -8,8 +8,8 @@
 #include "file/ffao.h"
 #include "file/file.h"
 #include "file/trace.h"
-#include "object/slot.h"
-#include "rule/event.h"
+#include "object/core/slot.h"
+#include "rule/event/event.h"
 #include "rule/interp_int.h"
 
 using namespace yinterp;

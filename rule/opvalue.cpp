@@ -4,10 +4,10 @@
 // itself and its remainder 0.
 #include <cstring>
 
-#include "object/dispatch.h"
-#include "object/slot.h"
-#include "object/text.h"
-#include "object/types.h"
+#include "object/core/dispatch.h"
+#include "object/core/slot.h"
+#include "object/core/text.h"
+#include "object/core/types.h"
 #include "rule/interp_int.h"
 #include "rule/rule.h"
 

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "object/names.h"
+#include "object/core/names.h"
 #include "rule/pcode.h"
 #include "rule/pcodemap.h"
 

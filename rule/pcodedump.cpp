@@ -2,10 +2,10 @@
 // running totals over every rule dumped, the constant pool, and one line per instruction
 // with its operands printed as the opcode and access-kind tables say.
 #include "file/ffao.h"
-#include "object/label.h"
-#include "object/names.h"
-#include "object/rule.h"
-#include "object/slot.h"
+#include "object/core/label.h"
+#include "object/core/names.h"
+#include "object/decl/rule.h"
+#include "object/core/slot.h"
 #include "rule/pcode.h"
 #include "rule/rule.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "file/alloc.h"
-#include "object/label.h"
+#include "object/core/label.h"
 #include "rule/rule_int.h"
 
 using namespace yrule;

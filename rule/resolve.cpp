@@ -10,11 +10,11 @@
 
 #include "binding/repos.h"
 #include "file/error.h"
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/label.h"
-#include "object/pending.h"
-#include "object/types.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/core/label.h"
+#include "object/core/pending.h"
+#include "object/core/types.h"
 #include "rule/rule_int.h"
 
 using namespace yrule;

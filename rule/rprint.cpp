@@ -8,10 +8,10 @@
 #include "file/error.h"
 #include "file/ffao.h"
 #include "file/stream.h"
-#include "object/dispatch.h"
-#include "object/label.h"
-#include "object/oprint.h"
-#include "object/slot.h"
+#include "object/core/dispatch.h"
+#include "object/core/label.h"
+#include "object/print/oprint.h"
+#include "object/core/slot.h"
 #include "rule/rprint_int.h"
 
 YRulePrintHooks YRulePrintHook{};

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "object/rule.h"
+#include "object/decl/rule.h"
 #include "rule/rule.h"
 
 namespace yrprint {

@@ -4,9 +4,9 @@
 #include "binding/repos.h"
 #include "file/ffao.h"
 #include "file/stream.h"
-#include "object/label.h"
-#include "object/names.h"
-#include "object/slot.h"
+#include "object/core/label.h"
+#include "object/core/names.h"
+#include "object/core/slot.h"
 #include "rule/rprint_int.h"
 
 namespace yrprint {

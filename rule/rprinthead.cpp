@@ -6,11 +6,11 @@
 // declared there (`.external`) is written elsewhere under its owner's path.
 #include "file/ffao.h"
 #include "file/stream.h"
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/oprint.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/print/oprint.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 #include "rule/rprint_int.h"
 
 namespace yrprint {

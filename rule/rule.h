@@ -2,7 +2,7 @@
 // writes into a rule object, the declarations of its parameters and local variables, and the
 // walks that keep the object references of a rule's tree and compiled code right when
 // objects are renumbered, released, rebased or destroyed. What the rule class of the object
-// store calls of these is declared in object/rulecode.h.
+// store calls of these is declared in object/decl/rulecode.h.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,7 @@
 #include <initializer_list>
 
 #include "file/value.h"
-#include "object/rulecode.h"
+#include "object/decl/rulecode.h"
 #include "pk.h"
 
 struct YStream;
@@ -49,7 +49,7 @@ enum : uint8_t {
     YN_SQL = 29,
     YN_SQLHOST = 30,
     YN_EMPTY = 31, // next statement, offset of the comment bytes before it
-    // 32 and 33: declaration records (YN_LOCAL, YN_PARAM, object/rulecode.h)
+    // 32 and 33: declaration records (YN_LOCAL, YN_PARAM, object/decl/rulecode.h)
     YN_PAIR = 34,
     YN_SETUP = 35,
     YN_THISEVENT = 36,

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "file/error.h"
-#include "object/rule.h"
-#include "object/slot.h"
+#include "object/decl/rule.h"
+#include "object/core/slot.h"
 #include "rule/rule.h"
 
 namespace yrule {

@@ -4,7 +4,7 @@
 // the frame of its rule, on an execution-stack entry of its own, and ends at its SQLSUB.
 // Also the rule debugger's stop point.
 #include "file/error.h"
-#include "rule/debug.h"
+#include "rule/debug/debug.h"
 #include "rule/interpstep.h"
 
 using namespace yinterp;

@@ -25,9 +25,9 @@ check() {
     fi
 }
 
-shopt -s nullglob
+shopt -s nullglob globstar
 runtime=(file/*.cpp file/*.h file/*.inc)
-objects=(object/*.cpp object/*.h object/*.inc)
+objects=(object/**/*.cpp object/**/*.h object/**/*.inc)
 
 check "the runtime in file/" 'file/script|file/bile|object|rule|binding|server|arch|wsimsw' "${runtime[@]}"
 check "object/" 'rule|binding|server|arch|wsimsw' "${objects[@]}"

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "object/objbase.h"
-#include "object/types.h"
-#include "wsi/ilayout.h" // YiLayoutOf, YiFollowsContent, YiMeasure
+#include "object/visual/objbase.h"
+#include "object/core/types.h"
+#include "wsi/core/ilayout.h" // YiLayoutOf, YiFollowsContent, YiMeasure
 #include "wsi/irunstate.h"
 #include "wsi/itask.h"
 #include "wsi/iwindata.h"
@@ -52,7 +52,7 @@ inline YObjectPart* YiObjectPart(void* object) {
     return &static_cast<YObjectRecord*>(object)->base;
 }
 
-// Pushes the cursor an object shows down from where it comes from (wsi/iaggreg.cpp).
+// Pushes the cursor an object shows down from where it comes from (wsi/visual/iaggreg.cpp).
 void YiCursorDistribute(void* object);
 // Sends an object's font to its peer.
 void YiFontApply(void* object);

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "object/module.h"
+#include "object/core/module.h"
 #include "pk.h"
-#include "wsi/itimer.h"
-#include "wsi/iwinrect.h"
+#include "wsi/core/itimer.h"
+#include "wsi/windows/iwinrect.h"
 
 // The record of every class derived from `object`.
 struct YiWindowData {

@@ -4,16 +4,16 @@
 #include <iterator>
 #include <utility>
 
-#include "object/class.h"
-#include "object/thing.h"
-#include "object/types.h"
-#include "object/wsiupd.h"
-#include "wsi/icolor.h"
-#include "wsi/ifont.h"
+#include "object/core/class.h"
+#include "object/core/thing.h"
+#include "object/core/types.h"
+#include "object/core/wsiupd.h"
+#include "wsi/resources/icolor.h"
+#include "wsi/resources/ifont.h"
 #include "wsi/inative.h"
-#include "wsi/iobject.h"
-#include "wsi/iplain.h"
-#include "wsi/iwinrect.h"
+#include "wsi/visual/iobject.h"
+#include "wsi/visual/iplain.h"
+#include "wsi/windows/iwinrect.h"
 #include "wsi/wsi.h"
 #include "wsiheadless/headless.h"
 

@@ -2,7 +2,7 @@
 // are kept as the engine wrote them, and the clipboard is a string.
 #include <algorithm>
 
-#include "wsi/ieditable.h"
+#include "wsi/controls/ieditable.h"
 #include "wsiheadless/headless.h"
 
 namespace {

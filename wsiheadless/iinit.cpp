@@ -1,7 +1,7 @@
 // Headless side of window-system start and end: no Windows to probe, no editor link, no
 // 3-D control library. The calls are recorded like the start-up steps, so that tests see
 // where they come in the order.
-#include "wsi/iinit.h"
+#include "wsi/core/iinit.h"
 
 #ifdef _WIN32
 #include <windows.h>

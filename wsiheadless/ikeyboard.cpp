@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "wsi/ikeyboard.h"
+#include "wsi/core/ikeyboard.h"
 #include "wsiheadless/headless.h"
 #include "wsiheadless/keyboard.h"
 

@@ -12,8 +12,8 @@
 #include <mutex>
 
 #include "wsi/ientries.h"
-#include "wsi/ipump.h"
-#include "wsi/iwake.h"
+#include "wsi/core/ipump.h"
+#include "wsi/core/iwake.h"
 #include "wsiheadless/headless.h"
 
 namespace {

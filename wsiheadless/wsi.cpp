@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "file/runenv.h"
-#include "object/class.h"
-#include "object/objbase.h"
-#include "object/thing.h"
-#include "object/wsiupd.h"
-#include "wsi/imodule.h"
-#include "wsi/iwake.h"
+#include "object/core/class.h"
+#include "object/visual/objbase.h"
+#include "object/core/thing.h"
+#include "object/core/wsiupd.h"
+#include "wsi/core/imodule.h"
+#include "wsi/core/iwake.h"
 #include "wsiheadless/headless.h"
 #include "wsiheadless/ipump.h"
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "benchwin.h"
-#include "object/types.h"
-#include "object/wsiupd.h"
+#include "object/core/types.h"
+#include "object/core/wsiupd.h"
 #include "pk.h"
 
 namespace {

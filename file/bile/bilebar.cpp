@@ -2,8 +2,8 @@
 // the range a set accepts, flag bits it does not know) is corrupt.
 #include "file/bile/bileclass.h"
 #include "file/bile/bileobj.h"
-#include "object/slot.h"
-#include "object/statusbar.h"
+#include "object/core/slot.h"
+#include "object/windows/statusbar.h"
 
 PK_ID YBileStatusbarRead(YClassRecord* cls, PK_ID parent) {
     const PK_ID id = YStatusbarClassRec.parent->readfunc(cls, parent);

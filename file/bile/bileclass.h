@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "object/class.h"
+#include "object/core/class.h"
 #include "pk.h"
 
 struct YUserdataPart;

@@ -3,10 +3,10 @@
 #include "file/bile/bile.h"
 #include "file/bile/bileclass.h"
 #include "file/bile/bileobj.h"
-#include "object/dispatch.h"
-#include "object/editable.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/dispatch.h"
+#include "object/controls/editable.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 
 namespace {
 constexpr uint16_t kContent = YTag('.', 'c');

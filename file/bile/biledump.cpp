@@ -9,12 +9,12 @@
 #include "file/bile/bileobj.h"
 #include "file/error.h"
 #include "file/file.h"
-#include "object/dispatch.h"
-#include "object/module.h"
-#include "object/oprint.h"
-#include "object/root.h"
-#include "object/slot.h"
-#include "object/thing.h"
+#include "object/core/dispatch.h"
+#include "object/core/module.h"
+#include "object/print/oprint.h"
+#include "object/core/root.h"
+#include "object/core/slot.h"
+#include "object/core/thing.h"
 #include "rule/rule.h"
 
 namespace {

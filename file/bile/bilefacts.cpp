@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "file/bile/bileobj.h"
-#include "object/aggreg.h"
-#include "object/inherit.h"
-#include "object/menu.h"
-#include "object/module.h"
-#include "object/plain.h"
-#include "object/text.h"
-#include "object/userdata.h"
-#include "object/window.h"
+#include "object/visual/aggreg.h"
+#include "object/core/inherit.h"
+#include "object/controls/menu.h"
+#include "object/core/module.h"
+#include "object/visual/plain.h"
+#include "object/core/text.h"
+#include "object/core/userdata.h"
+#include "object/windows/window.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "file/bile/bileobj.h"
-#include "object/label.h"
-#include "object/module.h"
-#include "object/slot.h"
+#include "object/core/label.h"
+#include "object/core/module.h"
+#include "object/core/slot.h"
 
 namespace {
 

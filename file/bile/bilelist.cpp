@@ -10,10 +10,10 @@
 #include "file/bile/bileclass.h"
 #include "file/bile/bileobj.h"
 #include "file/lebytes.h"
-#include "object/assign.h"
-#include "object/list.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/assign.h"
+#include "object/items/list.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 
 namespace {
 constexpr uint16_t kItems = YTag('$', 'F');

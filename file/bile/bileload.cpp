@@ -6,9 +6,9 @@
 #include "file/file.h"
 #include "file/script/parser.h"
 #include "file/trace.h"
-#include "object/dispatch.h"
-#include "object/module.h"
-#include "object/slot.h"
+#include "object/core/dispatch.h"
+#include "object/core/module.h"
+#include "object/core/slot.h"
 
 namespace {
 

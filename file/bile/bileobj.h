@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "file/value.h"
-#include "object/class.h"
-#include "object/idvec.h"
+#include "object/core/class.h"
+#include "object/core/idvec.h"
 #include "pk.h"
 
 // Record tags: the first character in the high byte.

@@ -9,7 +9,7 @@
 #include "file/bile/bileobj.h"
 #include "file/error.h"
 #include "file/lebytes.h"
-#include "object/dispatch.h"
+#include "object/core/dispatch.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "file/lebytes.h"
-#include "object/class.h"
-#include "object/varesrc.h"
+#include "object/core/class.h"
+#include "object/resources/varesrc.h"
 
 namespace ybileres {
 

@@ -13,13 +13,13 @@
 
 #include "file/bile/bileobj.h"
 #include "file/bile/bileres_int.h"
-#include "object/accel.h"
-#include "object/color.h"
-#include "object/cursor.h"
-#include "object/dataexch.h"
-#include "object/font.h"
-#include "object/message.h"
-#include "object/tile.h"
+#include "object/resources/accel.h"
+#include "object/resources/color.h"
+#include "object/resources/cursor.h"
+#include "object/resources/dataexch.h"
+#include "object/resources/font.h"
+#include "object/resources/message.h"
+#include "object/resources/tile.h"
 
 namespace {
 using namespace ybileres;

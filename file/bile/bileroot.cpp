@@ -9,13 +9,13 @@
 #include "file/bile/bileobj.h"
 #include "file/error.h"
 #include "file/lebytes.h"
-#include "object/dispatch.h"
-#include "object/slot.h"
-#include "object/slotfree.h"
-#include "object/text.h"
-#include "object/thing.h"
-#include "object/var.h"
-#include "object/varesrc.h"
+#include "object/core/dispatch.h"
+#include "object/core/slot.h"
+#include "object/core/slotfree.h"
+#include "object/core/text.h"
+#include "object/core/thing.h"
+#include "object/decl/var.h"
+#include "object/resources/varesrc.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include "file/bile/bileclass.h"
 #include "file/bile/bileobj.h"
 #include "file/bile/bilerule_int.h"
-#include "object/clipboard.h"
-#include "object/rule.h"
-#include "object/slot.h"
+#include "object/core/clipboard.h"
+#include "object/decl/rule.h"
+#include "object/core/slot.h"
 #include "rule/rule.h"
 #include "rule/treecheck.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "file/lebytes.h"
-#include "object/rule.h"
-#include "object/slot.h"
+#include "object/decl/rule.h"
+#include "object/core/slot.h"
 #include "pk.h"
 
 namespace yrbile {

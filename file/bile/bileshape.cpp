@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "file/bile/bileobj.h"
-#include "object/aggreg.h"
-#include "object/inherit.h"
-#include "object/menu.h"
-#include "object/module.h"
-#include "object/slot.h"
-#include "object/window.h"
+#include "object/visual/aggreg.h"
+#include "object/core/inherit.h"
+#include "object/controls/menu.h"
+#include "object/core/module.h"
+#include "object/core/slot.h"
+#include "object/windows/window.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "file/alloc.h"
 #include "file/bile/bileclass.h"
 #include "file/bile/bileobj.h"
-#include "object/slot.h"
-#include "object/text.h"
+#include "object/core/slot.h"
+#include "object/core/text.h"
 
 namespace {
 

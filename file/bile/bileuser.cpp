@@ -9,8 +9,8 @@
 #include "file/bile/bileclass.h"
 #include "file/bile/bileobj.h"
 #include "file/lebytes.h"
-#include "object/slot.h"
-#include "object/userdata.h"
+#include "object/core/slot.h"
+#include "object/core/userdata.h"
 
 namespace {
 

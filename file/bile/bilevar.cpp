@@ -6,8 +6,8 @@
 #include "file/bile/bileclass.h"
 #include "file/bile/bileobj.h"
 #include "file/lebytes.h"
-#include "object/slot.h"
-#include "object/var.h"
+#include "object/core/slot.h"
+#include "object/decl/var.h"
 
 namespace {
 

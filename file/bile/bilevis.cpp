@@ -3,12 +3,12 @@
 #include "file/bile/bile.h"
 #include "file/bile/bileclass.h"
 #include "file/bile/bileobj.h"
-#include "object/button.h"
-#include "object/menu.h"
-#include "object/plain.h"
-#include "object/slot.h"
-#include "object/statictext.h"
-#include "object/types.h"
+#include "object/controls/button.h"
+#include "object/controls/menu.h"
+#include "object/visual/plain.h"
+#include "object/core/slot.h"
+#include "object/windows/statictext.h"
+#include "object/core/types.h"
 
 int YBilePlainWrite(void* object, PK_ID id, int pass) {
     if (!YPlainClassRec.parent->writefunc(object, id, pass)) return 0;

@@ -4,10 +4,10 @@
 #include "file/bile/bile.h"
 #include "file/bile/bileclass.h"
 #include "file/bile/bileobj.h"
-#include "object/dialog.h"
-#include "object/slot.h"
-#include "object/types.h"
-#include "object/window.h"
+#include "object/core/dialog.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
+#include "object/windows/window.h"
 
 int YBileWindowWrite(void* object, PK_ID id, int pass) {
     if (!YWindowClassRec.parent->writefunc(object, id, pass)) return 0;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "file/lebytes.h"
-#include "object/class.h"
+#include "object/core/class.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "file/bile/bile.h"
 #include "file/error.h"
 #include "file/lebytes.h"
-#include "object/label.h"
-#include "object/label_int.h"
+#include "object/core/label.h"
+#include "object/core/label_int.h"
 
 using namespace ylabel;
 

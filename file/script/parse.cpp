@@ -9,9 +9,9 @@
 #include "file/script/parseact_int.h"
 #include "file/script/parser.h"
 #include "file/stream.h"
-#include "object/dispatch.h"
-#include "object/pending.h"
-#include "object/slot.h"
+#include "object/core/dispatch.h"
+#include "object/core/pending.h"
+#include "object/core/slot.h"
 #include "parser.tab.h"
 
 // The grammar's token numbers are the scanner's. ORDER TOKENS

@@ -9,8 +9,8 @@
 #include "file/script/parser.h"
 #include "file/script/scan.h"
 #include "file/value.h"
-#include "object/color.h"
-#include "object/font.h"
+#include "object/resources/color.h"
+#include "object/resources/font.h"
 #include "pk.h"
 
 inline constexpr const char* kParseModule = "file/parser";

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "file/script/parse_int.h"
-#include "object/class.h"
-#include "object/rule.h"
+#include "object/core/class.h"
+#include "object/decl/rule.h"
 #include "rule/rule.h"
 
 // --- driver (parse.cpp) ----------------------------------------------------------------------

@@ -8,9 +8,9 @@
 #include "file/alloc.h"
 #include "file/error.h"
 #include "file/script/parseact_int.h"
-#include "object/dispatch.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/dispatch.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 
 void YParseContextReset(YParseContext* ctx, PK_ID parent, PK_ID pathObject, uint32_t context) {
     YParseContextFree(ctx);

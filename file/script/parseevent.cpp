@@ -6,12 +6,12 @@
 #include "file/alloc.h"
 #include "file/error.h"
 #include "file/script/parseact_int.h"
-#include "object/dispatch.h"
-#include "object/label.h"
-#include "object/pending.h"
-#include "object/root.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/dispatch.h"
+#include "object/core/label.h"
+#include "object/core/pending.h"
+#include "object/core/root.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 
 namespace {
 // A copy of a value for the record: strings are copied, paths resolved; false when memory

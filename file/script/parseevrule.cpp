@@ -4,12 +4,12 @@
 #include "file/error.h"
 #include "file/script/parseact_int.h"
 #include "file/script/parserule_int.h"
-#include "object/clipboard.h"
-#include "object/dispatch.h"
-#include "object/label.h"
-#include "object/pending.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/clipboard.h"
+#include "object/core/dispatch.h"
+#include "object/core/label.h"
+#include "object/core/pending.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 
 namespace {
 enum SourceKind : int { kPath = 0, kDialog = 1, kModule = 2, kClipboard = 3 };

@@ -8,12 +8,12 @@
 #include "file/error.h"
 #include "file/script/parseact_int.h"
 #include "file/script/parserule_int.h"
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/label.h"
-#include "object/pending.h"
-#include "object/slot.h"
-#include "object/text.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/core/label.h"
+#include "object/core/pending.h"
+#include "object/core/slot.h"
+#include "object/core/text.h"
 
 namespace {
 constexpr int32_t kNumberMax = 65535;

@@ -6,11 +6,11 @@
 #include "file/file.h"
 #include "file/progress.h"
 #include "file/script/parseact_int.h"
-#include "object/dispatch.h"
-#include "object/label.h"
-#include "object/slot.h"
-#include "object/thing.h"
-#include "object/types.h"
+#include "object/core/dispatch.h"
+#include "object/core/label.h"
+#include "object/core/slot.h"
+#include "object/core/thing.h"
+#include "object/core/types.h"
 
 namespace {
 void raiseCannotOpen(unsigned line) {

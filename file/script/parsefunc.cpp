@@ -4,10 +4,10 @@
 #include "file/error.h"
 #include "file/script/parseact_int.h"
 #include "file/script/parserule_int.h"
-#include "object/dispatch.h"
-#include "object/pending.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/dispatch.h"
+#include "object/core/pending.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 
 namespace {
 constexpr uint8_t kChanged = 1, kExtevent = 24;

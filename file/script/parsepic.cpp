@@ -8,7 +8,7 @@
 #include "file/alloc.h"
 #include "file/error.h"
 #include "file/script/parseact_int.h"
-#include "object/resvar.h"
+#include "object/resources/resvar.h"
 
 namespace {
 // What a picture entry may take: one entry of a resource lives in a 16-bit sized object.

@@ -23,7 +23,7 @@
 %code {
 #include "file/alloc.h"
 #include "file/script/parseact_int.h"
-#include "object/types.h"
+#include "object/core/types.h"
 
 int yparselex(YParseVal* value, YParseContext* ctx) {
     return YParseLex(value, ctx);

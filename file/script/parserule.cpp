@@ -8,11 +8,11 @@
 #include "file/error.h"
 #include "file/script/parseact_int.h"
 #include "file/script/parserule_int.h"
-#include "object/dispatch.h"
-#include "object/idvec.h"
-#include "object/label.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/dispatch.h"
+#include "object/core/idvec.h"
+#include "object/core/label.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 
 YParseRuleState YParseRuleCtx;
 

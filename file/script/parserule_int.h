@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "file/script/parse_int.h"
-#include "object/func.h"
-#include "object/rule.h"
+#include "object/decl/func.h"
+#include "object/decl/rule.h"
 #include "rule/rule.h"
 
 struct YParseRuleState {

@@ -6,7 +6,7 @@
 #include "file/error.h"
 #include "file/script/parseact_int.h"
 #include "file/script/parserule_int.h"
-#include "object/label.h"
+#include "object/core/label.h"
 
 namespace {
 uint32_t at(const YParseVal* value) {

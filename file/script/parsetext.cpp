@@ -3,11 +3,11 @@
 // declarations and initial values.
 #include "file/error.h"
 #include "file/script/parseact_int.h"
-#include "object/dispatch.h"
-#include "object/slot.h"
-#include "object/text.h"
-#include "object/types.h"
-#include "object/var.h"
+#include "object/core/dispatch.h"
+#include "object/core/slot.h"
+#include "object/core/text.h"
+#include "object/core/types.h"
+#include "object/decl/var.h"
 
 namespace {
 // The module's anonymous text of a string, locked; null after an error.

@@ -6,11 +6,11 @@
 
 #include "file/error.h"
 #include "file/script/parseact_int.h"
-#include "object/dispatch.h"
-#include "object/label.h"
-#include "object/pending.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/dispatch.h"
+#include "object/core/label.h"
+#include "object/core/pending.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 
 namespace {
 // Sets a meta attribute of the declared member (indexed by its name).

@@ -4,9 +4,9 @@
 
 #include "file/error.h"
 #include "file/script/parseact_int.h"
-#include "object/class.h"
-#include "object/pending.h"
-#include "object/slot.h"
+#include "object/core/class.h"
+#include "object/core/pending.h"
+#include "object/core/slot.h"
 
 namespace {
 // The class of each kind keyword. ORDER: the keywords of kind_keyword.

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "object/pending.h"
+#include "object/core/pending.h"
 
 struct YStream;
 struct YClassRecord;

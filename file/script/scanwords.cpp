@@ -10,10 +10,10 @@
 #include "file/error.h"
 #include "file/namecmp.h"
 #include "file/script/scan_int.h"
-#include "object/class.h"
-#include "object/enums.h"
-#include "object/names.h"
-#include "object/types.h"
+#include "object/core/class.h"
+#include "object/core/enums.h"
+#include "object/core/names.h"
+#include "object/core/types.h"
 #include "rule/rule.h"
 
 YScanWord* YScanWordTable = nullptr;

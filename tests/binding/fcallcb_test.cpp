@@ -2,8 +2,8 @@
 // answer, the routing by language, the trace lines; and the event delivery reaching them
 // through the object's `.SetupEvent` answer.
 #include "fcallfix.h"
-#include "object/evservices.h"
-#include "rule/evqueue.h"
+#include "object/core/evservices.h"
+#include "rule/event/evqueue.h"
 
 namespace {
 

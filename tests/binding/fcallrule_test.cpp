@@ -3,7 +3,7 @@
 // called runs its simulation rule or is listed in the log; one that fails makes the rule
 // fail.
 #include "fcallfix.h"
-#include "object/funcbind.h"
+#include "object/decl/funcbind.h"
 #include "rule/evalcall.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "engine_test.h"
 #include "file/runenv.h"
 #include "pk.h"
-#include "wsi/iinit.h"
-#include "wsi/iwake.h"
+#include "wsi/core/iinit.h"
+#include "wsi/core/iwake.h"
 #include "wsi/wsi.h"
 #include "wsiheadless/headless.h"
 

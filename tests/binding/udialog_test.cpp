@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "file/runenv.h"
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 #include "parsed_dialog.h"
 #include "pk.h"
-#include "rule/event.h"
+#include "rule/event/event.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "file/runenv.h"
-#include "object/slot.h"
+#include "object/core/slot.h"
 #include "parsed_dialog.h"
 #include "pk.h"
 #include "pkvalue.h"
-#include "rule/evqueue.h"
+#include "rule/event/evqueue.h"
 
 namespace {
 

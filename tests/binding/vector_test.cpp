@@ -4,9 +4,9 @@
 
 #include "binding/uvalue.h"
 #include "file/runenv.h"
-#include "object/label.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/label.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 #include "parsed_dialog.h"
 #include "pk.h"
 

@@ -11,10 +11,10 @@
 #include "map/m_util.h"
 #include "map/map_fixture.h"
 #include "pk.h"
-#include "rule/evqueue.h"
-#include "server/callbacks.h"
-#include "server/driver.h"
-#include "server/gating.h"
+#include "rule/event/evqueue.h"
+#include "server/driver/callbacks.h"
+#include "server/driver/driver.h"
+#include "server/driver/gating.h"
 #include "wsiheadless/headless.h"
 
 namespace callbacks_test {

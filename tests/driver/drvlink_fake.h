@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "arch/win32/formhost/pktmem.h"
+#include "server/driver/pktmem.h"
 #include "map/map_fixture.h"
-#include "server/driver.h"
-#include "server/gating.h"
+#include "server/driver/driver.h"
+#include "server/driver/gating.h"
 #include "server/payload.h"
-#include "server/pkdrv.h"
-#include "server/wire.h"
+#include "server/driver/pkdrv.h"
+#include "server/wire/wire.h"
 
 namespace drv_fake {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "arch/win32/formhost/drvconf.h"
-#include "arch/win32/formhost/drvlog.h"
+#include "server/driver/drvconf.h"
+#include "server/driver/drvlog.h"
 #include "map/m_util.h"
-#include "server/convrt.h"
+#include "server/wire/convrt.h"
 #include "server/payload.h"
-#include "server/pkdrv.h"
+#include "server/driver/pkdrv.h"
 
 namespace drvsetup_test {
 

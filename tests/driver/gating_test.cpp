@@ -11,10 +11,10 @@
 #include "map/m_util.h"
 #include "map/map_fixture.h"
 #include "pk.h"
-#include "server/callbacks.h"
-#include "server/gatemsg.h"
-#include "server/gatewin_fake.h"
-#include "server/gating.h"
+#include "server/driver/callbacks.h"
+#include "server/driver/gatemsg.h"
+#include "server/driver/gatewin_fake.h"
+#include "server/driver/gating.h"
 
 namespace gating_test {
 

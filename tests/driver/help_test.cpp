@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "arch/win32/formhost/drvconf.h"
+#include "server/driver/drvconf.h"
 #include "map/m_attrid.h"
 #include "map/m_util.h"
 #include "map/map.h"
 #include "map/map_fixture.h"
 #include "map/requests.h"
-#include "server/helpdde_fake.h"
-#include "server/helpview.h"
+#include "server/driver/helpdde_fake.h"
+#include "server/driver/helpview.h"
 
 namespace help_test {
 

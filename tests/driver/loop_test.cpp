@@ -9,7 +9,7 @@
 #include "drvlink_fake.h"
 #include "map/m_attrid.h"
 #include "map/m_util.h"
-#include "object/slot.h"
+#include "object/core/slot.h"
 #include "wsiheadless/headless.h"
 
 namespace loop_test {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "arch/win32/formhost/drvlog.h"
+#include "server/driver/drvlog.h"
 #include "drvlink_fake.h"
 #include "map/m_util.h"
 #include "map/requests.h"
-#include "server/convrt.h"
+#include "server/wire/convrt.h"
 
 namespace sched_test {
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "arch/win32/formhost/drvconf.h"
+#include "server/driver/drvconf.h"
 #include "drvlink_fake.h"
 #include "map/m_attrid.h"
 #include "map/m_util.h"
 #include "map/requests.h"
-#include "rule/evqueue.h"
-#include "server/gatemsg.h"
-#include "server/gatewin_fake.h"
-#include "server/helpdde_fake.h"
+#include "rule/event/evqueue.h"
+#include "server/driver/gatemsg.h"
+#include "server/driver/gatewin_fake.h"
+#include "server/driver/helpdde_fake.h"
 
 namespace turn_test {
 

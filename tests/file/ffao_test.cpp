@@ -10,9 +10,9 @@
 #include "file/error.h"
 #include "file/ffao.h"
 #include "file/strings.h"
-#include "object/class.h"
-#include "object/enums.h"
-#include "object/types.h"
+#include "object/core/class.h"
+#include "object/core/enums.h"
+#include "object/core/types.h"
 #include "support/engine_test.h"
 #include "sysdep/sysdep.h"
 

@@ -9,7 +9,7 @@
 #include "engine_test.h"
 #include "file/script/scan.h"
 #include "file/stream.h"
-#include "object/class.h"
+#include "object/core/class.h"
 
 class ScanTest : public EngineTest {
   protected:

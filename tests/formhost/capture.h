@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "arch/win32/formhost/drvlog.h"
+#include "server/driver/drvlog.h"
 
 struct captured {
     std::vector<std::string> boxes, status, debug;

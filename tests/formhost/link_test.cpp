@@ -9,7 +9,7 @@
 
 #include "capture.h"
 #include "fakehost.h"
-#include "server/tcpclnt.h"
+#include "server/net/tcpclnt.h"
 
 namespace {
 

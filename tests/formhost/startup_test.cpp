@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "arch/win32/formhost/drvargs.h"
-#include "arch/win32/formhost/drvconf.h"
-#include "arch/win32/formhost/pktmem.h"
+#include "server/driver/drvconf.h"
+#include "server/driver/pktmem.h"
 #include "arch/win32/formhost/tpklib.h"
 #include "capture.h"
 

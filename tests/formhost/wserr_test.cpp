@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "server/wserr.h"
+#include "server/win32/wserr.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "map/m_obj.h"
 #include "map/m_util.h"
 #include "map_fixture.h"
-#include "object/setup.h"
-#include "object/slot.h"
+#include "object/core/setup.h"
+#include "object/core/slot.h"
 #include "wsiheadless/headless.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "map/m_util.h"
 #include "map/map.h"
 #include "map_fixture.h"
-#include "object/types.h"
+#include "object/core/types.h"
 #include "requests.h"
-#include "rule/event.h"
+#include "rule/event/event.h"
 #include "rule/interp.h"
 #include "wsiheadless/headless.h"
 

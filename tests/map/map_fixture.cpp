@@ -1,14 +1,14 @@
 #include "map_fixture.h"
 
-#include "arch/win32/formhost/drvlog.h"
+#include "server/driver/drvlog.h"
 #include "binding/fcall.h"
 #include "file/alloc.h"
 #include "file/runenv.h"
 #include "map/m_util.h"
 #include "map/map.h"
-#include "rule/event.h"
+#include "rule/event/event.h"
 #include "rule/interp.h"
-#include "server/callbacks.h"
+#include "server/driver/callbacks.h"
 
 namespace {
 std::string g_serverLog;

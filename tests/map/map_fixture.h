@@ -11,7 +11,7 @@
 #include "map/m_winsys_fake.h"
 #include "parsed_dialog.h"
 #include "pk.h"
-#include "server/wire.h"
+#include "server/wire/wire.h"
 
 class MapTest : public StartedDialogTest {
   protected:

@@ -14,7 +14,7 @@
 #include "map/m_set.h"
 #include "map/m_util.h"
 #include "map_fixture.h"
-#include "object/types.h"
+#include "object/core/types.h"
 
 namespace objreq_test {
 

@@ -12,7 +12,7 @@
 #include "map/m_util.h"
 #include "map/map.h"
 #include "map_fixture.h"
-#include "object/types.h"
+#include "object/core/types.h"
 #include "pk.h"
 #include "requests.h"
 #include "wsiheadless/headless.h"

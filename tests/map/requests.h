@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "arch/win32/formhost/drvconf.h"
+#include "server/driver/drvconf.h"
 #include "map/map.h"
-#include "server/wire.h"
+#include "server/wire/wire.h"
 
 namespace map_requests {
 

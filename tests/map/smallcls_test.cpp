@@ -59,7 +59,7 @@ class SmallClassTest : public MapTest {
 TEST_F(SmallClassTest, EngineRowsNameTheEngineAttributesTheyStandFor) {
     std::map<PK_Attribute, std::string> engine;
 #define YATTR(id, ident, name) engine[id] = name;
-#include "object/attrtab.inc"
+#include "object/core/attrtab.inc"
 #undef YATTR
     struct Case {
         const native_class* cls;

@@ -8,7 +8,7 @@
 #include "file/alloc.h"
 #include "file/error.h"
 #include "held.h"
-#include "object/assign.h"
+#include "object/core/assign.h"
 #include "objtest.h"
 
 class ValueTest : public ObjectTest {

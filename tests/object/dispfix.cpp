@@ -8,7 +8,7 @@
 #include "file/error.h"
 #include "file/ffao.h"
 #include "file/stream.h"
-#include "object/types.h"
+#include "object/core/types.h"
 
 namespace {
 std::vector<YMessage> dispSeen;

@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "object/dispatch.h"
-#include "object/idvec.h"
-#include "object/inherit.h"
+#include "object/core/dispatch.h"
+#include "object/core/idvec.h"
+#include "object/core/inherit.h"
 #include "objtest.h"
 
 struct DispNode {

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "object/dispatch.h"
-#include "object/module.h"
-#include "object/slot.h"
-#include "object/thing.h"
+#include "object/core/dispatch.h"
+#include "object/core/module.h"
+#include "object/core/slot.h"
+#include "object/core/thing.h"
 
 // The test's reference to an object that a create function returned locked, taken before
 // the lock is let go; 0 for none.

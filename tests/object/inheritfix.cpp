@@ -6,7 +6,7 @@
 #include "file/alloc.h"
 #include "file/ffao.h"
 #include "file/stream.h"
-#include "object/types.h"
+#include "object/core/types.h"
 
 namespace {
 BoxObject* box(void* object) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "modfix.h"
-#include "object/inherit.h"
-#include "object/objbase.h"
+#include "object/core/inherit.h"
+#include "object/visual/objbase.h"
 
 struct BoxObject {
     YObjectRecord base;

@@ -5,8 +5,8 @@
 
 #include "file/alloc.h"
 #include "file/bile/bile.h"
-#include "object/pending.h"
-#include "object/slot.h"
+#include "object/core/pending.h"
+#include "object/core/slot.h"
 
 namespace {
 YIdVector& childrenOf(void* object, bool module) {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "file/error.h"
-#include "object/idvec.h"
-#include "object/label.h"
-#include "object/module.h"
+#include "object/core/idvec.h"
+#include "object/core/label.h"
+#include "object/core/module.h"
 #include "objtest.h"
 
 struct TestNodeObject {

@@ -1,7 +1,7 @@
 // The module fixture and the kid test classes.
 #include "modfix.h"
 
-#include "object/types.h"
+#include "object/core/types.h"
 #include "wsiheadless/headless.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include "file/alloc.h"
 #include "file/error.h"
-#include "object/assign.h"
-#include "rule/evqueue.h"
+#include "object/core/assign.h"
+#include "rule/event/evqueue.h"
 #include "wsiheadless/headless.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine_test.h"
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/idvec.h"
-#include "object/slot.h"
-#include "object/thing.h"
-#include "object/types.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/core/idvec.h"
+#include "object/core/slot.h"
+#include "object/core/thing.h"
+#include "object/core/types.h"
 
 // The module-like test class: its object 1 holds every child created under it and makes
 // the default object of a class when asked for it.

@@ -9,9 +9,9 @@
 #include "file/alloc.h"
 #include "file/error.h"
 #include "held.h"
-#include "object/codepage.h"
-#include "object/module.h"
-#include "object/text.h"
+#include "object/core/codepage.h"
+#include "object/core/module.h"
+#include "object/core/text.h"
 #include "objtest.h"
 
 class TextTest : public ObjectTest {

@@ -9,11 +9,11 @@
 #include "file/alloc.h"
 #include "file/error.h"
 #include "held.h"
-#include "object/label.h"
-#include "object/module.h"
-#include "object/root.h"
-#include "object/text.h"
-#include "object/userdata.h"
+#include "object/core/label.h"
+#include "object/core/module.h"
+#include "object/core/root.h"
+#include "object/core/text.h"
+#include "object/core/userdata.h"
 #include "objtest.h"
 
 class UserTest : public ObjectTest {

@@ -8,12 +8,12 @@
 
 #include "file/error.h"
 #include "file/value.h"
-#include "object/dispatch.h"
-#include "object/objbase.h"
-#include "object/slot.h"
-#include "object/thing.h"
-#include "object/types.h"
-#include "object/wsiupd.h"
+#include "object/core/dispatch.h"
+#include "object/visual/objbase.h"
+#include "object/core/slot.h"
+#include "object/core/thing.h"
+#include "object/core/types.h"
+#include "object/core/wsiupd.h"
 #include "parsed_dialog.h"
 #include "wsiheadless/headless.h"
 

@@ -13,11 +13,11 @@
 #include "file/errtab.h"
 #include "file/file.h"
 #include "file/stream.h"
-#include "object/dispatch.h"
-#include "object/oprint.h"
-#include "object/root.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/dispatch.h"
+#include "object/print/oprint.h"
+#include "object/core/root.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 
 namespace {
 

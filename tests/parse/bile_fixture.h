@@ -12,10 +12,10 @@
 #include "file/errtab.h"
 #include "file/file.h"
 #include "file/stream.h"
-#include "object/dispatch.h"
-#include "object/oprint.h"
-#include "object/root.h"
-#include "object/slot.h"
+#include "object/core/dispatch.h"
+#include "object/print/oprint.h"
+#include "object/core/root.h"
+#include "object/core/slot.h"
 #include "parse_fixture.h"
 
 inline std::string readFile(const std::string& path) {

@@ -6,9 +6,9 @@
 #include "binding/ucalls.h"
 #include "file/bile/bile.h"
 #include "file/errtab.h"
-#include "object/dispatch.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/dispatch.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 #include "parse_fixture.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include "bile_fixture.h"
 #include "file/alloc.h"
-#include "object/rule.h"
-#include "object/rulecode.h"
-#include "object/slot.h"
-#include "object/userdata.h"
+#include "object/decl/rule.h"
+#include "object/decl/rulecode.h"
+#include "object/core/slot.h"
+#include "object/core/userdata.h"
 #include "rule/rule.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bile_fixture.h"
-#include "object/button.h"
-#include "object/enums.h"
+#include "object/controls/button.h"
+#include "object/core/enums.h"
 
 namespace {
 

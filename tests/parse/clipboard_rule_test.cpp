@@ -7,9 +7,9 @@
 
 #include "bile_fixture.h"
 #include "file/lebytes.h"
-#include "object/clipboard.h"
-#include "object/modsvc.h"
-#include "object/setup.h"
+#include "object/core/clipboard.h"
+#include "object/core/modsvc.h"
+#include "object/core/setup.h"
 
 namespace {
 

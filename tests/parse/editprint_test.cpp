@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bile_fixture.h"
-#include "object/editable.h"
+#include "object/controls/editable.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "bile_fixture.h"
-#include "object/enums.h"
-#include "object/list.h"
+#include "object/core/enums.h"
+#include "object/items/list.h"
 
 namespace {
 

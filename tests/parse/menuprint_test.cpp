@@ -6,7 +6,7 @@
 
 #include "bile_fixture.h"
 #include "file/bile/bileobj.h"
-#include "object/menu.h"
+#include "object/controls/menu.h"
 
 namespace {
 

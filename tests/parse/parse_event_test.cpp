@@ -3,7 +3,7 @@
 #include "parse_fixture.h"
 
 #include "file/stream.h"
-#include "object/types.h"
+#include "object/core/types.h"
 
 namespace {
 class ParseEventTest : public ParseTest {

@@ -1,8 +1,8 @@
 // The parser tests' sweep of failing heap requests over the parse of one text.
 #include "file/error.h"
 #include "file/stream.h"
-#include "object/dispatch.h"
-#include "object/slot.h"
+#include "object/core/dispatch.h"
+#include "object/core/slot.h"
 #include "parse_fixture.h"
 
 void ParseTest::EveryParseAllocationFails(const std::string& text,

@@ -6,10 +6,10 @@
 
 #include "file/error.h"
 #include "file/stream.h"
-#include "object/dispatch.h"
-#include "object/label.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/dispatch.h"
+#include "object/core/label.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 
 TEST_F(ParseTest, DialogHeaderAloneMakesTheDialog) {
     PK_ID d = Parse("dialog Demo");

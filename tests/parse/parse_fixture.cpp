@@ -6,11 +6,11 @@
 #include <sstream>
 
 #include "file/stream.h"
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/label.h"
-#include "object/slot.h"
-#include "rule/evqueue.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/core/label.h"
+#include "object/core/slot.h"
+#include "rule/event/evqueue.h"
 #include "wsiheadless/headless.h"
 
 void ParseTest::SetUp() {

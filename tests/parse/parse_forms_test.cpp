@@ -6,11 +6,11 @@
 #include <string>
 
 #include "file/error.h"
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/label.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/core/label.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 
 namespace {
 const char* const kFormsPrelude = "dialog D\n";

@@ -7,11 +7,11 @@
 
 #include "file/error.h"
 #include "file/stream.h"
-#include "object/idvec.h"
-#include "object/oprint.h"
-#include "object/rule.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/idvec.h"
+#include "object/print/oprint.h"
+#include "object/decl/rule.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 #include "parse_fixture.h"
 #include "rule/rule.h"
 

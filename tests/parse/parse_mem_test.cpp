@@ -5,8 +5,8 @@
 
 #include "file/error.h"
 #include "file/stream.h"
-#include "object/dispatch.h"
-#include "object/slot.h"
+#include "object/core/dispatch.h"
+#include "object/core/slot.h"
 
 TEST_F(ParseTest, EveryAllocationFailureEndsTheParseCleanly) {
     // A medium file: objects, paths, user attributes, resources, pictures, texts and rules.

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "object/dispatch.h"
-#include "object/label.h"
-#include "object/resvar.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/dispatch.h"
+#include "object/core/label.h"
+#include "object/resources/resvar.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 
 namespace {
 class ParseResTest : public ParseTest {

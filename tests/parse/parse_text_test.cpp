@@ -6,12 +6,12 @@
 
 #include "parse_fixture.h"
 
-#include "object/dispatch.h"
-#include "object/label.h"
-#include "object/slot.h"
-#include "object/text.h"
-#include "object/types.h"
-#include "object/var.h"
+#include "object/core/dispatch.h"
+#include "object/core/label.h"
+#include "object/core/slot.h"
+#include "object/core/text.h"
+#include "object/core/types.h"
+#include "object/decl/var.h"
 
 namespace {
 uint32_t DeclFlags(PK_ID variable, PK_Type* declared) {

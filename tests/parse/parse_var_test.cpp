@@ -2,7 +2,7 @@
 // the module is finished, and a string variable takes only a text.
 #include "parse_fixture.h"
 
-#include "object/types.h"
+#include "object/core/types.h"
 
 namespace {
 

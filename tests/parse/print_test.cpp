@@ -4,9 +4,9 @@
 #include <string>
 
 #include "file/stream.h"
-#include "object/dispatch.h"
-#include "object/oprint.h"
-#include "object/slot.h"
+#include "object/core/dispatch.h"
+#include "object/print/oprint.h"
+#include "object/core/slot.h"
 #include "parse_fixture.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "file/stream.h"
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/oprint.h"
-#include "object/resvar.h"
-#include "object/slot.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/print/oprint.h"
+#include "object/resources/resvar.h"
+#include "object/core/slot.h"
 #include "parse_fixture.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include "rule_fixture.h"
 
 #include "file/stream.h"
-#include "object/dispatch.h"
-#include "object/func.h"
-#include "object/label.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/dispatch.h"
+#include "object/decl/func.h"
+#include "object/core/label.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 
 namespace {
 class RuleDeclTest : public RuleParseTest {

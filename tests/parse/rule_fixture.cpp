@@ -1,12 +1,12 @@
 // The rule parsing tests' fixture: finding rules and writing their trees as text.
 #include "rule_fixture.h"
 
-#include "object/dispatch.h"
-#include "object/idvec.h"
-#include "object/label.h"
-#include "object/slot.h"
-#include "object/text.h"
-#include "object/types.h"
+#include "object/core/dispatch.h"
+#include "object/core/idvec.h"
+#include "object/core/label.h"
+#include "object/core/slot.h"
+#include "object/core/text.h"
+#include "object/core/types.h"
 
 namespace {
 std::string labelName(uint32_t label) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "object/rule.h"
+#include "object/decl/rule.h"
 #include "parse_fixture.h"
 #include "rule/rule.h"
 

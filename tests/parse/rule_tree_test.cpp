@@ -3,9 +3,9 @@
 // and embedded SQL, read back from the rule objects a load made.
 #include "rule_fixture.h"
 
-#include "object/dispatch.h"
-#include "object/label.h"
-#include "object/slot.h"
+#include "object/core/dispatch.h"
+#include "object/core/label.h"
+#include "object/core/slot.h"
 
 namespace {
 struct Shape {

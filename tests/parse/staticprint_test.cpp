@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bile_fixture.h"
-#include "object/statictext.h"
+#include "object/windows/statictext.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bile_fixture.h"
-#include "object/statusbar.h"
+#include "object/windows/statusbar.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bile_fixture.h"
-#include "object/groupbox.h"
+#include "object/windows/groupbox.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "file/inifile.h"
 #include "interpfix.h"
-#include "rule/event.h"
+#include "rule/event/event.h"
 #include "wsiheadless/headless.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "file/bile/bile.h"
 #include "file/stream.h"
-#include "object/rule.h"
+#include "object/decl/rule.h"
 #include "rule/pcode.h"
 #include "rulefix.h"
 

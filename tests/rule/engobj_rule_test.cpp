@@ -1,14 +1,14 @@
 // Rules reach the engine's standard objects: `setup`, `clipboard` and `thisevent`.
 #include "file/trace.h"
 #include "interpfix.h"
-#include "object/clipboard.h"
-#include "object/modsvc.h"
-#include "object/root.h"
-#include "object/setup.h"
-#include "object/slot.h"
-#include "object/thisev.h"
-#include "object/varesrc.h"
-#include "rule/event.h"
+#include "object/core/clipboard.h"
+#include "object/core/modsvc.h"
+#include "object/core/root.h"
+#include "object/core/setup.h"
+#include "object/core/slot.h"
+#include "object/core/thisev.h"
+#include "object/resources/varesrc.h"
+#include "rule/event/event.h"
 
 namespace {
 class StandardObjectsTest : public InterpTest {

@@ -9,9 +9,9 @@
 #include "file/alloc.h"
 #include "file/ffao.h"
 #include "file/stream.h"
-#include "object/idvec.h"
+#include "object/core/idvec.h"
 #include "rule/evalcall.h"
-#include "rule/event.h"
+#include "rule/event/event.h"
 #include "rulefix.h"
 
 namespace {

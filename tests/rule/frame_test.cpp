@@ -5,7 +5,7 @@
 #include <string>
 
 #include "interpfix.h"
-#include "object/slot.h"
+#include "object/core/slot.h"
 #include "rule/interp.h"
 
 namespace {

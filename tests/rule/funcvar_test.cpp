@@ -1,8 +1,8 @@
 // The least of the function and variable classes that the parser needs: a function's
 // declaration and `.type`, a variable's declaration and `.value` checked against it.
-#include "object/func.h"
-#include "object/pending.h"
-#include "object/var.h"
+#include "object/decl/func.h"
+#include "object/core/pending.h"
+#include "object/decl/var.h"
 #include "rulefix.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "file/ffao.h"
 #include "file/stream.h"
 #include "interpfix.h"
-#include "object/func.h"
-#include "object/idvec.h"
-#include "object/rule.h"
-#include "rule/event.h"
+#include "object/decl/func.h"
+#include "object/core/idvec.h"
+#include "object/decl/rule.h"
+#include "rule/event/event.h"
 #include "rule/interp.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "file/alloc.h"
-#include "object/idvec.h"
+#include "object/core/idvec.h"
 #include "rule/evalcall.h"
 #include "rulefix.h"
 

@@ -10,8 +10,8 @@
 #include "file/script/parser.h"
 #include "file/script/scan.h"
 #include "file/stream.h"
-#include "object/module.h"
-#include "rule/evqueue.h"
+#include "object/core/module.h"
+#include "rule/event/evqueue.h"
 #include "wsiheadless/headless.h"
 
 namespace {

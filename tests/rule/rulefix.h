@@ -9,15 +9,15 @@
 
 #include "engine_test.h"
 #include "file/error.h"
-#include "object/class.h"
-#include "object/dispatch.h"
-#include "object/idvec.h"
-#include "object/label.h"
-#include "object/rule.h"
-#include "object/slot.h"
-#include "object/types.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/core/idvec.h"
+#include "object/core/label.h"
+#include "object/decl/rule.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 #include "parsed_dialog.h"
-#include "rule/evqueue.h"
+#include "rule/event/evqueue.h"
 #include "rule/rule.h"
 
 struct RuleOwnerObject {

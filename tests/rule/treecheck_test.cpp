@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "object/rule.h"
-#include "object/rulecode.h"
-#include "object/slot.h"
+#include "object/decl/rule.h"
+#include "object/decl/rulecode.h"
+#include "object/core/slot.h"
 #include "rule/rule.h"
 #include "rule/treecheck.h"
 

@@ -1,7 +1,7 @@
 // The reference walks over a rule's tree: constants reference their objects for the rule,
 // remapping moves those references, releasing drops them (and the labels of user
 // attributes and members), rebasing gives stored identifiers the rule's module bits.
-#include "object/module.h"
+#include "object/core/module.h"
 #include "rulefix.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "server/wire.h"
+#include "server/wire/wire.h"
 
 using payload_bytes = std::vector<unsigned char>;
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "payload.h"
-#include "server/bind.h"
-#include "server/convrt.h"
-#include "server/wirelog.h"
+#include "server/wire/bind.h"
+#include "server/wire/convrt.h"
+#include "server/wire/wirelog.h"
 
 using bytes = payload_bytes;
 

@@ -10,14 +10,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "arch/win32/formhost/drvconf.h"
-#include "arch/win32/formhost/drvlog.h"
+#include "server/driver/drvconf.h"
+#include "server/driver/drvlog.h"
 #include "map/m_popup.h"
 #include "map/m_util.h"
 #include "map/map.h"
 #include "pk.h"
-#include "server/callbacks.h"
-#include "server/wire.h"
+#include "server/driver/callbacks.h"
+#include "server/wire/wire.h"
 #include "shots.h"
 #include "stage.h"
 

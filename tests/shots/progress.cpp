@@ -10,7 +10,7 @@
 
 #include "binding/uprogress.h"
 #include "file/progress.h"
-#include "object/types.h"
+#include "object/core/types.h"
 #include "pk.h"
 #include "shots.h"
 #include "stage.h"

@@ -12,7 +12,7 @@
 #include "file/runenv.h"
 #include "pk.h"
 #include "shots.h"
-#include "wsi/iinit.h"
+#include "wsi/core/iinit.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "object/types.h"
+#include "object/core/types.h"
 #include "pk.h"
 
 // Starts the engine with its error messages written to "errors.txt", not shown in boxes, and

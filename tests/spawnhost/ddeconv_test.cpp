@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "server/ddeconv.h"
+#include "server/dde/ddeconv.h"
 
 namespace {
 

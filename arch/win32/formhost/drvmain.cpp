@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "arch/win32/formhost/drvargs.h"
-#include "arch/win32/formhost/drvlog.h"
+#include "server/driver/drvlog.h"
 #include "arch/win32/formhost/panel.h"
-#include "arch/win32/formhost/pktmem.h"
+#include "server/driver/pktmem.h"
 #include "arch/win32/formhost/tpklib.h"
-#include "server/gating.h"
-#include "server/pkdrv.h"
-#include "server/tcpclnt.h"
-#include "server/winreg.h"
+#include "server/driver/gating.h"
+#include "server/driver/pkdrv.h"
+#include "server/net/tcpclnt.h"
+#include "server/win32/winreg.h"
 
 namespace {
 

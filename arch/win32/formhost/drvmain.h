@@ -1,7 +1,7 @@
 // The dialog server's real main: configuration, log, link, then the driver. Windows only.
 #pragma once
 
-#include "arch/win32/formhost/drvconf.h"
+#include "server/driver/drvconf.h"
 
 // Returns 0 after a failure that a message box explained; otherwise the process ends with
 // code 15 when the driver is done.

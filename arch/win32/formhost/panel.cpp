@@ -8,8 +8,8 @@
 
 #include "arch/win32/formhost/drvmain.h"
 #include "arch/win32/formhost/resource.h"
-#include "server/ddeclnt.h"
-#include "server/trayicon.h"
+#include "server/dde/ddeclnt.h"
+#include "server/win32/trayicon.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "arch/win32/formhost/drvlog.h"
+#include "server/driver/drvlog.h"
 
 namespace {
 

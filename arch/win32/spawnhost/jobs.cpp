@@ -11,7 +11,7 @@
 #include "arch/win32/spawnhost/logfmt.h"
 #include "arch/win32/spawnhost/request.h"
 #include "arch/win32/spawnhost/spawnhost.h"
-#include "server/ddeclnt.h"
+#include "server/dde/ddeclnt.h"
 
 long g_dde_timeout = kDefaultDdeTimeout;
 

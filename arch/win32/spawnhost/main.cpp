@@ -7,8 +7,8 @@
 #include "arch/win32/spawnhost/log.h"
 #include "arch/win32/spawnhost/sockserv.h"
 #include "arch/win32/spawnhost/spawnhost.h"
-#include "server/ddeconv.h"
-#include "server/winreg.h"
+#include "server/dde/ddeconv.h"
+#include "server/win32/winreg.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int show) {
     g_instance = instance;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/wire.h" // the big-endian words of the frame (wire_get32, wire_put32)
+#include "server/wire/wire.h" // the big-endian words of the frame (wire_get32, wire_put32)
 
 constexpr uint32_t kMaxPacket = 1023; // largest request and reply (length word included)
 constexpr size_t kMaxCommand = 1023;  // longest command line started

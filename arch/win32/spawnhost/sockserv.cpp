@@ -13,8 +13,8 @@
 #include "arch/win32/spawnhost/options.h"
 #include "arch/win32/spawnhost/replies.h"
 #include "arch/win32/spawnhost/spawnhost.h"
-#include "server/wsblock.h"
-#include "server/wserr.h"
+#include "server/win32/wsblock.h"
+#include "server/win32/wserr.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "arch/win32/spawnhost/spawnhost.h"
-#include "server/trayicon.h"
+#include "server/win32/trayicon.h"
 
 namespace {
 TrayIcon tray;

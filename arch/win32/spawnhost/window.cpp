@@ -10,7 +10,7 @@
 #include "arch/win32/spawnhost/options.h"
 #include "arch/win32/spawnhost/sockserv.h"
 #include "arch/win32/spawnhost/spawnhost.h"
-#include "server/ddeclnt.h"
+#include "server/dde/ddeclnt.h"
 
 HINSTANCE g_instance;
 HWND g_main_window;

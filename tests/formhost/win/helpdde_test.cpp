@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "arch/win32/formhost/drvconf.h"
-#include "arch/win32/formhost/drvlog.h"
-#include "server/ddeclnt.h"
-#include "server/helpdde.h"
-#include "server/helpview.h"
+#include "server/driver/drvconf.h"
+#include "server/driver/drvlog.h"
+#include "server/dde/ddeclnt.h"
+#include "server/driver/helpdde.h"
+#include "server/driver/helpview.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "server/ddeclnt.h"
+#include "server/dde/ddeclnt.h"
 
 namespace {
 

@@ -1,0 +1,186 @@
+// The class `edittext`: the edit field. Its size in characters, alignment, border and scroll
+// bars through the kit's table; `.sensitive` and the old `.focusable` kept here and turned
+// into the field's enabled and read-only states; the option `opt_use_ownheap`.
+#include <iterator>
+
+#include "file/error.h"
+#include "object/core/assign.h"
+#include "object/core/dispatch.h"
+#include "object/controls/editable.h"
+#include "object/core/enums.h"
+#include "object/visual/objbase.h"
+#include "object/visual/partkit.h"
+#include "object/core/thing.h"
+#include "object/core/types.h"
+#include "object/core/wsiupd.h"
+
+// Every value follows the model; sensitive, a border of 1, left aligned.
+const YEdittextPart YEdittextDefaults = {
+    .flags = 0x23FF,
+    .charwidth = 0,
+    .charheight = 0,
+    .borderwidth = 1,
+    .bordercolor = 0,
+    .alignment = 1,
+};
+
+const YTypedAttr YEdittextAttrs[YEDITTEXT_ATTRS] = {
+    {YA_charwidth, DT_integer, 6}, {YA_charheight, DT_integer, 6},  {YA_borderwidth, DT_integer, 7},
+    {YA_bordercolor, DT_color, 7}, {YA_hsb_visible, DT_boolean, 7}, {YA_vsb_visible, DT_boolean, 7},
+    {YA_focusable, DT_boolean, 7}, {YA_alignment, DT_integer, 7},
+};
+
+namespace {
+constexpr const char* kModule = "object/editext";
+
+constexpr YKitRow kRows[] = {
+    YKitInt(YA_charwidth, YKitKind::UInt16, offsetof(YEdittextPart, charwidth), YEX_CHARWIDTH, 0,
+            65535),
+    YKitInt(YA_charheight, YKitKind::UInt16, offsetof(YEdittextPart, charheight), YEX_CHARHEIGHT, 0,
+            65535),
+    YKitInt(YA_borderwidth, YKitKind::Int8, offsetof(YEdittextPart, borderwidth), YEX_BORDERWIDTH,
+            -1, 127),
+    YKitRef(YA_bordercolor, offsetof(YEdittextPart, bordercolor), YEX_BORDERCOLOR, DT_color,
+            YAssignColor, YA_color),
+    YKitBool(YA_hsb_visible, YEX_HSB, YEX_HSB_VALUE),
+    YKitBool(YA_vsb_visible, YEX_VSB, YEX_VSB_VALUE),
+    YKitInt(YA_alignment, YKitKind::Int16, offsetof(YEdittextPart, alignment), YEX_ALIGNMENT,
+            -32767, 32767),
+    // Shown through the field's enabled and read-only states, not queued themselves.
+    YKitBool(YA_sensitive, YEX_SENSITIVE, YEX_SENSITIVE_VALUE, YKIT_NOUPDATE),
+    YKitBool(YA_focusable, YEX_FOCUSABLE, YEX_FOCUSABLE_VALUE, YKIT_NOUPDATE),
+};
+constexpr YKitPart kPart = {kModule,
+                            offsetof(YEdittextRecord, edittext),
+                            sizeof(YEdittextPart),
+                            &YEdittextDefaults,
+                            kRows,
+                            std::size(kRows)};
+
+YEdittextPart* part(void* object) {
+    return &static_cast<YEdittextRecord*>(object)->edittext;
+}
+
+int passOn(YMessage* msg) {
+    return YEdittextClassRec.parent->classfunc(msg);
+}
+
+// The set and the other accesses word the warning differently.
+void warnFocusable(YMessage* msg, bool set) {
+    if (set)
+        YReport('W', "accessing old attribute .focusable for $I", msg->id);
+    else
+        YReport('W', "accessing old attribut .focusable for $I", msg->id);
+}
+
+// `.sensitive` and `.focusable`: the kit's rules, then the field's states.
+int setState(YMessage* msg) {
+    const bool focusable = msg->attribute == YA_focusable;
+    if (focusable) warnFocusable(msg, msg->number == YM_SETVAL);
+    int done = 0;
+    switch (msg->number) {
+    case YM_SETVAL: done = YKitSet(kPart, msg); break;
+    case YM_SETVOID: done = YKitSetVoid(kPart, msg); break;
+    default: return YKitGet(kPart, msg);
+    }
+    if (done == 1 && (msg->value.flags & YV_CHANGED))
+        YEdittextSyncSensitive(msg->object, focusable,
+                               msg->number == YM_SETVAL && (msg->mode & YMODE_NOUPDATE));
+    return done;
+}
+
+bool isOwnHeap(const YValue& index) {
+    return index.v.u == YEN_opt_use_ownheap;
+}
+
+void storeOwnHeap(YMessage* msg, bool value, bool queue) {
+    uint32_t& flags = part(msg->object)->flags;
+    if (((flags & YEX_OWNHEAP_VALUE) != 0) == value) return;
+    flags ^= YEX_OWNHEAP_VALUE;
+    msg->value.flags |= YV_CHANGED;
+    if (queue) YWsiQueueUpdate(msg->object, YA_options, YEN_opt_use_ownheap, 0);
+}
+
+// `.options` takes an enumeration index; options of other classes go on to `editable`.
+int options(YMessage* msg) {
+    if (msg->index.type != DT_enum) {
+        Y_RAISE(YE_TypeClash, 0);
+        return msg->number == YM_GETVAL ? passOn(msg) : 0;
+    }
+    if (!isOwnHeap(msg->index)) return msg->number == YM_GETVAL ? 0 : passOn(msg);
+    YEdittextPart* p = part(msg->object);
+    switch (msg->number) {
+    case YM_SETVAL:
+        if (msg->value.type != DT_boolean && msg->value.type != DT_integer)
+            return Y_RAISE(YE_TypeClash, 0);
+        p->flags &= ~uint32_t{YEX_OWNHEAP};
+        storeOwnHeap(msg, msg->value.v.i & 1, !(msg->mode & YMODE_NOUPDATE));
+        return 1;
+    case YM_SETVOID: {
+        if (p->flags & YEX_OWNHEAP) return 1;
+        p->flags |= YEX_OWNHEAP;
+        const auto* from = static_cast<const YEdittextPart*>(YKitSource(kPart, msg));
+        storeOwnHeap(msg, from->flags & YEX_OWNHEAP_VALUE, true);
+        return 1;
+    }
+    default:
+        msg->value = YValueInt((p->flags & YEX_OWNHEAP_VALUE) != 0, DT_boolean);
+        if (p->flags & YEX_OWNHEAP) msg->value.flags |= YV_INHERITED;
+        return 1;
+    }
+}
+
+int attribute(YMessage* msg) {
+    if (msg->attribute == YA_options) return options(msg);
+    if (msg->attribute == YA_sensitive || msg->attribute == YA_focusable) return setState(msg);
+    switch (msg->number) {
+    case YM_SETVAL: return YKitSet(kPart, msg);
+    case YM_SETVOID: return YKitSetVoid(kPart, msg);
+    default: return YKitGet(kPart, msg);
+    }
+}
+
+void propagate(YMessage* msg) {
+    constexpr uint32_t states = YEX_SENSITIVE_VALUE | YEX_FOCUSABLE_VALUE;
+    const uint32_t before = part(msg->object)->flags & states;
+    YKitPropagate(kPart, msg);
+    if (msg->state > 1 && (part(msg->object)->flags & YEX_OWNHEAP)) {
+        const auto* from = static_cast<const YEdittextPart*>(YKitSource(kPart, msg));
+        storeOwnHeap(msg, from->flags & YEX_OWNHEAP_VALUE, true);
+    }
+    const uint32_t after = part(msg->object)->flags & states;
+    if (before != after)
+        YEdittextSyncSensitive(msg->object, (before ^ after) & YEX_FOCUSABLE_VALUE, true);
+}
+} // namespace
+
+void YEdittextSyncSensitive(void* object, bool forFocusable, bool noUpdate) {
+    const uint32_t flags = part(object)->flags;
+    const bool sensitive = flags & YEX_SENSITIVE_VALUE;
+    const bool focusable = flags & YEX_FOCUSABLE_VALUE;
+    const bool enabled = sensitive || focusable;
+    const bool editable = sensitive || !focusable;
+    uint32_t& shown = static_cast<YObjectRecord*>(object)->base.flags;
+    if (((shown & YOB_SENSITIVE_VALUE) != 0) != enabled) {
+        shown = (shown ^ YOB_SENSITIVE_VALUE) & ~uint32_t{YOB_SENSITIVE};
+        if (!noUpdate) YWsiQueueUpdate(object, YA_sensitive, 0, 0);
+    }
+    if (!forFocusable && !focusable) return;
+    uint32_t& own = static_cast<YEditableRecord*>(object)->editable.flags;
+    if (((own & YED_EDITABLE_VALUE) != 0) == editable) return;
+    own = (own ^ YED_EDITABLE_VALUE) & ~uint32_t{YED_EDITABLE};
+    if (!noUpdate) YWsiQueueUpdate(object, YA_editable, 0, 0);
+}
+
+int YEdittextClassFunc(YMessage* msg) {
+    return YKitClassFunc(kPart, passOn, msg, {attribute, propagate});
+}
+
+intptr_t YEdittextQuery(void* object, PK_Attribute query, intptr_t arg) {
+    return YEdittextClassRec.parent->queryfunc(object, query, arg);
+}
+
+bool YEdittextImageSound(const void* record) {
+    const YEdittextPart& p = static_cast<const YEdittextRecord*>(record)->edittext;
+    return !(p.flags & ~uint32_t{0x7FFF}) && p.borderwidth >= -1 && p.alignment != INT16_MIN;
+}

@@ -1,0 +1,264 @@
+// The class `menuitem`: an entry of a menu box with a text, a style (push, radio or check),
+// the default mark and one presentation option. Its checked state is `operable`'s `.active`;
+// checking a radio item unchecks the other radio items of its run, the entries between the
+// separators around it in the parent's entry list.
+#include <iterator>
+
+#include "file/error.h"
+#include "object/core/assign.h"
+#include "object/core/enums.h"
+#include "object/core/evservices.h"
+#include "object/controls/menu.h"
+#include "object/visual/partkit.h"
+#include "object/core/slot.h"
+#include "object/core/thing.h"
+#include "object/core/types.h"
+#include "object/core/wsiupd.h"
+
+// No text, a push item, not the default, no widget: all following the model.
+const YMenuitemPart YMenuitemDefaults = {YMI_DEFBUTTON | YMI_TEXT | YMI_STYLE | YMI_USE_WIDGET,
+                                         YMI_PUSH, 0};
+
+namespace {
+constexpr const char* kModule = "object/menuitem";
+constexpr uint32_t kDeactivate = 0x4; // the event bit of an unchecked item
+
+constexpr YKitRow kRows[] = {
+    YKitRef(YA_text, offsetof(YMenuitemPart, text), YMI_TEXT, DT_text, YAssignObject, YA_text),
+    YKitInt(YA_style, YKitKind::UInt8, offsetof(YMenuitemPart, style), YMI_STYLE, 0, 2),
+    YKitBool(YA_defbutton, YMI_DEFBUTTON, YMI_DEFBUTTON_VALUE),
+};
+constexpr YKitPart kPart = {kModule,
+                            offsetof(YMenuitemRecord, item),
+                            sizeof(YMenuitemPart),
+                            &YMenuitemDefaults,
+                            kRows,
+                            std::size(kRows)};
+constexpr const YKitRow& kStyleRow = kRows[1];
+
+YMenuitemPart* part(void* object) {
+    return &static_cast<YMenuitemRecord*>(object)->item;
+}
+uint32_t& operableFlags(void* object) {
+    return static_cast<YOperableRecord*>(object)->operable.flags;
+}
+bool checked(void* object) {
+    return operableFlags(object) & YOP_ACTIVE_VALUE;
+}
+
+int passOn(YMessage* msg) {
+    return YMenuitemClassRec.parent->classfunc(msg);
+}
+
+// --- radio runs -----------------------------------------------------------------------------
+
+// Unchecks the radio items of the entries from `at` in steps of `step` up to a separator.
+void uncheckRun(const YIdVector& entries, int at, int step, bool fromUser) {
+    for (; at >= 0 && at < entries.count; at += step) {
+        const PK_ID entry = entries.data[at];
+        void* object = YObjectPeek(entry);
+        if (!object) continue;
+        const YClassRecord* cls = YHeader(object)->cls;
+        if (cls == &YMenusepClassRec) return;
+        if (cls != &YMenuitemClassRec || part(object)->style != YMI_RADIO) continue;
+        YObjectLockGuard held(entry);
+        if (held) YMenuitemSetActive(held.object(), false, fromUser);
+    }
+}
+
+// The other radio items of the item's run in its parent's entry list are unchecked.
+void uncheckSiblings(void* item, bool fromUser) {
+    const PK_ID parent = static_cast<YObjectRecord*>(item)->base.parent;
+    if (!parent) return;
+    auto* entries = reinterpret_cast<const YIdVector*>(YObjectQuery(parent, YA_ChildVec, 0));
+    if (!entries) return;
+    const PK_ID self = YHeader(item)->id;
+    for (int k = 0; k < entries->count; ++k) {
+        if (entries->data[k] != self) continue;
+        uncheckRun(*entries, k - 1, -1, fromUser);
+        uncheckRun(*entries, k + 1, 1, fromUser);
+        return;
+    }
+}
+
+// The user's unchecking is a deactivate event of the item; a rule's is an attribute change.
+void postUnchecked(void* item, bool fromUser) {
+    const PK_ID self = YHeader(item)->id;
+    if (!fromUser) {
+        static const YValue kVoid;
+        const YValue off = YValueInt(0, DT_boolean);
+        YEvQueueChanged(self, YA_active, &kVoid, &off);
+        return;
+    }
+    YEventRecord r;
+    r.type = YEV_OBJECT;
+    r.bits = kDeactivate;
+    r.id = self;
+    r.x = r.y = r.extra[0] = r.extra[1] = -1;
+    YEvQueueAdd(YQUEUE_DIALOG, &r, 0, nullptr);
+}
+
+// --- the attributes -------------------------------------------------------------------------
+
+// A radio style given to a checked item checks it again, so that its run is cleared.
+void recheckIfRadio(void* item, uint8_t oldStyle) {
+    if (part(item)->style == oldStyle || part(item)->style != YMI_RADIO || !checked(item)) return;
+    operableFlags(item) &= ~uint32_t{YOP_ACTIVE_VALUE};
+    YMenuitemSetActive(item, true, false);
+}
+
+// `.style` takes a class value as a style: PUSHBUTTON 0, RADIOBUTTON 1, CHECKBOX 2.
+int setStyle(YMessage* msg) {
+    if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
+    if (msg->value.type == DT_class) {
+        const auto code = static_cast<uint16_t>(msg->value.v.u);
+        int style = -1;
+        if (code == YPushbuttonClassRec.code) style = YMI_PUSH;
+        if (code == YRadiobuttonClassRec.code) style = YMI_RADIO;
+        if (code == YCheckboxClassRec.code) style = YMI_CHECK;
+        if (style < 0) return Y_RAISE(YE_ClassClash, 0);
+        msg->value = YValueInt(style);
+    }
+    if (msg->value.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
+    const uint8_t old = part(msg->object)->style;
+    if (!YKitStore(kPart, kStyleRow, msg)) return 0;
+    recheckIfRadio(msg->object, old);
+    return 1;
+}
+
+// `.active` is the checked state, kept exclusive in a radio run.
+int setActive(YMessage* msg) {
+    if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
+    if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
+    operableFlags(msg->object) &= ~uint32_t{YOP_ACTIVE};
+    const bool value = msg->value.v.i != 0;
+    if (value == checked(msg->object)) {
+        msg->value.flags &= ~YV_CHANGED;
+        return 1;
+    }
+    msg->value.flags |= YV_CHANGED;
+    YMenuitemSetActive(msg->object, value, false);
+    return 1;
+}
+
+// The checked state of the model, or of the class defaults (unchecked).
+bool modelChecked(const YMessage* msg) {
+    return msg->modelObject && checked(msg->modelObject);
+}
+
+int resetActive(YMessage* msg) {
+    if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
+    uint32_t& flags = operableFlags(msg->object);
+    if (flags & YOP_ACTIVE) return 1;
+    flags |= YOP_ACTIVE;
+    const bool value = modelChecked(msg);
+    if (value == checked(msg->object)) return 1;
+    msg->value.flags |= YV_CHANGED;
+    YMenuitemSetActive(msg->object, value, false);
+    return 1;
+}
+
+int resetStyle(YMessage* msg) {
+    const uint8_t old = part(msg->object)->style;
+    const int done = YKitSetVoid(kPart, msg);
+    if (done == 1) recheckIfRadio(msg->object, old);
+    return done;
+}
+
+// Stores the widget option's value; a change sets the changed bit and, when asked, is queued.
+void storeWidget(YMessage* msg, bool value, bool queue) {
+    uint32_t& flags = part(msg->object)->flags;
+    if (((flags & YMI_USE_WIDGET_VALUE) != 0) == value) return;
+    flags = value ? flags | YMI_USE_WIDGET_VALUE : flags & ~uint32_t{YMI_USE_WIDGET_VALUE};
+    msg->value.flags |= YV_CHANGED;
+    if (queue) YWsiQueueUpdate(msg->object, YA_options, YEN_opt_use_widget, 0);
+}
+
+// `.options` takes an enumeration index; another option than the widget goes to `operable`.
+int options(YMessage* msg) {
+    if (msg->index.type != DT_enum) return Y_RAISE(YE_IndexType, 0);
+    if (msg->index.v.u != YEN_opt_use_widget) return -1;
+    YMenuitemPart* p = part(msg->object);
+    switch (msg->number) {
+    case YM_SETVAL:
+        if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
+        p->flags &= ~uint32_t{YMI_USE_WIDGET};
+        storeWidget(msg, msg->value.v.i != 0, !(msg->mode & YMODE_NOUPDATE));
+        return 1;
+    case YM_SETVOID: {
+        if (p->flags & YMI_USE_WIDGET) return 1;
+        p->flags |= YMI_USE_WIDGET;
+        const auto* from = static_cast<const YMenuitemPart*>(YKitSource(kPart, msg));
+        storeWidget(msg, from->flags & YMI_USE_WIDGET_VALUE, true);
+        return 1;
+    }
+    default: // YM_GETVAL
+        msg->value = YValueInt((p->flags & YMI_USE_WIDGET_VALUE) != 0, DT_boolean);
+        if (p->flags & YMI_USE_WIDGET) msg->value.flags |= YV_INHERITED;
+        return 1;
+    }
+}
+
+// Set, setvoid and get of the item's own attributes; -1 for others.
+int attribute(YMessage* msg) {
+    switch (msg->attribute) {
+    case YA_options: return options(msg);
+    case YA_style:
+        if (msg->number == YM_SETVAL) return setStyle(msg);
+        if (msg->number == YM_SETVOID) return resetStyle(msg);
+        break;
+    case YA_active:
+        if (msg->number == YM_SETVAL) return setActive(msg);
+        if (msg->number == YM_SETVOID) return resetActive(msg);
+        return -1; // `operable` answers the get
+    default: break;
+    }
+    switch (msg->number) {
+    case YM_SETVAL: return YKitSet(kPart, msg);
+    case YM_SETVOID: return YKitSetVoid(kPart, msg);
+    default: return YKitGet(kPart, msg);
+    }
+}
+
+// Inherited text, default mark, option and style follow the model, a radio style re-checks
+// a checked item, and an inherited checked state takes the model's.
+void propagate(YMessage* msg) {
+    if (msg->state <= 1) return;
+    void* item = msg->object;
+    const uint8_t old = part(item)->style;
+    YKitPropagate(kPart, msg);
+    recheckIfRadio(item, old);
+    if (part(item)->flags & YMI_USE_WIDGET) {
+        const auto* from = static_cast<const YMenuitemPart*>(YKitSource(kPart, msg));
+        storeWidget(msg, from->flags & YMI_USE_WIDGET_VALUE, true);
+    }
+    if (operableFlags(item) & YOP_ACTIVE) YMenuitemSetActive(item, modelChecked(msg), false);
+}
+} // namespace
+
+void YMenuitemSetActive(void* item, bool check, bool fromUser) {
+    uint32_t& flags = operableFlags(item);
+    if (check) {
+        if (flags & YOP_ACTIVE_VALUE) return;
+        flags |= YOP_ACTIVE_VALUE;
+        if (!fromUser) YWsiQueueUpdate(item, YA_active, 0, 0);
+        if (part(item)->style == YMI_RADIO) uncheckSiblings(item, fromUser);
+        return;
+    }
+    // Only an item that was checked is posted: its unchecked neighbours did not change.
+    if (!(flags & YOP_ACTIVE_VALUE)) return;
+    flags &= ~uint32_t{YOP_ACTIVE_VALUE};
+    YWsiQueueUpdate(item, YA_active, 0, 0);
+    postUnchecked(item, fromUser);
+}
+
+bool YMenuitemImageSound(const void* record) {
+    const YMenuitemPart& p = static_cast<const YMenuitemRecord*>(record)->item;
+    constexpr uint32_t known = YMI_DEFBUTTON | YMI_TEXT | YMI_STYLE | YMI_USE_WIDGET |
+                               YMI_DEFBUTTON_VALUE | YMI_USE_WIDGET_VALUE;
+    return p.style <= YMI_CHECK && !(p.flags & ~known);
+}
+
+int YMenuitemClassFunc(YMessage* msg) {
+    return YKitClassFunc(kPart, passOn, msg, {attribute, propagate});
+}

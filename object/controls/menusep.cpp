@@ -1,0 +1,28 @@
+// The class `menusep`: a separator line in a menu (its style 0..2 is drawn by the window
+// system). Separators also end the runs of radio items of a menu box.
+#include <iterator>
+
+#include "object/controls/menu.h"
+#include "object/visual/partkit.h"
+#include "object/core/types.h"
+
+// Style 0, following the model.
+const YMenusepPart YMenusepDefaults = {YMS_STYLE, 0};
+
+namespace {
+constexpr YKitRow kRows[] = {
+    YKitInt(YA_style, YKitKind::UInt8, offsetof(YMenusepPart, style), YMS_STYLE, 0, 2),
+};
+constexpr YKitPart kPart = {
+    "object/menusep", offsetof(YMenusepRecord, sep), sizeof(YMenusepPart), &YMenusepDefaults, kRows,
+    std::size(kRows)};
+} // namespace
+
+bool YMenusepImageSound(const void* record) {
+    const YMenusepPart& p = static_cast<const YMenusepRecord*>(record)->sep;
+    return p.style <= 2 && !(p.flags & ~uint32_t{YMS_STYLE});
+}
+
+int YMenusepClassFunc(YMessage* msg) {
+    return YKitClassFunc(kPart, YMenusepClassRec.parent->classfunc, msg);
+}

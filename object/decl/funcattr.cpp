@@ -1,0 +1,153 @@
+// The attributes of the function class: the reads of the declaration, the parameters, the
+// attached rules and the simulation rule (one table row per attribute), and the one write,
+// `.alias`.
+#include "file/error.h"
+#include "object/core/assign.h"
+#include "object/decl/func_int.h"
+#include "object/core/label.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
+#include "object/core/wsiupd.h"
+
+using namespace yfunc;
+
+namespace {
+const char* const kKindNames[] = {
+    "", "", "callback", "canvasfunc", "formatfunc", "contentfunc", "spinfunc"};
+const char* const kLanguages[] = {"", "default", "c", "pascal", "fortran", "cobol", "cobol cancel"};
+
+int answer(YMessage* msg, YValue value) {
+    msg->value = value;
+    return 1;
+}
+bool noIndex(const YMessage* msg) {
+    return msg->index.type == DT_void;
+}
+bool intIndex(const YMessage* msg) {
+    return msg->index.type == DT_integer;
+}
+bool attrIndex(const YMessage* msg, PK_Attribute which) {
+    return msg->index.type == DT_attribute && msg->index.v.u == which;
+}
+// The parameter named by an integer index 1..count, or null.
+const YFuncParam* paramAt(const YMessage* msg, const YFuncPart* f) {
+    int i = msg->index.v.i;
+    return i >= 1 && i <= f->count ? &f->params[i - 1] : nullptr;
+}
+
+// `.type`: the result (no index), a parameter's datatype (integer), the kind's name
+// (the attribute `.function`).
+int getType(YMessage* msg, const YFuncPart* f) {
+    bool plain = kindOf(f) == 1;
+    if (noIndex(msg)) return answer(msg, YValueInt(plain ? f->result : int{DT_void}, DT_type));
+    if (intIndex(msg)) {
+        const YFuncParam* p = plain ? paramAt(msg, f) : nullptr;
+        return answer(msg, YValueInt(p ? p->datatype : int{DT_void}, DT_type));
+    }
+    if (attrIndex(msg, YA_function)) {
+        unsigned kind = kindOf(f);
+        return answer(msg, YValueStr(kind <= 6 ? kKindNames[kind] : ""));
+    }
+    return Y_RAISE(YE_IndexType, 0);
+}
+
+// `.count`: parameters, attached rules or the simulation rule. An integer index is out of
+// range here and the parent class is asked after all.
+int getCount(YMessage* msg, const YFuncPart* f) {
+    if (noIndex(msg)) return answer(msg, YValueInt(kindOf(f) == 1 ? f->count : 0));
+    if (attrIndex(msg, YA_rule)) return answer(msg, YValueInt(f->rules.count));
+    if (attrIndex(msg, YA_simrule)) return answer(msg, YValueInt(f->simrule ? 1 : 0));
+    if (intIndex(msg)) Y_RAISE(YE_IndexRange, 0);
+    return -1;
+}
+
+// `.label[i]`: the name of a parameter; other forms are the parent class's.
+int getLabel(YMessage* msg, const YFuncPart* f) {
+    if (!intIndex(msg) || kindOf(f) != 1) return -1;
+    const YFuncParam* p = paramAt(msg, f);
+    if (!p) return Y_RAISE(YE_IndexRange, 0);
+    return answer(msg, YValueStr(p->name ? YLabelName(p->name) : ""));
+}
+
+// `.input`, `.output`, `.size` and `.record` of a parameter; `.record` without index tells
+// whether any parameter has a record.
+int getParam(YMessage* msg, const YFuncPart* f) {
+    if (kindOf(f) != 1) return Y_RAISE(YE_NotNamedRule, 0);
+    if (msg->attribute == YA_record && noIndex(msg)) {
+        bool any = false;
+        for (unsigned k = 0; k < f->count; ++k) any = any || f->params[k].record;
+        return answer(msg, YValueInt(any ? 1 : 0, DT_boolean));
+    }
+    if (!intIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    const YFuncParam* p = paramAt(msg, f);
+    if (!p) return Y_RAISE(YE_IndexRange, 0);
+    switch (msg->attribute) {
+    case YA_input: return answer(msg, YValueInt(p->direction & 1, DT_boolean));
+    case YA_output: return answer(msg, YValueInt((p->direction >> 1) & 1, DT_boolean));
+    case YA_size: return answer(msg, YValueInt(p->size));
+    default: return answer(msg, YValueId(p->record, p->record ? kRecord : PK_Type{DT_instance}));
+    }
+}
+
+// `.rule[i]`: an attached rule.
+int getRule(YMessage* msg, const YFuncPart* f) {
+    if (!intIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!f->rules.count) return Y_RAISE(YE_NoChild, 0);
+    int i = msg->index.v.i;
+    if (i < 1 || i > f->rules.count) return Y_RAISE(YE_IndexRange, 0);
+    return answer(msg, YValueId(f->rules.data[i - 1], DT_rule));
+}
+
+// `.simrule`, also as `.simrule[1]` while one is set.
+int getSimrule(YMessage* msg, const YFuncPart* f) {
+    if (intIndex(msg)) {
+        if (!f->simrule || msg->index.v.i != 1) return Y_RAISE(YE_IndexRange, 0);
+    } else if (!noIndex(msg)) {
+        return Y_RAISE(YE_IndexType, 0);
+    }
+    return answer(msg, YValueId(f->simrule, DT_rule));
+}
+
+// The attributes read without an index.
+int getPlain(YMessage* msg, const YFuncPart* f) {
+    if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    switch (msg->attribute) {
+    case YA_language: {
+        unsigned language = languageOf(f);
+        return answer(msg, YValueStr(language <= 6 ? kLanguages[language] : ""));
+    }
+    case YA_alias: return answer(msg, YValueStr(f->alias ? f->alias : ""));
+    case YA_parentattr: return answer(msg, YValueInt(YA_function, DT_attribute));
+    default: return answer(msg, YValueId(msg->id, DT_function)); // `.self`
+    }
+}
+
+struct Getter {
+    PK_Attribute attribute;
+    int (*get)(YMessage* msg, const YFuncPart* f);
+};
+constexpr Getter kGetters[] = {
+    {YA_count, getCount},    {YA_label, getLabel},  {YA_type, getType},
+    {YA_input, getParam},    {YA_output, getParam}, {YA_size, getParam},
+    {YA_record, getParam},   {YA_rule, getRule},    {YA_simrule, getSimrule},
+    {YA_language, getPlain}, {YA_alias, getPlain},  {YA_parentattr, getPlain},
+    {YA_self, getPlain},
+};
+} // namespace
+
+int yfunc::getAttribute(YMessage* msg) {
+    for (const Getter& g : kGetters)
+        if (g.attribute == msg->attribute) return g.get(msg, part(msg->object));
+    return -1;
+}
+
+// `.alias` takes a string (a text gives its string of the current language); a realized
+// peer hears of the change unless the caller says not to tell it.
+int yfunc::setAttribute(YMessage* msg) {
+    if (msg->attribute != YA_alias) return -1;
+    if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!YAssignString(&part(msg->object)->alias, &msg->value, msg->id)) return 0;
+    msg->value.flags |= YV_CHANGED;
+    if (!(msg->mode & YMODE_NOUPDATE)) YWsiQueueUpdate(msg->object, YA_alias, 0, 0);
+    return 1;
+}

@@ -1,0 +1,254 @@
+// The `variable` class: its declaration, `.value` checked against the declared datatype,
+// the attributes that describe it, and the rules and object it holds.
+#include "object/decl/var.h"
+
+#include "file/error.h"
+#include "object/core/assign.h"
+#include "object/core/dispatch.h"
+#include "object/core/pending.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
+
+namespace {
+constexpr const char* kModule = "object/var";
+constexpr PK_Type kObject = 33;
+
+YVariablePart* part(void* object) {
+    return &static_cast<YVariableObject*>(object)->var;
+}
+
+bool isBasic(PK_Type type) {
+    return (type >= DT_boolean && type <= DT_pointer) || (type >= DT_class && type <= DT_method);
+}
+
+// The generic object datatypes, which take a reference to an object of any class.
+bool anyObject(PK_Type declared) {
+    return declared == DT_instance || declared == kObject;
+}
+
+// Whether a value of a datatype may be stored into a variable declared `declared`. A name
+// still to be resolved is taken by every object datatype; what it names is checked when the
+// module is finished.
+bool accepts(PK_Type declared, const YValue& v) {
+    if (declared == DT_anyvalue || declared == v.type) return true;
+    if (v.type == DT_pending) return declared == DT_string || YTypeIsObject(declared);
+    if (v.type == DT_text) return declared == DT_string || anyObject(declared);
+    if (YTypeIsObject(v.type)) return anyObject(declared);
+    return false;
+}
+
+bool sameValue(const YTypedSlot& slot, const YValue& v) {
+    return slot.type == v.type && YPayloadEqual(v.type, slot.v, v.v);
+}
+
+// A set is ignored while the module of a constant variable runs.
+bool frozen(YMessage* msg) {
+    if (!(part(msg->object)->flags & YVF_CONSTANT)) return false;
+    void* module = YObjectTryLock(YIdModuleObject(msg->id));
+    if (!module) return false;
+    bool running = YWsiFlags(module) & YWSI_RUNNING;
+    YObjectUnlock(YIdModuleObject(msg->id), module);
+    return running;
+}
+
+int setValue(YMessage* msg) {
+    if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
+    if (frozen(msg)) return 0;
+    YVariablePart* v = part(msg->object);
+    YValue value = msg->value;
+    bool nullObject = YTypeIsObject(value.type) && value.v.id == 0;
+    bool typedNull =
+        v->declared == DT_pointer || v->declared == DT_attribute || v->declared == DT_method;
+    if (nullObject && typedNull) {
+        value.type = v->declared;
+        value.v = YPayload{};
+    } else if (!(isBasic(value.type) || YTypeIsObject(value.type) || value.type == DT_pending ||
+                 (value.type == DT_void && v->declared == DT_anyvalue)) ||
+               !accepts(v->declared, value)) {
+        return Y_RAISE(YE_TypeClash, 0);
+    }
+    msg->value.flags &= ~YV_CHANGED;
+    if (sameValue(v->value, value)) return 1;
+    if (!YValueAssign(msg->id, &v->value, &value, 0)) {
+        if (value.type == DT_string) Y_RAISE(YE_CantCopyData, 0);
+        return 0;
+    }
+    msg->value.flags |= YV_CHANGED;
+    return 1;
+}
+
+// Finishing a loaded module: a name held as value is resolved into the object it names
+// (which the variable then references). The object must suit the declaration: a string
+// variable takes only a text, a variable of an object datatype only an object of that
+// datatype.
+int finish(YMessage* msg) {
+    YVariablePart* v = part(msg->object);
+    if (v->value.type != DT_pending) return 1;
+    uint32_t handle = v->value.v.u;
+    PK_ID found = YPendingResolve(msg->id, handle, 0, 0);
+    int32_t line = 0, fileLine = 0;
+    const char* file = nullptr;
+    YPendingPosition(msg->id, handle, &line, &fileLine, &file);
+    YValue value = found ? YValueId(found, YObjectDatatype(found)) : YValue{};
+    bool wrongKind = found && !accepts(v->declared, value);
+    if (wrongKind) {
+        const char* wanted = v->declared == DT_string ? "text" : YDatatypeName(v->declared);
+        YParseError(msg->id, line, fileLine, file, "cannot set $I: $I is not a %s", msg->id, found,
+                    wanted);
+    }
+    YPendingDrop(msg->id, handle);
+    v->value = YTypedSlot{};
+    if (!found || wrongKind) return 0; // the resolver has reported a name it did not find
+    return YValueAssign(msg->id, &v->value, &value, 0);
+}
+
+int getValue(YMessage* msg) {
+    if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
+    const YVariablePart* v = part(msg->object);
+    if (v->value.type == DT_void && v->declared != DT_anyvalue) return Y_RAISE(YE_VarNotSet, 0);
+    msg->value = YValue{0, v->value.type, v->value.v};
+    if (v->value.type == 50 && v->value.v.id) { // a link stands for its target
+        if (auto target = static_cast<PK_ID>(YObjectQuery(v->value.v.id, YA_link, 0)))
+            msg->value = YValueId(target, YObjectDatatype(target));
+    }
+    return 1;
+}
+
+int getRule(YMessage* msg) {
+    const YIdVector& rules = part(msg->object)->rules;
+    if (msg->index.type != DT_integer) return Y_RAISE(YE_IndexType, 0);
+    if (!rules.count) return Y_RAISE(YE_NoChild, 0);
+    int k = msg->index.v.i;
+    if (k < 1 || k > rules.count) return Y_RAISE(YE_IndexRange, 0);
+    msg->value = YValueId(rules.data[k - 1], 41);
+    return 1;
+}
+
+int getAttr(YMessage* msg) {
+    const YVariablePart* v = part(msg->object);
+    bool none = msg->index.type == DT_void;
+    switch (msg->attribute) {
+    case YA_value: return getValue(msg);
+    case YA_type:
+        if (!none) return Y_RAISE(YE_IndexType, 0);
+        msg->value = YValueInt(v->declared, DT_type);
+        return 1;
+    case YA_configurable:
+        if (!none) return Y_RAISE(YE_IndexType, 0);
+        msg->value = YValueInt(v->flags & YVF_CONFIG ? 1 : 0, DT_boolean);
+        return 1;
+    case YA_rule: return getRule(msg);
+    case YA_count:
+        if (msg->index.type != DT_attribute || msg->index.v.u != YA_rule) return -1;
+        msg->value = YValueInt(v->rules.count);
+        return 1;
+    case YA_self:
+        if (!none) return Y_RAISE(YE_IndexType, 0);
+        msg->value = YValueId(msg->id, 38);
+        return 1;
+    case YA_parentattr:
+        if (!none) return Y_RAISE(YE_IndexType, 0);
+        msg->value = YValueInt(YA_variable, DT_attribute);
+        return 1;
+    default: return -1;
+    }
+}
+
+void dropHeld(YVariablePart* v, PK_ID owner) {
+    if (PK_ID held = v->held) {
+        v->held = 0;
+        YObjectUnref(held, owner);
+    }
+}
+
+void remap(YMessage* msg) {
+    YVariablePart* v = part(msg->object);
+    if (msg->oldId == msg->newId) return;
+    bool dropDying = msg->mode != 0;
+    uint32_t replaced = static_cast<uint32_t>(
+        YValueRemapRef(msg->id, &v->value.type, &v->value.v, 0, msg->oldId, msg->newId, dropDying));
+    for (int k = v->rules.count - 1; k >= 0; --k) {
+        PK_ID rule = v->rules.data[k];
+        if (rule != msg->oldId && !(dropDying && YObjectIsDying(rule))) continue;
+        YIdVecRemove(&v->rules, &msg->id, rule, nullptr);
+        ++replaced;
+    }
+    if (v->held && (v->held == msg->oldId || (dropDying && YObjectIsDying(v->held)))) {
+        dropHeld(v, msg->id);
+        ++replaced;
+    }
+    msg->resultWord += replaced;
+}
+} // namespace
+
+int YVariableSetDecl(PK_ID variable, const YVariableDecl* decl) {
+    void* object = YObjectLock(variable);
+    if (YHeader(object)->cls != &YVariableClassRec) YInternalError(kModule, __LINE__, nullptr);
+    YVariablePart* v = part(object);
+    v->declared = decl->datatype;
+    v->flags = (v->flags & ~uint32_t{YVF_CONFIG | YVF_CONSTANT}) |
+               (decl->flags & (YVF_CONFIG | YVF_CONSTANT));
+    YObjectUnlock(variable, object);
+    return 1;
+}
+
+int YVariableClassFunc(YMessage* msg) {
+    YVariablePart* v = part(msg->object);
+    switch (msg->number) {
+    case YM_CREATE:
+        if (!msg->source) *v = YVariablePart{0, DT_anyvalue, {}, {}, 0};
+        break;
+    case YM_DESTROY:
+        YValueRelease(msg->id, &v->value);
+        YIdVecClear(&v->rules, &msg->id);
+        dropHeld(v, msg->id);
+        break;
+    case YM_SETVAL:
+        if (msg->attribute == YA_value) return setValue(msg);
+        break;
+    case YM_GETVAL:
+        if (int done = getAttr(msg); done >= 0) return done;
+        break;
+    case YM_REMAP: remap(msg); break;
+    case YM_FINISH:
+        if (!finish(msg)) {
+            YVariableClassRec.parent->classfunc(msg);
+            return 0;
+        }
+        break;
+    case YM_RELEASEREFS:
+        YValueDropRef(msg->id, &v->value.type, &v->value.v);
+        YIdVecClear(&v->rules, &msg->id);
+        dropHeld(v, msg->id);
+        break;
+    default: break;
+    }
+    return YVariableClassRec.parent->classfunc(msg);
+}
+
+intptr_t YVariableQuery(void* object, PK_Attribute query, intptr_t arg) {
+    switch (query) {
+    case YA_configurable: return part(object)->flags & YVF_CONFIG;
+    case YA_ParentVecAttr: return YA_VarVec;
+    case YA_RuleVec: return reinterpret_cast<intptr_t>(&part(object)->rules);
+    default: return YVariableClassRec.parent->queryfunc(object, query, arg);
+    }
+}
+
+// A rule joins the rule list; another object becomes the held object.
+int YVariableAccept(void* object, PK_ID child, int* position, intptr_t) {
+    YVariablePart* v = part(object);
+    PK_ID id = YHeader(object)->id;
+    if (YObjectClassRaw(child) == &YRuleClassRec)
+        return YIdVecUpdate(&v->rules, &id, child, position, nullptr) ? 1 : 0;
+    if (*position == YPOS_REMOVE) {
+        if (v->held == child) dropHeld(v, id);
+        return 1;
+    }
+    if (v->held != child) {
+        YObjectRef(child, id);
+        dropHeld(v, id);
+        v->held = child;
+    }
+    return 1;
+}

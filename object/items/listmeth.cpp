@@ -1,0 +1,273 @@
+// The item methods of lists: `:insert`, `:delete`, `:clear`, `:exchange`, `:move` and
+// `:find`, with their argument checks and how each keeps the active item on its item.
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "file/alloc.h"
+#include "file/error.h"
+#include "file/strings.h"
+#include "object/core/dispatch.h"
+#include "object/core/enums.h"
+#include "object/items/list_int.h"
+#include "object/core/names.h"
+#include "object/core/text.h"
+#include "object/core/types.h"
+
+namespace ylist {
+namespace {
+
+// Argument k (0-based) as an integer, or false.
+bool intArg(const YMessage* msg, int k, int32_t* out) {
+    if (k >= msg->argc || msg->args[k].type != DT_integer) return false;
+    *out = msg->args[k].v.i;
+    return true;
+}
+
+int done(YMessage* msg) {
+    if (msg->result) *msg->result = YValueInt(1, DT_boolean);
+    return 1;
+}
+
+// Moves the active item of a single-selection list and queues it when it moved.
+void setActive(YMessage* msg, YListPart* p, int32_t active) {
+    if (p->active == active) return;
+    p->active = static_cast<uint16_t>(active);
+    queue(msg, YA_activeitem);
+}
+
+int insertItems(YMessage* msg) {
+    YListPart* p = part(msg->object);
+    if (msg->argc > 2) return Y_RAISE(YE_ArgCount, 0);
+    int32_t at = 0, c = 1;
+    if (!intArg(msg, 0, &at)) return Y_RAISE(YE_InvalidArg_1, 0);
+    if (at < 0 || at > p->count + 1) return Y_RAISE(YE_BadValue, 0);
+    if (msg->argc > 1 && !intArg(msg, 1, &c)) return Y_RAISE(YE_InvalidArg_2, 0);
+    if (c <= 0 || p->count + c > static_cast<int32_t>(kMaxItems)) return Y_RAISE(YE_BadValue, 0);
+    const unsigned before = at == 0 ? p->count + 1u : static_cast<unsigned>(at);
+    if (!insert(p, before - 1, static_cast<unsigned>(c))) return 0;
+    if (p->selstyle == YEN_single && p->active >= before) setActive(msg, p, p->active + c);
+    queue(msg, YA_content);
+    queue(msg, YA_itemcount);
+    return done(msg);
+}
+
+// The index and count of `:delete` and `:clear`: 1..count and cut to the end of the list.
+bool block(YMessage* msg, YListPart* p, int32_t* i, int32_t* c) {
+    if (msg->argc > 2) return Y_RAISE(YE_ArgCount, 0);
+    if (!intArg(msg, 0, i)) return Y_RAISE(YE_BadType, 0);
+    if (*i < 1 || *i > p->count) return Y_RAISE(YE_InvalidArg_1, 0);
+    *c = 1;
+    if (msg->argc > 1 && !intArg(msg, 1, c)) return Y_RAISE(YE_BadType, 0);
+    if (*c <= 0) return Y_RAISE(YE_InvalidArg_2, 0);
+    if (*c > p->count - *i + 1) *c = p->count - *i + 1;
+    return true;
+}
+
+int deleteItems(YMessage* msg) {
+    YListPart* p = part(msg->object);
+    int32_t i = 0, c = 0;
+    if (!block(msg, p, &i, &c)) return 0;
+    remove(msg->id, p, static_cast<unsigned>(i - 1), static_cast<unsigned>(c));
+    if (p->selstyle == YEN_single && p->active >= i)
+        setActive(msg, p, p->active < i + c ? 0 : p->active - c);
+    if (p->top > (p->count ? p->count : 1)) {
+        p->top = p->count ? p->count : 1;
+        queue(msg, YA_topitem);
+    }
+    queue(msg, YA_itemcount);
+    return done(msg);
+}
+
+int clearItems(YMessage* msg) {
+    YListPart* p = part(msg->object);
+    int32_t i = 0, c = 0;
+    if (!block(msg, p, &i, &c)) return 0;
+    for (int32_t k = i; k < i + c; ++k) clearItem(msg->id, &p->items[k - 1]);
+    if (p->selstyle == YEN_single && p->active >= i && p->active < i + c) setActive(msg, p, 0);
+    queue(msg, YA_content);
+    return done(msg);
+}
+
+int exchangeItems(YMessage* msg) {
+    YListPart* p = part(msg->object);
+    if (msg->argc != 2) return Y_RAISE(YE_ArgCount, 0);
+    int32_t i = 0, j = 0;
+    if (!intArg(msg, 0, &i) || !intArg(msg, 1, &j)) return Y_RAISE(YE_TypeClash, 0);
+    if (i < 1 || i > p->count || j < 1 || j > p->count) return Y_RAISE(YE_BadValue, 0);
+    std::swap(p->items[i - 1], p->items[j - 1]);
+    if (p->selstyle == YEN_single && p->active == i)
+        setActive(msg, p, j);
+    else if (p->selstyle == YEN_single && p->active == j)
+        setActive(msg, p, i);
+    queue(msg, YA_content);
+    return done(msg);
+}
+
+// The active item after a block of c items moved from f to t.
+int32_t movedActive(int32_t a, int32_t f, int32_t t, int32_t c) {
+    if (a >= f && a <= f + c - 1) return t + (a - f);
+    if (t > f && a >= f + c && a <= t + c - 1) return a - c;
+    if (t < f && a >= t && a <= f - 1) return a + c;
+    return a;
+}
+
+int moveItems(YMessage* msg) {
+    YListPart* p = part(msg->object);
+    if (msg->argc < 2 || msg->argc > 3) return Y_RAISE(YE_ArgCount, 0);
+    int32_t f = 0, t = 0, c = 1;
+    if (!intArg(msg, 0, &f)) return Y_RAISE(YE_InvalidArg_1, 0);
+    if (!intArg(msg, 1, &t)) return Y_RAISE(YE_InvalidArg_2, 0);
+    if (msg->argc > 2 && !intArg(msg, 2, &c)) return Y_RAISE(YE_InvalidArg_3, 0);
+    const int32_t n = p->count;
+    if (c < 1 || f < 1 || t < 1 || f > n - c + 1 || t > n - c + 1) return Y_RAISE(YE_BadValue, 0);
+    const size_t bytes = static_cast<size_t>(c) * sizeof(YListItem);
+    auto* held = static_cast<YListItem*>(YMemAlloc(bytes));
+    if (!held) return Y_RAISE(YE_AllocFail, 0);
+    std::memcpy(held, &p->items[f - 1], bytes);
+    if (t > f)
+        std::memmove(&p->items[f - 1], &p->items[f - 1 + c], (t - f) * sizeof(YListItem));
+    else
+        std::memmove(&p->items[t - 1 + c], &p->items[t - 1], (f - t) * sizeof(YListItem));
+    std::memcpy(&p->items[t - 1], held, bytes);
+    YMemFree(held);
+    setActive(msg, p, movedActive(p->active, f, t, c));
+    queue(msg, YA_content);
+    return done(msg);
+}
+
+// --- :find ----------------------------------------------------------------------------------
+
+char lower(char ch) {
+    const auto u = static_cast<unsigned char>(ch);
+    return std::isupper(u) ? static_cast<char>(u + 32) : ch;
+}
+
+// Bytes two texts share from their start; with `fold` the item's are lower-cased.
+size_t commonPrefix(const char* text, const char* item, bool fold) {
+    size_t k = 0;
+    while (text[k] && item[k] && text[k] == (fold ? lower(item[k]) : item[k])) ++k;
+    return k;
+}
+
+bool contains(const char* item, const std::string& text, bool fold) {
+    if (!fold) return std::strstr(item, text.c_str()) != nullptr;
+    std::string folded(item);
+    for (char& ch : folded) ch = lower(ch);
+    return folded.find(text) != std::string::npos;
+}
+
+// The arguments of `:find` read in order: false when they do not read as its arguments.
+struct FindArgs {
+    PK_Attribute attribute = YA_content;
+    const char* text = nullptr;
+    bool hasStart = false, hasEnd = false;
+    int32_t start = 0, end = 0;
+    bool caseSensitive = false;
+    uint32_t mode = YEN_match_exact;
+};
+
+bool readFind(const YMessage* msg, FindArgs* a) {
+    int k = 0;
+    const YValue* v = msg->args;
+    if (k < msg->argc && v[k].type == DT_attribute) a->attribute = v[k++].v.u;
+    if (k >= msg->argc) return false;
+    if (v[k].type == DT_string) {
+        a->text = v[k].v.s ? v[k].v.s : "";
+    } else if (v[k].type == DT_text) {
+        a->text = v[k].v.id ? YTextGetString(v[k].v.id) : "";
+        if (!a->text) a->text = "";
+    } else {
+        return false;
+    }
+    ++k;
+    if (k < msg->argc && v[k].type == DT_integer) {
+        a->hasStart = true;
+        a->start = v[k++].v.i;
+        if (k < msg->argc && v[k].type == DT_integer) {
+            a->hasEnd = true;
+            a->end = v[k++].v.i;
+        }
+    }
+    if (k < msg->argc && v[k].type == DT_boolean) a->caseSensitive = v[k++].v.i != 0;
+    if (k < msg->argc && v[k].type == DT_enum) a->mode = v[k++].v.u;
+    return k == msg->argc;
+}
+
+int findItem(YMessage* msg) {
+    const YListPart* p = part(msg->object);
+    FindArgs a;
+    if (!readFind(msg, &a)) return 0;
+    const auto inside = [&](int32_t i) { return i >= 1 && i <= p->count; };
+    if ((a.hasStart && !inside(a.start)) || (a.hasEnd && !inside(a.end))) return 0;
+    int found = 0;
+    if (a.attribute == YA_content && p->count) {
+        found = find(*p, a.text, a.hasStart ? a.start : 1, a.hasEnd ? a.end : p->count,
+                     a.caseSensitive, a.mode);
+        if (found < 0) return 0;
+    }
+    if (msg->result) *msg->result = YValueInt(found);
+    return 1;
+}
+} // namespace
+
+int find(const YListPart& p, const char* text, unsigned start, unsigned end, bool caseSensitive,
+         uint32_t mode) {
+    if (mode < YEN_match_exact || mode > YEN_match_substr) return -1;
+    std::string search(text);
+    if (!caseSensitive)
+        for (char& ch : search) ch = lower(ch);
+    const char* s = search.c_str();
+    const int step = end < start ? -1 : 1;
+    size_t best = 0;
+    int bestAt = 0;
+    for (int i = static_cast<int>(start);; i += step) {
+        const char* item = p.items[i - 1].string ? p.items[i - 1].string : "";
+        switch (mode) {
+        case YEN_match_exact:
+            if ((caseSensitive ? std::strcmp(s, item) : YStrCaseCmp(s, item)) == 0) return i;
+            break;
+        case YEN_match_first: {
+            const size_t n = commonPrefix(s, item, !caseSensitive);
+            if (n == search.size() && item[n] == '\0') return i;
+            if (n > best) {
+                best = n;
+                bestAt = i;
+            }
+            break;
+        }
+        case YEN_match_begin:
+            if ((caseSensitive ? std::strncmp(item, s, search.size())
+                               : YStrNCaseCmp(item, s, search.size())) == 0)
+                return i;
+            break;
+        default:
+            if (contains(item, search, !caseSensitive)) return i;
+            break;
+        }
+        if (i == static_cast<int>(end)) break;
+    }
+    return bestAt;
+}
+
+int callMethod(YMessage* msg) {
+    const uint32_t method = msg->attribute;
+    if (msg->argc < 1) return -1;
+    const YValue& first = msg->args[0];
+    if (method == YMETH_find) {
+        if (first.type == DT_attribute && YAttrIsUser(first.v.u)) return -1;
+        return findItem(msg);
+    }
+    if (first.type != DT_integer) return -1;
+    switch (method) {
+    case YMETH_insert: return insertItems(msg);
+    case YMETH_delete: return deleteItems(msg);
+    case YMETH_clear: return clearItems(msg);
+    case YMETH_exchange: return exchangeItems(msg);
+    case YMETH_move: return moveItems(msg);
+    default: return -1;
+    }
+}
+
+} // namespace ylist

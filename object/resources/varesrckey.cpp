@@ -1,0 +1,20 @@
+// The current variant key of each resource kind: process-wide, 0 at start, set from the
+// start options and the setup object. The text kind's key is the text class's language.
+#include "object/core/text.h"
+#include "object/resources/varesrc.h"
+
+namespace {
+uint16_t keys[YVK_COUNT];
+}
+
+unsigned YVariantKey(YVariantKind kind) {
+    if (kind == YVK_TEXT) return static_cast<unsigned>(YTextLanguage());
+    return kind < YVK_COUNT ? keys[kind] : 0;
+}
+
+void YVariantSetKey(YVariantKind kind, unsigned key) {
+    if (kind == YVK_TEXT)
+        YTextSetLanguage(static_cast<int>(key));
+    else if (kind < YVK_COUNT)
+        keys[kind] = static_cast<uint16_t>(key);
+}

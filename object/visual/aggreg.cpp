@@ -1,0 +1,274 @@
+// The messages of `aggreg`: its own attributes through the kit's table (border width,
+// rasters, border colour, reference font), the child attributes, and the walks of the
+// object store that reach its references and every child (propagation, remapping, the two
+// release stages, start and stop, rebasing, links, partners, imports and resource notices).
+// The child attributes and the walks take any child list: a menu box's entry list goes
+// through the same code.
+#include "object/visual/aggreg.h"
+
+#include <iterator>
+#include <vector>
+
+#include "file/error.h"
+#include "object/core/assign.h"
+#include "object/core/dispatch.h"
+#include "object/core/import.h"
+#include "object/core/listget.h"
+#include "object/visual/partkit.h"
+#include "object/core/slot.h"
+#include "object/core/thing.h"
+#include "object/core/types.h"
+
+const YAggregPart YAggregDefaults = {
+    .flags = YAG_BORDERWIDTH | YAG_XRASTER | YAG_YRASTER | YAG_BORDERCOLOR | YAG_REFFONT,
+    .borderWidth = 1,
+    .xraster = 1,
+    .yraster = 1,
+    .borderColor = 0,
+    .refFont = 0,
+    .children = {},
+};
+
+namespace {
+constexpr const char* kModule = "object/aggreg";
+
+// The attributes of the part; the child list after them is no attribute of the kit (a copy
+// or a propagation never shares it).
+constexpr YKitRow kRows[] = {
+    YKitInt(YA_borderwidth, YKitKind::UInt8, offsetof(YAggregPart, borderWidth), YAG_BORDERWIDTH, 0,
+            255),
+    YKitInt(YA_xraster, YKitKind::UInt8, offsetof(YAggregPart, xraster), YAG_XRASTER, 0, 255),
+    YKitInt(YA_yraster, YKitKind::UInt8, offsetof(YAggregPart, yraster), YAG_YRASTER, 0, 255),
+    YKitRef(YA_bordercolor, offsetof(YAggregPart, borderColor), YAG_BORDERCOLOR, DT_color,
+            YAssignColor, YA_color),
+    YKitRef(YA_reffont, offsetof(YAggregPart, refFont), YAG_REFFONT, DT_font, YAssignFont, YA_font),
+};
+const YKitPart kPart = {kModule,
+                        offsetof(YAggregObject, aggreg),
+                        offsetof(YAggregPart, children),
+                        &YAggregDefaults,
+                        kRows,
+                        std::size(kRows)};
+
+YAggregPart* part(void* object) {
+    return &static_cast<YAggregObject*>(object)->aggreg;
+}
+
+int passOn(YMessage* msg) {
+    return YAggregClassRec.parent->classfunc(msg);
+}
+
+bool sameModule(PK_ID a, PK_ID b) {
+    return YIdModuleBits(a) == YIdModuleBits(b);
+}
+
+// The children at the start of a walk: a child may leave or take others along meanwhile.
+std::vector<PK_ID> snapshot(const YIdVector& vec) {
+    return vec.count ? std::vector<PK_ID>(vec.data, vec.data + vec.count) : std::vector<PK_ID>();
+}
+
+// --- the child attributes -------------------------------------------------------------------
+
+// 1 answered, 0 failed, -1 not an attribute of this part.
+int getChild(YMessage* msg) {
+    const YIdVector& kids = part(msg->object)->children;
+    if (msg->attribute != YA_activeobject) return YChildListGet(msg, kids, false, kModule);
+    if (msg->index.type != DT_void) return Y_RAISE(YE_IndexRange, 0);
+    PK_ID active = 0;
+    for (uint16_t k = 0; k < kids.count && !active; ++k)
+        if (YObjectQuery(kids.data[k], YA_activeobject, 0)) active = kids.data[k];
+    msg->value = YValueId(active, DT_instance);
+    return 1;
+}
+
+// `.real_xraster` and `.real_yraster` belong to the window-system layer's view of a
+// window: an aggregate has none.
+int getOwn(YMessage* msg) {
+    if (msg->attribute == YA_real_xraster || msg->attribute == YA_real_yraster)
+        return Y_RAISE(YE_AttrGetProhib, 0);
+    if (int answered = getChild(msg); answered >= 0) return answered;
+    return YKitGet(kPart, msg);
+}
+
+// --- the walks over a child list -------------------------------------------------------------
+
+// A child list with its owner's kit table and the owner's parent class.
+struct ListOwner {
+    const YKitPart& kit;
+    YIdVector& list;
+    int (*parent)(YMessage*);
+};
+
+void propagate(const ListOwner& o, YMessage* msg) {
+    YKitPropagate(o.kit, msg);
+    if (msg->state != 3 && msg->state != 4) return;
+    for (PK_ID child : snapshot(o.list))
+        if (YObjectIsLive(child) && (YObjectClassRaw(child)->flags & YCF_INSTANCES))
+            YObjectPropagate(child, msg->state);
+}
+
+int remap(const ListOwner& o, YMessage* msg) {
+    YKitRemap(o.kit, msg);
+    int result = o.parent(msg);
+    auto remaining = msg->remaining - static_cast<int32_t>(msg->resultWord);
+    for (PK_ID child : snapshot(o.list))
+        if (YObjectIsLive(child))
+            msg->resultWord += static_cast<uint32_t>(YObjectReplaceRef(
+                child, msg->oldId, msg->newId, &remaining, msg->arg1, static_cast<int>(msg->mode)));
+    return result;
+}
+
+int releaseRefs(const ListOwner& o, YMessage* msg) {
+    int result = o.parent(msg);
+    YObjectReleaseRefsList(&o.list);
+    YKitReleaseRefs(o.kit, msg);
+    return result;
+}
+
+void rebase(const ListOwner& o, YMessage* msg) {
+    YKitRebase(o.kit, msg);
+    for (uint16_t k = 0; k < o.list.count; ++k) {
+        PK_ID& child = o.list.data[k];
+        if (YIdModuleBits(child)) child = YIdModuleBits(msg->moduleBits) | YIdObject(child);
+        YObjectRebase(child);
+    }
+}
+
+void rebind(const ListOwner& o, YMessage* msg) {
+    YKitRebind(o.kit, msg);
+    for (uint16_t k = 0; k < o.list.count; ++k) {
+        PK_ID* slot = &o.list.data[k];
+        if (YLinkRebind(slot, msg->id, msg) && *slot)
+            YObjectRebindLinks(*slot, msg->arg1, msg->arg2, msg->arg3);
+    }
+}
+
+void markImports(const ListOwner& o, YMessage* msg) {
+    YKitMarkImports(o.kit, msg);
+    for (PK_ID child : snapshot(o.list)) {
+        YLinkMarkImport(child);
+        YObjectMarkImports(child);
+    }
+}
+
+// The children of the object's module are paired with their interface entries and
+// checked; the first failure ends the walk.
+int checkPartners(const ListOwner& o, YMessage* msg) {
+    if (!o.parent(msg)) return 0;
+    for (PK_ID child : snapshot(o.list)) {
+        if (!sameModule(child, msg->id)) continue;
+        if (!YExportMatch(child, msg) || !YObjectCheckPartner(child)) return 0;
+    }
+    return 1;
+}
+
+// A text notice reaches only children that show texts as resources.
+bool takesNotice(PK_ID child, PK_Attribute attribute) {
+    return attribute != YA_text ||
+           (YObjectClassRaw(child)->flags & (YCF_TEXTRES1 | YCF_TEXTRES2)) != 0;
+}
+
+void resourceChanged(const ListOwner& o, YMessage* msg) {
+    YKitResource(o.kit, msg);
+    for (PK_ID child : snapshot(o.list))
+        if (YObjectIsLive(child) && takesNotice(child, msg->attribute))
+            YObjectResourceNotify(child, msg->attribute);
+}
+
+int startStop(YMessage* msg) {
+    for (PK_ID child : snapshot(part(msg->object)->children)) {
+        if (!YObjectIsLive(child)) continue;
+        if (msg->number == YM_START)
+            YObjectStart(child);
+        else
+            YObjectStop(child);
+    }
+    return 1;
+}
+} // namespace
+
+int YChildListGet(YMessage* msg, const YIdVector& list, bool menus, const char* module) {
+    PK_Attribute attribute = msg->attribute;
+    if (menus) { // the menu forms name the same list
+        switch (attribute) {
+        case YA_menu: attribute = YA_child; break;
+        case YA_firstmenu: attribute = YA_firstchild; break;
+        case YA_lastmenu: attribute = YA_lastchild; break;
+        case YA_menucount: attribute = YA_childcount; break;
+        default: break;
+        }
+    }
+    switch (attribute) {
+    case YA_count: {
+        const YValue& index = msg->index;
+        const bool named = index.type == DT_attribute &&
+                           (index.v.u == YA_child || (menus && index.v.u == YA_menu));
+        if (!named) return -1;
+        msg->value = YValueInt(list.count);
+        return 1;
+    }
+    case YA_child: return YObjectListGet(msg, list, YListPick::Index, 33, module);
+    case YA_firstchild: return YObjectListGet(msg, list, YListPick::First, 33, module);
+    case YA_lastchild: return YObjectListGet(msg, list, YListPick::Last, 33, module);
+    case YA_childcount: return YObjectListGet(msg, list, YListPick::Count, 33, module);
+    default: return -1;
+    }
+}
+
+YIdVector* YAggregChildren(void* object) {
+    return &part(object)->children;
+}
+
+int YChildListWalk(const YKitPart& kit, YIdVector& list, int (*parent)(YMessage*), YMessage* msg) {
+    const ListOwner o = {kit, list, parent};
+    switch (msg->number) {
+    case YM_DESTROY: // the children left in the release; what is left is let go
+        YIdVecClear(&list, &msg->id);
+        parent(msg);
+        return 0;
+    case YM_COPY: {
+        int result = parent(msg);
+        YKitCopy(kit, msg);
+        return result;
+    }
+    case YM_PROPAGATE: propagate(o, msg); break;
+    case YM_REMAP: return remap(o, msg);
+    case YM_RELEASEDATA:
+        msg->resultWord += static_cast<uint32_t>(YObjectReleaseDataList(&list, msg->id));
+        break;
+    case YM_RELEASEREFS: return releaseRefs(o, msg);
+    case YM_REBASE: rebase(o, msg); break;
+    case YM_REBIND: rebind(o, msg); break;
+    case YM_CHECKPARTNER: return checkPartners(o, msg);
+    case YM_MARKIMPORTS: markImports(o, msg); break;
+    case YM_DROPFOREIGN: YKitDropForeign(kit, msg); break;
+    // YM_ACTIVATE: pairing the children with an export partner waits for module imports.
+    case YM_RESOURCE: resourceChanged(o, msg); break;
+    default: return -1;
+    }
+    return parent(msg);
+}
+
+// A set of `.HierModel` goes on to the inherit part, which builds the children of the new
+// instance from the model's `.ChildVec`, one after the other, and stops at the first failure.
+int YAggregClassFunc(YMessage* msg) {
+    switch (msg->number) {
+    case YM_CREATE: YKitCreate(kPart, msg); break;
+    case YM_SETVAL:
+        if (int done = YKitSet(kPart, msg); done >= 0) return done;
+        break;
+    case YM_SETVOID:
+        if (int done = YKitSetVoid(kPart, msg); done >= 0) return done;
+        break;
+    case YM_GETVAL:
+        if (int answered = getOwn(msg); answered >= 0) return answered;
+        break;
+    case YM_START:
+    case YM_STOP: return startStop(msg);
+    default:
+        if (int done = YChildListWalk(kPart, part(msg->object)->children, passOn, msg); done >= 0)
+            return done;
+        break;
+    }
+    return passOn(msg);
+}

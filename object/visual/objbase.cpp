@@ -1,0 +1,126 @@
+// The class `object`: its part's defaults and attribute table, and the messages of the
+// object store (creation, propagation from a model, the walks over its references, leaving
+// the parent at release). Attributes: objbaseattr.cpp; visibility and moves:
+// objbasevis.cpp; queries: objbasequery.cpp.
+#include "object/core/assign.h"
+#include "object/visual/objbase_int.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
+#include "wsi/wsi.h"
+
+using namespace yobject;
+
+const YObjectPart YObjectDefaults = {YOBJ_DEFAULT_FLAGS, 0, 0, 0, 0, 0, 0, 0};
+
+const YTypedAttr YObjectAttrs[YOBJECT_ATTRS] = {
+    {YA_visible, DT_boolean, 0x7},     {YA_real_visible, DT_boolean, 0xE},
+    {YA_parent, DT_object, 0xF},       {YA_sensitive, DT_boolean, 0x7},
+    {YA_navigable, DT_boolean, 0x7},   {YA_real_sensitive, DT_boolean, 0xE},
+    {YA_window, DT_object, 0xA},       {YA_groupbox, DT_object, 0xA},
+    {YA_notepage, DT_object, 0xA},     {YA_control, DT_object, 0xA},
+    {YA_fgc, DT_color, 0x7},           {YA_bgc, DT_color, 0x7},
+    {YA_font, DT_font, 0x7},           {YA_cursor, DT_cursor, 0x7},
+    {YA_help, DT_string, 0x7},         {YA_statushelp, DT_string, 0x7},
+    {YA_cut_pending, DT_boolean, 0xB}, {YA_cut_pending_changed, DT_boolean, 0xA},
+};
+
+namespace yobject {
+namespace {
+constexpr uint16_t at(size_t offset) {
+    return static_cast<uint16_t>(offset);
+}
+constexpr YKitRow kRows[] = {
+    YKitBool(YA_sensitive, YOB_SENSITIVE, YOB_SENSITIVE_VALUE),
+    YKitBool(YA_navigable, YOB_NAVIGABLE, YOB_NAVIGABLE_VALUE),
+    YKitRef(YA_fgc, at(offsetof(YObjectPart, fgc)), YOB_FGC, DT_color, YAssignColor, YA_color),
+    YKitRef(YA_bgc, at(offsetof(YObjectPart, bgc)), YOB_BGC, DT_color, YAssignColor, YA_color),
+    YKitRef(YA_font, at(offsetof(YObjectPart, font)), YOB_FONT, DT_font, YAssignFont, YA_font),
+    YKitRef(YA_cursor, at(offsetof(YObjectPart, cursor)), YOB_CURSOR, DT_cursor, YAssignCursor,
+            YA_cursor),
+    YKitRef(YA_help, at(offsetof(YObjectPart, help)), YOB_HELP, DT_text, YAssignObject, YA_text),
+    YKitRef(YA_statushelp, at(offsetof(YObjectPart, statusHelp)), YOB_STATUSHELP, DT_text,
+            YAssignObject, YA_text),
+};
+} // namespace
+
+const YKitPart kPart = {
+    kModule, at(offsetof(YObjectRecord, base)), sizeof(YObjectPart), &YObjectDefaults,
+    kRows,   sizeof kRows / sizeof kRows[0]};
+} // namespace yobject
+
+namespace {
+int passOn(YMessage* msg) {
+    return YObjectClassRec.parent->classfunc(msg);
+}
+
+// A new object of default scope is shown; the create-invisible flag makes it hidden with
+// an own value.
+void create(YMessage* msg) {
+    if (msg->source) return;
+    uint32_t& flags = part(msg->object)->flags;
+    *part(msg->object) = YObjectDefaults;
+    if (msg->scope == YSCOPE_DEFAULT) flags |= YOB_VISIBLE_VALUE | YOB_SHOWN;
+    if (msg->createFlag & YCREATE_FLAG0)
+        flags &= ~uint32_t{YOB_VISIBLE | YOB_VISIBLE_VALUE | YOB_SHOWN};
+}
+
+// Inherited values follow the model; while the override state holds the object, its
+// sensitivity stays off and its cursor is the override cursor.
+void propagate(YMessage* msg) {
+    if (msg->state <= 1) return;
+    YObjectPart from = *static_cast<const YObjectPart*>(YKitSource(kPart, msg));
+    if (PK_ID cursor = overrideFor(msg->object)) {
+        from.cursor = cursor;
+        from.flags &= ~uint32_t{YOB_SENSITIVE_VALUE};
+    }
+    YKitPropagateFrom(kPart, msg, &from);
+    propagateVisible(msg, from);
+}
+
+// The object leaves its parent (a parent that is gone has let it go already).
+int releaseData(YMessage* msg) {
+    YObjectPart* p = part(msg->object);
+    if (p->parent && YObjectIsLive(p->parent)) {
+        int position = YPOS_REMOVE;
+        YObjectAcceptChild(p->parent, msg->id, &position, 0);
+    }
+    p->parent = 0;
+    passOn(msg);
+    return 1;
+}
+
+int releaseRefs(YMessage* msg) {
+    if (realized(msg->object)) YiDestroy(msg->object);
+    int result = passOn(msg);
+    YKitReleaseRefs(kPart, msg);
+    return result;
+}
+
+void rebase(YMessage* msg) {
+    YKitRebase(kPart, msg);
+    PK_ID& parent = part(msg->object)->parent;
+    if (YIdModuleBits(parent)) parent = YIdModuleBits(msg->moduleBits) | YIdObject(parent);
+}
+} // namespace
+
+int YObjectBaseClassFunc(YMessage* msg) {
+    int result = -1;
+    switch (msg->number) {
+    case YM_CREATE: create(msg); break;
+    case YM_SETVAL: result = setAttribute(msg); break;
+    case YM_SETVOID: result = setVoidAttribute(msg); break;
+    case YM_GETVAL: result = getAttribute(msg); break;
+    case YM_COPY: return 0; // objects of the visible classes are not copied
+    case YM_PROPAGATE: propagate(msg); break;
+    case YM_REMAP: YKitRemap(kPart, msg); break;
+    case YM_RELEASEDATA: return releaseData(msg);
+    case YM_RELEASEREFS: return releaseRefs(msg);
+    case YM_REBASE: rebase(msg); break;
+    case YM_REBIND: YKitRebind(kPart, msg); break;
+    case YM_MARKIMPORTS: YKitMarkImports(kPart, msg); break;
+    case YM_DROPFOREIGN: YKitDropForeign(kPart, msg); break;
+    case YM_RESOURCE: YKitResource(kPart, msg); break;
+    default: break;
+    }
+    return result >= 0 ? result : passOn(msg);
+}

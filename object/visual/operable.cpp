@@ -1,0 +1,107 @@
+// The class `operable`: an object that can be activated, with a function (called back for
+// its events) and an accelerator.
+#include "object/visual/operable.h"
+
+#include "object/core/assign.h"
+#include "object/core/callback.h"
+#include "object/visual/partkit.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
+
+const YOperablePart YOperableDefaults = {YOP_FUNCTION | YOP_ACTIVE | YOP_ACCELERATOR, 0, 0};
+
+const YTypedAttr YOperableAttrs[YOPERABLE_ATTRS] = {
+    {YA_function, DT_function, 0x2},
+    {YA_active, DT_boolean, 0x7},
+    {YA_accelerator, DT_object, 0x7},
+};
+
+namespace {
+constexpr uint16_t at(size_t offset) {
+    return static_cast<uint16_t>(offset);
+}
+constexpr YKitRow kRows[] = {
+    YKitRef(YA_function, at(offsetof(YOperablePart, function)), YOP_FUNCTION, DT_function,
+            YAssignFunction, 0),
+    YKitBool(YA_active, YOP_ACTIVE, YOP_ACTIVE_VALUE),
+    YKitRef(YA_accelerator, at(offsetof(YOperablePart, accelerator)), YOP_ACCELERATOR,
+            DT_accelerator, YAssignAccelerator, 0),
+};
+constexpr YKitPart kPart = {"object/operable",
+                            at(offsetof(YOperableRecord, operable)),
+                            sizeof(YOperablePart),
+                            &YOperableDefaults,
+                            kRows,
+                            sizeof kRows / sizeof kRows[0]};
+// The accelerator alone: links are rebound and imports marked for it, while the function
+// keeps its link and is looked up behind it when asked for.
+constexpr YKitPart kAccelerator = {kPart.module,   kPart.offset, kPart.size,
+                                   kPart.defaults, kRows + 2,    1};
+
+YOperablePart* part(void* object) {
+    return &static_cast<YOperableRecord*>(object)->operable;
+}
+
+int passOn(YMessage* msg) {
+    return YOperableClassRec.parent->classfunc(msg);
+}
+
+void create(YMessage* msg) {
+    YKitCreate(kPart, msg);
+    YObjectHeader* h = YHeader(msg->object);
+    if (h->wsi && h->cls->wsiSize >= sizeof(YOperableWsi)) {
+        auto* wsi = static_cast<YOperableWsi*>(h->wsi);
+        wsi->word = 0;
+        wsi->byte = 0;
+    }
+}
+
+// `.function` names the function behind a link. A link whose import is not connected yet
+// is answered as it is.
+int getValue(YMessage* msg) {
+    int result = YKitGet(kPart, msg);
+    if (result == 1 && msg->attribute == YA_function) {
+        if (PK_ID behind = YFunctionBehind(msg->value.v.id)) msg->value.v.id = behind;
+    }
+    return result;
+}
+
+// `.function` with an index is the list of functions every user object keeps.
+bool isFunctionList(const YMessage* msg) {
+    return msg->attribute == YA_function && msg->index.type != DT_void;
+}
+} // namespace
+
+int YOperableClassFunc(YMessage* msg) {
+    int result = -1;
+    switch (msg->number) {
+    case YM_CREATE: create(msg); break;
+    case YM_SETVAL:
+        if (!isFunctionList(msg)) result = YKitSet(kPart, msg);
+        break;
+    case YM_SETVOID:
+        if (!isFunctionList(msg)) result = YKitSetVoid(kPart, msg);
+        break;
+    case YM_GETVAL:
+        if (!isFunctionList(msg)) result = getValue(msg);
+        break;
+    case YM_PROPAGATE: YKitPropagate(kPart, msg); break;
+    case YM_REMAP: YKitRemap(kPart, msg); break;
+    case YM_RELEASEREFS:
+        result = passOn(msg);
+        YKitReleaseRefs(kPart, msg);
+        return result;
+    case YM_REBASE: YKitRebase(kPart, msg); break;
+    case YM_REBIND: YKitRebind(kAccelerator, msg); break;
+    case YM_MARKIMPORTS: YKitMarkImports(kAccelerator, msg); break;
+    case YM_DROPFOREIGN: YKitDropForeign(kPart, msg); break;
+    default: break;
+    }
+    return result >= 0 ? result : passOn(msg);
+}
+
+intptr_t YOperableQuery(void* object, PK_Attribute query, intptr_t arg) {
+    if (query != YA_SetupEvent) return YOperableClassRec.parent->queryfunc(object, query, arg);
+    YFunctionSetupEvent(part(object)->function, reinterpret_cast<YSetupEventRequest*>(arg));
+    return 0;
+}

@@ -1,0 +1,123 @@
+// The attribute tables of class parts. A part of a visible class begins with a 32-bit flags
+// word that holds one inherited bit per stored attribute (set: the value follows the model or
+// the class defaults) and the values of its boolean attributes. One row per attribute says
+// where and how it is stored; the kit then answers set, setvoid, get, propagation, copy and
+// the walks over the part's references for every such class in the same way, in the order
+// of checks the classes share: index, datatype, range, inherited bit, equality, store.
+#pragma once
+
+#include <cstdint>
+
+#include "object/core/dispatch.h"
+#include "pk.h"
+
+enum class YKitKind : uint8_t {
+    Bool,   // a value bit in the flags word (or in the 32-bit word at `offset`)
+    Int8,   // signed 8-bit field
+    UInt8,  // unsigned 8-bit field
+    Int16,  // signed 16-bit field
+    UInt16, // unsigned 16-bit field
+    Int32,  // signed 32-bit field
+    Ref,    // a counted PK_ID, stored by an assignment service
+};
+
+// Stores a value into a reference slot, or raises its own error and returns 0.
+using YKitAssign = int (*)(PK_ID* slot, const YValue* value, PK_ID owner);
+
+struct YKitRow {
+    uint16_t attribute;
+    YKitKind kind;
+    uint16_t offset;  // of the field from the start of the part (Bool: of the value's word)
+    uint32_t inherit; // the inherited bit in the flags word
+    uint32_t value;   // Bool: the value bit in the flags word
+    int32_t min, max; // integers: the accepted range
+    uint8_t datatype; // of the answer; integers and booleans also take only this datatype
+    YKitAssign assign = nullptr;
+    uint16_t update = 0;   // the attribute queued for the window system (0: this one,
+                           // YKIT_NOUPDATE: none, the window system does not show it)
+    uint16_t resource = 0; // Ref: the resource kind whose change re-queues it (YA_color ...)
+};
+
+struct YKitPart {
+    const char* module;   // tag of the errors raised
+    uint16_t offset;      // of the part in the object record
+    uint16_t size;        // bytes of the part
+    const void* defaults; // the class defaults, laid out as the part
+    const YKitRow* rows;
+    uint16_t count;
+};
+
+// The `update` of a row whose attribute is never queued for the window system.
+constexpr uint16_t YKIT_NOUPDATE = 0xFFFF;
+
+// Row constructors for the tables.
+constexpr YKitRow YKitBool(uint16_t attribute, uint32_t inherit, uint32_t value,
+                           uint16_t update = 0) {
+    return {attribute, YKitKind::Bool, 0, inherit, value, 0, 1, DT_boolean, nullptr, update, 0};
+}
+// A boolean whose value bit lies in another 32-bit word of the part than the inherited bit.
+constexpr YKitRow YKitBoolIn(uint16_t attribute, uint16_t word, uint32_t inherit, uint32_t value,
+                             uint16_t update = 0) {
+    return {attribute, YKitKind::Bool, word, inherit, value, 0, 1, DT_boolean, nullptr, update, 0};
+}
+constexpr YKitRow YKitInt(uint16_t attribute, YKitKind kind, uint16_t offset, uint32_t inherit,
+                          int32_t min, int32_t max, uint16_t update = 0) {
+    return {attribute, kind, offset, inherit, 0, min, max, DT_integer, nullptr, update, 0};
+}
+constexpr YKitRow YKitRef(uint16_t attribute, uint16_t offset, uint32_t inherit, uint8_t datatype,
+                          YKitAssign assign, uint16_t resource, uint16_t update = 0) {
+    return {attribute, YKitKind::Ref, offset, inherit, 0, 0, 0, datatype, assign, update, resource};
+}
+
+// The row of an attribute, or null.
+const YKitRow* YKitFind(const YKitPart& part, PK_Attribute attribute);
+
+// Each returns -1 when the message's attribute is no row of the part, else the message's
+// result (1, or 0 after an error raised with the part's tag).
+int YKitSet(const YKitPart& part, YMessage* msg);
+int YKitSetVoid(const YKitPart& part, YMessage* msg);
+int YKitGet(const YKitPart& part, YMessage* msg);
+
+// A set of one row after the index and datatype checks the caller made: range, inherited
+// bit, equality, store, changed bit and update. For classes whose own rules come first.
+int YKitStore(const YKitPart& part, const YKitRow& row, YMessage* msg);
+
+// What a class does itself in place of the kit: its own attribute rules (set, setvoid and
+// get; -1 sends the message on to the parent class) and its own propagation from models.
+struct YKitOwn {
+    int (*attribute)(YMessage*) = nullptr;
+    void (*propagate)(YMessage*) = nullptr;
+};
+
+// The class function of a class whose part the kit keeps: create, set, setvoid, get, copy,
+// propagation and the messages about the references the part holds, by the kit unless `own`
+// says otherwise; every other message, and attributes of no row, go to `parentFunc` (the
+// parent class's class function).
+int YKitClassFunc(const YKitPart& part, int (*parentFunc)(YMessage*), YMessage* msg,
+                  const YKitOwn& own = {});
+
+// The class defaults into a new object's part, unless it is created as a copy.
+void YKitCreate(const YKitPart& part, YMessage* msg);
+// The part of the locked source object (msg->source) copied, references counted.
+void YKitCopy(const YKitPart& part, YMessage* msg);
+// When the propagation level is above 1, every inherited value that differs from the
+// model's (or the defaults') is taken over and queued, without a changed bit.
+void YKitPropagate(const YKitPart& part, YMessage* msg);
+// The same from a part image the caller prepared (a class that adjusts its model's values).
+void YKitPropagateFrom(const YKitPart& part, YMessage* msg, const void* source);
+// The part image inherited values come from: the model's when the message carries one, else
+// the class defaults.
+const void* YKitSource(const YKitPart& part, const YMessage* msg);
+
+// The walks over the part's references.
+void YKitRemap(const YKitPart& part, YMessage* msg);
+void YKitReleaseRefs(const YKitPart& part, YMessage* msg);
+void YKitRebase(const YKitPart& part, YMessage* msg);
+void YKitRebind(const YKitPart& part, YMessage* msg);
+void YKitMarkImports(const YKitPart& part, YMessage* msg);
+void YKitDropForeign(const YKitPart& part, YMessage* msg);
+void YKitResource(const YKitPart& part, YMessage* msg);
+
+// The flags word of a part, and a field of it.
+uint32_t* YKitFlags(const YKitPart& part, void* object);
+PK_ID* YKitSlot(const YKitPart& part, const YKitRow& row, void* object);

@@ -1,0 +1,123 @@
+// The class `groupbox`: its canvas and scroll-bar attributes through two kit tables (one
+// per flags word), and the queries of `groupbox` and `statusbar` that make them containers:
+// the identifier of the nearest enclosing group box or status bar, and the classes of
+// children each takes. `window` derives from `groupbox` and takes its answers.
+#include "object/windows/groupbox.h"
+
+#include <iterator>
+
+#include "object/visual/partkit.h"
+#include "object/core/thing.h"
+#include "object/core/types.h"
+
+// Scroll bars optional and hidden, arrows shown, every value following the model.
+const YGroupboxPart YGroupboxDefaults = {
+    .flagsA = 0x0CFF,
+    .xorigin = 0,
+    .yorigin = 0,
+    .vwidth = 0,
+    .vheight = 0,
+    .flagsB = 0xFF,
+    .hsbLineMotion = 0,
+    .vsbLineMotion = 0,
+    .hsbPageMotion = 0,
+    .vsbPageMotion = 0,
+};
+
+namespace {
+constexpr const char* kModule = "object/nodebox";
+
+// Flags word A with the origin, the canvas size and the scroll bars' visibility; flags word
+// B with the arrows and the motions.
+constexpr YKitRow kRowsA[] = {
+    YKitInt(YA_xorigin, YKitKind::Int16, offsetof(YGroupboxPart, xorigin), YGB_XORIGIN, -32767,
+            32767),
+    YKitInt(YA_yorigin, YKitKind::Int16, offsetof(YGroupboxPart, yorigin), YGB_YORIGIN, -32767,
+            32767),
+    YKitInt(YA_vwidth, YKitKind::UInt16, offsetof(YGroupboxPart, vwidth), YGB_VWIDTH, 0, 65535),
+    YKitInt(YA_vheight, YKitKind::UInt16, offsetof(YGroupboxPart, vheight), YGB_VHEIGHT, 0, 65535),
+    YKitBool(YA_hsb_visible, YGB_HSB_VISIBLE, YGB_HSB_VISIBLE_VALUE),
+    YKitBool(YA_vsb_visible, YGB_VSB_VISIBLE, YGB_VSB_VISIBLE_VALUE),
+    YKitBool(YA_hsb_optional, YGB_HSB_OPTIONAL, YGB_HSB_OPTIONAL_VALUE),
+    YKitBool(YA_vsb_optional, YGB_VSB_OPTIONAL, YGB_VSB_OPTIONAL_VALUE),
+};
+// Offsets from flags word B.
+constexpr uint16_t atB(size_t field) {
+    return static_cast<uint16_t>(field - offsetof(YGroupboxPart, flagsB));
+}
+constexpr YKitRow kRowsB[] = {
+    YKitBool(YA_hsb_arrows, YGB_HSB_ARROWS, YGB_HSB_ARROWS_VALUE),
+    YKitBool(YA_vsb_arrows, YGB_VSB_ARROWS, YGB_VSB_ARROWS_VALUE),
+    YKitInt(YA_hsb_linemotion, YKitKind::Int16, atB(offsetof(YGroupboxPart, hsbLineMotion)),
+            YGB_HSB_LINEMOTION, 0, 32767),
+    YKitInt(YA_vsb_linemotion, YKitKind::Int16, atB(offsetof(YGroupboxPart, vsbLineMotion)),
+            YGB_VSB_LINEMOTION, 0, 32767),
+    YKitInt(YA_hsb_pagemotion, YKitKind::Int16, atB(offsetof(YGroupboxPart, hsbPageMotion)),
+            YGB_HSB_PAGEMOTION, 0, 32767),
+    YKitInt(YA_vsb_pagemotion, YKitKind::Int16, atB(offsetof(YGroupboxPart, vsbPageMotion)),
+            YGB_VSB_PAGEMOTION, 0, 32767),
+};
+const YKitPart kParts[] = {
+    {kModule, offsetof(YGroupboxRecord, groupbox), offsetof(YGroupboxPart, flagsB),
+     &YGroupboxDefaults, kRowsA, std::size(kRowsA)},
+    {kModule, offsetof(YGroupboxRecord, groupbox.flagsB),
+     sizeof(YGroupboxPart) - offsetof(YGroupboxPart, flagsB), &YGroupboxDefaults.flagsB, kRowsB,
+     std::size(kRowsB)},
+};
+
+// The first answer of the two parts' rules (-1: the attribute is neither's).
+int eachPart(int (*rule)(const YKitPart&, YMessage*), YMessage* msg) {
+    for (const YKitPart& part : kParts)
+        if (int done = rule(part, msg); done >= 0) return done;
+    return -1;
+}
+
+// Class flag of the classes that can sit in a group box (the visible controls).
+constexpr uint32_t kGroupable = 0x10;
+} // namespace
+
+// A group box takes visible controls but no top-level windows; a class that is itself
+// top-level (a window) takes those too.
+intptr_t YGroupboxQuery(void* object, PK_Attribute query, intptr_t arg) {
+    switch (query) {
+    case YA_groupbox: return YHeader(object)->id;
+    case YA_AcceptAsChild: {
+        const auto* child = reinterpret_cast<const YClassRecord*>(arg);
+        bool topLevel = YHeader(object)->cls->flags & YCF_TOPLEVEL;
+        return child && (child->flags & kGroupable) && (topLevel || !(child->flags & YCF_TOPLEVEL));
+    }
+    default: return YGroupboxClassRec.parent->queryfunc(object, query, arg);
+    }
+}
+
+// A status bar holds only its panes, static texts.
+intptr_t YStatusbarQuery(void* object, PK_Attribute query, intptr_t arg) {
+    switch (query) {
+    case YA_statusbar: return YHeader(object)->id;
+    case YA_AcceptAsChild:
+        return reinterpret_cast<const YClassRecord*>(arg) == &YStatictextClassRec;
+    default: return YStatusbarClassRec.parent->queryfunc(object, query, arg);
+    }
+}
+
+int YGroupboxClassFunc(YMessage* msg) {
+    int done = -1;
+    switch (msg->number) {
+    case YM_CREATE:
+        for (const YKitPart& part : kParts) YKitCreate(part, msg);
+        break;
+    case YM_SETVAL: done = eachPart(YKitSet, msg); break;
+    case YM_SETVOID: done = eachPart(YKitSetVoid, msg); break;
+    case YM_GETVAL: done = eachPart(YKitGet, msg); break;
+    case YM_COPY: {
+        int result = YGroupboxClassRec.parent->classfunc(msg);
+        for (const YKitPart& part : kParts) YKitCopy(part, msg);
+        return result;
+    }
+    case YM_PROPAGATE:
+        for (const YKitPart& part : kParts) YKitPropagate(part, msg);
+        break;
+    default: break;
+    }
+    return done >= 0 ? done : YGroupboxClassRec.parent->classfunc(msg);
+}

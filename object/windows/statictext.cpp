@@ -1,0 +1,194 @@
+// The messages of `statictext`: alignment, depth and the counted text through the kit's
+// table, the option `opt_use_widget`, the repository mark of the text, a spin box parent
+// that reads its value from the text again, and the printer of its attribute lines.
+#include "object/windows/statictext.h"
+
+#include <iterator>
+
+#include "file/error.h"
+#include "file/ffao.h"
+#include "file/stream.h"
+#include "object/core/assign.h"
+#include "object/core/dispatch.h"
+#include "object/core/enums.h"
+#include "object/core/inherit_int.h"
+#include "object/print/oprint.h"
+#include "object/visual/partkit.h"
+#include "object/core/thing.h"
+#include "object/core/types.h"
+#include "object/core/wsiupd.h"
+
+// Left aligned, no depth, no text, every value following the model.
+const YStatictextPart YStatictextDefaults = {
+    .flags = YST_ALIGNMENT | YST_TEXT | YST_USE_WIDGET | YST_DEPTH,
+    .alignment = 1,
+    .depth = 0,
+    .text = 0,
+};
+
+namespace {
+constexpr const char* kModule = "object/statext";
+
+constexpr YKitRow kRows[] = {
+    YKitInt(YA_alignment, YKitKind::Int16, offsetof(YStatictextPart, alignment), YST_ALIGNMENT,
+            -32767, 32767),
+    YKitInt(YA_depth, YKitKind::Int16, offsetof(YStatictextPart, depth), YST_DEPTH, -32767, 32767),
+    YKitRef(YA_text, offsetof(YStatictextPart, text), YST_TEXT, DT_text, YAssignObject, YA_text),
+};
+const YKitPart kPart = {kModule,
+                        offsetof(YStatictextRecord, statictext),
+                        sizeof(YStatictextPart),
+                        &YStatictextDefaults,
+                        kRows,
+                        std::size(kRows)};
+
+YStatictextPart* part(void* object) {
+    return &static_cast<YStatictextRecord*>(object)->statictext;
+}
+
+int passOn(YMessage* msg) {
+    return YStatictextClassRec.parent->classfunc(msg);
+}
+
+// A spin box parent takes its value from the text again after the text changed.
+void textChanged(YMessage* msg) {
+    part(msg->object)->flags &= ~uint32_t{YST_FROM_REPOS};
+    if (!(msg->value.flags & YV_CHANGED)) return;
+    const PK_ID parent = yinherit::parentOf(msg->object);
+    if (parent && YObjectIsLive(parent) &&
+        YClassDerives(YObjectClassRaw(parent), &YSpinboxClassRec))
+        YSpinboxReadChild(parent, msg->id, msg->mode & YMODE_NOUPDATE);
+}
+
+bool isUseWidget(const YValue& index) {
+    return index.type == DT_enum && index.v.u == YEN_opt_use_widget;
+}
+
+// Stores the option; a change sets the changed bit and, when asked, queues the option.
+void storeOption(YMessage* msg, bool value, bool queue) {
+    YStatictextPart* p = part(msg->object);
+    if (((p->flags & YST_USE_WIDGET_VALUE) != 0) == value) return;
+    p->flags ^= YST_USE_WIDGET_VALUE;
+    msg->value.flags |= YV_CHANGED;
+    if (queue) YWsiQueueUpdate(msg->object, YA_options, YEN_opt_use_widget, 0);
+}
+
+// `.options` needs an enumeration index; only `opt_use_widget` is this class's.
+int optionIndex(YMessage* msg) {
+    if (msg->index.type != DT_enum) return Y_RAISE(YE_IndexType, 0);
+    return isUseWidget(msg->index) ? 1 : -1;
+}
+
+int setOption(YMessage* msg) {
+    if (int own = optionIndex(msg); own <= 0) return own < 0 ? passOn(msg) : 0;
+    const YValue& v = msg->value;
+    if (v.type != DT_boolean && v.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
+    part(msg->object)->flags &= ~uint32_t{YST_USE_WIDGET};
+    storeOption(msg, v.v.i & 1, !(msg->mode & YMODE_NOUPDATE));
+    return 1;
+}
+
+int resetOption(YMessage* msg) {
+    if (int own = optionIndex(msg); own <= 0) return own < 0 ? passOn(msg) : 0;
+    YStatictextPart* p = part(msg->object);
+    if (p->flags & YST_USE_WIDGET) return 1;
+    p->flags |= YST_USE_WIDGET;
+    const auto* from = static_cast<const YStatictextPart*>(YKitSource(kPart, msg));
+    storeOption(msg, from->flags & YST_USE_WIDGET_VALUE, true);
+    return 1;
+}
+
+int getOption(YMessage* msg) {
+    if (int own = optionIndex(msg); own <= 0) return own < 0 ? passOn(msg) : 0;
+    const YStatictextPart* p = part(msg->object);
+    msg->value = YValueInt((p->flags & YST_USE_WIDGET_VALUE) != 0, DT_boolean);
+    if (p->flags & YST_USE_WIDGET) msg->value.flags |= YV_INHERITED;
+    return 1;
+}
+
+int set(YMessage* msg) {
+    if (msg->attribute == YA_options) return setOption(msg);
+    int done = YKitSet(kPart, msg);
+    if (done < 0) return passOn(msg);
+    if (done && msg->attribute == YA_text) textChanged(msg);
+    return done;
+}
+
+int setVoid(YMessage* msg) {
+    if (msg->attribute == YA_options) return resetOption(msg);
+    int done = YKitSetVoid(kPart, msg);
+    if (done < 0) return passOn(msg);
+    if (done && msg->attribute == YA_text) textChanged(msg);
+    return done;
+}
+
+int get(YMessage* msg) {
+    if (msg->attribute == YA_options) return getOption(msg);
+    if (int done = YKitGet(kPart, msg); done >= 0) return done;
+    return passOn(msg);
+}
+
+// A propagation that changed the text tells a spin box parent too.
+void propagate(YMessage* msg) {
+    const PK_ID before = part(msg->object)->text;
+    YKitPropagate(kPart, msg);
+    if (msg->state > 1 && (part(msg->object)->flags & YST_USE_WIDGET)) {
+        const auto* from = static_cast<const YStatictextPart*>(YKitSource(kPart, msg));
+        storeOption(msg, from->flags & YST_USE_WIDGET_VALUE, true);
+    }
+    if (part(msg->object)->text != before) {
+        YMessage changed = *msg;
+        changed.value.flags |= YV_CHANGED;
+        changed.mode |= YMODE_NOUPDATE;
+        textChanged(&changed);
+    }
+}
+
+// Set, setvoid and get by the class's own rules.
+int attribute(YMessage* msg) {
+    switch (msg->number) {
+    case YM_SETVAL: return set(msg);
+    case YM_SETVOID: return setVoid(msg);
+    default: return get(msg);
+    }
+}
+} // namespace
+
+intptr_t YStatictextQuery(void* object, PK_Attribute query, intptr_t arg) {
+    YStatictextPart* p = part(object);
+    switch (query) {
+    case YA_FromRepos: return arg == YA_text && (p->flags & YST_FROM_REPOS);
+    case YA_SetFromRepos:
+        if (arg != YA_text) return 0;
+        p->flags |= YST_FROM_REPOS;
+        return 1;
+    default: return YStatictextClassRec.parent->queryfunc(object, query, arg);
+    }
+}
+
+int YStatictextClassFunc(YMessage* msg) {
+    return YKitClassFunc(kPart, passOn, msg, {attribute, propagate});
+}
+
+bool YStatictextImageSound(const void* record) {
+    const YStatictextPart& p = static_cast<const YStatictextRecord*>(record)->statictext;
+    constexpr uint32_t known = YST_ALIGNMENT | YST_TEXT | YST_USE_WIDGET | YST_DEPTH |
+                               YST_USE_WIDGET_VALUE | YST_FROM_REPOS;
+    return !(p.flags & ~known) && p.alignment != INT16_MIN && p.depth != INT16_MIN;
+}
+
+int YPrintStatictext(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
+    if (!YPrintParentFirst(YStatictextClassRec, object, s, context, flags, module)) return 1;
+    const YStatictextPart& p = *part(object);
+    const YPrintLines l = YPrintLinesOf(object, s, context, flags);
+    l.Ref(YA_text, p.flags & YST_TEXT, p.text);
+    l.Int(YA_alignment, p.flags & YST_ALIGNMENT, p.alignment);
+    l.Int(YA_depth, p.flags & YST_DEPTH, p.depth);
+    l.Option(YEN_opt_use_widget, p.flags & YST_USE_WIDGET, p.flags & YST_USE_WIDGET_VALUE);
+    return 1;
+}
+
+// The spin box is not built yet; its reading always succeeds.
+int YSpinboxReadChild(PK_ID, PK_ID, bool) {
+    return 1;
+}

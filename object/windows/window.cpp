@@ -1,0 +1,421 @@
+// The messages of `window`: its frame attributes, size limits, title, colours and icon
+// through the kit's table; the window options (with and without an option index); the menu
+// bar and the status bar as the window's further children; and the walks of the object store
+// over its references, its menus and its status bar.
+#include "object/windows/window.h"
+
+#include <iterator>
+#include <vector>
+
+#include "file/error.h"
+#include "object/core/assign.h"
+#include "object/core/dispatch.h"
+#include "object/core/enums.h"
+#include "object/core/import.h"
+#include "object/core/listget.h"
+#include "object/visual/partkit.h"
+#include "object/core/slot.h"
+#include "object/core/thing.h"
+#include "object/core/types.h"
+#include "object/core/wsiupd.h"
+
+// Every value follows the model; closeable, movable, sizeable, iconifyable, with a title bar
+// and closing by itself.
+const YWindowPart YWindowDefaults = {
+    .flags = 0x07FFFFFF,
+    .style = YWS_AUTO_CLOSE | YWS_CLOSEABLE | YWS_MOVEABLE | YWS_SIZEABLE | YWS_ICONIFYABLE |
+             YWS_TITLEBAR,
+    .minheight = 0,
+    .minwidth = 0,
+    .maxheight = 0,
+    .maxwidth = 0,
+    .title = 0,
+    .titlefgc = 0,
+    .titlebgc = 0,
+    .menufgc = 0,
+    .menubgc = 0,
+    .icon = 0,
+    .statusbar = 0,
+    .menus = {},
+};
+
+namespace {
+constexpr const char* kModule = "object/window";
+constexpr uint16_t kStyle = offsetof(YWindowPart, style);
+
+constexpr YKitRow kRows[] = {
+    YKitBoolIn(YA_closeable, kStyle, YWN_CLOSEABLE, YWS_CLOSEABLE),
+    YKitBoolIn(YA_dialogbox, kStyle, YWN_DIALOGBOX, YWS_DIALOGBOX),
+    YKitBoolIn(YA_moveable, kStyle, YWN_MOVEABLE, YWS_MOVEABLE),
+    YKitBoolIn(YA_sizeable, kStyle, YWN_SIZEABLE, YWS_SIZEABLE),
+    YKitBoolIn(YA_iconic, kStyle, YWN_ICONIC, YWS_ICONIC),
+    YKitBoolIn(YA_iconifyable, kStyle, YWN_ICONIFYABLE, YWS_ICONIFYABLE),
+    YKitBoolIn(YA_titlebar, kStyle, YWN_TITLEBAR, YWS_TITLEBAR),
+    YKitBoolIn(YA_userplaced, kStyle, YWN_USERPLACED, YWS_USERPLACED),
+    YKitBoolIn(YA_ignorecursor, kStyle, YWN_IGNORECURSOR, YWS_IGNORECURSOR),
+    YKitBoolIn(YA_maximized, kStyle, YWN_MAXIMIZED, YWS_MAXIMIZED),
+    YKitInt(YA_minheight, YKitKind::UInt16, offsetof(YWindowPart, minheight), YWN_MINHEIGHT, 0,
+            65535),
+    YKitInt(YA_minwidth, YKitKind::UInt16, offsetof(YWindowPart, minwidth), YWN_MINWIDTH, 0, 65535),
+    YKitInt(YA_maxheight, YKitKind::UInt16, offsetof(YWindowPart, maxheight), YWN_MAXHEIGHT, 0,
+            65535),
+    YKitInt(YA_maxwidth, YKitKind::UInt16, offsetof(YWindowPart, maxwidth), YWN_MAXWIDTH, 0, 65535),
+    YKitRef(YA_title, offsetof(YWindowPart, title), YWN_TITLE, DT_text, YAssignObject, YA_text),
+    YKitRef(YA_titlefgc, offsetof(YWindowPart, titlefgc), YWN_TITLEFGC, DT_color, YAssignColor,
+            YA_color),
+    YKitRef(YA_titlebgc, offsetof(YWindowPart, titlebgc), YWN_TITLEBGC, DT_color, YAssignColor,
+            YA_color),
+    YKitRef(YA_menufgc, offsetof(YWindowPart, menufgc), YWN_MENUFGC, DT_color, YAssignColor,
+            YA_color),
+    YKitRef(YA_menubgc, offsetof(YWindowPart, menubgc), YWN_MENUBGC, DT_color, YAssignColor,
+            YA_color),
+    YKitRef(YA_icon, offsetof(YWindowPart, icon), YWN_ICON, DT_tile, YAssignTile, YA_tile),
+};
+// The status bar and the menus after the attributes are children, never copied or inherited.
+const YKitPart kPart = {kModule,
+                        offsetof(YWindowRecord, window),
+                        offsetof(YWindowPart, statusbar),
+                        &YWindowDefaults,
+                        kRows,
+                        std::size(kRows)};
+
+// The window options: the enumeration value, the inherited bit, the word of the value.
+struct Option {
+    uint32_t option;
+    uint32_t inherit;
+    bool inStyle;
+    uint32_t value;
+};
+constexpr Option kOptions[] = {
+    {YEN_opt_keep_window, YWN_OPT_KEEP_WINDOW, false, YWN_KEEP_WINDOW_VALUE},
+    {YEN_opt_preload, YWN_OPT_PRELOAD, false, YWN_PRELOAD_VALUE},
+    {YEN_opt_no_clipping, YWN_OPT_NO_CLIPPING, false, YWN_NO_CLIPPING_VALUE},
+    {YEN_opt_use_3d, YWN_OPT_USE_3D, false, YWN_USE_3D_VALUE},
+    {YEN_opt_help, YWN_OPT_HELP, false, YWN_HELP_VALUE},
+    {YEN_opt_auto_close, YWN_OPT_AUTO_CLOSE, true, YWS_AUTO_CLOSE},
+};
+// `.options` without index: bit 0 opt_keep_window, bit 1 opt_preload.
+constexpr const Option& kKeepWindow = kOptions[0];
+constexpr const Option& kPreload = kOptions[1];
+
+YWindowPart* part(void* object) {
+    return &static_cast<YWindowRecord*>(object)->window;
+}
+
+int passOn(YMessage* msg) {
+    return YWindowClassRec.parent->classfunc(msg);
+}
+
+const Option* optionOf(const YValue& index) {
+    if (index.type != DT_enum) return nullptr;
+    for (const Option& o : kOptions)
+        if (o.option == index.v.u) return &o;
+    return nullptr;
+}
+
+bool optionValue(const YWindowPart& p, const Option& o) {
+    return ((o.inStyle ? p.style : p.flags) & o.value) != 0;
+}
+
+// Stores an option's value; a change sets the changed bit and, when asked, queues the option.
+void storeOption(YMessage* msg, const Option& o, bool value, bool queue) {
+    YWindowPart* p = part(msg->object);
+    if (optionValue(*p, o) == value) return;
+    uint32_t& word = o.inStyle ? p->style : p->flags;
+    word = value ? word | o.value : word & ~o.value;
+    msg->value.flags |= YV_CHANGED;
+    if (queue) YWsiQueueUpdate(msg->object, YA_options, static_cast<int>(o.option), 0);
+}
+
+void setOption(YMessage* msg, const Option& o, bool value) {
+    part(msg->object)->flags &= ~o.inherit;
+    storeOption(msg, o, value, !(msg->mode & YMODE_NOUPDATE));
+}
+
+// An option named by its index takes the lowest bit of a boolean or an integer.
+int setOptions(YMessage* msg) {
+    const YValue& v = msg->value;
+    if (msg->index.type == DT_void) {
+        if (v.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
+        setOption(msg, kKeepWindow, v.v.i & 1);
+        setOption(msg, kPreload, v.v.i & 2);
+        return 1;
+    }
+    if (msg->index.type != DT_enum) return Y_RAISE(YE_IndexType, 0);
+    const Option* o = optionOf(msg->index);
+    if (!o) return passOn(msg);
+    if (v.type != DT_boolean && v.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
+    setOption(msg, *o, v.v.i & 1);
+    return 1;
+}
+
+// An option follows the model (or the defaults) again; a change is always shown.
+void resetOption(YMessage* msg, const Option& o) {
+    YWindowPart* p = part(msg->object);
+    if (p->flags & o.inherit) return;
+    p->flags |= o.inherit;
+    const auto* from = static_cast<const YWindowPart*>(YKitSource(kPart, msg));
+    storeOption(msg, o, optionValue(*from, o), true);
+}
+
+int resetOptions(YMessage* msg) {
+    if (msg->index.type == DT_void) {
+        resetOption(msg, kKeepWindow);
+        resetOption(msg, kPreload);
+        return 1;
+    }
+    if (msg->index.type != DT_enum) return Y_RAISE(YE_IndexType, 0);
+    const Option* o = optionOf(msg->index);
+    if (!o) return passOn(msg);
+    resetOption(msg, *o);
+    return 1;
+}
+
+int getOptions(YMessage* msg) {
+    const YWindowPart* p = part(msg->object);
+    if (msg->index.type == DT_void) {
+        int32_t bits = (optionValue(*p, kKeepWindow) ? 1 : 0) | (optionValue(*p, kPreload) ? 2 : 0);
+        msg->value = YValueInt(bits);
+        if (p->flags & (kKeepWindow.inherit | kPreload.inherit)) msg->value.flags |= YV_INHERITED;
+        return 1;
+    }
+    if (msg->index.type != DT_enum) return Y_RAISE(YE_IndexType, 0);
+    const Option* o = optionOf(msg->index);
+    if (!o) return passOn(msg);
+    msg->value = YValueInt(optionValue(*p, *o), DT_boolean);
+    if (p->flags & o->inherit) msg->value.flags |= YV_INHERITED;
+    return 1;
+}
+
+void propagateOptions(YMessage* msg) {
+    if (msg->state <= 1) return;
+    const auto* from = static_cast<const YWindowPart*>(YKitSource(kPart, msg));
+    for (const Option& o : kOptions)
+        if (part(msg->object)->flags & o.inherit) storeOption(msg, o, optionValue(*from, o), true);
+}
+
+// A window already shown by the window system is only shown again; otherwise `.visible` is
+// the parent's and `.active` means nothing for a window.
+int setShown(YMessage* msg) {
+    void* object = msg->object;
+    const uint32_t state =
+        static_cast<YWindowRecord*>(object)->groupbox.aggreg.plain.operable.object.base.flags;
+    const bool again = msg->index.type == DT_void && msg->value.type == DT_boolean &&
+                       msg->value.v.i && !(msg->mode & YMODE_NOUPDATE) &&
+                       (YWsiFlags(object) & YWSI_REALIZED) && (state & YOB_SHOWN);
+    if (again) {
+        YWsiQueueUpdate(object, YA_visible, 0, 0);
+        return 1;
+    }
+    return msg->attribute == YA_visible ? passOn(msg) : 1;
+}
+
+// The menus and the status bar of a window's model, at the start of a walk.
+std::vector<PK_ID> heldOf(const YWindowPart& p) {
+    std::vector<PK_ID> held(p.menus.data, p.menus.data + p.menus.count);
+    if (p.statusbar) held.push_back(p.statusbar);
+    return held;
+}
+
+// The new model's menus and status bar are built in the instance after the parent classes
+// took the model over; the result is the last creation's.
+int setHierModel(YMessage* msg) {
+    const PK_ID model = msg->value.v.id;
+    int result = passOn(msg);
+    if (!result || !model || !YObjectIsLive(model) ||
+        !YClassDerives(YObjectClassRaw(model), &YWindowClassRec))
+        return result;
+    std::vector<PK_ID> held;
+    if (YObjectLockGuard g = YObjectLockGuard::ifLive(model)) held = heldOf(*part(g.object()));
+    for (PK_ID child : held) {
+        YCreateArgs args;
+        args.model = child;
+        args.module = YIdModuleObject(msg->id);
+        args.parent = msg->id;
+        args.scope = static_cast<YObjectRecord*>(msg->object)->inherit.scope;
+        args.flags = YCREATE_REPLICA;
+        result = YObjectCreate(&args) != 0;
+    }
+    return result;
+}
+
+int set(YMessage* msg) {
+    switch (msg->attribute) {
+    case YA_visible:
+    case YA_active: return setShown(msg);
+    case YA_options: return setOptions(msg);
+    case YA_HierModel: return setHierModel(msg);
+    default: break;
+    }
+    if (int done = YKitSet(kPart, msg); done >= 0) return done;
+    return passOn(msg);
+}
+
+int setVoid(YMessage* msg) {
+    if (msg->attribute == YA_options) return resetOptions(msg);
+    if (int done = YKitSetVoid(kPart, msg); done >= 0) return done;
+    return passOn(msg);
+}
+
+// --- the menus and the status bar -----------------------------------------------------------
+
+// 1 answered, 0 failed, -1 not an attribute of the window's children.
+int getHeld(YMessage* msg) {
+    const YWindowPart* p = part(msg->object);
+    const YIdVector& menus = p->menus;
+    const YValue& index = msg->index;
+    switch (msg->attribute) {
+    case YA_menu: return YObjectListGet(msg, menus, YListPick::Index, DT_object, kModule);
+    case YA_firstmenu: return YObjectListGet(msg, menus, YListPick::First, DT_object, kModule);
+    case YA_lastmenu: return YObjectListGet(msg, menus, YListPick::Last, DT_object, kModule);
+    case YA_menucount: return YObjectListGet(msg, menus, YListPick::Count, DT_object, kModule);
+    case YA_statusbar: {
+        const bool first = index.type == DT_integer && index.v.i == 1 && p->statusbar;
+        if (index.type != DT_void && !first) return Y_RAISE(YE_IndexType, 0);
+        msg->value = YValueId(p->statusbar, DT_object);
+        if (p->flags & YWN_STATUSBAR) msg->value.flags |= YV_INHERITED;
+        return 1;
+    }
+    case YA_count:
+        if (index.type != DT_attribute) return -1;
+        if (index.v.u == YA_menu)
+            msg->value = YValueInt(menus.count);
+        else if (index.v.u == YA_statusbar)
+            msg->value = YValueInt(p->statusbar ? 1 : 0);
+        else
+            return -1;
+        return 1;
+    default: return -1;
+    }
+}
+
+int get(YMessage* msg) {
+    if (msg->attribute == YA_options) return getOptions(msg);
+    if (int done = getHeld(msg); done >= 0) return done;
+    if (int done = YKitGet(kPart, msg); done >= 0) return done;
+    return passOn(msg);
+}
+
+// --- the walks ------------------------------------------------------------------------------
+
+void propagate(YMessage* msg) {
+    YKitPropagate(kPart, msg);
+    propagateOptions(msg);
+    if (msg->state != 3 && msg->state != 4) return;
+    for (PK_ID child : heldOf(*part(msg->object)))
+        if (YObjectIsLive(child) && (YObjectClassRaw(child)->flags & YCF_INSTANCES))
+            YObjectPropagate(child, msg->state);
+}
+
+int remap(YMessage* msg) {
+    YKitRemap(kPart, msg);
+    int result = passOn(msg);
+    auto remaining = msg->remaining - static_cast<int32_t>(msg->resultWord);
+    for (PK_ID child : heldOf(*part(msg->object)))
+        if (YObjectIsLive(child))
+            msg->resultWord += static_cast<uint32_t>(YObjectReplaceRef(
+                child, msg->oldId, msg->newId, &remaining, msg->arg1, static_cast<int>(msg->mode)));
+    return result;
+}
+
+int releaseData(YMessage* msg) {
+    YWindowPart* p = part(msg->object);
+    if (PK_ID bar = p->statusbar) msg->resultWord += YObjectReleaseData(bar);
+    Y_ASSERT(!p->statusbar, kModule);
+    msg->resultWord += static_cast<uint32_t>(YObjectReleaseDataList(&p->menus, msg->id));
+    return passOn(msg);
+}
+
+int releaseRefs(YMessage* msg) {
+    int result = passOn(msg);
+    YWindowPart* p = part(msg->object);
+    YObjectReleaseRefsList(&p->menus);
+    YKitReleaseRefs(kPart, msg);
+    if (PK_ID bar = p->statusbar) YObjectReleaseRefs(bar, 0);
+    return result;
+}
+
+// Each held identifier of this module moved to the module the message names.
+void rebaseHeld(PK_ID& child, PK_ID moduleBits) {
+    if (!YIdModuleBits(child)) return;
+    child = YIdModuleBits(moduleBits) | YIdObject(child);
+    YObjectRebase(child);
+}
+
+void rebase(YMessage* msg) {
+    YWindowPart* p = part(msg->object);
+    YKitRebase(kPart, msg);
+    for (uint16_t k = 0; k < p->menus.count; ++k) rebaseHeld(p->menus.data[k], msg->moduleBits);
+    rebaseHeld(p->statusbar, msg->moduleBits);
+}
+
+void rebind(YMessage* msg) {
+    YWindowPart* p = part(msg->object);
+    YKitRebind(kPart, msg);
+    auto each = [&](PK_ID* slot) {
+        if (YLinkRebind(slot, msg->id, msg) && *slot)
+            YObjectRebindLinks(*slot, msg->arg1, msg->arg2, msg->arg3);
+    };
+    for (uint16_t k = 0; k < p->menus.count; ++k) each(&p->menus.data[k]);
+    if (p->statusbar) each(&p->statusbar);
+}
+
+int checkPartners(YMessage* msg) {
+    if (!passOn(msg)) return 0;
+    for (PK_ID child : heldOf(*part(msg->object))) {
+        if (YIdModuleBits(child) != YIdModuleBits(msg->id)) continue;
+        if (!YExportMatch(child, msg) || !YObjectCheckPartner(child)) return 0;
+    }
+    return 1;
+}
+
+void markImports(YMessage* msg) {
+    YKitMarkImports(kPart, msg);
+    for (PK_ID child : heldOf(*part(msg->object))) {
+        YLinkMarkImport(child);
+        YObjectMarkImports(child);
+    }
+}
+
+void resourceChanged(YMessage* msg) {
+    YKitResource(kPart, msg);
+    for (PK_ID child : heldOf(*part(msg->object)))
+        if (YObjectIsLive(child)) YObjectResourceNotify(child, msg->attribute);
+}
+} // namespace
+
+YIdVector* YWindowMenus(void* object) {
+    return &part(object)->menus;
+}
+
+int YWindowClassFunc(YMessage* msg) {
+    YWindowPart* p = part(msg->object);
+    switch (msg->number) {
+    case YM_CREATE: YKitCreate(kPart, msg); break;
+    case YM_DESTROY: // the menus and the status bar left in the release; what is left is let go
+        YIdVecClear(&p->menus, &msg->id);
+        if (PK_ID bar = std::exchange(p->statusbar, 0)) YObjectUnref(bar, msg->id);
+        passOn(msg);
+        return 0;
+    case YM_SETVAL: return set(msg);
+    case YM_SETVOID: return setVoid(msg);
+    case YM_GETVAL: return get(msg);
+    case YM_COPY: {
+        int result = passOn(msg);
+        YKitCopy(kPart, msg);
+        return result;
+    }
+    case YM_PROPAGATE: propagate(msg); break;
+    case YM_REMAP: return remap(msg);
+    case YM_RELEASEDATA: return releaseData(msg);
+    case YM_RELEASEREFS: return releaseRefs(msg);
+    case YM_REBASE: rebase(msg); break;
+    case YM_REBIND: rebind(msg); break;
+    case YM_CHECKPARTNER: return checkPartners(msg);
+    case YM_MARKIMPORTS: markImports(msg); break;
+    case YM_DROPFOREIGN: YKitDropForeign(kPart, msg); break;
+    case YM_RESOURCE: resourceChanged(msg); break;
+    default: break;
+    }
+    return passOn(msg);
+}

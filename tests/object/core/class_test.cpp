@@ -1,0 +1,118 @@
+// The class table: numbering, inheritance of data and slots, and code lookup.
+#include "file/alloc.h"
+#include "file/error.h"
+#include "../objtest.h"
+
+namespace {
+class ClassTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        TestClassesInit();
+    }
+};
+
+PK_ErrorCode topCode() {
+    PK_ErrorCode code = 0;
+    YErrorStackCodes(&code, 1);
+    return code;
+}
+
+TEST_F(ClassTest, CodesFindTheirRecordsAndTables) {
+    struct Case {
+        uint16_t code;
+        YClassRecord* record;
+        int table;
+    };
+    const Case cases[] = {
+        {YCode('P', 'B'), &YPushbuttonClassRec, 1}, {YCode('C', 'L'), &YClipboardClassRec, 2},
+        {YCode('w', 'S'), &YSoftkeysClassRec, 1},   {0x444D, &YDefmoduleClassRec, 2},
+        {YCode('D', 'B'), &YDatabaseClassRec, 1},   {YCode('T', 'G'), &YTargetClassRec, 2},
+    };
+    for (const Case& c : cases) {
+        int table = 0;
+        EXPECT_EQ(YClassByCode(c.code, &table), c.record) << c.record->name;
+        EXPECT_EQ(table, c.table);
+        EXPECT_EQ(YClassByCodeLinear(c.code), c.record);
+    }
+    for (uint16_t bad : {YCode('t', 'h'), uint16_t{0}, YCode('Z', 'Z')}) {
+        YErrorStackClear();
+        EXPECT_EQ(YClassByCode(bad), nullptr);
+        EXPECT_EQ(topCode(), YErrorCode(YE_BadClassTag, YSEV_E));
+        EXPECT_EQ(YClassByCodeLinear(bad), nullptr);
+    }
+}
+
+TEST_F(ClassTest, NumbersFollowTheTwoTables) {
+    EXPECT_EQ(YCanvasClassRec.number, 0);
+    EXPECT_EQ(YWindowClassRec.number, 26);
+    EXPECT_EQ(YDatabaseClassRec.number, 29);
+    EXPECT_EQ(YClipboardClassRec.number, 30);
+    EXPECT_EQ(YTargetClassRec.number, 51);
+    EXPECT_EQ(YThingClassRec.number, 0xFFFF); // abstract bases are not numbered
+    EXPECT_EQ(YClassByNumber(42), &YDialogClassRec);
+    EXPECT_EQ(YClassByNumber(52), nullptr);
+    EXPECT_EQ(YClassObjectCount, 30u);
+}
+
+TEST_F(ClassTest, InheritanceCompletesDataAndSlots) {
+    EXPECT_EQ(YWindowClassRec.datatype, 33); // from `object` through five ancestors
+    EXPECT_EQ(YPushbuttonClassRec.datatype, 33);
+    EXPECT_EQ(YFormClassRec.datatype, 59); // its own, not `record`'s 47
+    EXPECT_TRUE(YDialogClassRec.flags & YCF_LABELS);
+    EXPECT_TRUE(YDialogClassRec.flags & YCF_STARTSTOP);
+    EXPECT_TRUE(YWindowClassRec.flags & YCF_INSTANCES);
+    EXPECT_FALSE(YWindowClassRec.flags & YCF_QUERYBOX); // not an inherited bit
+    EXPECT_TRUE(YMessageboxClassRec.flags & YCF_QUERYBOX);
+    EXPECT_EQ(YCheckboxClassRec.eventMask & 0x2400, 0x2400u); // from `button`
+    for (YClassRecord* table : {YClassTable1[0], YClassTable1[26], YClassTable2[21]}) {
+        EXPECT_TRUE(table->flags & YCF_RESOLVED);
+        EXPECT_NE(table->createfunc, nullptr);
+        EXPECT_NE(table->classfunc, nullptr);
+        EXPECT_NE(table->wsiInqval, nullptr);
+        EXPECT_NE(table->controlfunc, nullptr);
+        EXPECT_EQ(table->passTable, nullptr);
+        EXPECT_GE(table->instanceSize, sizeof(YObjectHeader));
+    }
+    EXPECT_EQ(YClipboardClassRec.wsiHandler, YiNoHandler);
+    EXPECT_EQ(YWindowClassRec.wsiHandler, YObjectClassRec.wsiHandler) << "inherited";
+}
+
+TEST_F(ClassTest, ChildAttributeListsMergeOrShare) {
+    // `dialog` adds nothing to `module`: it shares the parent's array.
+    EXPECT_EQ(YDialogClassRec.childAttrs, YModuleClassRec.childAttrs);
+    EXPECT_EQ(YDialogClassRec.childAttrCount, 22);
+    EXPECT_EQ(YLinkClassRec.childAttrCount, 2);
+    EXPECT_EQ(YLinkClassRec.childAttrs[1], YA_rule);
+
+    static const uint32_t parentList[] = {YA_child, YA_rule};
+    static const uint32_t childList[] = {YA_rule, YA_menu, YA_menu, YA_child, YA_timer};
+    YClassRecord parent = {
+        .parent = &YThingClassRec, .number = 0xFFFF, .childAttrCount = 2, .childAttrs = parentList};
+    YClassRecord child = {
+        .parent = &parent, .number = 0xFFFF, .childAttrCount = 5, .childAttrs = childList};
+    YClassInherit(&child);
+    ASSERT_EQ(child.childAttrCount, 4);
+    const uint32_t expected[] = {YA_child, YA_rule, YA_menu, YA_timer};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(child.childAttrs[k], expected[k]);
+    YMemFree(const_cast<uint32_t*>(child.childAttrs));
+    YMemFree(const_cast<uint32_t*>(parent.childAttrs)); // merged with the root's empty list
+}
+
+TEST_F(ClassTest, DerivationAndCodesUpTheChain) {
+    EXPECT_TRUE(YClassDerives(&YRadiobuttonClassRec, &YButtonClassRec));
+    EXPECT_TRUE(YClassDerives(&YRadiobuttonClassRec, &YRadiobuttonClassRec));
+    EXPECT_FALSE(YClassDerives(&YButtonClassRec, &YRadiobuttonClassRec));
+    EXPECT_FALSE(YClassDerives(nullptr, &YThingClassRec));
+    EXPECT_TRUE(YClassHasCode(&YNotepageClassRec, YCode('a', 'g')));
+    EXPECT_FALSE(YClassHasCode(&YNotepageClassRec, YCode('b', 't')));
+    EXPECT_EQ(YClassCodeTableBuild(), 1); // a second build changes nothing
+    EXPECT_EQ(YClassByCode(YCode('P', 'B')), &YPushbuttonClassRec);
+}
+
+TEST_F(ClassTest, ExtensionOnlyBeforeInitialisation) {
+    int ext = 0;
+    YClassRecord scratch = {.parent = &YThingClassRec, .number = 0xFFFF};
+    EXPECT_THROW(YClassSetExtension(&scratch, &ext), Terminated); // run state is not "booted"
+}
+} // namespace

@@ -1,0 +1,59 @@
+// The window-system slots both sides give the classes; each side then puts its own in front
+// (wsimsw/core/iclass.cpp, wsiheadless/iclass.cpp).
+#include <iterator>
+
+#include "object/core/class.h"
+#include "wsi/visual/iaggreg.h"
+#include "wsi/controls/ieditfield.h"
+#include "wsi/controls/iedittext.h"
+#include "wsi/core/ikeys.h"
+#include "wsi/core/imodule.h"
+#include "wsi/inative.h"
+#include "wsi/visual/iobject.h"
+#include "wsi/visual/iplain.h"
+
+namespace {
+const YiClassSlots kPortable[] = {
+    {&YObjectClassRec, YiObjectHandler, nullptr, YiObjectInqval},
+    {&YOperableClassRec, YiOperableHandler, nullptr, nullptr},
+    {&YPlainClassRec, YiPlainHandler, nullptr, YiPlainInqval},
+    {&YAggregClassRec, YiAggregHandler, nullptr, YiAggregInqval},
+    {&YResrcClassRec, YiResrcHandler, nullptr, nullptr},
+    {&YAcceleratorClassRec, YiAcceleratorHandler, nullptr, nullptr},
+    {&YModuleClassRec, YiModuleHandler, nullptr, YiModuleInqval},
+    {&YDialogClassRec, YiDialogHandler, nullptr, YiModuleInqval},
+    {&YSetupClassRec, YiSetupclassHandler, nullptr, YiSetupclassInqval},
+    {&YCursorClassRec, YiPeerStandInHandler, nullptr, nullptr},
+    {&YFontClassRec, YiPeerStandInHandler, nullptr, nullptr},
+    {&YColorClassRec, YiPeerStandInHandler, nullptr, nullptr},
+    {&YTileClassRec, YiPeerStandInHandler, nullptr, nullptr},
+    {&YSoftkeysClassRec, YiQxSoftkeysHandler, nullptr, nullptr},
+    {&YEditableClassRec, YiEditableHandler, nullptr, YiEditableInqval},
+    {&YEdittextClassRec, YiEdittextHandler, nullptr, YiEdittextInqval},
+};
+} // namespace
+
+void YiClassSlotsPut(const YiClassSlots* rows, unsigned count) {
+    for (unsigned k = 0; k < count; ++k) {
+        const YiClassSlots& row = rows[k];
+        if (row.handler) row.cls->wsiHandler = row.handler;
+        if (row.filter) row.cls->wsiFilter = row.filter;
+        if (row.inqval) row.cls->wsiInqval = row.inqval;
+    }
+}
+
+void YiClassSlotsPortable() {
+    YiClassSlotsPut(kPortable, static_cast<unsigned>(std::size(kPortable)));
+}
+
+const YiClassSlots* YiPortableSlots(unsigned* count) {
+    *count = static_cast<unsigned>(std::size(kPortable));
+    return kPortable;
+}
+
+int (*YiPortableHandlerOf(const YClassRecord* cls))(YiTask*) {
+    for (; cls; cls = cls->parent)
+        for (const YiClassSlots& row : kPortable)
+            if (row.cls == cls && row.handler) return row.handler;
+    return nullptr;
+}

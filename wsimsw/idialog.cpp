@@ -1,7 +1,0 @@
-// The dialogs' shut-down step on Win32: the portable one.
-#include "wsi/imodule.h"
-#include "wsi/wsi.h"
-
-void YiDialogDestroyAll() {
-    YiDialogPeersDestroyAll();
-}

@@ -1,0 +1,251 @@
+// Win32 side of fonts: font objects made from their entries (or handed in by the
+// application), the cells measured on the screen, the metric answers and text extents, and
+// the fixed forms of the system and ANSI variable fonts. Each font object's handles sit in a
+// table of this module, from create to destroy.
+#include <windows.h>
+
+#include <unordered_map>
+
+#include "file/error.h"
+#include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/core/slot.h"
+#include "object/core/thing.h"
+#include "object/core/types.h"
+#include "object/resources/varesrc.h"
+#include "wsi/resources/ifont.h"
+#include "wsi/visual/iobject.h"
+#include "wsi/itask.h"
+#include "wsi/wsi.h"
+
+namespace {
+constexpr const char* kModule = "wsi/ifont";
+
+struct FontPart {
+    HFONT own = nullptr;
+    bool stock = false; // `own` is a stock font: never deleted
+    HFONT outside = nullptr;
+    bool created = false;
+    YiFontCell cell;
+};
+std::unordered_map<PK_ID, FontPart> parts;
+
+struct ScreenFonts {
+    bool measured = false;
+    int dpiY = 96;
+    YiFontCell system, variable;
+};
+ScreenFonts screen;
+
+// Runs `use` on a screen device context with `font` selected (null: the system font).
+template <typename Use>
+void onScreen(HFONT font, Use use) {
+    HDC dc = GetDC(nullptr);
+    if (!dc) return;
+    HGDIOBJ before = font ? SelectObject(dc, font) : nullptr;
+    use(dc);
+    if (before) SelectObject(dc, before);
+    ReleaseDC(nullptr, dc);
+}
+
+YiFontCell measure(HFONT font) {
+    YiFontCell cell;
+    onScreen(font, [&](HDC dc) {
+        TEXTMETRICA tm{};
+        if (GetTextMetricsA(dc, &tm))
+            cell = YiFontCellOf(tm.tmHeight, tm.tmAveCharWidth, tm.tmMaxCharWidth);
+    });
+    return cell;
+}
+
+const ScreenFonts& screenFonts() {
+    if (!screen.measured) YiFontInit();
+    return screen;
+}
+
+HFONT stockFont(int which) {
+    return static_cast<HFONT>(GetStockObject(which));
+}
+
+HFONT make(const YiFontRecord& r) {
+    return CreateFontA(r.height, 0, 0, 0, r.weight, r.italic, FALSE, FALSE, r.charset,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, r.face);
+}
+
+// Whether the system gave the face asked for.
+bool givenFace(HFONT font, const YiFontRecord& asked) {
+    char face[YI_FACE_MAX + 1] = {};
+    onScreen(font, [&](HDC dc) { GetTextFaceA(dc, sizeof face, face); });
+    return YiFontFaceMatches(asked, face);
+}
+
+FontPart& partOf(void* object) {
+    return parts[YHeader(object)->id];
+}
+
+HFONT handleOf(const FontPart& p) {
+    return p.outside ? p.outside : p.own;
+}
+
+void release(FontPart& p) {
+    if (p.own && !p.stock) DeleteObject(p.own);
+    p.own = nullptr;
+    p.stock = false;
+    p.created = false;
+}
+
+// The entry of the current font variant; its view is empty when there is none.
+YiFontEntryView entryOf(void* object) {
+    YiFontEntryView view;
+    YiFontEntryOf(YVaresrcFindEntryIn(object, YVariantKey(YVK_FONT), 0), &view);
+    return view;
+}
+
+int create(void* object, FontPart& p) {
+    if (p.created) return 1;
+    if (!p.outside) {
+        const YiFontEntryView view = entryOf(object);
+        const auto font =
+            YiFontCreate(view.text ? view.text : "", view.pointSize, view.style, &p.stock);
+        if (!font) return 0;
+        p.own = reinterpret_cast<HFONT>(font);
+    }
+    p.cell = measure(handleOf(p));
+    p.created = true;
+    return 1;
+}
+
+// The font changed: its handle goes, and the objects of its dialog that use it are told.
+int changed(void* object, FontPart& p) {
+    release(p);
+    const auto dialog = static_cast<PK_ID>(YHeader(object)->cls->queryfunc(object, YA_dialog, 0));
+    if (dialog) YObjectRefChanged(dialog, YHeader(object)->id);
+    return 1;
+}
+
+// The fixed forms: the answers of a stock font's cell.
+intptr_t fixedMetric(uint32_t query, intptr_t arg, int which, const YiFontCell& cell) {
+    if (query == YA_TextWidth)
+        return YiFontTextExtent(reinterpret_cast<uintptr_t>(stockFont(which)),
+                                arg ? reinterpret_cast<const char*>(arg) : "");
+    if (query == YA_wsidata) return reinterpret_cast<intptr_t>(stockFont(which));
+    YiMetricSource source;
+    source.cell = cell;
+    source.systemHeight = screenFonts().system.height;
+    source.fixed = true;
+    uint32_t answer = 0;
+    if (!YiFontMetricOf(query, static_cast<uintptr_t>(arg), source, &answer))
+        YReport('E', "Font metric: query %u is not answered", static_cast<unsigned>(query));
+    return answer;
+}
+} // namespace
+
+// Window-system start: the system font and the ANSI variable font are measured on the screen
+// (the first use measures them when the start did not).
+int YiFontInit() {
+    HDC dc = GetDC(nullptr);
+    if (dc) {
+        screen.dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+        ReleaseDC(nullptr, dc);
+    }
+    screen.system = measure(stockFont(SYSTEM_FONT));
+    screen.variable = measure(stockFont(ANSI_VAR_FONT));
+    screen.measured = true;
+    return 1;
+}
+
+uintptr_t YiFontCreate(std::string_view text, unsigned pointSize, unsigned style, bool* stock) {
+    const YiFontRecord asked = YiFontDescribe(text, pointSize, style, screenFonts().dpiY);
+    *stock = asked.stock != 0;
+    if (asked.stock) return reinterpret_cast<uintptr_t>(stockFont(asked.stock));
+    HFONT font = make(asked);
+    if (font && givenFace(font, asked)) return reinterpret_cast<uintptr_t>(font);
+    if (font) DeleteObject(font);
+    font = make(YiFontFallback(asked));
+    if (!font) {
+        Y_RAISE(YE_SysError, 0);
+        Y_RAISE(YE_BadFont, 1);
+    }
+    return reinterpret_cast<uintptr_t>(font);
+}
+
+YiFontCell YiFontCellSize(uintptr_t font) {
+    return measure(reinterpret_cast<HFONT>(font));
+}
+
+uint32_t YiFontTextExtent(uintptr_t font, std::string_view text) {
+    SIZE size{};
+    onScreen(reinterpret_cast<HFONT>(font), [&](HDC dc) {
+        GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    });
+    return YiTextExtentPack(size.cx, size.cy);
+}
+
+void YiFontApplyTo(uintptr_t window, PK_ID font) {
+    HFONT handle = nullptr;
+    if (font) {
+        YObjectLockGuard lock = YObjectLockGuard::ifLive(font);
+        if (lock && YHeader(lock.object())->cls == &YFontClassRec) {
+            FontPart& p = partOf(lock.object());
+            if (create(lock.object(), p)) handle = handleOf(p);
+        }
+    }
+    SendMessageA(reinterpret_cast<HWND>(window), WM_SETFONT, reinterpret_cast<WPARAM>(handle),
+                 TRUE);
+}
+
+intptr_t YiSysFontMetric(uint32_t query, intptr_t arg) {
+    return fixedMetric(query, arg, SYSTEM_FONT, screenFonts().system);
+}
+
+intptr_t YiVarFontMetric(uint32_t query, intptr_t arg) {
+    return fixedMetric(query, arg, ANSI_VAR_FONT, screenFonts().variable);
+}
+
+int YiFontHandler(YiTask* task) {
+    void* object = task->object;
+    switch (task->code) {
+    case YIT_CREATE: return create(object, partOf(object));
+    case YIT_ATTACH: return 1;
+    case YIT_DESTROY:
+        release(partOf(object));
+        parts.erase(YHeader(object)->id);
+        return 1;
+    case YIT_RESCHANGED: return changed(object, partOf(object));
+    case YIT_SETTOOLKITDATA:
+        if (task->attribute != YA_wsidata) break;
+        partOf(object).outside = reinterpret_cast<HFONT>(task->datum);
+        return changed(object, partOf(object));
+    case YIT_GETTOOLKITDATA: {
+        if (task->attribute != YA_wsidata) break;
+        FontPart& p = partOf(object);
+        if (!p.outside) create(object, p);
+        task->datum = reinterpret_cast<uintptr_t>(handleOf(p));
+        return 1;
+    }
+    default: break;
+    }
+    return YiResrcHandler(task);
+}
+
+intptr_t YiFontInqval(void* object, uint32_t attribute, intptr_t arg) {
+    FontPart& p = partOf(object);
+    if (!create(object, p)) return 0;
+    switch (attribute) {
+    case YA_wsidata: return reinterpret_cast<intptr_t>(handleOf(p));
+    case YA_TextWidth:
+        return YiFontTextExtent(reinterpret_cast<uintptr_t>(handleOf(p)),
+                                arg ? reinterpret_cast<const char*>(arg) : "");
+    default: break;
+    }
+    const YiFontEntryView view = entryOf(object);
+    YiMetricSource source;
+    source.cell = p.cell;
+    source.systemHeight = screenFonts().system.height;
+    source.scale = &view.scale;
+    uint32_t answer = 0;
+    if (!YiFontMetricOf(attribute, static_cast<uintptr_t>(arg), source, &answer))
+        YReport('E', "Font metric: query %u is not answered", static_cast<unsigned>(attribute));
+    return answer;
+}
