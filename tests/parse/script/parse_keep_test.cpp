@@ -12,7 +12,7 @@
 #include "object/decl/rule.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
-#include "parse_fixture.h"
+#include "../parse_fixture.h"
 #include "rule/rule.h"
 
 namespace {

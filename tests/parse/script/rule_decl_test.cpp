@@ -1,7 +1,7 @@
 // Declarations of functions and rules: the function descriptor, simulated functions and
 // their body rules, named rules and method bodies, event rules with their sources, events
 // and passes, the marks of local and external rules, and every diagnostic of them.
-#include "rule_fixture.h"
+#include "../rule_fixture.h"
 
 #include "file/stream.h"
 #include "object/core/dispatch.h"

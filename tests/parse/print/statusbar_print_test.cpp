@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bile_fixture.h"
+#include "../bile_fixture.h"
 #include "object/windows/statusbar.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Variables whose value names an object defined later in the file: the name is resolved when
 // the module is finished, and a string variable takes only a text.
-#include "parse_fixture.h"
+#include "../parse_fixture.h"
 
 #include "object/core/types.h"
 

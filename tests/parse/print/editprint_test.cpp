@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "bile_fixture.h"
+#include "../bile_fixture.h"
 #include "object/controls/editable.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bile_fixture.h"
+#include "../bile_fixture.h"
 #include "file/alloc.h"
 #include "file/bile/bile.h"
 #include "file/errtab.h"

@@ -4,7 +4,7 @@
 // has lost its record, are refused and leave nothing.
 #include <string>
 
-#include "bile_fixture.h"
+#include "../bile_fixture.h"
 #include "file/bile/bileobj.h"
 #include "object/controls/menu.h"
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "bile_fixture.h"
+#include "../bile_fixture.h"
 #include "file/alloc.h"
 #include "file/bile/bile.h"
 #include "file/errtab.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "parse_fixture.h"
+#include "../parse_fixture.h"
 
 #include "object/core/dispatch.h"
 #include "object/core/label.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "bile_fixture.h"
+#include "../bile_fixture.h"
 #include "file/bile/bileobj.h"
 #include "file/lebytes.h"
 

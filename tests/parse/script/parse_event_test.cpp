@@ -1,6 +1,6 @@
 // Replay event statements: one statement per line, read into an event record; blank lines
 // are skipped, and a statement that names no loaded dialog or the wrong class fails.
-#include "parse_fixture.h"
+#include "../parse_fixture.h"
 
 #include "file/stream.h"
 #include "object/core/types.h"

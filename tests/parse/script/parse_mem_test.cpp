@@ -1,7 +1,7 @@
 // The parser under memory exhaustion: every failing allocation over the parse of a medium
 // file ends the parse cleanly (failure, AllocFail on the error stack, nothing left alive);
 // and stacks that cannot grow end the parse with "yacc stack overflow".
-#include "parse_fixture.h"
+#include "../parse_fixture.h"
 
 #include "file/error.h"
 #include "file/stream.h"

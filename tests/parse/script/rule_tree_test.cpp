@@ -1,7 +1,7 @@
 // Rule bodies as statement trees: the node of each statement and expression with its
 // operands, the chain of statements, operator precedence, comments, locals, paths, calls
 // and embedded SQL, read back from the rule objects a load made.
-#include "rule_fixture.h"
+#include "../rule_fixture.h"
 
 #include "object/core/dispatch.h"
 #include "object/core/label.h"

@@ -1,6 +1,6 @@
 // File structure: dialog and module headers, the result of a parse, syntax errors and the
 // objects made before them, comments and repository ids of headers.
-#include "parse_fixture.h"
+#include "../parse_fixture.h"
 
 #include <filesystem>
 

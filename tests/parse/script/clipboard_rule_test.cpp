@@ -5,11 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "bile_fixture.h"
+#include "../bile_fixture.h"
+#include "file/bile/bileobj.h"
 #include "file/lebytes.h"
 #include "object/core/clipboard.h"
 #include "object/core/modsvc.h"
 #include "object/core/setup.h"
+#include "object/core/types.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "file/stream.h"
 #include "object/core/dispatch.h"
 #include "object/core/slot.h"
-#include "parse_fixture.h"
+#include "../parse_fixture.h"
 
 void ParseTest::EveryParseAllocationFails(const std::string& text,
                                           const std::function<void()>& failedParse) {

@@ -9,7 +9,7 @@
 #include "object/core/dispatch.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
-#include "parse_fixture.h"
+#include "../parse_fixture.h"
 
 namespace {
 

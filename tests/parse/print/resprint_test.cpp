@@ -10,7 +10,7 @@
 #include "object/print/oprint.h"
 #include "object/resources/resvar.h"
 #include "object/core/slot.h"
-#include "parse_fixture.h"
+#include "../parse_fixture.h"
 
 namespace {
 class ResPrintTest : public ParseTest {

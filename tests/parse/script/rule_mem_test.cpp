@@ -1,7 +1,7 @@
 // Rule parsing under memory exhaustion: whichever allocation fails while functions, rules
 // and their trees are read, the load fails cleanly (ParseError on top, no crash) and
 // deleting what it left leaves nothing alive.
-#include "rule_fixture.h"
+#include "../rule_fixture.h"
 
 #include "file/error.h"
 

@@ -1,7 +1,7 @@
 // The written forms of object heads and user attribute declarations, the two constructs a
 // file holds most of: each form that is accepted sets what it says, and the forms that are
 // not are refused at the token where they go wrong.
-#include "parse_fixture.h"
+#include "../parse_fixture.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // Resources as the parser stores them: the variants of colours, fonts, formats, tiles,
 // cursors, accelerators, messages, sources and targets, read back through the classes.
-#include "parse_fixture.h"
+#include "../parse_fixture.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bile_fixture.h"
+#include "../bile_fixture.h"
 #include "file/alloc.h"
 #include "object/decl/rule.h"
 #include "object/decl/rulecode.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "bile_fixture.h"
+#include "../bile_fixture.h"
 #include "object/windows/groupbox.h"
 
 namespace {
 
-constexpr const char* kDialog =
+constexpr const char* kVisibleDialog =
     "dialog D\ncolor Red \"red\";\nfont Fixed \"fixed\";\n"
     "model groupbox Frame { .xorigin -4; .vsb_arrows false; .hsb_linemotion 10;\n"
     "  groupbox Inner { .vwidth 65535; } }\n"
@@ -62,14 +62,14 @@ size_t imageOffset(const YFieldDesc* fields, uint16_t count, size_t partAt, cons
 }
 
 TEST_F(VisPrintTest, GroupBoxesAndInstancesPrintAndReadAsTheSameText) {
-    ExpectPrintReadsBack(kDialog, kPrinted);
+    ExpectPrintReadsBack(kVisibleDialog, kPrinted);
 }
 
 // The same classes in binary files, the children built for a hierarchical instance among
 // them (they name their model's label without being bound to it).
 TEST_F(VisPrintTest, GroupBoxesAndInstancesLoadAsTheyWereWritten) {
-    ExpectRoundTrip(Parse(kDialog), 1, "a file of one dialog");
-    ExpectRoundTrip(Parse(kDialog), 3, "a dump");
+    ExpectRoundTrip(Parse(kVisibleDialog), 1, "a file of one dialog");
+    ExpectRoundTrip(Parse(kVisibleDialog), 3, "a dump");
 }
 
 // Forced, a group box writes every line of `object`, `operable`, `plain`, `aggreg` and

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bile_fixture.h"
+#include "../bile_fixture.h"
 #include "object/controls/button.h"
 #include "object/core/enums.h"
 

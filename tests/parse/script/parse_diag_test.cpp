@@ -1,7 +1,7 @@
 // The parser's diagnostics: one table per concern of (script, message, whether the parse
 // still succeeds). Each script is a dialog file body after "dialog D" and a window W with
 // a child button B and a member M, unless it starts with "module" or "dialog" itself.
-#include "parse_fixture.h"
+#include "../parse_fixture.h"
 
 #include <initializer_list>
 

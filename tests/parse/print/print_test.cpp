@@ -7,7 +7,7 @@
 #include "object/core/dispatch.h"
 #include "object/print/oprint.h"
 #include "object/core/slot.h"
-#include "parse_fixture.h"
+#include "../parse_fixture.h"
 
 namespace {
 
