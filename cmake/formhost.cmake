@@ -23,6 +23,6 @@ if(WIN32)
     add_executable(formhost WIN32 ${PK_FORMHOST_DIR}/panel.cpp ${PK_FORMHOST_DIR}/drvmain.cpp)
     pk_resources(formhost ${PK_FORMHOST_DIR}/formhost.rc ${PK_FORMHOST_DIR})
     target_link_libraries(formhost PRIVATE formhostcore pkmap_msw pkmap pkwsi_msw pkengine
-                                           ddeclnt_formhost pkserver_win32 ws2_32)
+                                           pkdde pkserver_win32 ws2_32)
     pk_warnings(formhost)
 endif()

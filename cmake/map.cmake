@@ -22,7 +22,7 @@ if(WIN32)
     file(GLOB PK_DRIVER_MSW CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/server/driver/*_win32.cpp
          ${CMAKE_SOURCE_DIR}/server/driver/*_msw.cpp)
     add_library(pkmap_msw OBJECT ${CMAKE_SOURCE_DIR}/map/m_winsys_msw.cpp ${PK_DRIVER_MSW})
-    target_link_libraries(pkmap_msw PUBLIC pkmap ddeclnt_formhost)
+    target_link_libraries(pkmap_msw PUBLIC pkmap pkdde)
     pk_warnings(pkmap_msw)
 endif()
 

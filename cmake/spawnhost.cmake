@@ -1,12 +1,11 @@
 # spawnhost: the portable core (every tree: native tests and the fuzz target use it), and
-# in the Windows trees the program, the DDE client in both builds and the shared Win32
-# helpers of server/ (registry, WinSock texts, blocking hook). Links nothing of the engine.
+# in the Windows trees the program and the shared Win32 helpers of server/ (registry,
+# WinSock texts, blocking hook). Links nothing of the engine.
 
 set(PK_SPAWN_DIR ${CMAKE_SOURCE_DIR}/arch/win32/spawnhost)
 add_library(spawncore STATIC
     ${PK_SPAWN_DIR}/access.cpp ${PK_SPAWN_DIR}/request.cpp ${PK_SPAWN_DIR}/replies.cpp
-    ${PK_SPAWN_DIR}/options.cpp ${PK_SPAWN_DIR}/msglist.cpp ${PK_SPAWN_DIR}/logfmt.cpp
-    ${CMAKE_SOURCE_DIR}/server/dde/ddeconv.cpp)
+    ${PK_SPAWN_DIR}/options.cpp ${PK_SPAWN_DIR}/msglist.cpp ${PK_SPAWN_DIR}/logfmt.cpp)
 target_include_directories(spawncore PUBLIC ${CMAKE_SOURCE_DIR})
 pk_warnings(spawncore)
 
@@ -20,20 +19,11 @@ if(WIN32)
     target_link_libraries(pkserver_win32 PUBLIC ws2_32)
     pk_warnings(pkserver_win32)
 
-    # The DDE client: the dialog server's build and the start server's (DDECLNT_SPAWNHOST).
-    add_library(ddeclnt_formhost STATIC ${CMAKE_SOURCE_DIR}/server/dde/ddeclnt.cpp)
-    add_library(ddeclnt_spawnhost STATIC ${CMAKE_SOURCE_DIR}/server/dde/ddeclnt.cpp)
-    target_compile_definitions(ddeclnt_spawnhost PRIVATE DDECLNT_SPAWNHOST)
-    foreach(lib ddeclnt_formhost ddeclnt_spawnhost)
-        target_link_libraries(${lib} PUBLIC spawncore)
-        pk_warnings(${lib})
-    endforeach()
-
     add_executable(spawnhost WIN32
         ${PK_SPAWN_DIR}/main.cpp ${PK_SPAWN_DIR}/window.cpp ${PK_SPAWN_DIR}/tray.cpp
         ${PK_SPAWN_DIR}/config.cpp ${PK_SPAWN_DIR}/log.cpp ${PK_SPAWN_DIR}/sockserv.cpp
         ${PK_SPAWN_DIR}/jobs.cpp)
     pk_resources(spawnhost ${PK_SPAWN_DIR}/spawnhost.rc ${PK_SPAWN_DIR})
-    target_link_libraries(spawnhost PRIVATE ddeclnt_spawnhost pkserver_win32 spawncore ws2_32)
+    target_link_libraries(spawnhost PRIVATE pkdde pkserver_win32 spawncore ws2_32)
     pk_warnings(spawnhost)
 endif()

@@ -1,6 +1,7 @@
 // The interpreter's entries from outside (event delivery, named rule calls): running a rule
-// (the checks are the call entries'); the services the interpreter calls (the builtins, and
-// stand-ins for application functions until that layer serves the interpreter).
+// (the checks are the call entries'); the services the interpreter calls by default (the
+// builtins and methods; no function usable in rules and none bound, until the programming
+// interface puts in its own at its start).
 #include <cstring>
 
 #include "binding/sqlbind.h"

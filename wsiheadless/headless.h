@@ -69,7 +69,7 @@ struct YiHeadlessAnswers {
     int queryBox = 1;                                            // YiQueryBox's answer
     std::string failStep;                                        // a start-up step that answers 0
     std::map<std::pair<PK_ID, uint32_t>, uintptr_t> toolkitData; // by object and attribute
-    std::set<uint32_t> failAttributes; // YiSetval marks the updates of these 255, the rest 1
+    std::set<uint32_t> failAttributes; // YiSetval marks the updates of these failed, the rest done
     // Called by YiSetval after it marked a run: its answer replaces the count marked.
     std::function<int(void* object, int marked)> setvalHook;
     std::map<uintptr_t, uintptr_t> owners; // the owner of each owned peer

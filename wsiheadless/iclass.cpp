@@ -8,9 +8,9 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "wsi/inative.h"
 #include "wsi/resources/icolor.h"
 #include "wsi/resources/ifont.h"
-#include "wsi/inative.h"
 #include "wsi/visual/iobject.h"
 #include "wsi/visual/iplain.h"
 #include "wsi/windows/iwinrect.h"
@@ -54,7 +54,7 @@ int setval(YiTask* task) {
         YWsiUpdate& u = task->updates[k];
         YiHeadlessSetvals().push_back({u.id, u.attribute, u.i, u.j});
         if (u.status || !config.failAttributes.count(u.attribute)) continue;
-        u.status = 255;
+        u.status = YUPD_FAILED;
         ++marked;
     }
     marked += portable(task);
@@ -62,7 +62,7 @@ int setval(YiTask* task) {
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
         if (u.status) continue;
-        u.status = 1;
+        u.status = YUPD_DONE;
         ++marked;
     }
     // A copy: the hook may change the answers.

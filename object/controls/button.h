@@ -1,5 +1,8 @@
 // The button family: the abstract `button` (a label text and two presentation options) and
 // the three controls `pushbutton`, `checkbox` and `radiobutton`. Each part follows `plain`'s.
+// Halves: object/controls/*button*.cpp, object/controls/checkbox.cpp, wsi/controls/ibutton.*,
+// wsimsw/controls/ibutton.*, object/print/buttonprint.cpp, file/bile/bilevis.cpp, map/c_pushbn.cpp,
+// map/c_chkbox.cpp, map/c_radiob.cpp.
 #pragma once
 
 #include <cstddef>
@@ -111,6 +114,15 @@ intptr_t YRadiobuttonQuery(void* object, PK_Attribute query, intptr_t arg);
 // identifier of the last button unchecked (itself when it unchecks itself), 0 when nothing
 // changed.
 PK_ID YRadioSetActive(void* radio, bool checked, bool post);
+// The one walk of a radio group: calls `visit` with each other radio button among the
+// parent's children, in child order, each locked while the call runs.
+void YRadioEachSibling(void* radio, void (*visit)(void* sibling, void* context), void* context);
+template <typename Visit>
+void YRadioEachSibling(void* radio, Visit visit) {
+    YRadioEachSibling(
+        radio, [](void* sibling, void* context) { (*static_cast<Visit*>(context))(sibling); },
+        &visit);
+}
 
 // Whether a check box's image holds a state its style allows (a loaded record).
 bool YCheckboxImageSound(const void* record);

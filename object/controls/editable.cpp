@@ -14,13 +14,13 @@
 #include "object/core/dispatch.h"
 #include "object/core/import.h"
 #include "object/core/inherit_int.h"
-#include "object/visual/partkit.h"
 #include "object/core/slot.h"
-#include "object/windows/statictext.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
-#include "object/resources/varesrc.h"
 #include "object/core/wsiupd.h"
+#include "object/resources/varesrc.h"
+#include "object/visual/partkit.h"
+#include "object/visual/spinchild.h"
 
 // Every value follows the model; editable, one line, no format, no text, both selection
 // positions -2, a margin of 1.
@@ -36,9 +36,11 @@ const YEditablePart YEditableDefaults = {
 };
 
 const YTypedAttr YEditableAttrs[YEDITABLE_ATTRS] = {
-    {YA_maxchars, DT_integer, 7},    {YA_format, DT_string, 7},    {YA_content, DT_string, 7},
-    {YA_xmargin, DT_integer, 7},     {YA_editable, DT_boolean, 7}, {YA_multiline, DT_boolean, 7},
-    {YA_formatfunc, DT_function, 7}, {YA_startsel, DT_integer, 7}, {YA_endsel, DT_integer, 7},
+    {YA_maxchars, DT_integer, YTA_ACCESS},    {YA_format, DT_string, YTA_ACCESS},
+    {YA_content, DT_string, YTA_ACCESS},      {YA_xmargin, DT_integer, YTA_ACCESS},
+    {YA_editable, DT_boolean, YTA_ACCESS},    {YA_multiline, DT_boolean, YTA_ACCESS},
+    {YA_formatfunc, DT_function, YTA_ACCESS}, {YA_startsel, DT_integer, YTA_ACCESS},
+    {YA_endsel, DT_integer, YTA_ACCESS},
 };
 
 namespace {

@@ -2,6 +2,8 @@
 // input format and the switches) with the format state through which a formatted field keeps
 // text, cursor and selection in step with its format, and the edit field `edittext` built on
 // it. Each part follows its parent's.
+// Halves: object/controls/edit*.cpp, wsi/controls/iedit*, wsimsw/controls/ieditable.cpp,
+// object/print/editprint.cpp, file/bile/biledit.cpp, map/c_editxt.cpp.
 #pragma once
 
 #include <cstddef>

@@ -4,15 +4,15 @@
 #include <iterator>
 
 #include "file/error.h"
+#include "object/controls/editable.h"
 #include "object/core/assign.h"
 #include "object/core/dispatch.h"
-#include "object/controls/editable.h"
 #include "object/core/enums.h"
-#include "object/visual/objbase.h"
-#include "object/visual/partkit.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "object/visual/objbase.h"
+#include "object/visual/partkit.h"
 
 // Every value follows the model; sensitive, a border of 1, left aligned.
 const YEdittextPart YEdittextDefaults = {
@@ -25,9 +25,14 @@ const YEdittextPart YEdittextDefaults = {
 };
 
 const YTypedAttr YEdittextAttrs[YEDITTEXT_ATTRS] = {
-    {YA_charwidth, DT_integer, 6}, {YA_charheight, DT_integer, 6},  {YA_borderwidth, DT_integer, 7},
-    {YA_bordercolor, DT_color, 7}, {YA_hsb_visible, DT_boolean, 7}, {YA_vsb_visible, DT_boolean, 7},
-    {YA_focusable, DT_boolean, 7}, {YA_alignment, DT_integer, 7},
+    {YA_charwidth, DT_integer, 6},
+    {YA_charheight, DT_integer, 6},
+    {YA_borderwidth, DT_integer, YTA_ACCESS},
+    {YA_bordercolor, DT_color, YTA_ACCESS},
+    {YA_hsb_visible, DT_boolean, YTA_ACCESS},
+    {YA_vsb_visible, DT_boolean, YTA_ACCESS},
+    {YA_focusable, DT_boolean, YTA_ACCESS},
+    {YA_alignment, DT_integer, YTA_ACCESS},
 };
 
 namespace {

@@ -1,6 +1,8 @@
 // The menu classes: `menubox` (a titled list of entries: a menu bar's menu, a cascade or a
 // popup menu), `menuitem` (an entry that can be chosen, as a push, radio or check item) and
 // `menusep` (a separator line, which also ends a run of radio items).
+// Halves: object/controls/menu*.cpp, wsi/controls/imenu.*, wsimsw/controls/imenu*,
+// object/print/menuprint.cpp, file/bile/bilemod.cpp, file/bile/bilevis.cpp.
 #pragma once
 
 #include <cstddef>

@@ -27,20 +27,8 @@ int passOn(YMessage* msg) {
 
 // Unchecks the parent's other radio buttons; the last one unchecked, or 0.
 PK_ID uncheckSiblings(void* radio, bool post) {
-    const PK_ID self = YHeader(radio)->id;
-    const PK_ID parent = static_cast<YObjectRecord*>(radio)->base.parent;
-    if (!parent) return 0;
-    auto* children = reinterpret_cast<const YIdVector*>(YObjectQuery(parent, YA_ChildVec, 0));
     PK_ID last = 0;
-    for (uint16_t k = 0; children && k < children->count; ++k) {
-        const PK_ID child = children->data[k];
-        if (child == self) continue;
-        void* object = YObjectPeek(child);
-        if (!object || YHeader(object)->cls != &YRadiobuttonClassRec) continue;
-        YObjectLockGuard held(child);
-        if (!held) continue;
-        last = YRadioSetActive(held.object(), false, post);
-    }
+    YRadioEachSibling(radio, [&](void* sibling) { last = YRadioSetActive(sibling, false, post); });
     return last;
 }
 
@@ -93,6 +81,21 @@ PK_ID YRadioSetActive(void* radio, bool check, bool post) {
         YEvQueueChanged(self, YA_active, &kVoid, &off);
     }
     return self;
+}
+
+void YRadioEachSibling(void* radio, void (*visit)(void* sibling, void* context), void* context) {
+    const PK_ID self = YHeader(radio)->id;
+    const PK_ID parent = static_cast<YObjectRecord*>(radio)->base.parent;
+    if (!parent) return;
+    auto* children = reinterpret_cast<const YIdVector*>(YObjectQuery(parent, YA_ChildVec, 0));
+    for (uint16_t k = 0; children && k < children->count; ++k) {
+        const PK_ID child = children->data[k];
+        if (child == self) continue;
+        void* object = YObjectPeek(child);
+        if (!object || YHeader(object)->cls != &YRadiobuttonClassRec) continue;
+        YObjectLockGuard held(child);
+        if (held) visit(held.object(), context);
+    }
 }
 
 int YRadiobuttonClassFunc(YMessage* msg) {

@@ -48,6 +48,15 @@ struct YTypedAttr {
     uint16_t datatype;
     uint32_t flags;
 };
+// Flags of a typed attribute: bits 0-3 are access bits that the attribute access records
+// (YUserExpandAttr) carry as they are, bits 4-5 say how the attribute is indexed.
+enum : uint32_t {
+    YTA_ACCESS = 0x7, // the access bits of an ordinary stored attribute
+    YTA_ACCESS_BITS = 0xF,
+    YTA_INDEX_INTEGER = 0x10, // indexed by an integer (an item number)
+    YTA_INDEX_PAIR = 0x20,    // indexed by an index pair
+    YTA_INDEX_BITS = 0x30,
+};
 
 // One field of a class's part, for the binary object images: where it lives in memory and
 // where, how wide and of what kind it is in the 32-bit image that dialog files carry.

@@ -2,6 +2,8 @@
 // stopped as a unit. Its own part holds the dialog-wide settings: the texts of the message
 // box buttons, `.timeout`, the overwrite mode, `opt_et_margin`, the object that holds the
 // dialog's `.ignorecursor`, the continuation flag and two identity strings.
+// Halves: object/core/dialog.cpp, wsi/core/idialog.cpp, wsi/core/imodule.*,
+// wsimsw/core/idialog.cpp, object/print/dialogprint.cpp, file/bile/bilewin.cpp.
 #pragma once
 
 #include <cstddef>

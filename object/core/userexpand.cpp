@@ -27,11 +27,11 @@ const YTypedAttr* declaration(const YClassRecord* cls, PK_Attribute attr) {
 YUserAccess predefined(PK_ID id, void* object, PK_Attribute attr) {
     YUserAccess r{id, attr, DT_void, 0, 0};
     if (const YTypedAttr* decl = declaration(YHeader(object)->cls, attr)) {
-        r.flags = decl->flags & 0xF;
-        uint32_t kind = (decl->flags >> 4) & 3;
-        r.indexType = kind == 1   ? PK_Type{DT_integer}
-                      : kind == 2 ? PK_Type{DT_index}
-                                  : PK_Type{DT_void};
+        r.flags = decl->flags & YTA_ACCESS_BITS;
+        const uint32_t kind = decl->flags & YTA_INDEX_BITS;
+        r.indexType = kind == YTA_INDEX_INTEGER ? PK_Type{DT_integer}
+                      : kind == YTA_INDEX_PAIR  ? PK_Type{DT_index}
+                                                : PK_Type{DT_void};
     }
     return r;
 }

@@ -16,8 +16,6 @@
 
 namespace {
 constexpr uint16_t kQueueSize = 64;
-constexpr uint8_t kDone = 1;
-constexpr uint8_t kFailed = 255;
 
 YWsiUpdate queue[kQueueSize];
 uint16_t queued = 0;      // entries waiting, from the start of the queue
@@ -37,9 +35,9 @@ void handOver(YWsiUpdate* run, int count) {
     if (!lock || !realized(lock.object())) return;
     int handled = YiSetval(lock.object(), run, count);
     for (int k = 0; k < count; ++k) {
-        if (run[k].status == kFailed)
+        if (run[k].status == YUPD_FAILED)
             YReport('E', "WSI error processing $T$A", lock.object(), run[k].attribute);
-        if (run[k].status == kFailed || run[k].status == kDone) --handled;
+        if (run[k].status == YUPD_FAILED || run[k].status == YUPD_DONE) --handled;
     }
     if (handled) YReport('E', "YiSetval status discrepancy: %d", handled);
 }

@@ -8,11 +8,19 @@
 #include "file/value.h"
 #include "pk.h"
 
+// The status of a queued update: the window-system handler that takes it marks it done or
+// failed; a waiting one is left to the handlers of the parent classes.
+enum : uint8_t {
+    YUPD_WAITING = 0,
+    YUPD_DONE = 1,
+    YUPD_FAILED = 255,
+};
+
 struct YWsiUpdate {
     uint16_t attribute;
     int16_t i;
     int16_t j;
-    uint8_t status; // 0 waiting, 1 done, 255 failed
+    uint8_t status; // YUPD_WAITING, YUPD_DONE or YUPD_FAILED
     PK_ID id;
 };
 

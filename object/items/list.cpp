@@ -13,13 +13,13 @@
 #include "object/core/enums.h"
 #include "object/core/evservices.h"
 #include "object/core/import.h"
-#include "object/items/list_int.h"
-#include "object/visual/partkit.h"
 #include "object/core/pending.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "object/items/list_int.h"
+#include "object/visual/partkit.h"
 
 using namespace ylist;
 
@@ -27,25 +27,24 @@ using namespace ylist;
 const YListPart YListDefaults = {YLI_INHERITED, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, YEN_single, nullptr};
 const uint32_t YListboxDefaults = 0;
 
-constexpr uint32_t kItem = 0x10; // typed attribute flag: indexed by an item number
 const YTypedAttr YListAttrs[] = {
-    {YA_borderwidth, DT_integer, 0x7},
-    {YA_style, DT_integer, 0x7},
-    {YA_textfgc, DT_color, 0x7},
-    {YA_textbgc, DT_color, 0x7},
-    {YA_bordercolor, DT_color, 0x7},
-    {YA_itemcount, DT_integer, 0x7},
-    {YA_content, DT_string, 0x7 | kItem},
-    {YA_activeitem, DT_integer, 0x7},
-    {YA_topitem, DT_integer, 0x7},
-    {YA_firstchar, DT_integer, 0x7},
-    {YA_sensitiveitem, DT_integer, 0x7 | kItem},
-    {YA_focusitem, DT_integer, 0x7},
-    {YA_userdata, DT_anyvalue, 0x7 | kItem},
-    {YA_active, DT_boolean, 0x7 | kItem},
-    {YA_sensitive, DT_boolean, 0x7 | kItem},
-    {YA_contentfunc, DT_function, 0x7},
-    {YA_selstyle, DT_enum, 0x7},
+    {YA_borderwidth, DT_integer, YTA_ACCESS},
+    {YA_style, DT_integer, YTA_ACCESS},
+    {YA_textfgc, DT_color, YTA_ACCESS},
+    {YA_textbgc, DT_color, YTA_ACCESS},
+    {YA_bordercolor, DT_color, YTA_ACCESS},
+    {YA_itemcount, DT_integer, YTA_ACCESS},
+    {YA_content, DT_string, YTA_ACCESS | YTA_INDEX_INTEGER},
+    {YA_activeitem, DT_integer, YTA_ACCESS},
+    {YA_topitem, DT_integer, YTA_ACCESS},
+    {YA_firstchar, DT_integer, YTA_ACCESS},
+    {YA_sensitiveitem, DT_integer, YTA_ACCESS | YTA_INDEX_INTEGER},
+    {YA_focusitem, DT_integer, YTA_ACCESS},
+    {YA_userdata, DT_anyvalue, YTA_ACCESS | YTA_INDEX_INTEGER},
+    {YA_active, DT_boolean, YTA_ACCESS | YTA_INDEX_INTEGER},
+    {YA_sensitive, DT_boolean, YTA_ACCESS | YTA_INDEX_INTEGER},
+    {YA_contentfunc, DT_function, YTA_ACCESS},
+    {YA_selstyle, DT_enum, YTA_ACCESS},
 };
 const uint16_t YLIST_ATTRS = std::size(YListAttrs);
 

@@ -2,6 +2,8 @@
 // a selected and a sensitive flag and one value, its userdata; the selection style, the active
 // and the first visible item, colours and border) and the control `listbox`, which adds one
 // word for its window-system half. The part follows `plain`'s.
+// Halves: object/items/list*.cpp, wsi/items/ifinder.*, wsimsw/items/ifinder.*,
+// object/print/listprint.cpp, file/bile/bilelist.cpp, map/c_lstbox.cpp.
 #pragma once
 
 #include <cstddef>

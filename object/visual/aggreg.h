@@ -3,6 +3,8 @@
 // each, answers the child attributes and queries, passes the store's walks (propagation,
 // remapping, release, start and stop, rebasing, links and imports) on to its children, and
 // takes a child when its own class answers `.AcceptAsChild` for the child's class.
+// Halves: object/visual/agg*.cpp, wsi/visual/iaggreg.*, wsimsw/visual/iaggreg.*,
+// object/print/oprintagg.cpp, file/bile/bilemod.cpp.
 #pragma once
 
 #include <cstddef>

@@ -3,9 +3,9 @@
 // the parent at release). Attributes: objbaseattr.cpp; visibility and moves:
 // objbasevis.cpp; queries: objbasequery.cpp.
 #include "object/core/assign.h"
-#include "object/visual/objbase_int.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/visual/objbase_int.h"
 #include "wsi/wsi.h"
 
 using namespace yobject;
@@ -13,15 +13,24 @@ using namespace yobject;
 const YObjectPart YObjectDefaults = {YOBJ_DEFAULT_FLAGS, 0, 0, 0, 0, 0, 0, 0};
 
 const YTypedAttr YObjectAttrs[YOBJECT_ATTRS] = {
-    {YA_visible, DT_boolean, 0x7},     {YA_real_visible, DT_boolean, 0xE},
-    {YA_parent, DT_object, 0xF},       {YA_sensitive, DT_boolean, 0x7},
-    {YA_navigable, DT_boolean, 0x7},   {YA_real_sensitive, DT_boolean, 0xE},
-    {YA_window, DT_object, 0xA},       {YA_groupbox, DT_object, 0xA},
-    {YA_notepage, DT_object, 0xA},     {YA_control, DT_object, 0xA},
-    {YA_fgc, DT_color, 0x7},           {YA_bgc, DT_color, 0x7},
-    {YA_font, DT_font, 0x7},           {YA_cursor, DT_cursor, 0x7},
-    {YA_help, DT_string, 0x7},         {YA_statushelp, DT_string, 0x7},
-    {YA_cut_pending, DT_boolean, 0xB}, {YA_cut_pending_changed, DT_boolean, 0xA},
+    {YA_visible, DT_boolean, YTA_ACCESS},
+    {YA_real_visible, DT_boolean, 0xE},
+    {YA_parent, DT_object, 0xF},
+    {YA_sensitive, DT_boolean, YTA_ACCESS},
+    {YA_navigable, DT_boolean, YTA_ACCESS},
+    {YA_real_sensitive, DT_boolean, 0xE},
+    {YA_window, DT_object, 0xA},
+    {YA_groupbox, DT_object, 0xA},
+    {YA_notepage, DT_object, 0xA},
+    {YA_control, DT_object, 0xA},
+    {YA_fgc, DT_color, YTA_ACCESS},
+    {YA_bgc, DT_color, YTA_ACCESS},
+    {YA_font, DT_font, YTA_ACCESS},
+    {YA_cursor, DT_cursor, YTA_ACCESS},
+    {YA_help, DT_string, YTA_ACCESS},
+    {YA_statushelp, DT_string, YTA_ACCESS},
+    {YA_cut_pending, DT_boolean, 0xB},
+    {YA_cut_pending_changed, DT_boolean, 0xA},
 };
 
 namespace yobject {

@@ -4,16 +4,16 @@
 
 #include "object/core/assign.h"
 #include "object/core/callback.h"
-#include "object/visual/partkit.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/visual/partkit.h"
 
 const YOperablePart YOperableDefaults = {YOP_FUNCTION | YOP_ACTIVE | YOP_ACCELERATOR, 0, 0};
 
 const YTypedAttr YOperableAttrs[YOPERABLE_ATTRS] = {
     {YA_function, DT_function, 0x2},
-    {YA_active, DT_boolean, 0x7},
-    {YA_accelerator, DT_object, 0x7},
+    {YA_active, DT_boolean, YTA_ACCESS},
+    {YA_accelerator, DT_object, YTA_ACCESS},
 };
 
 namespace {

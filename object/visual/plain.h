@@ -1,6 +1,8 @@
 // The abstract class `plain`, base of every visible class: geometry and its anchoring, the
 // raster flags, the one popup menu, the validation rule, the tool help, the drag-and-drop
 // source and target. Its part follows `operable`'s.
+// Halves: object/visual/plain*.cpp, wsi/visual/iplain.*, wsimsw/visual/iplain.cpp,
+// object/print/oprintvis.cpp, file/bile/bilevis.cpp.
 #pragma once
 
 #include <cstddef>

@@ -12,11 +12,12 @@
 #include "object/core/dispatch.h"
 #include "object/core/enums.h"
 #include "object/core/inherit_int.h"
-#include "object/print/oprint.h"
-#include "object/visual/partkit.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "object/print/oprint.h"
+#include "object/visual/partkit.h"
+#include "object/visual/spinchild.h"
 
 // Left aligned, no depth, no text, every value following the model.
 const YStatictextPart YStatictextDefaults = {
@@ -185,10 +186,5 @@ int YPrintStatictext(void* object, YStream* s, PK_ID context, unsigned flags, PK
     l.Int(YA_alignment, p.flags & YST_ALIGNMENT, p.alignment);
     l.Int(YA_depth, p.flags & YST_DEPTH, p.depth);
     l.Option(YEN_opt_use_widget, p.flags & YST_USE_WIDGET, p.flags & YST_USE_WIDGET_VALUE);
-    return 1;
-}
-
-// The spin box is not built yet; its reading always succeeds.
-int YSpinboxReadChild(PK_ID, PK_ID, bool) {
     return 1;
 }

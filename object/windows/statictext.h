@@ -1,6 +1,8 @@
 // The classes `statictext` (a text label, also a pane of a status bar) and `rectangle` (a
-// frame or a filled box): their parts after `plain`'s, the field tables of their images,
-// their class slots and the seam to the spin box that reads its value from a static text.
+// frame or a filled box): their parts after `plain`'s, the field tables of their images and
+// their class slots.
+// Halves: object/windows/statictext.cpp, object/windows/rectangle.cpp, wsi/windows/istatic.*,
+// wsimsw/windows/istatic.*, file/bile/bilevis.cpp, map/c_stext.cpp.
 #pragma once
 
 #include <cstddef>
@@ -86,7 +88,3 @@ bool YStatictextImageSound(const void* record);
 int YRectangleClassFunc(YMessage* msg);
 int YPrintRectangle(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 bool YRectangleImageSound(const void* record);
-
-// A spin box reads its value again from its static text child (`noUpdate`: without queueing
-// updates); 1 on success. The spin box is not built yet: the answer is always 1.
-int YSpinboxReadChild(PK_ID spinbox, PK_ID child, bool noUpdate);

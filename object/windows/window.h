@@ -2,13 +2,15 @@
 // limits, an icon, a menu bar made of menu boxes, at most one status bar and the window
 // options. The object layer stores and checks the attributes and queues each change for the
 // window-system layer. Its part follows `groupbox`'s.
+// Halves: object/windows/window*.cpp, wsi/windows/iwin*, wsimsw/windows/iwin*,
+// object/print/windowprint.cpp, file/bile/bilewin.cpp, map/c_dialog.cpp.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "object/windows/groupbox.h"
 #include "object/core/idvec.h"
+#include "object/windows/groupbox.h"
 #include "pk.h"
 
 struct YStream;

@@ -1,6 +1,6 @@
-// DDE client over the raw DDE window messages (see ddeclnt.h). The start server's build
-// (DDECLNT_SPAWNHOST) differs in its trace, its waits, its terminate timer and the flags
-// of a poke; everything else is shared.
+// DDE client over the raw DDE window messages (see ddeclnt.h). The start server's client
+// differs in its waits, its terminate timer and the flags of a poke; everything else is
+// shared. Its trace is the table's hook (server/dde/ddeconv.h), set by the start server.
 #include "server/dde/ddeclnt.h"
 
 #include <dde.h>
@@ -9,16 +9,10 @@
 
 namespace {
 
-#ifdef DDECLNT_SPAWNHOST
-constexpr bool kSpawnBuild = true;
-constexpr WORD kPokeFlags = 0x6000;
-#else
-constexpr bool kSpawnBuild = false;
-constexpr WORD kPokeFlags = 0x2000;
-#endif
 constexpr WORD kAckPositive = 0x8000, kAckBusy = 0x4000, kAckReq = 0x8000, kRelease = 0x2000;
 constexpr UINT kTerminateWaitMs = 1000;
 
+bool start_server = false; // the start server's client, else the dialog server's
 HINSTANCE client_instance;
 char client_class[64] = "DDEclientClass";
 HWND client_parent;
@@ -30,6 +24,12 @@ dde_wnd W(HWND h) {
 }
 HWND H(dde_wnd w) {
     return reinterpret_cast<HWND>(w);
+}
+
+// The flags of a poke's block: the server releases it (the start server's client also sets
+// bit 14, as it always has).
+WORD poke_flags() {
+    return start_server ? WORD(kRelease | 0x4000) : kRelease;
 }
 
 void start_ack_timer(HWND client, HWND server) {
@@ -82,7 +82,7 @@ void on_initiate_ack(HWND client, HWND server, LPARAM lParam) {
     }
     if (first) return;
     // Only the first server keeps the conversation.
-    if (kSpawnBuild)
+    if (start_server)
         SendTerminate(client, server);
     else {
         SetConvTerminating(W(client), W(server));
@@ -180,7 +180,7 @@ void on_terminate(HWND client, HWND server) {
 
 void on_timer(HWND client, HWND server) {
     KillTimer(client, (UINT_PTR)server);
-    if (kSpawnBuild && FindConvPair(W(client), W(server)) &&
+    if (start_server && FindConvPair(W(client), W(server)) &&
         IsConvTerminating(W(client), W(server))) {
         // The server never answered our terminate.
         dde_trace("DDE TerminateConversations() timeout: %x/%x", dde_hex(client), dde_hex(server));
@@ -192,6 +192,10 @@ void on_timer(HWND client, HWND server) {
 }
 
 } // namespace
+
+void SetClientKind(DdeClientKind kind) {
+    start_server = kind == DdeClientKind::StartServer;
+}
 
 ATOM RegisterClientClass(HINSTANCE instance, const char* class_name) {
     client_instance = instance;
@@ -275,7 +279,7 @@ void SendPoke(HWND client, HWND server, const char* szItem, const char* szValue)
     dde_trace("DDE SendPoke(%x/%x) szItem='%s', szValue='%s'", dde_hex(client), dde_hex(server),
               szItem, szValue);
     if (IsConvBusy(W(client)) || std::strlen(szItem) > 255) return;
-    HGLOBAL h = text_block(kPokeFlags, szValue, "\r\n");
+    HGLOBAL h = text_block(poke_flags(), szValue, "\r\n");
     ATOM item = h ? GlobalAddAtomA(szItem) : 0;
     if (!item || !begin(client, DDE_POKE)) {
         if (item) GlobalDeleteAtom(item);
@@ -333,7 +337,7 @@ int WaitForAck(HWND client) {
     DWORD start = GetTickCount();
     MSG msg;
     while ((c = FindConvPair(W(client), W(server))) && c->ePendingAck != DDE_NONE) {
-        if (kSpawnBuild) {
+        if (start_server) {
             // Every message of the client window; the timer ends the wait.
             if (!PeekMessageA(&msg, client, 0, 0, PM_REMOVE)) {
                 Sleep(1);
@@ -366,7 +370,7 @@ int WaitForAck(HWND client) {
 void SendTerminate(HWND client, HWND server) {
     dde_trace("DDE SendTerminate(%x/%x)", dde_hex(client), dde_hex(server));
     SetConvTerminating(W(client), W(server));
-    if (kSpawnBuild) SetTimer(client, (UINT_PTR)server, kTerminateWaitMs, nullptr);
+    if (start_server) SetTimer(client, (UINT_PTR)server, kTerminateWaitMs, nullptr);
     PostMessageA(server, WM_DDE_TERMINATE, (WPARAM)client, 0);
 }
 
@@ -395,7 +399,7 @@ void TerminateConversations() {
     for (int pass = 1; AnyConv(); pass++) {
         if (pass == 100 || pass == 1000 || pass == 10000)
             dde_trace("DDE TerminateConversations() processing message #%d", pass);
-        if (!kSpawnBuild && ack_timeout_ms != 0xFFFFFFFFu &&
+        if (!start_server && ack_timeout_ms != 0xFFFFFFFFu &&
             GetTickCount() - start >= ack_timeout_ms) {
             // Servers that never answered: drop their conversations, or the table fills up.
             while (DDEConv* c = ConvAt(0)) {

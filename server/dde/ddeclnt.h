@@ -1,13 +1,17 @@
 // DDE client over the raw DDE window messages: conversations with any DDE server by
 // service and topic, execute, request, poke, advise and unadvise transactions with an
-// acknowledgement time-out. One module for both programs: built with DDECLNT_SPAWNHOST it
-// is spawnhost's (traced, waits pump the client window, terminate timers, poke flags
-// 0x6000), else formhost's. Windows only; the table itself is server/ddeconv.
+// acknowledgement time-out. One module for both programs, which tell it at start-up which
+// one it serves: the start server's client (its waits pump the client window, a terminate
+// waits for its answer on a timer, poke flags 0x6000) or the dialog server's (the default).
+// Windows only; the table itself is server/dde/ddeconv.
 #pragma once
 
 #include <windows.h>
 
 #include "server/dde/ddeconv.h"
+
+enum class DdeClientKind { DialogServer, StartServer };
+void SetClientKind(DdeClientKind kind);
 
 ATOM RegisterClientClass(HINSTANCE instance, const char* class_name);
 void SetClientParent(HWND parent);

@@ -5,8 +5,6 @@
 
 #include "object/controls/button.h"
 #include "object/core/enums.h"
-#include "object/core/idvec.h"
-#include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "wsi/core/iqueue.h"
@@ -69,21 +67,13 @@ bool YiRadioClick(void* object, void (*uncheck)(void* sibling)) {
         YiQueueEvent(YI_EV_SELECT, object);
         return false;
     }
-    const PK_ID self = YHeader(object)->id;
-    const PK_ID parent = static_cast<YObjectRecord*>(object)->base.parent;
-    auto* children =
-        parent ? reinterpret_cast<const YIdVector*>(YObjectQuery(parent, YA_ChildVec, 0)) : nullptr;
-    for (uint16_t k = 0; children && k < children->count; ++k) {
-        const PK_ID child = children->data[k];
-        void* sibling = child == self ? nullptr : YObjectPeek(child);
-        if (!sibling || classOf(sibling) != &YRadiobuttonClassRec) continue;
+    YRadioEachSibling(object, [uncheck](void* sibling) {
         uint32_t& other = operableFlags(sibling);
-        if (!(other & YOP_ACTIVE_VALUE)) continue;
-        YObjectLockGuard held(child);
+        if (!(other & YOP_ACTIVE_VALUE)) return;
         other &= ~(YOP_ACTIVE | YOP_ACTIVE_VALUE);
         YiQueueEvent(YI_EV_DEACTIVATE, sibling);
         if (uncheck) uncheck(sibling);
-    }
+    });
     flags = (flags & ~YOP_ACTIVE) | YOP_ACTIVE_VALUE;
     YiQueueEvent(YI_EV_SELECT | YI_EV_ACTIVATE, object);
     return true;

@@ -5,21 +5,21 @@
 #include <string>
 
 #include "file/alloc.h"
-#include "object/core/class.h"
 #include "object/controls/editable.h"
+#include "object/core/class.h"
 #include "object/core/evservices.h"
 #include "object/core/thing.h"
 #include "object/core/wsiupd.h"
 #include "wsi/controls/ieditable.h"
 #include "wsi/controls/iedittext.h"
-#include "wsi/ientries.h"
 #include "wsi/core/iinit.h"
 #include "wsi/core/ikeys.h"
+#include "wsi/core/iqueue.h"
+#include "wsi/ientries.h"
 #include "wsi/inative.h"
+#include "wsi/iwindata.h"
 #include "wsi/visual/iobject.h"
 #include "wsi/visual/iplain.h"
-#include "wsi/core/iqueue.h"
-#include "wsi/iwindata.h"
 
 namespace {
 // The field that has the keyboard focus at engine level, the copy of its content taken then,
@@ -318,7 +318,7 @@ int setval(YiTask* task) {
         YWsiUpdate& u = task->updates[k];
         if (u.status || (u.attribute != YA_multiline && u.attribute != YA_xmargin)) continue;
         task->flags |= YISF_RECREATE;
-        u.status = 1;
+        u.status = YUPD_DONE;
         ++done;
     }
     done += YiPlainHandler(task);
@@ -335,7 +335,7 @@ int setval(YiTask* task) {
         } else {
             continue;
         }
-        u.status = 1;
+        u.status = YUPD_DONE;
         ++done;
     }
     YiEditableData* data = dataOf(object);
@@ -643,10 +643,10 @@ int textSetval(YiTask* task) {
         if (u.status) continue;
         if (u.attribute == YA_alignment || u.attribute == YA_hsb_visible) {
             if (lines) task->flags |= YISF_RECREATE;
-            u.status = lines ? 1 : 255;
+            u.status = lines ? YUPD_DONE : YUPD_FAILED;
         } else if (u.attribute == YA_borderwidth) {
             task->flags |= YISF_RECREATE;
-            u.status = 1;
+            u.status = YUPD_DONE;
         } else {
             continue;
         }
@@ -659,13 +659,13 @@ int textSetval(YiTask* task) {
         YWsiUpdate& u = task->updates[k];
         if (u.status) continue;
         if (u.attribute == YA_bordercolor) {
-            u.status = 255;
+            u.status = YUPD_FAILED;
         } else if (u.attribute == YA_vsb_visible) {
             if (lines && window) {
                 YiNative().style(window, YI_WS_VSCROLL, textPart(object)->flags & YEX_VSB_VALUE);
                 task->flags |= YISF_FRAME;
             }
-            u.status = lines ? 1 : 255;
+            u.status = lines ? YUPD_DONE : YUPD_FAILED;
         } else {
             continue;
         }

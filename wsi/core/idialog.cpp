@@ -13,11 +13,11 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
-#include "wsi/ientries.h"
 #include "wsi/core/ikeys.h"
-#include "wsi/inative.h"
 #include "wsi/core/iqueue.h"
 #include "wsi/core/itimer.h"
+#include "wsi/ientries.h"
+#include "wsi/inative.h"
 #include "wsi/iwindata.h"
 #include "wsi/wsi.h"
 
@@ -47,12 +47,12 @@ bool idleCounts(const YiDialogData& data) {
 // `.timeout` changed: the timer stops, and starts again on a shown, running dialog.
 uint8_t timeoutChanged(void* dialog, YiDialogData* data) {
     const int timeout = timeoutOf(dialog);
-    if (!data) return timeout ? 255 : 1;
+    if (!data) return timeout ? YUPD_FAILED : YUPD_DONE;
     YiDialogStopTimer(data->idle);
-    if (!timeout) return 1;
-    if (!idleCounts(*data)) return 255;
+    if (!timeout) return YUPD_DONE;
+    if (!idleCounts(*data)) return YUPD_FAILED;
     YiDialogSetTimer(data->idle, timeout);
-    return 1;
+    return YUPD_DONE;
 }
 
 int setval(YiTask* task) {
@@ -64,7 +64,7 @@ int setval(YiTask* task) {
         switch (u.attribute) {
         case YA_timeout: u.status = timeoutChanged(task->object, data); break;
         case YA_uuid:
-        case YA_version: u.status = 255; break;
+        case YA_version: u.status = YUPD_FAILED; break;
         default: continue;
         }
         ++done;

@@ -5,13 +5,13 @@
 #include "wsi/ientries.h"
 #include "file/error.h"
 #include "file/runenv.h"
-#include "object/visual/objbase.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
-#include "wsi/inative.h"
+#include "object/visual/objbase.h"
 #include "wsi/core/ipump.h"
+#include "wsi/inative.h"
 #include "wsi/wsi.h"
 
 namespace {
@@ -158,10 +158,10 @@ int YiSetvalWith(void* object, YWsiUpdate* updates, int count, int (*handler)(Yi
     const int result = YiSendTo(handler, &task);
     drain();
     if (task.flags & YISF_RECREATE) {
-        markAll(updates, count, 1);
+        markAll(updates, count, YUPD_DONE);
         YiDestroyNative(object, 0);
         if (!(task.flags & YISF_DESTROYONLY) && !YiCreateNative(object, 0, 0))
-            markAll(updates, count, 255);
+            markAll(updates, count, YUPD_FAILED);
         return count;
     }
     const uint32_t geometry = task.flags & YISF_GEOMETRY;

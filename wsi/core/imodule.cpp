@@ -13,10 +13,10 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "wsi/core/itimer.h"
 #include "wsi/ientries.h"
 #include "wsi/inative.h"
 #include "wsi/visual/iplain.h"
-#include "wsi/core/itimer.h"
 #include "wsi/wsi.h"
 
 namespace {
@@ -155,7 +155,7 @@ int setval(YiTask* task) {
         case YA_ignorecursor: distribute = true; break;
         default: break; // nothing of a module's own is shown
         }
-        u.status = 1;
+        u.status = YUPD_DONE;
         ++done;
     }
     if (distribute) YiCursorDistribute(task->object);

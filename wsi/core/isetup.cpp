@@ -14,8 +14,8 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
-#include "wsi/ientries.h"
 #include "wsi/core/iinit.h"
+#include "wsi/ientries.h"
 #include "wsi/inative.h"
 #include "wsi/wsi.h"
 
@@ -69,12 +69,12 @@ void takeSizing(void* setup) {
 
 uint8_t optionChanged(void* setup, const YWsiUpdate& u, uint32_t* flags) {
     switch (u.i) {
-    case kOptUse3d: return use3d(setup) ? 1 : 255;
+    case kOptUse3d: return use3d(setup) ? YUPD_DONE : YUPD_FAILED;
     case kOptWin31Sizing:
         takeSizing(setup);
         *flags |= YISF_RELAYOUT;
-        return 1;
-    default: return 255;
+        return YUPD_DONE;
+    default: return YUPD_FAILED;
     }
 }
 
@@ -86,7 +86,7 @@ int setval(YiTask* task) {
         switch (u.attribute) {
         case YA_options: u.status = optionChanged(task->object, u, &task->flags); break;
         case YA_overridecursor:
-            u.status = makeCursorPeer(task->object) ? 1 : 255;
+            u.status = makeCursorPeer(task->object) ? YUPD_DONE : YUPD_FAILED;
             YiCursorDistribute(task->object);
             break;
         default: continue;

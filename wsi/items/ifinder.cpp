@@ -6,10 +6,10 @@
 
 #include "object/core/class.h"
 #include "object/core/enums.h"
-#include "object/items/list.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "object/items/list.h"
 #include "wsi/iwindata.h"
 
 namespace {
@@ -79,7 +79,7 @@ YiListboxMask YiListboxMaskOf(std::span<YWsiUpdate> updates) {
     for (YWsiUpdate& u : updates) {
         if (u.attribute == YA_font && u.status) out.frameChanged = true;
         if (u.status) continue;
-        if (u.attribute == YA_bordercolor) u.status = 255;
+        if (u.attribute == YA_bordercolor) u.status = YUPD_FAILED;
         out.mask |= YiListboxMaskBit(u.attribute);
     }
     return out;
@@ -90,7 +90,7 @@ int YiListboxMarkUpdates(std::span<YWsiUpdate> updates, uint32_t mask) {
     for (YWsiUpdate& u : updates) {
         const uint32_t bit = YiListboxMaskBit(u.attribute);
         if (u.status || !bit) continue;
-        u.status = mask & bit ? 1 : 255;
+        u.status = mask & bit ? YUPD_DONE : YUPD_FAILED;
         ++marked;
     }
     return marked;

@@ -78,7 +78,7 @@ enum : uint32_t {
 // The mask bit of an attribute; 0 for one the mask does not hold.
 uint32_t YiListboxMaskBit(uint32_t attribute);
 
-// The mask of the waiting updates of one object: the bit of each status-0 entry. A waiting
+// The mask of the waiting updates of one object: the bit of each YUPD_WAITING entry. A waiting
 // `.bordercolor` fails (the control has no border colour); `frameChanged` tells whether an
 // update of `.font` was handled already (the frame of the control changes with it).
 struct YiListboxMask {

@@ -1,5 +1,6 @@
 // The class `resrc`'s handler, and the stand-in peers of resources whose classes have no window
-// side on this side of the seam (all of them headless): made and gone, nothing drawn.
+// side on this side of the seam (every one headless, tiles on Win32): made and gone, nothing
+// drawn.
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/thing.h"
@@ -31,7 +32,7 @@ int YiPeerStandInHandler(YiTask* task) {
         int marked = 0;
         for (int k = 0; k < task->count; ++k) {
             if (task->updates[k].status) continue;
-            task->updates[k].status = 1;
+            task->updates[k].status = YUPD_DONE;
             ++marked;
         }
         return marked;

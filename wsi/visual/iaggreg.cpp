@@ -4,7 +4,6 @@
 // list order, and passes cursors down to them.
 #include "wsi/visual/iaggreg.h"
 
-#include "object/visual/aggreg.h"
 #include "object/core/class.h"
 #include "object/core/module.h"
 #include "object/core/setup.h"
@@ -12,12 +11,13 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
-#include "wsi/ientries.h"
-#include "wsi/inative.h"
+#include "object/visual/aggreg.h"
 #include "wsi/core/inavi.h"
-#include "wsi/visual/iplain.h"
 #include "wsi/core/ipump.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/ientries.h"
+#include "wsi/inative.h"
+#include "wsi/visual/iplain.h"
 
 namespace {
 constexpr uint32_t kWsBorder = 0x00800000;
@@ -87,10 +87,10 @@ bool asksRecreate(uint16_t attribute) {
 // `.focus` of a shown container: its first focusable child takes it, when the class agrees.
 uint8_t focusFirst(void* object) {
     const PK_ID target = YiNaviGroupEdge(YiNaviObjects(), YHeader(object)->id, YINE_FOCUSABLE);
-    if (!target || !YiInqval(YiObjectPart(object)->parent, YA_focus, target)) return 255;
+    if (!target || !YiInqval(YiObjectPart(object)->parent, YA_focus, target)) return YUPD_FAILED;
     YObjectLockGuard lock = YObjectLockGuard::ifLive(target);
     const YiWindowData* data = lock ? YiWindowDataOf(lock.object()) : nullptr;
-    return data && data->window && YiNative().focus(data->window) ? 1 : 255;
+    return data && data->window && YiNative().focus(data->window) ? YUPD_DONE : YUPD_FAILED;
 }
 
 // Every child whose really-sensitive state no longer follows the container is told.
@@ -138,19 +138,19 @@ int setval(YiTask* task) {
         YWsiUpdate& u = task->updates[k];
         if (u.status) continue;
         switch (u.attribute) {
-        case YA_bordercolor: u.status = 255; break;
+        case YA_bordercolor: u.status = YUPD_FAILED; break;
         case YA_borderwidth:
             if (data->window)
                 YiNative().style(data->window, kWsBorder, aggregPart(task->object).borderWidth);
             task->flags |= YISF_FRAME | YISF_PARENTLAYOUT;
-            u.status = 1;
+            u.status = YUPD_DONE;
             break;
         case YA_xraster:
         case YA_yraster:
         case YA_reffont:
             task->flags |= YISF_RELAYOUT;
             if (YiEditGrid && YiEditedPeer(task->object)) task->flags |= YISF_FRAME;
-            u.status = 1;
+            u.status = YUPD_DONE;
             break;
         default: continue;
         }

@@ -12,14 +12,14 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
-#include "wsi/resources/icolor.h"
-#include "wsi/ientries.h"
-#include "wsi/resources/ifont.h"
 #include "wsi/core/ikeys.h"
-#include "wsi/inative.h"
-#include "wsi/visual/iobject.h"
 #include "wsi/core/iqueue.h"
 #include "wsi/core/iwsiid.h"
+#include "wsi/ientries.h"
+#include "wsi/inative.h"
+#include "wsi/resources/icolor.h"
+#include "wsi/resources/ifont.h"
+#include "wsi/visual/iobject.h"
 #include "wsi/wsi.h"
 
 namespace {
@@ -182,24 +182,24 @@ uint8_t applyUpdate(void* object, YWsiUpdate& u, uint32_t* result) {
     case YA_real_sensitive: {
         const bool on = recomputeSensitive(object);
         if (!YiEditedPeer(object) && data->window) YiNative().enable(data->window, on);
-        return 1;
+        return YUPD_DONE;
     }
     case YA_bgc:
     case YA_fgc:
         if (data->window) YiNative().invalidate(data->window);
-        return 1;
+        return YUPD_DONE;
     case YA_font:
         YiFontApply(object);
         *result |= YISF_SIZE;
-        return 1;
+        return YUPD_DONE;
     case YA_cursor: {
         YiDestroyById(data->ownCursor);
         data->ownCursor = makeOwnCursor(object);
         const bool made = data->ownCursor || !YiObjectPart(object)->cursor;
         YiCursorDistribute(object);
-        return made ? 1 : 255;
+        return made ? YUPD_DONE : YUPD_FAILED;
     }
-    default: return 0;
+    default: return YUPD_WAITING;
     }
 }
 
@@ -208,7 +208,7 @@ int setval(YiTask* task) {
     const bool shown = YiObjectPart(object)->flags & YOB_SHOWN;
     for (int k = 0; k < task->count; ++k) {
         const YWsiUpdate& u = task->updates[k];
-        if (u.attribute == YA_visible && u.status == 0 && !shown) {
+        if (u.attribute == YA_visible && u.status == YUPD_WAITING && !shown) {
             task->flags |= YISF_RECREATE | YISF_DESTROYONLY;
             break;
         }
@@ -217,9 +217,10 @@ int setval(YiTask* task) {
     int marked = 0;
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
-        if (u.status == 1 && (u.attribute == YA_sensitive || u.attribute == YA_real_sensitive))
+        if (u.status == YUPD_DONE &&
+            (u.attribute == YA_sensitive || u.attribute == YA_real_sensitive))
             recomputeSensitive(object);
-        if (u.status != 0) continue;
+        if (u.status != YUPD_WAITING) continue;
         u.status = applyUpdate(object, u, &task->flags);
         if (u.status) ++marked;
     }

@@ -24,8 +24,9 @@ LRESULT CALLBACK YiSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // quietly; the rest goes to `thing`.
 int YiResrcHandler(YiTask* task);
 
-// Stand-in for the peers of the resources with native handles whose classes come later:
-// marked realized by create and not realized by destroy.
+// The peers of the resources with native handles on a side that makes none for the class
+// (every such class headless; tiles on Win32 until their peer comes): marked realized by
+// create and not realized by destroy, nothing made.
 int YiPeerStandInHandler(YiTask* task);
 
 struct YiClassSlots;

@@ -8,18 +8,18 @@
 #include <cstring>
 
 #include "object/core/class.h"
-#include "object/visual/operable.h"
-#include "object/visual/plain.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
-#include "wsi/ientries.h"
+#include "object/visual/operable.h"
+#include "object/visual/plain.h"
 #include "wsi/core/ikeys.h"
 #include "wsi/core/ilayout.h"
-#include "wsi/inative.h"
-#include "wsi/visual/iobject.h"
 #include "wsi/core/ipump.h"
 #include "wsi/core/itext.h"
+#include "wsi/ientries.h"
+#include "wsi/inative.h"
+#include "wsi/visual/iobject.h"
 
 namespace {
 YOperablePart* operablePart(void* object) {
@@ -58,7 +58,7 @@ int plainSetval(YiTask* task) {
                 YiInqval(parentOf(task->object), YA_focus, YHeader(task->object)->id);
             const YiWindowData* data = YiWindowDataOf(task->object);
             if (!agreed || !data->window || !YiNative().focus(data->window)) {
-                u.status = 255;
+                u.status = YUPD_FAILED;
                 ++marked;
                 continue;
             }
@@ -70,7 +70,7 @@ int plainSetval(YiTask* task) {
                    u.attribute != YA_statushelp && u.attribute != YA_target) {
             continue;
         }
-        u.status = 1;
+        u.status = YUPD_DONE;
         ++marked;
     }
     return marked;
@@ -123,13 +123,13 @@ int YiOperableHandler(YiTask* task) {
         bool textChanged = false;
         for (int k = 0; k < task->count; ++k) {
             YWsiUpdate& u = task->updates[k];
-            if ((u.attribute == YA_text || u.attribute == YA_title) && u.status == 1)
+            if ((u.attribute == YA_text || u.attribute == YA_title) && u.status == YUPD_DONE)
                 textChanged = true;
             if (u.status || u.attribute != YA_accelerator) continue;
             YiAccelForgetAccelerators(object); // the old pair goes
             if (const PK_ID accel = operablePart(object)->accelerator)
                 YiAccelRegister(accel, object, 1, 0);
-            u.status = 1;
+            u.status = YUPD_DONE;
             ++marked;
         }
         if (textChanged) { // a subclass showed a new text: its mnemonic may be another now

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <iterator>
 
 #include "object/controls/button.h"
@@ -17,24 +18,27 @@
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 #include "wsi/controls/ibutton.h"
-#include "wsi/ientries.h"
-#include "wsi/resources/ifont.h"
 #include "wsi/core/iinit.h"
 #include "wsi/core/imonitor.h"
-#include "wsi/inative.h"
-#include "wsi/visual/iobject.h"
-#include "wsi/visual/iplain.h"
 #include "wsi/core/iqueue.h"
 #include "wsi/core/itext.h"
+#include "wsi/ientries.h"
+#include "wsi/inative.h"
 #include "wsi/iwindata.h"
+#include "wsi/resources/ifont.h"
+#include "wsi/visual/iobject.h"
+#include "wsi/visual/iplain.h"
 
 namespace {
 // The check mark's size, measured once at start-up.
 int markWidth = 13, markHeight = 13;
 
-// The label in the window code page, cut to the buffer and terminated.
-void labelOf(void* object, char* out, size_t capacity) {
-    YiTextShown(static_cast<YButtonRecord*>(object)->button.text, out, capacity);
+// The label in the window code page, cut to 511 bytes.
+using Label = std::array<char, 512>;
+Label labelOf(void* object) {
+    Label label;
+    YiTextShown(static_cast<YButtonRecord*>(object)->button.text, label.data(), label.size());
+    return label;
 }
 
 HWND windowOf(void* object) {
@@ -97,10 +101,9 @@ void showDefault(PK_ID id, bool on) {
 
 int create(YiTask* task) {
     void* object = task->object;
-    char title[512];
-    labelOf(object, title, sizeof title);
+    const Label title = labelOf(object);
     task->create.block.className = "button";
-    task->create.block.title = title;
+    task->create.block.title = title.data();
     task->create.block.style |= YiButtonStyle(object);
     YiButtonSlots slots{};
     if (isPush(object) && defbutton(object) && slotsOf(object, &slots)) {
@@ -127,9 +130,7 @@ bool apply(YiTask* task, YWsiUpdate& u) {
     HWND w = windowOf(object);
     switch (u.attribute) {
     case YA_text: {
-        char title[512];
-        labelOf(object, title, sizeof title);
-        if (w) SetWindowTextA(w, title);
+        if (w) SetWindowTextA(w, labelOf(object).data());
         task->flags |= YISF_SIZE;
         break;
     }
@@ -147,7 +148,7 @@ bool apply(YiTask* task, YWsiUpdate& u) {
     case YA_state: setMark(object); break;
     case YA_active:
         if (isPush(object)) {
-            u.status = 255;
+            u.status = YUPD_FAILED;
             return true;
         }
         if (isRadio(object)) remember(object, true, YiButtonMark(object) != 0);
@@ -156,7 +157,7 @@ bool apply(YiTask* task, YWsiUpdate& u) {
     case YA_defbutton: {
         YiButtonSlots slots{};
         if (!slotsOf(object, &slots)) {
-            u.status = 255;
+            u.status = YUPD_FAILED;
             return true;
         }
         const PK_ID id = YHeader(object)->id;
@@ -171,7 +172,7 @@ bool apply(YiTask* task, YWsiUpdate& u) {
     }
     default: return false;
     }
-    u.status = 1;
+    u.status = YUPD_DONE;
     return true;
 }
 
@@ -179,7 +180,7 @@ int setval(YiTask* task) {
     int done = 0;
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
-        if (u.status == 0 && apply(task, u)) ++done;
+        if (u.status == YUPD_WAITING && apply(task, u)) ++done;
     }
     return done + YiPlainHandler(task);
 }
@@ -231,10 +232,9 @@ bool flat(void* object) {
 
 // The text in the button's font: its width, and height and descent from the font's metrics.
 YiButtonSize textSize(void* object) {
-    char title[512];
-    labelOf(object, title, sizeof title);
+    const Label title = labelOf(object);
     const PK_ID font = YiObjectPart(object)->font;
-    const auto text = reinterpret_cast<intptr_t>(title);
+    const auto text = reinterpret_cast<intptr_t>(title.data());
     const auto extent = static_cast<uint32_t>(font ? YiInqval(font, YA_TextWidth, text)
                                                    : YiSysFontMetric(YA_TextWidth, text));
     HWND w = windowOf(object);

@@ -8,26 +8,26 @@
 #include <windows.h>
 
 #include "file/error.h"
+#include "object/controls/menu.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
-#include "object/controls/menu.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
-#include "object/windows/window.h"
 #include "object/core/wsiupd.h"
-#include "wsi/ientries.h"
+#include "object/windows/window.h"
+#include "wsi/controls/imenu.h"
 #include "wsi/core/iinit.h"
 #include "wsi/core/ikeys.h"
-#include "wsi/controls/imenu.h"
-#include "wsi/visual/iobject.h"
-#include "wsi/visual/iplain.h"
 #include "wsi/core/ipump.h"
 #include "wsi/core/iqueue.h"
 #include "wsi/core/itext.h"
-#include "wsi/iwindata.h"
-#include "wsi/windows/iwindow.h"
 #include "wsi/core/iwsiid.h"
+#include "wsi/ientries.h"
+#include "wsi/iwindata.h"
+#include "wsi/visual/iobject.h"
+#include "wsi/visual/iplain.h"
+#include "wsi/windows/iwindow.h"
 
 namespace {
 constexpr const char* kModule = "wsi/imenu";
@@ -278,8 +278,9 @@ int failEntries(YiTask* task, const uint16_t* attributes, int count) {
     int changed = 0;
     for (int k = 0; k < task->count; ++k)
         for (int a = 0; a < count; ++a)
-            if (task->updates[k].attribute == attributes[a] && task->updates[k].status == 1) {
-                task->updates[k].status = 255;
+            if (task->updates[k].attribute == attributes[a] &&
+                task->updates[k].status == YUPD_DONE) {
+                task->updates[k].status = YUPD_FAILED;
                 ++changed;
             }
     return changed;
@@ -340,18 +341,18 @@ int preMark(YiTask* task, bool sensitivityFails, bool styleFails) {
         if (u.status) continue;
         switch (u.attribute) {
         case YA_font:
-        case YA_cursor: u.status = 255; break;
+        case YA_cursor: u.status = YUPD_FAILED; break;
         case YA_sensitive:
         case YA_real_sensitive:
             if (!sensitivityFails) continue;
-            u.status = 255;
+            u.status = YUPD_FAILED;
             break;
         case YA_style:
             if (!styleFails) continue;
-            u.status = 255;
+            u.status = YUPD_FAILED;
             break;
         case YA_fgc:
-        case YA_bgc: u.status = 1; break; // drawn by the system
+        case YA_bgc: u.status = YUPD_DONE; break; // drawn by the system
         default: continue;
         }
         ++marked;
@@ -468,13 +469,14 @@ int boxSetval(YiTask* task) {
         case YA_real_sensitive:
             what |= kState;
             sensitivity = true;
-            u.status = 1;
+            u.status = YUPD_DONE;
             break;
         case YA_text:
         case YA_title:
         case YA_helpmenu:
-            u.status = placed && (u.attribute != YA_helpmenu || underWindow) ? 1 : 255;
-            if (u.status == 1) what |= kType;
+            u.status =
+                placed && (u.attribute != YA_helpmenu || underWindow) ? YUPD_DONE : YUPD_FAILED;
+            if (u.status == YUPD_DONE) what |= kType;
             break;
         default: continue;
         }
@@ -539,7 +541,7 @@ int itemSetval(YiTask* task) {
         } else {
             continue;
         }
-        u.status = 1;
+        u.status = YUPD_DONE;
         ++marked;
     }
     marked += YiOperableHandler(task);
@@ -556,16 +558,16 @@ int itemSetval(YiTask* task) {
                 itemPart(object).style == YI_MENU_PLAIN && (flags & YOP_ACTIVE_VALUE);
             if (refused) flags &= ~uint32_t{YOP_ACTIVE_VALUE};
             what |= kState | kType;
-            u.status = refused && u.attribute == YA_active ? 255 : 1;
+            u.status = refused && u.attribute == YA_active ? YUPD_FAILED : YUPD_DONE;
             break;
         }
         case YA_text:
             what |= kType;
-            u.status = 1;
+            u.status = YUPD_DONE;
             break;
         case YA_defbutton:
             what |= kState;
-            u.status = 1;
+            u.status = YUPD_DONE;
             break;
         default: continue;
         }

@@ -16,20 +16,20 @@
 #include "file/error.h"
 #include "object/core/class.h"
 #include "object/core/evservices.h"
-#include "object/visual/objbase.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
-#include "wsi/ientries.h"
-#include "wsi/items/ifinder.h"
-#include "wsi/resources/ifont.h"
+#include "object/visual/objbase.h"
 #include "wsi/core/iinit.h"
-#include "wsi/inative.h"
-#include "wsi/visual/iobject.h"
-#include "wsi/visual/iplain.h"
 #include "wsi/core/ipump.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/ientries.h"
+#include "wsi/inative.h"
+#include "wsi/items/ifinder.h"
 #include "wsi/iwindata.h"
+#include "wsi/resources/ifont.h"
+#include "wsi/visual/iobject.h"
+#include "wsi/visual/iplain.h"
 
 namespace {
 constexpr const char* kModule = "wsi/ifinder";
@@ -169,8 +169,8 @@ int firstPass(YiTask* task) {
         case YA_textbgc:
         case YA_borderwidth:
         case YA_textfgc:
-        case YA_style: u.status = 255; break;
-        case YA_picture: u.status = 1; break;
+        case YA_style: u.status = YUPD_FAILED; break;
+        case YA_picture: u.status = YUPD_DONE; break;
         case YA_selstyle: task->flags |= YISF_RECREATE; continue;
         default: continue;
         }

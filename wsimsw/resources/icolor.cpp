@@ -1,10 +1,8 @@
 // Win32 side of colours: colour objects made into a colour and a brush (their own, or the
 // shared brush of a colour table row), the colours of a device context, and the module's
-// pens and brushes for three-dimensional frames. Each colour object's handles sit in a
-// table of this module, from create to destroy.
+// pens and brushes for three-dimensional frames. Each colour object's handles sit in its
+// peer's table (wsimsw/resources/ipeer.h), from create to destroy.
 #include <windows.h>
-
-#include <unordered_map>
 
 #include "file/error.h"
 #include "object/core/class.h"
@@ -13,10 +11,11 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/resources/varesrc.h"
+#include "wsi/itask.h"
 #include "wsi/resources/icolor.h"
 #include "wsi/visual/iobject.h"
-#include "wsi/itask.h"
 #include "wsi/wsi.h"
+#include "wsimsw/resources/ipeer.h"
 
 namespace {
 enum class State : int8_t { NotMade = 0, Made = 1, Failed = -1 };
@@ -29,7 +28,6 @@ struct ColorPart {
     HBRUSH outsideBrush = nullptr;
     State state = State::NotMade;
 };
-std::unordered_map<PK_ID, ColorPart> parts;
 
 // The live part of the colour table: a row's value and brush, from its first use on.
 struct RowUse {
@@ -58,44 +56,6 @@ void useRow(unsigned row) {
     if (!use.brush) use.brush = CreateSolidBrush(use.ref);
 }
 
-ColorPart& partOf(void* object) {
-    return parts[YHeader(object)->id];
-}
-
-int create(void* object, ColorPart& p) {
-    if (p.state != State::NotMade) return p.state == State::Made;
-    const YiColorSource source =
-        YiColorChoose(p.outside, YVaresrcFindEntryIn(object, YVariantKey(YVK_COLOR), 0));
-    switch (source.kind) {
-    case YiColorKind::None: p.state = State::Failed; return 0; // BadColor raised
-    case YiColorKind::Row:
-        p.row = source.row;
-        useRow(static_cast<unsigned>(source.row));
-        break;
-    case YiColorKind::Ref:
-        p.ref = source.ref;
-        if (!p.outsideBrush) p.brush = CreateSolidBrush(p.ref);
-        break;
-    }
-    p.state = State::Made;
-    return 1;
-}
-
-void release(ColorPart& p) {
-    if (p.brush) DeleteObject(p.brush);
-    p.brush = nullptr;
-    p.ref = YI_NO_COLOR;
-    p.row = -1;
-    p.state = State::NotMade;
-}
-
-int changed(void* object, ColorPart& p) {
-    release(p);
-    const auto dialog = static_cast<PK_ID>(YHeader(object)->cls->queryfunc(object, YA_dialog, 0));
-    if (dialog) YObjectRefChanged(dialog, YHeader(object)->id);
-    return 1;
-}
-
 YiColorRef colorOf(const ColorPart& p) {
     if (p.ref != YI_NO_COLOR) return p.ref;
     return p.row >= 0 ? rows[p.row].ref : 0;
@@ -112,12 +72,60 @@ HBRUSH unrealized(HBRUSH brush) {
     return brush;
 }
 
+// A colour object's colour and brush (see wsimsw/resources/ipeer.h), and its toolkit data:
+// `.XColor` the colour, `.XTile` the brush.
+struct ColorKind {
+    using Part = ColorPart;
+
+    static int make(void* object, ColorPart& p) {
+        if (p.state != State::NotMade) return p.state == State::Made;
+        const YiColorSource source =
+            YiColorChoose(p.outside, YVaresrcFindEntryIn(object, YVariantKey(YVK_COLOR), 0));
+        switch (source.kind) {
+        case YiColorKind::None: p.state = State::Failed; return 0; // BadColor raised
+        case YiColorKind::Row:
+            p.row = source.row;
+            useRow(static_cast<unsigned>(source.row));
+            break;
+        case YiColorKind::Ref:
+            p.ref = source.ref;
+            if (!p.outsideBrush) p.brush = CreateSolidBrush(p.ref);
+            break;
+        }
+        p.state = State::Made;
+        return 1;
+    }
+
+    static void release(ColorPart& p) {
+        if (p.brush) DeleteObject(p.brush);
+        p.brush = nullptr;
+        p.ref = YI_NO_COLOR;
+        p.row = -1;
+        p.state = State::NotMade;
+    }
+
+    static bool holds(uint32_t attribute) {
+        return attribute == YA_XColor || attribute == YA_XTile;
+    }
+    static void put(uint32_t attribute, uintptr_t datum, ColorPart& p) {
+        if (attribute == YA_XColor)
+            YiOutsideColorPut(&p.outside, static_cast<intptr_t>(datum));
+        else
+            p.outsideBrush = reinterpret_cast<HBRUSH>(datum);
+    }
+    static uintptr_t get(uint32_t attribute, void* object, ColorPart& p) {
+        make(object, p);
+        return attribute == YA_XColor ? colorOf(p) : handle(unrealized(brushOf(p)));
+    }
+};
+using Peer = YiPeer<ColorKind>;
+
 // The made part of a colour object by ID; null when it is gone or cannot be made.
 const ColorPart* madePart(PK_ID id) {
     YObjectLockGuard lock = YObjectLockGuard::ifLive(id);
     if (!lock) return nullptr;
-    ColorPart& p = partOf(lock.object());
-    return create(lock.object(), p) ? &p : nullptr;
+    ColorPart& p = Peer::partOf(lock.object());
+    return ColorKind::make(lock.object(), p) ? &p : nullptr;
 }
 
 void deleteObject(uintptr_t& object) {
@@ -191,43 +199,13 @@ uintptr_t YiColorSetDC(uintptr_t dc, PK_ID foreground, PK_ID background, bool un
 }
 
 int YiColorHandler(YiTask* task) {
-    void* object = task->object;
-    switch (task->code) {
-    case YIT_CREATE: return create(object, partOf(object));
-    case YIT_ATTACH: return 1;
-    case YIT_DESTROY:
-        release(partOf(object));
-        parts.erase(YHeader(object)->id);
-        return 1;
-    case YIT_RESCHANGED: return changed(object, partOf(object));
-    case YIT_SETTOOLKITDATA: {
-        ColorPart& p = partOf(object);
-        if (task->attribute == YA_XColor)
-            YiOutsideColorPut(&p.outside, static_cast<intptr_t>(task->datum));
-        else if (task->attribute == YA_XTile)
-            p.outsideBrush = reinterpret_cast<HBRUSH>(task->datum);
-        else
-            break;
-        return changed(object, p);
-    }
-    case YIT_GETTOOLKITDATA: {
-        if (task->attribute != YA_XColor && task->attribute != YA_XTile) break;
-        ColorPart& p = partOf(object);
-        create(object, p);
-        task->datum = task->attribute == YA_XColor ? colorOf(p) : handle(unrealized(brushOf(p)));
-        return 1;
-    }
-    default: break;
-    }
-    return YiResrcHandler(task);
+    return Peer::handle(task);
 }
 
 intptr_t YiColorInqval(void* object, uint32_t attribute, intptr_t) {
-    ColorPart& p = partOf(object);
-    create(object, p);
-    switch (attribute) {
-    case YA_XColor: return static_cast<intptr_t>(colorOf(p));
-    case YA_XTile: return static_cast<intptr_t>(handle(unrealized(brushOf(p))));
-    default: return 0;
-    }
+    ColorPart& p = Peer::partOf(object);
+    if (ColorKind::holds(attribute))
+        return static_cast<intptr_t>(ColorKind::get(attribute, object, p));
+    ColorKind::make(object, p);
+    return 0;
 }

@@ -1,7 +1,7 @@
 // Win32 side of cursors: a cursor object's cursor, loaded at its first use and freed after
 // its last (bitmap cursors and the program's own cursors are the object's; stock cursors are
 // loaded once and shared), or handed in by the application. Each cursor object's handles sit
-// in a table of this module, from its first use to its last.
+// in its peer's table (wsimsw/resources/ipeer.h), from its first use to its last.
 #include <windows.h>
 
 #include <iterator>
@@ -12,12 +12,13 @@
 #include "object/core/dispatch.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
-#include "object/resources/varesrc.h"
 #include "object/core/wsiupd.h"
-#include "wsi/resources/icursor.h"
+#include "object/resources/varesrc.h"
 #include "wsi/inative.h"
-#include "wsi/visual/iobject.h"
 #include "wsi/itask.h"
+#include "wsi/resources/icursor.h"
+#include "wsi/visual/iobject.h"
+#include "wsimsw/resources/ipeer.h"
 
 namespace {
 constexpr const char* kModule = "wsi/icursor";
@@ -31,7 +32,6 @@ struct CursorPart {
     uint16_t uses = 0;  // with kHandedOut
     bool owned = false; // `own` was made here and is destroyed here
 };
-std::unordered_map<PK_ID, CursorPart> parts;
 
 // Stock cursors, loaded once.
 std::unordered_map<int, HCURSOR> stock;
@@ -40,10 +40,6 @@ HCURSOR stockCursor(int id) {
     HCURSOR& cursor = stock[id];
     if (!cursor) cursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(id));
     return cursor;
-}
-
-CursorPart& partOf(void* object) {
-    return parts[YHeader(object)->id];
 }
 
 HINSTANCE instance() {
@@ -98,75 +94,71 @@ void refreshPointer() {
                  MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
 }
 
-int changed(void* object, CursorPart& p) {
-    if (p.uses & kUseMask) {
-        if (!p.outside) load(object, p);
-        refreshPointer();
+// A cursor object's cursor (see wsimsw/resources/ipeer.h): loaded at its first use, freed
+// after its last (uses from outside the engine, flags exactly 1, are not counted), made
+// again when the cursor changes while in use; its toolkit data `.wsidata` is the cursor
+// handed in by the application, else its own.
+struct CursorKind {
+    using Part = CursorPart;
+    using Peer = YiPeer<CursorKind>;
+
+    static int create(YiTask* task) {
+        if (task->flags == 1) return 1;
+        CursorPart& p = Peer::partOf(task->object);
+        if ((p.uses & kUseMask) == kUseMask) return 1;
+        ++p.uses;
+        if ((p.uses & kUseMask) != 1 || p.outside) return 1;
+        return load(task->object, p);
+    }
+
+    static int destroy(YiTask* task) {
+        if (task->flags == 1) return 1;
+        CursorPart* p = Peer::find(task->object);
+        if (!p || !(p->uses & kUseMask)) return 1;
+        --p->uses;
+        if (p->uses & kUseMask) return 1;
+        release(*p);
+        if (!p->outside) Peer::forget(task->object);
         return 1;
     }
-    const auto dialog = static_cast<PK_ID>(YHeader(object)->cls->queryfunc(object, YA_dialog, 0));
-    if (dialog) YObjectRefChanged(dialog, YHeader(object)->id);
-    return 1;
-}
 
-int use(void* object) {
-    CursorPart& p = partOf(object);
-    if ((p.uses & kUseMask) == kUseMask) return 1;
-    ++p.uses;
-    if ((p.uses & kUseMask) != 1 || p.outside) return 1;
-    return load(object, p);
-}
-
-int unuse(void* object) {
-    const auto it = parts.find(YHeader(object)->id);
-    if (it == parts.end() || !(it->second.uses & kUseMask)) return 1;
-    CursorPart& p = it->second;
-    --p.uses;
-    if (p.uses & kUseMask) return 1;
-    release(p);
-    if (!p.outside) parts.erase(it);
-    return 1;
-}
-
-// `.width`, `.height` and `.pixel` change the bitmap: the cursor is made again.
-void askRecreate(YiTask* task) {
-    for (int k = 0; k < task->count; ++k) {
-        const uint16_t attribute = task->updates[k].attribute;
-        if (attribute == YA_width || attribute == YA_height || attribute == YA_pixel)
-            task->flags |= YISF_RECREATE;
+    static int changed(void* object, CursorPart& p) {
+        if (p.uses & kUseMask) {
+            if (!p.outside) load(object, p);
+            refreshPointer();
+        } else {
+            YiPeerTellDialog(object);
+        }
+        return 1;
     }
-}
+
+    // `.width`, `.height` and `.pixel` change the bitmap: the cursor is made again.
+    static void setValues(YiTask* task) {
+        for (int k = 0; k < task->count; ++k) {
+            const uint16_t attribute = task->updates[k].attribute;
+            if (attribute == YA_width || attribute == YA_height || attribute == YA_pixel)
+                task->flags |= YISF_RECREATE;
+        }
+    }
+
+    static bool holds(uint32_t attribute) { return attribute == YA_wsidata; }
+    static void put(uint32_t, uintptr_t datum, CursorPart& p) {
+        p.outside = reinterpret_cast<HCURSOR>(datum);
+        if (!p.outside && !(p.uses & kUseMask)) release(p);
+    }
+    static uintptr_t get(uint32_t, void* object, CursorPart& p) {
+        const auto handle = reinterpret_cast<uintptr_t>(handleOf(object, p));
+        if (handle) p.uses |= kHandedOut;
+        return handle;
+    }
+};
 } // namespace
 
 int YiCursorHandler(YiTask* task) {
-    void* object = task->object;
-    switch (task->code) {
-    case YIT_CREATE: return task->flags == 1 ? 1 : use(object);
-    case YIT_ATTACH: return 1;
-    case YIT_DESTROY: return task->flags == 1 ? 1 : unuse(object);
-    case YIT_SETVAL: askRecreate(task); break;
-    case YIT_RESCHANGED: return changed(object, partOf(object));
-    case YIT_SETTOOLKITDATA: {
-        if (task->attribute != YA_wsidata) break;
-        CursorPart& p = partOf(object);
-        p.outside = reinterpret_cast<HCURSOR>(task->datum);
-        if (!p.outside && !(p.uses & kUseMask)) release(p);
-        return changed(object, p);
-    }
-    case YIT_GETTOOLKITDATA: {
-        if (task->attribute != YA_wsidata) break;
-        CursorPart& p = partOf(object);
-        task->datum = reinterpret_cast<uintptr_t>(handleOf(object, p));
-        if (task->datum) p.uses |= kHandedOut;
-        return 1;
-    }
-    default: break;
-    }
-    return YiResrcHandler(task);
+    return CursorKind::Peer::handle(task);
 }
 
 intptr_t YiCursorInqval(void* object, uint32_t attribute, intptr_t) {
     if (attribute != YA_wsidata) return 0;
-    CursorPart& p = partOf(object);
-    return reinterpret_cast<intptr_t>(handleOf(object, p));
+    return reinterpret_cast<intptr_t>(handleOf(object, CursorKind::Peer::partOf(object)));
 }

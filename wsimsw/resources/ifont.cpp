@@ -1,10 +1,8 @@
 // Win32 side of fonts: font objects made from their entries (or handed in by the
 // application), the cells measured on the screen, the metric answers and text extents, and
-// the fixed forms of the system and ANSI variable fonts. Each font object's handles sit in a
-// table of this module, from create to destroy.
+// the fixed forms of the system and ANSI variable fonts. Each font object's handles sit in its
+// peer's table (wsimsw/resources/ipeer.h), from create to destroy.
 #include <windows.h>
-
-#include <unordered_map>
 
 #include "file/error.h"
 #include "object/core/class.h"
@@ -13,10 +11,11 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/resources/varesrc.h"
+#include "wsi/itask.h"
 #include "wsi/resources/ifont.h"
 #include "wsi/visual/iobject.h"
-#include "wsi/itask.h"
 #include "wsi/wsi.h"
+#include "wsimsw/resources/ipeer.h"
 
 namespace {
 constexpr const char* kModule = "wsi/ifont";
@@ -28,7 +27,6 @@ struct FontPart {
     bool created = false;
     YiFontCell cell;
 };
-std::unordered_map<PK_ID, FontPart> parts;
 
 struct ScreenFonts {
     bool measured = false;
@@ -80,19 +78,8 @@ bool givenFace(HFONT font, const YiFontRecord& asked) {
     return YiFontFaceMatches(asked, face);
 }
 
-FontPart& partOf(void* object) {
-    return parts[YHeader(object)->id];
-}
-
 HFONT handleOf(const FontPart& p) {
     return p.outside ? p.outside : p.own;
-}
-
-void release(FontPart& p) {
-    if (p.own && !p.stock) DeleteObject(p.own);
-    p.own = nullptr;
-    p.stock = false;
-    p.created = false;
 }
 
 // The entry of the current font variant; its view is empty when there is none.
@@ -102,27 +89,42 @@ YiFontEntryView entryOf(void* object) {
     return view;
 }
 
-int create(void* object, FontPart& p) {
-    if (p.created) return 1;
-    if (!p.outside) {
-        const YiFontEntryView view = entryOf(object);
-        const auto font =
-            YiFontCreate(view.text ? view.text : "", view.pointSize, view.style, &p.stock);
-        if (!font) return 0;
-        p.own = reinterpret_cast<HFONT>(font);
-    }
-    p.cell = measure(handleOf(p));
-    p.created = true;
-    return 1;
-}
+// A font object's font (see wsimsw/resources/ipeer.h), and its toolkit data `.wsidata`: the
+// font handed in by the application, else its own.
+struct FontKind {
+    using Part = FontPart;
 
-// The font changed: its handle goes, and the objects of its dialog that use it are told.
-int changed(void* object, FontPart& p) {
-    release(p);
-    const auto dialog = static_cast<PK_ID>(YHeader(object)->cls->queryfunc(object, YA_dialog, 0));
-    if (dialog) YObjectRefChanged(dialog, YHeader(object)->id);
-    return 1;
-}
+    static int make(void* object, FontPart& p) {
+        if (p.created) return 1;
+        if (!p.outside) {
+            const YiFontEntryView view = entryOf(object);
+            const auto font =
+                YiFontCreate(view.text ? view.text : "", view.pointSize, view.style, &p.stock);
+            if (!font) return 0;
+            p.own = reinterpret_cast<HFONT>(font);
+        }
+        p.cell = measure(handleOf(p));
+        p.created = true;
+        return 1;
+    }
+
+    static void release(FontPart& p) {
+        if (p.own && !p.stock) DeleteObject(p.own);
+        p.own = nullptr;
+        p.stock = false;
+        p.created = false;
+    }
+
+    static bool holds(uint32_t attribute) { return attribute == YA_wsidata; }
+    static void put(uint32_t, uintptr_t datum, FontPart& p) {
+        p.outside = reinterpret_cast<HFONT>(datum);
+    }
+    static uintptr_t get(uint32_t, void* object, FontPart& p) {
+        if (!p.outside) make(object, p);
+        return reinterpret_cast<uintptr_t>(handleOf(p));
+    }
+};
+using Peer = YiPeer<FontKind>;
 
 // The fixed forms: the answers of a stock font's cell.
 intptr_t fixedMetric(uint32_t query, intptr_t arg, int which, const YiFontCell& cell) {
@@ -187,8 +189,8 @@ void YiFontApplyTo(uintptr_t window, PK_ID font) {
     if (font) {
         YObjectLockGuard lock = YObjectLockGuard::ifLive(font);
         if (lock && YHeader(lock.object())->cls == &YFontClassRec) {
-            FontPart& p = partOf(lock.object());
-            if (create(lock.object(), p)) handle = handleOf(p);
+            FontPart& p = Peer::partOf(lock.object());
+            if (FontKind::make(lock.object(), p)) handle = handleOf(p);
         }
     }
     SendMessageA(reinterpret_cast<HWND>(window), WM_SETFONT, reinterpret_cast<WPARAM>(handle),
@@ -204,34 +206,12 @@ intptr_t YiVarFontMetric(uint32_t query, intptr_t arg) {
 }
 
 int YiFontHandler(YiTask* task) {
-    void* object = task->object;
-    switch (task->code) {
-    case YIT_CREATE: return create(object, partOf(object));
-    case YIT_ATTACH: return 1;
-    case YIT_DESTROY:
-        release(partOf(object));
-        parts.erase(YHeader(object)->id);
-        return 1;
-    case YIT_RESCHANGED: return changed(object, partOf(object));
-    case YIT_SETTOOLKITDATA:
-        if (task->attribute != YA_wsidata) break;
-        partOf(object).outside = reinterpret_cast<HFONT>(task->datum);
-        return changed(object, partOf(object));
-    case YIT_GETTOOLKITDATA: {
-        if (task->attribute != YA_wsidata) break;
-        FontPart& p = partOf(object);
-        if (!p.outside) create(object, p);
-        task->datum = reinterpret_cast<uintptr_t>(handleOf(p));
-        return 1;
-    }
-    default: break;
-    }
-    return YiResrcHandler(task);
+    return Peer::handle(task);
 }
 
 intptr_t YiFontInqval(void* object, uint32_t attribute, intptr_t arg) {
-    FontPart& p = partOf(object);
-    if (!create(object, p)) return 0;
+    FontPart& p = Peer::partOf(object);
+    if (!FontKind::make(object, p)) return 0;
     switch (attribute) {
     case YA_wsidata: return reinterpret_cast<intptr_t>(handleOf(p));
     case YA_TextWidth:

@@ -7,26 +7,26 @@
 
 #include "file/error.h"
 #include "file/runenv.h"
-#include "object/visual/aggreg.h"
 #include "object/core/class.h"
-#include "object/windows/groupbox.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
-#include "wsi/visual/iaggreg.h"
-#include "wsi/ientries.h"
-#include "wsi/inative.h"
-#include "wsi/windows/inodebox.h"
-#include "wsi/visual/iobject.h"
-#include "wsi/visual/iplain.h"
+#include "object/visual/aggreg.h"
+#include "object/windows/groupbox.h"
 #include "wsi/core/ipump.h"
 #include "wsi/core/iqueue.h"
 #include "wsi/core/iwsiid.h"
+#include "wsi/ientries.h"
+#include "wsi/inative.h"
+#include "wsi/visual/iaggreg.h"
+#include "wsi/visual/iobject.h"
+#include "wsi/visual/iplain.h"
+#include "wsi/windows/inodebox.h"
 #include "wsi/wsi.h"
 #include "wsimsw/visual/iaggreg.h"
-#include "wsimsw/windows/inodebox.h"
 #include "wsimsw/visual/iobject_int.h"
+#include "wsimsw/windows/inodebox.h"
 #include "wsimsw/windows/iwindow.h"
 
 namespace {
@@ -431,13 +431,13 @@ int setvalBox(YiTask* task) {
         if (u.status) continue;
         const uint16_t a = u.attribute;
         if (a == YA_active || a == YA_hsb_arrows || a == YA_vsb_arrows) {
-            u.status = 255;
+            u.status = YUPD_FAILED;
         } else if (relayoutAttr(a)) {
             task->flags |= YISF_RELAYOUT;
-            u.status = 1;
+            u.status = YUPD_DONE;
         } else if (a == YA_hsb_linemotion || a == YA_hsb_pagemotion || a == YA_vsb_linemotion ||
                    a == YA_vsb_pagemotion) {
-            u.status = 1;
+            u.status = YUPD_DONE;
         } else {
             continue;
         }

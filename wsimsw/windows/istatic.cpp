@@ -7,21 +7,21 @@
 
 #include <windows.h>
 
-#include "object/visual/objbase.h"
 #include "object/core/slot.h"
-#include "object/windows/statictext.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
-#include "wsi/resources/icolor.h"
+#include "object/visual/objbase.h"
+#include "object/windows/statictext.h"
+#include "wsi/core/iqueue.h"
+#include "wsi/core/iwsiid.h"
 #include "wsi/ientries.h"
+#include "wsi/iwindata.h"
+#include "wsi/resources/icolor.h"
 #include "wsi/resources/ifont.h"
 #include "wsi/visual/iplain.h"
-#include "wsi/core/iqueue.h"
 #include "wsi/windows/istatic.h"
 #include "wsi/windows/istatusbar.h"
-#include "wsi/iwindata.h"
-#include "wsi/core/iwsiid.h"
 
 namespace {
 constexpr uint32_t kSelect = 0x400;
@@ -182,7 +182,7 @@ int textSetval(YiTask* task) {
                 YiStatictextText(object, text, sizeof text);
                 SetWindowTextA(peerOf(object), text);
             }
-            u.status = 1;
+            u.status = YUPD_DONE;
             break;
         default: break;
         }
@@ -191,8 +191,9 @@ int textSetval(YiTask* task) {
     if (task->flags & YISF_RECREATE) return result;
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
-        if (u.attribute == YA_active && !u.status) u.status = 255;
-        if ((u.attribute == YA_alignment && !u.status) || (u.attribute == YA_font && u.status == 1))
+        if (u.attribute == YA_active && !u.status) u.status = YUPD_FAILED;
+        if ((u.attribute == YA_alignment && !u.status) ||
+            (u.attribute == YA_font && u.status == YUPD_DONE))
             task->flags |= YISF_FRAME;
     }
     return result;
@@ -348,10 +349,10 @@ int rectSetval(YiTask* task) {
         YWsiUpdate& u = task->updates[k];
         if (u.status) continue;
         if (u.attribute == YA_active) {
-            u.status = 255;
+            u.status = YUPD_FAILED;
         } else if (u.attribute == YA_borderwidth || u.attribute == YA_filled) {
             if (HWND w = peerOf(task->object)) InvalidateRect(w, nullptr, filled(task->object));
-            u.status = 1;
+            u.status = YUPD_DONE;
         }
     }
     return YiPlainHandler(task);

@@ -1,6 +1,6 @@
 // Win32 attribute updates of a window: a first pass before the group box's (what must not reach
 // it, or asks for a new peer), a second after it (the frame's style, show state, icon,
-// activation). An entry's status says done (1) or failed (255).
+// activation). An entry's status says done or failed (YUPD_DONE, YUPD_FAILED).
 #include <windows.h>
 
 #include "file/error.h"
@@ -10,10 +10,10 @@
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
-#include "object/windows/window.h"
 #include "object/core/wsiupd.h"
-#include "wsi/ientries.h"
+#include "object/windows/window.h"
 #include "wsi/core/itext.h"
+#include "wsi/ientries.h"
 #include "wsi/iwindata.h"
 #include "wsi/windows/iwindow.h"
 #include "wsi/windows/iwinrect.h"
@@ -43,7 +43,7 @@ bool modalBox(const Pass& p) {
 
 void refuse(YWsiUpdate& u) {
     Y_RAISE(YE_AttrGetProhib, 1);
-    u.status = 255;
+    u.status = YUPD_FAILED;
 }
 
 // `.sensitive`: a dialog box stays sensitive; another top-level window only records the change
@@ -54,15 +54,15 @@ uint8_t firstSensitive(const Pass& p, YWsiUpdate& u) {
     if ((p.part->style & YWS_DIALOGBOX) && !wanted) {
         refuse(u);
         if (p.window) EnableWindow(p.window, TRUE);
-        return 255;
+        return YUPD_FAILED;
     }
-    if ((p.kind & YIWF_CHILD) || !YiModalCurrent()) return 0;
+    if ((p.kind & YIWF_CHILD) || !YiModalCurrent()) return YUPD_WAITING;
     const PK_ID parent = base->parent;
     const bool on = wanted && (!parent || YObjectQuery(parent, YA_real_sensitive, 0));
     base->flags =
         on ? base->flags | YOB_REAL_SENSITIVE : base->flags & ~uint32_t{YOB_REAL_SENSITIVE};
     if (!on && p.window) YiWindowReownModal(reinterpret_cast<uintptr_t>(p.window));
-    return 1;
+    return YUPD_DONE;
 }
 
 uint8_t firstDialogbox(const Pass& p, YWsiUpdate& u) {
@@ -70,9 +70,9 @@ uint8_t firstDialogbox(const Pass& p, YWsiUpdate& u) {
     if (on && (p.kind & YIWF_CHILD) && p.window) {
         p.part->style &= ~uint32_t{YWS_DIALOGBOX};
         refuse(u);
-        return 255;
+        return YUPD_FAILED;
     }
-    if (YEditMode() || !p.window) return 0;
+    if (YEditMode() || !p.window) return YUPD_WAITING;
     const PK_ID id = YHeader(p.object)->id;
     if (on) {
         YiWindowBeginModal(id);
@@ -81,26 +81,26 @@ uint8_t firstDialogbox(const Pass& p, YWsiUpdate& u) {
         SetWindowLongPtrA(p.window, GWLP_HWNDPARENT, 0);
         YiWindowEndModal(id);
     }
-    return 0; // the style follows in the second pass
+    return YUPD_WAITING; // the style follows in the second pass
 }
 
 uint8_t firstTitlebar(const Pass& p, YiTask* task) {
     const bool on = p.part->style & YWS_TITLEBAR;
-    if (p.kind == YIWK_MDICHILD && !on) return 255;
-    if (p.kind == YIWK_CHILD && on) return 1;
+    if (p.kind == YIWK_MDICHILD && !on) return YUPD_FAILED;
+    if (p.kind == YIWK_CHILD && on) return YUPD_DONE;
     task->flags |= YISF_RECREATE;
-    return 1;
+    return YUPD_DONE;
 }
 
 // `.options`: clipping and the three-dimensional look are made with the peer.
 uint8_t firstOptions(const Pass& p, YiTask* task) {
-    if (!p.window) return 0;
+    if (!p.window) return YUPD_WAITING;
     const bool clip = !(p.part->flags & YWN_NO_CLIPPING_VALUE);
     const bool clipNow = GetWindowLongA(p.window, GWL_STYLE) & WS_CLIPCHILDREN;
     const bool look = p.part->flags & YWN_USE_3D_VALUE;
     const bool lookNow = p.data->nodebox.aggreg.plain.operable.window.look3d != 0;
     if (clip != clipNow || look != lookNow) task->flags |= YISF_RECREATE;
-    return 0; // the help entry changes the style in the second pass
+    return YUPD_WAITING; // the help entry changes the style in the second pass
 }
 
 bool isPosition(uint16_t a) {
@@ -132,7 +132,7 @@ void firstPass(const Pass& p, YiTask* task) {
                 YiTextShown(p.part->title, title, sizeof title);
                 SetWindowTextA(p.window, title);
             }
-            u.status = 1;
+            u.status = YUPD_DONE;
             break;
         case YA_dialogbox: u.status = firstDialogbox(p, u); break;
         case YA_titlebar: u.status = firstTitlebar(p, task); break;
@@ -153,7 +153,7 @@ bool zoomed(const Pass& p) {
 
 // `.active`: only true can be applied, on a shown and really sensitive window.
 uint8_t secondActive(const Pass& p, YWsiUpdate& u) {
-    if (!p.window) return 255;
+    if (!p.window) return YUPD_FAILED;
     const bool isMdiChild = p.kind == YIWK_MDICHILD;
     HWND client = isMdiChild ? GetParent(p.window) : nullptr;
     const bool activeNow =
@@ -161,23 +161,23 @@ uint8_t secondActive(const Pass& p, YWsiUpdate& u) {
                    : GetActiveWindow() == p.window;
     p.data->active = activeNow;
     // The object layer keeps no value of its own: the entry's first index is the wanted state.
-    if (!u.i) return 255;
+    if (!u.i) return YUPD_FAILED;
     const YObjectPart* base = YiObjectPart(p.object);
-    if (!IsWindowVisible(p.window) || !(base->flags & YOB_REAL_SENSITIVE)) return 255;
+    if (!IsWindowVisible(p.window) || !(base->flags & YOB_REAL_SENSITIVE)) return YUPD_FAILED;
     if (isMdiChild) {
         SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(p.window), 0);
-        return 1;
+        return YUPD_DONE;
     }
     const PK_ID modal = YiModalCurrent();
     if (modalBox(p) && modal != YHeader(p.object)->id) {
         refuse(u);
-        return 255;
+        return YUPD_FAILED;
     }
     const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
     if (modal) {
         const auto behind = static_cast<uintptr_t>(YiInqval(modal, YA_WinHandle, 0));
         SetWindowPos(p.window, hwnd(behind), 0, 0, 0, 0, keep);
-        return 1;
+        return YUPD_DONE;
     }
     HWND foreground = GetForegroundWindow();
     DWORD process = 0;
@@ -185,10 +185,10 @@ uint8_t secondActive(const Pass& p, YWsiUpdate& u) {
     if (foreground && process != GetCurrentProcessId()) {
         SetWindowPos(p.window, foreground, 0, 0, 0, 0, keep);
         YiWindowToTop = reinterpret_cast<uintptr_t>(p.window);
-        return 1;
+        return YUPD_DONE;
     }
     BringWindowToTop(p.window);
-    return 1;
+    return YUPD_DONE;
 }
 
 void secondPass(const Pass& p, YiTask* task) {
@@ -200,32 +200,32 @@ void secondPass(const Pass& p, YiTask* task) {
         case YA_titlefgc:
         case YA_titlebgc:
         case YA_menufgc:
-        case YA_menubgc: u.status = 255; break;
+        case YA_menubgc: u.status = YUPD_FAILED; break;
         case YA_closeable:
         case YA_moveable:
             YiWindowSysMenu(p.object);
-            u.status = 1;
+            u.status = YUPD_DONE;
             break;
         case YA_sizeable:
             restyle = geometry = true;
             if (zoomed(p)) ShowWindow(p.window, SW_SHOWNOACTIVATE);
-            u.status = 1;
+            u.status = YUPD_DONE;
             break;
         case YA_iconic:
             if (p.window)
                 ShowWindow(p.window,
                            p.part->style & YWS_ICONIC ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
-            u.status = 1;
+            u.status = YUPD_DONE;
             break;
         case YA_iconifyable:
         case YA_options:
             restyle = true;
-            u.status = 1;
+            u.status = YUPD_DONE;
             break;
         case YA_dialogbox:
-            if (u.status != 255) {
+            if (u.status != YUPD_FAILED) {
                 restyle = true;
-                u.status = 1;
+                u.status = YUPD_DONE;
             }
             break;
         case YA_minheight:
@@ -239,7 +239,7 @@ void secondPass(const Pass& p, YiTask* task) {
         case YA_yraster:
         case YA_reffont:
             geometry = true;
-            u.status = 1;
+            u.status = YUPD_DONE;
             break;
         case YA_icon:
             if (p.window) {
@@ -254,21 +254,21 @@ void secondPass(const Pass& p, YiTask* task) {
                 SendMessageA(p.window, WM_SETICON, ICON_BIG, static_cast<LPARAM>(handle));
                 if (IsIconic(p.window)) InvalidateRect(p.window, nullptr, TRUE);
             }
-            u.status = 1;
+            u.status = YUPD_DONE;
             break;
         case YA_ignorecursor:
             YiCursorDistribute(p.object);
-            u.status = 1;
+            u.status = YUPD_DONE;
             break;
         case YA_maximized:
             if (!(p.part->style & YWS_SIZEABLE)) {
-                u.status = 255;
+                u.status = YUPD_FAILED;
             } else {
                 if (!(p.part->style & YWS_MAXIMIZED) && zoomed(p))
                     ShowWindow(p.window, SW_SHOWNOACTIVATE);
                 else
                     geometry = true;
-                u.status = 1;
+                u.status = YUPD_DONE;
             }
             break;
         case YA_active: u.status = secondActive(p, u); break;

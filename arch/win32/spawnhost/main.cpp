@@ -7,6 +7,7 @@
 #include "arch/win32/spawnhost/log.h"
 #include "arch/win32/spawnhost/sockserv.h"
 #include "arch/win32/spawnhost/spawnhost.h"
+#include "server/dde/ddeclnt.h"
 #include "server/dde/ddeconv.h"
 #include "server/win32/winreg.h"
 
@@ -14,6 +15,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int sh
     g_instance = instance;
     const char* ini_path = config_file_path();
     if (!ini_path) return 0;
+    SetClientKind(DdeClientKind::StartServer);
     dde_trace_hook = srv_dde_trace;
     read_config(ini_path, "spawnhost");
     log_module_path("starting");

@@ -1,8 +1,10 @@
-// The DDE client, dialog server's build, against the test DDE server (spawntest_ddesrv.exe
-// beside this program): transactions, acknowledgement outcomes, value cutting, two servers
-// answering one initiate. Runs under wine.
+// The DDE client, the dialog server's kind unless a test chooses the start server's, against
+// the test DDE server (spawntest_ddesrv.exe beside this program): transactions,
+// acknowledgement outcomes, value cutting, two servers answering one initiate, what the kind
+// changes. Runs under wine.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "server/dde/ddeclnt.h"
@@ -14,6 +16,15 @@ std::string helper_path() {
     GetModuleFileNameA(nullptr, path, sizeof path);
     std::string dir(path);
     return dir.substr(0, dir.find_last_of('\\') + 1) + "spawntest_ddesrv.exe";
+}
+
+// The last line of the test server's journal that begins with `kind`.
+std::string last_journal_line(const std::string& kind) {
+    std::ifstream in("ddeclnt_journal.txt");
+    std::string line, last;
+    while (std::getline(in, line))
+        if (line.rfind(kind + " ", 0) == 0) last = line;
+    return last;
 }
 
 HANDLE servers[4];
@@ -118,6 +129,24 @@ TEST_F(DdeClient, RequestPokeAndValues) {
     SendRequest(client, server, "missing");
     EXPECT_EQ(DDE_NACK, WaitForAck(client));
     EXPECT_EQ(0, GetConvItemValue(client, "missing", value, sizeof value));
+}
+
+// The program's kind, chosen at start-up, gives the flags of a poke: the dialog server's
+// client lets the server release the block (0x2000), the start server's sets 0x4000 too.
+TEST_F(DdeClient, EachKindPokesWithItsFlags) {
+    struct {
+        DdeClientKind kind;
+        const char* line;
+    } cases[] = {{DdeClientKind::StartServer, "POKE kind=value flags=0x6000"},
+                 {DdeClientKind::DialogServer, "POKE kind=value flags=0x2000"}};
+    for (auto& c : cases) {
+        SetClientKind(c.kind);
+        ASSERT_NE(nullptr, open());
+        SendPoke(client, server, "kind", "value");
+        EXPECT_EQ(DDE_ACK, WaitForAck(client)) << c.line;
+        EXPECT_EQ(c.line, last_journal_line("POKE"));
+        TerminateConversations();
+    }
 }
 
 // A server that never answers our terminate used to leave its conversation in the table
