@@ -124,12 +124,12 @@ constexpr size_t YKitFieldCount(const YKitRow (&rows)[N]) {
     for (const YKitRow& r : rows) n += r.field != nullptr;
     return n;
 }
-// The field table of a part's image, in the order of the image, from its rows; `record` is
-// the offset of the part in the object record.
-template <size_t M, size_t N>
-constexpr std::array<YFieldDesc, M> YKitFields(const YKitRow (&rows)[N], uint16_t record) {
-    std::array<YFieldDesc, M> fields{};
-    size_t n = 0;
+// The field table of a class's image, in the order of the image, from the rows of its
+// parts; `record` is the offset of a part in the object record. A class with one part per
+// flags word gives each part's rows with its offset.
+template <size_t N>
+constexpr void YKitFieldsAdd(YFieldDesc* fields, size_t& n, const YKitRow (&rows)[N],
+                             uint16_t record) {
     for (const YKitRow& r : rows) {
         if (!r.field) continue;
         YFieldDesc d = {r.field, static_cast<uint16_t>(record + r.offset), r.image, r.width,
@@ -138,6 +138,21 @@ constexpr std::array<YFieldDesc, M> YKitFields(const YKitRow (&rows)[N], uint16_
         for (; k > 0 && fields[k - 1].fileOffset > d.fileOffset; --k) fields[k] = fields[k - 1];
         fields[k] = d;
     }
+}
+template <size_t M, size_t N>
+constexpr std::array<YFieldDesc, M> YKitFields(const YKitRow (&rows)[N], uint16_t record) {
+    std::array<YFieldDesc, M> fields{};
+    size_t n = 0;
+    YKitFieldsAdd(fields.data(), n, rows, record);
+    return fields;
+}
+template <size_t M, size_t N1, size_t N2>
+constexpr std::array<YFieldDesc, M> YKitFields(const YKitRow (&rows1)[N1], uint16_t record1,
+                                               const YKitRow (&rows2)[N2], uint16_t record2) {
+    std::array<YFieldDesc, M> fields{};
+    size_t n = 0;
+    YKitFieldsAdd(fields.data(), n, rows1, record1);
+    YKitFieldsAdd(fields.data(), n, rows2, record2);
     return fields;
 }
 

@@ -25,6 +25,7 @@ struct ClassRows {
 };
 
 const ClassRows kRowClasses[] = {
+    {&YGroupboxClassRec, {&YGroupboxKit[0], &YGroupboxKit[1]}, YGROUPBOX_IMAGE, &YWindowClassRec},
     {&YWindowClassRec, {&YWindowKit}, YWINDOW_IMAGE, nullptr},
 };
 
