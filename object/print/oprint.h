@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "object/core/idvec.h"
 #include "pk.h"
@@ -12,6 +13,7 @@
 struct YStream;
 struct YVaresrcEntry;
 struct YClassRecord;
+struct YKitPart;
 
 // Print flags, one word handed down every call.
 enum : unsigned {
@@ -66,6 +68,9 @@ struct YPrintLines {
     // One entry of `.options`, by its enumeration value.
     void Option(unsigned option, bool inherited, bool value) const;
 };
+// The lines of the kit rows of a class's parts (one part, or several for a class that keeps
+// one per flags word), row by row in the places the rows give them.
+void YPrintKit(std::initializer_list<const YKitPart*> parts, void* object, const YPrintLines& l);
 // The lines of an object.
 YPrintLines YPrintLinesOf(void* object, YStream* s, PK_ID context, unsigned flags);
 // Prints the lines of the classes above `cls` first; whether the object's own lines of `cls`

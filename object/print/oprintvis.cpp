@@ -4,9 +4,9 @@
 #include "file/ffao.h"
 #include "file/stream.h"
 #include "object/core/dispatch.h"
-#include "object/windows/groupbox.h"
-#include "object/print/oprint.h"
 #include "object/core/types.h"
+#include "object/print/oprint.h"
+#include "object/windows/groupbox.h"
 
 bool YPrintLines::Want(bool inherited) const {
     if (!YPrintWanted(flags, inherited)) return false;
@@ -100,23 +100,6 @@ void plainLines(const YPlainPart& p, const YPrintLines& l) {
     l.Ref(YA_validationrule, (f & YPL_VALIDATIONRULE) || pending, pending ? 0 : p.validationRule);
 }
 
-void groupboxLines(const YGroupboxPart& p, const YPrintLines& l) {
-    const uint32_t a = p.flagsA, b = p.flagsB;
-    l.Int(YA_xorigin, a & YGB_XORIGIN, p.xorigin);
-    l.Int(YA_yorigin, a & YGB_YORIGIN, p.yorigin);
-    l.UInt(YA_vwidth, a & YGB_VWIDTH, p.vwidth);
-    l.UInt(YA_vheight, a & YGB_VHEIGHT, p.vheight);
-    l.Bool(YA_hsb_visible, a & YGB_HSB_VISIBLE, a & YGB_HSB_VISIBLE_VALUE);
-    l.Bool(YA_hsb_optional, a & YGB_HSB_OPTIONAL, a & YGB_HSB_OPTIONAL_VALUE);
-    l.Bool(YA_hsb_arrows, b & YGB_HSB_ARROWS, b & YGB_HSB_ARROWS_VALUE);
-    l.Int(YA_hsb_linemotion, b & YGB_HSB_LINEMOTION, p.hsbLineMotion);
-    l.Int(YA_hsb_pagemotion, b & YGB_HSB_PAGEMOTION, p.hsbPageMotion);
-    l.Bool(YA_vsb_visible, a & YGB_VSB_VISIBLE, a & YGB_VSB_VISIBLE_VALUE);
-    l.Bool(YA_vsb_optional, a & YGB_VSB_OPTIONAL, a & YGB_VSB_OPTIONAL_VALUE);
-    l.Bool(YA_vsb_arrows, b & YGB_VSB_ARROWS, b & YGB_VSB_ARROWS_VALUE);
-    l.Int(YA_vsb_linemotion, b & YGB_VSB_LINEMOTION, p.vsbLineMotion);
-    l.Int(YA_vsb_pagemotion, b & YGB_VSB_PAGEMOTION, p.vsbPageMotion);
-}
 } // namespace
 
 int YPrintObject(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
@@ -149,7 +132,7 @@ int YPrintPlain(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID m
 
 int YPrintGroupbox(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     if (YPrintParentFirst(YGroupboxClassRec, object, s, context, flags, module))
-        groupboxLines(static_cast<YGroupboxRecord*>(object)->groupbox,
-                      YPrintLinesOf(object, s, context, flags));
+        YPrintKit({&YGroupboxKit[0], &YGroupboxKit[1]}, object,
+                  YPrintLinesOf(object, s, context, flags));
     return 1;
 }

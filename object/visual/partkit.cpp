@@ -45,6 +45,7 @@ int32_t valueOf(const YKitRow& row, const uint8_t* p) {
     case YKitKind::UInt16: return load<uint16_t>(p + row.offset);
     case YKitKind::Int32: return load<int32_t>(p + row.offset);
     case YKitKind::Ref: return static_cast<int32_t>(load<PK_ID>(p + row.offset));
+    case YKitKind::Field: break;
     }
     return 0;
 }
@@ -64,7 +65,8 @@ void storeValue(const YKitRow& row, uint8_t* p, int32_t value) {
     case YKitKind::Int16: store<int16_t>(p + row.offset, value); break;
     case YKitKind::UInt16: store<uint16_t>(p + row.offset, value); break;
     case YKitKind::Int32: store<int32_t>(p + row.offset, value); break;
-    case YKitKind::Ref: break;
+    case YKitKind::Ref:
+    case YKitKind::Field: break;
     }
 }
 
@@ -115,8 +117,17 @@ PK_ID* YKitSlot(const YKitPart& part, const YKitRow& row, void* object) {
 
 const YKitRow* YKitFind(const YKitPart& part, PK_Attribute attribute) {
     for (uint16_t k = 0; k < part.count; ++k)
-        if (part.rows[k].attribute == attribute) return &part.rows[k];
+        if (part.rows[k].attribute == attribute && part.rows[k].kind != YKitKind::Field)
+            return &part.rows[k];
     return nullptr;
+}
+
+int32_t YKitValue(const YKitPart& part, const YKitRow& row, const void* object) {
+    return valueOf(row, partOf(part, object));
+}
+
+bool YKitInherited(const YKitPart& part, const YKitRow& row, const void* object) {
+    return (flagsAt(partOf(part, object)) & row.inherit) != 0;
 }
 
 int YKitStore(const YKitPart& part, const YKitRow& row, YMessage* msg) {

@@ -4,10 +4,17 @@
 // where and how it is stored; the kit then answers set, setvoid, get, propagation, copy and
 // the walks over the part's references for every such class in the same way, in the order
 // of checks the classes share: index, datatype, range, inherited bit, equality, store.
+//
+// The same rows describe the part's 32-bit image in binary dialog files (YKitFields builds
+// the class's field table from them) and its printed attribute lines (each row's place among
+// them; object/print walks them in that order), so a class declares each attribute once.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
+#include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "pk.h"
 
@@ -19,6 +26,7 @@ enum class YKitKind : uint8_t {
     UInt16, // unsigned 16-bit field
     Int32,  // signed 32-bit field
     Ref,    // a counted PK_ID, stored by an assignment service
+    Field,  // no attribute: a field of the image only (a flags word, a child the class keeps)
 };
 
 // Stores a value into a reference slot, or raises its own error and returns 0.
@@ -36,6 +44,35 @@ struct YKitRow {
     uint16_t update = 0;   // the attribute queued for the window system (0: this one,
                            // YKIT_NOUPDATE: none, the window system does not show it)
     uint16_t resource = 0; // Ref: the resource kind whose change re-queues it (YA_color ...)
+    // The field in the 32-bit image: its name (null: none; a Bool lives in its word's field),
+    // its offset from the start of the part's image, its width and kind.
+    const char* field = nullptr;
+    uint16_t image = 0;
+    uint8_t width = 0;
+    YFieldKind form = YFieldKind::Int;
+    // The row's place among the printed lines of the class (1 first; 0: the class prints it
+    // itself, or not at all), and whether it is printed for a part under the print flags
+    // (null: always).
+    uint8_t line = 0;
+    bool (*printIf)(const void* part, unsigned flags) = nullptr;
+
+    // The image field of an attribute, its width and kind by the row's kind.
+    constexpr YKitRow Image(const char* name, uint16_t at) const {
+        YKitRow r = *this;
+        r.field = name;
+        r.image = at;
+        r.width = kind == YKitKind::Int8 || kind == YKitKind::UInt8     ? 1
+                  : kind == YKitKind::Int16 || kind == YKitKind::UInt16 ? 2
+                                                                        : 4;
+        r.form = kind == YKitKind::Ref ? YFieldKind::Id : YFieldKind::Int;
+        return r;
+    }
+    constexpr YKitRow Line(uint8_t place, bool (*when)(const void*, unsigned) = nullptr) const {
+        YKitRow r = *this;
+        r.line = place;
+        r.printIf = when;
+        return r;
+    }
 };
 
 struct YKitPart {
@@ -67,6 +104,56 @@ constexpr YKitRow YKitInt(uint16_t attribute, YKitKind kind, uint16_t offset, ui
 constexpr YKitRow YKitRef(uint16_t attribute, uint16_t offset, uint32_t inherit, uint8_t datatype,
                           YKitAssign assign, uint16_t resource, uint16_t update = 0) {
     return {attribute, YKitKind::Ref, offset, inherit, 0, 0, 0, datatype, assign, update, resource};
+}
+
+// A field of the image that is no attribute: `offset` in the part, `at` in its image.
+constexpr YKitRow YKitField(const char* name, uint16_t offset, uint16_t at, uint8_t width,
+                            YFieldKind form = YFieldKind::Int) {
+    YKitRow r = {0, YKitKind::Field, offset, 0, 0, 0, 0, DT_void};
+    r.field = name;
+    r.image = at;
+    r.width = width;
+    r.form = form;
+    return r;
+}
+
+// The number of image fields among the rows.
+template <size_t N>
+constexpr size_t YKitFieldCount(const YKitRow (&rows)[N]) {
+    size_t n = 0;
+    for (const YKitRow& r : rows) n += r.field != nullptr;
+    return n;
+}
+// The field table of a class's image, in the order of the image, from the rows of its
+// parts; `record` is the offset of a part in the object record. A class with one part per
+// flags word gives each part's rows with its offset.
+template <size_t N>
+constexpr void YKitFieldsAdd(YFieldDesc* fields, size_t& n, const YKitRow (&rows)[N],
+                             uint16_t record) {
+    for (const YKitRow& r : rows) {
+        if (!r.field) continue;
+        YFieldDesc d = {r.field, static_cast<uint16_t>(record + r.offset), r.image, r.width,
+                        r.form};
+        size_t k = n++;
+        for (; k > 0 && fields[k - 1].fileOffset > d.fileOffset; --k) fields[k] = fields[k - 1];
+        fields[k] = d;
+    }
+}
+template <size_t M, size_t N>
+constexpr std::array<YFieldDesc, M> YKitFields(const YKitRow (&rows)[N], uint16_t record) {
+    std::array<YFieldDesc, M> fields{};
+    size_t n = 0;
+    YKitFieldsAdd(fields.data(), n, rows, record);
+    return fields;
+}
+template <size_t M, size_t N1, size_t N2>
+constexpr std::array<YFieldDesc, M> YKitFields(const YKitRow (&rows1)[N1], uint16_t record1,
+                                               const YKitRow (&rows2)[N2], uint16_t record2) {
+    std::array<YFieldDesc, M> fields{};
+    size_t n = 0;
+    YKitFieldsAdd(fields.data(), n, rows1, record1);
+    YKitFieldsAdd(fields.data(), n, rows2, record2);
+    return fields;
 }
 
 // The row of an attribute, or null.
@@ -117,6 +204,11 @@ void YKitRebind(const YKitPart& part, YMessage* msg);
 void YKitMarkImports(const YKitPart& part, YMessage* msg);
 void YKitDropForeign(const YKitPart& part, YMessage* msg);
 void YKitResource(const YKitPart& part, YMessage* msg);
+
+// The value of a row in the object's part (a reference as its identifier), and whether the
+// row's inherited bit is set.
+int32_t YKitValue(const YKitPart& part, const YKitRow& row, const void* object);
+bool YKitInherited(const YKitPart& part, const YKitRow& row, const void* object);
 
 // The flags word of a part, and a field of it.
 uint32_t* YKitFlags(const YKitPart& part, void* object);

@@ -6,9 +6,9 @@
 
 #include <iterator>
 
-#include "object/visual/partkit.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
+#include "object/visual/partkit.h"
 
 // Scroll bars optional and hidden, arrows shown, every value following the model.
 const YGroupboxPart YGroupboxDefaults = {
@@ -25,45 +25,7 @@ const YGroupboxPart YGroupboxDefaults = {
 };
 
 namespace {
-constexpr const char* kModule = "object/nodebox";
-
-// Flags word A with the origin, the canvas size and the scroll bars' visibility; flags word
-// B with the arrows and the motions.
-constexpr YKitRow kRowsA[] = {
-    YKitInt(YA_xorigin, YKitKind::Int16, offsetof(YGroupboxPart, xorigin), YGB_XORIGIN, -32767,
-            32767),
-    YKitInt(YA_yorigin, YKitKind::Int16, offsetof(YGroupboxPart, yorigin), YGB_YORIGIN, -32767,
-            32767),
-    YKitInt(YA_vwidth, YKitKind::UInt16, offsetof(YGroupboxPart, vwidth), YGB_VWIDTH, 0, 65535),
-    YKitInt(YA_vheight, YKitKind::UInt16, offsetof(YGroupboxPart, vheight), YGB_VHEIGHT, 0, 65535),
-    YKitBool(YA_hsb_visible, YGB_HSB_VISIBLE, YGB_HSB_VISIBLE_VALUE),
-    YKitBool(YA_vsb_visible, YGB_VSB_VISIBLE, YGB_VSB_VISIBLE_VALUE),
-    YKitBool(YA_hsb_optional, YGB_HSB_OPTIONAL, YGB_HSB_OPTIONAL_VALUE),
-    YKitBool(YA_vsb_optional, YGB_VSB_OPTIONAL, YGB_VSB_OPTIONAL_VALUE),
-};
-// Offsets from flags word B.
-constexpr uint16_t atB(size_t field) {
-    return static_cast<uint16_t>(field - offsetof(YGroupboxPart, flagsB));
-}
-constexpr YKitRow kRowsB[] = {
-    YKitBool(YA_hsb_arrows, YGB_HSB_ARROWS, YGB_HSB_ARROWS_VALUE),
-    YKitBool(YA_vsb_arrows, YGB_VSB_ARROWS, YGB_VSB_ARROWS_VALUE),
-    YKitInt(YA_hsb_linemotion, YKitKind::Int16, atB(offsetof(YGroupboxPart, hsbLineMotion)),
-            YGB_HSB_LINEMOTION, 0, 32767),
-    YKitInt(YA_vsb_linemotion, YKitKind::Int16, atB(offsetof(YGroupboxPart, vsbLineMotion)),
-            YGB_VSB_LINEMOTION, 0, 32767),
-    YKitInt(YA_hsb_pagemotion, YKitKind::Int16, atB(offsetof(YGroupboxPart, hsbPageMotion)),
-            YGB_HSB_PAGEMOTION, 0, 32767),
-    YKitInt(YA_vsb_pagemotion, YKitKind::Int16, atB(offsetof(YGroupboxPart, vsbPageMotion)),
-            YGB_VSB_PAGEMOTION, 0, 32767),
-};
-const YKitPart kParts[] = {
-    {kModule, offsetof(YGroupboxRecord, groupbox), offsetof(YGroupboxPart, flagsB),
-     &YGroupboxDefaults, kRowsA, std::size(kRowsA)},
-    {kModule, offsetof(YGroupboxRecord, groupbox.flagsB),
-     sizeof(YGroupboxPart) - offsetof(YGroupboxPart, flagsB), &YGroupboxDefaults.flagsB, kRowsB,
-     std::size(kRowsB)},
-};
+constexpr const YKitPart (&kParts)[2] = YGroupboxKit;
 
 // The first answer of the two parts' rules (-1: the attribute is neither's).
 int eachPart(int (*rule)(const YKitPart&, YMessage*), YMessage* msg) {

@@ -13,11 +13,11 @@
 #include "object/core/enums.h"
 #include "object/core/import.h"
 #include "object/core/listget.h"
-#include "object/visual/partkit.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "object/visual/partkit.h"
 
 // Every value follows the model; closeable, movable, sizeable, iconifyable, with a title bar
 // and closing by itself.
@@ -41,59 +41,10 @@ const YWindowPart YWindowDefaults = {
 
 namespace {
 constexpr const char* kModule = "object/window";
-constexpr uint16_t kStyle = offsetof(YWindowPart, style);
+constexpr const YKitPart& kPart = YWindowKit;
 
-constexpr YKitRow kRows[] = {
-    YKitBoolIn(YA_closeable, kStyle, YWN_CLOSEABLE, YWS_CLOSEABLE),
-    YKitBoolIn(YA_dialogbox, kStyle, YWN_DIALOGBOX, YWS_DIALOGBOX),
-    YKitBoolIn(YA_moveable, kStyle, YWN_MOVEABLE, YWS_MOVEABLE),
-    YKitBoolIn(YA_sizeable, kStyle, YWN_SIZEABLE, YWS_SIZEABLE),
-    YKitBoolIn(YA_iconic, kStyle, YWN_ICONIC, YWS_ICONIC),
-    YKitBoolIn(YA_iconifyable, kStyle, YWN_ICONIFYABLE, YWS_ICONIFYABLE),
-    YKitBoolIn(YA_titlebar, kStyle, YWN_TITLEBAR, YWS_TITLEBAR),
-    YKitBoolIn(YA_userplaced, kStyle, YWN_USERPLACED, YWS_USERPLACED),
-    YKitBoolIn(YA_ignorecursor, kStyle, YWN_IGNORECURSOR, YWS_IGNORECURSOR),
-    YKitBoolIn(YA_maximized, kStyle, YWN_MAXIMIZED, YWS_MAXIMIZED),
-    YKitInt(YA_minheight, YKitKind::UInt16, offsetof(YWindowPart, minheight), YWN_MINHEIGHT, 0,
-            65535),
-    YKitInt(YA_minwidth, YKitKind::UInt16, offsetof(YWindowPart, minwidth), YWN_MINWIDTH, 0, 65535),
-    YKitInt(YA_maxheight, YKitKind::UInt16, offsetof(YWindowPart, maxheight), YWN_MAXHEIGHT, 0,
-            65535),
-    YKitInt(YA_maxwidth, YKitKind::UInt16, offsetof(YWindowPart, maxwidth), YWN_MAXWIDTH, 0, 65535),
-    YKitRef(YA_title, offsetof(YWindowPart, title), YWN_TITLE, DT_text, YAssignObject, YA_text),
-    YKitRef(YA_titlefgc, offsetof(YWindowPart, titlefgc), YWN_TITLEFGC, DT_color, YAssignColor,
-            YA_color),
-    YKitRef(YA_titlebgc, offsetof(YWindowPart, titlebgc), YWN_TITLEBGC, DT_color, YAssignColor,
-            YA_color),
-    YKitRef(YA_menufgc, offsetof(YWindowPart, menufgc), YWN_MENUFGC, DT_color, YAssignColor,
-            YA_color),
-    YKitRef(YA_menubgc, offsetof(YWindowPart, menubgc), YWN_MENUBGC, DT_color, YAssignColor,
-            YA_color),
-    YKitRef(YA_icon, offsetof(YWindowPart, icon), YWN_ICON, DT_tile, YAssignTile, YA_tile),
-};
-// The status bar and the menus after the attributes are children, never copied or inherited.
-const YKitPart kPart = {kModule,
-                        offsetof(YWindowRecord, window),
-                        offsetof(YWindowPart, statusbar),
-                        &YWindowDefaults,
-                        kRows,
-                        std::size(kRows)};
-
-// The window options: the enumeration value, the inherited bit, the word of the value.
-struct Option {
-    uint32_t option;
-    uint32_t inherit;
-    bool inStyle;
-    uint32_t value;
-};
-constexpr Option kOptions[] = {
-    {YEN_opt_keep_window, YWN_OPT_KEEP_WINDOW, false, YWN_KEEP_WINDOW_VALUE},
-    {YEN_opt_preload, YWN_OPT_PRELOAD, false, YWN_PRELOAD_VALUE},
-    {YEN_opt_no_clipping, YWN_OPT_NO_CLIPPING, false, YWN_NO_CLIPPING_VALUE},
-    {YEN_opt_use_3d, YWN_OPT_USE_3D, false, YWN_USE_3D_VALUE},
-    {YEN_opt_help, YWN_OPT_HELP, false, YWN_HELP_VALUE},
-    {YEN_opt_auto_close, YWN_OPT_AUTO_CLOSE, true, YWS_AUTO_CLOSE},
-};
+using Option = YWindowOption;
+constexpr const Option (&kOptions)[std::size(YWindowOptions)] = YWindowOptions;
 // `.options` without index: bit 0 opt_keep_window, bit 1 opt_preload.
 constexpr const Option& kKeepWindow = kOptions[0];
 constexpr const Option& kPreload = kOptions[1];
@@ -114,7 +65,7 @@ const Option* optionOf(const YValue& index) {
 }
 
 bool optionValue(const YWindowPart& p, const Option& o) {
-    return ((o.inStyle ? p.style : p.flags) & o.value) != 0;
+    return YWindowOptionValue(p, o);
 }
 
 // Stores an option's value; a change sets the changed bit and, when asked, queues the option.

@@ -9,7 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <iterator>
+
+#include "object/core/assign.h"
+#include "object/core/enums.h"
 #include "object/core/idvec.h"
+#include "object/visual/partkit.h"
 #include "object/windows/groupbox.h"
 #include "pk.h"
 
@@ -82,31 +87,93 @@ struct YWindowRecord {
     YWindowPart window;
 };
 
-#define YWN_OFF(f) static_cast<uint16_t>(offsetof(YWindowRecord, window.f))
-constexpr uint16_t YWINDOW_FIELDS = 16;
-inline constexpr YFieldDesc YWindowFields[YWINDOW_FIELDS] = {
-    {"flags", YWN_OFF(flags), 0, 4, YFieldKind::Int},
-    {"style", YWN_OFF(style), 4, 4, YFieldKind::Int},
-    {"minheight", YWN_OFF(minheight), 8, 2, YFieldKind::Int},
-    {"minwidth", YWN_OFF(minwidth), 10, 2, YFieldKind::Int},
-    {"maxheight", YWN_OFF(maxheight), 12, 2, YFieldKind::Int},
-    {"maxwidth", YWN_OFF(maxwidth), 14, 2, YFieldKind::Int},
-    {"title", YWN_OFF(title), 16, 4, YFieldKind::Id},
-    {"titlefgc", YWN_OFF(titlefgc), 20, 4, YFieldKind::Id},
-    {"titlebgc", YWN_OFF(titlebgc), 24, 4, YFieldKind::Id},
-    {"menufgc", YWN_OFF(menufgc), 28, 4, YFieldKind::Id},
-    {"menubgc", YWN_OFF(menubgc), 32, 4, YFieldKind::Id},
-    {"icon", YWN_OFF(icon), 36, 4, YFieldKind::Id},
-    {"statusbar", YWN_OFF(statusbar), 40, 4, YFieldKind::Id},
-    {"menus", YWN_OFF(menus.data), 44, 4, YFieldKind::Pointer},
-    {"menus.cap", YWN_OFF(menus.capacity), 48, 2, YFieldKind::Int},
-    {"menus.count", YWN_OFF(menus.count), 50, 2, YFieldKind::Int},
+extern const YWindowPart YWindowDefaults;
+
+// The attributes of the part and the rest of its image. The status bar and the menus after
+// the attributes are children, never copied or inherited; the options print themselves
+// after the rows (object/print/windowprint.cpp).
+#define YWN_AT(f) static_cast<uint16_t>(offsetof(YWindowPart, f))
+inline constexpr YKitRow YWindowRows[] = {
+    YKitField("flags", YWN_AT(flags), 0, 4),
+    YKitField("style", YWN_AT(style), 4, 4),
+    YKitBoolIn(YA_closeable, YWN_AT(style), YWN_CLOSEABLE, YWS_CLOSEABLE).Line(1),
+    YKitBoolIn(YA_dialogbox, YWN_AT(style), YWN_DIALOGBOX, YWS_DIALOGBOX).Line(2),
+    YKitBoolIn(YA_moveable, YWN_AT(style), YWN_MOVEABLE, YWS_MOVEABLE).Line(3),
+    YKitBoolIn(YA_sizeable, YWN_AT(style), YWN_SIZEABLE, YWS_SIZEABLE).Line(4),
+    YKitBoolIn(YA_iconic, YWN_AT(style), YWN_ICONIC, YWS_ICONIC).Line(5),
+    YKitBoolIn(YA_iconifyable, YWN_AT(style), YWN_ICONIFYABLE, YWS_ICONIFYABLE).Line(7),
+    YKitBoolIn(YA_titlebar, YWN_AT(style), YWN_TITLEBAR, YWS_TITLEBAR).Line(8),
+    YKitBoolIn(YA_userplaced, YWN_AT(style), YWN_USERPLACED, YWS_USERPLACED).Line(9),
+    YKitBoolIn(YA_ignorecursor, YWN_AT(style), YWN_IGNORECURSOR, YWS_IGNORECURSOR).Line(10),
+    YKitBoolIn(YA_maximized, YWN_AT(style), YWN_MAXIMIZED, YWS_MAXIMIZED).Line(6),
+    YKitInt(YA_minheight, YKitKind::UInt16, YWN_AT(minheight), YWN_MINHEIGHT, 0, 65535)
+        .Image("minheight", 8)
+        .Line(11),
+    YKitInt(YA_minwidth, YKitKind::UInt16, YWN_AT(minwidth), YWN_MINWIDTH, 0, 65535)
+        .Image("minwidth", 10)
+        .Line(12),
+    YKitInt(YA_maxheight, YKitKind::UInt16, YWN_AT(maxheight), YWN_MAXHEIGHT, 0, 65535)
+        .Image("maxheight", 12)
+        .Line(13),
+    YKitInt(YA_maxwidth, YKitKind::UInt16, YWN_AT(maxwidth), YWN_MAXWIDTH, 0, 65535)
+        .Image("maxwidth", 14)
+        .Line(14),
+    YKitRef(YA_title, YWN_AT(title), YWN_TITLE, DT_text, YAssignObject, YA_text)
+        .Image("title", 16)
+        .Line(15),
+    YKitRef(YA_titlefgc, YWN_AT(titlefgc), YWN_TITLEFGC, DT_color, YAssignColor, YA_color)
+        .Image("titlefgc", 20)
+        .Line(16),
+    YKitRef(YA_titlebgc, YWN_AT(titlebgc), YWN_TITLEBGC, DT_color, YAssignColor, YA_color)
+        .Image("titlebgc", 24)
+        .Line(17),
+    YKitRef(YA_menufgc, YWN_AT(menufgc), YWN_MENUFGC, DT_color, YAssignColor, YA_color)
+        .Image("menufgc", 28)
+        .Line(18),
+    YKitRef(YA_menubgc, YWN_AT(menubgc), YWN_MENUBGC, DT_color, YAssignColor, YA_color)
+        .Image("menubgc", 32)
+        .Line(19),
+    YKitRef(YA_icon, YWN_AT(icon), YWN_ICON, DT_tile, YAssignTile, YA_tile)
+        .Image("icon", 36)
+        .Line(20),
+    YKitField("statusbar", YWN_AT(statusbar), 40, 4, YFieldKind::Id),
+    YKitField("menus", YWN_AT(menus.data), 44, 4, YFieldKind::Pointer),
+    YKitField("menus.cap", YWN_AT(menus.capacity), 48, 2),
+    YKitField("menus.count", YWN_AT(menus.count), 50, 2),
 };
-#undef YWN_OFF
-constexpr size_t YWINDOW_IMAGE = YGROUPBOX_IMAGE + YFieldImageSize(YWindowFields, YWINDOW_FIELDS);
+#undef YWN_AT
+inline constexpr YKitPart YWindowKit = {"object/window",
+                                        offsetof(YWindowRecord, window),
+                                        offsetof(YWindowPart, statusbar),
+                                        &YWindowDefaults,
+                                        YWindowRows,
+                                        std::size(YWindowRows)};
+inline constexpr auto YWindowFields =
+    YKitFields<YKitFieldCount(YWindowRows)>(YWindowRows, offsetof(YWindowRecord, window));
+constexpr size_t YWINDOW_IMAGE =
+    YGROUPBOX_IMAGE + YFieldImageSize(YWindowFields.data(), YWindowFields.size());
 static_assert(YWINDOW_IMAGE == 279);
 
-extern const YWindowPart YWindowDefaults;
+// The window options: the enumeration value, the inherited bit, the word of the value (the
+// style word or the flags word) and its bit. The first two are `.options` without index
+// (bits 0 and 1).
+struct YWindowOption {
+    uint32_t option;
+    uint32_t inherit;
+    bool inStyle;
+    uint32_t value;
+};
+inline constexpr YWindowOption YWindowOptions[] = {
+    {YEN_opt_keep_window, YWN_OPT_KEEP_WINDOW, false, YWN_KEEP_WINDOW_VALUE},
+    {YEN_opt_preload, YWN_OPT_PRELOAD, false, YWN_PRELOAD_VALUE},
+    {YEN_opt_no_clipping, YWN_OPT_NO_CLIPPING, false, YWN_NO_CLIPPING_VALUE},
+    {YEN_opt_use_3d, YWN_OPT_USE_3D, false, YWN_USE_3D_VALUE},
+    {YEN_opt_help, YWN_OPT_HELP, false, YWN_HELP_VALUE},
+    {YEN_opt_auto_close, YWN_OPT_AUTO_CLOSE, true, YWS_AUTO_CLOSE},
+};
+constexpr bool YWindowOptionValue(const YWindowPart& p, const YWindowOption& o) {
+    return ((o.inStyle ? p.style : p.flags) & o.value) != 0;
+}
 
 // Class slots of `window`.
 int YWindowClassFunc(YMessage* msg);

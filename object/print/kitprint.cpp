@@ -1,0 +1,43 @@
+// The attribute lines of a class's kit rows, in the places the rows give them: a boolean as
+// true or false, an integer signed or not by its kind, a reference by its name.
+#include <initializer_list>
+
+#include "object/print/oprint.h"
+#include "object/visual/partkit.h"
+
+namespace {
+
+void printRow(const YKitPart& part, const YKitRow& row, void* object, const YPrintLines& l) {
+    const bool inherited = YKitInherited(part, row, object);
+    const int32_t value = YKitValue(part, row, object);
+    switch (row.kind) {
+    case YKitKind::Bool: l.Bool(row.attribute, inherited, value != 0); break;
+    case YKitKind::UInt8:
+    case YKitKind::UInt16: l.UInt(row.attribute, inherited, static_cast<unsigned>(value)); break;
+    case YKitKind::Ref: l.Ref(row.attribute, inherited, static_cast<PK_ID>(value)); break;
+    case YKitKind::Field: break;
+    default: l.Int(row.attribute, inherited, value); break;
+    }
+}
+
+// The row printed at `line`, and its part; null when none is.
+const YKitRow* rowAt(std::initializer_list<const YKitPart*> parts, unsigned line,
+                     const YKitPart** in) {
+    for (const YKitPart* part : parts)
+        for (uint16_t k = 0; k < part->count; ++k)
+            if (part->rows[k].line == line) {
+                *in = part;
+                return &part->rows[k];
+            }
+    return nullptr;
+}
+
+} // namespace
+
+void YPrintKit(std::initializer_list<const YKitPart*> parts, void* object, const YPrintLines& l) {
+    const YKitPart* part = nullptr;
+    for (unsigned line = 1; const YKitRow* row = rowAt(parts, line, &part); ++line) {
+        const auto* bytes = static_cast<const uint8_t*>(object) + part->offset;
+        if (!row->printIf || row->printIf(bytes, l.flags)) printRow(*part, *row, object, l);
+    }
+}

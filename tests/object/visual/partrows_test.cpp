@@ -1,0 +1,118 @@
+// The kit rows of each class that declares its part through them, against what the rows
+// describe: the class's field table in binary images (every attribute has its field, of its
+// width, the fields fill the part's image without gap or overlap) and the order of the
+// class's lines in a forced print.
+#include <algorithm>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../cont_fix.h"
+#include "file/bile/bileobj.h"
+#include "file/stream.h"
+#include "object/core/types.h"
+#include "object/print/oprint.h"
+#include "object/windows/window.h"
+
+namespace {
+
+struct ClassRows {
+    YClassRecord* cls;
+    std::initializer_list<const YKitPart*> parts;
+    size_t image;         // of the whole class chain
+    YClassRecord* parent; // of the object made to print it (0: the module)
+};
+
+const ClassRows kRowClasses[] = {
+    {&YGroupboxClassRec, {&YGroupboxKit[0], &YGroupboxKit[1]}, YGROUPBOX_IMAGE, &YWindowClassRec},
+    {&YWindowClassRec, {&YWindowKit}, YWINDOW_IMAGE, nullptr},
+};
+
+unsigned rowWidth(YKitKind kind) {
+    switch (kind) {
+    case YKitKind::Int8:
+    case YKitKind::UInt8: return 1;
+    case YKitKind::Int16:
+    case YKitKind::UInt16: return 2;
+    default: return 4;
+    }
+}
+
+// The field of the class's table at a record offset, or null.
+const YFieldDesc* fieldAtOffset(const YClassRecord& cls, unsigned memOffset) {
+    for (unsigned k = 0; k < cls.fieldCount; ++k)
+        if (cls.fields[k].memOffset == memOffset && cls.fields[k].kind != YFieldKind::Pointer)
+            return &cls.fields[k];
+    return nullptr;
+}
+
+class PartRowsTest : public ContTest {
+  protected:
+    // The attribute names of an object's forced print, in order.
+    static std::vector<std::string> PrintedNames(PK_ID id) {
+        YStream* s = YStreamOpenString(nullptr, 0, YSM_TEXT);
+        YObjectPrintScript(id, s, 0, YPF_HEADER | YPF_ATTRS | YPF_FORCE, 0);
+        std::string text = YStreamStringText(s, nullptr);
+        YStreamClose(s);
+        std::vector<std::string> names;
+        for (size_t at = text.find("\n  ."); at != std::string::npos;
+             at = text.find("\n  .", at + 1))
+            names.push_back(text.substr(at + 4, text.find_first_of(" [", at + 4) - at - 4));
+        return names;
+    }
+};
+
+// Every attribute row has the field of its width at its place in the record, every boolean
+// the 32-bit word it lives in; the fields fill the part's image.
+TEST_F(PartRowsTest, RowsAgreeWithTheBinaryImage) {
+    for (const ClassRows& c : kRowClasses) {
+        SCOPED_TRACE(c.cls->name);
+        unsigned fieldBytes = 0;
+        for (const YKitPart* part : c.parts)
+            for (uint16_t k = 0; k < part->count; ++k) {
+                const YKitRow& row = part->rows[k];
+                SCOPED_TRACE(row.field ? row.field : YAttributeName(row.attribute));
+                const YFieldDesc* f = fieldAtOffset(*c.cls, part->offset + row.offset);
+                if (row.kind != YKitKind::Field) {
+                    ASSERT_NE(f, nullptr);
+                    EXPECT_EQ(f->width, row.kind == YKitKind::Bool ? 4u : rowWidth(row.kind));
+                    EXPECT_EQ(f->kind == YFieldKind::Id, row.kind == YKitKind::Ref);
+                }
+                if (row.field) fieldBytes += row.width;
+            }
+        EXPECT_EQ(fieldBytes, YFieldImageSize(c.cls->fields, c.cls->fieldCount));
+        EXPECT_EQ(YBileImageSize(c.cls) - YBileImageSize(c.cls->parent), fieldBytes);
+        EXPECT_EQ(YBileImageSize(c.cls), c.image);
+    }
+}
+
+// The rows' places are 1, 2, ... without a gap, and a forced print writes the class's lines
+// in that order.
+TEST_F(PartRowsTest, RowsAgreeWithThePrintedOrder) {
+    for (const ClassRows& c : kRowClasses) {
+        SCOPED_TRACE(c.cls->name);
+        std::map<unsigned, std::string> byLine;
+        for (const YKitPart* part : c.parts)
+            for (uint16_t k = 0; k < part->count; ++k)
+                if (const YKitRow& row = part->rows[k]; row.line) {
+                    EXPECT_TRUE(byLine.emplace(row.line, YAttributeName(row.attribute) + 1).second)
+                        << "line " << int{row.line} << " twice";
+                }
+        std::vector<std::string> expected;
+        for (const auto& [line, name] : byLine) {
+            EXPECT_EQ(line, expected.size() + 1) << name;
+            expected.push_back(name);
+        }
+        PK_ID parent = c.parent ? Make(c.parent) : 0;
+        PK_ID id = Make(c.cls, parent);
+        ASSERT_NE(id, 0u) << TopError();
+        std::vector<std::string> printed = PrintedNames(id);
+        std::erase_if(printed, [&](const std::string& name) {
+            return std::find(expected.begin(), expected.end(), name) == expected.end();
+        });
+        EXPECT_EQ(printed, expected);
+    }
+}
+
+} // namespace
