@@ -191,13 +191,7 @@ void* YClipboardValueRef(void* object) {
 }
 
 PK_ID YClipboardCreate(PK_ID module) {
-    YCreateArgs args;
-    args.cls = &YClipboardClassRec;
-    args.module = module;
-    PK_ID id = YObjectCreate(&args);
-    if (!id) return 0;
-    standard = id;
-    return id;
+    return YObjectCreateStandard(&YClipboardClassRec, module, &standard);
 }
 
 // The engine's end: the clipboard list goes with the standard object.

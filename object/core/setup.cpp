@@ -21,8 +21,8 @@
 #include "object/core/text.h"
 #include "object/core/thisev.h"
 #include "object/core/types.h"
-#include "object/resources/varesrc.h"
 #include "object/core/wsiupd.h"
+#include "object/resources/varesrc.h"
 
 namespace {
 constexpr const char* kModule = "object/setup";
@@ -549,12 +549,8 @@ intptr_t YSetupQuery(void* object, PK_Attribute query, intptr_t arg) {
 }
 
 PK_ID YSetupCreate(PK_ID module) {
-    YCreateArgs args;
-    args.cls = &YSetupClassRec;
-    args.module = module;
-    PK_ID id = YObjectCreate(&args);
+    PK_ID id = YObjectCreateStandard(&YSetupClassRec, module, &standard);
     if (!id) return 0;
-    standard = id;
     YTraceSetIndentHook(traceIndentHook);
     return id;
 }
