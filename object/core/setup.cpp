@@ -529,11 +529,10 @@ int YSetupClassFunc(YMessage* msg) {
         YSetupClassRec.parent->classfunc(msg);
         return 0;
     case YM_REBASE:
-        if (s->overrideCursor)
-            s->overrideCursor = YIdModuleBits(msg->moduleBits) | YIdObject(s->overrideCursor);
+        if (s->overrideCursor) s->overrideCursor = YIdRebased(s->overrideCursor, msg->moduleBits);
         return YSetupClassRec.parent->classfunc(msg);
     case YM_DROPFOREIGN:
-        if (s->overrideCursor && YIdModuleBits(s->overrideCursor) != YIdModuleBits(s->header.id))
+        if (s->overrideCursor && YIdOtherModule(s->overrideCursor, s->header.id))
             s->overrideCursor = 0;
         return YSetupClassRec.parent->classfunc(msg);
     default: return YSetupClassRec.parent->classfunc(msg);
