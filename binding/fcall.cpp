@@ -10,12 +10,13 @@
 #include "file/alloc.h"
 #include "file/error.h"
 #include "file/file.h"
+#include "file/strings.h"
 #include "file/trace.h"
 #include "object/core/class.h"
-#include "object/decl/func.h"
-#include "object/decl/funcbind.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/decl/func.h"
+#include "object/decl/funcbind.h"
 #include "rule/interp.h"
 
 namespace {
@@ -46,20 +47,9 @@ int refuse(const YObjectLockGuard& fn, YErrorIndex error, const char* what, int 
     return Y_RAISE(error, 0);
 }
 
+// A value held in one word: a number, a pointer or one of the kinds that have names.
 bool scalar(PK_Type type) {
-    switch (type) {
-    case DT_scope:
-    case DT_boolean:
-    case DT_integer:
-    case DT_pointer:
-    case DT_class:
-    case DT_event:
-    case DT_attribute:
-    case DT_type:
-    case DT_enum:
-    case DT_method: return true;
-    default: return false;
-    }
+    return type == DT_scope || type == DT_integer || type == DT_pointer || YValueNamedKind(type);
 }
 
 // What an output-only parameter holds before the call; false for a datatype that cannot be

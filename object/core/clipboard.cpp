@@ -147,14 +147,13 @@ int YClipboardClassFunc(YMessage* msg) {
         YIdVecClear(&c->rules, &c->header.id);
         return YClipboardClassRec.parent->classfunc(msg);
     case YM_REBASE:
-        if (c->function) c->function = YIdModuleBits(msg->moduleBits) | YIdObject(c->function);
+        if (c->function) c->function = YIdRebased(c->function, msg->moduleBits);
         return YClipboardClassRec.parent->classfunc(msg);
     case YM_CALLMETHOD:
         if (msg->attribute == YCLIP_METHOD_CLEAR) return YClipboardClear();
         return YClipboardClassRec.parent->classfunc(msg);
     case YM_DROPFOREIGN:
-        if (c->function && YIdModuleBits(c->function) != YIdModuleBits(c->header.id))
-            c->function = 0;
+        if (c->function && YIdOtherModule(c->function, c->header.id)) c->function = 0;
         return YClipboardClassRec.parent->classfunc(msg);
     default: return YClipboardClassRec.parent->classfunc(msg);
     }
@@ -191,13 +190,7 @@ void* YClipboardValueRef(void* object) {
 }
 
 PK_ID YClipboardCreate(PK_ID module) {
-    YCreateArgs args;
-    args.cls = &YClipboardClassRec;
-    args.module = module;
-    PK_ID id = YObjectCreate(&args);
-    if (!id) return 0;
-    standard = id;
-    return id;
+    return YObjectCreateStandard(&YClipboardClassRec, module, &standard);
 }
 
 // The engine's end: the clipboard list goes with the standard object.

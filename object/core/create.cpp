@@ -188,6 +188,15 @@ PK_ID YObjectCreate(YCreateArgs* args) {
     return id;
 }
 
+PK_ID YObjectCreateStandard(YClassRecord* cls, PK_ID module, PK_ID* standard) {
+    YCreateArgs args;
+    args.cls = cls;
+    args.module = module;
+    PK_ID id = YObjectCreate(&args);
+    if (id) *standard = id;
+    return id;
+}
+
 uint32_t YObjectReleaseRefs(PK_ID id, int flag) {
     YObjectLockGuard held(id);
     YMessage msg = message(YM_RELEASEREFS, held);

@@ -123,6 +123,10 @@ enum : int { YPOS_FRONT = 0, YPOS_APPEND = 0x7FFF, YPOS_REMOVE = -1 };
 
 // Creation and destruction.
 PK_ID YObjectCreate(YCreateArgs* args);
+// Creates the one object of a class that stands for its kind in the engine (the clipboard,
+// the setup, the current event) and keeps its id in `*standard`; 0 (and `*standard` as it
+// was) on failure.
+PK_ID YObjectCreateStandard(YClassRecord* cls, PK_ID module, PK_ID* standard);
 int YObjectDelete(PK_ID id, int ask, int force, int checkExport, int unlink);
 int YObjectDeleteList(const YIdVector* vector);
 int YObjectReleaseRefsList(const YIdVector* vector);

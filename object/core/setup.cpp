@@ -21,8 +21,8 @@
 #include "object/core/text.h"
 #include "object/core/thisev.h"
 #include "object/core/types.h"
-#include "object/resources/varesrc.h"
 #include "object/core/wsiupd.h"
+#include "object/resources/varesrc.h"
 
 namespace {
 constexpr const char* kModule = "object/setup";
@@ -529,11 +529,10 @@ int YSetupClassFunc(YMessage* msg) {
         YSetupClassRec.parent->classfunc(msg);
         return 0;
     case YM_REBASE:
-        if (s->overrideCursor)
-            s->overrideCursor = YIdModuleBits(msg->moduleBits) | YIdObject(s->overrideCursor);
+        if (s->overrideCursor) s->overrideCursor = YIdRebased(s->overrideCursor, msg->moduleBits);
         return YSetupClassRec.parent->classfunc(msg);
     case YM_DROPFOREIGN:
-        if (s->overrideCursor && YIdModuleBits(s->overrideCursor) != YIdModuleBits(s->header.id))
+        if (s->overrideCursor && YIdOtherModule(s->overrideCursor, s->header.id))
             s->overrideCursor = 0;
         return YSetupClassRec.parent->classfunc(msg);
     default: return YSetupClassRec.parent->classfunc(msg);
@@ -549,12 +548,8 @@ intptr_t YSetupQuery(void* object, PK_Attribute query, intptr_t arg) {
 }
 
 PK_ID YSetupCreate(PK_ID module) {
-    YCreateArgs args;
-    args.cls = &YSetupClassRec;
-    args.module = module;
-    PK_ID id = YObjectCreate(&args);
+    PK_ID id = YObjectCreateStandard(&YSetupClassRec, module, &standard);
     if (!id) return 0;
-    standard = id;
     YTraceSetIndentHook(traceIndentHook);
     return id;
 }

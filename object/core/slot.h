@@ -29,6 +29,14 @@ constexpr unsigned YIdObject(PK_ID id) {
 constexpr PK_ID YIdModuleBits(PK_ID id) {
     return id & YID_MODULEMASK;
 }
+// The same object in the module whose bits `module` carries (an id after a rebase).
+constexpr PK_ID YIdRebased(PK_ID id, PK_ID module) {
+    return YIdModuleBits(module) | YIdObject(id);
+}
+// Whether two ids belong to different modules.
+constexpr bool YIdOtherModule(PK_ID a, PK_ID b) {
+    return YIdModuleBits(a) != YIdModuleBits(b);
+}
 constexpr PK_ID YIdModuleObject(PK_ID id) {
     return (id & YID_MODULEMASK) | 1;
 }

@@ -117,13 +117,13 @@ int YThingClassFunc(YMessage* msg) {
     case YM_MARKIMPORTS:
     case YM_ACTIVATE: return 1;
     case YM_REBASE:
-        if (h->partner) h->partner = YIdModuleBits(msg->moduleBits) | YIdObject(h->partner);
+        if (h->partner) h->partner = YIdRebased(h->partner, msg->moduleBits);
         return 1;
     case YM_CALLMETHOD:
         YReport('W', "callmethod: $T has no method $M", msg->object, msg->attribute);
         return 0;
     case YM_DROPFOREIGN:
-        if (h->partner && YIdModuleBits(h->partner) != YIdModuleBits(h->id)) h->partner = 0;
+        if (h->partner && YIdOtherModule(h->partner, h->id)) h->partner = 0;
         return 1;
     default: return 0;
     }

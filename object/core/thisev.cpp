@@ -243,13 +243,7 @@ PK_ID YThisevObject() {
 }
 
 PK_ID YThisevCreate(PK_ID module) {
-    YCreateArgs args;
-    args.cls = &YThisevClassRec;
-    args.module = module;
-    PK_ID id = YObjectCreate(&args);
-    if (!id) return 0;
-    standard = id;
-    return id;
+    return YObjectCreateStandard(&YThisevClassRec, module, &standard);
 }
 
 void YThisevReset() {

@@ -69,6 +69,11 @@ int countArg(const Call& c, int k, int most) {
     return a.v.i;
 }
 
+// Argument k naming one of a member's elements (element 0 alone when none is stored).
+bool elementArg(const Call& c, const YUserAttrEntry* e, int k, int* out) {
+    return intArg(c.args[k], 0, e->count ? e->count - 1 : 0, out);
+}
+
 // The member of the first argument: found on the object or its models (null with the
 // error raised: BadType for a wrong argument, AttrGetProhib when missing). With `local` a
 // member found on a model is copied to the object.
@@ -169,9 +174,8 @@ int erase(const Call& c) {
     YUserAttrEntry* e = editMember(c, &search, &keyedForm);
     if (keyedForm) return removeKey(c);
     if (!e) return 0;
-    int last = e->count ? e->count - 1 : 0;
     int position = 0;
-    if (!intArg(c.args[1], 0, last, &position)) return 0;
+    if (!elementArg(c, e, 1, &position)) return 0;
     int n = countArg(c, 2, kMaxElements);
     if (!e->count) return 1; // nothing stored: nothing to remove
     n = std::min(n, e->count - position);
@@ -187,9 +191,8 @@ int clear(const Call& c) {
     YUserAttrEntry* e = editMember(c, &search, &keyedForm);
     if (keyedForm) return Y_RAISE(YE_AttrGetProhib, 0);
     if (!e) return 0;
-    int last = e->count ? e->count - 1 : 0;
     int start = 0;
-    if (!intArg(c.args[1], 0, last, &start)) return 0;
+    if (!elementArg(c, e, 1, &start)) return 0;
     int n = countArg(c, 2, kMaxElements);
     n = std::min(n, e->count - start);
     for (int k = start; k < start + n; ++k) YValueRelease(c.msg->id, &slots(e)[k]);
@@ -217,9 +220,8 @@ int exchange(const Call& c) {
     bool keyedForm = false;
     YUserAttrEntry* e = editMember(c, &search, &keyedForm);
     if (!e) return keyedForm ? 1 : 0;
-    int last = e->count ? e->count - 1 : 0;
     int i = 0, j = 0;
-    if (!intArg(c.args[1], 0, last, &i) || !intArg(c.args[2], 0, last, &j)) return 0;
+    if (!elementArg(c, e, 1, &i) || !elementArg(c, e, 2, &j)) return 0;
     if (i == j || !e->count) return 1;
     YTypedSlot fi, fj;
     if (!effective(c.msg, e, search, i, &fi)) return 0;
@@ -242,9 +244,8 @@ int moveBlock(const Call& c) {
     bool keyedForm = false;
     YUserAttrEntry* e = editMember(c, &search, &keyedForm);
     if (!e) return keyedForm ? 1 : 0;
-    int last = e->count ? e->count - 1 : 0;
     int from = 0, to = 0;
-    if (!intArg(c.args[1], 0, last, &from) || !intArg(c.args[2], 0, last, &to)) return 0;
+    if (!elementArg(c, e, 1, &from) || !elementArg(c, e, 2, &to)) return 0;
     int n = countArg(c, 3, kMaxElements);
     if (!e->count) return 1; // element 0 alone, not stored: nothing to move
     n = std::min(n, e->count - from);

@@ -80,18 +80,15 @@ int YAccelEntryRead(const YVaresrcEntry* entry, YAccelDesc* desc) {
         return 1;
     case YACCEL_STRING:
         desc->name = YEntryText(entry, YACCEL_OFF_KEY);
-        return size > YACCEL_OFF_KEY && std::memchr(desc->name, 0, size - YACCEL_OFF_KEY);
+        return YEntryName(entry, YACCEL_OFF_KEY, size) != nullptr;
     default: return 0;
     }
 }
 
 int YAccelClassFunc(YMessage* msg) {
-    if (msg->number == YM_GETVAL && msg->attribute == YA_parentattr && msg->index.type == DT_void)
-        return yresattr::answerInt(msg, YA_accelerator, DT_attribute);
-    return YAcceleratorClassRec.parent->classfunc(msg);
+    return yresattr::passOn(msg, YAcceleratorClassRec, YA_accelerator);
 }
 
 intptr_t YAccelQuery(void* object, PK_Attribute query, intptr_t arg) {
-    if (query == YA_ParentVecAttr) return YA_AccelVec;
-    return YAcceleratorClassRec.parent->queryfunc(object, query, arg);
+    return yresattr::queryPassOn(object, query, arg, YAcceleratorClassRec, YA_AccelVec);
 }

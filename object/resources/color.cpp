@@ -7,6 +7,7 @@
 
 #include "object/core/types.h"
 #include "object/resources/varesrc_int.h"
+#include "object/resources/varesrcattr.h"
 
 using namespace yvaresrc;
 
@@ -58,10 +59,8 @@ int YColorEntryRead(const YVaresrcEntry* entry, YColorDesc* desc) {
     desc->kind = static_cast<uint8_t>(YEntryGet8(entry, YCOLOR_OFF_KIND));
     unsigned room = size - YCOLOR_OFF_SPEC;
     if (desc->kind == YCOLOR_NAME) {
-        const char* name = YEntryText(entry, YCOLOR_OFF_SPEC);
-        if (!room || !std::memchr(name, 0, room)) return 0;
-        desc->name = name;
-        return 1;
+        desc->name = YEntryName(entry, YCOLOR_OFF_SPEC, size);
+        return desc->name != nullptr;
     }
     if ((desc->kind != YCOLOR_RGB && desc->kind != YCOLOR_HLS) || room < 3) return 0;
     std::memcpy(desc->component, YEntryData(entry) + YCOLOR_OFF_SPEC, 3);
@@ -76,6 +75,5 @@ int YColorSetVariant(PK_ID id, void* locked, unsigned variant, const YColorDesc*
 }
 
 intptr_t YColorQuery(void* object, PK_Attribute query, intptr_t arg) {
-    if (query == YA_ParentVecAttr) return YA_ColorVec;
-    return YColorClassRec.parent->queryfunc(object, query, arg);
+    return yresattr::queryPassOn(object, query, arg, YColorClassRec, YA_ColorVec);
 }

@@ -1,9 +1,9 @@
 // The attributes of a colour, read and written on the entry of the current colour key (a
 // set starts from the entry the colour shows and stores it under the current key):
 // `.name`, `.rgb` and `.hls` by component, `.grey`, `.alpha` by setting, `.bw`.
-#include "object/resources/color.h"
 #include "object/core/enums.h"
 #include "object/core/types.h"
+#include "object/resources/color.h"
 #include "object/resources/varesrcattr.h"
 
 using namespace yresattr;
@@ -145,7 +145,5 @@ int YColorClassFunc(YMessage* msg) {
     bool mine = !YAttrIsUser(msg->attribute) && own(msg->attribute);
     if (msg->number == YM_SETVAL && mine) return setValue(msg);
     if (msg->number == YM_GETVAL && mine) return getValue(msg);
-    if (msg->number == YM_GETVAL && msg->attribute == YA_parentattr && msg->index.type == DT_void)
-        return answerInt(msg, YA_color, DT_attribute);
-    return YColorClassRec.parent->classfunc(msg);
+    return yresattr::passOn(msg, YColorClassRec, YA_color);
 }

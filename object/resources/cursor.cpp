@@ -76,10 +76,8 @@ int YCursorEntryRead(const YVaresrcEntry* entry, YCursorDesc* desc, const uint8_
     if (size <= YCURSOR_OFF_KIND) return 0;
     desc->kind = static_cast<uint8_t>(YEntryGet8(entry, YCURSOR_OFF_KIND));
     if (desc->kind == YCURSOR_NAMED) {
-        const char* name = YEntryText(entry, YCURSOR_OFF_NAME);
-        if (size <= YCURSOR_OFF_NAME || !std::memchr(name, 0, size - YCURSOR_OFF_NAME)) return 0;
-        desc->name = name;
-        return 1;
+        desc->name = YEntryName(entry, YCURSOR_OFF_NAME, size);
+        return desc->name != nullptr;
     }
     if (desc->kind != YCURSOR_BITMAP || size < YCURSOR_OFF_PLANES) return 0;
     desc->hotX = static_cast<uint8_t>(YEntryGet8(entry, YCURSOR_OFF_HOTX));
@@ -94,12 +92,9 @@ int YCursorEntryRead(const YVaresrcEntry* entry, YCursorDesc* desc, const uint8_
 }
 
 int YCursorClassFunc(YMessage* msg) {
-    if (msg->number == YM_GETVAL && msg->attribute == YA_parentattr && msg->index.type == DT_void)
-        return yresattr::answerInt(msg, YA_cursor, DT_attribute);
-    return YCursorClassRec.parent->classfunc(msg);
+    return yresattr::passOn(msg, YCursorClassRec, YA_cursor);
 }
 
 intptr_t YCursorQuery(void* object, PK_Attribute query, intptr_t arg) {
-    if (query == YA_ParentVecAttr) return YA_CursorVec;
-    return YCursorClassRec.parent->queryfunc(object, query, arg);
+    return yresattr::queryPassOn(object, query, arg, YCursorClassRec, YA_CursorVec);
 }

@@ -119,9 +119,7 @@ int YFontEncode(const YFontDesc* desc, YVaresrcEntry* entry) {
 int YFontEntryRead(const YVaresrcEntry* entry, YFontDesc* desc) {
     *desc = YFontDesc{};
     unsigned size = YEntrySize(entry);
-    if (size < YFONT_ENTRY_BASE ||
-        !std::memchr(YEntryData(entry) + YFONT_OFF_NAME, 0, size - YFONT_OFF_NAME))
-        return 0;
+    if (size < YFONT_ENTRY_BASE || !YEntryName(entry, YFONT_OFF_NAME, size)) return 0;
     desc->widthFactor = static_cast<uint8_t>(YEntryGet8(entry, YFONT_OFF_WFACTOR));
     desc->heightFactor = static_cast<uint8_t>(YEntryGet8(entry, YFONT_OFF_HFACTOR));
     desc->widthOffset = static_cast<uint8_t>(YEntryGet8(entry, YFONT_OFF_WOFFSET));
@@ -145,12 +143,9 @@ int YFontClassFunc(YMessage* msg) {
     bool mine = !YAttrIsUser(msg->attribute) && own(msg->attribute);
     if (msg->number == YM_SETVAL && mine) return setValue(msg);
     if (msg->number == YM_GETVAL && mine) return getValue(msg);
-    if (msg->number == YM_GETVAL && msg->attribute == YA_parentattr && msg->index.type == DT_void)
-        return yresattr::answerInt(msg, YA_font, DT_attribute);
-    return YFontClassRec.parent->classfunc(msg);
+    return yresattr::passOn(msg, YFontClassRec, YA_font);
 }
 
 intptr_t YFontQuery(void* object, PK_Attribute query, intptr_t arg) {
-    if (query == YA_ParentVecAttr) return YA_FontVec;
-    return YFontClassRec.parent->queryfunc(object, query, arg);
+    return yresattr::queryPassOn(object, query, arg, YFontClassRec, YA_FontVec);
 }

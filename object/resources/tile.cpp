@@ -8,6 +8,7 @@
 #include "file/alloc.h"
 #include "object/core/types.h"
 #include "object/resources/varesrc_int.h"
+#include "object/resources/varesrcattr.h"
 
 using namespace yvaresrc;
 
@@ -67,10 +68,8 @@ int YTileEntryRead(const YVaresrcEntry* entry, YTileDesc* desc, const uint8_t** 
     if (size <= YTILE_OFF_KIND) return 0;
     desc->kind = static_cast<uint8_t>(YEntryGet8(entry, YTILE_OFF_KIND));
     if (desc->kind == YTILE_NAMED) {
-        const char* name = YEntryText(entry, YTILE_OFF_NAME);
-        if (size <= YTILE_OFF_NAME || !std::memchr(name, 0, size - YTILE_OFF_NAME)) return 0;
-        desc->name = name;
-        return 1;
+        desc->name = YEntryName(entry, YTILE_OFF_NAME, size);
+        return desc->name != nullptr;
     }
     if (desc->kind != YTILE_BITMAP) return 0;
     desc->height = static_cast<uint16_t>(YEntryGet16(entry, YTILE_OFF_HEIGHT));
@@ -81,6 +80,5 @@ int YTileEntryRead(const YVaresrcEntry* entry, YTileDesc* desc, const uint8_t** 
 }
 
 intptr_t YTileQuery(void* object, PK_Attribute query, intptr_t arg) {
-    if (query == YA_ParentVecAttr) return YA_TileVec;
-    return YTileClassRec.parent->queryfunc(object, query, arg);
+    return yresattr::queryPassOn(object, query, arg, YTileClassRec, YA_TileVec);
 }

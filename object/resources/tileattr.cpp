@@ -5,8 +5,8 @@
 
 #include "file/alloc.h"
 #include "file/error.h"
-#include "object/resources/tile.h"
 #include "object/core/types.h"
+#include "object/resources/tile.h"
 #include "object/resources/varesrcattr.h"
 
 using namespace yresattr;
@@ -164,7 +164,5 @@ int YTileClassFunc(YMessage* msg) {
         if (msg->attribute == YA_pattern) return setPattern(msg);
         return setSize(msg);
     }
-    if (msg->number == YM_GETVAL && msg->attribute == YA_parentattr && msg->index.type == DT_void)
-        return answerInt(msg, YA_tile, DT_attribute);
-    return YTileClassRec.parent->classfunc(msg);
+    return yresattr::passOn(msg, YTileClassRec, YA_tile);
 }

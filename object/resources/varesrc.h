@@ -12,8 +12,8 @@
 #include <cstring>
 
 #include "file/value.h"
-#include "object/resources/resrc.h"
 #include "object/core/thing.h"
+#include "object/resources/resrc.h"
 #include "pk.h"
 
 // --- entries ---------------------------------------------------------------------------------
@@ -67,6 +67,11 @@ inline const char* YEntryText(const YVaresrcEntry* e, unsigned offset) {
 }
 inline const uint8_t* YEntryBytes(const YVaresrcEntry* e, unsigned offset) {
     return YEntryData(e) + offset;
+}
+// The text at `offset` of an entry of `size` bytes, or null when no zero ends it inside.
+inline const char* YEntryName(const YVaresrcEntry* e, unsigned offset, unsigned size) {
+    if (size <= offset || !std::memchr(YEntryData(e) + offset, 0, size - offset)) return nullptr;
+    return YEntryText(e, offset);
 }
 
 // --- the varesrc part ------------------------------------------------------------------------

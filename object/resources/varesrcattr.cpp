@@ -78,6 +78,18 @@ int yresattr::unavailable() {
     return Y_RAISE(YE_ValueUnavail, 0);
 }
 
+int yresattr::passOn(YMessage* msg, const YClassRecord& cls, PK_Attribute listAttr) {
+    if (msg->number == YM_GETVAL && msg->attribute == YA_parentattr && msg->index.type == DT_void)
+        return answerInt(msg, static_cast<int>(listAttr), DT_attribute);
+    return cls.parent->classfunc(msg);
+}
+
+intptr_t yresattr::queryPassOn(void* object, PK_Attribute query, intptr_t arg,
+                               const YClassRecord& cls, PK_Attribute listVec) {
+    if (query == YA_ParentVecAttr) return listVec;
+    return cls.parent->queryfunc(object, query, arg);
+}
+
 void YVaresrcChanged(void* object) {
     YiResourceChanged(object);
 }

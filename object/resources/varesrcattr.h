@@ -29,6 +29,13 @@ bool storeCurrent(void* object, YVariantKind kind, const YVaresrcEntry* entry);
 int answerInt(YMessage* msg, int value, PK_Type type = DT_integer);
 int answerText(YMessage* msg, const char* text);
 int unavailable();
+
+// The ends of a resource class's handlers, for what the class leaves to its parent: an
+// unindexed `.parentattr` answers `listAttr`, the module's list of the class; the query
+// ParentVecAttr answers `listVec`, that list's query.
+int passOn(YMessage* msg, const YClassRecord& cls, PK_Attribute listAttr);
+intptr_t queryPassOn(void* object, PK_Attribute query, intptr_t arg, const YClassRecord& cls,
+                     PK_Attribute listVec);
 } // namespace yresattr
 
 // Tells the window system that what the resource draws has changed (its native handle is

@@ -424,6 +424,13 @@ void TerminateConversations() {
     dde_trace("DDE TerminateConversations() done");
 }
 
+namespace {
+// A message of a conversation, traced by its name.
+void trace_event(const char* name, HWND hwnd, HWND server) {
+    dde_trace("DDE event: %s (%x/%x)", name, dde_hex(hwnd), dde_hex(server));
+}
+} // namespace
+
 LRESULT CALLBACK DDEClientWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND server = HWND(wParam);
     switch (msg) {
@@ -431,20 +438,20 @@ LRESULT CALLBACK DDEClientWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         if (initiating)
             on_initiate_ack(hwnd, server, lParam);
         else {
-            dde_trace("DDE event: WM_DDE_ACK (%x/%x)", dde_hex(hwnd), dde_hex(server));
+            trace_event("WM_DDE_ACK", hwnd, server);
             on_ack(hwnd, server, lParam);
         }
         return 0;
     case WM_TIMER:
-        dde_trace("DDE event: WM_TIMER (%x/%x)", dde_hex(hwnd), dde_hex(server));
+        trace_event("WM_TIMER", hwnd, server);
         on_timer(hwnd, server);
         return 0;
     case WM_DDE_DATA:
-        dde_trace("DDE event: WM_DDE_DATA (%x/%x)", dde_hex(hwnd), dde_hex(server));
+        trace_event("WM_DDE_DATA", hwnd, server);
         on_data(hwnd, server, lParam);
         return 0;
     case WM_DDE_TERMINATE:
-        dde_trace("DDE event: WM_DDE_TERMINATE (%x/%x)", dde_hex(hwnd), dde_hex(server));
+        trace_event("WM_DDE_TERMINATE", hwnd, server);
         on_terminate(hwnd, server);
         return 0;
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);

@@ -286,34 +286,30 @@ intptr_t YiColorSetDC(void* object, uintptr_t dc) {
     return static_cast<intptr_t>(YiColorSetDC(dc, part->fgc, part->bgc, false));
 }
 
+namespace {
+// The window-system data of an object of a class or one derived from it, or null.
+template <typename Data>
+Data* dataOf(void* object, const YClassRecord& cls) {
+    YObjectHeader* h = YHeader(object);
+    if (!h->wsi || !h->cls || !YClassDerives(h->cls, &cls)) return nullptr;
+    return static_cast<Data*>(h->wsi);
+}
+} // namespace
+
 YiWindowData* YiWindowDataOf(void* object) {
-    YObjectHeader* h = YHeader(object);
-    if (!h->wsi || !h->cls || !YClassDerives(h->cls, &YObjectClassRec)) return nullptr;
-    return static_cast<YiWindowData*>(h->wsi);
+    return dataOf<YiWindowData>(object, YObjectClassRec);
 }
-
 YiPlainData* YiPlainDataOf(void* object) {
-    YObjectHeader* h = YHeader(object);
-    if (!h->wsi || !h->cls || !YClassDerives(h->cls, &YPlainClassRec)) return nullptr;
-    return static_cast<YiPlainData*>(h->wsi);
+    return dataOf<YiPlainData>(object, YPlainClassRec);
 }
-
 YiAggregData* YiAggregDataOf(void* object) {
-    YObjectHeader* h = YHeader(object);
-    if (!h->wsi || !h->cls || !YClassDerives(h->cls, &YAggregClassRec)) return nullptr;
-    return static_cast<YiAggregData*>(h->wsi);
+    return dataOf<YiAggregData>(object, YAggregClassRec);
 }
-
 YiNodeboxData* YiNodeboxDataOf(void* object) {
-    YObjectHeader* h = YHeader(object);
-    if (!h->wsi || !h->cls || !YClassDerives(h->cls, &YGroupboxClassRec)) return nullptr;
-    return static_cast<YiNodeboxData*>(h->wsi);
+    return dataOf<YiNodeboxData>(object, YGroupboxClassRec);
 }
-
 YiFrameWindowData* YiFrameWindowDataOf(void* object) {
-    YObjectHeader* h = YHeader(object);
-    if (!h->wsi || !h->cls || !YClassDerives(h->cls, &YWindowClassRec)) return nullptr;
-    return static_cast<YiFrameWindowData*>(h->wsi);
+    return dataOf<YiFrameWindowData>(object, YWindowClassRec);
 }
 
 bool YiIsPlain(void* object) {
