@@ -3,7 +3,6 @@
 // stand-ins for application functions until that layer serves the interpreter).
 #include <cstring>
 
-#include "binding/sqlbind.h"
 #include "file/alloc.h"
 #include "file/file.h"
 #include "object/core/slot.h"
@@ -11,6 +10,7 @@
 #include "rule/evalcall.h"
 #include "rule/event/event.h"
 #include "rule/interp_int.h"
+#include "rule/sqlbind.h"
 
 using namespace yinterp;
 

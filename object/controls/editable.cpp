@@ -14,13 +14,13 @@
 #include "object/core/dispatch.h"
 #include "object/core/import.h"
 #include "object/core/inherit_int.h"
-#include "object/visual/partkit.h"
 #include "object/core/slot.h"
-#include "object/windows/statictext.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
-#include "object/resources/varesrc.h"
 #include "object/core/wsiupd.h"
+#include "object/resources/varesrc.h"
+#include "object/visual/partkit.h"
+#include "object/visual/spinbox.h"
 
 // Every value follows the model; editable, one line, no format, no text, both selection
 // positions -2, a margin of 1.

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "file/value.h"
-#include "object/resources/resrc.h"
+#include "object/core/resrc.h"
 #include "object/core/thing.h"
 #include "pk.h"
 

@@ -86,7 +86,3 @@ bool YStatictextImageSound(const void* record);
 int YRectangleClassFunc(YMessage* msg);
 int YPrintRectangle(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 bool YRectangleImageSound(const void* record);
-
-// A spin box reads its value again from its static text child (`noUpdate`: without queueing
-// updates); 1 on success. The spin box is not built yet: the answer is always 1.
-int YSpinboxReadChild(PK_ID spinbox, PK_ID child, bool noUpdate);

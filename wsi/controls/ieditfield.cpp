@@ -5,21 +5,21 @@
 #include <string>
 
 #include "file/alloc.h"
-#include "object/core/class.h"
 #include "object/controls/editable.h"
+#include "object/core/class.h"
 #include "object/core/evservices.h"
 #include "object/core/thing.h"
 #include "object/core/wsiupd.h"
 #include "wsi/controls/ieditable.h"
 #include "wsi/controls/iedittext.h"
-#include "wsi/ientries.h"
+#include "wsi/core/ientries.h"
 #include "wsi/core/iinit.h"
 #include "wsi/core/ikeys.h"
-#include "wsi/inative.h"
-#include "wsi/visual/iobject.h"
-#include "wsi/visual/iplain.h"
+#include "wsi/core/inative.h"
 #include "wsi/core/iqueue.h"
 #include "wsi/iwindata.h"
+#include "wsi/visual/iobject.h"
+#include "wsi/visual/iplain.h"
 
 namespace {
 // The field that has the keyboard focus at engine level, the copy of its content taken then,

@@ -2,15 +2,15 @@
 // request and hands it to the object's class handler; the entries the object layer calls from
 // outside (create, destroy, setval, getval ...) run in the run state of the system message
 // loop.
-#include "wsi/ientries.h"
+#include "wsi/core/ientries.h"
 #include "file/error.h"
 #include "file/runenv.h"
-#include "object/visual/objbase.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
-#include "wsi/inative.h"
+#include "object/visual/objbase.h"
+#include "wsi/core/inative.h"
 #include "wsi/core/ipump.h"
 #include "wsi/wsi.h"
 

@@ -4,7 +4,6 @@
 // list order, and passes cursors down to them.
 #include "wsi/visual/iaggreg.h"
 
-#include "object/visual/aggreg.h"
 #include "object/core/class.h"
 #include "object/core/module.h"
 #include "object/core/setup.h"
@@ -12,12 +11,13 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
-#include "wsi/ientries.h"
-#include "wsi/inative.h"
+#include "object/visual/aggreg.h"
+#include "wsi/core/ientries.h"
+#include "wsi/core/inative.h"
 #include "wsi/core/inavi.h"
-#include "wsi/visual/iplain.h"
 #include "wsi/core/ipump.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/visual/iplain.h"
 
 namespace {
 constexpr uint32_t kWsBorder = 0x00800000;

@@ -8,18 +8,18 @@
 #include <cstring>
 
 #include "object/core/class.h"
-#include "object/visual/operable.h"
-#include "object/visual/plain.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
-#include "wsi/ientries.h"
+#include "object/visual/operable.h"
+#include "object/visual/plain.h"
+#include "wsi/core/ientries.h"
 #include "wsi/core/ikeys.h"
 #include "wsi/core/ilayout.h"
-#include "wsi/inative.h"
-#include "wsi/visual/iobject.h"
+#include "wsi/core/inative.h"
 #include "wsi/core/ipump.h"
 #include "wsi/core/itext.h"
+#include "wsi/visual/iobject.h"
 
 namespace {
 YOperablePart* operablePart(void* object) {

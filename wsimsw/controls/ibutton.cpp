@@ -17,16 +17,16 @@
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 #include "wsi/controls/ibutton.h"
-#include "wsi/ientries.h"
-#include "wsi/resources/ifont.h"
+#include "wsi/core/ientries.h"
 #include "wsi/core/iinit.h"
-#include "wsi/core/imonitor.h"
-#include "wsi/inative.h"
-#include "wsi/visual/iobject.h"
-#include "wsi/visual/iplain.h"
+#include "wsi/core/inative.h"
 #include "wsi/core/iqueue.h"
 #include "wsi/core/itext.h"
+#include "wsi/imonitor.h"
 #include "wsi/iwindata.h"
+#include "wsi/resources/ifont.h"
+#include "wsi/visual/iobject.h"
+#include "wsi/visual/iplain.h"
 
 namespace {
 // The check mark's size, measured once at start-up.

@@ -12,12 +12,12 @@
 #include "object/core/dispatch.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
-#include "object/resources/varesrc.h"
 #include "object/core/wsiupd.h"
-#include "wsi/resources/icursor.h"
-#include "wsi/inative.h"
-#include "wsi/visual/iobject.h"
+#include "object/resources/varesrc.h"
+#include "wsi/core/inative.h"
 #include "wsi/itask.h"
+#include "wsi/resources/icursor.h"
+#include "wsi/visual/iobject.h"
 
 namespace {
 constexpr const char* kModule = "wsi/icursor";

@@ -7,21 +7,21 @@
 
 #include <windows.h>
 
-#include "object/visual/objbase.h"
 #include "object/core/slot.h"
-#include "object/windows/statictext.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "object/visual/objbase.h"
+#include "object/windows/statictext.h"
+#include "wsi/core/ientries.h"
+#include "wsi/core/iqueue.h"
+#include "wsi/core/iwsiid.h"
+#include "wsi/iwindata.h"
 #include "wsi/resources/icolor.h"
-#include "wsi/ientries.h"
 #include "wsi/resources/ifont.h"
 #include "wsi/visual/iplain.h"
-#include "wsi/core/iqueue.h"
 #include "wsi/windows/istatic.h"
 #include "wsi/windows/istatusbar.h"
-#include "wsi/iwindata.h"
-#include "wsi/core/iwsiid.h"
 
 namespace {
 constexpr uint32_t kSelect = 0x400;

@@ -11,22 +11,22 @@
 #include <unordered_map>
 #include <vector>
 
-#include "object/visual/aggreg.h"
 #include "object/core/dispatch.h"
-#include "object/visual/objbase.h"
 #include "object/core/slot.h"
-#include "object/windows/statusbar.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
-#include "wsi/visual/iaggreg.h"
-#include "wsi/ientries.h"
-#include "wsi/resources/ifont.h"
-#include "wsi/visual/iplain.h"
+#include "object/visual/aggreg.h"
+#include "object/visual/objbase.h"
+#include "object/windows/statusbar.h"
+#include "wsi/core/ientries.h"
 #include "wsi/core/ipump.h"
-#include "wsi/windows/istatusbar.h"
 #include "wsi/core/itext.h"
 #include "wsi/iwindata.h"
+#include "wsi/resources/ifont.h"
+#include "wsi/visual/iaggreg.h"
+#include "wsi/visual/iplain.h"
+#include "wsi/windows/istatusbar.h"
 
 namespace {
 // The window's text buffer size; texts are cut to fit.
