@@ -21,7 +21,7 @@
 #include "object/core/text.h"
 #include "object/core/thisev.h"
 #include "object/core/types.h"
-#include "object/resources/varesrc.h"
+#include "object/core/variantkey.h"
 #include "object/core/wsiupd.h"
 
 namespace {
