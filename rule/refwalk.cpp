@@ -1,7 +1,6 @@
 // The reference walks over a rule's statement tree (and its compiled code): remapping one
 // object to another, releasing every reference, and rebasing stored identifiers into the
 // rule's module.
-#include "file/alloc.h"
 #include "object/core/label.h"
 #include "rule/rule_int.h"
 
