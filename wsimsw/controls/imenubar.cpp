@@ -12,6 +12,7 @@
 #include "object/core/types.h"
 #include "object/windows/window.h"
 #include "wsi/core/ientries.h"
+#include "wsi/core/ipump.h"
 #include "wsi/core/iwsiid.h"
 #include "wsi/iwindata.h"
 #include "wsi/visual/iobject.h"
