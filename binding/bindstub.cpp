@@ -2,10 +2,10 @@
 // only the host-variable resolver, COBOL and FORTRAN calls report that there is no binding,
 // and the network and CICS hooks are empty until a binding registers.
 #include "binding/fcall.h"
-#include "binding/sqlbind.h"
 #include "file/error.h"
 #include "file/file.h"
 #include "file/trace.h"
+#include "rule/sqlbind.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "file/trace.h"
 #include "object/core/setup.h"
 #include "pk.h"
+#include "wsi/wsi.h"
 
 namespace {
 constexpr const char* kModule = "binding/ucalls";
@@ -101,6 +102,7 @@ bool bootStreamsAndOptions(YOptArgs& args) {
     const char* errWin = args.found ? args.svalue : nullptr;
     YOptGet(&args, "TPKerrfile", YOPT_STRING, false);
     const char* errFile = args.found ? args.svalue : nullptr;
+    YiStreamBoxInstall();
     YFileOpenDiagnostics(errFile, errWin);
     bool errWinGiven = errWin && *errWin;
     if (errWinGiven && errFile && *errFile && YLogStream != YErrWinStream) {

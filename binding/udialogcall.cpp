@@ -11,11 +11,11 @@
 #include "file/trace.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
-#include "object/decl/func.h"
-#include "object/decl/rule.h"
-#include "object/decl/rulecode.h"
+#include "object/core/rulecode.h"
 #include "object/core/slot.h"
 #include "object/core/text.h"
+#include "object/decl/func.h"
+#include "object/decl/rule.h"
 #include "rule/interp.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // (with its full frame), on the item's object or the base object; a failing item does not
 // stop the others.
 #include "binding/frame.h"
-#include "binding/upath.h"
 #include "binding/uvalue.h"
 #include "file/error.h"
 #include "file/trace.h"
+#include "object/core/upath.h"
 
 namespace {
 constexpr const char* kModule = "binding/uvalmulti";

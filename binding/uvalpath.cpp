@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "binding/frame.h"
-#include "binding/upath.h"
 #include "binding/uvalue.h"
 #include "file/error.h"
 #include "file/trace.h"
 #include "object/core/clipboard.h"
-#include "object/resources/format.h"
 #include "object/core/modsvc.h"
 #include "object/core/root.h"
+#include "object/core/upath.h"
+#include "object/resources/format.h"
 
 namespace {
 constexpr unsigned kPathStates = YRS(2) | YRS(3) | YRS(4) | YRS(5) | YRS(6);

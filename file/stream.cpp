@@ -8,7 +8,6 @@
 #include "file/alloc.h"
 #include "file/error.h"
 #include "file/runenv.h"
-#include "wsi/wsi.h"
 
 namespace {
 constexpr const char* kModule = "file/file";
@@ -138,12 +137,12 @@ int memoryClose(YStream* s) {
 // --- message-box stream ---------------------------------------------------------------
 
 int boxFlush(YStream* s, unsigned flags) {
-    if (used(s) > 0 && !s->error) {
+    if (used(s) > 0 && !s->error && YStreamHook.messageBox) {
         *s->ptr = '\0';
         unsigned old = YApiRunState();
         unsigned during = old == PK_RS_FormatFunction ? old : unsigned{PK_RS_SysMessageLoop};
         YApiSetRunState(during);
-        YiMessageBox(s->buf, "Warning", YIBOX_WARNING);
+        YStreamHook.messageBox(s->buf);
         if (YApiRunState() == during) YApiSetRunState(old);
     }
     stringRewind(s);
@@ -155,6 +154,8 @@ int boxClose(YStream* s) {
     return stringClose(s);
 }
 } // namespace
+
+YStreamHooks YStreamHook = {};
 
 YStream* YStreamNew() {
     auto* s = static_cast<YStream*>(YMemAlloc(sizeof(YStream)));

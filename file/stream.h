@@ -94,3 +94,9 @@ bool YStreamIsString(const YStream* s);
 YStream* YStreamOpenMemory(const void* data, size_t length, uint16_t mode);
 // A string stream whose flush shows its text in a task-modal warning box.
 YStream* YStreamOpenMessageBox();
+// How the message-box stream shows its text: the window system sets it (YiStreamBoxInstall)
+// before the engine opens its diagnostic streams; while it is null a flush shows nothing.
+struct YStreamHooks {
+    void (*messageBox)(const char* text);
+};
+extern YStreamHooks YStreamHook;

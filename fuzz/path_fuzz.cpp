@@ -4,10 +4,10 @@
 // only with an object, and never change the module's label table.
 #include <string>
 
-#include "binding/upath.h"
 #include "file/script/parser.h"
 #include "fuzz_frame.h"
 #include "object/core/label.h"
+#include "object/core/upath.h"
 #include "rule/event/evqueue.h"
 
 namespace {

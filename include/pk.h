@@ -66,6 +66,8 @@ using PK_ExitFunc = void (*)(int* status, uint32_t userData);
 
 // Start and end.
 int PK_BootStrap(int* argc, char*** argv); // 0 on success, 1 on failure
+// Calls PK_BootStrap the first time; every later call answers 0 at once.
+int YBootStrapOnce(int* argc, char*** argv);
 void PK_ShutDown();
 void PK_FatalAppError(const char* message, int exitCode, unsigned options);
 PK_Boolean PK_ExitHandler(PK_ExitFunc handler, uint32_t userData, int action, unsigned options);
@@ -341,6 +343,8 @@ PK_Boolean PK_StartDialog(PK_ID dialog, unsigned options);
 PK_Boolean PK_StopDialog(PK_ID dialog, unsigned options); // 0x1 deletes it once stopped
 // Option 0x1 one turn, 0x4 return after an event, 0x800 no trace; whether dialogs still run.
 PK_Boolean PK_EventLoop(unsigned options);
+// The number of dialog stops queued outside the event loop; its next pass carries them out.
+int YEventPendingStops();
 PK_Boolean PK_ExecRule(PK_ID rule, PK_ID object, unsigned options);
 PK_Boolean PK_CallRule(PK_ID rule, PK_ID object, int count, PK_Value* args, PK_Value* result,
                        unsigned options);

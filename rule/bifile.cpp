@@ -6,7 +6,7 @@
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/label.h"
-#include "object/decl/rulecode.h"
+#include "object/core/rulecode.h"
 #include "object/core/slot.h"
 #include "object/core/text.h"
 #include "object/core/types.h"

@@ -1,6 +1,5 @@
 // The object builtins: destroying and creating objects, loading dialogs, resolving object
 // paths, query boxes and events sent to objects.
-#include "binding/upath.h"
 #include "file/bile/bile.h"
 #include "file/error.h"
 #include "object/core/class.h"
@@ -8,6 +7,7 @@
 #include "object/core/import.h"
 #include "object/core/slot.h"
 #include "object/core/text.h"
+#include "object/core/upath.h"
 #include "rule/builtin.h"
 #include "rule/event/evqueue.h"
 

@@ -4,7 +4,6 @@
 // interface puts in its own at its start).
 #include <cstring>
 
-#include "binding/sqlbind.h"
 #include "file/alloc.h"
 #include "file/file.h"
 #include "object/core/slot.h"
@@ -12,6 +11,7 @@
 #include "rule/evalcall.h"
 #include "rule/event/event.h"
 #include "rule/interp_int.h"
+#include "rule/sqlbind.h"
 
 using namespace yinterp;
 

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "binding/repos.h"
 #include "file/error.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/label.h"
 #include "object/core/pending.h"
+#include "object/core/repos.h"
 #include "object/core/types.h"
 #include "rule/rule_int.h"
 

@@ -1,11 +1,11 @@
 // The rule printer's expressions: every operand and operator node as dialog script text.
 // Each unary and binary operation is written in parentheses, so the text needs no
 // precedence rules to be read back into the same tree.
-#include "binding/repos.h"
 #include "file/ffao.h"
 #include "file/stream.h"
 #include "object/core/label.h"
 #include "object/core/names.h"
+#include "object/core/repos.h"
 #include "object/core/slot.h"
 #include "rule/rprint_int.h"
 

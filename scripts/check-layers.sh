@@ -1,38 +1,109 @@
 #!/usr/bin/env bash
-# Keeps the engine's layers pointing down: the runtime (the files at the root of file/)
-# includes nothing from the script language (file/script/), the binary files (file/bile/),
-# object/, rule/, binding/ or the programs above them, and object/ includes nothing from
-# rule/, binding/ or the programs. The dialog server's mapping layer (map/) reaches the
-# engine through its public calls only: nothing of the engine's folders. Lists each
-# offending include as file:line and exits 1 when there is one.
+# Keeps the engine's layers pointing down. The table below lists the source folders in layer
+# order, lowest first; a file may include files of its own layer and of the layers below, never
+# of one above. A folder written "dir/." holds only the files directly in dir/; any other
+# folder holds everything under it, and a file belongs to the longest folder that holds it.
+# The layers marked "apart" hold folders that never include each other, and a layer with a
+# list of "only" paths reaches the layers below it through those alone. Lists each offending
+# include as file:line and exits 1 when there is one. tests/, bench/ and fuzz/ are not checked.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
-failed=0
+# layer name        | folders                                   | apart | only
+read -r -d '' LAYERS <<'EOF'
+runtime             | file/. sysdep include                     |       |
+window-system seam  | wsi/.                                     |       |
+object core         | object/core                               |       |
+declarations        | object/decl object/resources              |       |
+visual base         | object/visual                             |       |
+classes             | object/windows object/controls object/items | apart |
+printers, formats   | object/print file/script file/bile        |       |
+rules               | rule                                      |       |
+window side         | wsi                                       |       |
+system sides        | wsimsw wsiheadless                        |       |
+programming API     | binding                                   |       |
+server and map      | server map                                |       | include wsi/imonitor.h
+programs            | arch                                      |       |
+EOF
 
-# check LABEL FOLDERS FILE... : reports the files' includes of the folders they may not reach.
-check() {
-    local label=$1 above=$2
-    shift 2
-    local hits
-    (($# == 0)) && return 0
-    hits=$(grep -nHE "${include}(${above})/" "$@")
-    if [[ -n $hits ]]; then
-        echo "check-layers: $label includes a folder it may not reach:"
-        echo "$hits"
-        failed=1
-    fi
+# scan ROOT TABLE: prints each include of ROOT's sources that the table forbids.
+scan() {
+    local root=$1 table=$2 tops
+    tops=$(awk -F'|' '{n = split($2, f, " "); for (i = 1; i <= n; i++) { sub(/\/.*/, "", f[i]); print f[i] }}' \
+        <<<"$table" | sort -u)
+    (
+        cd "$root" || exit 2
+        # shellcheck disable=SC2086
+        find $tops -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' -o -name '*.y' \
+            -o -name '*.rc' \) 2>/dev/null | LC_ALL=C sort |
+            xargs -r grep -nHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/[^"]*"'
+    ) | awk -F'|' -v table="$table" '
+        function trim(s) { gsub(/^[ \t]+|[ \t]+$/, "", s); return s }
+        BEGIN {
+            nl = split(table, rows, "\n")
+            for (l = 1; l <= nl; l++) {
+                split(rows[l], c, "|")
+                nf = split(trim(c[2]), f, " ")
+                for (i = 1; i <= nf; i++) layer[f[i]] = l
+                apart[l] = trim(c[3]) == "apart"
+                only[l] = trim(c[4])
+            }
+        }
+        # The table folder that holds `p`, or "" when none does.
+        function home(p,    d, best, e) {
+            d = p; sub(/\/[^\/]*$/, "", d)
+            best = ""
+            for (e in layer) {
+                if (e ~ /\/\.$/) { if (d "/." != e) continue }
+                else if (index(p, e "/") != 1) continue
+                if (length(e) > length(best)) best = e
+            }
+            return best
+        }
+        function allowed(p, list,    n, a, i) {
+            n = split(list, a, " ")
+            for (i = 1; i <= n; i++) if (p == a[i] || index(p, a[i] "/") == 1) return 1
+            return 0
+        }
+        {
+            split($0, part, ":")
+            src = part[1]; target = $0
+            sub(/^[^"]*"/, "", target); sub(/".*$/, "", target)
+            s = home(src); t = home(target)
+            if (s == "" || t == "") next
+            ls = layer[s]; lt = layer[t]
+            why = ""
+            if (lt > ls) why = "points up"
+            else if (lt == ls && apart[ls] && s != t) why = "reaches a folder beside its own"
+            else if (lt < ls && only[ls] != "" && !allowed(target, only[ls]))
+                why = "reaches the engine past " only[ls]
+            if (why != "") print part[1] ":" part[2] ": " target " (" why ")"
+        }'
 }
 
-shopt -s nullglob globstar
-runtime=(file/*.cpp file/*.h file/*.inc)
-objects=(object/**/*.cpp object/**/*.h object/**/*.inc)
+# A fixture tree with one allowed and one forbidden include of each rule.
+selftest() {
+    local dir want got
+    dir=$(mktemp -d) || return 1
+    mkdir -p "$dir"/{file/script,wsi/core,object/windows,object/items,map}
+    printf '#include "file/alloc.h"\n#include "file/script/parse.h"\n' >"$dir/file/a.h"
+    printf '#include "wsi/wsi.h"\n#include "wsi/core/x.h"\n' >"$dir/file/script/b.cpp"
+    printf '#include "object/windows/w.h"\n#include "object/items/c.h"\n' >"$dir/object/windows/c.cpp"
+    printf '#include "wsi/imonitor.h"\n#include "wsi/wsi.h"\n' >"$dir/map/d.cpp"
+    want='file/a.h:2: file/script/parse.h (points up)
+file/script/b.cpp:2: wsi/core/x.h (points up)
+map/d.cpp:2: wsi/wsi.h (reaches the engine past include wsi/imonitor.h)
+object/windows/c.cpp:2: object/items/c.h (reaches a folder beside its own)'
+    got=$(scan "$dir" "$LAYERS" | LC_ALL=C sort)
+    rm -rf "$dir"
+    [[ $got == "$want" ]] || { printf 'check-layers: self-test failed, got:\n%s\n' "$got"; return 1; }
+}
 
-check "the runtime in file/" 'file/script|file/bile|object|rule|binding|server|arch|wsimsw' "${runtime[@]}"
-check "object/" 'rule|binding|server|arch|wsimsw' "${objects[@]}"
-mapping=(map/*.cpp map/*.h)
-check "map/" 'file|sysdep|object|rule|binding|wsi|wsimsw|wsiheadless' "${mapping[@]}"
-
-if ((failed)); then exit 1; fi
-echo "check-layers: file/ runtime (${#runtime[@]} files), object/ (${#objects[@]} files) and map/ (${#mapping[@]} files) point down"
+selftest || exit 1
+hits=$(scan . "$LAYERS")
+if [[ -n $hits ]]; then
+    echo "check-layers: includes that break the layer order:"
+    echo "$hits"
+    exit 1
+fi
+echo "check-layers: every include points down the layer table"

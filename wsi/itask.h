@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "file/value.h"
-#include "wsi/core/imonitor.h"
+#include "wsi/imonitor.h"
 
 struct YWsiUpdate;
 

@@ -4,10 +4,7 @@
 
 #include <cstdint>
 
-#include "object/core/module.h"
 #include "pk.h"
-#include "wsi/core/itimer.h"
-#include "wsi/windows/iwinrect.h"
 
 // The record of every class derived from `object`.
 struct YiWindowData {
@@ -76,6 +73,11 @@ enum : uint8_t {
     YIWK_MDICHILD = 0x7, // a child window inside an MDI frame's client
 };
 
+// A rectangle in pixels: left, top, width, height.
+struct YiRect {
+    int32_t x, y, cx, cy;
+};
+
 // The record of a window object: a nodebox (whose client is an MDI frame's MDI client), then
 // what the window side keeps of the frame.
 struct YiFrameWindowData {
@@ -105,6 +107,22 @@ YiPlainData* YiPlainDataOf(void* object);
 YiAggregData* YiAggregDataOf(void* object);
 YiNodeboxData* YiNodeboxDataOf(void* object);
 YiFrameWindowData* YiFrameWindowDataOf(void* object);
+
+// The window-system part of a module (its first word is the flag word of every object).
+struct YModuleWsi {
+    uint32_t flags; // YWSI_REALIZED, YWSI_STARTED, YWSI_RUNNING ...
+    uint32_t word;
+    char* fileLocation; // owned, or null
+    uint32_t activations;
+    uint8_t last;
+};
+
+// A dialog's idle timer: the time still to wait once the running timer has expired, and the
+// running timer (0: none).
+struct YiIdleTimer {
+    uint64_t remainingMs = 0;
+    uintptr_t id = 0;
+};
 
 // The record of a dialog: the module's record, then the idle timer that stops while events
 // come and, when it runs out, deactivates the dialog.

@@ -9,6 +9,9 @@ enum YiBoxKind : int {
 
 // A task-modal message box after a beep; returns when the user closed it.
 int YiMessageBox(const char* text, const char* title, YiBoxKind kind);
+// Makes the message-box stream of the runtime show its text in a warning box; the engine
+// calls it at boot, before it opens its diagnostic streams.
+void YiStreamBoxInstall();
 
 // --- objects and attributes ------------------------------------------------------------
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
-#include "wsi/inative.h"
+#include "wsi/core/inative.h"
 #include "wsi/resources/icolor.h"
 #include "wsi/resources/ifont.h"
 #include "wsi/visual/iobject.h"

@@ -11,7 +11,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "wsi/ientries.h"
+#include "wsi/core/ientries.h"
 #include "wsi/core/ipump.h"
 #include "wsi/core/iwake.h"
 #include "wsiheadless/headless.h"

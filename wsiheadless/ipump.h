@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "wsi/core/imonitor.h"
+#include "wsi/imonitor.h"
 
 // A running timer: its ID, its interval and when it expires next on the fake clock.
 struct YiHeadlessTimer {

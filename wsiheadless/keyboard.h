@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pk.h"
-#include "wsi/core/imonitor.h"
+#include "wsi/imonitor.h"
 
 struct YiHeadlessKeyboardState {
     bool shiftLock = false;  // Caps Lock shifts every key (else only letters)

@@ -11,11 +11,11 @@
 #include "file/file.h"
 #include "object/core/dispatch.h"
 #include "object/core/module.h"
-#include "object/print/oprint.h"
 #include "object/core/root.h"
+#include "object/core/rulecode.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
-#include "rule/rule.h"
+#include "object/print/oprint.h"
 
 namespace {
 

@@ -24,10 +24,10 @@
 #include "file/bile/bileobj.h"
 #include "file/bile/bilerule_int.h"
 #include "object/core/clipboard.h"
-#include "object/decl/rule.h"
 #include "object/core/slot.h"
-#include "rule/rule.h"
-#include "rule/treecheck.h"
+#include "object/decl/rule.h"
+#include "object/decl/ruletree.h"
+#include "object/decl/treecheck.h"
 
 namespace {
 

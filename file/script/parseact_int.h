@@ -7,7 +7,7 @@
 #include "file/script/parse_int.h"
 #include "object/core/class.h"
 #include "object/decl/rule.h"
-#include "rule/rule.h"
+#include "object/decl/ruletree.h"
 
 // --- driver (parse.cpp) ----------------------------------------------------------------------
 int YParseLex(YParseVal* value, YParseContext* ctx);

@@ -10,7 +10,7 @@
 #include "file/script/parse_int.h"
 #include "object/decl/func.h"
 #include "object/decl/rule.h"
-#include "rule/rule.h"
+#include "object/decl/ruletree.h"
 
 struct YParseRuleState {
     YFuncDecl decl;                // the declaration being read

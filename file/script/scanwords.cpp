@@ -14,7 +14,7 @@
 #include "object/core/enums.h"
 #include "object/core/names.h"
 #include "object/core/types.h"
-#include "rule/rule.h"
+#include "object/decl/ruletree.h"
 
 YScanWord* YScanWordTable = nullptr;
 unsigned YScanWordCount = 0;

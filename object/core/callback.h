@@ -11,5 +11,6 @@ PK_ID YFunctionBehind(PK_ID stored);
 
 // `.SetupEvent` for an object whose function reference is `stored`: a callback function
 // whose events share a bit with the request's is named for the event with its argument
-// record; a function of another kind is reported and named for nothing.
+// record; a function of another kind is reported and named for nothing. The function class
+// defines it (object/decl/funcevent.cpp).
 void YFunctionSetupEvent(PK_ID stored, YSetupEventRequest* request);

@@ -26,7 +26,7 @@
 #include "object/resources/resvar.h"
 #include "object/core/root.h"
 #include "object/decl/rule.h"
-#include "object/decl/rulecode.h"
+#include "object/core/rulecode.h"
 #include "object/core/setup.h"
 #include "object/windows/statictext.h"
 #include "object/windows/statusbar.h"

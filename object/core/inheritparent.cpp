@@ -6,7 +6,7 @@
 #include "file/stream.h"
 #include "object/core/inherit_int.h"
 #include "object/core/label.h"
-#include "object/decl/rulecode.h"
+#include "object/core/rulecode.h"
 #include "object/core/types.h"
 
 using namespace yinherit;

@@ -4,7 +4,7 @@
 #include "file/alloc.h"
 #include "file/error.h"
 #include "object/core/clipboard.h"
-#include "object/decl/funcbind.h"
+#include "object/core/funcmap.h"
 #include "object/core/import.h"
 #include "object/core/label.h"
 #include "object/core/module_int.h"

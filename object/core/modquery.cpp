@@ -6,7 +6,7 @@
 #include "file/alloc.h"
 #include "file/error.h"
 #include "file/runenv.h"
-#include "object/decl/funcbind.h"
+#include "object/core/funcmap.h"
 #include "object/core/import.h"
 #include "object/core/module_int.h"
 #include "object/core/root.h"

@@ -17,6 +17,7 @@
 #include "object/core/types.h"
 #include "object/core/userdata.h"
 #include "pk.h"
+#include "wsi/iwindata.h"
 
 // Flags of the module part.
 enum : uint32_t {
@@ -79,15 +80,6 @@ struct YModuleObject {
     YObjectHeader header;
     YUserdataPart userdata;
     YModulePart module;
-};
-
-// The window-system part of a module (its first word is the flag word of every object).
-struct YModuleWsi {
-    uint32_t flags; // YWSI_REALIZED, YWSI_STARTED, YWSI_RUNNING ...
-    uint32_t word;
-    char* fileLocation; // owned, or null
-    uint32_t activations;
-    uint8_t last;
 };
 
 // The module part in the 32-bit image: 204 bytes after the header (24) and the userdata

@@ -1,6 +1,6 @@
 // The names of methods and builtin functions: two small constant tables (in methodtab.inc
 // and builtintab.inc) shared by the script scanner, the rules and the printers. Event names
-// are the rule layer's (YEventName, rule/rule.h).
+// are in evnames.h.
 #pragma once
 
 #include <cstdint>

@@ -21,8 +21,8 @@
 #include "object/core/text.h"
 #include "object/core/thisev.h"
 #include "object/core/types.h"
+#include "object/core/variantkey.h"
 #include "object/core/wsiupd.h"
-#include "object/resources/varesrc.h"
 
 namespace {
 constexpr const char* kModule = "object/setup";

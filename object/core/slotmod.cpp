@@ -10,7 +10,7 @@
 #include "file/stream.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
-#include "object/decl/rulecode.h"
+#include "object/core/rulecode.h"
 #include "object/core/slot.h"
 #include "object/core/slotstore.h"
 #include "object/core/thing.h"

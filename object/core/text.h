@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "object/core/class.h"
-#include "object/resources/resrc.h"
+#include "object/core/resrc.h"
 #include "object/core/thing.h"
 #include "pk.h"
 
@@ -140,7 +140,8 @@ size_t YStringTableBytes(const YStringTable* table);
 // Writes the default string of every text of the module's string table.
 void YTextDumpModule(YStream* s, PK_ID module);
 
-// --- conversion of texts (see object/core/codepage.h for the code pages) --------------------------
+// --- conversion of texts (see object/core/codepage.h for the code pages)
+// --------------------------
 
 // YTextGetString converted from the internal code page with '&' mnemonic handling: the
 // mnemonic character and its position come back (0 and -1 for none; 255 and 0 on failure).

@@ -8,10 +8,9 @@
 #include "file/ffao.h"
 #include "object/core/class.h"
 #include "object/core/enums.h"
+#include "object/core/evnames.h"
 #include "object/core/label.h"
 #include "object/core/names.h"
-#include "object/decl/rule.h"
-#include "object/decl/rulecode.h"
 #include "object/core/slot.h"
 #include "object/core/text.h"
 

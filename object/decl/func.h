@@ -8,7 +8,7 @@
 
 #include "object/core/class.h"
 #include "object/core/idvec.h"
-#include "object/resources/resrc.h"
+#include "object/core/resrc.h"
 #include "object/core/thing.h"
 #include "pk.h"
 

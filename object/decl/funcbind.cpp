@@ -12,12 +12,12 @@
 #include "file/file.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
-#include "object/decl/func_int.h"
 #include "object/core/idvec.h"
 #include "object/core/label.h"
 #include "object/core/module.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/decl/func_int.h"
 
 using yfunc::kModule;
 
@@ -274,11 +274,4 @@ void YFuncBindModule(PK_ID object) {
 
 void YFuncBindWalk(void* object, PK_ID target) {
     walk(object, target, 0);
-}
-
-void YFuncMapFree(YFuncMapTable* table) {
-    if (!table) return;
-    for (uint16_t k = 0; k < table->used; ++k) YMemFree(table->entries[k].name);
-    YMemFree(table->entries);
-    YMemFree(table);
 }

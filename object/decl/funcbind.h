@@ -6,21 +6,8 @@
 
 #include <cstdint>
 
+#include "object/core/funcmap.h"
 #include "pk.h"
-
-// One pair of a map, as the engine keeps it.
-struct YFuncMapEntry {
-    char* name; // owned copy in a stored map; the caller's text in a map handed over
-    PK_EntryFunc entry;
-    PK_ID bound; // the function that took the entry, 0 until one matched
-};
-
-// A module's stored map.
-struct YFuncMapTable {
-    YFuncMapEntry* entries;
-    uint16_t allocated;
-    uint16_t used;
-};
 
 enum : uint32_t {
     YFB_CLEAR = 0x1,    // YFuncBindFunctions: forget the stored map first
@@ -49,13 +36,9 @@ int YFuncUnbindAll(PK_ID module);
 // COBOL functions without entry count as bound from now on; unless quiet, the functions
 // still unbound are listed. 0 when the module is gone or has no functions.
 int YFuncListUnbound(PK_ID module, uint32_t flags);
-// Binds a dialog or module, its imports and the modules they come from with the maps stored
-// with each of them.
-void YFuncBindModule(PK_ID object);
-// The walk of YFuncBindModule from a locked object, binding onto `target`.
+// The walk of YFuncBindModule (object/core/funcmap.h) from a locked object, binding onto
+// `target`.
 void YFuncBindWalk(void* object, PK_ID target);
-// Frees a stored map (names, entries, the table).
-void YFuncMapFree(YFuncMapTable* table);
 
 // Declaration parts, one at a time. Operations of YFuncSetDeclPart: 1 kind, 2 language,
 // 3 result type, 4 parameter datatype and size at a position (appends at count + 1,

@@ -7,7 +7,7 @@
 #include "file/ffao.h"
 #include "object/core/dispatch.h"
 #include "object/core/label.h"
-#include "object/decl/rulecode.h"
+#include "object/core/rulecode.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 

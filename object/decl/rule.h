@@ -9,7 +9,8 @@
 
 #include "file/value.h"
 #include "object/core/class.h"
-#include "object/resources/resrc.h"
+#include "object/core/evnames.h"
+#include "object/core/resrc.h"
 #include "object/core/thing.h"
 #include "pk.h"
 
@@ -38,7 +39,6 @@ enum : uint32_t {
     YREV_AFTER = 0x2,  // the same for the after pass
 };
 constexpr uint16_t YREV_GROWTH = 16;
-constexpr unsigned YREV_EVENT_MAX = 28;
 
 // The statement tree: nodes packed back to back, addressed by 16-bit offsets; offset 0 is
 // never a node.

@@ -1,10 +1,10 @@
 // The attributes of the `rule` class (`.type`, `.local`, `.external`, `.parentattr`) and the
 // datatypes and directions of a rule's arguments.
 #include "file/error.h"
-#include "object/decl/rule.h"
-#include "object/decl/rulecode.h"
+#include "object/core/rulecode.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/decl/rule.h"
 
 namespace {
 constexpr const char* kModule = "object/rule";

@@ -6,9 +6,9 @@
 #include "object/core/assign.h"
 #include "object/core/import.h"
 #include "object/core/pending.h"
-#include "object/decl/rule.h"
-#include "object/decl/rulecode.h"
+#include "object/core/rulecode.h"
 #include "object/core/slot.h"
+#include "object/decl/rule.h"
 
 namespace {
 constexpr const char* kModule = "object/rule";

@@ -9,7 +9,7 @@
 #include "file/value.h"
 #include "object/core/class.h"
 #include "object/core/idvec.h"
-#include "object/resources/resrc.h"
+#include "object/core/resrc.h"
 #include "object/core/thing.h"
 #include "pk.h"
 

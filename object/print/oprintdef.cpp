@@ -5,11 +5,11 @@
 #include "file/stream.h"
 #include "file/value.h"
 #include "object/core/dispatch.h"
-#include "object/decl/func.h"
 #include "object/core/label.h"
-#include "object/print/oprint.h"
-#include "object/decl/rulecode.h"
+#include "object/core/rulecode.h"
+#include "object/decl/func.h"
 #include "object/decl/var.h"
+#include "object/print/oprint.h"
 
 namespace {
 constexpr const char* kLanguages[] = {"<InvProto> ", "",       "c ",           "pascal ",

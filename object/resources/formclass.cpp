@@ -5,12 +5,12 @@
 #include "file/ffao.h"
 #include "file/file.h"
 #include "object/core/dispatch.h"
-#include "object/resources/format.h"
 #include "object/core/idvec.h"
 #include "object/core/import.h"
-#include "object/resources/resrc.h"
+#include "object/core/resrc.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/resources/format.h"
 #include "object/resources/varesrc_int.h"
 
 using namespace yvaresrc;

@@ -12,8 +12,9 @@
 #include <cstring>
 
 #include "file/value.h"
+#include "object/core/resrc.h"
 #include "object/core/thing.h"
-#include "object/resources/resrc.h"
+#include "object/core/variantkey.h"
 #include "pk.h"
 
 // --- entries ---------------------------------------------------------------------------------
@@ -118,24 +119,6 @@ int YVaresrcSetEntry(void* object, unsigned key, const YVaresrcEntry* entry, YVa
 // object is no varesrc). The answer stays valid until the object's entries next change.
 const YVaresrcEntry* YVaresrcFindEntry(PK_ID object, unsigned key1, unsigned key2);
 const YVaresrcEntry* YVaresrcFindEntryIn(void* object, unsigned key1, unsigned key2);
-
-// --- current variant keys --------------------------------------------------------------------
-
-// One process-wide key per resource kind, all 0 at start; readers use (current key, 0).
-enum YVariantKind : unsigned {
-    YVK_TEXT, // the current language (the text class keeps it)
-    YVK_ACCEL,
-    YVK_COLOR,
-    YVK_CURSOR,
-    YVK_FONT,
-    YVK_FORMAT,
-    YVK_TILE,
-    YVK_SOURCE,
-    YVK_TARGET,
-    YVK_COUNT,
-};
-unsigned YVariantKey(YVariantKind kind);
-void YVariantSetKey(YVariantKind kind, unsigned key);
 
 // --- format ----------------------------------------------------------------------------------
 

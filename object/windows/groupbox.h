@@ -9,6 +9,7 @@
 
 #include <iterator>
 
+#include "object/core/types.h"
 #include "object/visual/aggreg.h"
 #include "object/visual/partkit.h"
 #include "pk.h"

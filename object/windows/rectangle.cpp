@@ -1,14 +1,13 @@
 // The messages of `rectangle`: its border width and whether it is filled, through the kit's
-// table, and the printer of its attribute lines.
+// table.
 #include <iterator>
 
 #include "file/stream.h"
 #include "object/core/dispatch.h"
-#include "object/print/oprint.h"
-#include "object/visual/partkit.h"
-#include "object/windows/statictext.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
+#include "object/visual/partkit.h"
+#include "object/windows/statictext.h"
 
 // A hollow frame one pixel wide, following the model.
 const YRectanglePart YRectangleDefaults = {
@@ -43,13 +42,4 @@ int YRectangleClassFunc(YMessage* msg) {
 bool YRectangleImageSound(const void* record) {
     const YRectanglePart& p = static_cast<const YRectangleRecord*>(record)->rectangle;
     return !(p.flags & ~uint32_t{YRC_FILLED | YRC_BORDERWIDTH | YRC_FILLED_VALUE});
-}
-
-int YPrintRectangle(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    if (!YPrintParentFirst(YRectangleClassRec, object, s, context, flags, module)) return 1;
-    const YRectanglePart& p = static_cast<YRectangleRecord*>(object)->rectangle;
-    const YPrintLines l = YPrintLinesOf(object, s, context, flags);
-    l.UInt(YA_borderwidth, p.flags & YRC_BORDERWIDTH, p.borderwidth);
-    l.Bool(YA_filled, p.flags & YRC_FILLED, p.flags & YRC_FILLED_VALUE);
-    return 1;
 }

@@ -1,6 +1,6 @@
 // The messages of `statictext`: alignment, depth and the counted text through the kit's
 // table, the option `opt_use_widget`, the repository mark of the text, a spin box parent
-// that reads its value from the text again, and the printer of its attribute lines.
+// that reads its value from the text again.
 #include "object/windows/statictext.h"
 
 #include <iterator>
@@ -15,7 +15,6 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
-#include "object/print/oprint.h"
 #include "object/visual/partkit.h"
 #include "object/visual/spinchild.h"
 
@@ -176,15 +175,4 @@ bool YStatictextImageSound(const void* record) {
     constexpr uint32_t known = YST_ALIGNMENT | YST_TEXT | YST_USE_WIDGET | YST_DEPTH |
                                YST_USE_WIDGET_VALUE | YST_FROM_REPOS;
     return !(p.flags & ~known) && p.alignment != INT16_MIN && p.depth != INT16_MIN;
-}
-
-int YPrintStatictext(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    if (!YPrintParentFirst(YStatictextClassRec, object, s, context, flags, module)) return 1;
-    const YStatictextPart& p = *part(object);
-    const YPrintLines l = YPrintLinesOf(object, s, context, flags);
-    l.Ref(YA_text, p.flags & YST_TEXT, p.text);
-    l.Int(YA_alignment, p.flags & YST_ALIGNMENT, p.alignment);
-    l.Int(YA_depth, p.flags & YST_DEPTH, p.depth);
-    l.Option(YEN_opt_use_widget, p.flags & YST_USE_WIDGET, p.flags & YST_USE_WIDGET_VALUE);
-    return 1;
 }

@@ -4,10 +4,9 @@
 
 #include <iterator>
 
-#include "object/print/oprint.h"
-#include "object/visual/partkit.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
+#include "object/visual/partkit.h"
 
 // The help text in the whole bar, sizes in pixels, both following the model.
 const YStatusbarPart YStatusbarDefaults = {
@@ -39,13 +38,4 @@ bool YStatusbarImageSound(const void* record) {
     const YStatusbarPart& p = static_cast<const YStatusbarRecord*>(record)->statusbar;
     constexpr uint32_t known = YSB_HELPPOS | YSB_SIZERASTER | YSB_SIZERASTER_VALUE;
     return p.helppos >= -32767 && !(p.flags & ~known);
-}
-
-int YPrintStatusbar(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    if (!YPrintParentFirst(YStatusbarClassRec, object, s, context, flags, module)) return 1;
-    const YStatusbarPart& p = static_cast<YStatusbarRecord*>(object)->statusbar;
-    const YPrintLines l = YPrintLinesOf(object, s, context, flags);
-    l.Int(YA_helppos, p.flags & YSB_HELPPOS, p.helppos);
-    l.Bool(YA_sizeraster, p.flags & YSB_SIZERASTER, p.flags & YSB_SIZERASTER_VALUE);
-    return 1;
 }

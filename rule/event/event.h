@@ -55,7 +55,7 @@ YEventHook YEventSetHook(YEventHook hook);
 
 // Counts of the loop (tests and the programming interface).
 int YEventRunningDialogs();
-int YEventPendingStops();
+// (and YEventPendingStops, in pk.h)
 void YEventLoopReset(); // counts back to 0, current event cleared (tests, shut-down)
 
 // --- entries of the rule interpreter, the function-call layer and the window system -------

@@ -8,15 +8,14 @@
 #include <memory>
 #include <mutex>
 
-#include "server/driver/drvlog.h"
-#include "server/driver/pktmem.h"
 #include "map/m_util.h"
-#include "rule/event/event.h"
-#include "server/wire/convrt.h"
 #include "server/driver/driver.h"
+#include "server/driver/drvlog.h"
 #include "server/driver/drvwait.h"
 #include "server/driver/gating.h"
 #include "server/driver/pkdrv.h"
+#include "server/driver/pktmem.h"
+#include "server/wire/convrt.h"
 
 namespace {
 

@@ -4,17 +4,16 @@
 // to the server's callbacks and started.
 #include <cstdlib>
 
-#include "server/driver/drvconf.h"
-#include "server/driver/drvlog.h"
-#include "server/driver/pktmem.h"
 #include "map/m_util.h"
 #include "pk.h"
-#include "server/wire/bind.h"
 #include "server/driver/callbacks.h"
 #include "server/driver/driver.h"
+#include "server/driver/drvconf.h"
+#include "server/driver/drvlog.h"
 #include "server/driver/pkdrv.h"
+#include "server/driver/pktmem.h"
+#include "server/wire/bind.h"
 #include "server/wire/wirelog.h"
-#include "wsi/core/iinit.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "server/driver/drvlog.h"
 #include "server/driver/drvwait.h"
 #include "server/driver/gating.h"
-#include "wsi/core/imonitor.h"
+#include "wsi/imonitor.h"
 
 struct drv_thread {
     HANDLE handle = nullptr;

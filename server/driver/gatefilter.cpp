@@ -8,7 +8,7 @@
 #include "server/driver/gatemsg.h"
 #include "server/driver/gatewin.h"
 #include "server/driver/gating.h"
-#include "wsi/visual/iobject.h"
+#include "wsi/imonitor.h"
 
 namespace {
 constexpr int kMaxDepth = 1024; // no window tree is deeper; a cycle ends here

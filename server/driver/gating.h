@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "pk.h"
-#include "wsi/core/imonitor.h"
+#include "wsi/imonitor.h"
 
 // Inhibit bits.
 constexpr unsigned kInhibitFocus = 1;       // the server took the focus from an engine window

@@ -3,7 +3,6 @@
 // module's label table.
 #include <string>
 
-#include "binding/upath.h"
 #include "file/error.h"
 #include "file/script/parser.h"
 #include "file/stream.h"
@@ -13,6 +12,7 @@
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
+#include "object/core/upath.h"
 #include "parsed_dialog.h"
 #include "rule/event/evqueue.h"
 #include "wsiheadless/headless.h"

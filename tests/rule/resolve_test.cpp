@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "binding/repos.h"
 #include "engine_test.h"
 #include "file/script/parser.h"
 #include "file/script/scan.h"
@@ -15,9 +14,10 @@
 #include "object/core/idvec.h"
 #include "object/core/label.h"
 #include "object/core/pending.h"
-#include "object/decl/rule.h"
+#include "object/core/repos.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/decl/rule.h"
 #include "rule/event/evqueue.h"
 #include "rule/rule.h"
 #include "rulefix.h"

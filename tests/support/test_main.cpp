@@ -14,6 +14,7 @@
 #include "file/file.h"
 #include "file/trace.h"
 #include "sysdep/sysdep.h"
+#include "wsi/wsi.h"
 
 namespace {
 void throwTerminated(int code, bool abnormal) {
@@ -30,6 +31,7 @@ std::string StreamText(YStream* s) {
 
 void EngineTest::SetUp() {
     YSysSetTerminateHook(throwTerminated);
+    YiStreamBoxInstall();
     YMemFaultConfig(-1, false);
     YErrorStackClear();
     YErrorSetShow(false);

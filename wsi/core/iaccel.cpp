@@ -13,20 +13,20 @@
 #include <vector>
 
 #include "file/error.h"
-#include "object/resources/accel.h"
 #include "object/controls/button.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/evservices.h"
 #include "object/core/slot.h"
-#include "object/windows/statictext.h"
 #include "object/core/thing.h"
+#include "object/resources/accel.h"
 #include "object/resources/varesrc.h"
-#include "wsi/ientries.h"
+#include "object/windows/statictext.h"
+#include "wsi/core/ientries.h"
 #include "wsi/core/ikeyboard.h"
-#include "wsi/visual/iobject.h"
 #include "wsi/core/iqueue.h"
 #include "wsi/core/itext.h"
+#include "wsi/visual/iobject.h"
 
 namespace {
 constexpr const char* kModule = "wsi/iaccel";

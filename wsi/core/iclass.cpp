@@ -3,12 +3,12 @@
 #include <iterator>
 
 #include "object/core/class.h"
-#include "wsi/visual/iaggreg.h"
 #include "wsi/controls/ieditfield.h"
 #include "wsi/controls/iedittext.h"
 #include "wsi/core/ikeys.h"
 #include "wsi/core/imodule.h"
-#include "wsi/inative.h"
+#include "wsi/core/inative.h"
+#include "wsi/visual/iaggreg.h"
 #include "wsi/visual/iobject.h"
 #include "wsi/visual/iplain.h"
 

@@ -2,7 +2,7 @@
 // request and hands it to the object's class handler; the entries the object layer calls from
 // outside (create, destroy, setval, getval ...) run in the run state of the system message
 // loop.
-#include "wsi/ientries.h"
+#include "wsi/core/ientries.h"
 #include "file/error.h"
 #include "file/runenv.h"
 #include "object/core/slot.h"
@@ -10,8 +10,8 @@
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 #include "object/visual/objbase.h"
+#include "wsi/core/inative.h"
 #include "wsi/core/ipump.h"
-#include "wsi/inative.h"
 #include "wsi/wsi.h"
 
 namespace {

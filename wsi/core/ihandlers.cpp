@@ -8,7 +8,7 @@
 // the next message instead of being called once now or not, depending on where it landed.
 #include "wsi/core/ihandlers.h"
 
-#include "wsi/irunstate.h"
+#include "wsi/core/irunstate.h"
 
 #include "file/alloc.h"
 #include "file/error.h"

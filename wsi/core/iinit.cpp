@@ -3,12 +3,13 @@
 // boxes and the command-line splitter. What differs per side (the probe itself, the common
 // controls, the editor link, ctl3d32.dll) is asked of the side through wsi/core/iinit.h.
 #include "wsi/core/iinit.h"
-#include "wsi/irunstate.h"
+#include "wsi/core/irunstate.h"
 
 #include <cstring>
 
 #include "file/error.h"
 #include "file/runenv.h"
+#include "file/stream.h"
 #include "object/core/modsvc.h"
 #include "pk.h"
 #include "wsi/core/iwsiid.h"
@@ -153,6 +154,10 @@ void YiProbeVersion() {
     if (!(probeFn ? probeFn : YiSystemVersion)(&v)) v = YiVersion{};
     inst.versionWord = (v.minor & 0xFF) | (v.major & 0xFF) << 8;
     inst.platformFlags = YiShellFlags(v);
+}
+
+void YiStreamBoxInstall() {
+    YStreamHook.messageBox = [](const char* text) { YiMessageBox(text, "Warning", YIBOX_WARNING); };
 }
 
 int YiInit() {

@@ -7,9 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// Calls PK_BootStrap the first time; every later call answers 0 at once.
-int YBootStrapOnce(int* argc, char*** argv);
-
 // --- instance record -----------------------------------------------------------------------
 constexpr unsigned YI_OLDSHELL = 0x100; // added to the platform identifier in the flags
 constexpr unsigned YI_NEWSHELL = 0x200;

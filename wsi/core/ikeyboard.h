@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "pk.h"
-#include "wsi/core/imonitor.h"
+#include "wsi/imonitor.h"
 
 // Virtual keys the module names.
 enum : uint8_t {

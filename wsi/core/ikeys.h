@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "pk.h"
-#include "wsi/core/imonitor.h"
+#include "wsi/imonitor.h"
 #include "wsi/itask.h"
 
 // Modifier bits of a key press.

@@ -10,11 +10,11 @@
 
 #include "file/value.h"
 #include "object/core/dispatch.h"
-#include "object/visual/plain.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
-#include "wsi/ientries.h"
-#include "wsi/inative.h"
+#include "object/visual/plain.h"
+#include "wsi/core/ientries.h"
+#include "wsi/core/inative.h"
 #include "wsi/core/iqueue.h"
 
 namespace {

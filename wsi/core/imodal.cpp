@@ -15,8 +15,8 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
-#include "wsi/ientries.h"
-#include "wsi/inative.h"
+#include "wsi/core/ientries.h"
+#include "wsi/core/inative.h"
 #include "wsi/iwindata.h"
 #include "wsi/windows/iwindow.h"
 

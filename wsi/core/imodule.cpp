@@ -13,9 +13,9 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "wsi/core/ientries.h"
+#include "wsi/core/inative.h"
 #include "wsi/core/itimer.h"
-#include "wsi/ientries.h"
-#include "wsi/inative.h"
 #include "wsi/visual/iplain.h"
 #include "wsi/wsi.h"
 

@@ -1,13 +1,13 @@
 // The monitor table: three slots with their defaults, their replacement and their call.
-#include "wsi/core/imonitor.h"
+#include "wsi/imonitor.h"
 
 #include <cstdlib>
 
 #include "file/error.h"
 #include "file/runenv.h"
-#include "wsi/visual/iobject.h"
 #include "wsi/core/ipump.h"
 #include "wsi/core/itimer.h"
+#include "wsi/visual/iobject.h"
 
 namespace {
 constexpr const char* kModule = "wsi/ientries";

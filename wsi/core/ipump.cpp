@@ -2,7 +2,7 @@
 // chunks of at most 0xFFFF ms, the wake-up that drains the external events, and the untimed
 // wait that ends when a dispatched message queued an engine event.
 #include "wsi/core/ipump.h"
-#include "wsi/irunstate.h"
+#include "wsi/core/irunstate.h"
 
 #include "file/error.h"
 #include "file/runenv.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "wsi/core/imonitor.h"
+#include "wsi/imonitor.h"
 
 constexpr uint32_t YI_WM_TIMER = 0x0113; // a timer's expiry; thread timers come without window
 constexpr uint32_t YI_WM_QUIT = 0x0012;

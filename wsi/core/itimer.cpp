@@ -3,7 +3,7 @@
 // object goes.
 #include "wsi/core/itimer.h"
 
-#include "wsi/irunstate.h"
+#include "wsi/core/irunstate.h"
 
 #include <map>
 

@@ -7,16 +7,10 @@
 
 #include "pk.h"
 #include "wsi/core/ipump.h"
+#include "wsi/iwindata.h"
 
 // The longest interval one timer runs.
 constexpr uint64_t YI_TIMER_CHUNK_MS = 0xFFFF;
-
-// A dialog's idle timer: the time still to wait once the running timer has expired, and the
-// running timer (0: none).
-struct YiIdleTimer {
-    uint64_t remainingMs = 0;
-    uintptr_t id = 0;
-};
 
 // Starts the idle time of `timeoutSeconds` when none remains, or goes on with what remains.
 // More than 0xFFFF ms runs a 0xFFFF ms timer (a running one is kept: it repeats) and takes

@@ -8,8 +8,8 @@
 #include "rule/event/event.h"
 #include "rule/event/evqueue.h"
 #include "wsi/core/ihandlers.h"
-#include "wsi/core/imonitor.h"
 #include "wsi/core/ipump.h"
+#include "wsi/imonitor.h"
 
 namespace {
 constexpr const char* kModule = "wsi/ievent";

@@ -6,7 +6,7 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
-#include "wsi/ientries.h"
+#include "wsi/core/ientries.h"
 #include "wsi/visual/iobject.h"
 #include "wsi/visual/iplain.h"
 #include "wsi/windows/istatic.h"

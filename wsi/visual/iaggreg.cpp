@@ -12,11 +12,11 @@
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 #include "object/visual/aggreg.h"
+#include "wsi/core/ientries.h"
+#include "wsi/core/inative.h"
 #include "wsi/core/inavi.h"
 #include "wsi/core/ipump.h"
 #include "wsi/core/iqueue.h"
-#include "wsi/ientries.h"
-#include "wsi/inative.h"
 #include "wsi/visual/iplain.h"
 
 namespace {

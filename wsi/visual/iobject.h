@@ -11,9 +11,6 @@ int YiObjectHandler(YiTask* task);
 intptr_t YiObjectInqval(void* object, uint32_t attribute, intptr_t arg);
 // The filter of `object` for the messages of its subclassed control (a native module).
 intptr_t YiObjectFilter(void* object, YiFilterArgs* args);
-// Default of monitor slot 2: the message goes to the filter of the object's class, with the
-// control's own window procedure.
-intptr_t YiObjMonitor(PK_ID object, YiMsg* msg);
 #ifdef _WIN32
 #include <windows.h>
 // The window procedure put on every native control of an object.

@@ -13,12 +13,12 @@
 #include "object/core/wsiupd.h"
 #include "object/visual/operable.h"
 #include "object/visual/plain.h"
+#include "wsi/core/ientries.h"
 #include "wsi/core/ikeys.h"
 #include "wsi/core/ilayout.h"
+#include "wsi/core/inative.h"
 #include "wsi/core/ipump.h"
 #include "wsi/core/itext.h"
-#include "wsi/ientries.h"
-#include "wsi/inative.h"
 #include "wsi/visual/iobject.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "object/core/slot.h"
-#include "object/windows/statictext.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
-#include "wsi/ientries.h"
+#include "object/windows/statictext.h"
+#include "wsi/core/ientries.h"
 #include "wsi/core/itext.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "pk.h"
+#include "wsi/iwindata.h"
 
 // What the frame of a window depends on, read from the object (YiWindowFactsOf).
 struct YiWindowFacts {
@@ -28,10 +29,6 @@ struct YiFrameMetrics {
     int cyCaption, cyMenu;
     int cxVScroll, cyHScroll;
     bool newShell; // the system draws titled frames with a dialog frame
-};
-
-struct YiRect {
-    int32_t x, y, cx, cy;
 };
 
 struct YiStyleBits {

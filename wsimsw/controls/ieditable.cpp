@@ -13,14 +13,14 @@
 #include "wsi/controls/ieditable.h"
 #include "wsi/controls/ieditfield.h"
 #include "wsi/controls/iedittext.h"
-#include "wsi/ientries.h"
-#include "wsi/resources/ifont.h"
+#include "wsi/core/ientries.h"
 #include "wsi/core/iinit.h"
 #include "wsi/core/ikeys.h"
-#include "wsi/core/imonitor.h"
+#include "wsi/imonitor.h"
+#include "wsi/iwindata.h"
+#include "wsi/resources/ifont.h"
 #include "wsi/visual/iobject.h"
 #include "wsi/visual/iplain.h"
-#include "wsi/iwindata.h"
 
 namespace {
 HWND hwnd(uintptr_t window) {

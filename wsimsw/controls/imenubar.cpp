@@ -4,18 +4,19 @@
 #include <windows.h>
 
 #include "file/error.h"
+#include "object/controls/menu.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
-#include "object/controls/menu.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/windows/window.h"
-#include "wsi/ientries.h"
-#include "wsi/visual/iobject.h"
-#include "wsi/iwindata.h"
-#include "wsi/windows/iwindow.h"
+#include "wsi/core/ientries.h"
+#include "wsi/core/ipump.h"
 #include "wsi/core/iwsiid.h"
+#include "wsi/iwindata.h"
+#include "wsi/visual/iobject.h"
+#include "wsi/windows/iwindow.h"
 #include "wsimsw/controls/imenu.h"
 
 // --- popup menus ---------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 // settings).
 #include <windows.h>
 
-#include "wsi/irunstate.h"
+#include "wsi/core/irunstate.h"
 #include "wsi/wsi.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "file/error.h"
 #include "wsi/core/ihandlers.h"
 #include "wsi/core/iinit.h"
-#include "wsi/core/imonitor.h"
 #include "wsi/core/ipump.h"
 #include "wsi/core/iwake.h"
+#include "wsi/imonitor.h"
 #include "wsi/wsi.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 #include "object/resources/varesrc.h"
-#include "wsi/inative.h"
+#include "wsi/core/inative.h"
 #include "wsi/itask.h"
 #include "wsi/resources/icursor.h"
 #include "wsi/visual/iobject.h"

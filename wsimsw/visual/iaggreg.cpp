@@ -6,10 +6,10 @@
 #include <windows.h>
 
 #include "object/core/slot.h"
-#include "wsi/ientries.h"
-#include "wsi/visual/iplain.h"
-#include "wsi/iwindata.h"
+#include "wsi/core/ientries.h"
 #include "wsi/core/iwsiid.h"
+#include "wsi/iwindata.h"
+#include "wsi/visual/iplain.h"
 
 namespace {
 HWND hwnd(uintptr_t window) {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "wsi/core/imonitor.h"
+#include "wsi/imonitor.h"
 #include "wsi/itask.h"
 
 // Routes a message a container's window got for one of its children, or for itself, by

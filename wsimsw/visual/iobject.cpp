@@ -5,14 +5,14 @@
 
 #include "object/core/slot.h"
 #include "object/core/thing.h"
-#include "wsi/ientries.h"
+#include "wsi/core/ientries.h"
 #include "wsi/core/iinit.h"
-#include "wsi/inative.h"
-#include "wsi/visual/iobject.h"
+#include "wsi/core/inative.h"
 #include "wsi/core/ipump.h"
 #include "wsi/core/iqueue.h"
-#include "wsi/windows/iwinrect.h"
 #include "wsi/core/iwsiid.h"
+#include "wsi/visual/iobject.h"
+#include "wsi/windows/iwinrect.h"
 #include "wsi/wsi.h"
 #include "wsimsw/visual/iobject_int.h"
 

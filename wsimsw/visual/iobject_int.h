@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "wsi/core/imonitor.h"
+#include "wsi/imonitor.h"
 
 // WM_SETCURSOR over a window of `object`: its effective cursor when it has a native one (a
 // click where nothing may be clicked beeps); false when the default should set the cursor.

@@ -12,18 +12,18 @@
 #include <iterator>
 
 #include "object/core/class.h"
-#include "object/visual/objbase.h"
-#include "object/visual/plain.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
-#include "wsi/ientries.h"
+#include "object/visual/objbase.h"
+#include "object/visual/plain.h"
+#include "wsi/core/ientries.h"
 #include "wsi/core/ikeys.h"
 #include "wsi/core/inavi.h"
-#include "wsi/visual/iobject.h"
-#include "wsi/visual/iplain.h"
 #include "wsi/core/ipump.h"
 #include "wsi/core/iqueue.h"
 #include "wsi/core/iwsiid.h"
+#include "wsi/visual/iobject.h"
+#include "wsi/visual/iplain.h"
 #include "wsi/wsi.h"
 #include "wsimsw/controls/imenu.h"
 

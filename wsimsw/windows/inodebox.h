@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "wsi/core/imonitor.h"
+#include "wsi/imonitor.h"
 
 constexpr const char* YI_FRAME_NODEBOX = "TPK_FrameNodebox";
 constexpr const char* YI_CLIENT_NODEBOX = "TPK_ClientNodebox";

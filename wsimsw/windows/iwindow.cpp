@@ -1,7 +1,8 @@
 // Win32 window side of the class `window`: the frame window class and its icon, making a
 // window object's frame (top-level, MDI frame with its MDI client, child or MDI child), showing
 // and placing it, taking it down, and the inquiries the window answers itself. The two passes
-// of attribute updates live in wsimsw/windows/iwinset.cpp; what the window leaves goes to the group box.
+// of attribute updates live in wsimsw/windows/iwinset.cpp; what the window leaves goes to the group
+// box.
 #include "wsimsw/windows/iwindow.h"
 
 #include <windows.h>
@@ -16,13 +17,13 @@
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
-#include "object/windows/window.h"
 #include "object/core/wsiupd.h"
-#include "wsi/ientries.h"
+#include "object/windows/window.h"
+#include "wsi/core/ientries.h"
 #include "wsi/core/iinit.h"
 #include "wsi/core/ikeys.h"
 #include "wsi/core/ilayout.h"
-#include "wsi/inative.h"
+#include "wsi/core/inative.h"
 #include "wsi/core/ipump.h"
 #include "wsi/core/iqueue.h"
 #include "wsi/core/itext.h"

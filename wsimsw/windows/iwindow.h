@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "wsi/core/imonitor.h"
+#include "wsi/imonitor.h"
 
 constexpr const char* YI_FRAME_WINDOW = "TPK_FrameWindow";
 constexpr const char* YI_MDI_CLIENT = "mdiclient";

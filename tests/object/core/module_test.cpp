@@ -3,13 +3,13 @@
 // objects, and creation under every allocation failure.
 #include <set>
 
+#include "../modfix.h"
 #include "binding/ucalls.h"
 #include "file/alloc.h"
 #include "file/ffao.h"
 #include "file/stream.h"
-#include "../modfix.h"
 #include "object/core/pending.h"
-#include "object/resources/resrc.h"
+#include "object/core/resrc.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "wsiheadless/headless.h"

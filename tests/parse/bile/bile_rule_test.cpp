@@ -9,10 +9,10 @@
 
 #include "../bile_fixture.h"
 #include "file/alloc.h"
-#include "object/decl/rule.h"
-#include "object/decl/rulecode.h"
+#include "object/core/rulecode.h"
 #include "object/core/slot.h"
 #include "object/core/userdata.h"
+#include "object/decl/rule.h"
 #include "rule/rule.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "object/core/dispatch.h"
 #include "object/controls/editable.h"
+#include "object/core/dispatch.h"
 #include "object/core/evservices.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
@@ -20,10 +20,10 @@
 #include "wsi/controls/ieditable.h"
 #include "wsi/controls/ieditfield.h"
 #include "wsi/controls/iedittext.h"
-#include "wsi/ientries.h"
+#include "wsi/core/ientries.h"
 #include "wsi/core/ikeys.h"
-#include "wsi/visual/iplain.h"
 #include "wsi/iwindata.h"
+#include "wsi/visual/iplain.h"
 #include "wsiheadless/headless.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "file/error.h"
-#include "object/resources/accel.h"
 #include "object/core/evservices.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
+#include "object/resources/accel.h"
 #include "parsed_dialog.h"
 #include "rule/event/evqueue.h"
-#include "wsi/ientries.h"
+#include "wsi/core/ientries.h"
 #include "wsi/core/ikeyboard.h"
 #include "wsi/core/ikeys.h"
 #include "wsiheadless/headless.h"

@@ -15,9 +15,9 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "parsed_dialog.h"
-#include "wsi/ientries.h"
+#include "wsi/core/ientries.h"
 #include "wsi/core/ilayout.h"
-#include "wsi/inative.h"
+#include "wsi/core/inative.h"
 #include "wsi/iwindata.h"
 #include "wsiheadless/headless.h"
 

@@ -10,10 +10,10 @@
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "parsed_dialog.h"
-#include "wsi/ientries.h"
+#include "wsi/core/ientries.h"
 #include "wsi/core/ilayout.h"
-#include "wsi/visual/iplain.h"
 #include "wsi/itask.h"
+#include "wsi/visual/iplain.h"
 
 namespace {
 class ModRasterTest : public ParsedDialogTest {

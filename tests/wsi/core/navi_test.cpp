@@ -16,7 +16,7 @@
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 #include "parsed_dialog.h"
-#include "wsi/ientries.h"
+#include "wsi/core/ientries.h"
 #include "wsi/core/inavi.h"
 #include "wsi/wsi.h"
 

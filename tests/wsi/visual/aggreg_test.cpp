@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "object/visual/aggreg.h"
 #include "object/core/class.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "object/visual/aggreg.h"
 #include "parsed_dialog.h"
-#include "wsi/visual/iaggreg.h"
-#include "wsi/ientries.h"
+#include "wsi/core/ientries.h"
 #include "wsi/core/inavi.h"
+#include "wsi/visual/iaggreg.h"
 #include "wsi/visual/iplain.h"
 #include "wsi/wsi.h"
 #include "wsiheadless/headless.h"

@@ -6,11 +6,11 @@
 
 #include <vector>
 
+#include "../startedfixture.h"
 #include "rule/event/evqueue.h"
 #include "server/driver/gating.h"
-#include "../startedfixture.h"
-#include "wsi/core/imonitor.h"
 #include "wsi/core/ipump.h"
+#include "wsi/imonitor.h"
 #include "wsimsw/windows/iwindow.h"
 
 namespace wsimsw_gating_test {

@@ -8,10 +8,10 @@
 
 #include "../groupfixture.h"
 #include "object/core/dispatch.h"
-#include "object/items/list.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
-#include "wsi/ientries.h"
+#include "object/items/list.h"
+#include "wsi/core/ientries.h"
 #include "wsimsw/items/ifinder.h"
 
 namespace {

@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "engine_test.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
+#include "object/held.h"
 #include "object/resources/color.h"
 #include "object/resources/cursor.h"
 #include "object/resources/font.h"
-#include "object/held.h"
-#include "object/core/slot.h"
-#include "object/core/types.h"
+#include "wsi/core/ientries.h"
+#include "wsi/itask.h"
 #include "wsi/resources/icolor.h"
 #include "wsi/resources/icursor.h"
-#include "wsi/ientries.h"
 #include "wsi/resources/ifont.h"
-#include "wsi/itask.h"
 
 namespace {
 class ResourceTest : public EngineTest {

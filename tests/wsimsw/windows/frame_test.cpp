@@ -16,10 +16,10 @@
 #include "object/core/label.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
-#include "wsi/core/imonitor.h"
+#include "wsi/core/iwsiid.h"
+#include "wsi/imonitor.h"
 #include "wsi/itask.h"
 #include "wsi/iwindata.h"
-#include "wsi/core/iwsiid.h"
 #include "wsimsw/windows/inodebox.h"
 
 namespace {

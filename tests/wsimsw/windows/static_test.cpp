@@ -9,21 +9,21 @@
 #include <cstring>
 #include <vector>
 
+#include "../groupfixture.h"
 #include "file/script/parser.h"
 #include "file/script/scan.h"
 #include "file/stream.h"
-#include "../groupfixture.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/evservices.h"
 #include "object/core/label.h"
-#include "object/visual/objbase.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
+#include "object/visual/objbase.h"
 #include "rule/event/evqueue.h"
-#include "wsi/ientries.h"
-#include "wsi/windows/inodebox.h"
+#include "wsi/core/ientries.h"
 #include "wsi/iwindata.h"
+#include "wsi/windows/inodebox.h"
 #include "wsi/wsi.h"
 #include "wsimsw/windows/inodebox.h"
 

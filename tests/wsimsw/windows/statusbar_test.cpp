@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../startedfixture.h"
 #include "file/script/parser.h"
 #include "file/script/scan.h"
 #include "file/stream.h"
@@ -16,15 +17,14 @@
 #include "object/core/dispatch.h"
 #include "object/core/evservices.h"
 #include "object/core/label.h"
-#include "object/visual/objbase.h"
 #include "object/core/slot.h"
-#include "object/windows/statusbar.h"
 #include "object/core/thing.h"
 #include "object/core/wsiupd.h"
+#include "object/visual/objbase.h"
+#include "object/windows/statusbar.h"
 #include "rule/event/event.h"
 #include "rule/event/evqueue.h"
-#include "../startedfixture.h"
-#include "wsi/ientries.h"
+#include "wsi/core/ientries.h"
 #include "wsi/iwindata.h"
 #include "wsi/wsi.h"
 #include "wsimsw/windows/inodebox.h"

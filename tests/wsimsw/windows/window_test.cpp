@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "../startedfixture.h"
 #include "file/script/parser.h"
 #include "file/script/scan.h"
 #include "file/stream.h"
@@ -19,16 +20,15 @@
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
-#include "object/windows/window.h"
 #include "object/core/wsiupd.h"
+#include "object/windows/window.h"
 #include "rule/event/event.h"
 #include "rule/event/evqueue.h"
-#include "../startedfixture.h"
-#include "wsi/ientries.h"
+#include "wsi/core/ientries.h"
 #include "wsi/core/ilayout.h"
-#include "wsi/inative.h"
-#include "wsi/visual/iobject.h"
+#include "wsi/core/inative.h"
 #include "wsi/iwindata.h"
+#include "wsi/visual/iobject.h"
 #include "wsi/windows/iwinrect.h"
 #include "wsi/wsi.h"
 #include "wsimsw/windows/inodebox.h"

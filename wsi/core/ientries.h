@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "object/visual/objbase.h"
 #include "object/core/types.h"
+#include "object/visual/objbase.h"
 #include "wsi/core/ilayout.h" // YiLayoutOf, YiFollowsContent, YiMeasure
-#include "wsi/irunstate.h"
+#include "wsi/core/irunstate.h"
 #include "wsi/itask.h"
 #include "wsi/iwindata.h"
 

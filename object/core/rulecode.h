@@ -1,12 +1,13 @@
-// What the rule class (object/decl/rule.cpp and its neighbours) calls of the rule engine: the
-// declaration records of a rule's tree, the reference walks, the event names, the rule
-// printer and the compiled code. The object store declares them here; rule/ defines them,
-// so the dependency points from rule/ down to the store.
+// What the object store and the rule class (object/decl/rule.cpp and its neighbours) call of
+// the rule engine: the declaration records of a rule's tree, the reference walks, the rule
+// printer and the compiled code. The object store declares them here; object/decl and rule/
+// define them, so the dependency points from them down to the store.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "object/core/evnames.h"
 #include "pk.h"
 
 struct YStream;
@@ -14,7 +15,7 @@ struct YRuleTree;
 
 // --- declaration records ---------------------------------------------------------------------
 
-// The kinds of a declaration record; node kinds (rule/rule.h) skip these numbers.
+// The kinds of a declaration record; node kinds (object/decl/ruletree.h) skip these numbers.
 enum : uint8_t {
     YN_LOCAL = 32,
     YN_PARAM = 33,
@@ -52,13 +53,6 @@ void YRuleReleaseRefs(PK_ID rule, int withCode);
 uint32_t YRuleRemapRefs(PK_ID rule, PK_ID oldId, PK_ID newId, int32_t count, int clearDying);
 void YRuleRebaseRefs(PK_ID rule);
 
-// --- event names -----------------------------------------------------------------------------
-
-// The name of an event number (0 noevent .. 28 open), null for another number.
-const char* YEventName(unsigned event);
-// Makes the formatter's `$E` print event names (done before the first event diagnostic).
-void YEventNamesRegister();
-
 // --- the rule printer -----------------------------------------------------------------------
 
 // Writes one rule as dialog script text: "<binary rule $#2T>" for a rule of a binary-loaded
@@ -94,3 +88,5 @@ void YRuleCodeFree(void* object);
 size_t YRuleCodeBytes(const void* object);
 // Writes the compiled code of a rule object on the stream.
 void YRuleDumpCode(YStream* s, PK_ID rule);
+// Drops the compiled code of the module's rules that are not in use (before a binary write).
+void YRuleDropModuleCode(PK_ID module);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "file/error.h"
-#include "object/resources/resrc.h"
+#include "object/core/resrc.h"
 
 namespace yresrc {
 inline constexpr const char* kModule = "object/resrc";

@@ -1,7 +1,7 @@
 // The abstract class `resrc` of resources: a named resource gets its label in its module and
 // hangs under its parent; the part answers the parent and label queries, identifies a named
 // resource by its label, and on release lets go of everything that ties it to the tree.
-#include "object/resources/resrc.h"
+#include "object/core/resrc.h"
 
 #include "file/error.h"
 #include "file/ffao.h"
@@ -9,7 +9,7 @@
 #include "object/core/dispatch.h"
 #include "object/core/idvec.h"
 #include "object/core/label.h"
-#include "object/resources/resrc_int.h"
+#include "object/core/resrc_int.h"
 #include "object/core/root.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "object/decl/rule.h"
-#include "object/decl/rulecode.h"
+#include "object/core/rulecode.h"
 #include "object/core/slot.h"
-#include "rule/rule.h"
-#include "rule/treecheck.h"
+#include "object/decl/rule.h"
+#include "object/decl/ruletree.h"
+#include "object/decl/treecheck.h"
 
 namespace {
 

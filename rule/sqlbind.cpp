@@ -1,5 +1,5 @@
 // The SQL binding's host-variable resolver.
-#include "binding/sqlbind.h"
+#include "rule/sqlbind.h"
 
 #include <cstdint>
 

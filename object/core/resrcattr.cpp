@@ -4,7 +4,7 @@
 #include "object/core/dispatch.h"
 #include "object/core/label.h"
 #include "object/core/pending.h"
-#include "object/resources/resrc_int.h"
+#include "object/core/resrc_int.h"
 #include "object/core/slot.h"
 #include "object/core/text.h"
 #include "object/core/types.h"

@@ -1,9 +1,9 @@
-// The event table: the name of each event number (event i is bit i-1 of an event mask), as
-// the `$E` directive of the formatter prints it.
+// The event table (see evnames.h).
+#include "object/core/evnames.h"
+
 #include <array>
 
 #include "file/ffao.h"
-#include "rule/rule.h"
 
 namespace {
 constexpr std::array<const char*, 29> kEventNames = {

@@ -1,8 +1,8 @@
 // The repository interface of a build without a repository: every slot answers at once, and
 // the print slot writes nothing.
-#include "binding/repos.h"
 #include "engine_test.h"
 #include "file/stream.h"
+#include "object/core/repos.h"
 
 TEST(ReposTest, EverySlotAnswersAtOnce) {
     constexpr intptr_t kAnswers[YREPOS_SLOTS] = {1, 0, 0, 0, 0, 0, 1, 0, 0,

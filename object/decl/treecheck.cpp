@@ -4,14 +4,14 @@
 // a shared node or nodes that overlap are found, and the walk ends after at most one step
 // per byte of the tree. The bit sets cover the tree's own length, so a small tree costs a
 // small check.
-#include "rule/treecheck.h"
+#include "object/decl/treecheck.h"
 
 #include <array>
 #include <cstring>
 
 #include "file/alloc.h"
 #include "file/value.h"
-#include "rule/rule_int.h"
+#include "object/decl/ruletree_int.h"
 
 using namespace yrule;
 

@@ -1,7 +1,7 @@
 // What each side of the seam does to native windows for the portable request code: make,
 // destroy, enable, repaint and place a peer, and put the subclass procedure on a control.
-// Win32 calls the system (wsimsw/visual/iobject.cpp); the headless side hands out made-up handles and
-// records what it was asked (wsiheadless/inative.cpp).
+// Win32 calls the system (wsimsw/visual/iobject.cpp); the headless side hands out made-up handles
+// and records what it was asked (wsiheadless/inative.cpp).
 #pragma once
 
 #include <cstdint>

@@ -50,6 +50,9 @@ int YiAccelKeyFilter(YiMsg* msg);
 // may take the message first (YiPumpHook.appTranslate), else translation and dispatch to its window
 // by the side's message source.
 intptr_t YiAppMonitor(PK_ID object, YiMsg* msg);
+// Default of slot 2: the message goes to the filter of the object's class, with the
+// control's own window procedure (wsi/visual/iobject.cpp).
+intptr_t YiObjMonitor(PK_ID object, YiMsg* msg);
 // Default of slot 3: the frame messages of an engine frame window (each side's own; the
 // headless side has no frames and answers 0).
 intptr_t YiObjFrameMonitor(PK_ID object, YiMsg* msg);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "file/alloc.h"
-#include "rule/rule_int.h"
+#include "object/decl/ruletree_int.h"
 
 using namespace yrule;
 

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "binding/upath.h"
 #include "file/error.h"
 #include "file/value.h"
 #include "object/core/class.h"
@@ -17,6 +16,7 @@
 #include "object/core/label.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/core/upath.h"
 
 namespace {
 constexpr const char* kModule = "binding/upath";

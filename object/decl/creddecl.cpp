@@ -2,7 +2,7 @@
 // the copying of a node or of a whole tree.
 #include "file/alloc.h"
 #include "object/core/label.h"
-#include "rule/rule_int.h"
+#include "object/decl/ruletree_int.h"
 
 using namespace yrule;
 

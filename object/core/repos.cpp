@@ -2,7 +2,7 @@
 // yes (1) where the caller is to go on as if no repository were there, no (0) where it
 // asks for something a repository would have, and nothing at all for the print slot and
 // the file reader's notice.
-#include "binding/repos.h"
+#include "object/core/repos.h"
 
 namespace {
 intptr_t yes(const YReposArgs&) {

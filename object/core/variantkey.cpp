@@ -1,7 +1,10 @@
-// The current variant key of each resource kind: process-wide, 0 at start, set from the
-// start options and the setup object. The text kind's key is the text class's language.
+// The current variant key of each resource kind. The text kind's key is the text class's
+// language.
+#include "object/core/variantkey.h"
+
+#include <cstdint>
+
 #include "object/core/text.h"
-#include "object/resources/varesrc.h"
 
 namespace {
 uint16_t keys[YVK_COUNT];
