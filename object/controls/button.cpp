@@ -2,12 +2,8 @@
 // options, each named by its enumeration value as the index of `.options`.
 #include "object/controls/button.h"
 
-#include <iterator>
-
 #include "file/error.h"
-#include "object/core/assign.h"
 #include "object/core/enums.h"
-#include "object/visual/partkit.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 
@@ -17,20 +13,9 @@ const YButtonPart YButtonDefaults = {YBT_TEXT | YBT_USE_WIDGET | YBT_PUSH_LIKE, 
 namespace {
 constexpr const char* kModule = "object/button";
 
-constexpr YKitRow kRows[] = {
-    YKitRef(YA_text, offsetof(YButtonPart, text), YBT_TEXT, DT_text, YAssignObject, YA_text),
-};
-constexpr YKitPart kPart = {
-    kModule,         offsetof(YButtonRecord, button), sizeof(YButtonPart), &YButtonDefaults, kRows,
-    std::size(kRows)};
-
-struct Option {
-    uint32_t option, inherit, value;
-};
-constexpr Option kOptions[] = {
-    {YEN_opt_use_widget, YBT_USE_WIDGET, YBT_USE_WIDGET_VALUE},
-    {YEN_opt_push_like, YBT_PUSH_LIKE, YBT_PUSH_LIKE_VALUE},
-};
+constexpr const YKitPart& kPart = YButtonKit;
+using Option = YKitOption;
+constexpr auto& kOptions = YButtonOptions;
 
 YButtonPart* part(void* object) {
     return &static_cast<YButtonRecord*>(object)->button;

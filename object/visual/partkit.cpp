@@ -163,17 +163,21 @@ int YKitSetVoid(const YKitPart& part, YMessage* msg) {
     const YKitRow* row = YKitFind(part, msg->attribute);
     if (!row) return -1;
     if (msg->index.type != DT_void) return raise(part, YE_IndexType);
+    return YKitReset(part, *row, msg, sourcePart(part, msg));
+}
+
+int YKitReset(const YKitPart& part, const YKitRow& row, YMessage* msg, const void* source) {
     uint8_t* p = partOf(part, msg->object);
-    if (flagsAt(p) & row->inherit) return 1;
-    setFlagBits(p, row->inherit, true);
-    int32_t from = valueOf(*row, sourcePart(part, msg));
-    if (from == valueOf(*row, p)) return 1;
-    if (row->kind == YKitKind::Ref)
-        moveRef(YKitSlot(part, *row, msg->object), static_cast<PK_ID>(from), msg->id);
+    if (flagsAt(p) & row.inherit) return 1;
+    setFlagBits(p, row.inherit, true);
+    int32_t from = valueOf(row, static_cast<const uint8_t*>(source));
+    if (from == valueOf(row, p)) return 1;
+    if (row.kind == YKitKind::Ref)
+        moveRef(YKitSlot(part, row, msg->object), static_cast<PK_ID>(from), msg->id);
     else
-        storeValue(*row, p, from);
+        storeValue(row, p, from);
     msg->value.flags |= YV_CHANGED;
-    queue(*row, msg); // a setvoid is shown even while loading
+    queue(row, msg); // a setvoid is shown even while loading
     return 1;
 }
 
