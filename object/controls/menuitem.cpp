@@ -2,14 +2,10 @@
 // the default mark and one presentation option. Its checked state is `operable`'s `.active`;
 // checking a radio item unchecks the other radio items of its run, the entries between the
 // separators around it in the parent's entry list.
-#include <iterator>
-
 #include "file/error.h"
-#include "object/core/assign.h"
+#include "object/controls/menu.h"
 #include "object/core/enums.h"
 #include "object/core/evservices.h"
-#include "object/controls/menu.h"
-#include "object/visual/partkit.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
@@ -23,18 +19,8 @@ namespace {
 constexpr const char* kModule = "object/menuitem";
 constexpr uint32_t kDeactivate = 0x4; // the event bit of an unchecked item
 
-constexpr YKitRow kRows[] = {
-    YKitRef(YA_text, offsetof(YMenuitemPart, text), YMI_TEXT, DT_text, YAssignObject, YA_text),
-    YKitInt(YA_style, YKitKind::UInt8, offsetof(YMenuitemPart, style), YMI_STYLE, 0, 2),
-    YKitBool(YA_defbutton, YMI_DEFBUTTON, YMI_DEFBUTTON_VALUE),
-};
-constexpr YKitPart kPart = {kModule,
-                            offsetof(YMenuitemRecord, item),
-                            sizeof(YMenuitemPart),
-                            &YMenuitemDefaults,
-                            kRows,
-                            std::size(kRows)};
-constexpr const YKitRow& kStyleRow = kRows[1];
+constexpr const YKitPart& kPart = YMenuitemKit;
+constexpr const YKitRow& kStyleRow = YMenuitemRows[2];
 
 YMenuitemPart* part(void* object) {
     return &static_cast<YMenuitemRecord*>(object)->item;

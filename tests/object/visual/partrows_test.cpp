@@ -12,6 +12,7 @@
 #include "file/bile/bileobj.h"
 #include "file/stream.h"
 #include "object/controls/button.h"
+#include "object/controls/menu.h"
 #include "object/core/types.h"
 #include "object/print/oprint.h"
 #include "object/windows/window.h"
@@ -30,6 +31,9 @@ const ClassRows kRowClasses[] = {
     {&YButtonClassRec, {&YButtonKit}, YBUTTON_IMAGE, &YWindowClassRec, &YPushbuttonClassRec},
     {&YCheckboxClassRec, {&YCheckboxKit}, YCHECKBOX_IMAGE, &YWindowClassRec},
     {&YGroupboxClassRec, {&YGroupboxKit[0], &YGroupboxKit[1]}, YGROUPBOX_IMAGE, &YWindowClassRec},
+    {&YMenuboxClassRec, {&YMenuboxKit}, YMENUBOX_IMAGE, &YWindowClassRec},
+    {&YMenuitemClassRec, {&YMenuitemKit}, YMENUITEM_IMAGE, &YMenuboxClassRec},
+    {&YMenusepClassRec, {&YMenusepKit}, YMENUSEP_IMAGE, &YMenuboxClassRec},
     {&YPushbuttonClassRec, {&YPushbuttonKit}, YPUSHBUTTON_IMAGE, &YWindowClassRec},
     {&YWindowClassRec, {&YWindowKit}, YWINDOW_IMAGE, nullptr},
 };
