@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
@@ -168,6 +169,14 @@ constexpr std::array<YFieldDesc, M> YKitFields(const YKitRow (&rows1)[N1], uint1
 struct YKitOption {
     uint32_t option, inherit, value;
 };
+
+// `.options` for the options of a part's table: set, setvoid and get of one entry (the
+// index an enumeration value), -1 for an option of another class. A set takes a boolean, or
+// also an integer's lowest bit when `integers`; a change is queued as the option.
+int YKitOptions(const YKitPart& part, std::span<const YKitOption> options, YMessage* msg,
+                bool integers = false);
+// When the propagation level is above 1, every inherited option takes the model's value.
+void YKitPropagateOptions(const YKitPart& part, std::span<const YKitOption> options, YMessage* msg);
 
 // The row of an attribute, or null.
 const YKitRow* YKitFind(const YKitPart& part, PK_Attribute attribute);
