@@ -8,6 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <iterator>
+
+#include "object/core/assign.h"
+#include "object/core/enums.h"
+#include "object/visual/partkit.h"
 #include "object/visual/plain.h"
 #include "pk.h"
 
@@ -67,41 +72,69 @@ struct YCheckboxRecord {
 // A radio button adds nothing: its checked state is `operable`'s `.active`.
 using YRadiobuttonRecord = YButtonRecord;
 
-#define YBT_OFF(f) static_cast<uint16_t>(offsetof(YButtonRecord, button.f))
-constexpr uint16_t YBUTTON_FIELDS = 2;
-inline constexpr YFieldDesc YButtonFields[YBUTTON_FIELDS] = {
-    {"flags", YBT_OFF(flags), 0, 4, YFieldKind::Int},
-    {"text", YBT_OFF(text), 4, 4, YFieldKind::Id},
-};
-#undef YBT_OFF
-constexpr size_t YBUTTON_IMAGE = YPLAIN_IMAGE + YFieldImageSize(YButtonFields, YBUTTON_FIELDS);
-static_assert(YBUTTON_IMAGE == 188);
-
-#define YPB_OFF(f) static_cast<uint16_t>(offsetof(YPushbuttonRecord, push.f))
-constexpr uint16_t YPUSHBUTTON_FIELDS = 2;
-inline constexpr YFieldDesc YPushbuttonFields[YPUSHBUTTON_FIELDS] = {
-    {"flags", YPB_OFF(flags), 0, 4, YFieldKind::Int},
-    {"style", YPB_OFF(style), 4, 1, YFieldKind::Int},
-};
-#undef YPB_OFF
-constexpr size_t YPUSHBUTTON_IMAGE =
-    YBUTTON_IMAGE + YFieldImageSize(YPushbuttonFields, YPUSHBUTTON_FIELDS);
-static_assert(YPUSHBUTTON_IMAGE == 193);
-
-#define YCB_OFF(f) static_cast<uint16_t>(offsetof(YCheckboxRecord, check.f))
-constexpr uint16_t YCHECKBOX_FIELDS = 3;
-inline constexpr YFieldDesc YCheckboxFields[YCHECKBOX_FIELDS] = {
-    {"flags", YCB_OFF(flags), 0, 4, YFieldKind::Int},
-    {"style", YCB_OFF(style), 4, 1, YFieldKind::Int},
-    {"state", YCB_OFF(state), 5, 2, YFieldKind::Int},
-};
-#undef YCB_OFF
-constexpr size_t YCHECKBOX_IMAGE =
-    YBUTTON_IMAGE + YFieldImageSize(YCheckboxFields, YCHECKBOX_FIELDS);
-static_assert(YCHECKBOX_IMAGE == 195);
-
 extern const YButtonPart YButtonDefaults;
 extern const YPushbuttonPart YPushbuttonDefaults;
+extern const YCheckboxPart YCheckboxDefaults;
+
+// Each part's attributes and the rest of its image; the options and a check box's state
+// print themselves after the rows (object/print/buttonprint.cpp).
+#define YBT_AT(f) static_cast<uint16_t>(offsetof(YButtonPart, f))
+inline constexpr YKitRow YButtonRows[] = {
+    YKitField("flags", YBT_AT(flags), 0, 4),
+    YKitRef(YA_text, YBT_AT(text), YBT_TEXT, DT_text, YAssignObject, YA_text)
+        .Image("text", 4)
+        .Line(1),
+};
+#undef YBT_AT
+inline constexpr YKitPart YButtonKit = {"object/button",     offsetof(YButtonRecord, button),
+                                        sizeof(YButtonPart), &YButtonDefaults,
+                                        YButtonRows,         std::size(YButtonRows)};
+inline constexpr YKitOption YButtonOptions[] = {
+    {YEN_opt_use_widget, YBT_USE_WIDGET, YBT_USE_WIDGET_VALUE},
+    {YEN_opt_push_like, YBT_PUSH_LIKE, YBT_PUSH_LIKE_VALUE},
+};
+inline constexpr auto YButtonFields =
+    YKitFields<YKitFieldCount(YButtonRows)>(YButtonRows, offsetof(YButtonRecord, button));
+constexpr size_t YBUTTON_IMAGE =
+    YPLAIN_IMAGE + YFieldImageSize(YButtonFields.data(), YButtonFields.size());
+static_assert(YBUTTON_IMAGE == 188);
+
+#define YPB_AT(f) static_cast<uint16_t>(offsetof(YPushbuttonPart, f))
+inline constexpr YKitRow YPushbuttonRows[] = {
+    YKitField("flags", YPB_AT(flags), 0, 4),
+    YKitInt(YA_style, YKitKind::UInt8, YPB_AT(style), YPB_STYLE, 0, 255).Image("style", 4).Line(1),
+    YKitBool(YA_defbutton, YPB_DEFBUTTON, YPB_DEFBUTTON_VALUE).Line(2),
+};
+#undef YPB_AT
+inline constexpr YKitPart YPushbuttonKit = {
+    "object/push",           offsetof(YPushbuttonRecord, push),
+    sizeof(YPushbuttonPart), &YPushbuttonDefaults,
+    YPushbuttonRows,         std::size(YPushbuttonRows)};
+inline constexpr auto YPushbuttonFields =
+    YKitFields<YKitFieldCount(YPushbuttonRows)>(YPushbuttonRows, offsetof(YPushbuttonRecord, push));
+constexpr size_t YPUSHBUTTON_IMAGE =
+    YBUTTON_IMAGE + YFieldImageSize(YPushbuttonFields.data(), YPushbuttonFields.size());
+static_assert(YPUSHBUTTON_IMAGE == 193);
+
+// `.state` is an enumeration value (its line is the printer's); `.active` is no row: it is
+// the state's boolean view under the state's inherited bit.
+#define YCB_AT(f) static_cast<uint16_t>(offsetof(YCheckboxPart, f))
+inline constexpr YKitRow YCheckboxRows[] = {
+    YKitField("flags", YCB_AT(flags), 0, 4),
+    YKitInt(YA_style, YKitKind::UInt8, YCB_AT(style), YCB_STYLE, 2, 3).Image("style", 4).Line(1),
+    YKitEnum(YA_state, YKitKind::UInt16, YCB_AT(state), YCB_STATE, YEN_state_unchecked,
+             YEN_state_indeterminate)
+        .Image("state", 5),
+};
+#undef YCB_AT
+inline constexpr YKitPart YCheckboxKit = {"object/check",        offsetof(YCheckboxRecord, check),
+                                          sizeof(YCheckboxPart), &YCheckboxDefaults,
+                                          YCheckboxRows,         std::size(YCheckboxRows)};
+inline constexpr auto YCheckboxFields =
+    YKitFields<YKitFieldCount(YCheckboxRows)>(YCheckboxRows, offsetof(YCheckboxRecord, check));
+constexpr size_t YCHECKBOX_IMAGE =
+    YBUTTON_IMAGE + YFieldImageSize(YCheckboxFields.data(), YCheckboxFields.size());
+static_assert(YCHECKBOX_IMAGE == 195);
 
 int YButtonClassFunc(YMessage* msg);
 int YPushbuttonClassFunc(YMessage* msg);

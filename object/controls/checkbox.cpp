@@ -6,31 +6,20 @@
 #include "file/error.h"
 #include "object/core/enums.h"
 #include "object/core/evservices.h"
-#include "object/core/slot.h"
 #include "object/core/types.h"
-#include "object/core/wsiupd.h"
+#include "object/visual/partkit.h"
+
+// Two states, unchecked, both following the model.
+const YCheckboxPart YCheckboxDefaults = {YCB_STYLE | YCB_STATE, 2, YEN_state_unchecked};
 
 namespace {
 constexpr const char* kModule = "object/check";
-
-// Two states, unchecked, both following the model.
-constexpr YCheckboxPart kDefaults = {YCB_STYLE | YCB_STATE, 2, YEN_state_unchecked};
+constexpr const YKitPart& kPart = YCheckboxKit;
+constexpr const YKitRow& kStyleRow = YCheckboxRows[1];
+constexpr const YKitRow& kStateRow = YCheckboxRows[2];
 
 YCheckboxPart* part(void* object) {
     return &static_cast<YCheckboxRecord*>(object)->check;
-}
-
-// The part inherited values come from: the model's, else the defaults.
-const YCheckboxPart& source(const YMessage* msg) {
-    return msg->modelObject ? *part(msg->modelObject) : kDefaults;
-}
-
-int passOn(YMessage* msg) {
-    return YCheckboxClassRec.parent->classfunc(msg);
-}
-
-void queue(YMessage* msg, PK_Attribute attribute) {
-    if (!(msg->mode & YMODE_NOUPDATE)) YWsiQueueUpdate(msg->object, attribute, 0, 0);
 }
 
 // A state a box of this style can hold.
@@ -39,10 +28,24 @@ uint16_t fit(uint16_t state, uint8_t style) {
     return state;
 }
 
+// After a change of style, the state the new style allows (not queued: the style is).
+void fitState(void* object, uint8_t oldStyle) {
+    YCheckboxPart* p = part(object);
+    if (p->style != oldStyle) p->state = fit(p->state, p->style);
+}
+
+// The part inherited values come from (the model's, else the defaults), its state fitted to
+// a box of `style`.
+YCheckboxPart sourceFor(const YMessage* msg, uint8_t style) {
+    YCheckboxPart from = *static_cast<const YCheckboxPart*>(YKitSource(kPart, msg));
+    from.state = fit(from.state, style);
+    return from;
+}
+
 // `.style`: the class value CHECKBOX means 2, the enumeration value tristate 3.
 int setStyle(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
-    YValue v = msg->value;
+    YValue& v = msg->value;
     if (v.type == DT_class) {
         if (v.v.u != YCheckboxClassRec.code) return Y_RAISE(YE_ClassClash, 0);
         v = YValueInt(2);
@@ -51,37 +54,19 @@ int setStyle(YMessage* msg) {
         v = YValueInt(3);
     }
     if (v.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
-    if (v.v.i < 2 || v.v.i > 3) return Y_RAISE(YE_RangeErr, 0);
-    YCheckboxPart* p = part(msg->object);
-    p->flags &= ~YCB_STYLE;
-    if (p->style == v.v.i) return 1;
-    p->style = static_cast<uint8_t>(v.v.i);
-    p->state = fit(p->state, p->style);
-    queue(msg, YA_style);
-    msg->value.flags |= YV_CHANGED;
+    const uint8_t old = part(msg->object)->style;
+    if (!YKitStore(kPart, kStyleRow, msg)) return 0;
+    fitState(msg->object, old);
     return 1;
 }
 
-// Stores a state; the twin attribute's change is posted when the message asks for events.
-void storeState(YMessage* msg, uint16_t state) {
-    YCheckboxPart* p = part(msg->object);
-    state = fit(state, p->style);
-    if (state == p->state) return;
-    p->state = state;
-    msg->value.flags |= YV_CHANGED;
-    queue(msg, YA_state);
-    if (!msg->notify) return;
-    const YValue twin = msg->attribute == YA_active
-                            ? YValueInt(state, DT_enum)
-                            : YValueInt(state == YEN_state_checked, DT_boolean);
-    YEvQueueChanged(msg->id, msg->attribute == YA_active ? YA_state : YA_active, &msg->index,
-                    &twin);
-}
-
+// `.state` takes a state, `.active` checked or unchecked; a box of two states takes the
+// indeterminate state as unchecked. A change posts, when asked, the change of the twin.
 int setState(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
+    const bool active = msg->attribute == YA_active;
     uint16_t state = 0;
-    if (msg->attribute == YA_active) {
+    if (active) {
         if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
         state = msg->value.v.i ? YEN_state_checked : YEN_state_unchecked;
     } else {
@@ -90,66 +75,58 @@ int setState(YMessage* msg) {
             return Y_RAISE(YE_RangeErr, 0);
         state = static_cast<uint16_t>(msg->value.v.u);
     }
-    part(msg->object)->flags &= ~YCB_STATE;
-    storeState(msg, state);
+    YCheckboxPart* p = part(msg->object);
+    const uint16_t old = p->state;
+    msg->value = YValueInt(fit(state, p->style), DT_enum);
+    if (!YKitStore(kPart, kStateRow, msg)) return 0;
+    if (p->state == old || !msg->notify) return 1;
+    const YValue twin = active ? YValueInt(p->state, DT_enum)
+                               : YValueInt(p->state == YEN_state_checked, DT_boolean);
+    YEvQueueChanged(msg->id, active ? YA_state : YA_active, &msg->index, &twin);
     return 1;
 }
 
+// The setvoid of `.style`, `.state` or `.active` (the state's boolean view).
 int resetValue(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     YCheckboxPart* p = part(msg->object);
-    const YCheckboxPart& from = source(msg);
     if (msg->attribute == YA_style) {
-        if (p->flags & YCB_STYLE) return 1;
-        p->flags |= YCB_STYLE;
-        if (p->style == from.style) return 1;
-        p->style = from.style;
-        p->state = fit(p->state, p->style);
-        msg->value.flags |= YV_CHANGED;
-        YWsiQueueUpdate(msg->object, YA_style, 0, 0);
-        return 1;
+        const uint8_t old = p->style;
+        const int done = YKitReset(kPart, kStyleRow, msg, YKitSource(kPart, msg));
+        fitState(msg->object, old);
+        return done;
     }
-    if (p->flags & YCB_STATE) return 1;
-    p->flags |= YCB_STATE;
-    const uint16_t state = fit(from.state, p->style);
-    if (state == p->state) return 1;
-    p->state = state;
-    msg->value.flags |= YV_CHANGED;
-    YWsiQueueUpdate(msg->object, YA_state, 0, 0);
-    return 1;
+    const YCheckboxPart from = sourceFor(msg, p->style);
+    return YKitReset(kPart, kStateRow, msg, &from);
 }
 
+// `.active` answers without an inherited mark; the rest is the kit's.
 int getValue(YMessage* msg) {
+    if (msg->attribute != YA_active) return YKitGet(kPart, msg);
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
-    const YCheckboxPart* p = part(msg->object);
-    switch (msg->attribute) {
-    case YA_active: msg->value = YValueInt(p->state == YEN_state_checked, DT_boolean); return 1;
-    case YA_style: msg->value = YValueInt(p->style); break;
-    default: msg->value = YValueInt(p->state, DT_enum); break;
-    }
-    const uint32_t bit = msg->attribute == YA_style ? YCB_STYLE : YCB_STATE;
-    if (p->flags & bit) msg->value.flags |= YV_INHERITED;
+    msg->value = YValueInt(part(msg->object)->state == YEN_state_checked, DT_boolean);
     return 1;
 }
 
-// Inherited style and state follow the model.
+// Set, setvoid and get of the style, the state and its boolean view; -1 for others.
+int attribute(YMessage* msg) {
+    const PK_Attribute a = msg->attribute;
+    if (msg->number == YM_GETVAL) return getValue(msg);
+    if (a != YA_style && a != YA_state && a != YA_active) return -1;
+    if (msg->number == YM_SETVOID) return resetValue(msg);
+    return a == YA_style ? setStyle(msg) : setState(msg);
+}
+
+// Inherited style and state follow the model: a new style first fits the state, and the
+// inherited state is the model's as this box's style allows it.
 void propagate(YMessage* msg) {
     if (msg->state <= 1) return;
     YCheckboxPart* p = part(msg->object);
-    const YCheckboxPart& from = source(msg);
-    if ((p->flags & YCB_STYLE) && p->style != from.style) {
-        p->style = from.style;
-        p->state = fit(p->state, p->style);
-        YWsiQueueUpdate(msg->object, YA_style, 0, 0);
-    }
-    if ((p->flags & YCB_STATE) && p->state != fit(from.state, p->style)) {
-        p->state = fit(from.state, p->style);
-        YWsiQueueUpdate(msg->object, YA_state, 0, 0);
-    }
-}
-
-bool ownAttribute(PK_Attribute attribute) {
-    return attribute == YA_style || attribute == YA_state || attribute == YA_active;
+    const auto* model = static_cast<const YCheckboxPart*>(YKitSource(kPart, msg));
+    const uint8_t style = (p->flags & YCB_STYLE) ? model->style : p->style;
+    if (style != p->style) p->state = fit(p->state, style);
+    const YCheckboxPart from = sourceFor(msg, style);
+    YKitPropagateFrom(kPart, msg, &from);
 }
 } // namespace
 
@@ -161,27 +138,5 @@ bool YCheckboxImageSound(const void* record) {
 }
 
 int YCheckboxClassFunc(YMessage* msg) {
-    switch (msg->number) {
-    case YM_CREATE:
-        if (!msg->source) *part(msg->object) = kDefaults;
-        break;
-    case YM_SETVAL:
-        if (msg->attribute == YA_style) return setStyle(msg);
-        if (ownAttribute(msg->attribute)) return setState(msg);
-        break;
-    case YM_SETVOID:
-        if (ownAttribute(msg->attribute)) return resetValue(msg);
-        break;
-    case YM_GETVAL:
-        if (ownAttribute(msg->attribute)) return getValue(msg);
-        break;
-    case YM_COPY: {
-        int result = passOn(msg);
-        if (void* from = YObjectPeek(msg->source)) *part(msg->object) = *part(from);
-        return result;
-    }
-    case YM_PROPAGATE: propagate(msg); break;
-    default: break;
-    }
-    return passOn(msg);
+    return YKitClassFunc(kPart, YCheckboxClassRec.parent->classfunc, msg, {attribute, propagate});
 }

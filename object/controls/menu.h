@@ -8,9 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <iterator>
+
+#include "object/core/assign.h"
+#include "object/core/enums.h"
 #include "object/core/idvec.h"
 #include "object/visual/objbase.h"
 #include "object/visual/operable.h"
+#include "object/visual/partkit.h"
 #include "pk.h"
 
 // `menubox` flags: inherited bits 0-2, option and boolean values 3-4.
@@ -71,44 +76,73 @@ struct YMenusepRecord {
     YMenusepPart sep;
 };
 
-#define YMB_OFF(f) static_cast<uint16_t>(offsetof(YMenuboxRecord, menu.f))
-constexpr uint16_t YMENUBOX_FIELDS = 5;
-inline constexpr YFieldDesc YMenuboxFields[YMENUBOX_FIELDS] = {
-    {"flags", YMB_OFF(flags), 0, 4, YFieldKind::Int},
-    {"title", YMB_OFF(title), 4, 4, YFieldKind::Id},
-    {"entries", YMB_OFF(entries.data), 8, 4, YFieldKind::Pointer},
-    {"entries.cap", YMB_OFF(entries.capacity), 12, 2, YFieldKind::Int},
-    {"entries.count", YMB_OFF(entries.count), 14, 2, YFieldKind::Int},
-};
-#undef YMB_OFF
-constexpr size_t YMENUBOX_IMAGE = YOBJECT_IMAGE + YFieldImageSize(YMenuboxFields, YMENUBOX_FIELDS);
-static_assert(YMENUBOX_IMAGE == 146);
-
-#define YMI_OFF(f) static_cast<uint16_t>(offsetof(YMenuitemRecord, item.f))
-constexpr uint16_t YMENUITEM_FIELDS = 3;
-inline constexpr YFieldDesc YMenuitemFields[YMENUITEM_FIELDS] = {
-    {"flags", YMI_OFF(flags), 0, 4, YFieldKind::Int},
-    {"style", YMI_OFF(style), 4, 1, YFieldKind::Int},
-    {"text", YMI_OFF(text), 5, 4, YFieldKind::Id},
-};
-#undef YMI_OFF
-constexpr size_t YMENUITEM_IMAGE =
-    YOPERABLE_IMAGE + YFieldImageSize(YMenuitemFields, YMENUITEM_FIELDS);
-static_assert(YMENUITEM_IMAGE == 151);
-
-#define YMS_OFF(f) static_cast<uint16_t>(offsetof(YMenusepRecord, sep.f))
-constexpr uint16_t YMENUSEP_FIELDS = 2;
-inline constexpr YFieldDesc YMenusepFields[YMENUSEP_FIELDS] = {
-    {"flags", YMS_OFF(flags), 0, 4, YFieldKind::Int},
-    {"style", YMS_OFF(style), 4, 1, YFieldKind::Int},
-};
-#undef YMS_OFF
-constexpr size_t YMENUSEP_IMAGE = YOBJECT_IMAGE + YFieldImageSize(YMenusepFields, YMENUSEP_FIELDS);
-static_assert(YMENUSEP_IMAGE == 135);
-
 extern const YMenuboxPart YMenuboxDefaults;
 extern const YMenuitemPart YMenuitemDefaults;
 extern const YMenusepPart YMenusepDefaults;
+
+// Each part's attributes and the rest of its image; the options print themselves after the
+// rows (object/print/menuprint.cpp). A menu box's entry list is no row: a copy or a
+// propagation never shares it.
+#define YMB_AT(f) static_cast<uint16_t>(offsetof(YMenuboxPart, f))
+inline constexpr YKitRow YMenuboxRows[] = {
+    YKitField("flags", YMB_AT(flags), 0, 4),
+    YKitRef(YA_title, YMB_AT(title), YMB_TITLE, DT_text, YAssignObject, YA_text)
+        .Image("title", 4)
+        .Line(1),
+    YKitBool(YA_helpmenu, YMB_HELPMENU, YMB_HELPMENU_VALUE).Line(2),
+    YKitField("entries", YMB_AT(entries.data), 8, 4, YFieldKind::Pointer),
+    YKitField("entries.cap", YMB_AT(entries.capacity), 12, 2),
+    YKitField("entries.count", YMB_AT(entries.count), 14, 2),
+};
+inline constexpr YKitPart YMenuboxKit = {"object/menubox", offsetof(YMenuboxRecord, menu),
+                                         YMB_AT(entries),  &YMenuboxDefaults,
+                                         YMenuboxRows,     std::size(YMenuboxRows)};
+#undef YMB_AT
+inline constexpr YKitOption YMenuboxOptions[] = {
+    {YEN_opt_enable_tearoff, YMB_TEAROFF, YMB_TEAROFF_VALUE},
+};
+inline constexpr auto YMenuboxFields =
+    YKitFields<YKitFieldCount(YMenuboxRows)>(YMenuboxRows, offsetof(YMenuboxRecord, menu));
+constexpr size_t YMENUBOX_IMAGE =
+    YOBJECT_IMAGE + YFieldImageSize(YMenuboxFields.data(), YMenuboxFields.size());
+static_assert(YMENUBOX_IMAGE == 146);
+
+#define YMI_AT(f) static_cast<uint16_t>(offsetof(YMenuitemPart, f))
+inline constexpr YKitRow YMenuitemRows[] = {
+    YKitField("flags", YMI_AT(flags), 0, 4),
+    YKitRef(YA_text, YMI_AT(text), YMI_TEXT, DT_text, YAssignObject, YA_text)
+        .Image("text", 5)
+        .Line(2),
+    YKitInt(YA_style, YKitKind::UInt8, YMI_AT(style), YMI_STYLE, 0, 2).Image("style", 4).Line(1),
+    YKitBool(YA_defbutton, YMI_DEFBUTTON, YMI_DEFBUTTON_VALUE).Line(3),
+};
+#undef YMI_AT
+inline constexpr YKitPart YMenuitemKit = {"object/menuitem",     offsetof(YMenuitemRecord, item),
+                                          sizeof(YMenuitemPart), &YMenuitemDefaults,
+                                          YMenuitemRows,         std::size(YMenuitemRows)};
+inline constexpr YKitOption YMenuitemOptions[] = {
+    {YEN_opt_use_widget, YMI_USE_WIDGET, YMI_USE_WIDGET_VALUE},
+};
+inline constexpr auto YMenuitemFields =
+    YKitFields<YKitFieldCount(YMenuitemRows)>(YMenuitemRows, offsetof(YMenuitemRecord, item));
+constexpr size_t YMENUITEM_IMAGE =
+    YOPERABLE_IMAGE + YFieldImageSize(YMenuitemFields.data(), YMenuitemFields.size());
+static_assert(YMENUITEM_IMAGE == 151);
+
+#define YMS_AT(f) static_cast<uint16_t>(offsetof(YMenusepPart, f))
+inline constexpr YKitRow YMenusepRows[] = {
+    YKitField("flags", YMS_AT(flags), 0, 4),
+    YKitInt(YA_style, YKitKind::UInt8, YMS_AT(style), YMS_STYLE, 0, 2).Image("style", 4).Line(1),
+};
+#undef YMS_AT
+inline constexpr YKitPart YMenusepKit = {"object/menusep",     offsetof(YMenusepRecord, sep),
+                                         sizeof(YMenusepPart), &YMenusepDefaults,
+                                         YMenusepRows,         std::size(YMenusepRows)};
+inline constexpr auto YMenusepFields =
+    YKitFields<YKitFieldCount(YMenusepRows)>(YMenusepRows, offsetof(YMenusepRecord, sep));
+constexpr size_t YMENUSEP_IMAGE =
+    YOBJECT_IMAGE + YFieldImageSize(YMenusepFields.data(), YMenusepFields.size());
+static_assert(YMENUSEP_IMAGE == 135);
 
 // Class slots.
 int YMenuboxClassFunc(YMessage* msg);

@@ -1,17 +1,13 @@
 // The class `menubox`: a menu with a title and an ordered list of entries (menu items,
 // separators and further menu boxes as cascades). The entry list is a child list as an
 // aggregate keeps one: its attributes, queries and walks are those of object/visual/aggreg.h.
-#include <iterator>
-
 #include "file/error.h"
-#include "object/visual/aggreg.h"
-#include "object/core/assign.h"
-#include "object/core/enums.h"
 #include "object/controls/menu.h"
-#include "object/visual/partkit.h"
+#include "object/core/enums.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "object/visual/aggreg.h"
 
 // No title, not the help menu, no tear-off, all following the model.
 const YMenuboxPart YMenuboxDefaults = {YMB_TITLE | YMB_HELPMENU | YMB_TEAROFF, 0, {}};
@@ -19,18 +15,7 @@ const YMenuboxPart YMenuboxDefaults = {YMB_TITLE | YMB_HELPMENU | YMB_TEAROFF, 0
 namespace {
 constexpr const char* kModule = "object/menubox";
 
-// The title is re-queued when its text changes; the entry list is no row (a copy or a
-// propagation never shares it).
-constexpr YKitRow kRows[] = {
-    YKitRef(YA_title, offsetof(YMenuboxPart, title), YMB_TITLE, DT_text, YAssignObject, YA_text),
-    YKitBool(YA_helpmenu, YMB_HELPMENU, YMB_HELPMENU_VALUE),
-};
-constexpr YKitPart kPart = {kModule,
-                            offsetof(YMenuboxRecord, menu),
-                            offsetof(YMenuboxPart, entries),
-                            &YMenuboxDefaults,
-                            kRows,
-                            std::size(kRows)};
+constexpr const YKitPart& kPart = YMenuboxKit;
 
 YMenuboxPart* part(void* object) {
     return &static_cast<YMenuboxRecord*>(object)->menu;

@@ -2,14 +2,10 @@
 // the default mark and one presentation option. Its checked state is `operable`'s `.active`;
 // checking a radio item unchecks the other radio items of its run, the entries between the
 // separators around it in the parent's entry list.
-#include <iterator>
-
 #include "file/error.h"
-#include "object/core/assign.h"
+#include "object/controls/menu.h"
 #include "object/core/enums.h"
 #include "object/core/evservices.h"
-#include "object/controls/menu.h"
-#include "object/visual/partkit.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
@@ -23,18 +19,8 @@ namespace {
 constexpr const char* kModule = "object/menuitem";
 constexpr uint32_t kDeactivate = 0x4; // the event bit of an unchecked item
 
-constexpr YKitRow kRows[] = {
-    YKitRef(YA_text, offsetof(YMenuitemPart, text), YMI_TEXT, DT_text, YAssignObject, YA_text),
-    YKitInt(YA_style, YKitKind::UInt8, offsetof(YMenuitemPart, style), YMI_STYLE, 0, 2),
-    YKitBool(YA_defbutton, YMI_DEFBUTTON, YMI_DEFBUTTON_VALUE),
-};
-constexpr YKitPart kPart = {kModule,
-                            offsetof(YMenuitemRecord, item),
-                            sizeof(YMenuitemPart),
-                            &YMenuitemDefaults,
-                            kRows,
-                            std::size(kRows)};
-constexpr const YKitRow& kStyleRow = kRows[1];
+constexpr const YKitPart& kPart = YMenuitemKit;
+constexpr const YKitRow& kStyleRow = YMenuitemRows[2];
 
 YMenuitemPart* part(void* object) {
     return &static_cast<YMenuitemRecord*>(object)->item;
@@ -165,44 +151,10 @@ int resetStyle(YMessage* msg) {
     return done;
 }
 
-// Stores the widget option's value; a change sets the changed bit and, when asked, is queued.
-void storeWidget(YMessage* msg, bool value, bool queue) {
-    uint32_t& flags = part(msg->object)->flags;
-    if (((flags & YMI_USE_WIDGET_VALUE) != 0) == value) return;
-    flags = value ? flags | YMI_USE_WIDGET_VALUE : flags & ~uint32_t{YMI_USE_WIDGET_VALUE};
-    msg->value.flags |= YV_CHANGED;
-    if (queue) YWsiQueueUpdate(msg->object, YA_options, YEN_opt_use_widget, 0);
-}
-
-// `.options` takes an enumeration index; another option than the widget goes to `operable`.
-int options(YMessage* msg) {
-    if (msg->index.type != DT_enum) return Y_RAISE(YE_IndexType, 0);
-    if (msg->index.v.u != YEN_opt_use_widget) return -1;
-    YMenuitemPart* p = part(msg->object);
-    switch (msg->number) {
-    case YM_SETVAL:
-        if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
-        p->flags &= ~uint32_t{YMI_USE_WIDGET};
-        storeWidget(msg, msg->value.v.i != 0, !(msg->mode & YMODE_NOUPDATE));
-        return 1;
-    case YM_SETVOID: {
-        if (p->flags & YMI_USE_WIDGET) return 1;
-        p->flags |= YMI_USE_WIDGET;
-        const auto* from = static_cast<const YMenuitemPart*>(YKitSource(kPart, msg));
-        storeWidget(msg, from->flags & YMI_USE_WIDGET_VALUE, true);
-        return 1;
-    }
-    default: // YM_GETVAL
-        msg->value = YValueInt((p->flags & YMI_USE_WIDGET_VALUE) != 0, DT_boolean);
-        if (p->flags & YMI_USE_WIDGET) msg->value.flags |= YV_INHERITED;
-        return 1;
-    }
-}
-
 // Set, setvoid and get of the item's own attributes; -1 for others.
 int attribute(YMessage* msg) {
     switch (msg->attribute) {
-    case YA_options: return options(msg);
+    case YA_options: return YKitOptions(kPart, YMenuitemOptions, msg);
     case YA_style:
         if (msg->number == YM_SETVAL) return setStyle(msg);
         if (msg->number == YM_SETVOID) return resetStyle(msg);
@@ -228,10 +180,7 @@ void propagate(YMessage* msg) {
     const uint8_t old = part(item)->style;
     YKitPropagate(kPart, msg);
     recheckIfRadio(item, old);
-    if (part(item)->flags & YMI_USE_WIDGET) {
-        const auto* from = static_cast<const YMenuitemPart*>(YKitSource(kPart, msg));
-        storeWidget(msg, from->flags & YMI_USE_WIDGET_VALUE, true);
-    }
+    YKitPropagateOptions(kPart, YMenuitemOptions, msg);
     if (operableFlags(item) & YOP_ACTIVE) YMenuitemSetActive(item, modelChecked(msg), false);
 }
 } // namespace

@@ -1,22 +1,10 @@
 // The class `menusep`: a separator line in a menu (its style 0..2 is drawn by the window
 // system). Separators also end the runs of radio items of a menu box.
-#include <iterator>
-
 #include "object/controls/menu.h"
-#include "object/visual/partkit.h"
 #include "object/core/types.h"
 
 // Style 0, following the model.
 const YMenusepPart YMenusepDefaults = {YMS_STYLE, 0};
-
-namespace {
-constexpr YKitRow kRows[] = {
-    YKitInt(YA_style, YKitKind::UInt8, offsetof(YMenusepPart, style), YMS_STYLE, 0, 2),
-};
-constexpr YKitPart kPart = {
-    "object/menusep", offsetof(YMenusepRecord, sep), sizeof(YMenusepPart), &YMenusepDefaults, kRows,
-    std::size(kRows)};
-} // namespace
 
 bool YMenusepImageSound(const void* record) {
     const YMenusepPart& p = static_cast<const YMenusepRecord*>(record)->sep;
@@ -24,5 +12,5 @@ bool YMenusepImageSound(const void* record) {
 }
 
 int YMenusepClassFunc(YMessage* msg) {
-    return YKitClassFunc(kPart, YMenusepClassRec.parent->classfunc, msg);
+    return YKitClassFunc(YMenusepKit, YMenusepClassRec.parent->classfunc, msg);
 }

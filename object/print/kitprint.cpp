@@ -1,5 +1,6 @@
 // The attribute lines of a class's kit rows, in the places the rows give them: a boolean as
-// true or false, an integer signed or not by its kind, a reference by its name.
+// true or false, an integer signed or not by its kind, a reference by its name; and the
+// `.options` entries a part keeps in its flags word.
 #include <initializer_list>
 
 #include "object/print/oprint.h"
@@ -40,4 +41,8 @@ void YPrintKit(std::initializer_list<const YKitPart*> parts, void* object, const
         const auto* bytes = static_cast<const uint8_t*>(object) + part->offset;
         if (!row->printIf || row->printIf(bytes, l.flags)) printRow(*part, *row, object, l);
     }
+}
+
+void YPrintKitOptions(std::span<const YKitOption> options, uint32_t flags, const YPrintLines& l) {
+    for (const YKitOption& o : options) l.Option(o.option, flags & o.inherit, flags & o.value);
 }

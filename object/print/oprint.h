@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 #include "object/core/idvec.h"
 #include "pk.h"
@@ -14,6 +15,7 @@ struct YStream;
 struct YVaresrcEntry;
 struct YClassRecord;
 struct YKitPart;
+struct YKitOption;
 
 // Print flags, one word handed down every call.
 enum : unsigned {
@@ -71,6 +73,8 @@ struct YPrintLines {
 // The lines of the kit rows of a class's parts (one part, or several for a class that keeps
 // one per flags word), row by row in the places the rows give them.
 void YPrintKit(std::initializer_list<const YKitPart*> parts, void* object, const YPrintLines& l);
+// The `.options` lines of the options a part keeps in its flags word, in the table's order.
+void YPrintKitOptions(std::span<const YKitOption> options, uint32_t flags, const YPrintLines& l);
 // The lines of an object.
 YPrintLines YPrintLinesOf(void* object, YStream* s, PK_ID context, unsigned flags);
 // Prints the lines of the classes above `cls` first; whether the object's own lines of `cls`

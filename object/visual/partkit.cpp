@@ -98,6 +98,21 @@ const uint8_t* sourcePart(const YKitPart& part, const YMessage* msg) {
                             : static_cast<const uint8_t*>(part.defaults);
 }
 
+// Stores an option's value; a change sets the changed bit and, when asked, is queued.
+void storeOption(const YKitPart& part, const YKitOption& o, YMessage* msg, bool value, bool show) {
+    uint8_t* p = partOf(part, msg->object);
+    if (((flagsAt(p) & o.value) != 0) == value) return;
+    setFlagBits(p, o.value, value);
+    msg->value.flags |= YV_CHANGED;
+    if (show) YWsiQueueUpdate(msg->object, YA_options, static_cast<int>(o.option), 0);
+}
+
+const YKitOption* optionOf(std::span<const YKitOption> options, uint32_t option) {
+    for (const YKitOption& o : options)
+        if (o.option == option) return &o;
+    return nullptr;
+}
+
 template <typename F>
 void eachRef(const YKitPart& part, void* object, F f) {
     for (uint16_t k = 0; k < part.count; ++k)
@@ -163,17 +178,21 @@ int YKitSetVoid(const YKitPart& part, YMessage* msg) {
     const YKitRow* row = YKitFind(part, msg->attribute);
     if (!row) return -1;
     if (msg->index.type != DT_void) return raise(part, YE_IndexType);
+    return YKitReset(part, *row, msg, sourcePart(part, msg));
+}
+
+int YKitReset(const YKitPart& part, const YKitRow& row, YMessage* msg, const void* source) {
     uint8_t* p = partOf(part, msg->object);
-    if (flagsAt(p) & row->inherit) return 1;
-    setFlagBits(p, row->inherit, true);
-    int32_t from = valueOf(*row, sourcePart(part, msg));
-    if (from == valueOf(*row, p)) return 1;
-    if (row->kind == YKitKind::Ref)
-        moveRef(YKitSlot(part, *row, msg->object), static_cast<PK_ID>(from), msg->id);
+    if (flagsAt(p) & row.inherit) return 1;
+    setFlagBits(p, row.inherit, true);
+    int32_t from = valueOf(row, static_cast<const uint8_t*>(source));
+    if (from == valueOf(row, p)) return 1;
+    if (row.kind == YKitKind::Ref)
+        moveRef(YKitSlot(part, row, msg->object), static_cast<PK_ID>(from), msg->id);
     else
-        storeValue(*row, p, from);
+        storeValue(row, p, from);
     msg->value.flags |= YV_CHANGED;
-    queue(*row, msg); // a setvoid is shown even while loading
+    queue(row, msg); // a setvoid is shown even while loading
     return 1;
 }
 
@@ -309,4 +328,41 @@ void YKitResource(const YKitPart& part, YMessage* msg) {
     eachRef(part, msg->object, [&](const YKitRow& row, PK_ID* slot) {
         if (*slot && row.resource == msg->attribute) queue(row, msg);
     });
+}
+
+int YKitOptions(const YKitPart& part, std::span<const YKitOption> options, YMessage* msg,
+                bool integers) {
+    if (msg->index.type != DT_enum) return raise(part, YE_IndexType);
+    const YKitOption* o = optionOf(options, msg->index.v.u);
+    if (!o) return -1;
+    uint8_t* p = partOf(part, msg->object);
+    switch (msg->number) {
+    case YM_SETVAL: {
+        const YValue& v = msg->value;
+        if (v.type != DT_boolean && !(integers && v.type == DT_integer))
+            return raise(part, YE_TypeClash);
+        setFlagBits(p, o->inherit, false);
+        storeOption(part, *o, msg, integers ? (v.v.i & 1) : v.v.i != 0,
+                    !(msg->mode & YMODE_NOUPDATE));
+        return 1;
+    }
+    case YM_SETVOID:
+        if (flagsAt(p) & o->inherit) return 1;
+        setFlagBits(p, o->inherit, true);
+        storeOption(part, *o, msg, flagsAt(sourcePart(part, msg)) & o->value, true);
+        return 1;
+    default: // YM_GETVAL
+        msg->value = YValueInt((flagsAt(p) & o->value) != 0, DT_boolean);
+        if (flagsAt(p) & o->inherit) msg->value.flags |= YV_INHERITED;
+        return 1;
+    }
+}
+
+void YKitPropagateOptions(const YKitPart& part, std::span<const YKitOption> options,
+                          YMessage* msg) {
+    if (msg->state <= 1) return;
+    const uint8_t* from = sourcePart(part, msg);
+    for (const YKitOption& o : options)
+        if (flagsAt(partOf(part, msg->object)) & o.inherit)
+            storeOption(part, o, msg, flagsAt(from) & o.value, true);
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
@@ -101,6 +102,12 @@ constexpr YKitRow YKitInt(uint16_t attribute, YKitKind kind, uint16_t offset, ui
                           int32_t min, int32_t max, uint16_t update = 0) {
     return {attribute, kind, offset, inherit, 0, min, max, DT_integer, nullptr, update, 0};
 }
+// An integer field whose values are enumeration values of [min, max]: it answers them as
+// such and a set takes only such.
+constexpr YKitRow YKitEnum(uint16_t attribute, YKitKind kind, uint16_t offset, uint32_t inherit,
+                           int32_t min, int32_t max, uint16_t update = 0) {
+    return {attribute, kind, offset, inherit, 0, min, max, DT_enum, nullptr, update, 0};
+}
 constexpr YKitRow YKitRef(uint16_t attribute, uint16_t offset, uint32_t inherit, uint8_t datatype,
                           YKitAssign assign, uint16_t resource, uint16_t update = 0) {
     return {attribute, YKitKind::Ref, offset, inherit, 0, 0, 0, datatype, assign, update, resource};
@@ -156,6 +163,21 @@ constexpr std::array<YFieldDesc, M> YKitFields(const YKitRow (&rows1)[N1], uint1
     return fields;
 }
 
+// An entry of `.options` a part keeps in its flags word: its enumeration value (the index of
+// `.options`), its inherited bit and its value bit. A class lists its options once; its rules
+// and its printer walk the same table.
+struct YKitOption {
+    uint32_t option, inherit, value;
+};
+
+// `.options` for the options of a part's table: set, setvoid and get of one entry (the
+// index an enumeration value), -1 for an option of another class. A set takes a boolean, or
+// also an integer's lowest bit when `integers`; a change is queued as the option.
+int YKitOptions(const YKitPart& part, std::span<const YKitOption> options, YMessage* msg,
+                bool integers = false);
+// When the propagation level is above 1, every inherited option takes the model's value.
+void YKitPropagateOptions(const YKitPart& part, std::span<const YKitOption> options, YMessage* msg);
+
 // The row of an attribute, or null.
 const YKitRow* YKitFind(const YKitPart& part, PK_Attribute attribute);
 
@@ -168,6 +190,10 @@ int YKitGet(const YKitPart& part, YMessage* msg);
 // A set of one row after the index and datatype checks the caller made: range, inherited
 // bit, equality, store, changed bit and update. For classes whose own rules come first.
 int YKitStore(const YKitPart& part, const YKitRow& row, YMessage* msg);
+
+// A setvoid of one row after the index check the caller made, its value taken from a part
+// image the caller prepared (a class that adjusts the inherited value).
+int YKitReset(const YKitPart& part, const YKitRow& row, YMessage* msg, const void* source);
 
 // What a class does itself in place of the kit: its own attribute rules (set, setvoid and
 // get; -1 sends the message on to the parent class) and its own propagation from models.

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "../visfix.h"
 #include "object/controls/button.h"
 #include "object/core/clipboard.h"
 #include "object/core/enums.h"
 #include "object/core/evservices.h"
-#include "../visfix.h"
 
 namespace {
 
@@ -159,6 +159,40 @@ TEST_F(ButtonTest, TwoStatesNeverHoldTheIndeterminateState) {
     Realize(box);
     Updates();
     ASSERT_TRUE(Set(box, YA_style, YValueInt(2)).changed);
+    EXPECT_EQ(Get(box, YA_state).v.u, YEN_state_unchecked);
+    EXPECT_EQ(Updates(), std::vector<std::string>{".style[0]"});
+}
+
+// A box of two states takes its model's indeterminate state as unchecked: a setvoid that
+// finds it so changes and shows nothing, a change of the model's state or style shows only
+// what changed here.
+TEST_F(ButtonTest, ATwoStateBoxTakesItsModelsIndeterminateStateAsUnchecked) {
+    const PK_ID box = Obj("W.T"), model = Find(dialog_, "Tri");
+    ASSERT_TRUE(Set(box, YA_style, YValueInt(2)).changed);
+    ASSERT_TRUE(Set(box, YA_state, Enum(YEN_state_unchecked)).changed);
+    ASSERT_TRUE(Set(model, YA_state, Enum(YEN_state_indeterminate)).changed);
+    Realize(box);
+    Updates();
+    EXPECT_FALSE(Reset(box, YA_active).changed);
+    bool inherited = false;
+    EXPECT_EQ(Get(box, YA_state, &inherited).v.u, YEN_state_unchecked);
+    EXPECT_TRUE(inherited);
+    EXPECT_TRUE(Updates().empty());
+
+    ASSERT_TRUE(Set(model, YA_state, Enum(YEN_state_checked)).changed);
+    EXPECT_EQ(Get(box, YA_state).v.u, YEN_state_checked);
+    EXPECT_EQ(Updates(), std::vector<std::string>{".state[0]"});
+    ASSERT_TRUE(Set(model, YA_state, Enum(YEN_state_indeterminate)).changed);
+    EXPECT_EQ(Get(box, YA_state).v.u, YEN_state_unchecked);
+    EXPECT_EQ(Updates(), std::vector<std::string>{".state[0]"});
+
+    // The box follows the model's style again while holding the indeterminate state itself:
+    // the model's change to two states unchecks it with the style's update only.
+    ASSERT_TRUE(Reset(box, YA_style).changed);
+    ASSERT_TRUE(Set(box, YA_state, Enum(YEN_state_indeterminate)).changed);
+    Updates();
+    ASSERT_TRUE(Set(model, YA_style, YValueInt(2)).changed);
+    EXPECT_EQ(Get(box, YA_style).v.i, 2);
     EXPECT_EQ(Get(box, YA_state).v.u, YEN_state_unchecked);
     EXPECT_EQ(Updates(), std::vector<std::string>{".style[0]"});
 }

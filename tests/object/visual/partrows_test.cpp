@@ -11,6 +11,8 @@
 #include "../cont_fix.h"
 #include "file/bile/bileobj.h"
 #include "file/stream.h"
+#include "object/controls/button.h"
+#include "object/controls/menu.h"
 #include "object/core/types.h"
 #include "object/print/oprint.h"
 #include "object/windows/window.h"
@@ -20,12 +22,19 @@ namespace {
 struct ClassRows {
     YClassRecord* cls;
     std::initializer_list<const YKitPart*> parts;
-    size_t image;         // of the whole class chain
-    YClassRecord* parent; // of the object made to print it (0: the module)
+    size_t image;                 // of the whole class chain
+    YClassRecord* parent;         // of the object made to print it (0: the module)
+    YClassRecord* made = nullptr; // the class of that object when `cls` makes none
 };
 
 const ClassRows kRowClasses[] = {
+    {&YButtonClassRec, {&YButtonKit}, YBUTTON_IMAGE, &YWindowClassRec, &YPushbuttonClassRec},
+    {&YCheckboxClassRec, {&YCheckboxKit}, YCHECKBOX_IMAGE, &YWindowClassRec},
     {&YGroupboxClassRec, {&YGroupboxKit[0], &YGroupboxKit[1]}, YGROUPBOX_IMAGE, &YWindowClassRec},
+    {&YMenuboxClassRec, {&YMenuboxKit}, YMENUBOX_IMAGE, &YWindowClassRec},
+    {&YMenuitemClassRec, {&YMenuitemKit}, YMENUITEM_IMAGE, &YMenuboxClassRec},
+    {&YMenusepClassRec, {&YMenusepKit}, YMENUSEP_IMAGE, &YMenuboxClassRec},
+    {&YPushbuttonClassRec, {&YPushbuttonKit}, YPUSHBUTTON_IMAGE, &YWindowClassRec},
     {&YWindowClassRec, {&YWindowKit}, YWINDOW_IMAGE, nullptr},
 };
 
@@ -105,7 +114,7 @@ TEST_F(PartRowsTest, RowsAgreeWithThePrintedOrder) {
             expected.push_back(name);
         }
         PK_ID parent = c.parent ? Make(c.parent) : 0;
-        PK_ID id = Make(c.cls, parent);
+        PK_ID id = Make(c.made ? c.made : c.cls, parent);
         ASSERT_NE(id, 0u) << TopError();
         std::vector<std::string> printed = PrintedNames(id);
         std::erase_if(printed, [&](const std::string& name) {
