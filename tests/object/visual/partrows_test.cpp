@@ -12,6 +12,7 @@
 #include "file/bile/bileobj.h"
 #include "file/stream.h"
 #include "object/core/types.h"
+#include "object/items/list.h"
 #include "object/print/oprint.h"
 #include "object/windows/window.h"
 
@@ -22,11 +23,13 @@ struct ClassRows {
     std::initializer_list<const YKitPart*> parts;
     size_t image;         // of the whole class chain
     YClassRecord* parent; // of the object made to print it (0: the module)
+    YClassRecord* made;   // the class of that object when `cls` is abstract (0: `cls`)
 };
 
 const ClassRows kRowClasses[] = {
     {&YGroupboxClassRec, {&YGroupboxKit[0], &YGroupboxKit[1]}, YGROUPBOX_IMAGE, &YWindowClassRec},
     {&YWindowClassRec, {&YWindowKit}, YWINDOW_IMAGE, nullptr},
+    {&YListClassRec, {&YListKit}, YLIST_IMAGE, &YWindowClassRec, &YListboxClassRec},
 };
 
 unsigned rowWidth(YKitKind kind) {
@@ -105,7 +108,7 @@ TEST_F(PartRowsTest, RowsAgreeWithThePrintedOrder) {
             expected.push_back(name);
         }
         PK_ID parent = c.parent ? Make(c.parent) : 0;
-        PK_ID id = Make(c.cls, parent);
+        PK_ID id = Make(c.made ? c.made : c.cls, parent);
         ASSERT_NE(id, 0u) << TopError();
         std::vector<std::string> printed = PrintedNames(id);
         std::erase_if(printed, [&](const std::string& name) {
