@@ -71,6 +71,10 @@ struct YPrintLines {
 // The lines of the kit rows of a class's parts (one part, or several for a class that keeps
 // one per flags word), row by row in the places the rows give them.
 void YPrintKit(std::initializer_list<const YKitPart*> parts, void* object, const YPrintLines& l);
+// The lines of the rows at places first..last only, for a class that prints lines of its own
+// between those of its rows.
+void YPrintKitLines(std::initializer_list<const YKitPart*> parts, void* object,
+                    const YPrintLines& l, unsigned first, unsigned last);
 // The lines of an object.
 YPrintLines YPrintLinesOf(void* object, YStream* s, PK_ID context, unsigned flags);
 // Prints the lines of the classes above `cls` first; whether the object's own lines of `cls`

@@ -11,6 +11,7 @@
 #include "../cont_fix.h"
 #include "file/bile/bileobj.h"
 #include "file/stream.h"
+#include "object/controls/editable.h"
 #include "object/core/types.h"
 #include "object/items/list.h"
 #include "object/print/oprint.h"
@@ -30,6 +31,8 @@ const ClassRows kRowClasses[] = {
     {&YGroupboxClassRec, {&YGroupboxKit[0], &YGroupboxKit[1]}, YGROUPBOX_IMAGE, &YWindowClassRec},
     {&YWindowClassRec, {&YWindowKit}, YWINDOW_IMAGE, nullptr},
     {&YListClassRec, {&YListKit}, YLIST_IMAGE, &YWindowClassRec, &YListboxClassRec},
+    {&YEditableClassRec, {&YEditableKit}, YEDITABLE_IMAGE, &YWindowClassRec, &YEdittextClassRec},
+    {&YEdittextClassRec, {&YEdittextKit}, YEDITTEXT_IMAGE, &YWindowClassRec},
 };
 
 unsigned rowWidth(YKitKind kind) {
