@@ -44,22 +44,8 @@ const YTypedAttr YEditableAttrs[YEDITABLE_ATTRS] = {
 };
 
 namespace {
-constexpr const char* kModule = "object/editabl";
-
-// The attributes whose rules are plain enough for the kit's table.
-constexpr YKitRow kRows[] = {
-    YKitInt(YA_maxchars, YKitKind::UInt16, offsetof(YEditablePart, maxchars), YED_MAXCHARS, 0,
-            65535),
-    YKitBool(YA_editable, YED_EDITABLE, YED_EDITABLE_VALUE),
-    YKitBool(YA_multiline, YED_MULTILINE, YED_MULTILINE_VALUE),
-    YKitInt(YA_xmargin, YKitKind::Int8, offsetof(YEditablePart, xmargin), YED_XMARGIN, -127, 127),
-};
-constexpr YKitPart kPart = {kModule,
-                            offsetof(YEditableRecord, editable),
-                            sizeof(YEditablePart),
-                            &YEditableDefaults,
-                            kRows,
-                            std::size(kRows)};
+constexpr const YKitPart& kPart = YEditableKit;
+constexpr const char* kModule = kPart.module;
 
 YEditablePart* part(void* object) {
     return &static_cast<YEditableRecord*>(object)->editable;

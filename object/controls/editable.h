@@ -8,7 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
+#include "object/core/assign.h"
+#include "object/visual/partkit.h"
 #include "object/visual/plain.h"
 #include "pk.h"
 #include "wsi/iwindata.h"
@@ -106,36 +109,74 @@ struct YEdittextRecord {
     YEdittextPart edittext;
 };
 
-#define YED_OFF(f) static_cast<uint16_t>(offsetof(YEditableRecord, editable.f))
-constexpr uint16_t YEDITABLE_FIELDS = 8;
-inline constexpr YFieldDesc YEditableFields[YEDITABLE_FIELDS] = {
-    {"flags", YED_OFF(flags), 0, 4, YFieldKind::Int},
-    {"maxchars", YED_OFF(maxchars), 4, 2, YFieldKind::Int},
-    {"format", YED_OFF(format), 6, 4, YFieldKind::Id},
-    {"content", YED_OFF(content), 10, 4, YFieldKind::Pointer},
-    {"startsel", YED_OFF(startsel), 14, 2, YFieldKind::Int},
-    {"endsel", YED_OFF(endsel), 16, 2, YFieldKind::Int},
-    {"xmargin", YED_OFF(xmargin), 18, 1, YFieldKind::Int},
-    {"cellowner", YED_OFF(cellOwner), 19, 4, YFieldKind::Id},
+extern const YEditablePart YEditableDefaults;
+extern const YEdittextPart YEdittextDefaults;
+
+// `editable`: the limit, the switches and the margin are the kit's; the format, the text and
+// the selection keep their own rules (object/controls/editable.cpp) and print themselves
+// between the rows (object/print/editprint.cpp).
+#define YED_AT(f) static_cast<uint16_t>(offsetof(YEditablePart, f))
+inline constexpr YKitRow YEditableRows[] = {
+    YKitField("flags", YED_AT(flags), 0, 4),
+    YKitInt(YA_maxchars, YKitKind::UInt16, YED_AT(maxchars), YED_MAXCHARS, 0, 65535)
+        .Image("maxchars", 4)
+        .Line(1),
+    YKitField("format", YED_AT(format), 6, 4, YFieldKind::Id),
+    YKitField("content", YED_AT(content), 10, 4, YFieldKind::Pointer),
+    YKitField("startsel", YED_AT(startsel), 14, 2),
+    YKitField("endsel", YED_AT(endsel), 16, 2),
+    YKitBool(YA_editable, YED_EDITABLE, YED_EDITABLE_VALUE).Line(2),
+    YKitBool(YA_multiline, YED_MULTILINE, YED_MULTILINE_VALUE).Line(3),
+    YKitInt(YA_xmargin, YKitKind::Int8, YED_AT(xmargin), YED_XMARGIN, -127, 127)
+        .Image("xmargin", 18)
+        .Line(4),
+    YKitField("cellowner", YED_AT(cellOwner), 19, 4, YFieldKind::Id),
 };
-#undef YED_OFF
+#undef YED_AT
+inline constexpr YKitPart YEditableKit = {
+    "object/editabl",      offsetof(YEditableRecord, editable),
+    sizeof(YEditablePart), &YEditableDefaults,
+    YEditableRows,         std::size(YEditableRows)};
+inline constexpr auto YEditableFields =
+    YKitFields<YKitFieldCount(YEditableRows)>(YEditableRows, offsetof(YEditableRecord, editable));
 constexpr size_t YEDITABLE_IMAGE =
-    YPLAIN_IMAGE + YFieldImageSize(YEditableFields, YEDITABLE_FIELDS);
+    YPLAIN_IMAGE + YFieldImageSize(YEditableFields.data(), YEditableFields.size());
 static_assert(YEDITABLE_IMAGE == 203);
 
-#define YEX_OFF(f) static_cast<uint16_t>(offsetof(YEdittextRecord, edittext.f))
-constexpr uint16_t YEDITTEXT_FIELDS = 6;
-inline constexpr YFieldDesc YEdittextFields[YEDITTEXT_FIELDS] = {
-    {"flags", YEX_OFF(flags), 0, 4, YFieldKind::Int},
-    {"charwidth", YEX_OFF(charwidth), 4, 2, YFieldKind::Int},
-    {"charheight", YEX_OFF(charheight), 6, 2, YFieldKind::Int},
-    {"borderwidth", YEX_OFF(borderwidth), 8, 1, YFieldKind::Int},
-    {"bordercolor", YEX_OFF(bordercolor), 9, 4, YFieldKind::Id},
-    {"alignment", YEX_OFF(alignment), 13, 2, YFieldKind::Int},
+// `edittext`: all but the option `opt_use_ownheap`, which prints itself after the rows.
+#define YEX_AT(f) static_cast<uint16_t>(offsetof(YEdittextPart, f))
+inline constexpr YKitRow YEdittextRows[] = {
+    YKitField("flags", YEX_AT(flags), 0, 4),
+    YKitInt(YA_charwidth, YKitKind::UInt16, YEX_AT(charwidth), YEX_CHARWIDTH, 0, 65535)
+        .Image("charwidth", 4)
+        .Line(1),
+    YKitInt(YA_charheight, YKitKind::UInt16, YEX_AT(charheight), YEX_CHARHEIGHT, 0, 65535)
+        .Image("charheight", 6)
+        .Line(2),
+    YKitInt(YA_borderwidth, YKitKind::Int8, YEX_AT(borderwidth), YEX_BORDERWIDTH, -1, 127)
+        .Image("borderwidth", 8)
+        .Line(4),
+    YKitRef(YA_bordercolor, YEX_AT(bordercolor), YEX_BORDERCOLOR, DT_color, YAssignColor, YA_color)
+        .Image("bordercolor", 9)
+        .Line(5),
+    YKitBool(YA_hsb_visible, YEX_HSB, YEX_HSB_VALUE).Line(6),
+    YKitBool(YA_vsb_visible, YEX_VSB, YEX_VSB_VALUE).Line(7),
+    YKitInt(YA_alignment, YKitKind::Int16, YEX_AT(alignment), YEX_ALIGNMENT, -32767, 32767)
+        .Image("alignment", 13)
+        .Line(3),
+    // Shown through the field's enabled and read-only states, not queued themselves.
+    YKitBool(YA_sensitive, YEX_SENSITIVE, YEX_SENSITIVE_VALUE, YKIT_NOUPDATE),
+    YKitBool(YA_focusable, YEX_FOCUSABLE, YEX_FOCUSABLE_VALUE, YKIT_NOUPDATE),
 };
-#undef YEX_OFF
+#undef YEX_AT
+inline constexpr YKitPart YEdittextKit = {
+    "object/editext",      offsetof(YEdittextRecord, edittext),
+    sizeof(YEdittextPart), &YEdittextDefaults,
+    YEdittextRows,         std::size(YEdittextRows)};
+inline constexpr auto YEdittextFields =
+    YKitFields<YKitFieldCount(YEdittextRows)>(YEdittextRows, offsetof(YEdittextRecord, edittext));
 constexpr size_t YEDITTEXT_IMAGE =
-    YEDITABLE_IMAGE + YFieldImageSize(YEdittextFields, YEDITTEXT_FIELDS);
+    YEDITABLE_IMAGE + YFieldImageSize(YEdittextFields.data(), YEdittextFields.size());
 static_assert(YEDITTEXT_IMAGE == 218);
 
 // The predefined attributes of the two classes: identifier, datatype, access flags.
@@ -143,9 +184,6 @@ constexpr uint16_t YEDITABLE_ATTRS = 9;
 extern const YTypedAttr YEditableAttrs[YEDITABLE_ATTRS];
 constexpr uint16_t YEDITTEXT_ATTRS = 8;
 extern const YTypedAttr YEdittextAttrs[YEDITTEXT_ATTRS];
-
-extern const YEditablePart YEditableDefaults;
-extern const YEdittextPart YEdittextDefaults;
 
 // Class slots.
 int YEditableClassFunc(YMessage* msg);

@@ -36,31 +36,8 @@ const YTypedAttr YEdittextAttrs[YEDITTEXT_ATTRS] = {
 };
 
 namespace {
-constexpr const char* kModule = "object/editext";
-
-constexpr YKitRow kRows[] = {
-    YKitInt(YA_charwidth, YKitKind::UInt16, offsetof(YEdittextPart, charwidth), YEX_CHARWIDTH, 0,
-            65535),
-    YKitInt(YA_charheight, YKitKind::UInt16, offsetof(YEdittextPart, charheight), YEX_CHARHEIGHT, 0,
-            65535),
-    YKitInt(YA_borderwidth, YKitKind::Int8, offsetof(YEdittextPart, borderwidth), YEX_BORDERWIDTH,
-            -1, 127),
-    YKitRef(YA_bordercolor, offsetof(YEdittextPart, bordercolor), YEX_BORDERCOLOR, DT_color,
-            YAssignColor, YA_color),
-    YKitBool(YA_hsb_visible, YEX_HSB, YEX_HSB_VALUE),
-    YKitBool(YA_vsb_visible, YEX_VSB, YEX_VSB_VALUE),
-    YKitInt(YA_alignment, YKitKind::Int16, offsetof(YEdittextPart, alignment), YEX_ALIGNMENT,
-            -32767, 32767),
-    // Shown through the field's enabled and read-only states, not queued themselves.
-    YKitBool(YA_sensitive, YEX_SENSITIVE, YEX_SENSITIVE_VALUE, YKIT_NOUPDATE),
-    YKitBool(YA_focusable, YEX_FOCUSABLE, YEX_FOCUSABLE_VALUE, YKIT_NOUPDATE),
-};
-constexpr YKitPart kPart = {kModule,
-                            offsetof(YEdittextRecord, edittext),
-                            sizeof(YEdittextPart),
-                            &YEdittextDefaults,
-                            kRows,
-                            std::size(kRows)};
+constexpr const YKitPart& kPart = YEdittextKit;
+constexpr const char* kModule = kPart.module;
 
 YEdittextPart* part(void* object) {
     return &static_cast<YEdittextRecord*>(object)->edittext;

@@ -81,22 +81,7 @@ bool YListImageSound(const void* record) {
 
 namespace {
 
-constexpr YKitRow kRows[] = {
-    YKitInt(YA_borderwidth, YKitKind::UInt8, offsetof(YListPart, borderwidth), YLI_BORDERWIDTH, 0,
-            255),
-    YKitInt(YA_style, YKitKind::UInt8, offsetof(YListPart, style), YLI_STYLE, 0, 255),
-    YKitRef(YA_textfgc, offsetof(YListPart, textfgc), YLI_TEXTFGC, DT_color, YAssignColor,
-            YA_color),
-    YKitRef(YA_textbgc, offsetof(YListPart, textbgc), YLI_TEXTBGC, DT_color, YAssignColor,
-            YA_color),
-    YKitRef(YA_bordercolor, offsetof(YListPart, bordercolor), YLI_BORDERCOLOR, DT_color,
-            YAssignColor, YA_color),
-    YKitRef(YA_contentfunc, offsetof(YListPart, contentfunc), YLI_CONTENTFUNC, DT_function,
-            YAssignFunction, 0),
-};
-constexpr YKitPart kPart = {
-    kModule,         offsetof(YListRecord, list), sizeof(YListPart), &YListDefaults, kRows,
-    std::size(kRows)};
+constexpr const YKitPart& kPart = YListKit;
 
 int passOn(YMessage* msg) {
     return YListClassRec.parent->classfunc(msg);

@@ -8,7 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
+#include "object/core/assign.h"
+#include "object/visual/partkit.h"
 #include "object/visual/plain.h"
 #include "pk.h"
 
@@ -64,25 +67,45 @@ struct YListboxRecord {
     uint32_t word; // the window-system half's
 };
 
-#define YLI_OFF(f) static_cast<uint16_t>(offsetof(YListRecord, list.f))
-constexpr uint16_t YLIST_FIELDS = 13;
-inline constexpr YFieldDesc YListFields[YLIST_FIELDS] = {
-    {"flags", YLI_OFF(flags), 0, 4, YFieldKind::Int},
-    {"borderwidth", YLI_OFF(borderwidth), 4, 1, YFieldKind::Int},
-    {"style", YLI_OFF(style), 5, 1, YFieldKind::Int},
-    {"textfgc", YLI_OFF(textfgc), 6, 4, YFieldKind::Id},
-    {"textbgc", YLI_OFF(textbgc), 10, 4, YFieldKind::Id},
-    {"bordercolor", YLI_OFF(bordercolor), 14, 4, YFieldKind::Id},
-    {"contentfunc", YLI_OFF(contentfunc), 18, 4, YFieldKind::Id},
-    {"itemcount", YLI_OFF(count), 22, 2, YFieldKind::Int},
-    {"activeitem", YLI_OFF(active), 24, 2, YFieldKind::Int},
-    {"topitem", YLI_OFF(top), 26, 2, YFieldKind::Int},
-    {"firstchar", YLI_OFF(firstchar), 28, 2, YFieldKind::Int},
-    {"selstyle", YLI_OFF(selstyle), 30, 2, YFieldKind::Int},
-    {"items", YLI_OFF(items), 32, 4, YFieldKind::Pointer},
+extern const YListPart YListDefaults;
+
+// The border, style, colours and content function are the kit's; the count, the positions,
+// the selection style and the items keep their own rules (object/items/list.cpp) and print
+// themselves before the rows (object/print/listprint.cpp).
+#define YLI_AT(f) static_cast<uint16_t>(offsetof(YListPart, f))
+inline constexpr YKitRow YListRows[] = {
+    YKitField("flags", YLI_AT(flags), 0, 4),
+    YKitInt(YA_borderwidth, YKitKind::UInt8, YLI_AT(borderwidth), YLI_BORDERWIDTH, 0, 255)
+        .Image("borderwidth", 4)
+        .Line(1),
+    YKitInt(YA_style, YKitKind::UInt8, YLI_AT(style), YLI_STYLE, 0, 255).Image("style", 5).Line(2),
+    YKitRef(YA_textfgc, YLI_AT(textfgc), YLI_TEXTFGC, DT_color, YAssignColor, YA_color)
+        .Image("textfgc", 6)
+        .Line(3),
+    YKitRef(YA_textbgc, YLI_AT(textbgc), YLI_TEXTBGC, DT_color, YAssignColor, YA_color)
+        .Image("textbgc", 10)
+        .Line(4),
+    YKitRef(YA_bordercolor, YLI_AT(bordercolor), YLI_BORDERCOLOR, DT_color, YAssignColor, YA_color)
+        .Image("bordercolor", 14)
+        .Line(5),
+    YKitRef(YA_contentfunc, YLI_AT(contentfunc), YLI_CONTENTFUNC, DT_function, YAssignFunction, 0)
+        .Image("contentfunc", 18)
+        .Line(6),
+    YKitField("itemcount", YLI_AT(count), 22, 2),
+    YKitField("activeitem", YLI_AT(active), 24, 2),
+    YKitField("topitem", YLI_AT(top), 26, 2),
+    YKitField("firstchar", YLI_AT(firstchar), 28, 2),
+    YKitField("selstyle", YLI_AT(selstyle), 30, 2),
+    YKitField("items", YLI_AT(items), 32, 4, YFieldKind::Pointer),
 };
-#undef YLI_OFF
-constexpr size_t YLIST_IMAGE = YPLAIN_IMAGE + YFieldImageSize(YListFields, YLIST_FIELDS);
+#undef YLI_AT
+inline constexpr YKitPart YListKit = {"object/list",     offsetof(YListRecord, list),
+                                      sizeof(YListPart), &YListDefaults,
+                                      YListRows,         std::size(YListRows)};
+inline constexpr auto YListFields =
+    YKitFields<YKitFieldCount(YListRows)>(YListRows, offsetof(YListRecord, list));
+constexpr size_t YLIST_IMAGE =
+    YPLAIN_IMAGE + YFieldImageSize(YListFields.data(), YListFields.size());
 static_assert(YLIST_IMAGE == 216);
 
 constexpr uint16_t YLISTBOX_FIELDS = 1;
@@ -94,7 +117,6 @@ constexpr size_t YLISTBOX_IMAGE = YLIST_IMAGE + 4;
 // The bytes of one item in a binary dialog file: text mark, flags, datatype, payload.
 constexpr uint32_t YLIST_ITEM_IMAGE = 13;
 
-extern const YListPart YListDefaults;
 extern const uint32_t YListboxDefaults;
 extern const YTypedAttr YListAttrs[];
 extern const uint16_t YLIST_ATTRS;

@@ -1,14 +1,15 @@
 // Printing the entry fields: `editable`'s format (a reference to a named format, or the
 // unnamed format's string and function written in place), limit, text, switches and
-// selection; `edittext`'s size, border, alignment, scroll bars and option.
+// selection; `edittext`'s size, border, alignment, scroll bars and option. The classes' kit
+// rows give the lines of their places; the rest is printed here between them.
 #include "file/ffao.h"
 #include "file/stream.h"
-#include "object/core/dispatch.h"
 #include "object/controls/editable.h"
+#include "object/core/dispatch.h"
 #include "object/core/enums.h"
-#include "object/print/oprint.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/print/oprint.h"
 #include "object/resources/varesrc.h"
 
 namespace {
@@ -42,12 +43,10 @@ int YPrintEditable(void* object, YStream* s, PK_ID context, unsigned flags, PK_I
     const YEditablePart& p = static_cast<YEditableRecord*>(object)->editable;
     const YPrintLines l = YPrintLinesOf(object, s, context, flags);
     printFormat(l, p);
-    l.UInt(YA_maxchars, p.flags & YED_MAXCHARS, p.maxchars);
+    YPrintKitLines({&YEditableKit}, object, l, 1, 1);
     if (l.Want(p.flags & YED_CONTENT))
         YStreamPrintf(s, "$A %S;\n", YA_content, p.content ? p.content : "");
-    l.Bool(YA_editable, p.flags & YED_EDITABLE, p.flags & YED_EDITABLE_VALUE);
-    l.Bool(YA_multiline, p.flags & YED_MULTILINE, p.flags & YED_MULTILINE_VALUE);
-    l.Int(YA_xmargin, p.flags & YED_XMARGIN, p.xmargin);
+    YPrintKitLines({&YEditableKit}, object, l, 2, 4);
     if (l.Want(p.flags & YED_STARTSEL))
         YStreamPrintf(s, "$A %ld;\n", YA_startsel, selection(p.startsel));
     if (l.Want(p.flags & YED_ENDSEL)) YStreamPrintf(s, "$A %ld;\n", YA_endsel, selection(p.endsel));
@@ -58,13 +57,7 @@ int YPrintEdittext(void* object, YStream* s, PK_ID context, unsigned flags, PK_I
     if (!YPrintParentFirst(YEdittextClassRec, object, s, context, flags, module)) return 1;
     const YEdittextPart& p = static_cast<YEdittextRecord*>(object)->edittext;
     const YPrintLines l = YPrintLinesOf(object, s, context, flags);
-    l.UInt(YA_charwidth, p.flags & YEX_CHARWIDTH, p.charwidth);
-    l.UInt(YA_charheight, p.flags & YEX_CHARHEIGHT, p.charheight);
-    l.Int(YA_alignment, p.flags & YEX_ALIGNMENT, p.alignment);
-    l.Int(YA_borderwidth, p.flags & YEX_BORDERWIDTH, p.borderwidth);
-    l.Ref(YA_bordercolor, p.flags & YEX_BORDERCOLOR, p.bordercolor);
-    l.Bool(YA_hsb_visible, p.flags & YEX_HSB, p.flags & YEX_HSB_VALUE);
-    l.Bool(YA_vsb_visible, p.flags & YEX_VSB, p.flags & YEX_VSB_VALUE);
+    YPrintKit({&YEdittextKit}, object, l);
     l.Option(YEN_opt_use_ownheap, p.flags & YEX_OWNHEAP, p.flags & YEX_OWNHEAP_VALUE);
     return 1;
 }

@@ -1,5 +1,6 @@
 // The attribute lines of a class's kit rows, in the places the rows give them: a boolean as
-// true or false, an integer signed or not by its kind, a reference by its name; and the
+// true or false, an integer signed or not by its kind, a reference by its name; all of them,
+// or those of some places for a class that prints lines of its own between them; and the
 // `.options` entries a part keeps in its flags word.
 #include <initializer_list>
 
@@ -41,6 +42,21 @@ void YPrintKit(std::initializer_list<const YKitPart*> parts, void* object, const
         const auto* bytes = static_cast<const uint8_t*>(object) + part->offset;
         if (!row->printIf || row->printIf(bytes, l.flags)) printRow(*part, *row, object, l);
     }
+}
+
+namespace {
+// A row's line, when its print test lets it.
+void printAt(const YKitPart& part, const YKitRow& row, void* object, const YPrintLines& l) {
+    const auto* bytes = static_cast<const uint8_t*>(object) + part.offset;
+    if (!row.printIf || row.printIf(bytes, l.flags)) printRow(part, row, object, l);
+}
+} // namespace
+
+void YPrintKitLines(std::initializer_list<const YKitPart*> parts, void* object,
+                    const YPrintLines& l, unsigned first, unsigned last) {
+    const YKitPart* part = nullptr;
+    for (unsigned line = first; line <= last; ++line)
+        if (const YKitRow* row = rowAt(parts, line, &part)) printAt(*part, *row, object, l);
 }
 
 void YPrintKitOptions(std::span<const YKitOption> options, uint32_t flags, const YPrintLines& l) {

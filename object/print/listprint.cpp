@@ -1,15 +1,15 @@
 // Printing lists: the option, the selection style, then the items (their count when one has
 // no text, the texts, the insensitive items, the selection, the top item and the userdata),
-// then the look. The selection style comes before the items: a selected item of a
-// multiple-selection list reads back only once the list is one. The first character prints
-// when it is not the class default, and the style (which no other line carries) by its
-// inherited bit.
+// then the look by the list's kit rows. The selection style comes before the items: a
+// selected item of a multiple-selection list reads back only once the list is one. The first
+// character prints when it is not the class default, and the style (which no other line
+// carries) by its inherited bit.
 #include "file/ffao.h"
 #include "file/stream.h"
 #include "object/core/enums.h"
+#include "object/core/types.h"
 #include "object/items/list.h"
 #include "object/print/oprint.h"
-#include "object/core/types.h"
 
 namespace {
 void printItems(const YListPart& p, const YPrintLines& l, bool forced) {
@@ -54,11 +54,6 @@ int YPrintItemList(void* object, YStream* s, PK_ID context, unsigned flags, PK_I
     printItems(p, l, flags & YPF_FORCE);
     if (p.firstchar != YListDefaults.firstchar && l.Want(false))
         YStreamPrintf(s, "$A %u;\n", YA_firstchar, p.firstchar);
-    l.UInt(YA_borderwidth, p.flags & YLI_BORDERWIDTH, p.borderwidth);
-    l.UInt(YA_style, p.flags & YLI_STYLE, p.style);
-    l.Ref(YA_textfgc, p.flags & YLI_TEXTFGC, p.textfgc);
-    l.Ref(YA_textbgc, p.flags & YLI_TEXTBGC, p.textbgc);
-    l.Ref(YA_bordercolor, p.flags & YLI_BORDERCOLOR, p.bordercolor);
-    l.Ref(YA_contentfunc, p.flags & YLI_CONTENTFUNC, p.contentfunc);
+    YPrintKit({&YListKit}, object, l);
     return 1;
 }

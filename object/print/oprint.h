@@ -75,6 +75,10 @@ struct YPrintLines {
 void YPrintKit(std::initializer_list<const YKitPart*> parts, void* object, const YPrintLines& l);
 // The `.options` lines of the options a part keeps in its flags word, in the table's order.
 void YPrintKitOptions(std::span<const YKitOption> options, uint32_t flags, const YPrintLines& l);
+// The lines of the rows at places first..last only, for a class that prints lines of its own
+// between those of its rows.
+void YPrintKitLines(std::initializer_list<const YKitPart*> parts, void* object,
+                    const YPrintLines& l, unsigned first, unsigned last);
 // The lines of an object.
 YPrintLines YPrintLinesOf(void* object, YStream* s, PK_ID context, unsigned flags);
 // Prints the lines of the classes above `cls` first; whether the object's own lines of `cls`

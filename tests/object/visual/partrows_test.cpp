@@ -13,7 +13,9 @@
 #include "file/stream.h"
 #include "object/controls/button.h"
 #include "object/controls/menu.h"
+#include "object/controls/editable.h"
 #include "object/core/types.h"
+#include "object/items/list.h"
 #include "object/print/oprint.h"
 #include "object/windows/window.h"
 
@@ -36,6 +38,9 @@ const ClassRows kRowClasses[] = {
     {&YMenusepClassRec, {&YMenusepKit}, YMENUSEP_IMAGE, &YMenuboxClassRec},
     {&YPushbuttonClassRec, {&YPushbuttonKit}, YPUSHBUTTON_IMAGE, &YWindowClassRec},
     {&YWindowClassRec, {&YWindowKit}, YWINDOW_IMAGE, nullptr},
+    {&YListClassRec, {&YListKit}, YLIST_IMAGE, &YWindowClassRec, &YListboxClassRec},
+    {&YEditableClassRec, {&YEditableKit}, YEDITABLE_IMAGE, &YWindowClassRec, &YEdittextClassRec},
+    {&YEdittextClassRec, {&YEdittextKit}, YEDITTEXT_IMAGE, &YWindowClassRec},
 };
 
 unsigned rowWidth(YKitKind kind) {
