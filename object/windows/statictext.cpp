@@ -3,8 +3,6 @@
 // that reads its value from the text again, and the printer of its attribute lines.
 #include "object/windows/statictext.h"
 
-#include <iterator>
-
 #include "file/error.h"
 #include "file/ffao.h"
 #include "file/stream.h"
@@ -28,20 +26,8 @@ const YStatictextPart YStatictextDefaults = {
 };
 
 namespace {
-constexpr const char* kModule = "object/statext";
-
-constexpr YKitRow kRows[] = {
-    YKitInt(YA_alignment, YKitKind::Int16, offsetof(YStatictextPart, alignment), YST_ALIGNMENT,
-            -32767, 32767),
-    YKitInt(YA_depth, YKitKind::Int16, offsetof(YStatictextPart, depth), YST_DEPTH, -32767, 32767),
-    YKitRef(YA_text, offsetof(YStatictextPart, text), YST_TEXT, DT_text, YAssignObject, YA_text),
-};
-const YKitPart kPart = {kModule,
-                        offsetof(YStatictextRecord, statictext),
-                        sizeof(YStatictextPart),
-                        &YStatictextDefaults,
-                        kRows,
-                        std::size(kRows)};
+constexpr const YKitPart& kPart = YStatictextKit;
+constexpr const char* kModule = kPart.module;
 
 YStatictextPart* part(void* object) {
     return &static_cast<YStatictextRecord*>(object)->statictext;
@@ -182,9 +168,7 @@ int YPrintStatictext(void* object, YStream* s, PK_ID context, unsigned flags, PK
     if (!YPrintParentFirst(YStatictextClassRec, object, s, context, flags, module)) return 1;
     const YStatictextPart& p = *part(object);
     const YPrintLines l = YPrintLinesOf(object, s, context, flags);
-    l.Ref(YA_text, p.flags & YST_TEXT, p.text);
-    l.Int(YA_alignment, p.flags & YST_ALIGNMENT, p.alignment);
-    l.Int(YA_depth, p.flags & YST_DEPTH, p.depth);
+    YPrintKit({&kPart}, object, l);
     l.Option(YEN_opt_use_widget, p.flags & YST_USE_WIDGET, p.flags & YST_USE_WIDGET_VALUE);
     return 1;
 }

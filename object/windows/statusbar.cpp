@@ -2,12 +2,10 @@
 // table (`plain`'s `.sizeraster` is not used by a status bar); everything else is `aggreg`'s.
 #include "object/windows/statusbar.h"
 
-#include <iterator>
-
-#include "object/print/oprint.h"
-#include "object/visual/partkit.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
+#include "object/print/oprint.h"
+#include "object/visual/partkit.h"
 
 // The help text in the whole bar, sizes in pixels, both following the model.
 const YStatusbarPart YStatusbarDefaults = {
@@ -15,24 +13,8 @@ const YStatusbarPart YStatusbarDefaults = {
     .helppos = 0,
 };
 
-namespace {
-constexpr const char* kModule = "object/statbar";
-
-constexpr YKitRow kRows[] = {
-    YKitInt(YA_helppos, YKitKind::Int16, offsetof(YStatusbarPart, helppos), YSB_HELPPOS, -32767,
-            32767),
-    YKitBool(YA_sizeraster, YSB_SIZERASTER, YSB_SIZERASTER_VALUE),
-};
-const YKitPart kPart = {kModule,
-                        offsetof(YStatusbarRecord, statusbar),
-                        sizeof(YStatusbarPart),
-                        &YStatusbarDefaults,
-                        kRows,
-                        std::size(kRows)};
-} // namespace
-
 int YStatusbarClassFunc(YMessage* msg) {
-    return YKitClassFunc(kPart, YStatusbarClassRec.parent->classfunc, msg);
+    return YKitClassFunc(YStatusbarKit, YStatusbarClassRec.parent->classfunc, msg);
 }
 
 bool YStatusbarImageSound(const void* record) {
@@ -42,10 +24,7 @@ bool YStatusbarImageSound(const void* record) {
 }
 
 int YPrintStatusbar(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    if (!YPrintParentFirst(YStatusbarClassRec, object, s, context, flags, module)) return 1;
-    const YStatusbarPart& p = static_cast<YStatusbarRecord*>(object)->statusbar;
-    const YPrintLines l = YPrintLinesOf(object, s, context, flags);
-    l.Int(YA_helppos, p.flags & YSB_HELPPOS, p.helppos);
-    l.Bool(YA_sizeraster, p.flags & YSB_SIZERASTER, p.flags & YSB_SIZERASTER_VALUE);
+    if (YPrintParentFirst(YStatusbarClassRec, object, s, context, flags, module))
+        YPrintKit({&YStatusbarKit}, object, YPrintLinesOf(object, s, context, flags));
     return 1;
 }
