@@ -35,6 +35,10 @@ const ClassRows kRowClasses[] = {
     {&YStatictextClassRec, {&YStatictextKit}, YSTATICTEXT_IMAGE, &YWindowClassRec},
     {&YRectangleClassRec, {&YRectangleKit}, YRECTANGLE_IMAGE, &YWindowClassRec},
     {&YStatusbarClassRec, {&YStatusbarKit}, YSTATUSBAR_IMAGE, &YWindowClassRec},
+    {&YObjectClassRec, {&YObjectKit}, YOBJECT_IMAGE, &YWindowClassRec, &YRectangleClassRec},
+    {&YOperableClassRec, {&YOperableKit}, YOPERABLE_IMAGE, &YWindowClassRec, &YRectangleClassRec},
+    {&YPlainClassRec, {&YPlainKit}, YPLAIN_IMAGE, &YWindowClassRec, &YRectangleClassRec},
+    {&YAggregClassRec, {&YAggregKit}, YAGGREG_IMAGE, &YWindowClassRec, &YStatusbarClassRec},
 };
 
 unsigned rowWidth(YKitKind kind) {
