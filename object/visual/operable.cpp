@@ -17,10 +17,11 @@ const YTypedAttr YOperableAttrs[YOPERABLE_ATTRS] = {
 
 namespace {
 constexpr const YKitPart& kPart = YOperableKit;
-// The accelerator alone: links are rebound and imports marked for it, while the function
-// keeps its link and is looked up behind it when asked for.
-constexpr YKitPart kAccelerator = {kPart.module,   kPart.offset,      kPart.size,
-                                   kPart.defaults, YOperableRows + 3, 1};
+// The accelerator alone (the last row): links are rebound and imports marked for it, while
+// the function keeps its link and is looked up behind it when asked for.
+constexpr YKitPart kAccelerator = {
+    kPart.module, kPart.offset, kPart.size, kPart.defaults, &kPart.rows[kPart.count - 1], 1};
+static_assert(YOperableRows[std::size(YOperableRows) - 1].attribute == YA_accelerator);
 
 YOperablePart* part(void* object) {
     return &static_cast<YOperableRecord*>(object)->operable;
