@@ -3,21 +3,9 @@
 // rules.
 #include "file/ffao.h"
 #include "file/stream.h"
-#include "object/visual/aggreg.h"
-#include "object/print/oprint.h"
 #include "object/core/types.h"
-
-namespace {
-void printAttrs(void* object, YStream* s, PK_ID context, unsigned flags) {
-    const YAggregPart& p = static_cast<YAggregObject*>(object)->aggreg;
-    const YPrintLines l = YPrintLinesOf(object, s, context, flags);
-    l.UInt(YA_borderwidth, p.flags & YAG_BORDERWIDTH, p.borderWidth);
-    l.Ref(YA_bordercolor, p.flags & YAG_BORDERCOLOR, p.borderColor);
-    l.Ref(YA_reffont, p.flags & YAG_REFFONT, p.refFont);
-    l.UInt(YA_xraster, p.flags & YAG_XRASTER, p.xraster);
-    l.UInt(YA_yraster, p.flags & YAG_YRASTER, p.yraster);
-}
-} // namespace
+#include "object/print/oprint.h"
+#include "object/visual/aggreg.h"
 
 int YPrintAggreg(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     bool foreign = YPrintForeign(object) && !(flags & YPF_INTERFACE);
@@ -27,7 +15,8 @@ int YPrintAggreg(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID 
     if ((flags & YPF_DEFS) && !foreign) YPrintList(children, s, context, flags | YPF_CHILD, module);
     YAggregClassRec.parent->printfunc(object, s, context, flags, module);
     if (foreign) return 1;
-    if (flags & YPF_ATTRS) printAttrs(object, s, context, flags);
+    if (flags & YPF_ATTRS)
+        YPrintKit({&YAggregKit}, object, YPrintLinesOf(object, s, context, flags));
     if ((flags & YPF_CHILDREN) && !(flags & YPF_INTERFACE))
         YPrintChildList(children, s, module, flags);
     return 1;

@@ -6,18 +6,16 @@
 // through the same code.
 #include "object/visual/aggreg.h"
 
-#include <iterator>
 #include <vector>
 
 #include "file/error.h"
-#include "object/core/assign.h"
 #include "object/core/dispatch.h"
 #include "object/core/import.h"
 #include "object/core/listget.h"
-#include "object/visual/partkit.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
+#include "object/visual/partkit.h"
 
 const YAggregPart YAggregDefaults = {
     .flags = YAG_BORDERWIDTH | YAG_XRASTER | YAG_YRASTER | YAG_BORDERCOLOR | YAG_REFFONT,
@@ -30,25 +28,8 @@ const YAggregPart YAggregDefaults = {
 };
 
 namespace {
-constexpr const char* kModule = "object/aggreg";
-
-// The attributes of the part; the child list after them is no attribute of the kit (a copy
-// or a propagation never shares it).
-constexpr YKitRow kRows[] = {
-    YKitInt(YA_borderwidth, YKitKind::UInt8, offsetof(YAggregPart, borderWidth), YAG_BORDERWIDTH, 0,
-            255),
-    YKitInt(YA_xraster, YKitKind::UInt8, offsetof(YAggregPart, xraster), YAG_XRASTER, 0, 255),
-    YKitInt(YA_yraster, YKitKind::UInt8, offsetof(YAggregPart, yraster), YAG_YRASTER, 0, 255),
-    YKitRef(YA_bordercolor, offsetof(YAggregPart, borderColor), YAG_BORDERCOLOR, DT_color,
-            YAssignColor, YA_color),
-    YKitRef(YA_reffont, offsetof(YAggregPart, refFont), YAG_REFFONT, DT_font, YAssignFont, YA_font),
-};
-const YKitPart kPart = {kModule,
-                        offsetof(YAggregObject, aggreg),
-                        offsetof(YAggregPart, children),
-                        &YAggregDefaults,
-                        kRows,
-                        std::size(kRows)};
+constexpr const YKitPart& kPart = YAggregKit;
+constexpr const char* kModule = kPart.module;
 
 YAggregPart* part(void* object) {
     return &static_cast<YAggregObject*>(object)->aggreg;

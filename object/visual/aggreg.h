@@ -9,10 +9,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 
+#include "object/core/assign.h"
 #include "object/core/class.h"
 #include "object/core/idvec.h"
+#include "object/core/types.h"
+#include "object/visual/partkit.h"
 #include "object/visual/plain.h"
 #include "pk.h"
 
@@ -40,24 +44,44 @@ struct YAggregObject {
     YAggregPart aggreg;
 };
 
-#define YAG_OFF(f) static_cast<uint16_t>(offsetof(YAggregObject, aggreg.f))
-constexpr uint16_t YAGGREG_FIELDS = 9;
-inline constexpr YFieldDesc YAggregFields[YAGGREG_FIELDS] = {
-    {"flags", YAG_OFF(flags), 0, 4, YFieldKind::Int},
-    {"borderwidth", YAG_OFF(borderWidth), 4, 1, YFieldKind::Int},
-    {"xraster", YAG_OFF(xraster), 5, 1, YFieldKind::Int},
-    {"yraster", YAG_OFF(yraster), 6, 1, YFieldKind::Int},
-    {"bordercolor", YAG_OFF(borderColor), 7, 4, YFieldKind::Id},
-    {"reffont", YAG_OFF(refFont), 11, 4, YFieldKind::Id},
-    {"children", YAG_OFF(children.data), 15, 4, YFieldKind::Pointer},
-    {"children.cap", YAG_OFF(children.capacity), 19, 2, YFieldKind::Int},
-    {"children.count", YAG_OFF(children.count), 21, 2, YFieldKind::Int},
-};
-#undef YAG_OFF
-constexpr size_t YAGGREG_IMAGE = YPLAIN_IMAGE + YFieldImageSize(YAggregFields, YAGGREG_FIELDS);
-static_assert(YAGGREG_IMAGE == 203);
-
 extern const YAggregPart YAggregDefaults;
+
+// The attributes of the part and the rest of its image; the child list after them is no
+// attribute of the kit (a copy or a propagation never shares it).
+#define YAG_AT(f) static_cast<uint16_t>(offsetof(YAggregPart, f))
+inline constexpr YKitRow YAggregRows[] = {
+    YKitField("flags", YAG_AT(flags), 0, 4),
+    YKitInt(YA_borderwidth, YKitKind::UInt8, YAG_AT(borderWidth), YAG_BORDERWIDTH, 0, 255)
+        .Image("borderwidth", 4)
+        .Line(1),
+    YKitInt(YA_xraster, YKitKind::UInt8, YAG_AT(xraster), YAG_XRASTER, 0, 255)
+        .Image("xraster", 5)
+        .Line(4),
+    YKitInt(YA_yraster, YKitKind::UInt8, YAG_AT(yraster), YAG_YRASTER, 0, 255)
+        .Image("yraster", 6)
+        .Line(5),
+    YKitRef(YA_bordercolor, YAG_AT(borderColor), YAG_BORDERCOLOR, DT_color, YAssignColor, YA_color)
+        .Image("bordercolor", 7)
+        .Line(2),
+    YKitRef(YA_reffont, YAG_AT(refFont), YAG_REFFONT, DT_font, YAssignFont, YA_font)
+        .Image("reffont", 11)
+        .Line(3),
+    YKitField("children", YAG_AT(children.data), 15, 4, YFieldKind::Pointer),
+    YKitField("children.cap", YAG_AT(children.capacity), 19, 2),
+    YKitField("children.count", YAG_AT(children.count), 21, 2),
+};
+#undef YAG_AT
+inline constexpr YKitPart YAggregKit = {"object/aggreg",
+                                        offsetof(YAggregObject, aggreg),
+                                        offsetof(YAggregPart, children),
+                                        &YAggregDefaults,
+                                        YAggregRows,
+                                        std::size(YAggregRows)};
+inline constexpr auto YAggregFields =
+    YKitFields<YKitFieldCount(YAggregRows)>(YAggregRows, offsetof(YAggregObject, aggreg));
+constexpr size_t YAGGREG_IMAGE =
+    YPLAIN_IMAGE + YFieldImageSize(YAggregFields.data(), YAggregFields.size());
+static_assert(YAGGREG_IMAGE == 203);
 
 // Class slots of `aggreg`.
 int YAggregClassFunc(YMessage* msg);
@@ -72,7 +96,6 @@ YIdVector* YAggregChildren(void* object);
 // --- a list of children, shared by `aggreg` and the menu box ---------------------------------
 // A class part that holds an ordered list of children with a counted reference each answers
 // the child attributes and queries and passes the store's walks on to them through these.
-struct YKitPart;
 
 // `.child` [i], `.firstchild`, `.lastchild`, `.childcount` and `.count` [.child] (with `menus`
 // also their `.menu` forms) over the list, errors tagged `module`: 1 answered, 0 failed, -1

@@ -1,8 +1,7 @@
-// The class `object`: its part's defaults and attribute table, and the messages of the
+// The class `object`: its part's defaults and predefined attributes, and the messages of the
 // object store (creation, propagation from a model, the walks over its references, leaving
 // the parent at release). Attributes: objbaseattr.cpp; visibility and moves:
 // objbasevis.cpp; queries: objbasequery.cpp.
-#include "object/core/assign.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/visual/objbase_int.h"
@@ -32,30 +31,6 @@ const YTypedAttr YObjectAttrs[YOBJECT_ATTRS] = {
     {YA_cut_pending, DT_boolean, 0xB},
     {YA_cut_pending_changed, DT_boolean, 0xA},
 };
-
-namespace yobject {
-namespace {
-constexpr uint16_t at(size_t offset) {
-    return static_cast<uint16_t>(offset);
-}
-constexpr YKitRow kRows[] = {
-    YKitBool(YA_sensitive, YOB_SENSITIVE, YOB_SENSITIVE_VALUE),
-    YKitBool(YA_navigable, YOB_NAVIGABLE, YOB_NAVIGABLE_VALUE),
-    YKitRef(YA_fgc, at(offsetof(YObjectPart, fgc)), YOB_FGC, DT_color, YAssignColor, YA_color),
-    YKitRef(YA_bgc, at(offsetof(YObjectPart, bgc)), YOB_BGC, DT_color, YAssignColor, YA_color),
-    YKitRef(YA_font, at(offsetof(YObjectPart, font)), YOB_FONT, DT_font, YAssignFont, YA_font),
-    YKitRef(YA_cursor, at(offsetof(YObjectPart, cursor)), YOB_CURSOR, DT_cursor, YAssignCursor,
-            YA_cursor),
-    YKitRef(YA_help, at(offsetof(YObjectPart, help)), YOB_HELP, DT_text, YAssignObject, YA_text),
-    YKitRef(YA_statushelp, at(offsetof(YObjectPart, statusHelp)), YOB_STATUSHELP, DT_text,
-            YAssignObject, YA_text),
-};
-} // namespace
-
-const YKitPart kPart = {
-    kModule, at(offsetof(YObjectRecord, base)), sizeof(YObjectPart), &YObjectDefaults,
-    kRows,   sizeof kRows / sizeof kRows[0]};
-} // namespace yobject
 
 namespace {
 int passOn(YMessage* msg) {

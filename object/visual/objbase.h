@@ -6,9 +6,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
+#include "object/core/assign.h"
 #include "object/core/class.h"
 #include "object/core/inherit.h"
+#include "object/core/types.h"
+#include "object/visual/partkit.h"
 #include "pk.h"
 
 struct YObjectPart {
@@ -50,29 +54,47 @@ enum : uint32_t {
 // Every inherited bit set, `.sensitive` and `.navigable` true, `.visible` false.
 constexpr uint32_t YOBJ_DEFAULT_FLAGS = 0xA0FFF;
 
-#define YOB_OFF(f) static_cast<uint16_t>(offsetof(YObjectRecord, base.f))
-constexpr uint16_t YOBJECT_FIELDS = 8;
-inline constexpr YFieldDesc YObjectFields[YOBJECT_FIELDS] = {
-    {"flags", YOB_OFF(flags), 0, 4, YFieldKind::Int},
-    {"fgc", YOB_OFF(fgc), 4, 4, YFieldKind::Id},
-    {"bgc", YOB_OFF(bgc), 8, 4, YFieldKind::Id},
-    {"font", YOB_OFF(font), 12, 4, YFieldKind::Id},
-    {"cursor", YOB_OFF(cursor), 16, 4, YFieldKind::Id},
-    {"help", YOB_OFF(help), 20, 4, YFieldKind::Id},
-    {"statushelp", YOB_OFF(statusHelp), 24, 4, YFieldKind::Id},
-    {"parent", YOB_OFF(parent), 28, 4, YFieldKind::Id},
+extern const YObjectPart YObjectDefaults;
+
+// The attributes of the part and the rest of its image. `.visible` comes first: it is kept
+// by rules of its own (object/visual/objbasevis.cpp), the kit's rules take the rows after
+// it; the parent after the attributes is the place in the tree.
+#define YOB_AT(f) static_cast<uint16_t>(offsetof(YObjectPart, f))
+inline constexpr YKitRow YObjectRows[] = {
+    YKitBool(YA_visible, YOB_VISIBLE, YOB_VISIBLE_VALUE).Line(1),
+    YKitField("flags", YOB_AT(flags), 0, 4),
+    YKitBool(YA_sensitive, YOB_SENSITIVE, YOB_SENSITIVE_VALUE).Line(2),
+    YKitBool(YA_navigable, YOB_NAVIGABLE, YOB_NAVIGABLE_VALUE).Line(3),
+    YKitRef(YA_fgc, YOB_AT(fgc), YOB_FGC, DT_color, YAssignColor, YA_color).Image("fgc", 4).Line(4),
+    YKitRef(YA_bgc, YOB_AT(bgc), YOB_BGC, DT_color, YAssignColor, YA_color).Image("bgc", 8).Line(5),
+    YKitRef(YA_font, YOB_AT(font), YOB_FONT, DT_font, YAssignFont, YA_font)
+        .Image("font", 12)
+        .Line(6),
+    YKitRef(YA_cursor, YOB_AT(cursor), YOB_CURSOR, DT_cursor, YAssignCursor, YA_cursor)
+        .Image("cursor", 16)
+        .Line(7),
+    YKitRef(YA_help, YOB_AT(help), YOB_HELP, DT_text, YAssignObject, YA_text)
+        .Image("help", 20)
+        .Line(8),
+    YKitRef(YA_statushelp, YOB_AT(statusHelp), YOB_STATUSHELP, DT_text, YAssignObject, YA_text)
+        .Image("statushelp", 24)
+        .Line(9),
+    YKitField("parent", YOB_AT(parent), 28, 4, YFieldKind::Id),
 };
-#undef YOB_OFF
-static_assert(YFieldImageSize(YObjectFields, YOBJECT_FIELDS) == 32);
+#undef YOB_AT
+inline constexpr YKitPart YObjectKit = {"object/object",     offsetof(YObjectRecord, base),
+                                        sizeof(YObjectPart), &YObjectDefaults,
+                                        YObjectRows,         std::size(YObjectRows)};
+inline constexpr auto YObjectFields =
+    YKitFields<YKitFieldCount(YObjectRows)>(YObjectRows, offsetof(YObjectRecord, base));
+static_assert(YFieldImageSize(YObjectFields.data(), YObjectFields.size()) == 32);
 
 // The 32-bit image of an `object` record: thing, userdata, inherit and object parts.
 constexpr size_t YOBJECT_IMAGE = YFieldImageSize(YThingFields, YTHING_FIELDS) +
                                  YFieldImageSize(YUserdataFields, YUSERDATA_FIELDS) +
                                  YFieldImageSize(YInheritFields, YINHERIT_FIELDS) +
-                                 YFieldImageSize(YObjectFields, YOBJECT_FIELDS);
+                                 YFieldImageSize(YObjectFields.data(), YObjectFields.size());
 static_assert(YOBJECT_IMAGE == 130);
-
-extern const YObjectPart YObjectDefaults;
 
 // The predefined attributes of `object`: identifier, datatype, access flags.
 constexpr uint16_t YOBJECT_ATTRS = 18;

@@ -2,16 +2,21 @@
 // rules that span them (visibility, the override state).
 #pragma once
 
+#include <iterator>
+
+#include "object/core/thing.h"
 #include "object/visual/objbase.h"
 #include "object/visual/partkit.h"
-#include "object/core/thing.h"
 
 namespace yobject {
 
-constexpr const char* kModule = "object/object";
+constexpr const char* kModule = YObjectKit.module;
 
-// The kit rows of the part: `.sensitive`, `.navigable` and the six references.
-extern const YKitPart kPart;
+// The kit rows the part's rules take: `.sensitive`, `.navigable` and the six references,
+// every row after `.visible`.
+inline constexpr YKitPart kPart = {kModule,         YObjectKit.offset,
+                                   YObjectKit.size, YObjectKit.defaults,
+                                   YObjectRows + 1, std::size(YObjectRows) - 1};
 
 inline YObjectRecord* record(void* object) {
     return static_cast<YObjectRecord*>(object);

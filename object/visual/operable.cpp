@@ -2,7 +2,6 @@
 // its events) and an accelerator.
 #include "object/visual/operable.h"
 
-#include "object/core/assign.h"
 #include "object/core/callback.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
@@ -17,26 +16,12 @@ const YTypedAttr YOperableAttrs[YOPERABLE_ATTRS] = {
 };
 
 namespace {
-constexpr uint16_t at(size_t offset) {
-    return static_cast<uint16_t>(offset);
-}
-constexpr YKitRow kRows[] = {
-    YKitRef(YA_function, at(offsetof(YOperablePart, function)), YOP_FUNCTION, DT_function,
-            YAssignFunction, 0),
-    YKitBool(YA_active, YOP_ACTIVE, YOP_ACTIVE_VALUE),
-    YKitRef(YA_accelerator, at(offsetof(YOperablePart, accelerator)), YOP_ACCELERATOR,
-            DT_accelerator, YAssignAccelerator, 0),
-};
-constexpr YKitPart kPart = {"object/operable",
-                            at(offsetof(YOperableRecord, operable)),
-                            sizeof(YOperablePart),
-                            &YOperableDefaults,
-                            kRows,
-                            sizeof kRows / sizeof kRows[0]};
-// The accelerator alone: links are rebound and imports marked for it, while the function
-// keeps its link and is looked up behind it when asked for.
-constexpr YKitPart kAccelerator = {kPart.module,   kPart.offset, kPart.size,
-                                   kPart.defaults, kRows + 2,    1};
+constexpr const YKitPart& kPart = YOperableKit;
+// The accelerator alone (the last row): links are rebound and imports marked for it, while
+// the function keeps its link and is looked up behind it when asked for.
+constexpr YKitPart kAccelerator = {
+    kPart.module, kPart.offset, kPart.size, kPart.defaults, &kPart.rows[kPart.count - 1], 1};
+static_assert(YOperableRows[std::size(YOperableRows) - 1].attribute == YA_accelerator);
 
 YOperablePart* part(void* object) {
     return &static_cast<YOperableRecord*>(object)->operable;

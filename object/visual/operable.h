@@ -5,8 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
+#include "object/core/assign.h"
+#include "object/core/types.h"
 #include "object/visual/objbase.h"
+#include "object/visual/partkit.h"
 #include "pk.h"
 #include "wsi/iwindata.h"
 
@@ -28,22 +32,34 @@ struct YOperableRecord {
     YOperablePart operable;
 };
 
-#define YOP_OFF(f) static_cast<uint16_t>(offsetof(YOperableRecord, operable.f))
-constexpr uint16_t YOPERABLE_FIELDS = 3;
-inline constexpr YFieldDesc YOperableFields[YOPERABLE_FIELDS] = {
-    {"flags", YOP_OFF(flags), 0, 4, YFieldKind::Int},
-    {"function", YOP_OFF(function), 4, 4, YFieldKind::Id},
-    {"accelerator", YOP_OFF(accelerator), 8, 4, YFieldKind::Id},
+extern const YOperablePart YOperableDefaults;
+
+// The attributes of the part, in its image after the flags word.
+#define YOP_AT(f) static_cast<uint16_t>(offsetof(YOperablePart, f))
+inline constexpr YKitRow YOperableRows[] = {
+    YKitField("flags", YOP_AT(flags), 0, 4),
+    YKitRef(YA_function, YOP_AT(function), YOP_FUNCTION, DT_function, YAssignFunction, 0)
+        .Image("function", 4)
+        .Line(2),
+    YKitBool(YA_active, YOP_ACTIVE, YOP_ACTIVE_VALUE).Line(1),
+    YKitRef(YA_accelerator, YOP_AT(accelerator), YOP_ACCELERATOR, DT_accelerator,
+            YAssignAccelerator, 0)
+        .Image("accelerator", 8)
+        .Line(3),
 };
-#undef YOP_OFF
+#undef YOP_AT
+inline constexpr YKitPart YOperableKit = {
+    "object/operable",     offsetof(YOperableRecord, operable),
+    sizeof(YOperablePart), &YOperableDefaults,
+    YOperableRows,         std::size(YOperableRows)};
+inline constexpr auto YOperableFields =
+    YKitFields<YKitFieldCount(YOperableRows)>(YOperableRows, offsetof(YOperableRecord, operable));
 constexpr size_t YOPERABLE_IMAGE =
-    YOBJECT_IMAGE + YFieldImageSize(YOperableFields, YOPERABLE_FIELDS);
+    YOBJECT_IMAGE + YFieldImageSize(YOperableFields.data(), YOperableFields.size());
 static_assert(YOPERABLE_IMAGE == 142);
 
 // The window-system part of an operable object (the layer's record).
 using YOperableWsi = YiOperableData;
-
-extern const YOperablePart YOperableDefaults;
 
 // The predefined attributes of `operable`: identifier, datatype, access flags.
 constexpr uint16_t YOPERABLE_ATTRS = 3;

@@ -17,6 +17,7 @@
 
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
+#include "object/core/types.h" // the attribute ids of the rows
 #include "pk.h"
 
 enum class YKitKind : uint8_t {

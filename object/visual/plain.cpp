@@ -8,12 +8,12 @@
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/import.h"
-#include "object/visual/partkit.h"
 #include "object/core/pending.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "object/visual/partkit.h"
 
 const YPlainPart YPlainDefaults = {
     .flags = 0x7FFF, // every default bit, both raster flags false
@@ -34,36 +34,9 @@ const YPlainPart YPlainDefaults = {
 };
 
 namespace {
-constexpr const char* kModule = "object/plain";
-
-#define YPL_AT(f) static_cast<uint16_t>(offsetof(YPlainPart, f))
-constexpr int32_t kCoord = 32767;
-constexpr YKitRow kRows[] = {
-    YKitInt(YA_xleft, YKitKind::Int16, YPL_AT(xleft), YPL_XLEFT, -kCoord, kCoord),
-    YKitInt(YA_xright, YKitKind::Int16, YPL_AT(xright), YPL_XRIGHT, -kCoord, kCoord),
-    YKitInt(YA_width, YKitKind::UInt16, YPL_AT(width), YPL_WIDTH, 0, 65535),
-    YKitInt(YA_xauto, YKitKind::Int8, YPL_AT(xauto), YPL_XAUTO, -1, 1),
-    YKitInt(YA_ytop, YKitKind::Int16, YPL_AT(ytop), YPL_YTOP, -kCoord, kCoord),
-    YKitInt(YA_ybottom, YKitKind::Int16, YPL_AT(ybottom), YPL_YBOTTOM, -kCoord, kCoord),
-    YKitInt(YA_height, YKitKind::UInt16, YPL_AT(height), YPL_HEIGHT, 0, 65535),
-    YKitInt(YA_yauto, YKitKind::Int8, YPL_AT(yauto), YPL_YAUTO, -1, 1),
-    YKitBool(YA_posraster, YPL_POSRASTER, YPL_POSRASTER_VALUE),
-    YKitBool(YA_sizeraster, YPL_SIZERASTER, YPL_SIZERASTER_VALUE),
-    // The rule is not shown by the window system: it is never queued.
-    YKitRef(YA_validationrule, YPL_AT(validationRule), YPL_VALIDATIONRULE, DT_rule, YAssignRule, 0,
-            YKIT_NOUPDATE),
-    YKitRef(YA_toolhelp, YPL_AT(toolhelp), YPL_TOOLHELP, DT_text, YAssignObject, YA_text),
-    YKitRef(YA_source, YPL_AT(source), YPL_SOURCE, DT_source, YAssignSource, YA_cursor),
-    YKitRef(YA_target, YPL_AT(target), YPL_TARGET, DT_target, YAssignTarget, YA_cursor),
-};
-#undef YPL_AT
-
-const YKitPart kPart = {kModule,
-                        offsetof(YPlainRecord, plain),
-                        sizeof(YPlainPart),
-                        &YPlainDefaults,
-                        kRows,
-                        static_cast<uint16_t>(sizeof kRows / sizeof kRows[0])};
+constexpr const YKitPart& kPart = YPlainKit;
+constexpr const char* kModule = kPart.module;
+constexpr int32_t kCoord = YPLAIN_COORD;
 
 YPlainPart* part(void* object) {
     return &static_cast<YPlainRecord*>(object)->plain;

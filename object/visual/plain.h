@@ -7,8 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
+#include "object/core/assign.h"
+#include "object/core/printflags.h"
+#include "object/core/types.h"
 #include "object/visual/operable.h"
+#include "object/visual/partkit.h"
 #include "pk.h"
 
 struct YExchange;
@@ -53,29 +58,70 @@ struct YPlainRecord {
     YPlainPart plain;
 };
 
-#define YPL_OFF(f) static_cast<uint16_t>(offsetof(YPlainRecord, plain.f))
-constexpr uint16_t YPLAIN_FIELDS = 14;
-inline constexpr YFieldDesc YPlainFields[YPLAIN_FIELDS] = {
-    {"flags", YPL_OFF(flags), 0, 4, YFieldKind::Int},
-    {"xleft", YPL_OFF(xleft), 4, 2, YFieldKind::Int},
-    {"xright", YPL_OFF(xright), 6, 2, YFieldKind::Int},
-    {"ytop", YPL_OFF(ytop), 8, 2, YFieldKind::Int},
-    {"ybottom", YPL_OFF(ybottom), 10, 2, YFieldKind::Int},
-    {"width", YPL_OFF(width), 12, 2, YFieldKind::Int},
-    {"height", YPL_OFF(height), 14, 2, YFieldKind::Int},
-    {"xauto", YPL_OFF(xauto), 16, 1, YFieldKind::Int},
-    {"yauto", YPL_OFF(yauto), 17, 1, YFieldKind::Int},
-    {"popupmenu", YPL_OFF(popupMenu), 18, 4, YFieldKind::Id},
-    {"validationrule", YPL_OFF(validationRule), 22, 4, YFieldKind::Id},
-    {"toolhelp", YPL_OFF(toolhelp), 26, 4, YFieldKind::Id},
-    {"source", YPL_OFF(source), 30, 4, YFieldKind::Id},
-    {"target", YPL_OFF(target), 34, 4, YFieldKind::Id},
-};
-#undef YPL_OFF
-constexpr size_t YPLAIN_IMAGE = YOPERABLE_IMAGE + YFieldImageSize(YPlainFields, YPLAIN_FIELDS);
-static_assert(YPLAIN_IMAGE == 180);
-
 extern const YPlainPart YPlainDefaults;
+
+// Whether a geometry line of an axis is written: always when forced, else unless the
+// object's anchoring (`Anchor`) is `hidden` (the near edge is not written for an object
+// that hangs on the far one, -1; the extent not for one that hangs on both, 0; the far edge
+// not for one that hangs on the near one, 1).
+template <int8_t YPlainPart::*Anchor, int hidden>
+bool YPlainGeometryShown(const void* part, unsigned flags) {
+    return (flags & YPF_FORCE) || static_cast<const YPlainPart*>(part)->*Anchor != hidden;
+}
+
+// The attributes of the part and the rest of its image; the popup menu is a child, never
+// copied or inherited. The validation rule prints itself after the rows (a rule still
+// pending by name is not written: object/print/oprintvis.cpp).
+#define YPL_AT(f) static_cast<uint16_t>(offsetof(YPlainPart, f))
+inline constexpr int32_t YPLAIN_COORD = 32767;
+inline constexpr YKitRow YPlainRows[] = {
+    YKitField("flags", YPL_AT(flags), 0, 4),
+    YKitInt(YA_xleft, YKitKind::Int16, YPL_AT(xleft), YPL_XLEFT, -YPLAIN_COORD, YPLAIN_COORD)
+        .Image("xleft", 4)
+        .Line(5, YPlainGeometryShown<&YPlainPart::xauto, -1>),
+    YKitInt(YA_xright, YKitKind::Int16, YPL_AT(xright), YPL_XRIGHT, -YPLAIN_COORD, YPLAIN_COORD)
+        .Image("xright", 6)
+        .Line(7, YPlainGeometryShown<&YPlainPart::xauto, 1>),
+    YKitInt(YA_width, YKitKind::UInt16, YPL_AT(width), YPL_WIDTH, 0, 65535)
+        .Image("width", 12)
+        .Line(6, YPlainGeometryShown<&YPlainPart::xauto, 0>),
+    YKitInt(YA_xauto, YKitKind::Int8, YPL_AT(xauto), YPL_XAUTO, -1, 1).Image("xauto", 16).Line(4),
+    YKitInt(YA_ytop, YKitKind::Int16, YPL_AT(ytop), YPL_YTOP, -YPLAIN_COORD, YPLAIN_COORD)
+        .Image("ytop", 8)
+        .Line(9, YPlainGeometryShown<&YPlainPart::yauto, -1>),
+    YKitInt(YA_ybottom, YKitKind::Int16, YPL_AT(ybottom), YPL_YBOTTOM, -YPLAIN_COORD, YPLAIN_COORD)
+        .Image("ybottom", 10)
+        .Line(11, YPlainGeometryShown<&YPlainPart::yauto, 1>),
+    YKitInt(YA_height, YKitKind::UInt16, YPL_AT(height), YPL_HEIGHT, 0, 65535)
+        .Image("height", 14)
+        .Line(10, YPlainGeometryShown<&YPlainPart::yauto, 0>),
+    YKitInt(YA_yauto, YKitKind::Int8, YPL_AT(yauto), YPL_YAUTO, -1, 1).Image("yauto", 17).Line(8),
+    YKitBool(YA_posraster, YPL_POSRASTER, YPL_POSRASTER_VALUE).Line(12),
+    YKitBool(YA_sizeraster, YPL_SIZERASTER, YPL_SIZERASTER_VALUE).Line(13),
+    // The rule is not shown by the window system: it is never queued.
+    YKitRef(YA_validationrule, YPL_AT(validationRule), YPL_VALIDATIONRULE, DT_rule, YAssignRule, 0,
+            YKIT_NOUPDATE)
+        .Image("validationrule", 22),
+    YKitRef(YA_toolhelp, YPL_AT(toolhelp), YPL_TOOLHELP, DT_text, YAssignObject, YA_text)
+        .Image("toolhelp", 26)
+        .Line(1),
+    YKitRef(YA_source, YPL_AT(source), YPL_SOURCE, DT_source, YAssignSource, YA_cursor)
+        .Image("source", 30)
+        .Line(2),
+    YKitRef(YA_target, YPL_AT(target), YPL_TARGET, DT_target, YAssignTarget, YA_cursor)
+        .Image("target", 34)
+        .Line(3),
+    YKitField("popupmenu", YPL_AT(popupMenu), 18, 4, YFieldKind::Id),
+};
+#undef YPL_AT
+inline constexpr YKitPart YPlainKit = {"object/plain",     offsetof(YPlainRecord, plain),
+                                       sizeof(YPlainPart), &YPlainDefaults,
+                                       YPlainRows,         std::size(YPlainRows)};
+inline constexpr auto YPlainFields =
+    YKitFields<YKitFieldCount(YPlainRows)>(YPlainRows, offsetof(YPlainRecord, plain));
+constexpr size_t YPLAIN_IMAGE =
+    YOPERABLE_IMAGE + YFieldImageSize(YPlainFields.data(), YPlainFields.size());
+static_assert(YPLAIN_IMAGE == 180);
 
 // Class slots of `plain`.
 int YPlainClassFunc(YMessage* msg);

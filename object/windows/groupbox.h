@@ -9,7 +9,6 @@
 
 #include <iterator>
 
-#include "object/core/types.h"
 #include "object/visual/aggreg.h"
 #include "object/visual/partkit.h"
 #include "pk.h"

@@ -3,8 +3,6 @@
 // that reads its value from the text again.
 #include "object/windows/statictext.h"
 
-#include <iterator>
-
 #include "file/error.h"
 #include "file/ffao.h"
 #include "file/stream.h"
@@ -27,20 +25,8 @@ const YStatictextPart YStatictextDefaults = {
 };
 
 namespace {
-constexpr const char* kModule = "object/statext";
-
-constexpr YKitRow kRows[] = {
-    YKitInt(YA_alignment, YKitKind::Int16, offsetof(YStatictextPart, alignment), YST_ALIGNMENT,
-            -32767, 32767),
-    YKitInt(YA_depth, YKitKind::Int16, offsetof(YStatictextPart, depth), YST_DEPTH, -32767, 32767),
-    YKitRef(YA_text, offsetof(YStatictextPart, text), YST_TEXT, DT_text, YAssignObject, YA_text),
-};
-const YKitPart kPart = {kModule,
-                        offsetof(YStatictextRecord, statictext),
-                        sizeof(YStatictextPart),
-                        &YStatictextDefaults,
-                        kRows,
-                        std::size(kRows)};
+constexpr const YKitPart& kPart = YStatictextKit;
+constexpr const char* kModule = kPart.module;
 
 YStatictextPart* part(void* object) {
     return &static_cast<YStatictextRecord*>(object)->statictext;

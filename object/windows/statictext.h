@@ -7,7 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
+#include "object/core/assign.h"
+#include "object/core/types.h"
+#include "object/visual/partkit.h"
 #include "object/visual/plain.h"
 #include "pk.h"
 
@@ -52,32 +56,52 @@ struct YRectangleRecord {
     YRectanglePart rectangle;
 };
 
-#define YST_OFF(f) static_cast<uint16_t>(offsetof(YStatictextRecord, statictext.f))
-constexpr uint16_t YSTATICTEXT_FIELDS = 4;
-inline constexpr YFieldDesc YStatictextFields[YSTATICTEXT_FIELDS] = {
-    {"flags", YST_OFF(flags), 0, 4, YFieldKind::Int},
-    {"alignment", YST_OFF(alignment), 4, 2, YFieldKind::Int},
-    {"depth", YST_OFF(depth), 6, 2, YFieldKind::Int},
-    {"text", YST_OFF(text), 8, 4, YFieldKind::Id},
-};
-#undef YST_OFF
-constexpr size_t YSTATICTEXT_IMAGE =
-    YPLAIN_IMAGE + YFieldImageSize(YStatictextFields, YSTATICTEXT_FIELDS);
-static_assert(YSTATICTEXT_IMAGE == 192);
-
-#define YRC_OFF(f) static_cast<uint16_t>(offsetof(YRectangleRecord, rectangle.f))
-constexpr uint16_t YRECTANGLE_FIELDS = 2;
-inline constexpr YFieldDesc YRectangleFields[YRECTANGLE_FIELDS] = {
-    {"flags", YRC_OFF(flags), 0, 4, YFieldKind::Int},
-    {"borderwidth", YRC_OFF(borderwidth), 4, 1, YFieldKind::Int},
-};
-#undef YRC_OFF
-constexpr size_t YRECTANGLE_IMAGE =
-    YPLAIN_IMAGE + YFieldImageSize(YRectangleFields, YRECTANGLE_FIELDS);
-static_assert(YRECTANGLE_IMAGE == 185);
-
 extern const YStatictextPart YStatictextDefaults;
 extern const YRectanglePart YRectangleDefaults;
+
+// The attributes of each part and the rest of its image. `.options` [opt_use_widget] of a
+// static text prints itself after the rows (object/windows/statictext.cpp).
+#define YST_AT(f) static_cast<uint16_t>(offsetof(YStatictextPart, f))
+inline constexpr YKitRow YStatictextRows[] = {
+    YKitField("flags", YST_AT(flags), 0, 4),
+    YKitInt(YA_alignment, YKitKind::Int16, YST_AT(alignment), YST_ALIGNMENT, -32767, 32767)
+        .Image("alignment", 4)
+        .Line(2),
+    YKitInt(YA_depth, YKitKind::Int16, YST_AT(depth), YST_DEPTH, -32767, 32767)
+        .Image("depth", 6)
+        .Line(3),
+    YKitRef(YA_text, YST_AT(text), YST_TEXT, DT_text, YAssignObject, YA_text)
+        .Image("text", 8)
+        .Line(1),
+};
+#undef YST_AT
+inline constexpr YKitPart YStatictextKit = {
+    "object/statext",        offsetof(YStatictextRecord, statictext),
+    sizeof(YStatictextPart), &YStatictextDefaults,
+    YStatictextRows,         std::size(YStatictextRows)};
+inline constexpr auto YStatictextFields = YKitFields<YKitFieldCount(YStatictextRows)>(
+    YStatictextRows, offsetof(YStatictextRecord, statictext));
+constexpr size_t YSTATICTEXT_IMAGE =
+    YPLAIN_IMAGE + YFieldImageSize(YStatictextFields.data(), YStatictextFields.size());
+static_assert(YSTATICTEXT_IMAGE == 192);
+
+inline constexpr YKitRow YRectangleRows[] = {
+    YKitField("flags", offsetof(YRectanglePart, flags), 0, 4),
+    YKitBool(YA_filled, YRC_FILLED, YRC_FILLED_VALUE).Line(2),
+    YKitInt(YA_borderwidth, YKitKind::UInt8, offsetof(YRectanglePart, borderwidth), YRC_BORDERWIDTH,
+            0, 255)
+        .Image("borderwidth", 4)
+        .Line(1),
+};
+inline constexpr YKitPart YRectangleKit = {
+    "object/rect",          offsetof(YRectangleRecord, rectangle),
+    sizeof(YRectanglePart), &YRectangleDefaults,
+    YRectangleRows,         std::size(YRectangleRows)};
+inline constexpr auto YRectangleFields = YKitFields<YKitFieldCount(YRectangleRows)>(
+    YRectangleRows, offsetof(YRectangleRecord, rectangle));
+constexpr size_t YRECTANGLE_IMAGE =
+    YPLAIN_IMAGE + YFieldImageSize(YRectangleFields.data(), YRectangleFields.size());
+static_assert(YRECTANGLE_IMAGE == 185);
 
 int YStatictextClassFunc(YMessage* msg);
 intptr_t YStatictextQuery(void* object, PK_Attribute query, intptr_t arg);

@@ -2,8 +2,6 @@
 // table (`plain`'s `.sizeraster` is not used by a status bar); everything else is `aggreg`'s.
 #include "object/windows/statusbar.h"
 
-#include <iterator>
-
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/visual/partkit.h"
@@ -14,24 +12,8 @@ const YStatusbarPart YStatusbarDefaults = {
     .helppos = 0,
 };
 
-namespace {
-constexpr const char* kModule = "object/statbar";
-
-constexpr YKitRow kRows[] = {
-    YKitInt(YA_helppos, YKitKind::Int16, offsetof(YStatusbarPart, helppos), YSB_HELPPOS, -32767,
-            32767),
-    YKitBool(YA_sizeraster, YSB_SIZERASTER, YSB_SIZERASTER_VALUE),
-};
-const YKitPart kPart = {kModule,
-                        offsetof(YStatusbarRecord, statusbar),
-                        sizeof(YStatusbarPart),
-                        &YStatusbarDefaults,
-                        kRows,
-                        std::size(kRows)};
-} // namespace
-
 int YStatusbarClassFunc(YMessage* msg) {
-    return YKitClassFunc(kPart, YStatusbarClassRec.parent->classfunc, msg);
+    return YKitClassFunc(YStatusbarKit, YStatusbarClassRec.parent->classfunc, msg);
 }
 
 bool YStatusbarImageSound(const void* record) {

@@ -6,8 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
+#include "object/core/types.h"
 #include "object/visual/aggreg.h"
+#include "object/visual/partkit.h"
 #include "pk.h"
 
 // The flags word: inherited bits 0-1, the value of `.sizeraster` in bit 2.
@@ -27,18 +30,26 @@ struct YStatusbarRecord {
     YStatusbarPart statusbar;
 };
 
-#define YSB_OFF(f) static_cast<uint16_t>(offsetof(YStatusbarRecord, statusbar.f))
-constexpr uint16_t YSTATUSBAR_FIELDS = 2;
-inline constexpr YFieldDesc YStatusbarFields[YSTATUSBAR_FIELDS] = {
-    {"flags", YSB_OFF(flags), 0, 4, YFieldKind::Int},
-    {"helppos", YSB_OFF(helppos), 4, 2, YFieldKind::Int},
-};
-#undef YSB_OFF
-constexpr size_t YSTATUSBAR_IMAGE =
-    YAGGREG_IMAGE + YFieldImageSize(YStatusbarFields, YSTATUSBAR_FIELDS);
-static_assert(YSTATUSBAR_IMAGE == 209);
-
 extern const YStatusbarPart YStatusbarDefaults;
+
+// The attributes of the part and the rest of its image.
+inline constexpr YKitRow YStatusbarRows[] = {
+    YKitField("flags", offsetof(YStatusbarPart, flags), 0, 4),
+    YKitInt(YA_helppos, YKitKind::Int16, offsetof(YStatusbarPart, helppos), YSB_HELPPOS, -32767,
+            32767)
+        .Image("helppos", 4)
+        .Line(1),
+    YKitBool(YA_sizeraster, YSB_SIZERASTER, YSB_SIZERASTER_VALUE).Line(2),
+};
+inline constexpr YKitPart YStatusbarKit = {
+    "object/statbar",       offsetof(YStatusbarRecord, statusbar),
+    sizeof(YStatusbarPart), &YStatusbarDefaults,
+    YStatusbarRows,         std::size(YStatusbarRows)};
+inline constexpr auto YStatusbarFields = YKitFields<YKitFieldCount(YStatusbarRows)>(
+    YStatusbarRows, offsetof(YStatusbarRecord, statusbar));
+constexpr size_t YSTATUSBAR_IMAGE =
+    YAGGREG_IMAGE + YFieldImageSize(YStatusbarFields.data(), YStatusbarFields.size());
+static_assert(YSTATUSBAR_IMAGE == 209);
 
 // Class slots of `statusbar` (its queryfunc is YStatusbarQuery of object/visual/aggreg.h).
 int YStatusbarClassFunc(YMessage* msg);

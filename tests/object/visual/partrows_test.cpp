@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "object/core/types.h"
 #include "object/items/list.h"
 #include "object/print/oprint.h"
+#include "object/windows/statictext.h"
+#include "object/windows/statusbar.h"
 #include "object/windows/window.h"
 
 namespace {
@@ -26,7 +29,8 @@ struct ClassRows {
     std::initializer_list<const YKitPart*> parts;
     size_t image;                 // of the whole class chain
     YClassRecord* parent;         // of the object made to print it (0: the module)
-    YClassRecord* made = nullptr; // the class of that object when `cls` makes none
+    YClassRecord* made = nullptr; // the class of that object (0: `cls`; an abstract class
+                                  // prints for an object of a class below it)
 };
 
 const ClassRows kRowClasses[] = {
@@ -41,6 +45,13 @@ const ClassRows kRowClasses[] = {
     {&YListClassRec, {&YListKit}, YLIST_IMAGE, &YWindowClassRec, &YListboxClassRec},
     {&YEditableClassRec, {&YEditableKit}, YEDITABLE_IMAGE, &YWindowClassRec, &YEdittextClassRec},
     {&YEdittextClassRec, {&YEdittextKit}, YEDITTEXT_IMAGE, &YWindowClassRec},
+    {&YStatictextClassRec, {&YStatictextKit}, YSTATICTEXT_IMAGE, &YWindowClassRec},
+    {&YRectangleClassRec, {&YRectangleKit}, YRECTANGLE_IMAGE, &YWindowClassRec},
+    {&YStatusbarClassRec, {&YStatusbarKit}, YSTATUSBAR_IMAGE, &YWindowClassRec},
+    {&YObjectClassRec, {&YObjectKit}, YOBJECT_IMAGE, &YWindowClassRec, &YRectangleClassRec},
+    {&YOperableClassRec, {&YOperableKit}, YOPERABLE_IMAGE, &YWindowClassRec, &YRectangleClassRec},
+    {&YPlainClassRec, {&YPlainKit}, YPLAIN_IMAGE, &YWindowClassRec, &YRectangleClassRec},
+    {&YAggregClassRec, {&YAggregKit}, YAGGREG_IMAGE, &YWindowClassRec, &YStatusbarClassRec},
 };
 
 unsigned rowWidth(YKitKind kind) {
@@ -63,16 +74,19 @@ const YFieldDesc* fieldAtOffset(const YClassRecord& cls, unsigned memOffset) {
 
 class PartRowsTest : public ContTest {
   protected:
-    // The attribute names of an object's forced print, in order.
-    static std::vector<std::string> PrintedNames(PK_ID id) {
+    // The attribute names the printer of `cls` writes for an object, forced, in order: the
+    // lines of `cls`'s parent classes first, then its own.
+    static std::vector<std::string> NamesBy(const YClassRecord& cls, PK_ID id) {
         YStream* s = YStreamOpenString(nullptr, 0, YSM_TEXT);
-        YObjectPrintScript(id, s, 0, YPF_HEADER | YPF_ATTRS | YPF_FORCE, 0);
-        std::string text = YStreamStringText(s, nullptr);
+        void* object = YObjectLock(id);
+        cls.printfunc(object, s, 0, YPF_ATTRS | YPF_FORCE, 0);
+        YObjectUnlock(id, object);
+        std::istringstream text(YStreamStringText(s, nullptr));
         YStreamClose(s);
         std::vector<std::string> names;
-        for (size_t at = text.find("\n  ."); at != std::string::npos;
-             at = text.find("\n  .", at + 1))
-            names.push_back(text.substr(at + 4, text.find_first_of(" [", at + 4) - at - 4));
+        for (std::string line; std::getline(text, line);)
+            if (size_t at = line.find('.'); at != std::string::npos)
+                names.push_back(line.substr(at + 1, line.find_first_of(" [", at) - at - 1));
         return names;
     }
 };
@@ -101,8 +115,8 @@ TEST_F(PartRowsTest, RowsAgreeWithTheBinaryImage) {
     }
 }
 
-// The rows' places are 1, 2, ... without a gap, and a forced print writes the class's lines
-// in that order.
+// The rows' places are 1, 2, ... without a gap, and a forced print writes the class's own
+// lines (after its parent classes') in that order.
 TEST_F(PartRowsTest, RowsAgreeWithThePrintedOrder) {
     for (const ClassRows& c : kRowClasses) {
         SCOPED_TRACE(c.cls->name);
@@ -121,7 +135,11 @@ TEST_F(PartRowsTest, RowsAgreeWithThePrintedOrder) {
         PK_ID parent = c.parent ? Make(c.parent) : 0;
         PK_ID id = Make(c.made ? c.made : c.cls, parent);
         ASSERT_NE(id, 0u) << TopError();
-        std::vector<std::string> printed = PrintedNames(id);
+        std::vector<std::string> printed = NamesBy(*c.cls, id);
+        const std::vector<std::string> before = NamesBy(*c.cls->parent, id);
+        ASSERT_LE(before.size(), printed.size());
+        ASSERT_TRUE(std::equal(before.begin(), before.end(), printed.begin()));
+        printed.erase(printed.begin(), printed.begin() + static_cast<ptrdiff_t>(before.size()));
         std::erase_if(printed, [&](const std::string& name) {
             return std::find(expected.begin(), expected.end(), name) == expected.end();
         });

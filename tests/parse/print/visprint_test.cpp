@@ -134,7 +134,8 @@ TEST_F(VisPrintTest, DamagedVisibleImagesAreRefused) {
     const std::string bytes =
         DumpScript("dialog D\nwindow W { groupbox E { } groupbox G { groupbox K { } } }\n");
     const uint16_t gb = YCode('G', 'B');
-    const size_t children = imageOffset(YAggregFields, YAGGREG_FIELDS, YPLAIN_IMAGE, "children");
+    const size_t children =
+        imageOffset(YAggregFields.data(), YAggregFields.size(), YPLAIN_IMAGE, "children");
     // E comes first; G is the group box whose image marks a child list.
     const size_t e = nthRecord(bytes, gb, 0);
     size_t g = std::string::npos;
@@ -145,8 +146,10 @@ TEST_F(VisPrintTest, DamagedVisibleImagesAreRefused) {
     ASSERT_NE(e, std::string::npos);
     ASSERT_NE(g, std::string::npos);
     ASSERT_NE(e, g);
-    const size_t xauto = imageOffset(YPlainFields, YPLAIN_FIELDS, YOPERABLE_IMAGE, "xauto");
-    const size_t yauto = imageOffset(YPlainFields, YPLAIN_FIELDS, YOPERABLE_IMAGE, "yauto");
+    const size_t xauto =
+        imageOffset(YPlainFields.data(), YPlainFields.size(), YOPERABLE_IMAGE, "xauto");
+    const size_t yauto =
+        imageOffset(YPlainFields.data(), YPlainFields.size(), YOPERABLE_IMAGE, "yauto");
     struct Case {
         const char* what;
         size_t at; // in the file
@@ -165,7 +168,8 @@ TEST_F(VisPrintTest, DamagedVisibleImagesAreRefused) {
         ExpectRefused(damaged, c.what);
     }
     std::string pending = bytes;
-    const size_t flags = imageOffset(YPlainFields, YPLAIN_FIELDS, YOPERABLE_IMAGE, "flags");
+    const size_t flags =
+        imageOffset(YPlainFields.data(), YPlainFields.size(), YOPERABLE_IMAGE, "flags");
     pending[e + 10 + flags + 2] |= 0x02; // bit 17
     PK_ID d = Load(pending);
     ASSERT_NE(d, 0u) << ErrWin();
