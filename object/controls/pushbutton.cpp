@@ -25,3 +25,20 @@ constexpr YKitPart kPart = {"object/push",
 int YPushbuttonClassFunc(YMessage* msg) {
     return YKitClassFunc(kPart, YPushbuttonClassRec.parent->classfunc, msg);
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YPushbuttonClassRec = {
+    .parent = &YButtonClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YPushbuttonRecord),
+    .wsiSize = sizeof(YiPlainData),
+    .code = YCode('P', 'B'),
+    .name = "pushbutton",
+    .keyword = "PUSHBUTTON",
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YPushbuttonFields,
+    .fieldCount = YPUSHBUTTON_FIELDS,
+    .classfunc = YPushbuttonClassFunc,
+    .classdefaults = &YPushbuttonDefaults,
+};

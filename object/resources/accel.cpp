@@ -95,3 +95,15 @@ intptr_t YAccelQuery(void* object, PK_Attribute query, intptr_t arg) {
     if (query == YA_ParentVecAttr) return YA_AccelVec;
     return YAcceleratorClassRec.parent->queryfunc(object, query, arg);
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YAcceleratorClassRec = {
+    .parent = &YVaresrcClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('A', 'C'),
+    .name = "accelerator",
+    .datatype = DT_accelerator,
+    .classfunc = YAccelClassFunc,
+    .queryfunc = YAccelQuery,
+};

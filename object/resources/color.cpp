@@ -79,3 +79,15 @@ intptr_t YColorQuery(void* object, PK_Attribute query, intptr_t arg) {
     if (query == YA_ParentVecAttr) return YA_ColorVec;
     return YColorClassRec.parent->queryfunc(object, query, arg);
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YColorClassRec = {
+    .parent = &YVaresrcClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('C', 'O'),
+    .name = "color",
+    .datatype = DT_color,
+    .classfunc = YColorClassFunc,
+    .queryfunc = YColorQuery,
+};

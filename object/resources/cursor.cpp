@@ -103,3 +103,15 @@ intptr_t YCursorQuery(void* object, PK_Attribute query, intptr_t arg) {
     if (query == YA_ParentVecAttr) return YA_CursorVec;
     return YCursorClassRec.parent->queryfunc(object, query, arg);
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YCursorClassRec = {
+    .parent = &YVaresrcClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('C', 'U'),
+    .name = "cursor",
+    .datatype = DT_cursor,
+    .classfunc = YCursorClassFunc,
+    .queryfunc = YCursorQuery,
+};

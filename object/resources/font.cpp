@@ -154,3 +154,15 @@ intptr_t YFontQuery(void* object, PK_Attribute query, intptr_t arg) {
     if (query == YA_ParentVecAttr) return YA_FontVec;
     return YFontClassRec.parent->queryfunc(object, query, arg);
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YFontClassRec = {
+    .parent = &YVaresrcClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('F', 'O'),
+    .name = "font",
+    .datatype = DT_font,
+    .classfunc = YFontClassFunc,
+    .queryfunc = YFontQuery,
+};

@@ -84,3 +84,15 @@ intptr_t YTileQuery(void* object, PK_Attribute query, intptr_t arg) {
     if (query == YA_ParentVecAttr) return YA_TileVec;
     return YTileClassRec.parent->queryfunc(object, query, arg);
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YTileClassRec = {
+    .parent = &YVaresrcClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('T', 'L'),
+    .name = "tile",
+    .datatype = DT_tile,
+    .classfunc = YTileClassFunc,
+    .queryfunc = YTileQuery,
+};

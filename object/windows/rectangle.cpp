@@ -53,3 +53,20 @@ int YPrintRectangle(void* object, YStream* s, PK_ID context, unsigned flags, PK_
     l.Bool(YA_filled, p.flags & YRC_FILLED, p.flags & YRC_FILLED_VALUE);
     return 1;
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YRectangleClassRec = {
+    .parent = &YPlainClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YRectangleRecord),
+    .code = YCode('R', 'C'),
+    .name = "rectangle",
+    .keyword = "RECTANGLE",
+    .eventMask = 0x1400, // select, dbselect: a click and a double click
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YRectangleFields,
+    .fieldCount = YRECTANGLE_FIELDS,
+    .classfunc = YRectangleClassFunc,
+    .classdefaults = &YRectangleDefaults,
+};

@@ -188,3 +188,21 @@ int YPrintStatictext(void* object, YStream* s, PK_ID context, unsigned flags, PK
     l.Option(YEN_opt_use_widget, p.flags & YST_USE_WIDGET, p.flags & YST_USE_WIDGET_VALUE);
     return 1;
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YStatictextClassRec = {
+    .parent = &YPlainClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YStatictextRecord),
+    .code = YCode('S', 'T'),
+    .name = "statictext",
+    .keyword = "STATICTEXT",
+    .eventMask = 0x400, // select: a click
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YStatictextFields,
+    .fieldCount = YSTATICTEXT_FIELDS,
+    .classfunc = YStatictextClassFunc,
+    .queryfunc = YStatictextQuery,
+    .classdefaults = &YStatictextDefaults,
+};

@@ -49,3 +49,20 @@ int YPrintStatusbar(void* object, YStream* s, PK_ID context, unsigned flags, PK_
     l.Bool(YA_sizeraster, p.flags & YSB_SIZERASTER, p.flags & YSB_SIZERASTER_VALUE);
     return 1;
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YStatusbarClassRec = {
+    .parent = &YAggregClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YStatusbarRecord),
+    .code = YCode('S', 'A'),
+    .name = "statusbar",
+    .keyword = "STATUSBAR",
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YStatusbarFields,
+    .fieldCount = YSTATUSBAR_FIELDS,
+    .classfunc = YStatusbarClassFunc,
+    .queryfunc = YStatusbarQuery,
+    .classdefaults = &YStatusbarDefaults,
+};
