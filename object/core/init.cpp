@@ -1,8 +1,7 @@
 // The class table: YClassInit has the window-system and format sides put their slots into the
 // records, numbers the registered classes, completes every record from its parent (root
-// first) and builds the table of two-letter codes, sorted in descending
-// order, through which codes from dialog files, links and the programming interface are
-// turned into records.
+// first) and builds the table of two-letter codes, sorted in descending order, through which
+// codes from dialog files, links and the programming interface are turned into records.
 #include <algorithm>
 #include <cstring>
 
