@@ -34,3 +34,21 @@ int attribute(YMessage* msg) {
 int YButtonClassFunc(YMessage* msg) {
     return YKitClassFunc(kPart, passOn, msg, {attribute, propagate});
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YButtonClassRec = {
+    .parent = &YPlainClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YButtonRecord),
+    .wsiSize = sizeof(YiPlainData),
+    .code = YCode('b', 't'),
+    .name = "button",
+    .eventMask = 0x2400,
+    .flags = YCF_INSTANCES | YCF_TEXTRES1,
+    .fields = YButtonFields.data(),
+    .fieldCount = YButtonFields.size(),
+    .classfunc = YButtonClassFunc,
+    .exchangefunc = YButtonExchange,
+    .classdefaults = &YButtonDefaults,
+};

@@ -140,3 +140,20 @@ bool YCheckboxImageSound(const void* record) {
 int YCheckboxClassFunc(YMessage* msg) {
     return YKitClassFunc(kPart, YCheckboxClassRec.parent->classfunc, msg, {attribute, propagate});
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YCheckboxClassRec = {
+    .parent = &YButtonClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YCheckboxRecord),
+    .wsiSize = sizeof(YiPlainData),
+    .code = YCode('C', 'B'),
+    .name = "checkbox",
+    .keyword = "CHECKBOX",
+    .eventMask = 0x6, // activate, deactivate
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YCheckboxFields.data(),
+    .fieldCount = YCheckboxFields.size(),
+    .classfunc = YCheckboxClassFunc,
+};

@@ -528,3 +528,24 @@ bool YEditableImageSound(const void* record) {
     constexpr uint32_t known = 0xFFFF & ~uint32_t{YED_FORMATTED | YED_DISPLAY};
     return !(p.flags & ~known) && p.xmargin != INT8_MIN;
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YEditableClassRec = {
+    .parent = &YPlainClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YEditableRecord),
+    .wsiSize = sizeof(YiEditableData),
+    .code = YCode('e', 't'),
+    .name = "editable",
+    .eventMask = YEditEvents,
+    .attrs = YEditableAttrs,
+    .attrCount = YEDITABLE_ATTRS,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1 | YCF_STARTSTOP,
+    .fields = YEditableFields.data(),
+    .fieldCount = YEditableFields.size(),
+    .classfunc = YEditableClassFunc,
+    .queryfunc = YEditableQuery,
+    .exchangefunc = YEditableExchange,
+    .classdefaults = &YEditableDefaults,
+};

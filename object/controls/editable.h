@@ -45,6 +45,10 @@ enum : uint32_t {
 constexpr uint16_t YED_SEL_MINUS1 = 0xFFFE; // reads -1
 constexpr uint16_t YED_SEL_MINUS2 = 0xFFFF; // reads -2 (the default)
 
+// The events of the text-entry classes: activate, deactivate, select, deselect, key,
+// deselect_enter, charinput, modified.
+constexpr uint32_t YEditEvents = 0x312C06;
+
 struct YEditablePart {
     uint32_t flags;
     uint16_t maxchars;

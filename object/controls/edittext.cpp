@@ -166,3 +166,24 @@ bool YEdittextImageSound(const void* record) {
     const YEdittextPart& p = static_cast<const YEdittextRecord*>(record)->edittext;
     return !(p.flags & ~uint32_t{0x7FFF}) && p.borderwidth >= -1 && p.alignment != INT16_MIN;
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YEdittextClassRec = {
+    .parent = &YEditableClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YEdittextRecord),
+    .wsiSize = sizeof(YiEditableData),
+    .code = YCode('E', 'T'),
+    .name = "edittext",
+    .keyword = "EDITTEXT",
+    .eventMask = YEditEvents,
+    .attrs = YEdittextAttrs,
+    .attrCount = YEDITTEXT_ATTRS,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1 | YCF_STARTSTOP,
+    .fields = YEdittextFields.data(),
+    .fieldCount = YEdittextFields.size(),
+    .classfunc = YEdittextClassFunc,
+    .queryfunc = YEdittextQuery,
+    .classdefaults = &YEdittextDefaults,
+};

@@ -119,3 +119,29 @@ int YMenuboxAccept(void* object, PK_ID child, int* position, intptr_t arg) {
     return YChildListAccept(object, part(object)->entries, child, position, arg, takesEntry,
                             YMenuboxClassRec.parent->acceptfunc);
 }
+
+namespace {
+// The vector attributes under which its objects keep their children.
+constexpr uint32_t kControlChildren[] = {YA_child};
+} // namespace
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YMenuboxClassRec = {
+    .parent = &YObjectClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YMenuboxRecord),
+    .code = YCode('M', 'B'),
+    .name = "menubox",
+    .keyword = "MENUBOX",
+    .childAttrCount = YChildAttrCount(kControlChildren),
+    .childAttrs = kControlChildren,
+    .eventMask = 0x62000, // key, help, focus
+    .flags = YCF_OPERABLE | YCF_MENU | YCF_MENUENTRY,
+    .fields = YMenuboxFields.data(),
+    .fieldCount = YMenuboxFields.size(),
+    .classfunc = YMenuboxClassFunc,
+    .queryfunc = YMenuboxQuery,
+    .acceptfunc = YMenuboxAccept,
+    .classdefaults = &YMenuboxDefaults,
+};

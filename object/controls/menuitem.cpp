@@ -211,3 +211,20 @@ bool YMenuitemImageSound(const void* record) {
 int YMenuitemClassFunc(YMessage* msg) {
     return YKitClassFunc(kPart, passOn, msg, {attribute, propagate});
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YMenuitemClassRec = {
+    .parent = &YOperableClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YMenuitemRecord),
+    .code = YCode('M', 'I'),
+    .name = "menuitem",
+    .keyword = "MENUITEM",
+    .eventMask = 0x2406, // activate, deactivate, select, key
+    .flags = YCF_OPERABLE | YCF_MENU | YCF_MENUENTRY,
+    .fields = YMenuitemFields.data(),
+    .fieldCount = YMenuitemFields.size(),
+    .classfunc = YMenuitemClassFunc,
+    .classdefaults = &YMenuitemDefaults,
+};

@@ -14,3 +14,19 @@ bool YMenusepImageSound(const void* record) {
 int YMenusepClassFunc(YMessage* msg) {
     return YKitClassFunc(YMenusepKit, YMenusepClassRec.parent->classfunc, msg);
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YMenusepClassRec = {
+    .parent = &YObjectClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YMenusepRecord),
+    .code = YCode('M', 'S'),
+    .name = "menusep",
+    .keyword = "MENUSEP",
+    .flags = YCF_OPERABLE | YCF_MENUENTRY,
+    .fields = YMenusepFields.data(),
+    .fieldCount = YMenusepFields.size(),
+    .classfunc = YMenusepClassFunc,
+    .classdefaults = &YMenusepDefaults,
+};

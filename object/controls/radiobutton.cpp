@@ -113,3 +113,18 @@ intptr_t YRadiobuttonQuery(void* object, PK_Attribute query, intptr_t arg) {
     if (query == YA_activeobject) return checked(object);
     return YRadiobuttonClassRec.parent->queryfunc(object, query, arg);
 }
+
+// The class record.
+YClassRecord YRadiobuttonClassRec = {
+    .parent = &YButtonClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YRadiobuttonRecord),
+    .wsiSize = sizeof(YiPlainData),
+    .code = YCode('R', 'B'),
+    .name = "radiobutton",
+    .keyword = "RADIOBUTTON",
+    .eventMask = 0x6, // activate, deactivate
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .classfunc = YRadiobuttonClassFunc,
+    .queryfunc = YRadiobuttonQuery,
+};

@@ -151,6 +151,14 @@ struct YClassRecord {
     YControlFunc controlfunc;
 };
 
+// The number of a class record until YClassInit numbers it (the abstract bases keep it).
+constexpr uint16_t YCLASS_UNNUMBERED = 0xFFFF;
+// The length of a class's list of child attributes, for its record.
+template <size_t N>
+constexpr uint16_t YChildAttrCount(const uint32_t (&)[N]) {
+    return static_cast<uint16_t>(N);
+}
+
 // The numbering tables: 30 classes of dialog objects (0-29), then 22 resource and engine
 // classes (30-51).
 constexpr unsigned YCLASS_OBJECTS = 30;
@@ -170,7 +178,22 @@ int YClassHasCode(const YClassRecord* record, uint16_t code);
 void YClassSetExtension(YClassRecord* record, void* extension);
 bool YClassInitDone();
 
-// Every class record (classtab.cpp): the abstract bases, then table 1, then table 2.
+// The slots of the classes that the format side gives: the binary read and write slots and
+// the print slots. YClassInit has each side put its rows (file/bile/bileslots.cpp,
+// object/print/printslots.cpp) before the classes inherit; a null entry leaves the slot.
+struct YClassFormatSlots {
+    YClassRecord* cls;
+    YReadFunc read;
+    YWriteFunc write;
+    YPrintFunc print;
+    YVarPrintFunc varprint;
+};
+void YClassFormatSlotsPut(const YClassFormatSlots* rows, unsigned count);
+void YBileClassSlots();
+void YPrintClassSlots();
+
+// Every class record, each in its class's file (classreserved.cpp holds those of the classes
+// that have none yet): the abstract bases, then table 1, then table 2.
 extern YClassRecord YThingClassRec, YUserdataClassRec, YInheritClassRec, YObjectClassRec,
     YOperableClassRec, YPlainClassRec, YButtonClassRec, YEditableClassRec, YListClassRec,
     YAggregClassRec, YResrcClassRec, YVaresrcClassRec, YDataexchClassRec, YRootClassRec;

@@ -199,3 +199,30 @@ void YClipboardReset() {
     current = nullptr;
     standard = 0;
 }
+
+namespace {
+// The vector attributes under which its objects keep their children.
+constexpr uint32_t kClipboardChildren[] = {YA_rule};
+} // namespace
+
+// The class record.
+YClassRecord YClipboardClassRec = {
+    .parent = &YThingClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YClipboardRecord),
+    .code = YCode('C', 'L'),
+    .name = "clipboard",
+    .childAttrCount = YChildAttrCount(kClipboardChildren),
+    .childAttrs = kClipboardChildren,
+    .eventMask = 0x406,
+    .datatype = DT_object,
+    .createfunc = YThingCreateHeld,
+    .classfunc = YClipboardClassFunc,
+    .queryfunc = YClipboardQuery,
+    .acceptfunc = YClipboardAccept,
+    .valuefunc = YClipboardValueRef,
+    .wsiHandler = YiNoHandler,
+    .wsiFilter = YiNoFilter,
+    .wsiInqval = YiNoInqval,
+
+};

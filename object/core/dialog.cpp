@@ -16,6 +16,7 @@
 #include "object/core/timer.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "wsi/iwindata.h"
 
 const YDialogPart YDialogDefaults = {
     .flags = YDI_ETMARGIN,
@@ -463,3 +464,22 @@ int YDialogClassFunc(YMessage* msg) {
     default: return passOn(msg);
     }
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YDialogClassRec = {
+    .parent = &YModuleClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YDialogObject),
+    .wsiSize = sizeof(YiDialogData),
+    .code = YCode('D', 'I'),
+    .name = "dialog",
+    .eventMask = 0xC000, // start, finish
+    .datatype = DT_object,
+    .flags = YCF_STARTSTOP,
+    .fields = YDialogFields,
+    .fieldCount = YDIALOG_FIELDS,
+    .classfunc = YDialogClassFunc,
+    .queryfunc = YDialogQuery,
+    .classdefaults = &YDialogDefaults,
+};

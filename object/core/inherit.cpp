@@ -330,3 +330,21 @@ int YInheritClassFunc(YMessage* msg) {
     }
     return YUserdataClassFunc(msg);
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YInheritClassRec = {
+    .parent = &YUserdataClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YInheritObject),
+    .code = YCode('i', 'h'),
+    .name = "inherit",
+    .flags = YCF_INSTANCES,
+    .fields = YInheritFields,
+    .fieldCount = YINHERIT_FIELDS,
+    .createfunc = YInheritCreate,
+    .classfunc = YInheritClassFunc,
+    .printidfunc = YInheritPrintId,
+    .queryfunc = YInheritQuery,
+    .parentfunc = YInheritSetParent,
+};

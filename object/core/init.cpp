@@ -1,7 +1,7 @@
-// The class table: YClassInit numbers the registered classes, completes every record from
-// its parent (root first) and builds the table of two-letter codes, sorted in descending
-// order, through which codes from dialog files, links and the programming interface are
-// turned into records.
+// The class table: YClassInit has the window-system and format sides put their slots into the
+// records, numbers the registered classes, completes every record from its parent (root
+// first) and builds the table of two-letter codes, sorted in descending order, through which
+// codes from dialog files, links and the programming interface are turned into records.
 #include <algorithm>
 #include <cstring>
 
@@ -135,9 +135,21 @@ int YClassCodeTableBuild() {
     return 1;
 }
 
+void YClassFormatSlotsPut(const YClassFormatSlots* rows, unsigned count) {
+    for (unsigned k = 0; k < count; ++k) {
+        const YClassFormatSlots& row = rows[k];
+        if (row.read) row.cls->readfunc = row.read;
+        if (row.write) row.cls->writefunc = row.write;
+        if (row.print) row.cls->printfunc = row.print;
+        if (row.varprint) row.cls->varprintfunc = row.varprint;
+    }
+}
+
 void YClassInit() {
     if (initDone) return;
     YiClassSlotsApply();
+    YBileClassSlots();
+    YPrintClassSlots();
     for (unsigned k = 0; k < YCLASS_OBJECTS; ++k)
         YClassTable1[k]->number = static_cast<uint16_t>(k);
     for (unsigned k = 0; k < YCLASS_RESOURCES; ++k)

@@ -250,3 +250,48 @@ void YModuleShowAll(PK_ID module) {
     for (auto k = imports.size(); k-- > 0;)
         if (YObjectIsLive(imports[k])) YImportUnload(imports[k], 0);
 }
+
+namespace {
+// The vector attributes under which its objects keep their children.
+constexpr uint32_t kModuleChildren[] = {
+    YA_default, YA_model,       YA_child,    YA_rule,    YA_import,   YA_color,
+    YA_cursor,  YA_tile,        YA_font,     YA_text,    YA_variable, YA_accelerator,
+    YA_timer,   YA_application, YA_database, YA_record,  YA_form,     YA_format,
+    YA_defmod,  YA_source,      YA_target,   YA_message,
+};
+} // namespace
+
+// The class records; the format side puts the read, write and print slots of `module` at
+// start (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YModuleClassRec = {
+    .parent = &YUserdataClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YModuleObject),
+    .wsiSize = sizeof(YModuleWsi),
+    .code = YCode('M', 'O'),
+    .name = "module",
+    .keyword = "MODULE",
+    .childAttrCount = YChildAttrCount(kModuleChildren),
+    .childAttrs = kModuleChildren,
+    .eventMask = 0xC000, // start, finish
+    .attrs = YModuleAttrs,
+    .attrCount = YMODULE_ATTRS,
+    .datatype = DT_object,
+    .flags = YCF_LABELS | YCF_STARTSTOP,
+    .fields = YModuleFields,
+    .fieldCount = YMODULE_FIELDS,
+    .createfunc = YModuleCreate,
+    .classfunc = YModuleClassFunc,
+    .printidfunc = YModulePrintId,
+    .queryfunc = YModuleQuery,
+    .acceptfunc = YModuleAccept,
+    .classdefaults = &YModuleClassDefaults,
+};
+YClassRecord YDefmoduleClassRec = {
+    .parent = &YThingClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = 0x444D,
+    .name = "defmodule",
+    .datatype = DT_defmodule,
+    .flags = YCF_STARTSTOP,
+};

@@ -170,3 +170,19 @@ int YResrcPrintId(void* object, unsigned flags, YStream* s, PK_ID rule) {
 int YResrcSetParent(void* object, PK_ID parent, int* position, intptr_t) {
     return YThingSetParent(object, &part(object)->parent, parent, position);
 }
+
+// The class record.
+YClassRecord YResrcClassRec = {
+    .parent = &YThingClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YResrcObject),
+    .code = YCode('r', 'c'),
+    .name = "resrc",
+    .fields = YResrcFields,
+    .fieldCount = YRESRC_FIELDS,
+    .createfunc = YResrcCreate,
+    .classfunc = YResrcClassFunc,
+    .printidfunc = YResrcPrintId,
+    .queryfunc = YResrcQuery,
+    .parentfunc = YResrcSetParent,
+};

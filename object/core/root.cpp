@@ -130,3 +130,17 @@ intptr_t YRootQuery(void* object, PK_Attribute query, intptr_t arg) {
     default: Y_RAISE(YE_XRootWrongAttr, 0); return 0;
     }
 }
+
+// The class record.
+YClassRecord YRootClassRec = {
+    .parent = &YThingClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YRootObject),
+    .code = YCode('R', 'T'),
+    .name = "root",
+    .fields = YRootFields,
+    .fieldCount = YROOT_FIELDS,
+    .classfunc = YRootClassFunc,
+    .printidfunc = YRootPrintId,
+    .queryfunc = YRootQuery,
+};

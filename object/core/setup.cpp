@@ -587,3 +587,17 @@ void YEngineObjectsReset() {
     YClipboardReset();
     YThisevReset();
 }
+
+// The class record.
+YClassRecord YSetupClassRec = {
+    .parent = &YThingClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YSetupRecord),
+    .wsiSize = 8,
+    .code = YCode('S', 'E'),
+    .name = "setupclass",
+    .datatype = DT_object,
+    .createfunc = YThingCreateHeld,
+    .classfunc = YSetupClassFunc,
+    .queryfunc = YSetupQuery,
+};

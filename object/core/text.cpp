@@ -232,3 +232,20 @@ intptr_t YTextQuery(void* object, PK_Attribute query, intptr_t arg) {
     if (query == YA_ParentVecAttr) return YA_TextVec;
     return YTextClassRec.parent->queryfunc(object, query, arg);
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YTextClassRec = {
+    .parent = &YResrcClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YTextObject),
+    .code = YCode('T', 'X'),
+    .name = "text",
+    .datatype = DT_text,
+    .fields = YTextFields,
+    .fieldCount = YTEXT_FIELDS,
+    .createfunc = YTextCreate,
+    .classfunc = YTextClassFunc,
+    .printidfunc = YTextPrintId,
+    .queryfunc = YTextQuery,
+};

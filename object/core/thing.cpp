@@ -231,3 +231,29 @@ intptr_t YiNoFilter(void*, YiFilterArgs*) {
 intptr_t YiNoInqval(void*, uint32_t, intptr_t) {
     return 0;
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YThingClassRec = {
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YObjectHeader),
+    .wsiSize = sizeof(uint32_t),
+
+    .code = YCode('t', 'h'),
+    .name = "thing",
+    .fields = YThingFields,
+    .fieldCount = YTHING_FIELDS,
+    .createfunc = YThingCreate,
+    .classfunc = YThingClassFunc,
+    .printidfunc = YThingPrintId,
+    .queryfunc = YThingQuery,
+    .acceptfunc = YThingAccept,
+    .parentfunc = YThingParentSlot,
+    .valuefunc = YThingValueRef,
+    .exchangefunc = YThingExchange,
+    .wsiHandler = YiThingHandler,
+    .wsiFilter = YiThingFilter,
+    .wsiInqval = YiThingInqval,
+    .controlfunc = YThingControl,
+
+};

@@ -272,3 +272,15 @@ int YThisevClassFunc(YMessage* msg) {
     default: return YThisevClassRec.parent->classfunc(msg);
     }
 }
+
+// The class record.
+YClassRecord YThisevClassRec = {
+    .parent = &YThingClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YThisevRecord),
+    .code = YCode('T', 'E'),
+    .name = "thisevclass",
+    .datatype = DT_instance,
+    .createfunc = YThingCreateHeld,
+    .classfunc = YThisevClassFunc,
+};

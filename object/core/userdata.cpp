@@ -388,3 +388,19 @@ intptr_t YUserdataQuery(void* object, PK_Attribute query, intptr_t arg) {
 void* YUserdataValueRef(void* object) {
     return &part(object)->rules;
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YUserdataClassRec = {
+    .parent = &YThingClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YUserdataObject),
+    .code = YCode('u', 'd'),
+    .name = "userdata",
+    .fields = YUserdataFields,
+    .fieldCount = YUSERDATA_FIELDS,
+    .classfunc = YUserdataClassFunc,
+    .queryfunc = YUserdataQuery,
+    .acceptfunc = YUserdataAccept,
+    .valuefunc = YUserdataValueRef,
+};

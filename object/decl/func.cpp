@@ -318,3 +318,20 @@ int YFuncAccept(void* object, PK_ID child, int* position, intptr_t arg) {
     *position = 1;
     return 1;
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YFunctionClassRec = {
+    .parent = &YResrcClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YFuncObject),
+    .code = YCode('F', 'U'),
+    .name = "function",
+    .datatype = DT_function,
+    .fields = YFuncFields,
+    .fieldCount = YFUNC_FIELDS,
+    .createfunc = YResrcCreate,
+    .classfunc = YFuncClassFunc,
+    .queryfunc = YFuncQuery,
+    .acceptfunc = YFuncAccept,
+};

@@ -164,3 +164,20 @@ int YRulePrintId(void* object, unsigned flags, YStream* s, PK_ID rule) {
     YStreamPuts(s, YLabelName(label));
     return 1;
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YRuleClassRec = {
+    .parent = &YResrcClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YRuleObject),
+    .code = YCode('R', 'U'),
+    .name = "rule",
+    .datatype = DT_rule,
+    .fields = YRuleFields,
+    .fieldCount = YRULE_FIELDS,
+    .createfunc = YRuleCreate,
+    .classfunc = YRuleClassFunc,
+    .printidfunc = YRulePrintId,
+    .queryfunc = YRuleQuery,
+};

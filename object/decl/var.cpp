@@ -252,3 +252,20 @@ int YVariableAccept(void* object, PK_ID child, int* position, intptr_t) {
     }
     return 1;
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YVariableClassRec = {
+    .parent = &YResrcClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YVariableObject),
+    .code = YCode('V', 'A'),
+    .name = "variable",
+    .datatype = DT_variable,
+    .fields = YVariableFields,
+    .fieldCount = YVARIABLE_FIELDS,
+    .createfunc = YResrcCreate,
+    .classfunc = YVariableClassFunc,
+    .queryfunc = YVariableQuery,
+    .acceptfunc = YVariableAccept,
+};

@@ -533,3 +533,38 @@ int YListboxClassFunc(YMessage* msg) {
         static_cast<YListboxRecord*>(msg->object)->word = YListboxDefaults;
     return YListboxClassRec.parent->classfunc(msg);
 }
+
+// The class records; the format side puts the read, write and print slots of `list` at
+// start (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YListClassRec = {
+    .parent = &YPlainClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YListRecord),
+    .wsiSize = sizeof(YiPlainData),
+    .code = YCode('l', 'i'),
+    .name = "list",
+    .eventMask = 0x1406, // activate, deactivate, select, dbselect
+    .attrs = YListAttrs,
+    .attrCount = YLIST_ATTRS,
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YListFields.data(),
+    .fieldCount = YListFields.size(),
+    .classfunc = YListClassFunc,
+    .queryfunc = YListQuery,
+    .exchangefunc = YListExchange,
+    .classdefaults = &YListDefaults,
+};
+YClassRecord YListboxClassRec = {
+    .parent = &YListClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YListboxRecord),
+    .wsiSize = sizeof(YiListboxData),
+    .code = YCode('L', 'B'),
+    .name = "listbox",
+    .keyword = "LISTBOX",
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YListboxFields,
+    .fieldCount = YLISTBOX_FIELDS,
+    .classfunc = YListboxClassFunc,
+    .classdefaults = &YListboxDefaults,
+};

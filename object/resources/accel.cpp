@@ -92,3 +92,15 @@ int YAccelClassFunc(YMessage* msg) {
 intptr_t YAccelQuery(void* object, PK_Attribute query, intptr_t arg) {
     return yresattr::queryPassOn(object, query, arg, YAcceleratorClassRec, YA_AccelVec);
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YAcceleratorClassRec = {
+    .parent = &YVaresrcClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('A', 'C'),
+    .name = "accelerator",
+    .datatype = DT_accelerator,
+    .classfunc = YAccelClassFunc,
+    .queryfunc = YAccelQuery,
+};

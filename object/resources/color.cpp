@@ -77,3 +77,15 @@ int YColorSetVariant(PK_ID id, void* locked, unsigned variant, const YColorDesc*
 intptr_t YColorQuery(void* object, PK_Attribute query, intptr_t arg) {
     return yresattr::queryPassOn(object, query, arg, YColorClassRec, YA_ColorVec);
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YColorClassRec = {
+    .parent = &YVaresrcClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('C', 'O'),
+    .name = "color",
+    .datatype = DT_color,
+    .classfunc = YColorClassFunc,
+    .queryfunc = YColorQuery,
+};

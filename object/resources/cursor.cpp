@@ -98,3 +98,15 @@ int YCursorClassFunc(YMessage* msg) {
 intptr_t YCursorQuery(void* object, PK_Attribute query, intptr_t arg) {
     return yresattr::queryPassOn(object, query, arg, YCursorClassRec, YA_CursorVec);
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YCursorClassRec = {
+    .parent = &YVaresrcClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('C', 'U'),
+    .name = "cursor",
+    .datatype = DT_cursor,
+    .classfunc = YCursorClassFunc,
+    .queryfunc = YCursorQuery,
+};

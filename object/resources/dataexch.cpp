@@ -169,3 +169,28 @@ intptr_t YDataexchQuery(void* object, PK_Attribute query, intptr_t arg) {
     }
     return bits;
 }
+
+// The class records; the format side puts the read, write and print slots of `dataexch` at
+// start (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YDataexchClassRec = {
+    .parent = &YVaresrcClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('d', 'x'),
+    .name = "dataexch",
+    .classfunc = YDataexchClassFunc,
+    .queryfunc = YDataexchQuery,
+};
+YClassRecord YSourceClassRec = {
+    .parent = &YDataexchClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('S', 'O'),
+    .name = "source",
+    .datatype = DT_source,
+};
+YClassRecord YTargetClassRec = {
+    .parent = &YDataexchClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('T', 'G'),
+    .name = "target",
+    .datatype = DT_target,
+};

@@ -149,3 +149,15 @@ int YFontClassFunc(YMessage* msg) {
 intptr_t YFontQuery(void* object, PK_Attribute query, intptr_t arg) {
     return yresattr::queryPassOn(object, query, arg, YFontClassRec, YA_FontVec);
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YFontClassRec = {
+    .parent = &YVaresrcClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('F', 'O'),
+    .name = "font",
+    .datatype = DT_font,
+    .classfunc = YFontClassFunc,
+    .queryfunc = YFontQuery,
+};

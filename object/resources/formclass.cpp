@@ -198,3 +198,17 @@ const YFormatEntry* YFormatFindEntry(PK_ID id, unsigned key1, unsigned key2) {
     if (!id || !YObjectIsLive(id) || YObjectClassRaw(id) != &YFormatClassRec) return nullptr;
     return reinterpret_cast<const YFormatEntry*>(YVaresrcFindEntry(id, key1, key2));
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YFormatClassRec = {
+    .parent = &YVaresrcClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .wsiSize = sizeof(YFormatWsi),
+    .code = YCode('F', 'M'),
+    .name = "format",
+    .datatype = DT_format,
+    .classfunc = YFormatClassFunc,
+    .printidfunc = YFormatPrintId,
+    .queryfunc = YFormatQuery,
+};

@@ -194,3 +194,18 @@ const YMessageParam* YMessageParamAt(PK_ID id, unsigned k) {
     YObjectUnlock(id, object);
     return param;
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YMessageClassRec = {
+    .parent = &YVaresrcClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YMessageObject),
+    .code = YCode('M', 'E'),
+    .name = "message",
+    .datatype = DT_message,
+    .fields = YMessageFields,
+    .fieldCount = YMESSAGE_FIELDS,
+    .classfunc = YMessageClassFunc,
+    .queryfunc = YMessageQuery,
+};

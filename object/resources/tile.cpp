@@ -82,3 +82,15 @@ int YTileEntryRead(const YVaresrcEntry* entry, YTileDesc* desc, const uint8_t** 
 intptr_t YTileQuery(void* object, PK_Attribute query, intptr_t arg) {
     return yresattr::queryPassOn(object, query, arg, YTileClassRec, YA_TileVec);
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YTileClassRec = {
+    .parent = &YVaresrcClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('T', 'L'),
+    .name = "tile",
+    .datatype = DT_tile,
+    .classfunc = YTileClassFunc,
+    .queryfunc = YTileQuery,
+};

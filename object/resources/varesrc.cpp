@@ -235,3 +235,16 @@ int YVaresrcClassFunc(YMessage* msg) {
     default: return parent->classfunc(msg);
     }
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YVaresrcClassRec = {
+    .parent = &YResrcClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YVaresrcObject),
+    .code = YCode('v', 'r'),
+    .name = "varesrc",
+    .fields = YVaresrcFields,
+    .fieldCount = YVARESRC_FIELDS,
+    .classfunc = YVaresrcClassFunc,
+};

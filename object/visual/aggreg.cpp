@@ -253,3 +253,29 @@ int YAggregClassFunc(YMessage* msg) {
     }
     return passOn(msg);
 }
+
+namespace {
+// The vector attributes under which its objects keep their children.
+constexpr uint32_t kControlChildren[] = {YA_child};
+} // namespace
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YAggregClassRec = {
+    .parent = &YPlainClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YAggregObject),
+    .wsiSize = sizeof(YiAggregData),
+    .code = YCode('a', 'g'),
+    .name = "aggreg",
+    .childAttrCount = YChildAttrCount(kControlChildren),
+    .childAttrs = kControlChildren,
+    .eventMask = 0x2400, // select, key
+    .flags = YCF_STARTSTOP,
+    .fields = YAggregFields.data(),
+    .fieldCount = YAggregFields.size(),
+    .classfunc = YAggregClassFunc,
+    .queryfunc = YAggregQuery,
+    .acceptfunc = YAggregAccept,
+    .classdefaults = &YAggregDefaults,
+};

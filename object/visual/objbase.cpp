@@ -5,6 +5,7 @@
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/visual/objbase_int.h"
+#include "wsi/iwindata.h"
 #include "wsi/wsi.h"
 
 using namespace yobject;
@@ -108,3 +109,24 @@ int YObjectBaseClassFunc(YMessage* msg) {
     }
     return result >= 0 ? result : passOn(msg);
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YObjectClassRec = {
+    .parent = &YInheritClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YObjectRecord),
+    .wsiSize = sizeof(YiWindowData),
+    .code = YCode('o', 'b'),
+    .name = "object",
+    .attrs = YObjectAttrs,
+    .attrCount = YOBJECT_ATTRS,
+    .datatype = DT_object,
+    .flags = YCF_OPERABLE,
+    .fields = YObjectFields.data(),
+    .fieldCount = YObjectFields.size(),
+    .classfunc = YObjectBaseClassFunc,
+    .queryfunc = YObjectBaseQuery,
+    .parentfunc = YObjectParent,
+    .classdefaults = &YObjectDefaults,
+};

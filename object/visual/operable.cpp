@@ -90,3 +90,23 @@ intptr_t YOperableQuery(void* object, PK_Attribute query, intptr_t arg) {
     YFunctionSetupEvent(part(object)->function, reinterpret_cast<YSetupEventRequest*>(arg));
     return 0;
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YOperableClassRec = {
+    .parent = &YObjectClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YOperableRecord),
+    .wsiSize = sizeof(YOperableWsi),
+    .code = YCode('o', 'p'),
+    .name = "operable",
+    .eventMask = 0x60000, // help, focus
+    .attrs = YOperableAttrs,
+    .attrCount = YOPERABLE_ATTRS,
+    .flags = YCF_OPERABLE,
+    .fields = YOperableFields.data(),
+    .fieldCount = YOperableFields.size(),
+    .classfunc = YOperableClassFunc,
+    .queryfunc = YOperableQuery,
+    .classdefaults = &YOperableDefaults,
+};

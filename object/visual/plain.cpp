@@ -420,3 +420,23 @@ int YPlainClassFunc(YMessage* msg) {
     }
     return passOn(msg);
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YPlainClassRec = {
+    .parent = &YOperableClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YPlainRecord),
+    .wsiSize = sizeof(YiPlainData),
+    .code = YCode('p', 'l'),
+    .name = "plain",
+    .eventMask = 0x6062000, // key, help, focus, cut, paste
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YPlainFields.data(),
+    .fieldCount = YPlainFields.size(),
+    .classfunc = YPlainClassFunc,
+    .queryfunc = YPlainQuery,
+    .acceptfunc = YPlainAccept,
+    .exchangefunc = YPlainExchange,
+    .classdefaults = &YPlainDefaults,
+};

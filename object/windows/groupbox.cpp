@@ -83,3 +83,21 @@ int YGroupboxClassFunc(YMessage* msg) {
     }
     return done >= 0 ? done : YGroupboxClassRec.parent->classfunc(msg);
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YGroupboxClassRec = {
+    .parent = &YAggregClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YGroupboxRecord),
+    .wsiSize = sizeof(YiNodeboxData),
+    .code = YCode('G', 'B'),
+    .name = "groupbox",
+    .keyword = "GROUPBOX",
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YGroupboxFields.data(),
+    .fieldCount = YGroupboxFields.size(),
+    .classfunc = YGroupboxClassFunc,
+    .queryfunc = YGroupboxQuery,
+    .classdefaults = &YGroupboxDefaults,
+};

@@ -25,3 +25,20 @@ bool YRectangleImageSound(const void* record) {
     const YRectanglePart& p = static_cast<const YRectangleRecord*>(record)->rectangle;
     return !(p.flags & ~uint32_t{YRC_FILLED | YRC_BORDERWIDTH | YRC_FILLED_VALUE});
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YRectangleClassRec = {
+    .parent = &YPlainClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YRectangleRecord),
+    .code = YCode('R', 'C'),
+    .name = "rectangle",
+    .keyword = "RECTANGLE",
+    .eventMask = 0x1400, // select, dbselect: a click and a double click
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YRectangleFields.data(),
+    .fieldCount = YRectangleFields.size(),
+    .classfunc = YRectangleClassFunc,
+    .classdefaults = &YRectangleDefaults,
+};

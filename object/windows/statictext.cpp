@@ -162,3 +162,21 @@ bool YStatictextImageSound(const void* record) {
                                YST_USE_WIDGET_VALUE | YST_FROM_REPOS;
     return !(p.flags & ~known) && p.alignment != INT16_MIN && p.depth != INT16_MIN;
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YStatictextClassRec = {
+    .parent = &YPlainClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YStatictextRecord),
+    .code = YCode('S', 'T'),
+    .name = "statictext",
+    .keyword = "STATICTEXT",
+    .eventMask = 0x400, // select: a click
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YStatictextFields.data(),
+    .fieldCount = YStatictextFields.size(),
+    .classfunc = YStatictextClassFunc,
+    .queryfunc = YStatictextQuery,
+    .classdefaults = &YStatictextDefaults,
+};

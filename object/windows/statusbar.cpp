@@ -21,3 +21,20 @@ bool YStatusbarImageSound(const void* record) {
     constexpr uint32_t known = YSB_HELPPOS | YSB_SIZERASTER | YSB_SIZERASTER_VALUE;
     return p.helppos >= -32767 && !(p.flags & ~known);
 }
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YStatusbarClassRec = {
+    .parent = &YAggregClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YStatusbarRecord),
+    .code = YCode('S', 'A'),
+    .name = "statusbar",
+    .keyword = "STATUSBAR",
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YStatusbarFields.data(),
+    .fieldCount = YStatusbarFields.size(),
+    .classfunc = YStatusbarClassFunc,
+    .queryfunc = YStatusbarQuery,
+    .classdefaults = &YStatusbarDefaults,
+};

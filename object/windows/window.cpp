@@ -370,3 +370,30 @@ int YWindowClassFunc(YMessage* msg) {
     }
     return passOn(msg);
 }
+
+namespace {
+// The vector attributes under which its objects keep their children.
+constexpr uint32_t kWindowChildren[] = {YA_menu, YA_statusbar};
+} // namespace
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YWindowClassRec = {
+    .parent = &YGroupboxClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YWindowRecord),
+    .wsiSize = sizeof(YiFrameWindowData),
+    .code = YCode('W', 'N'),
+    .name = "window",
+    .keyword = "WINDOW",
+    .childAttrCount = YChildAttrCount(kWindowChildren),
+    .childAttrs = kWindowChildren,
+    .eventMask = 0x8007E, // activate, deactivate, move, resize, close, iconify, deiconify
+    .flags = YCF_OPERABLE | YCF_TOPLEVEL | YCF_TEXTRES1,
+    .fields = YWindowFields.data(),
+    .fieldCount = YWindowFields.size(),
+    .classfunc = YWindowClassFunc,
+    .queryfunc = YWindowQuery,
+    .acceptfunc = YWindowAccept,
+    .classdefaults = &YWindowDefaults,
+};

@@ -1,7 +1,7 @@
 // The class table: numbering, inheritance of data and slots, and code lookup.
+#include "../objtest.h"
 #include "file/alloc.h"
 #include "file/error.h"
-#include "../objtest.h"
 
 namespace {
 class ClassTest : public EngineTest {
@@ -76,6 +76,37 @@ TEST_F(ClassTest, InheritanceCompletesDataAndSlots) {
     }
     EXPECT_EQ(YClipboardClassRec.wsiHandler, YiNoHandler);
     EXPECT_EQ(YWindowClassRec.wsiHandler, YObjectClassRec.wsiHandler) << "inherited";
+}
+
+// The format side puts the read, write and print slots before the classes inherit: every
+// registered class can be read, written and printed, a class's own slot stays its own and a
+// missing one is its parent's.
+TEST_F(ClassTest, FormatSlotsArePutBeforeTheClassesInherit) {
+    for (unsigned k = 0; k < YCLASS_OBJECTS + YCLASS_RESOURCES; ++k) {
+        const YClassRecord* cls = YClassByNumber(k);
+        EXPECT_NE(cls->readfunc, nullptr) << cls->name;
+        EXPECT_NE(cls->writefunc, nullptr) << cls->name;
+        EXPECT_NE(cls->printfunc, nullptr) << cls->name;
+        EXPECT_NE(cls->varprintfunc, nullptr) << cls->name;
+    }
+    EXPECT_NE(YEdittextClassRec.readfunc, YEditableClassRec.readfunc); // its own
+    EXPECT_EQ(YEdittextClassRec.writefunc, YEditableClassRec.writefunc);
+    EXPECT_NE(YEditableClassRec.writefunc, YPlainClassRec.writefunc);
+    EXPECT_EQ(YRadiobuttonClassRec.printfunc, YButtonClassRec.printfunc);
+    EXPECT_NE(YButtonClassRec.printfunc, YPlainClassRec.printfunc);
+    EXPECT_NE(YColorClassRec.varprintfunc, YFontClassRec.varprintfunc);
+    EXPECT_EQ(YSourceClassRec.varprintfunc, YDataexchClassRec.varprintfunc);
+
+    // A row's null entries leave the record's slots as they are.
+    YClassRecord scratch = {.parent = &YThingClassRec, .number = YCLASS_UNNUMBERED};
+    scratch.writefunc = YThingClassRec.writefunc;
+    const YClassFormatSlots rows[] = {
+        {&scratch, YThingClassRec.readfunc, nullptr, nullptr, YThingClassRec.varprintfunc}};
+    YClassFormatSlotsPut(rows, 1);
+    EXPECT_EQ(scratch.readfunc, YThingClassRec.readfunc);
+    EXPECT_EQ(scratch.writefunc, YThingClassRec.writefunc);
+    EXPECT_EQ(scratch.printfunc, nullptr);
+    EXPECT_EQ(scratch.varprintfunc, YThingClassRec.varprintfunc);
 }
 
 TEST_F(ClassTest, ChildAttributeListsMergeOrShare) {

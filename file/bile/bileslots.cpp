@@ -1,0 +1,41 @@
+// The binary file side's slots of the classes: each class whose part a dialog file carries
+// reads and writes it through its record's read and write slots, put here by YClassInit.
+#include <iterator>
+
+#include "file/bile/bileclass.h"
+#include "file/bile/bileobj.h"
+#include "object/core/class.h"
+
+namespace {
+const YClassFormatSlots kSlots[] = {
+    {&YThingClassRec, YBileThingRead, YBileThingWrite, nullptr, nullptr},
+    {&YUserdataClassRec, YBileUserdataRead, YBileUserdataWrite, nullptr, nullptr},
+    {&YInheritClassRec, YBileInheritRead, YBileInheritWrite, nullptr, nullptr},
+    {&YPlainClassRec, YBilePlainRead, YBilePlainWrite, nullptr, nullptr},
+    {&YEditableClassRec, YBileEditableRead, YBileEditableWrite, nullptr, nullptr},
+    {&YListClassRec, YBileListRead, YBileListWrite, nullptr, nullptr},
+    {&YAggregClassRec, YBileAggregRead, YBileAggregWrite, nullptr, nullptr},
+    {&YVaresrcClassRec, YBileVaresrcRead, YBileVaresrcWrite, nullptr, nullptr},
+    {&YDataexchClassRec, YBileDataexchRead, YBileDataexchWrite, nullptr, nullptr},
+    {&YCheckboxClassRec, YBileCheckboxRead, nullptr, nullptr, nullptr},
+    {&YEdittextClassRec, YBileEdittextRead, nullptr, nullptr, nullptr},
+    {&YMenuboxClassRec, YBileMenuboxRead, YBileMenuboxWrite, nullptr, nullptr},
+    {&YMenuitemClassRec, YBileMenuitemRead, nullptr, nullptr, nullptr},
+    {&YMenusepClassRec, YBileMenusepRead, nullptr, nullptr, nullptr},
+    {&YRectangleClassRec, YBileRectangleRead, nullptr, nullptr, nullptr},
+    {&YStatictextClassRec, YBileStatictextRead, nullptr, nullptr, nullptr},
+    {&YStatusbarClassRec, YBileStatusbarRead, nullptr, nullptr, nullptr},
+    {&YWindowClassRec, YBileWindowRead, YBileWindowWrite, nullptr, nullptr},
+    {&YTextClassRec, YBileTextRead, YBileTextWrite, nullptr, nullptr},
+    {&YFunctionClassRec, YBileFunctionRead, YBileFunctionWrite, nullptr, nullptr},
+    {&YVariableClassRec, YBileVariableRead, YBileVariableWrite, nullptr, nullptr},
+    {&YRuleClassRec, YBileRuleRead, YBileRuleWrite, nullptr, nullptr},
+    {&YDialogClassRec, YBileDialogRead, YBileDialogWrite, nullptr, nullptr},
+    {&YMessageClassRec, YBileMessageRead, nullptr, nullptr, nullptr},
+    {&YModuleClassRec, YBileModuleRead, YBileModuleWrite, nullptr, nullptr},
+};
+} // namespace
+
+void YBileClassSlots() {
+    YClassFormatSlotsPut(kSlots, static_cast<unsigned>(std::size(kSlots)));
+}

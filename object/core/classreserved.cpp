@@ -1,0 +1,167 @@
+// The records of the classes that have no class file yet (canvas, notebook, tree view,
+// timer, import, link and the others below): numbered and named so that dialog files and
+// scripts can name them, with their parent, datatype and flags. A class's record moves to its
+// own file when the class comes.
+#include "object/core/class.h"
+#include "object/core/thing.h"
+#include "object/core/types.h"
+
+namespace {
+// The vector attributes under which their objects keep their children.
+constexpr uint32_t kControlChildren[] = {YA_child};
+constexpr uint32_t kLinkChildren[] = {YA_link, YA_rule};
+} // namespace
+
+YClassRecord YCanvasClassRec = {
+    .parent = &YPlainClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('C', 'V'),
+    .name = "canvas",
+    .keyword = "CANVAS",
+    .flags = YCF_INSTANCES | YCF_TEXTRES1,
+};
+YClassRecord YControlClassRec = {
+    .parent = &YInheritClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('C', 'T'),
+    .name = "control",
+    .keyword = "CONTROL",
+    .childAttrCount = YChildAttrCount(kControlChildren),
+    .childAttrs = kControlChildren,
+    .datatype = DT_object,
+    .flags = YCF_TOPLEVEL,
+    .wsiFilter = YiNoFilter,
+};
+YClassRecord YImageClassRec = {
+    .parent = &YPlainClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('I', 'M'),
+    .name = "image",
+    .keyword = "IMAGE",
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
+};
+YClassRecord YMessageboxClassRec = {
+    .parent = &YObjectClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('M', 'G'),
+    .name = "messagebox",
+    .keyword = "MESSAGEBOX",
+    .flags = YCF_OPERABLE | YCF_TOPLEVEL | YCF_QUERYBOX,
+};
+YClassRecord YPoptextClassRec = {
+    .parent = &YEditableClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('P', 'T'),
+    .name = "poptext",
+    .keyword = "POPTEXT",
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
+};
+YClassRecord YNotebookClassRec = {
+    .parent = &YAggregClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('N', 'B'),
+    .name = "notebook",
+    .keyword = "NOTEBOOK",
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
+};
+YClassRecord YNotepageClassRec = {
+    .parent = &YGroupboxClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('N', 'P'),
+    .name = "notepage",
+    .keyword = "NOTEPAGE",
+    .flags = YCF_OPERABLE | YCF_WSI20,
+};
+YClassRecord YScrollbarClassRec = {
+    .parent = &YPlainClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('S', 'B'),
+    .name = "scrollbar",
+    .keyword = "SCROLLBAR",
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
+};
+YClassRecord YSpinboxClassRec = {
+    .parent = &YAggregClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('S', 'P'),
+    .name = "spinbox",
+    .keyword = "SPINBOX",
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
+};
+YClassRecord YTablefieldClassRec = {
+    .parent = &YPlainClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('T', 'F'),
+    .name = "tablefield",
+    .keyword = "TABLEFIELD",
+    .flags = YCF_OPERABLE | YCF_TEXTRES1 | YCF_STARTSTOP,
+};
+YClassRecord YTimerClassRec = {
+    .parent = &YInheritClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('T', 'I'),
+    .name = "timer",
+    .keyword = "TIMER",
+    .eventMask = 0x400,
+    .datatype = DT_timer,
+    .flags = YCF_TOPLEVEL | YCF_STARTSTOP,
+};
+YClassRecord YTreeviewClassRec = {
+    .parent = &YListClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('T', 'V'),
+    .name = "treeview",
+    .keyword = "TREEVIEW",
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
+};
+YClassRecord YSoftkeysClassRec = {
+    .parent = &YObjectClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('w', 'S'),
+    .name = "qx_softkeys",
+    .keyword = "QXSKEYS",
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
+};
+YClassRecord YDbcursorClassRec = {
+    .parent = &YResrcClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('D', 'C'),
+    .name = "dbcursor",
+    .datatype = DT_dbcursor,
+    .flags = YCF_TOPLEVEL,
+};
+YClassRecord YDatabaseClassRec = {
+    .parent = &YDbcursorClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('D', 'B'),
+    .name = "database",
+    .datatype = DT_database,
+    .flags = YCF_TOPLEVEL | YCF_STARTSTOP,
+};
+YClassRecord YApplicationClassRec = {
+    .parent = &YUserdataClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('A', 'P'),
+    .name = "application",
+    .datatype = DT_application,
+    .flags = YCF_TOPLEVEL | YCF_STARTSTOP,
+};
+YClassRecord YImportClassRec = {
+    .parent = &YUserdataClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('I', 'P'),
+    .name = "import",
+    .keyword = "IMPORT",
+    .datatype = DT_import,
+    .flags = YCF_STARTSTOP,
+};
+YClassRecord YLinkClassRec = {
+    .parent = &YThingClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .code = YCode('L', 'N'),
+    .name = "link",
+    .childAttrCount = YChildAttrCount(kLinkChildren),
+    .childAttrs = kLinkChildren,
+    .datatype = DT_link,
+    .flags = YCF_TOPLEVEL | YCF_STARTSTOP,
+};

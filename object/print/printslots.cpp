@@ -1,0 +1,60 @@
+// The printer's slots of the classes: each class prints its objects back as script text
+// through its record's print slot, and the resources with variants print each variant's value
+// through the variant slot; YClassInit has them put here.
+#include <iterator>
+
+#include "object/controls/editable.h"
+#include "object/controls/menu.h"
+#include "object/core/class.h"
+#include "object/core/text.h"
+#include "object/decl/rulecode.h"
+#include "object/print/oprint.h"
+#include "object/print/resprint.h"
+#include "object/windows/statictext.h"
+#include "object/windows/statusbar.h"
+#include "object/windows/window.h"
+
+namespace {
+const YClassFormatSlots kSlots[] = {
+    {&YThingClassRec, nullptr, nullptr, YPrintThing, YPrintThingVar},
+    {&YUserdataClassRec, nullptr, nullptr, YPrintUserdata, nullptr},
+    {&YInheritClassRec, nullptr, nullptr, YPrintInherit, nullptr},
+    {&YObjectClassRec, nullptr, nullptr, YPrintObject, nullptr},
+    {&YOperableClassRec, nullptr, nullptr, YPrintOperable, nullptr},
+    {&YPlainClassRec, nullptr, nullptr, YPrintPlain, nullptr},
+    {&YButtonClassRec, nullptr, nullptr, YPrintButton, nullptr},
+    {&YEditableClassRec, nullptr, nullptr, YPrintEditable, nullptr},
+    {&YListClassRec, nullptr, nullptr, YPrintItemList, nullptr},
+    {&YAggregClassRec, nullptr, nullptr, YPrintAggreg, nullptr},
+    {&YVaresrcClassRec, nullptr, nullptr, YPrintVaresrc, nullptr},
+    {&YDataexchClassRec, nullptr, nullptr, nullptr, YPrintDataexchValue},
+    {&YCheckboxClassRec, nullptr, nullptr, YPrintCheckbox, nullptr},
+    {&YEdittextClassRec, nullptr, nullptr, YPrintEdittext, nullptr},
+    {&YMenuboxClassRec, nullptr, nullptr, YPrintMenubox, nullptr},
+    {&YMenuitemClassRec, nullptr, nullptr, YPrintMenuitem, nullptr},
+    {&YMenusepClassRec, nullptr, nullptr, YPrintMenusep, nullptr},
+    {&YGroupboxClassRec, nullptr, nullptr, YPrintGroupbox, nullptr},
+    {&YPushbuttonClassRec, nullptr, nullptr, YPrintPushbutton, nullptr},
+    {&YRectangleClassRec, nullptr, nullptr, YPrintRectangle, nullptr},
+    {&YStatictextClassRec, nullptr, nullptr, YPrintStatictext, nullptr},
+    {&YStatusbarClassRec, nullptr, nullptr, YPrintStatusbar, nullptr},
+    {&YWindowClassRec, nullptr, nullptr, YPrintWindow, nullptr},
+    {&YColorClassRec, nullptr, nullptr, nullptr, YPrintColorValue},
+    {&YCursorClassRec, nullptr, nullptr, nullptr, YPrintPicture},
+    {&YTextClassRec, nullptr, nullptr, YTextPrint, nullptr},
+    {&YFunctionClassRec, nullptr, nullptr, YPrintFunction, nullptr},
+    {&YFormatClassRec, nullptr, nullptr, nullptr, YPrintFormatValue},
+    {&YVariableClassRec, nullptr, nullptr, YPrintVariable, nullptr},
+    {&YFontClassRec, nullptr, nullptr, nullptr, YPrintFontValue},
+    {&YTileClassRec, nullptr, nullptr, nullptr, YPrintTileValue},
+    {&YRuleClassRec, nullptr, nullptr, YRulePrintScript, nullptr},
+    {&YAcceleratorClassRec, nullptr, nullptr, nullptr, YPrintAccelValue},
+    {&YDialogClassRec, nullptr, nullptr, YPrintDialog, nullptr},
+    {&YMessageClassRec, nullptr, nullptr, YPrintMessage, nullptr},
+    {&YModuleClassRec, nullptr, nullptr, YPrintModule, nullptr},
+};
+} // namespace
+
+void YPrintClassSlots() {
+    YClassFormatSlotsPut(kSlots, static_cast<unsigned>(std::size(kSlots)));
+}
