@@ -8,9 +8,9 @@
 #include "file/trace.h"
 #include "object/core/dispatch.h"
 #include "object/core/evservices.h"
-#include "object/resources/format.h"
-#include "object/decl/func.h"
 #include "object/core/types.h"
+#include "object/decl/func.h"
+#include "object/resources/format.h"
 #include "rule/event/event.h"
 
 namespace {

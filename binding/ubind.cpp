@@ -6,8 +6,8 @@
 #include "file/alloc.h"
 #include "file/error.h"
 #include "file/trace.h"
-#include "object/decl/funcbind.h"
 #include "object/core/slot.h"
+#include "object/decl/funcbind.h"
 
 namespace {
 constexpr const char* kModule = "binding/ubind";

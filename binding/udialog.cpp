@@ -9,9 +9,9 @@
 #include "file/value.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
-#include "object/resources/format.h"
 #include "object/core/slot.h"
 #include "object/core/text.h"
+#include "object/resources/format.h"
 #include "rule/event/event.h"
 
 namespace {

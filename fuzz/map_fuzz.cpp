@@ -15,8 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include "server/driver/drvconf.h"
-#include "server/driver/drvlog.h"
 #include "binding/fcall.h"
 #include "file/runenv.h"
 #include "file/script/parser.h"
@@ -30,6 +28,8 @@
 #include "rule/event/evqueue.h"
 #include "rule/interp.h"
 #include "server/driver/callbacks.h"
+#include "server/driver/drvconf.h"
+#include "server/driver/drvlog.h"
 #include "wsiheadless/headless.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "server/driver/drvlog.h"
 #include "file/runenv.h"
 #include "file/script/parser.h"
 #include "fuzz_frame.h"
@@ -14,6 +13,7 @@
 #include "map/m_util.h"
 #include "map/map.h"
 #include "object/core/evservices.h"
+#include "server/driver/drvlog.h"
 #include "wsiheadless/headless.h"
 
 namespace {

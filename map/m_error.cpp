@@ -5,8 +5,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "server/driver/drvlog.h"
 #include "pk.h"
+#include "server/driver/drvlog.h"
 
 namespace {
 constexpr int kEngineErrors = 32;

@@ -1,9 +1,9 @@
 // The FUNC request: a function of a started dialog called with the host's arguments, its
 // result handed back as a host value.
-#include "server/driver/drvlog.h"
 #include "map/m_error.h"
 #include "map/m_load.h"
 #include "map/m_util.h"
+#include "server/driver/drvlog.h"
 #include "server/wire/wire.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "server/driver/drvlog.h"
 #include "map/m_error.h"
 #include "map/m_event.h"
 #include "map/m_load.h"
 #include "map/m_obj.h"
 #include "map/m_util.h"
 #include "server/driver/callbacks.h"
+#include "server/driver/drvlog.h"
 #include "server/driver/helpview.h"
 
 namespace {

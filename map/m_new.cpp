@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "server/driver/drvlog.h"
 #include "map/m_attrid.h"
 #include "map/m_class.h"
 #include "map/m_error.h"
 #include "map/m_obj.h"
 #include "map/m_set.h"
 #include "map/m_util.h"
+#include "server/driver/drvlog.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "server/driver/drvlog.h"
 #include "map/m_attrid.h"
 #include "map/m_convrt.h"
 #include "map/m_edit.h"
 #include "map/m_error.h"
 #include "map/m_obj.h"
 #include "map/m_util.h"
+#include "server/driver/drvlog.h"
 
 namespace {
 constexpr const char* kModule = "map/m_popup";

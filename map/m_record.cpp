@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "server/driver/drvlog.h"
 #include "map/m_attrid.h"
 #include "map/m_error.h"
 #include "map/m_util.h"
+#include "server/driver/drvlog.h"
 
 namespace {
 constexpr const char* kModule = "map/m_record";

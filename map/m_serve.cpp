@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "server/driver/drvlog.h"
 #include "map/m_convrt.h"
 #include "map/m_error.h"
 #include "map/m_load.h"
@@ -15,6 +14,7 @@
 #include "map/m_set.h"
 #include "map/m_util.h"
 #include "map/map.h"
+#include "server/driver/drvlog.h"
 
 namespace {
 

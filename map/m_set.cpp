@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "server/driver/drvlog.h"
 #include "map/m_attrid.h"
 #include "map/m_error.h"
 #include "map/m_event.h"
 #include "map/m_obj.h"
 #include "map/m_record.h"
 #include "map/m_util.h"
+#include "server/driver/drvlog.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "file/ffao.h"
 #include "file/stream.h"
-#include "object/resources/format.h"
 #include "object/core/slot.h"
 #include "object/core/text.h"
+#include "object/resources/format.h"
 #include "rule/builtin.h"
 
 using namespace yinterp;

@@ -2,8 +2,8 @@
 // constants name on behalf of the rule, so remapping, releasing and rebasing a rule's
 // references (rule/refwalk.cpp) reach them here.
 #include "object/core/class.h"
-#include "object/decl/rule.h"
 #include "object/core/slot.h"
+#include "object/decl/rule.h"
 #include "rule/pcode.h"
 #include "rule/rule.h"
 

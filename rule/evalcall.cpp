@@ -9,8 +9,8 @@
 #include "file/stream.h"
 #include "file/trace.h"
 #include "object/core/dispatch.h"
-#include "object/decl/rule.h"
 #include "object/core/slot.h"
+#include "object/decl/rule.h"
 #include "rule/interp_int.h"
 #include "rule/rule.h"
 

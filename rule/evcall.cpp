@@ -2,8 +2,8 @@
 // system's input wait: rules run in the interpreter the call entries choose; until the other
 // layers install theirs, no application function is bound and there is no input to wait for.
 #include "file/error.h"
-#include "object/decl/rule.h"
 #include "object/core/slot.h"
+#include "object/decl/rule.h"
 #include "rule/evalcall.h"
 #include "rule/event/event.h"
 #include "rule/interp.h"

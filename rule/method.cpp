@@ -5,9 +5,9 @@
 #include "file/trace.h"
 #include "object/core/dispatch.h"
 #include "object/core/names.h"
-#include "object/decl/rule.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/decl/rule.h"
 #include "rule/evalcall.h"
 #include "rule/interp_int.h"
 

@@ -2,8 +2,8 @@
 // arguments, performing it (a rule in a new frame of the same dispatcher, an application
 // function through the function layer) and writing output arguments back to their places.
 // Each call's entries start with a head entry that holds the argument count.
-#include "object/decl/rule.h"
 #include "object/core/slot.h"
+#include "object/decl/rule.h"
 #include "rule/interp_int.h"
 #include "rule/rule.h"
 

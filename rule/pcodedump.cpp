@@ -4,8 +4,8 @@
 #include "file/ffao.h"
 #include "object/core/label.h"
 #include "object/core/names.h"
-#include "object/decl/rule.h"
 #include "object/core/slot.h"
+#include "object/decl/rule.h"
 #include "rule/pcode.h"
 #include "rule/rule.h"
 

@@ -10,8 +10,8 @@
 #include "file/stream.h"
 #include "object/core/dispatch.h"
 #include "object/core/label.h"
-#include "object/print/oprint.h"
 #include "object/core/slot.h"
+#include "object/print/oprint.h"
 #include "rule/rprint_int.h"
 
 YRulePrintHooks YRulePrintHook{};

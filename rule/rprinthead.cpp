@@ -8,9 +8,9 @@
 #include "file/stream.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
-#include "object/print/oprint.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/print/oprint.h"
 #include "rule/rprint_int.h"
 
 namespace yrprint {

@@ -6,9 +6,9 @@
 
 #include "file/runenv.h"
 #include "object/core/class.h"
-#include "object/visual/objbase.h"
 #include "object/core/thing.h"
 #include "object/core/wsiupd.h"
+#include "object/visual/objbase.h"
 #include "wsi/core/imodule.h"
 #include "wsi/core/iwake.h"
 #include "wsiheadless/headless.h"

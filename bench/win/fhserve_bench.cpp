@@ -14,15 +14,15 @@
 #include <cstring>
 #include <vector>
 
-#include "server/driver/drvconf.h"
-#include "server/driver/drvlog.h"
-#include "server/driver/pktmem.h"
 #include "bench/fhrequest.h"
 #include "benchwin.h"
 #include "map/m_util.h"
-#include "server/wire/convrt.h"
 #include "server/driver/driver.h"
+#include "server/driver/drvconf.h"
+#include "server/driver/drvlog.h"
 #include "server/driver/pkdrv.h"
+#include "server/driver/pktmem.h"
+#include "server/wire/convrt.h"
 
 namespace {
 

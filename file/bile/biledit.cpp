@@ -3,8 +3,8 @@
 #include "file/bile/bile.h"
 #include "file/bile/bileclass.h"
 #include "file/bile/bileobj.h"
-#include "object/core/dispatch.h"
 #include "object/controls/editable.h"
+#include "object/core/dispatch.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "file/bile/bileobj.h"
-#include "object/visual/aggreg.h"
-#include "object/core/inherit.h"
 #include "object/controls/menu.h"
+#include "object/core/inherit.h"
 #include "object/core/module.h"
-#include "object/visual/plain.h"
 #include "object/core/text.h"
 #include "object/core/userdata.h"
+#include "object/visual/aggreg.h"
+#include "object/visual/plain.h"
 #include "object/windows/window.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "file/bile/bile.h"
 #include "file/bile/bileclass.h"
 #include "file/bile/bileobj.h"
-#include "object/decl/func.h"
 #include "object/core/slot.h"
+#include "object/decl/func.h"
 
 namespace {
 

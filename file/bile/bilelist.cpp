@@ -11,9 +11,9 @@
 #include "file/bile/bileobj.h"
 #include "file/lebytes.h"
 #include "object/core/assign.h"
-#include "object/items/list.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/items/list.h"
 
 namespace {
 constexpr uint16_t kItems = YTag('$', 'F');

@@ -11,13 +11,13 @@
 #include "file/bile/bileclass.h"
 #include "file/bile/bileobj.h"
 #include "file/lebytes.h"
-#include "object/visual/aggreg.h"
+#include "object/controls/menu.h"
 #include "object/core/clipboard.h"
 #include "object/core/inherit.h"
 #include "object/core/label.h"
-#include "object/controls/menu.h"
 #include "object/core/module.h"
 #include "object/core/slot.h"
+#include "object/visual/aggreg.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "file/bile/bileobj.h"
 #include "file/bile/bileres_int.h"
 #include "file/error.h"
-#include "object/resources/message.h"
 #include "object/core/slot.h"
+#include "object/resources/message.h"
 
 namespace {
 using namespace ybileres;

@@ -12,9 +12,9 @@
 #include "file/bile/bileobj.h"
 #include "file/bile/bileres_int.h"
 #include "file/error.h"
-#include "object/resources/dataexch.h"
 #include "object/core/enums.h"
 #include "object/core/slot.h"
+#include "object/resources/dataexch.h"
 
 namespace {
 using namespace ybileres;

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "file/lebytes.h"
-#include "object/decl/rule.h"
 #include "object/core/slot.h"
+#include "object/decl/rule.h"
 #include "pk.h"
 
 namespace yrbile {

@@ -14,8 +14,8 @@
 #include "file/bile/bile.h"
 #include "file/bile/bileobj.h"
 #include "file/bile/bilerule_int.h"
-#include "object/decl/rule.h"
 #include "object/core/slot.h"
+#include "object/decl/rule.h"
 
 namespace {
 

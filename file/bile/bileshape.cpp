@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "file/bile/bileobj.h"
-#include "object/visual/aggreg.h"
-#include "object/core/inherit.h"
 #include "object/controls/menu.h"
+#include "object/core/inherit.h"
 #include "object/core/module.h"
 #include "object/core/slot.h"
+#include "object/visual/aggreg.h"
 #include "object/windows/window.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include "file/bile/bileobj.h"
 #include "object/controls/button.h"
 #include "object/controls/menu.h"
-#include "object/visual/plain.h"
 #include "object/core/slot.h"
-#include "object/windows/statictext.h"
 #include "object/core/types.h"
+#include "object/visual/plain.h"
+#include "object/windows/statictext.h"
 
 int YBilePlainWrite(void* object, PK_ID id, int pass) {
     if (!YPlainClassRec.parent->writefunc(object, id, pass)) return 0;

@@ -6,9 +6,9 @@
 #include "file/error.h"
 #include "file/script/parseact_int.h"
 #include "object/core/dispatch.h"
-#include "object/resources/resvar.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/resources/resvar.h"
 
 namespace {
 // A number kept in 8 bits: out of range it is kept modulo 256 with a warning.

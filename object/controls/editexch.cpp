@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "file/alloc.h"
+#include "object/controls/editable.h"
 #include "object/core/clipboard.h"
 #include "object/core/dispatch.h"
-#include "object/controls/editable.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "wsi/wsi.h"

@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "file/error.h"
-#include "object/core/dispatch.h"
 #include "object/controls/editable.h"
-#include "object/resources/format.h"
-#include "object/resources/formkind.h"
+#include "object/core/dispatch.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
+#include "object/resources/format.h"
+#include "object/resources/formkind.h"
 
 namespace {
 constexpr const char* kModule = "object/editabl";

@@ -7,11 +7,11 @@
 #include "file/alloc.h"
 #include "file/error.h"
 #include "object/core/dispatch.h"
-#include "object/decl/func_int.h"
 #include "object/core/label.h"
 #include "object/core/pending.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/decl/func_int.h"
 
 using namespace yfunc;
 

@@ -3,11 +3,11 @@
 // `.alias`.
 #include "file/error.h"
 #include "object/core/assign.h"
-#include "object/decl/func_int.h"
 #include "object/core/label.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "object/decl/func_int.h"
 
 using namespace yfunc;
 

@@ -2,11 +2,11 @@
 // parameters (datatype and size, direction, name or record) and the events of a callback.
 #include "file/error.h"
 #include "object/core/dispatch.h"
-#include "object/decl/func_int.h"
-#include "object/decl/funcbind.h"
 #include "object/core/label.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/decl/func_int.h"
+#include "object/decl/funcbind.h"
 
 using namespace yfunc;
 

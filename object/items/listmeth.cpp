@@ -10,10 +10,10 @@
 #include "file/strings.h"
 #include "object/core/dispatch.h"
 #include "object/core/enums.h"
-#include "object/items/list_int.h"
 #include "object/core/names.h"
 #include "object/core/text.h"
 #include "object/core/types.h"
+#include "object/items/list_int.h"
 
 namespace ylist {
 namespace {

@@ -8,11 +8,11 @@
 #include "object/core/clipboard.h"
 #include "object/core/dispatch.h"
 #include "object/core/enums.h"
-#include "object/items/list_int.h"
 #include "object/core/text.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/userdata.h"
+#include "object/items/list_int.h"
 
 using namespace ylist;
 

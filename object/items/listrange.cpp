@@ -12,9 +12,9 @@
 #include "object/core/dispatch.h"
 #include "object/core/enums.h"
 #include "object/core/evservices.h"
-#include "object/items/list_int.h"
 #include "object/core/text.h"
 #include "object/core/types.h"
+#include "object/items/list_int.h"
 
 namespace ylist {
 namespace {

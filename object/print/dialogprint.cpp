@@ -5,8 +5,8 @@
 #include "object/core/dialog.h"
 #include "object/core/dispatch.h"
 #include "object/core/enums.h"
-#include "object/print/oprint.h"
 #include "object/core/types.h"
+#include "object/print/oprint.h"
 
 namespace {
 void dialogLines(const YDialogPart& p, YStream* s, PK_ID context, PK_ID id, unsigned flags) {

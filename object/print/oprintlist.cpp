@@ -6,10 +6,10 @@
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/inherit.h"
-#include "object/print/oprint.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
+#include "object/print/oprint.h"
 
 void YPrintList(const YIdVector& list, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     for (unsigned k = 0; k < list.count; ++k)

@@ -11,9 +11,9 @@
 #include "object/core/dispatch.h"
 #include "object/core/inherit.h"
 #include "object/core/module.h"
-#include "object/print/oprint.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/print/oprint.h"
 
 namespace {
 using L = YModuleList;

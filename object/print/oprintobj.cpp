@@ -8,9 +8,9 @@
 #include "file/stream.h"
 #include "object/core/dispatch.h"
 #include "object/core/inherit.h"
-#include "object/print/oprint.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/print/oprint.h"
 
 namespace {
 constexpr const char* kModule = "object/oprint";

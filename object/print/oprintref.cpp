@@ -3,8 +3,8 @@
 #include "file/stream.h"
 #include "object/core/inherit.h"
 #include "object/core/module.h"
-#include "object/print/oprint.h"
 #include "object/core/slot.h"
+#include "object/print/oprint.h"
 
 void YPrintReferences(void* module, YStream* s) {
     YStreamPrintf(s, "References of $#30T\n\n", module);

@@ -7,11 +7,11 @@
 #include "file/stream.h"
 #include "object/core/dispatch.h"
 #include "object/core/label.h"
-#include "object/print/oprint.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/core/userdata.h"
 #include "object/core/userdef.h"
+#include "object/print/oprint.h"
 
 namespace {
 constexpr const char* kModule = "object/oprint";

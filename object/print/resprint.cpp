@@ -9,10 +9,10 @@
 #include "file/ffao.h"
 #include "file/stream.h"
 #include "object/core/class.h"
-#include "object/resources/dataexch.h"
 #include "object/core/label.h"
-#include "object/resources/message.h"
 #include "object/print/oprint.h"
+#include "object/resources/dataexch.h"
+#include "object/resources/message.h"
 #include "object/resources/varesrc.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "file/error.h"
 #include "file/ffao.h"
 #include "file/stream.h"
-#include "object/resources/color.h"
 #include "object/print/resprint.h"
+#include "object/resources/color.h"
 
 namespace {
 constexpr const char* kModule = "object/oprint";

@@ -5,9 +5,9 @@
 #include "file/ffao.h"
 #include "file/stream.h"
 #include "object/core/class.h"
-#include "object/resources/dataexch.h"
-#include "object/print/resprint.h"
 #include "object/core/types.h"
+#include "object/print/resprint.h"
+#include "object/resources/dataexch.h"
 
 namespace {
 constexpr const char* kModule = "object/oprint";

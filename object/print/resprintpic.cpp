@@ -7,9 +7,9 @@
 
 #include "file/ffao.h"
 #include "file/stream.h"
-#include "object/resources/cursor.h"
 #include "object/print/oprint.h"
 #include "object/print/resprint.h"
+#include "object/resources/cursor.h"
 #include "object/resources/tile.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include "file/ffao.h"
 #include "file/stream.h"
 #include "file/value.h"
-#include "object/resources/accel.h"
-#include "object/resources/font.h"
 #include "object/print/oprint.h"
 #include "object/print/resprint.h"
+#include "object/resources/accel.h"
+#include "object/resources/font.h"
 #include "object/resources/varesrc.h"
 
 namespace {

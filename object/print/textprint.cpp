@@ -3,8 +3,8 @@
 #include "file/ffao.h"
 #include "file/stream.h"
 #include "object/core/dispatch.h"
-#include "object/print/oprint.h"
 #include "object/core/text_int.h"
+#include "object/print/oprint.h"
 
 using namespace ytext;
 

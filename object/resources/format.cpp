@@ -13,12 +13,12 @@
 #include "file/runenv.h"
 #include "file/trace.h"
 #include "object/core/class.h"
-#include "object/decl/func.h"
 #include "object/core/import.h"
 #include "object/core/slot.h"
 #include "object/core/text.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
+#include "object/decl/func.h"
 #include "object/resources/varesrc.h"
 
 namespace {

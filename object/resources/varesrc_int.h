@@ -39,8 +39,8 @@ struct YVaresrcEntryOps {
 };
 extern const YVaresrcEntryOps YFormatEntryOps, YDataexchEntryOps;
 
-// Format variants (object/resources/varesrcfmt.cpp): stores the string and procedure of a variant of a
-// locked format; resolves the pending procedure names after loading (0 after a failure).
+// Format variants (object/resources/varesrcfmt.cpp): stores the string and procedure of a variant
+// of a locked format; resolves the pending procedure names after loading (0 after a failure).
 int YFormatStoreVariant(PK_ID id, void* object, unsigned variant, const char* string,
                         const YValue* procedure);
 int YFormatFinishEntries(YMessage* msg);

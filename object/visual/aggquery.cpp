@@ -4,13 +4,13 @@
 // queries and the acceptance take any child list: a menu box's entry list shares them.
 #include <vector>
 
-#include "object/visual/aggreg.h"
 #include "object/core/inherit.h"
 #include "object/core/root.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/userdata.h"
+#include "object/visual/aggreg.h"
 
 namespace {
 YIdVector& childrenOf(void* object) {

@@ -3,11 +3,11 @@
 // (`.parent`, the children and menus put under it), `.export`, the pending cut and the
 // enclosing objects.
 #include "file/error.h"
-#include "object/visual/objbase_int.h"
 #include "object/core/setup.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "object/visual/objbase_int.h"
 
 using namespace yobject;
 

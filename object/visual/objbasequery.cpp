@@ -1,9 +1,9 @@
 // The queries `object` answers: its visibility and sensitivity bits, its parent and stored
 // resources, whether it is realized and can take the focus, and the enclosing objects,
 // which its parent knows.
-#include "object/visual/objbase_int.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/visual/objbase_int.h"
 
 using namespace yobject;
 

@@ -2,10 +2,10 @@
 // visibility that the window system was last given, the peers made when an object becomes
 // visible under a realized parent, and the moves to another parent.
 #include "file/error.h"
-#include "object/visual/objbase_int.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "object/visual/objbase_int.h"
 #include "wsi/wsi.h"
 
 using namespace yobject;

@@ -2,13 +2,13 @@
 // data from the object's `.source` and test and pick data for its `.target`, and the methods
 // `:cut`, `:copy` and `:paste` built on them and on the engine's clipboard.
 #include "object/core/clipboard.h"
-#include "object/resources/dataexch.h"
 #include "object/core/dispatch.h"
 #include "object/core/enums.h"
 #include "object/core/names.h"
-#include "object/visual/plain.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
+#include "object/resources/dataexch.h"
+#include "object/visual/plain.h"
 
 namespace {
 YPlainPart* part(void* object) {

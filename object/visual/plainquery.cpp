@@ -3,12 +3,12 @@
 // to `operable`.
 #include "file/error.h"
 #include "object/core/inherit.h"
-#include "object/visual/plain.h"
 #include "object/core/root.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "object/visual/plain.h"
 
 namespace {
 constexpr const char* kModule = "object/plain";

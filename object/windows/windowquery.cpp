@@ -9,8 +9,8 @@
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
-#include "object/windows/window.h"
 #include "object/core/wsiupd.h"
+#include "object/windows/window.h"
 
 namespace {
 constexpr const char* kModule = "object/window";

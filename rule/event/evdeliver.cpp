@@ -14,10 +14,10 @@
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/idvec.h"
-#include "object/decl/rule.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
+#include "object/decl/rule.h"
 #include "rule/event/event.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <iterator>
 
-#include "server/driver/drvlog.h"
 #include "map/m_attrid.h"
 #include "map/m_error.h"
 #include "map/m_obj.h"
 #include "map/m_popup.h"
 #include "map/m_util.h"
 #include "server/driver/driver.h"
+#include "server/driver/drvlog.h"
 #include "server/driver/helpview.h"
 
 namespace {

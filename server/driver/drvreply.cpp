@@ -4,11 +4,11 @@
 // request's strings), and the sending or skipping of a reply.
 #include <cstdlib>
 
-#include "server/driver/drvlog.h"
-#include "server/wire/convrt.h"
 #include "server/driver/driver.h"
+#include "server/driver/drvlog.h"
 #include "server/driver/pkdrv.h"
 #include "server/net/tcpclnt.h"
+#include "server/wire/convrt.h"
 
 int clnt_state;
 

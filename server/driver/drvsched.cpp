@@ -6,11 +6,11 @@
 #include <atomic>
 #include <cstdint>
 
-#include "server/driver/drvconf.h"
-#include "server/driver/drvlog.h"
 #include "map/m_popup.h"
 #include "map/map.h"
 #include "server/driver/driver.h"
+#include "server/driver/drvconf.h"
+#include "server/driver/drvlog.h"
 #include "server/driver/gating.h"
 #include "server/driver/pkdrv.h"
 

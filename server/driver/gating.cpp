@@ -9,11 +9,11 @@
 #include <new>
 #include <vector>
 
-#include "server/driver/drvlog.h"
 #include "map/m_attrid.h"
 #include "map/m_obj.h"
 #include "map/m_util.h"
 #include "server/driver/callbacks.h"
+#include "server/driver/drvlog.h"
 #include "server/driver/gatewin.h"
 
 gate_state g_gate;

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "server/dde/ddeclnt.h"
 #include "server/driver/drvconf.h"
 #include "server/driver/drvlog.h"
-#include "server/dde/ddeclnt.h"
 #include "server/driver/helpdde.h"
 
 namespace {

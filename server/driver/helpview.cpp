@@ -3,11 +3,11 @@
 // the browser is asked over DDE to open it and then to come to the front.
 #include "server/driver/helpview.h"
 
-#include "server/driver/drvconf.h"
-#include "server/driver/drvlog.h"
 #include "map/m_attrid.h"
 #include "map/m_error.h"
 #include "map/m_util.h"
+#include "server/driver/drvconf.h"
+#include "server/driver/drvlog.h"
 #include "server/driver/helpdde.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "server/driver/pktmem.h"
 #include "map/map_fixture.h"
 #include "server/driver/driver.h"
 #include "server/driver/gating.h"
-#include "server/payload.h"
 #include "server/driver/pkdrv.h"
+#include "server/driver/pktmem.h"
+#include "server/payload.h"
 #include "server/wire/wire.h"
 
 namespace drv_fake {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "map/m_util.h"
 #include "server/driver/drvconf.h"
 #include "server/driver/drvlog.h"
-#include "map/m_util.h"
-#include "server/wire/convrt.h"
-#include "server/payload.h"
 #include "server/driver/pkdrv.h"
+#include "server/payload.h"
+#include "server/wire/convrt.h"
 
 namespace drvsetup_test {
 

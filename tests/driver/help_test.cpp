@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "server/driver/drvconf.h"
 #include "map/m_attrid.h"
 #include "map/m_util.h"
 #include "map/map.h"
 #include "map/map_fixture.h"
 #include "map/requests.h"
+#include "server/driver/drvconf.h"
 #include "server/driver/helpdde_fake.h"
 #include "server/driver/helpview.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "server/driver/drvlog.h"
 #include "drvlink_fake.h"
 #include "map/m_util.h"
 #include "map/requests.h"
+#include "server/driver/drvlog.h"
 #include "server/wire/convrt.h"
 
 namespace sched_test {

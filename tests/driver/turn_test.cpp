@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "server/driver/drvconf.h"
 #include "drvlink_fake.h"
 #include "map/m_attrid.h"
 #include "map/m_util.h"
 #include "map/requests.h"
 #include "rule/event/evqueue.h"
+#include "server/driver/drvconf.h"
 #include "server/driver/gatemsg.h"
 #include "server/driver/gatewin_fake.h"
 #include "server/driver/helpdde_fake.h"

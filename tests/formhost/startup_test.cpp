@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "arch/win32/formhost/drvargs.h"
-#include "server/driver/drvconf.h"
-#include "server/driver/pktmem.h"
 #include "arch/win32/formhost/tpklib.h"
 #include "capture.h"
+#include "server/driver/drvconf.h"
+#include "server/driver/pktmem.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "map_fixture.h"
 
-#include "server/driver/drvlog.h"
 #include "binding/fcall.h"
 #include "file/alloc.h"
 #include "file/runenv.h"
@@ -9,6 +8,7 @@
 #include "rule/event/event.h"
 #include "rule/interp.h"
 #include "server/driver/callbacks.h"
+#include "server/driver/drvlog.h"
 
 namespace {
 std::string g_serverLog;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "server/driver/drvconf.h"
 #include "map/map.h"
+#include "server/driver/drvconf.h"
 #include "server/wire/wire.h"
 
 namespace map_requests {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "modfix.h"
-#include "object/visual/aggreg.h"
 #include "object/core/inherit.h"
 #include "object/core/userdata.h"
+#include "object/visual/aggreg.h"
 
 class ContTest : public ModuleTest {
   protected:

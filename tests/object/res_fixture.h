@@ -15,8 +15,8 @@
 #include "object/core/enums.h"
 #include "object/core/label.h"
 #include "object/core/module.h"
-#include "object/resources/resvar.h"
 #include "object/core/text.h"
+#include "object/resources/resvar.h"
 #include "objtest.h"
 #include "wsiheadless/headless.h"
 

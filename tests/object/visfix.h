@@ -9,11 +9,11 @@
 #include "file/error.h"
 #include "file/value.h"
 #include "object/core/dispatch.h"
-#include "object/visual/objbase.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "object/visual/objbase.h"
 #include "parsed_dialog.h"
 #include "wsiheadless/headless.h"
 

@@ -13,9 +13,9 @@
 #include "file/file.h"
 #include "file/stream.h"
 #include "object/core/dispatch.h"
-#include "object/print/oprint.h"
 #include "object/core/root.h"
 #include "object/core/slot.h"
+#include "object/print/oprint.h"
 #include "parse_fixture.h"
 
 inline std::string readFile(const std::string& path) {

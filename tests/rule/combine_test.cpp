@@ -7,8 +7,8 @@
 
 #include "file/ffao.h"
 #include "interpfix.h"
-#include "object/decl/rule.h"
 #include "object/core/slot.h"
+#include "object/decl/rule.h"
 #include "rule/interp.h"
 #include "rule/interp_int.h"
 #include "rule/rule.h"

@@ -1,7 +1,7 @@
 // The least of the function and variable classes that the parser needs: a function's
 // declaration and `.type`, a variable's declaration and `.value` checked against it.
-#include "object/decl/func.h"
 #include "object/core/pending.h"
+#include "object/decl/func.h"
 #include "object/decl/var.h"
 #include "rulefix.h"
 

@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "server/driver/drvconf.h"
-#include "server/driver/drvlog.h"
 #include "map/m_popup.h"
 #include "map/m_util.h"
 #include "map/map.h"
 #include "pk.h"
 #include "server/driver/callbacks.h"
+#include "server/driver/drvconf.h"
+#include "server/driver/drvlog.h"
 #include "server/wire/wire.h"
 #include "shots.h"
 #include "stage.h"

@@ -1,4 +1,5 @@
-// Edit texts' styles, insets and preferred sizes, and the soft-key bar (see wsi/controls/iedittext.h).
+// Edit texts' styles, insets and preferred sizes, and the soft-key bar (see
+// wsi/controls/iedittext.h).
 #include "wsi/controls/iedittext.h"
 
 #include "wsi/visual/iobject.h"

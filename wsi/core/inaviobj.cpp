@@ -5,16 +5,16 @@
 #include <string_view>
 
 #include "file/value.h"
-#include "object/visual/aggreg.h"
 #include "object/core/class.h"
-#include "object/visual/objbase.h"
 #include "object/core/slot.h"
 #include "object/core/text.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
-#include "wsi/visual/iaggreg.h"
+#include "object/visual/aggreg.h"
+#include "object/visual/objbase.h"
 #include "wsi/core/inavi.h"
 #include "wsi/iwindata.h"
+#include "wsi/visual/iaggreg.h"
 
 namespace {
 bool derives(void* object, const YClassRecord& base) {

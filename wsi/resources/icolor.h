@@ -82,7 +82,8 @@ struct YiDisplayColors {
 // colours otherwise, from the bits per pixel when the screen does not count them.
 YiDisplayColors YiDisplayColorsOf(const YiDisplayCaps& caps);
 
-// --- the Win32 side (wsimsw/resources/icolor.cpp) -------------------------------------------------------
+// --- the Win32 side (wsimsw/resources/icolor.cpp)
+// -------------------------------------------------------
 
 struct YiTask;
 

@@ -44,7 +44,8 @@ struct YiCursorRecord {
 // The cursor of an entry (null: none); kind None after an error.
 YiCursorRecord YiCursorDescribe(const YVaresrcEntry* entry, int sysWidth, int sysHeight);
 
-// --- the Win32 side (wsimsw/resources/icursor.cpp) ------------------------------------------------------
+// --- the Win32 side (wsimsw/resources/icursor.cpp)
+// ------------------------------------------------------
 
 struct YiTask;
 

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "file/error.h"
-#include "object/resources/font.h"
 #include "object/core/types.h"
+#include "object/resources/font.h"
 
 namespace {
 constexpr unsigned kMaxPoints = 0x7FFF; // a longer run of digits stays at this size

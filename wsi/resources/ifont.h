@@ -108,7 +108,8 @@ bool YiFontMetricOf(uint32_t query, uintptr_t arg, const YiMetricSource& source,
 // A text extent: height + 1 in the high half, width + 1 in the low half, each at most 0xFFFF.
 uint32_t YiTextExtentPack(int64_t width, int64_t height);
 
-// --- the Win32 side (wsimsw/resources/ifont.cpp) --------------------------------------------------------
+// --- the Win32 side (wsimsw/resources/ifont.cpp)
+// --------------------------------------------------------
 
 struct YiTask;
 

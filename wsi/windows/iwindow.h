@@ -1,6 +1,7 @@
 // The window class's window side as its modules see each other: the module data they share,
 // the modal chain of dialog boxes, focus, geometry reports and the menu bar. The window
-// handler, the frame messages and the system menu live on the Win32 side (wsimsw/windows/iwindow.h).
+// handler, the frame messages and the system menu live on the Win32 side
+// (wsimsw/windows/iwindow.h).
 #pragma once
 
 #include <cstdint>

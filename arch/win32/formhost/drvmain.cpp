@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "arch/win32/formhost/drvargs.h"
-#include "server/driver/drvlog.h"
 #include "arch/win32/formhost/panel.h"
-#include "server/driver/pktmem.h"
 #include "arch/win32/formhost/tpklib.h"
+#include "server/driver/drvlog.h"
 #include "server/driver/gating.h"
 #include "server/driver/pkdrv.h"
+#include "server/driver/pktmem.h"
 #include "server/net/tcpclnt.h"
 #include "server/win32/winreg.h"
 

@@ -2,8 +2,8 @@
 // the two message forms, and the line markers that feed them.
 #include <string>
 
-#include "file/error.h"
 #include "../scan_fixture.h"
+#include "file/error.h"
 
 namespace {
 // Reads tokens until the scanner reaches the given physical line.

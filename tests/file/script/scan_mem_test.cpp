@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "file/script/scan_int.h"
 #include "../scan_fixture.h"
+#include "file/script/scan_int.h"
 
 namespace {
 TEST_F(ScanTest, OpenFailsCleanlyWhenMemoryRunsOut) {

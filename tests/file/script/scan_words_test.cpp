@@ -4,12 +4,12 @@
 #include <set>
 #include <string>
 
+#include "../scan_fixture.h"
 #include "file/namecmp.h"
 #include "file/script/scan_int.h"
 #include "object/core/enums.h"
 #include "object/core/names.h"
 #include "object/core/types.h"
-#include "../scan_fixture.h"
 
 namespace {
 struct KeywordRow {

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "server/dde/ddeclnt.h"
 #include "server/driver/drvconf.h"
 #include "server/driver/drvlog.h"
-#include "server/dde/ddeclnt.h"
 #include "server/driver/helpdde.h"
 #include "server/driver/helpview.h"
 

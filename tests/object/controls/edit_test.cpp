@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "../visfix.h"
+#include "object/controls/editable.h"
 #include "object/core/clipboard.h"
 #include "object/core/dispatch.h"
-#include "object/controls/editable.h"
 #include "object/core/enums.h"
 #include "parsed_dialog.h"
-#include "../visfix.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "../visfix.h"
+#include "object/controls/menu.h"
 #include "object/core/enums.h"
 #include "object/core/evservices.h"
-#include "object/controls/menu.h"
-#include "../visfix.h"
 
 namespace {
 

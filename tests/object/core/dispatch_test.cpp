@@ -2,11 +2,11 @@
 // change events, the pending-cut refusal, delete with its release stages, and the slot calls.
 #include <regex>
 
+#include "../objtest.h"
 #include "file/alloc.h"
 #include "file/error.h"
 #include "file/ffao.h"
 #include "file/stream.h"
-#include "../objtest.h"
 #include "rule/event/evqueue.h"
 #include "wsiheadless/headless.h"
 

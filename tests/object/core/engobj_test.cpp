@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../objtest.h"
 #include "file/alloc.h"
 #include "file/error.h"
 #include "file/file.h"
@@ -13,11 +14,10 @@
 #include "file/trace.h"
 #include "object/core/clipboard.h"
 #include "object/core/evservices.h"
-#include "object/decl/func.h"
 #include "object/core/setup.h"
 #include "object/core/thisev.h"
+#include "object/decl/func.h"
 #include "object/resources/varesrc.h"
-#include "../objtest.h"
 
 namespace {
 // Events the store queued: bits and object of each.

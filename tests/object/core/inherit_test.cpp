@@ -5,8 +5,8 @@
 // allocation failure.
 #include <cstring>
 
-#include "file/alloc.h"
 #include "../inheritfix.h"
+#include "file/alloc.h"
 #include "object/core/pending.h"
 #include "object/core/text.h"
 #include "object/core/types.h"

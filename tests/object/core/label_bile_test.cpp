@@ -2,9 +2,9 @@
 // to a dialog file stream, YLabelTableRead reads back from its bytes.
 #include <string>
 
+#include "../labelfix.h"
 #include "file/bile/bile.h"
 #include "file/stream.h"
-#include "../labelfix.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "../labelfix.h"
 #include "file/alloc.h"
 #include "file/error.h"
 #include "file/stream.h"
-#include "../labelfix.h"
 #include "object/core/slot.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "file/alloc.h"
 #include "../labelfix.h"
+#include "file/alloc.h"
 #include "object/core/pending.h"
 #include "object/core/slot.h"
 

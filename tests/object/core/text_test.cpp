@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "../text_fixture.h"
 #include "file/ffao.h"
 #include "file/stream.h"
 #include "object/core/dispatch.h"
 #include "object/core/types.h"
-#include "../text_fixture.h"
 
 namespace {
 

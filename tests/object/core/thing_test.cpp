@@ -2,11 +2,11 @@
 // the label visitor.
 #include <regex>
 
+#include "../objtest.h"
 #include "file/error.h"
 #include "file/ffao.h"
 #include "file/stream.h"
 #include "object/core/inherit.h"
-#include "../objtest.h"
 #include "wsi/wsi.h"
 
 namespace {

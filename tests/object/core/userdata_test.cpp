@@ -1,10 +1,10 @@
 // User-defined attributes: members of the three forms, lookup on the object and along its
 // models, values and their fall-backs, keys, shadows, ranges, definitions passed on to
 // instances, reference counts of stored objects and allocation failures.
+#include "../userfix.h"
 #include "object/core/inherit.h"
 #include "object/core/types.h"
 #include "rule/event/evqueue.h"
-#include "../userfix.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "../userfix.h"
 #include "object/core/dispatch.h"
 #include "object/core/names.h"
-#include "object/decl/rule.h"
 #include "object/core/types.h"
-#include "../userfix.h"
+#include "object/decl/rule.h"
 
 namespace {
 

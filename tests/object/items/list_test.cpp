@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "../visfix.h"
 #include "object/core/clipboard.h"
 #include "object/core/enums.h"
 #include "object/core/evservices.h"
-#include "object/items/list.h"
 #include "object/core/names.h"
 #include "object/core/thing.h"
 #include "object/core/userdata.h"
-#include "../visfix.h"
+#include "object/items/list.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "../res_fixture.h"
 #include "file/runenv.h"
+#include "object/decl/func.h"
 #include "object/resources/format.h"
 #include "object/resources/formkind.h"
-#include "object/decl/func.h"
-#include "../res_fixture.h"
 
 namespace fmttest {
 

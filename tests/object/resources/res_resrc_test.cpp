@@ -2,8 +2,8 @@
 // and `.self`, the label rule, the identification, and what a release lets go of.
 #include <string>
 
-#include "object/core/idvec.h"
 #include "../res_fixture.h"
+#include "object/core/idvec.h"
 
 namespace {
 class ResrcTest : public ResTest {

@@ -1,9 +1,9 @@
 // The class `object` in dialogs read from script text: its sets in their order of checks,
 // setvoid and propagation from a model, visibility with the edit-time value and the peers
 // it makes, the override state, the place in the tree, the pending cut and its queries.
+#include "../visfix.h"
 #include "object/core/module.h"
 #include "object/core/setup.h"
-#include "../visfix.h"
 
 namespace {
 

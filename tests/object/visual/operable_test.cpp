@@ -1,10 +1,10 @@
 // The class `operable` in dialogs read from script text: `.active`, `.function` and
 // `.accelerator` by the rules of every class part, following a model, a function named
 // through a link, and the callback a function gives for an event.
+#include "../visfix.h"
 #include "object/core/evservices.h"
 #include "object/core/label.h"
 #include "rule/event/evqueue.h"
-#include "../visfix.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "../cont_fix.h"
-#include "object/windows/groupbox.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "object/windows/groupbox.h"
 #include "wsiheadless/headless.h"
 
 namespace {

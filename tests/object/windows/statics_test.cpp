@@ -5,9 +5,9 @@
 
 #include "../cont_fix.h"
 #include "object/core/enums.h"
-#include "object/windows/statictext.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "object/windows/statictext.h"
 #include "wsiheadless/headless.h"
 
 namespace {

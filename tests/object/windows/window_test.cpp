@@ -6,8 +6,8 @@
 #include "../cont_fix.h"
 #include "object/core/enums.h"
 #include "object/core/types.h"
-#include "object/windows/window.h"
 #include "object/core/wsiupd.h"
+#include "object/windows/window.h"
 #include "wsiheadless/headless.h"
 
 namespace {

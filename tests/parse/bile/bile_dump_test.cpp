@@ -14,10 +14,10 @@
 #include "file/file.h"
 #include "file/stream.h"
 #include "object/core/dispatch.h"
-#include "object/print/oprint.h"
 #include "object/core/root.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/print/oprint.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // PK_LoadDialog on top of it.
 #include <string>
 
+#include "../parse_fixture.h"
 #include "binding/ucalls.h"
 #include "file/bile/bile.h"
 #include "file/errtab.h"
 #include "object/core/dispatch.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
-#include "../parse_fixture.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "file/alloc.h"
 #include "file/bile/bile.h"
 #include "file/errtab.h"
-#include "object/resources/message.h"
 #include "object/core/slot.h"
+#include "object/resources/message.h"
 
 namespace {
 

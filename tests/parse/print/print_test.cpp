@@ -3,11 +3,11 @@
 // and the order of definitions in their exact layout.
 #include <string>
 
+#include "../parse_fixture.h"
 #include "file/stream.h"
 #include "object/core/dispatch.h"
-#include "object/print/oprint.h"
 #include "object/core/slot.h"
-#include "../parse_fixture.h"
+#include "object/print/oprint.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "../parse_fixture.h"
 #include "file/stream.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
+#include "object/core/slot.h"
 #include "object/print/oprint.h"
 #include "object/resources/resvar.h"
-#include "object/core/slot.h"
-#include "../parse_fixture.h"
 
 namespace {
 class ResPrintTest : public ParseTest {

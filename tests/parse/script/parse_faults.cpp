@@ -1,9 +1,9 @@
 // The parser tests' sweep of failing heap requests over the parse of one text.
+#include "../parse_fixture.h"
 #include "file/error.h"
 #include "file/stream.h"
 #include "object/core/dispatch.h"
 #include "object/core/slot.h"
-#include "../parse_fixture.h"
 
 void ParseTest::EveryParseAllocationFails(const std::string& text,
                                           const std::function<void()>& failedParse) {

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "../parse_fixture.h"
 #include "file/error.h"
 #include "file/stream.h"
 #include "object/core/idvec.h"
-#include "object/print/oprint.h"
-#include "object/decl/rule.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
-#include "../parse_fixture.h"
+#include "object/decl/rule.h"
+#include "object/print/oprint.h"
 #include "rule/rule.h"
 
 namespace {

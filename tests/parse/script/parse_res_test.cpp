@@ -6,9 +6,9 @@
 
 #include "object/core/dispatch.h"
 #include "object/core/label.h"
-#include "object/resources/resvar.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/resources/resvar.h"
 
 namespace {
 class ParseResTest : public ParseTest {

@@ -5,10 +5,10 @@
 
 #include "file/stream.h"
 #include "object/core/dispatch.h"
-#include "object/decl/func.h"
 #include "object/core/label.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/decl/func.h"
 
 namespace {
 class RuleDeclTest : public RuleParseTest {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "../rulefix.h"
 #include "object/core/idvec.h"
 #include "object/core/types.h"
 #include "rule/event/event.h"
-#include "../rulefix.h"
 #include "wsiheadless/headless.h"
 
 namespace {

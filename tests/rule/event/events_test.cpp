@@ -1,8 +1,8 @@
 // Event lists: adding with duplicates, sizes and growth, installing into a rule against
 // the owner's accepted events, copying back out, and the references event arguments hold.
+#include "../rulefix.h"
 #include "object/core/assign.h"
 #include "object/core/pending.h"
-#include "../rulefix.h"
 
 namespace {
 constexpr uint8_t kChanged = 1, kSelect = 11, kKey = 14, kStart = 15, kExtevent = 24;

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "rule/event/event.h"
 #include "../rulefix.h"
+#include "rule/event/event.h"
 
 namespace {
 std::mutex eventMutex; // the programming interface's event mutex

@@ -3,12 +3,12 @@
 // cut-pending mark and the event log file.
 #include <vector>
 
+#include "../rulefix.h"
 #include "file/ffao.h"
 #include "file/file.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "rule/event/event.h"
-#include "../rulefix.h"
 
 namespace {
 const char* const kQueueDialog = "dialog D\nwindow W { pushbutton B { } pushbutton C { } }\n";

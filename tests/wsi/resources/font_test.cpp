@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine_test.h"
-#include "object/resources/font.h"
 #include "object/core/types.h"
+#include "object/resources/font.h"
 #include "wsi/resources/ifont.h"
 
 namespace {

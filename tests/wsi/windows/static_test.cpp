@@ -6,8 +6,8 @@
 
 #include "object/core/slot.h"
 #include "parsed_dialog.h"
-#include "wsi/windows/istatic.h"
 #include "wsi/core/itext.h"
+#include "wsi/windows/istatic.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include <vector>
 
-#include "file/error.h"
 #include "../groupfixture.h"
+#include "../startedfixture.h"
+#include "file/error.h"
 #include "object/core/wsiupd.h"
 #include "rule/event/event.h"
-#include "../startedfixture.h"
 #include "wsi/core/ikeys.h"
 #include "wsi/core/ipump.h"
 #include "wsi/wsi.h"

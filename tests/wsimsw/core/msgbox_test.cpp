@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "binding/ucalls.h"
 #include "../boxes.h"
+#include "binding/ucalls.h"
 #include "engine_test.h"
 #include "file/stream.h"
 #include "pk.h"
