@@ -1,25 +1,94 @@
-// Imports, exports and links: what the object layer asks of the loading of linked modules.
-// Modules are not loaded from other files yet; until then these calls keep their contracts
-// with the least behaviour (no link connects, nothing is paired, marked or unloaded).
+// Imports: a dialog's or module's use of another module. The `import` object names the module,
+// holds one `link` per export (made from the module's interface file) and shares a `defmodule`
+// definition with every import of the same name in the tree of nested modules; the module is
+// loaded, matched against the links and started when first needed, and unloaded again with
+// every stored reference going back to the links.
+// Halves: object/core/import*.cpp, object/core/modimport.cpp, file/bile (its record),
+// object/print (its printer), file/script (the interface-file reader and writer).
 #pragma once
 
 #include <cstdint>
 
+#include "object/core/defmod.h"
+#include "object/core/idvec.h"
+#include "object/core/link.h"
+#include "object/core/userdata.h"
 #include "pk.h"
 
-struct YMessage;
+// Flags of the import part. YIPF_WANTS: the import wants loading; YIPF_CONNECT: connect it
+// when the module's imports are bound.
+enum : uint32_t {
+    YIPF_OWNDEF = 0x1, // the import created its definition
+    YIPF_STATIC = 0x4,
+    YIPF_LOAD = 0x10,          // `.load`: loaded on request
+    YIPF_LOADATSTART = 0x20,   // also set when a link needs the import
+    YIPF_LOADIMMEDIATE = 0x40, // `.LoadImmediate`
+    YIPF_WASIMMEDIATE = 0x80,  // `.LoadImmediate` was true once
+    YIPF_WANTS = 0xF0,
+    YIPF_CONNECT = 0xE0,
+};
 
-// Loads the modules of a module's imports that want loading, recursively; 1 on success.
-int YModuleLoadImports(PK_ID module);
-// Loads the module behind a link and connects the link to its partner; 1 when connected.
-int YImportConnect(PK_ID link);
-// Brings an import back to its first state (with the delete flag its module is deleted).
-int YImportUnload(PK_ID import, int deleteFlag);
-// Pairs an exported object with the next entry of the interface list that message 21
-// carries; 1 when the walk may go on (also when nothing was paired).
+// Import states.
+enum : uint16_t {
+    YIPS_BOUND = 1,     // the definition is known, the module is not loaded
+    YIPS_MODULE = 2,    // the implementation module exists
+    YIPS_MATCHED = 3,   // its exports are paired with the links
+    YIPS_CONNECTED = 4, // stored references rebound to the exported objects
+    YIPS_STARTED = 5,   // the module runs with the importing dialog
+};
+
+struct YImportPart {
+    PK_ID label;
+    PK_ID parent;             // the module or dialog that holds the import
+    PK_ID definition;         // the shared `defmodule`
+    PK_ID application;        // referenced
+    YIdVector links;          // in interface-file order
+    char* interfaceName;      // owned; copied to a definition made at binding
+    char* implementationName; // owned; likewise
+    uint32_t flags;           // YIPF_*
+    uint16_t state;           // YIPS_*
+};
+
+struct YImportObject {
+    YObjectHeader header;
+    YUserdataPart userdata;
+    YImportPart import;
+};
+
+inline YImportPart* YImportPartOf(void* object) {
+    return &static_cast<YImportObject*>(object)->import;
+}
+
+struct YCreateArgs;
+struct YMessage;
+struct YStream;
+// The class slots.
+void* YImportCreate(YCreateArgs* args);
+int YImportClassFunc(YMessage* msg);
+int YImportPrintId(void* object, unsigned flags, YStream* s, PK_ID rule);
+intptr_t YImportQuery(void* object, PK_Attribute query, intptr_t arg);
+int YImportAccept(void* parent, PK_ID child, int* position, intptr_t arg);
+// `.label` of an import (module tag "object/import"); 1 on success.
+int YImportSetLabel(PK_ID import, const char* name, YMessage* msg);
+
+// Loading and connecting; each answers 1 on success, 0 on failure.
+// Loads, activates and (when the importing module runs) starts the module of an import.
+// The one entry point of every user of a link.
+int YImportConnect(PK_ID import, int immediate = 0);
+int YImportLoad(PK_ID import, int force);         // to state 4
+PK_ID YImportLoadModule(PK_ID import, int force); // to state 3; the module or 0
+int YImportUnload(PK_ID import, int deleteFlag);  // back to state 1
+int YImportMatch(PK_ID import, PK_ID module);     // pairs exports with links
+int YImportPropagate(PK_ID module, int connect);  // models and defaults pass values on
+// Message 21's pairing step: pairs an exported object with the entry of the interface list
+// at *index when the class codes agree; 1 while the walk may go on.
+int YExportMatch(PK_ID object, const YIdVector* interfaceList, int* index);
+// The same with message 21's arguments (arg1 the interface list, arg2 the running index).
 int YExportMatch(PK_ID object, YMessage* msg);
-// Rebinds a stored ID between a link and the object behind it (message 20, whose arguments
-// are passed on); 1 when the caller is to pass message 20 on into the object in the slot.
-int YLinkRebind(PK_ID* slot, PK_ID owner, const YMessage* msg);
-// Marks the import behind a link as needed; 1 for a link, 0 for any other object.
-int YLinkMarkImport(PK_ID id);
+
+// The imports of one module.
+int YModuleBindImports(PK_ID module); // after a binary dialog file was read
+int YModuleLoadImports(PK_ID module); // those that want loading, recursively
+int YModuleActivate(PK_ID module, int pass);
+int YModuleStartImports(PK_ID module);  // from the start of a dialog
+int YModuleDetachImports(PK_ID module); // before a binary dialog file is written

@@ -1,0 +1,48 @@
+// The `defmodule` class: the definition of a module inside a dialog or module. It carries the
+// module's label and file names and owns at most one child, the `module` object that
+// implements it; the imports of one name share it and find the module through it.
+// Halves: object/core/defmod.cpp, file/bile/bilemod.cpp (its record), object/print.
+#pragma once
+
+#include <cstdint>
+
+#include "object/core/idvec.h"
+#include "object/core/thing.h"
+#include "pk.h"
+
+enum : uint32_t {
+    YDMF_STATIC = 0x1,
+};
+
+struct YDefmodPart {
+    PK_ID label;              // in the own module
+    PK_ID parent;             // the object under which the definition hangs
+    PK_ID child;              // the implementing `module` object (referenced), 0 when none
+    PK_ID masterImport;       // the import that created the definition
+    PK_ID connection;         // `.application`, referenced
+    YIdVector imports;        // the imports sharing the definition; `.ResetLink` goes to each
+    uint32_t count;           // imports connected (states 4, 5) that loaded without force
+    uint32_t flags;           // YDMF_*
+    char* interfaceName;      // owned copy, or null
+    char* implementationName; // owned copy, or null
+};
+
+struct YDefmodObject {
+    YObjectHeader header;
+    YDefmodPart defmod;
+};
+
+inline YDefmodPart* YDefmodPartOf(void* object) {
+    return &static_cast<YDefmodObject*>(object)->defmod;
+}
+
+struct YCreateArgs;
+struct YMessage;
+struct YStream;
+// The class slots. With PK_GLOBAL_MODULES set, a definition asked for inside a nested object
+// is made at dialog level.
+void* YDefmodCreate(YCreateArgs* args);
+int YDefmodClassFunc(YMessage* msg);
+int YDefmodPrintId(void* object, unsigned flags, YStream* s, PK_ID rule);
+intptr_t YDefmodQuery(void* object, PK_Attribute query, intptr_t arg);
+int YDefmodAccept(void* parent, PK_ID child, int* position, intptr_t arg);

@@ -1,0 +1,69 @@
+// The `link` class: an object of another module as one module sees it before (and while)
+// that module is loaded. It knows the name, class and scope of the object it stands for and
+// the import it came from; while the import is connected the header's partner word holds the
+// real object and stored references to the link are rebound to it.
+// Halves: object/core/link*.cpp, file/bile (its record), object/print (its printer).
+#pragma once
+
+#include <cstdint>
+
+#include "object/core/idvec.h"
+#include "object/core/thing.h"
+#include "pk.h"
+
+// Scope of a link (`.scope`).
+enum : uint8_t {
+    YLS_DEFAULT = 1,
+    YLS_MODEL = 2,
+    YLS_INSTANCE = 3,
+};
+
+struct YLinkPart {
+    PK_ID label;     // in the own module, bound on creation
+    PK_ID parent;    // the object that holds the link
+    PK_ID useParent; // `.UseParent`; while swapped, the real object's saved parent word
+    PK_ID model;
+    uint32_t swapped;   // 1 while the using parent is exchanged with the real object's parent
+    uint16_t classCode; // the class the link stands for (`.LinkClass`)
+    uint8_t scope;      // YLS_*
+    PK_ID import;       // `.Interface`
+    YIdVector links;    // links of the object's own exported children
+    YIdVector rules;    // rules written under the link
+};
+
+struct YLinkObject {
+    YObjectHeader header;
+    YLinkPart link;
+};
+
+inline YLinkPart* YLinkPartOf(void* object) {
+    return &static_cast<YLinkObject*>(object)->link;
+}
+
+struct YCreateArgs;
+struct YMessage;
+struct YStream;
+// The class slots.
+void* YLinkCreate(YCreateArgs* args);
+int YLinkClassFunc(YMessage* msg);
+int YLinkPrintId(void* object, unsigned flags, YStream* s, PK_ID rule);
+intptr_t YLinkQuery(void* object, PK_Attribute query, intptr_t arg);
+int YLinkAccept(void* parent, PK_ID child, int* position, intptr_t arg);
+
+// Rebinds one stored ID (message 20): `msgObject`, `import` and `connect` are the message's
+// arguments; with `moveRefs` the owner's reference moves with the ID, with `removeUse` the
+// owner leaves the real object's users on disconnect. 1 when the caller is to pass message 20
+// on into the object in the slot; 0 when the slot now holds the counterpart or the object is
+// the import's own implementation module.
+int YLinkRebind(PK_ID* slot, PK_ID owner, PK_ID msgObject, PK_ID import, int connect, int moveRefs,
+                int removeUse);
+// The same with message 20's arguments (arg1 the message object, arg2 the import, arg3 the
+// connect flag), for classes whose stored IDs are plain slots.
+int YLinkRebind(PK_ID* slot, PK_ID owner, const YMessage* msg);
+// Marks the import behind a link as wanted at start (message 22); 1 for a link, 0 otherwise.
+int YLinkMarkImport(PK_ID id);
+// Connects the import behind a link (its `.Interface`): 1 when the link now has a partner.
+// What every user of a link calls before following it.
+int YLinkConnect(PK_ID link);
+// `.label` of a link: defined (unique) in the own module and bound; 1 on success.
+int YLinkSetLabel(PK_ID link, const char* name, YMessage* msg);
