@@ -2,6 +2,7 @@
 // import is set and read by with their errors, its queries, a new interface file, and its
 // deletion.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../modfix.h"
@@ -116,16 +117,17 @@ TEST_F(ImportTest, TopLevelDialogsDoNotShare) {
 // behind for it.
 TEST_F(ImportTest, RefusedImportMakesNoDefinition) {
     PK_ID d = NewModule("D", &YDialogClassRec);
+    PK_ID link = NewLink(NewImport(d, "M"), "L");
+    ASSERT_NE(link, 0u);
     YCreateArgs args;
-    args.cls = &YTextClassRec;
+    args.cls = &YImportClassRec;
     args.module = d;
-    args.parent = d;
-    args.name = "T";
-    PK_ID text = YObjectCreate(&args);
-    ASSERT_NE(text, 0u);
-    EXPECT_EQ(NewImport(text, "N"), 0u);
-    EXPECT_EQ(Vec(d, YA_DefmodVec)->count, 0);
-    EXPECT_EQ(Vec(d, YA_ImportVec)->count, 0);
+    args.parent = link;
+    args.name = "N";
+    EXPECT_EQ(YImportCreate(&args), nullptr) << "a link takes no import";
+    EXPECT_EQ(TopError(), Err(YE_AcceptNoChild));
+    EXPECT_EQ(Vec(d, YA_DefmodVec)->count, 1);
+    EXPECT_EQ(Vec(d, YA_ImportVec)->count, 1);
 }
 
 // An import whose definition word names something else (a damaged file) answers as one
@@ -380,6 +382,21 @@ TEST_F(ImportTest, Queries) {
     YObjectQuery(dn, YA_Memory, reinterpret_cast<intptr_t>(&bare));
     YObjectQuery(mn, YA_Memory, reinterpret_cast<intptr_t>(&named));
     EXPECT_GT(named, bare) << "its list of links counts";
+}
+
+// Imports whose definitions name each other as master (a damaged file) end the binding
+// loader's walk instead of recursing without end.
+TEST_F(ImportTest, BindLoaderCycleEnds) {
+    PK_ID d = NewModule("D", &YDialogClassRec);
+    PK_ID a = NewImport(d, "A"), b = NewImport(d, "B");
+    for (auto [import, master] : {std::pair{a, b}, std::pair{b, a}}) {
+        YObjectLockGuard held(import);
+        YImportPart* p = YImportPartOf(held.object());
+        p->flags &= ~uint32_t{YIPF_OWNDEF};
+        DefPart(p->definition)->masterImport = master;
+    }
+    EXPECT_EQ(YObjectQuery(a, YA_BindLoader, 1), 0);
+    EXPECT_EQ(YObjectQuery(d, YA_BindLoader, 2), 0) << "the dialog was never asked";
 }
 
 // --- a new interface file -----------------------------------------------------------------
