@@ -98,7 +98,7 @@ int YModuleDetachImports(PK_ID module); // before a binary dialog file is writte
 // was loaded without force), so its unload lowers the count again.
 enum : uint32_t { YIPF_COUNTED = 0x8 };
 
-// What loading needs of the layers above -------------------------------------------------
+// What loading needs of the layers above.
 // Reading a module file (the loader of the binary-file layer: text or binary by its first
 // bytes) and starting and stopping a module as a dialog (the event layer). The event layer
 // fills the table (rule/event/evimport.cpp); tests may watch or replace it.
@@ -109,3 +109,11 @@ struct YImportOps {
 };
 extern YImportOps YImportServices;
 extern const YImportOps YImportServicesDefault;
+
+// The reader of interface files, which the script reader supplies (file/script): reads the
+// file on an open stream under an import, making its links, and closes the stream. The
+// import answered on success, 0 after an error.
+struct YImportReaderOps {
+    PK_ID (*read)(YStream* stream, const char* fileName, PK_ID import);
+};
+extern YImportReaderOps YImportReader;
