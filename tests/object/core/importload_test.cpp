@@ -128,10 +128,11 @@ class ImportLoadTest : public ParsedDialogTest {
     static PK_ID Named(PK_ID module, const char* name) {
         return YLabelResolve(YLabelLookup(YIdModuleObject(module), name), 0);
     }
-    // Marks a module started, as the event layer's start message does.
-    static void MarkStarted(PK_ID module) {
+    // Marks a module started, as the event layer's start message does, or clears the mark.
+    static void MarkStarted(PK_ID module, bool on = true) {
         YObjectLockGuard held(module);
-        *static_cast<uint32_t*>(YHeader(held.object())->wsi) |= YWSI_STARTED;
+        auto* flags = static_cast<uint32_t*>(YHeader(held.object())->wsi);
+        *flags = on ? *flags | YWSI_STARTED : *flags & ~uint32_t{YWSI_STARTED};
     }
 
     TempDir dir_;
@@ -185,6 +186,7 @@ TEST_F(ImportLoadTest, SharedModuleIsReadOnceAndStopsWithTheLastImport) {
     ASSERT_EQ(YImportUnload(mn, 0), 1);
     EXPECT_EQ(Count(mn), 0u);
     EXPECT_EQ(seen_.stopped, std::vector<PK_ID>{n});
+    MarkStarted(d, false); // a started dialog is not deleted
 }
 
 // A module whose exports no longer come in the interface file's order: the text link is
