@@ -233,12 +233,26 @@ TEST_F(ImportTest, LoadFalseOnAStaticImportSucceedsWithUnloadFailed) {
     EXPECT_EQ(Import(i).flags & (YIPF_LOAD | YIPF_LOADATSTART), YIPF_LOAD | YIPF_LOADATSTART)
         << "the dialog does not run: loaded at start";
     ASSERT_EQ(Set(i, YA_static, Bool(true)), 1);
+    // As if connected while the dialog runs: a set that went through would unload it.
+    {
+        YObjectLockGuard held(i);
+        YImportPartOf(held.object())->state = YIPS_CONNECTED;
+        YObjectLockGuard dialog(d);
+        *static_cast<uint32_t*>(YHeader(dialog.object())->wsi) |= YWSI_RUNNING;
+    }
     uint32_t flags = Import(i).flags;
     YErrorStackClear();
     EXPECT_EQ(Set(i, YA_load, Bool(false)), 1);
     EXPECT_EQ(TopError(), Err(YE_UnloadFailed));
     EXPECT_EQ(Import(i).flags, flags);
+    EXPECT_EQ(Import(i).state, YIPS_CONNECTED);
     EXPECT_EQ(YObjectQuery(i, YA_load, 0), 1);
+    {
+        YObjectLockGuard held(i);
+        YImportPartOf(held.object())->state = YIPS_BOUND;
+        YObjectLockGuard dialog(d);
+        *static_cast<uint32_t*>(YHeader(dialog.object())->wsi) &= ~uint32_t{YWSI_RUNNING};
+    }
 }
 
 // The plain settings, and the index and datatype errors of every attribute of the table.
