@@ -187,6 +187,9 @@ TEST_F(ImportLoadTest, SharedModuleIsReadOnceAndStopsWithTheLastImport) {
     ASSERT_EQ(YImportUnload(mn, 0), 1);
     EXPECT_EQ(Count(mn), 0u);
     EXPECT_EQ(seen_.stopped, std::vector<PK_ID>{n});
+    const std::string trace = Trace();
+    EXPECT_EQ(trace.find("[MU] module "), trace.rfind("[MU] module ")) << trace;
+    EXPECT_NE(trace.find("[MU] module "), std::string::npos) << trace;
     MarkStarted(d, false); // a started dialog is not deleted
 }
 
