@@ -92,3 +92,11 @@ int YModuleLoadImports(PK_ID module); // those that want loading, recursively
 int YModuleActivate(PK_ID module, int pass);
 int YModuleStartImports(PK_ID module);  // from the start of a dialog
 int YModuleDetachImports(PK_ID module); // before a binary dialog file is written
+
+// The reader of interface files, which the script reader supplies (file/script): reads the
+// file on an open stream under an import, making its links, and closes the stream. The
+// import answered on success, 0 after an error.
+struct YImportReaderOps {
+    PK_ID (*read)(YStream* stream, const char* fileName, PK_ID import);
+};
+extern YImportReaderOps YImportReader;
