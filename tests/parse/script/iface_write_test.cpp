@@ -117,5 +117,5 @@ TEST_F(IfaceWriteTest, ReadBack) {
     ASSERT_TRUE(ReadInterface(import, Read(out))) << ErrWin() << Read(out);
     EXPECT_EQ(Stubs(dialog, before), "F function\nC color\nT text\nV variable\nMW window\n"
                                      "W window\nW.S statictext\n");
-    EXPECT_EQ(GetString(import, YA_ImplementationName), "m.mod");
+    EXPECT_EQ(Query(import, YA_ImplementationName), "m.mod");
 }
