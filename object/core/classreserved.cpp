@@ -3,6 +3,8 @@
 // scripts can name them, with their parent, datatype and flags. A class's record moves to its
 // own file when the class comes.
 #include "object/core/class.h"
+#include "object/core/import.h"
+#include "object/core/link.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 
@@ -154,6 +156,8 @@ YClassRecord YImportClassRec = {
     .keyword = "IMPORT",
     .datatype = DT_import,
     .flags = YCF_STARTSTOP,
+    .fields = YImportFields,
+    .fieldCount = YIMPORT_FIELDS,
 };
 YClassRecord YLinkClassRec = {
     .parent = &YThingClassRec,
@@ -164,4 +168,6 @@ YClassRecord YLinkClassRec = {
     .childAttrs = kLinkChildren,
     .datatype = DT_link,
     .flags = YCF_TOPLEVEL | YCF_STARTSTOP,
+    .fields = YLinkFields,
+    .fieldCount = YLINK_FIELDS,
 };

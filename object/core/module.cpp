@@ -294,4 +294,6 @@ YClassRecord YDefmoduleClassRec = {
     .name = "defmodule",
     .datatype = DT_defmodule,
     .flags = YCF_STARTSTOP,
+    .fields = YDefmodFields,
+    .fieldCount = YDEFMOD_FIELDS,
 };
