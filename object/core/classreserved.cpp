@@ -1,17 +1,15 @@
 // The records of the classes that have no class file yet (canvas, notebook, tree view,
-// timer, import, link and the others below): numbered and named so that dialog files and
+// timer, import and the others below): numbered and named so that dialog files and
 // scripts can name them, with their parent, datatype and flags. A class's record moves to its
 // own file when the class comes.
 #include "object/core/class.h"
 #include "object/core/import.h"
-#include "object/core/link.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 
 namespace {
 // The vector attributes under which their objects keep their children.
 constexpr uint32_t kControlChildren[] = {YA_child};
-constexpr uint32_t kLinkChildren[] = {YA_link, YA_rule};
 } // namespace
 
 YClassRecord YCanvasClassRec = {
@@ -158,16 +156,4 @@ YClassRecord YImportClassRec = {
     .flags = YCF_STARTSTOP,
     .fields = YImportFields,
     .fieldCount = YIMPORT_FIELDS,
-};
-YClassRecord YLinkClassRec = {
-    .parent = &YThingClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('L', 'N'),
-    .name = "link",
-    .childAttrCount = YChildAttrCount(kLinkChildren),
-    .childAttrs = kLinkChildren,
-    .datatype = DT_link,
-    .flags = YCF_TOPLEVEL | YCF_STARTSTOP,
-    .fields = YLinkFields,
-    .fieldCount = YLINK_FIELDS,
 };

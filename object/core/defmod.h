@@ -46,6 +46,9 @@ int YDefmodClassFunc(YMessage* msg);
 int YDefmodPrintId(void* object, unsigned flags, YStream* s, PK_ID rule);
 intptr_t YDefmodQuery(void* object, PK_Attribute query, intptr_t arg);
 int YDefmodAccept(void* parent, PK_ID child, int* position, intptr_t arg);
+// Gives the definition its own copies of the two file names (null for none), freeing those it
+// had; 0 when a copy cannot be made (nothing changed).
+int YDefmodSetNames(PK_ID definition, const char* interfaceName, const char* implementationName);
 
 // The definition part in the 32-bit image of binary dialog files (44 bytes; with the header
 // a definition's image is 68 bytes).

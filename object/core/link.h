@@ -57,8 +57,10 @@ int YLinkAccept(void* parent, PK_ID child, int* position, intptr_t arg);
 // the import's own implementation module.
 int YLinkRebind(PK_ID* slot, PK_ID owner, PK_ID msgObject, PK_ID import, int connect, int moveRefs,
                 int removeUse);
+// The same with message 20's arguments and the two flags.
+int YLinkRebind(PK_ID* slot, PK_ID owner, const YMessage* msg, int moveRefs, int removeUse);
 // The same with message 20's arguments (arg1 the message object, arg2 the import, arg3 the
-// connect flag), for classes whose stored IDs are plain slots.
+// connect flag), for counted references: the reference moves with the ID.
 int YLinkRebind(PK_ID* slot, PK_ID owner, const YMessage* msg);
 // Marks the import behind a link as wanted at start (message 22); 1 for a link, 0 otherwise.
 int YLinkMarkImport(PK_ID id);
@@ -68,6 +70,9 @@ int YLinkConnect(PK_ID link);
 // `.label` of a link: defined (unique) in the own module and bound; 1 on success.
 int YLinkSetLabel(PK_ID link, const char* name, YMessage* msg);
 
+// A flag of the child search record (YChildSearch): a link searched must not load its
+// module to look among the children of the object it stands for.
+constexpr uint32_t YCS_NOLOAD = 0x10;
 // The link part in the 32-bit image of binary dialog files (43 bytes; with the header a
 // link's image is 67 bytes).
 #define YLN_OFF(f) static_cast<uint16_t>(offsetof(YLinkObject, link.f))
