@@ -1,9 +1,8 @@
 // The records of the classes that have no class file yet (canvas, notebook, tree view,
-// timer, import and the others below): numbered and named so that dialog files and
+// timer and the others below): numbered and named so that dialog files and
 // scripts can name them, with their parent, datatype and flags. A class's record moves to its
 // own file when the class comes.
 #include "object/core/class.h"
-#include "object/core/import.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 
@@ -145,15 +144,4 @@ YClassRecord YApplicationClassRec = {
     .name = "application",
     .datatype = DT_application,
     .flags = YCF_TOPLEVEL | YCF_STARTSTOP,
-};
-YClassRecord YImportClassRec = {
-    .parent = &YUserdataClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('I', 'P'),
-    .name = "import",
-    .keyword = "IMPORT",
-    .datatype = DT_import,
-    .flags = YCF_STARTSTOP,
-    .fields = YImportFields,
-    .fieldCount = YIMPORT_FIELDS,
 };

@@ -93,6 +93,31 @@ int YModuleActivate(PK_ID module, int pass);
 int YModuleStartImports(PK_ID module);  // from the start of a dialog
 int YModuleDetachImports(PK_ID module); // before a binary dialog file is written
 
+// --- loading ---------------------------------------------------------------------------------
+// Flag bit 3, in memory only: the import raised its definition's count when it connected (it
+// was loaded without force), so its unload lowers the count again.
+enum : uint32_t { YIPF_COUNTED = 0x8 };
+
+// What loading needs of the layers above.
+// Reading a module file (the loader of the binary-file layer: text or binary by its first
+// bytes) and starting and stopping a module as a dialog (the event layer). The event layer
+// fills the table (rule/event/evimport.cpp); tests may watch or replace it.
+struct YImportOps {
+    PK_ID (*loadModule)(const char* name, const char* path, PK_ID importer, PK_ID owner);
+    int (*startDialog)(PK_ID module);
+    int (*stopDialog)(PK_ID module, int del);
+};
+extern YImportOps YImportServices;
+extern const YImportOps YImportServicesDefault;
+
+// The reader of interface files, which the script reader supplies (file/script): reads the
+// file on an open stream under an import, making its links, and closes the stream. The
+// import answered on success, 0 after an error.
+struct YImportReaderOps {
+    PK_ID (*read)(YStream* stream, const char* fileName, PK_ID import);
+};
+extern YImportReaderOps YImportReader;
+
 // An import with this flag prints nothing in a saved script.
 enum : uint32_t { YIPF_NOPRINT = 0x2 };
 
