@@ -87,10 +87,23 @@ TEST_F(BileImportTest, AnImportPrintsItsDeclarationSettingsAndLinkUses) {
     ASSERT_NE(import, 0u);
     EXPECT_EQ(Set(import, YA_load, YValueInt(1, DT_boolean)), 1);
     EXPECT_EQ(PrintOne(import, 0), "import M \"m.if\"\n{\n  .load true;\n}\n");
-    EXPECT_EQ(PrintOne(import, YPF_INTERFACE), "import M \"m.if\";\n");
-    const std::string forced = PrintOne(import, YPF_FORCE);
-    EXPECT_NE(forced.find("  .load true;\n  .static false;\n  .application "), std::string::npos)
+    // The block takes exactly the attributes pass: forced lines come from a forced pass.
+    EXPECT_EQ(PrintOne(import, YPF_FORCE), PrintOne(import, 0));
+    YStream* s = YStreamOpenString(nullptr, 0, YSM_TEXT);
+    void* object = YObjectLock(import);
+    YHeader(object)->cls->printfunc(object, s, import, YPF_ATTRS | YPF_FORCE, 0);
+    YObjectUnlock(import, object);
+    const std::string forced = YStreamStringText(s, nullptr);
+    YStreamClose(s);
+    EXPECT_NE(forced.find(".load true;\n.static false;\n.application "), std::string::npos)
         << forced;
+    // In an interface file an exported import is one declaration.
+    YHeader(YObjectPeek(import))->flags |= YOH_EXPORTED;
+    EXPECT_EQ(PrintOne(import, YPF_INTERFACE), "import M \"m.if\";\n\n");
+    EXPECT_EQ(PrintOne(import, 0), "export import M \"m.if\"\n{\n  .load true;\n}\n");
+    ImportOf(import)->flags |= YIPF_NOPRINT;
+    EXPECT_EQ(PrintOne(import, 0), "");
+    ImportOf(import)->flags &= ~uint32_t{YIPF_NOPRINT};
     PK_ID v = Find(dialog, "M.V");
     ASSERT_NE(v, 0u);
     EXPECT_EQ(PrintOne(v, 0), "use child M.V;\n");
