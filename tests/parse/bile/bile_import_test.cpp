@@ -217,7 +217,9 @@ TEST_F(BileImportTest, DamagedImportsAndLinksAreRefused) {
     const PK_ID window = Find(dialog, "W");
     ASSERT_TRUE(import && v && mw && window);
     const PK_ID definition = ImportOf(import)->definition;
-    const std::string single = Dump(dialog, 1), dump = Dump(dialog, 3);
+    // The dump first: writing a file of the dialog leaves its imports detached from their
+    // definition.
+    const std::string dump = Dump(dialog, 3), single = Dump(dialog, 1);
     Drop(dialog);
     constexpr size_t kLink = 24, kImport = 24 + 53;
     struct Case {
@@ -230,6 +232,7 @@ TEST_F(BileImportTest, DamagedImportsAndLinksAreRefused) {
     } cases[] = {
         {"an import's link list naming a window", false, 0, YCode('@', 'i'), 10, window},
         {"a link's link list naming a window", false, 0, YCode('@', 'l'), 10, window},
+        {"a definition's import list naming a window", true, 0, YCode(':', 'I'), 10, window},
         {"an interface name whose value is not its length", false, 0, YCode(':', 'f'), 4, 99},
         {"a definition's name whose value is not its length", true, 0, YCode(':', 'F'), 4, 99},
         {"a link partnered with an object that does not name it", false, v, 0, 12, window},
