@@ -210,6 +210,94 @@ TEST_F(BileImportTest, ImportStatesAsTheFileKindsSay) {
     EXPECT_EQ(Print(bound), printed);
 }
 
+// A dialog whose import of M is connected: M (a text and a variable) is read from a module
+// file of the test folder, matched against the links and hangs under the definition.
+class BileConnectedTest : public BileImportTest {
+  protected:
+    PK_ID MakeConnected() {
+        dir_.write("m.mod", "module M\nexport text T \"t\";\nexport variable integer V := 3;\n");
+        PK_ID dialog = Parse("dialog D\nwindow W { }\n");
+        EXPECT_NE(dialog, 0u) << ErrWin();
+        PK_ID import = Create(&YImportClassRec, dialog, dialog, "M");
+        EXPECT_EQ(Set(import, YA_InterfaceName, YValueStr("m.if")), 1);
+        EXPECT_EQ(Set(import, YA_ImplementationName, YValueStr(dir_.file("m.mod").c_str())), 1);
+        MakeLink(dialog, import, import, "T", YCode('T', 'X'));
+        MakeLink(dialog, import, import, "V", YCode('V', 'A'));
+        EXPECT_EQ(YImportConnect(import), 1) << ErrWin() << Log();
+        EXPECT_EQ(ImportOf(import)->state, YIPS_CONNECTED);
+        return dialog;
+    }
+    // The module of the import's definition, or 0.
+    static PK_ID ModuleOf(PK_ID import) {
+        const PK_ID definition = ImportOf(import)->definition;
+        return definition ? YDefmodPartOf(YObjectPeek(definition))->child : 0;
+    }
+};
+
+// A dump carries the module of a connected import after its definition, and the links come
+// back paired with its objects.
+TEST_F(BileConnectedTest, ADumpCarriesTheModuleOfAConnectedImport) {
+    PK_ID dialog = MakeConnected();
+    const PK_ID module = ModuleOf(Find(dialog, "M"));
+    ASSERT_NE(module, 0u);
+    const std::string printed = Print(dialog);
+    const std::string bytes = Dump(dialog, 3);
+    EXPECT_NE(recordAt(bytes, YCode('M', 'O')), std::string::npos);
+    Drop(dialog);
+    EXPECT_EQ(YModuleCount(), 0u) << "the module went with the dialog";
+    PK_ID again = Load(bytes);
+    ASSERT_NE(again, 0u) << ErrWin() << Log();
+    const PK_ID import = Find(again, "M"), link = Find(again, "M.V");
+    ASSERT_TRUE(import && link);
+    EXPECT_EQ(ImportOf(import)->state, YIPS_CONNECTED);
+    const PK_ID loaded = ModuleOf(import);
+    ASSERT_NE(loaded, 0u);
+    const PK_ID real = YHeader(YObjectPeek(link))->partner;
+    ASSERT_NE(real, 0u);
+    EXPECT_EQ(YIdModuleObject(real), loaded);
+    EXPECT_EQ(YHeader(YObjectPeek(real))->partner, link);
+    EXPECT_EQ(GetInt(real, YA_value), 3);
+    EXPECT_EQ(Print(again), printed);
+    EXPECT_EQ(YModuleCount(), 2u);
+    Drop(again);
+    EXPECT_EQ(YModuleCount(), 0u);
+    if (std::getenv("PK_WRITE_FUZZ_SEEDS")) {
+        std::ofstream(DataPath("../../../fuzz/corpus/bileload/imports_connected.bin"),
+                      std::ios::binary)
+            << bytes;
+    }
+    EveryDamageLeavesNothing(bytes);
+    EveryAllocationFailureFailsCleanly(bytes);
+    Drop(made_.back());
+}
+
+// A file of the dialog holds the import unconnected; loaded by name it is bound, and
+// connected again when it was marked for loading.
+TEST_F(BileConnectedTest, AFileOfTheDialogIsBoundAndConnectedWhenMarked) {
+    for (bool marked : {false, true}) {
+        PK_ID dialog = MakeConnected();
+        PK_ID import = Find(dialog, "M");
+        if (marked) ImportOf(import)->flags |= YIPF_LOADATSTART;
+        const std::string printed = Print(dialog);
+        const std::string path = dir_.file("d.bin");
+        ASSERT_EQ(YBileWriteDump(path.c_str(), dialog, 1), 1) << ErrWin();
+        const std::string bytes = readFile(path);
+        EXPECT_EQ(recordAt(bytes, YCode('M', 'O')), std::string::npos) << "no module of M";
+        EXPECT_EQ(recordAt(bytes, 0x444D), std::string::npos) << "no definition";
+        Drop(dialog);
+        PK_ID again = YBileLoadDialog(path.c_str(), nullptr);
+        ASSERT_NE(again, 0u) << ErrWin() << Log();
+        made_.push_back(again);
+        import = Find(again, "M");
+        ASSERT_NE(import, 0u);
+        EXPECT_EQ(ImportOf(import)->state, marked ? YIPS_CONNECTED : YIPS_BOUND) << marked;
+        EXPECT_EQ(ModuleOf(import) != 0, marked) << marked;
+        EXPECT_EQ(Print(again), printed) << marked;
+        Drop(again);
+        EXPECT_EQ(YModuleCount(), 0u) << marked;
+    }
+}
+
 // Images of imports, links and definitions that disagree with the file are refused.
 TEST_F(BileImportTest, DamagedImportsAndLinksAreRefused) {
     PK_ID dialog = MakeDialog();
