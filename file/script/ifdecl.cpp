@@ -181,7 +181,7 @@ bool YIfObject(YIfReader* r, int32_t scope, bool fromModel) {
         code = cls->code;
         YIfNext(r);
         name = optionalName(r, true);
-        if (scope == 1 && !name) name = cls->name;
+        if (scope == 1 && !name) name = cls->keyword ? cls->keyword : cls->name;
         if (scope == 2 && !name) return YIfFail(r);
     } else if (scope != 1 && (YIfPeek(r) == YTOK_IDENT || YIfPeek(r) == YTOK_DOTIDENT)) {
         PK_ID start = fromModel ? stubModel(YIfParent(r)) : 0;
