@@ -45,7 +45,10 @@ TEST_F(IfaceWriteTest, Golden) {
     ASSERT_NE(m, 0u) << ErrWin();
     const std::string out = Path("m.if");
     ASSERT_EQ(YBileWriteInterface(m, out.c_str(), nullptr, "m.mod"), 1) << ErrWin();
-    EXPECT_EQ(Read(out),
+    // A text file: line ends are CR LF on Windows.
+    std::string text = Read(out);
+    std::erase(text, '\r');
+    EXPECT_EQ(text,
               "/*******************************************************************************\n"
               " * Interfacefile of module m.mod \n"
               " * +writeexport done at 03.05.124 05.06:07\n"
