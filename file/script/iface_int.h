@@ -66,8 +66,8 @@ PK_ID YIfPath(YIfReader* r, PK_ID start, const char** last);
 // The class code a path object gives a stub: a link's `.LinkClass`, else its class.
 uint16_t YIfClassOf(PK_ID object);
 // "default", "model" or an object declaration (scope 1, 2 or 3), its word already taken;
-// `child` for a declaration inside a children block.
-bool YIfObject(YIfReader* r, int32_t scope, bool child);
+// with `fromModel` a path is looked up in the enclosing stub's model.
+bool YIfObject(YIfReader* r, int32_t scope, bool fromModel);
 
 // --- functions and rules (ifsig.cpp) --------------------------------------------------------
 bool YIfFunction(YIfReader* r); // after "function"

@@ -54,6 +54,7 @@ PK_ID YIfStub(YIfReader* r, const char* name, int32_t scope, uint16_t code, PK_I
         return 0;
     }
     if (!YIfCreateStub(id, model, code, useParent, r->import)) {
+        YObjectDelete(id, 0, 1, 0, 1); // half a stub: no class or no import to connect
         YIfFail(r);
         return 0;
     }
@@ -192,7 +193,7 @@ bool YIfObject(YIfReader* r, int32_t scope, bool fromModel) {
         PK_ID start = fromModel ? stubModel(YIfParent(r)) : 0;
         const char* last = nullptr;
         if (!(model = YIfPath(r, start ? start : r->import, &last))) return false;
-        code = YIfClassOf(model);
+        if (!(code = YIfClassOf(model))) return YIfFail(r);
         name = optionalName(r, false);
         if (!name && scope == 2) return YIfFail(r);
         if (!name) name = last;

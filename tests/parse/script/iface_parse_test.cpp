@@ -88,3 +88,17 @@ TEST_F(IfaceParseTest, DefaultDeclarationLoadsTheImplementation) {
                                       "default window;\n"));
     EXPECT_NE(ErrWin().find("Module file not found"), std::string::npos) << ErrWin();
 }
+
+// A heap request failing anywhere in the reading of an import's interface files ends the load
+// cleanly: nothing is left alive.
+TEST_F(IfaceParseTest, EveryAllocationFailureEndsCleanly) {
+    const std::string nested = Write("n.if", "interface of module N \"n.dlg\";\ncolor C;\n"
+                                             "window W\n{\n  child statictext S;\n}\n");
+    const std::string file = Write(
+        "i.if", "interface of module I \"i.dlg\";\nvariable integer V;\nimport N \"" + nested +
+                    "\";\nmodel window MW\n{\n  child statictext S;\n}\nMW X\n{\n  .S;\n}\n");
+    std::string text = "dialog D\nimport I \"" + file + "\";\n";
+    for (const char* name : {"P", "Q", "R", "S1", "S2", "S3", "S4"})
+        text += std::string("window ") + name + "\n{\n  statictext S\n  {\n  }\n}\n";
+    EveryParseAllocationFails(text, [] {});
+}
