@@ -73,3 +73,27 @@ int YLinkSetLabel(PK_ID link, const char* name, YMessage* msg);
 // A flag of the child search record (YChildSearch): a link searched must not load its
 // module to look among the children of the object it stands for.
 constexpr uint32_t YCS_NOLOAD = 0x10;
+// The link part in the 32-bit image of binary dialog files (43 bytes; with the header a
+// link's image is 67 bytes).
+#define YLN_OFF(f) static_cast<uint16_t>(offsetof(YLinkObject, link.f))
+constexpr uint16_t YLINK_FIELDS = 14;
+inline constexpr YFieldDesc YLinkFields[YLINK_FIELDS] = {
+    {"label", YLN_OFF(label), 0, 4, YFieldKind::Id},
+    {"parent", YLN_OFF(parent), 4, 4, YFieldKind::Id},
+    {"useparent", YLN_OFF(useParent), 8, 4, YFieldKind::Id},
+    {"linkmodel", YLN_OFF(model), 12, 4, YFieldKind::Id},
+    {"swapped", YLN_OFF(swapped), 16, 4, YFieldKind::Int},
+    {"linkclass", YLN_OFF(classCode), 20, 2, YFieldKind::Int},
+    {"scope", YLN_OFF(scope), 22, 1, YFieldKind::Int},
+    {"import", YLN_OFF(import), 23, 4, YFieldKind::Id},
+    {"links", YLN_OFF(links.data), 27, 4, YFieldKind::Pointer},
+    {"links.cap", YLN_OFF(links.capacity), 31, 2, YFieldKind::Int},
+    {"links.count", YLN_OFF(links.count), 33, 2, YFieldKind::Int},
+    {"rules", YLN_OFF(rules.data), 35, 4, YFieldKind::Pointer},
+    {"rules.cap", YLN_OFF(rules.capacity), 39, 2, YFieldKind::Int},
+    {"rules.count", YLN_OFF(rules.count), 41, 2, YFieldKind::Int},
+};
+#undef YLN_OFF
+static_assert(YFieldImageSize(YThingFields, YTHING_FIELDS) +
+                  YFieldImageSize(YLinkFields, YLINK_FIELDS) ==
+              67);
