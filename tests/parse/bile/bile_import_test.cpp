@@ -343,6 +343,35 @@ TEST_F(BileConnectedTest, AnImportFromAnInterfaceFileTravelsConnected) {
     EXPECT_EQ(Print(fromFile), printed);
 }
 
+// A window of M used under the dialog's window: while connected the real window hangs there
+// in its link's place. A dump keeps it so, and the window goes back to M when M unloads.
+TEST_F(BileConnectedTest, AModuleWindowUsedUnderADialogWindowTravelsInADump) {
+    dir_.write("m.mod", "module M\nexport window MW\n{\n}\n");
+    PK_ID dialog = Parse("dialog D\nwindow W { }\n");
+    ASSERT_NE(dialog, 0u) << ErrWin();
+    PK_ID import = Create(&YImportClassRec, dialog, dialog, "M");
+    ASSERT_EQ(Set(import, YA_ImplementationName, YValueStr(dir_.file("m.mod").c_str())), 1);
+    PK_ID link = MakeLink(dialog, import, import, "MW", YCode('W', 'N'));
+    ASSERT_EQ(Set(link, YA_UseParent, YValueId(Find(dialog, "W"), DT_object)), 1);
+    ASSERT_EQ(YImportConnect(import), 1) << ErrWin() << Log();
+    const PK_ID real = YHeader(YObjectPeek(link))->partner;
+    ASSERT_NE(real, 0u);
+    EXPECT_EQ(YObjectQuery(real, YA_parent, 0), static_cast<intptr_t>(Find(dialog, "W")));
+    const std::string printed = Print(dialog);
+    const std::string bytes = Dump(dialog, 3);
+    Drop(dialog);
+    PK_ID again = Load(bytes);
+    ASSERT_NE(again, 0u) << ErrWin() << Log();
+    const PK_ID loaded = Find(again, "M"), window = Find(again, "W");
+    const PK_ID moved = YHeader(YObjectPeek(Find(again, "M.MW")))->partner;
+    ASSERT_NE(moved, 0u);
+    YModuleRecordOf(moved)->flags &= ~YMF_BINARY; // M was read from the dump too
+    EXPECT_EQ(Print(again), printed);
+    EXPECT_EQ(YObjectQuery(moved, YA_parent, 0), static_cast<intptr_t>(window));
+    ASSERT_EQ(YImportUnload(loaded, 0), 1) << ErrWin();
+    EXPECT_EQ(YObjectQuery(moved, YA_parent, 0), static_cast<intptr_t>(YIdModuleObject(moved)));
+}
+
 // Images of imports, links and definitions that disagree with the file are refused.
 TEST_F(BileImportTest, DamagedImportsAndLinksAreRefused) {
     PK_ID dialog = MakeDialog();
