@@ -2,6 +2,8 @@
 // handlers shared by its files.
 #pragma once
 
+#include <vector>
+
 #include "object/core/import.h"
 #include "object/core/slot.h"
 
@@ -23,6 +25,16 @@ inline PK_ID ownId(void* object) {
 }
 inline YClassRecord* parentClass() {
     return YImportClassRec.parent;
+}
+// The class defaults of the import part (state 1, all else 0).
+extern const YImportPart kClassDefaults;
+
+inline bool isImport(PK_ID id) {
+    return id && YObjectIsLive(id) && YClassDerives(YObjectClassRaw(id), &YImportClassRec);
+}
+// A copy of a list's entries, so that a walk survives changes of the list.
+inline std::vector<PK_ID> snapshot(const YIdVector& vec) {
+    return vec.count ? std::vector<PK_ID>(vec.data, vec.data + vec.count) : std::vector<PK_ID>();
 }
 
 // The definition of an import, locked for as long as the guard lives; empty when the import

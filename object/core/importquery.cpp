@@ -2,7 +2,6 @@
 // search of a child among its links and in its module, the binding loader, the reset of its
 // links and its memory.
 #include <cstring>
-#include <vector>
 
 #include "object/core/import_int.h"
 #include "object/core/types.h"
@@ -14,11 +13,6 @@ intptr_t flag(void* object, uint32_t bit) {
     return (part(object)->flags & bit) != 0;
 }
 
-std::vector<PK_ID> links(void* object) {
-    const YIdVector& vec = part(object)->links;
-    return vec.count ? std::vector<PK_ID>(vec.data, vec.data + vec.count) : std::vector<PK_ID>();
-}
-
 intptr_t ofDefinition(void* object, PK_Attribute query, intptr_t arg) {
     YObjectLockGuard def = definitionOf(object);
     return def ? YHeader(def.object())->cls->queryfunc(def.object(), query, arg) : 0;
@@ -26,7 +20,7 @@ intptr_t ofDefinition(void* object, PK_Attribute query, intptr_t arg) {
 
 intptr_t namedChild(void* object, intptr_t arg) {
     auto* search = reinterpret_cast<YChildSearch*>(arg);
-    for (PK_ID link : links(object))
+    for (PK_ID link : snapshot(part(object)->links))
         if (YObjectIsLive(link)) YThingMatchLabel(link, search);
     auto module = static_cast<PK_ID>(ofDefinition(object, YA_Implementation, 0));
     if (module && YObjectIsLive(module)) YThingMatchLabel(module, search);
@@ -52,7 +46,7 @@ intptr_t bindLoader(void* object, intptr_t arg) {
 }
 
 intptr_t resetLinks(void* object, intptr_t arg) {
-    for (PK_ID link : links(object))
+    for (PK_ID link : snapshot(part(object)->links))
         if (YObjectIsLive(link)) YObjectQuery(link, YA_ResetLink, arg);
     return 1;
 }

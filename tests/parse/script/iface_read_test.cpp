@@ -179,4 +179,10 @@ TEST_F(IfaceReadTest, ImportCyclesEnd) {
     const size_t said = ErrWin().size();
     ReadInterface(import, std::string(kIfHeader) + "import C0 \"" + Path("c0.if") + "\";\n");
     EXPECT_EQ(Count(ErrWin().substr(said), "Imports nested deeper than 15"), 1u) << ErrWin();
+    EXPECT_EQ(ErrWin().find("not found"), std::string::npos) << ErrWin();
+    auto imported = [&](const char* name) {
+        return YObjectQuery(dialog, YA_NamedImportModule, reinterpret_cast<intptr_t>(name)) != 0;
+    };
+    EXPECT_TRUE(imported("C14"));
+    EXPECT_FALSE(imported("C15"));
 }
