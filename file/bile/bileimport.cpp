@@ -115,15 +115,13 @@ PK_ID YBileImportRead(YClassRecord* cls, PK_ID parent) {
 }
 
 // A link reached from a module's own lists is skipped: its import writes it. The swap word
-// says whether the link holds a real object's parent; in the file it is always clear.
+// (the link holds the real object's own parent while the real object hangs under the link's
+// using parent) travels as it is: a dump keeps connected links swapped, and a file of one
+// dialog holds its links disconnected, which swaps them back.
 int YBileLinkWrite(void* object, PK_ID id, int pass) {
     if (linksHeld) return 1;
-    YLinkPart* p = YLinkPartOf(object);
-    const uint32_t swapped = p->swapped;
-    p->swapped = 0;
-    const int ok = YLinkClassRec.parent->writefunc(object, id, pass);
-    p->swapped = swapped;
-    if (!ok) return 0;
+    const YLinkPart* p = YLinkPartOf(object);
+    if (!YLinkClassRec.parent->writefunc(object, id, pass)) return 0;
     if (pass == 1) {
         const PK_ID module = YIdModuleObject(id);
         return YBileWriteIdList(p->links, module) && YBileWriteIdList(p->rules, module);
@@ -140,7 +138,9 @@ PK_ID YBileLinkRead(YClassRecord* cls, PK_ID parent) {
         !readListOf(cls, kLinkRules, &p->rules, "rules.count", &YRuleClassRec))
         return 0;
     const YClassRecord* linked = YClassByCode(p->classCode);
-    if (!linked || linked == &YLinkClassRec || p->swapped || p->scope > YLS_INSTANCE || !p->import)
+    const bool swapped = p->swapped != 0;
+    if (!linked || linked == &YLinkClassRec || p->swapped > 1 || p->scope > YLS_INSTANCE ||
+        !p->import || (swapped && (!YHeader(YObjectPeek(id))->partner || !p->useParent)))
         return YBileCorrupt(__LINE__);
     YBileNoteId(&p->import, false, &YImportClassRec);
     return id;

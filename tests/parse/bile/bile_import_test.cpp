@@ -12,6 +12,7 @@
 #include "file/bile/bileobj.h"
 #include "file/extrepos.h"
 #include "file/lebytes.h"
+#include "file/script/iface.h"
 #include "object/core/import.h"
 #include "object/core/link.h"
 #include "object/core/types.h"
@@ -296,6 +297,79 @@ TEST_F(BileConnectedTest, AFileOfTheDialogIsBoundAndConnectedWhenMarked) {
         Drop(again);
         EXPECT_EQ(YModuleCount(), 0u) << marked;
     }
+}
+
+// A dialog script importing the interface file the writer made of module M, with `.load`
+// set, connected: its print reads back; a dump and a file of the dialog give it back
+// connected and printing the same.
+TEST_F(BileConnectedTest, AnImportFromAnInterfaceFileTravelsConnected) {
+    const std::string module = "module M\nexport window MW\n{\n    export statictext T\n    {\n    "
+                               "}\n}\nexport variable integer V := 3;\n";
+    dir_.write("m.mod", module);
+    PK_ID m = Parse(module, YPARSE_MODULE, "m.mod");
+    ASSERT_NE(m, 0u) << ErrWin();
+    const std::string face = dir_.file("m.if");
+    ASSERT_EQ(YBileWriteInterface(m, face.c_str(), nullptr, dir_.file("m.mod").c_str()), 1);
+    Drop(m);
+    const std::string script =
+        "dialog D\nimport M \"" + face + "\"\n{\n    .load true;\n}\nwindow W\n{\n}\n";
+    PK_ID dialog = Parse(script);
+    ASSERT_NE(dialog, 0u) << ErrWin();
+    ASSERT_NE(Find(dialog, "M.V"), 0u);
+    ASSERT_NE(Find(dialog, "M.MW.T"), 0u);
+    ASSERT_EQ(YImportConnect(Find(dialog, "M")), 1) << ErrWin() << Log();
+    EXPECT_EQ(ImportOf(Find(dialog, "M"))->state, YIPS_CONNECTED);
+    const std::string printed = Print(dialog);
+    EXPECT_NE(printed.find("import M \"" + face + "\"\n{\n  .load true;\n}\n"), std::string::npos)
+        << printed;
+    PK_ID reread = Parse(printed, YPARSE_DIALOG, "u.dlg");
+    ASSERT_NE(reread, 0u) << ErrWin() << printed;
+    EXPECT_EQ(Print(reread), printed);
+    Drop(reread);
+
+    const std::string path = dir_.file("d.bin");
+    const std::string dump = Dump(dialog, 3);
+    ASSERT_EQ(YBileWriteDump(path.c_str(), dialog, 1), 1) << ErrWin();
+    Drop(dialog);
+    PK_ID fromDump = Load(dump);
+    ASSERT_NE(fromDump, 0u) << ErrWin() << Log();
+    EXPECT_EQ(ImportOf(Find(fromDump, "M"))->state, YIPS_CONNECTED);
+    EXPECT_EQ(Print(fromDump), printed);
+    Drop(fromDump);
+    PK_ID fromFile = YBileLoadDialog(path.c_str(), nullptr);
+    ASSERT_NE(fromFile, 0u) << ErrWin() << Log();
+    made_.push_back(fromFile);
+    EXPECT_EQ(ImportOf(Find(fromFile, "M"))->state, YIPS_CONNECTED);
+    EXPECT_EQ(Print(fromFile), printed);
+}
+
+// A window of M used under the dialog's window: while connected the real window hangs there
+// in its link's place. A dump keeps it so, and the window goes back to M when M unloads.
+TEST_F(BileConnectedTest, AModuleWindowUsedUnderADialogWindowTravelsInADump) {
+    dir_.write("m.mod", "module M\nexport window MW\n{\n}\n");
+    PK_ID dialog = Parse("dialog D\nwindow W { }\n");
+    ASSERT_NE(dialog, 0u) << ErrWin();
+    PK_ID import = Create(&YImportClassRec, dialog, dialog, "M");
+    ASSERT_EQ(Set(import, YA_ImplementationName, YValueStr(dir_.file("m.mod").c_str())), 1);
+    PK_ID link = MakeLink(dialog, import, import, "MW", YCode('W', 'N'));
+    ASSERT_EQ(Set(link, YA_UseParent, YValueId(Find(dialog, "W"), DT_object)), 1);
+    ASSERT_EQ(YImportConnect(import), 1) << ErrWin() << Log();
+    const PK_ID real = YHeader(YObjectPeek(link))->partner;
+    ASSERT_NE(real, 0u);
+    EXPECT_EQ(YObjectQuery(real, YA_parent, 0), static_cast<intptr_t>(Find(dialog, "W")));
+    const std::string printed = Print(dialog);
+    const std::string bytes = Dump(dialog, 3);
+    Drop(dialog);
+    PK_ID again = Load(bytes);
+    ASSERT_NE(again, 0u) << ErrWin() << Log();
+    const PK_ID loaded = Find(again, "M"), window = Find(again, "W");
+    const PK_ID moved = YHeader(YObjectPeek(Find(again, "M.MW")))->partner;
+    ASSERT_NE(moved, 0u);
+    YModuleRecordOf(moved)->flags &= ~YMF_BINARY; // M was read from the dump too
+    EXPECT_EQ(Print(again), printed);
+    EXPECT_EQ(YObjectQuery(moved, YA_parent, 0), static_cast<intptr_t>(window));
+    ASSERT_EQ(YImportUnload(loaded, 0), 1) << ErrWin();
+    EXPECT_EQ(YObjectQuery(moved, YA_parent, 0), static_cast<intptr_t>(YIdModuleObject(moved)));
 }
 
 // Images of imports, links and definitions that disagree with the file are refused.
