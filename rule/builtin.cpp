@@ -97,7 +97,7 @@ YValue ybuiltin::objectValue(PK_ID id) {
 PK_ID ybuiltin::throughLink(PK_ID id) {
     if (!id || YObjectClassRaw(id) != &YLinkClassRec) return id;
     auto target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    if (!target && YImportConnect(id)) target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
+    if (!target && YLinkConnect(id)) target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
     return target;
 }
 

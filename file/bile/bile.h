@@ -37,6 +37,15 @@ int YBileWriteDump(const char* name, PK_ID id, int kind);
 // ids when the flag is set; 1 when the stream reported no error.
 int YBileSaveText(PK_ID id, const char* name, int flag);
 
+// External names ("=repository" or "=repository(argument)", file/extrepos.h): the argument
+// inside the buffer when the external repository answers to that name, else null.
+char* YBileExtName(const char* name, char* buffer, size_t size);
+// Loads from the repository (closed again after the load when the flag is 1, or when
+// nothing was loaded): the object, or 0.
+PK_ID YBileExtLoad(const char* name, int loadFlag);
+// Stores an object into the repository: 1, or 0.
+int YBileExtSave(PK_ID id, const char* name);
+
 // --- binary dialog files: header and record framing ----------------------------------------
 // A binary dialog file is a 130-byte header and a flat stream of records, each a 10-byte
 // header {length, value, type} and `length` payload bytes; every field little-endian.

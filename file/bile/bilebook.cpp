@@ -35,7 +35,8 @@ namespace {
 struct ListRead {
     PK_ID owner;
     YIdVector* list;
-    bool counted; // each entry holds a reference
+    bool counted;                      // each entry holds a reference
+    const YClassRecord* cls = nullptr; // the class its entries must be of (null: any)
 };
 
 // A counted reference read into a value or an identifier of an object.
@@ -241,7 +242,9 @@ std::vector<int> referencesHeld() {
 bool referencesSound() {
     for (const ListRead& l : load.lists)
         for (uint16_t k = 0; k < l.list->count; ++k)
-            if (!named(l.list->data[k])) return false;
+            if (!named(l.list->data[k]) ||
+                (l.cls && !YClassDerives(YObjectClassRaw(l.list->data[k]), l.cls)))
+                return false;
     for (const RefRead& r : load.refs)
         if (*r.id && (!named(*r.id) || (r.cls && !YClassDerives(YObjectClassRaw(*r.id), r.cls))))
             return false;
@@ -339,6 +342,14 @@ void YBileNoteList(YIdVector* list, bool counted) {
         load.lists.push_back({load.placed.back(), list, counted});
 }
 
+void YBileNoteListClass(const YIdVector* list, const YClassRecord* cls) {
+    for (auto it = load.lists.rbegin(); it != load.lists.rend(); ++it)
+        if (it->list == list) {
+            it->cls = cls;
+            return;
+        }
+}
+
 void YBileNoteValue(PK_Type* type, YPayload* payload) {
     if (!YTypeIsObject(*type) || !payload->id) return;
     payload->id = YBileRebase(payload->id);
@@ -374,8 +385,9 @@ int YBileLoadFinish(int ok) {
     load.image = static_cast<uint8_t*>(YMemFree(load.image));
     // What no reader was done with yet (the dialogs and modules the file fills) is taken now.
     for (size_t k = 0; ok && k < load.views.size(); ++k) take(k);
-    if (ok && (!referencesSound() || !YBileLabelsSound(load.views, load.labels) || !textsSound() ||
-               !YBileShapeSound(load.views) || !clipboardRulesSound()))
+    if (ok &&
+        (!referencesSound() || !YBileLabelsSound(load.views, load.labels) || !textsSound() ||
+         !YBileShapeSound(load.views) || !YBilePartnersSound(load.views) || !clipboardRulesSound()))
         ok = YBileCorrupt(__LINE__);
     if (!ok) {
         takeBack();

@@ -87,3 +87,19 @@ PK_ID YBileRuleRead(YClassRecord* cls, PK_ID parent);
 // Drops the tree and string pool of a rule read by a failed load, so that it dies without
 // giving back references and label uses the file may not have given it.
 void YBileRuleDrop(void* object);
+// Imports, links and definitions. While a module writer holds the links (after its imports),
+// a link writer writes nothing: links follow their import. A definition read in a dump is
+// followed by the objects of the module it holds (YBileReadDefmodModule reads them).
+void YBileHoldLinks(bool held);
+bool YBileLinksHeld();
+int YBileImportWrite(void* object, PK_ID id, int pass);
+PK_ID YBileImportRead(YClassRecord* cls, PK_ID parent);
+int YBileLinkWrite(void* object, PK_ID id, int pass);
+PK_ID YBileLinkRead(YClassRecord* cls, PK_ID parent);
+int YBileDefmodWrite(void* object, PK_ID id, int pass);
+PK_ID YBileDefmodRead(YClassRecord* cls, PK_ID parent);
+int YBileReadDefmodModule(PK_ID defmod);
+// A file of one dialog or module carries no definitions: the labels of the module's
+// definitions leave its label table while it is written, and come back after.
+void YBileDefinitionLabelsAside(PK_ID module);
+void YBileDefinitionLabelsBack();

@@ -1,15 +1,18 @@
 // Writing binary dialog files (one dialog or module, or a dump of every dialog) and reading
 // their objects: the top level, each object's children up to its end marker, and the text
 // form of a module for "save". A load either places every object of the file or none: what
-// a failed load placed is taken back before it returns.
+// a failed load placed is taken back before it returns. A file of one dialog or module holds
+// its imports unconnected; a dump holds them as they were, with the modules they loaded.
 #include <cstdint>
 
 #include "file/alloc.h"
 #include "file/bile/bile.h"
+#include "file/bile/bileclass.h"
 #include "file/bile/bileobj.h"
 #include "file/error.h"
 #include "file/file.h"
 #include "object/core/dispatch.h"
+#include "object/core/import.h"
 #include "object/core/module.h"
 #include "object/core/root.h"
 #include "object/core/rulecode.h"
@@ -109,12 +112,17 @@ int YBileWriteDump(const char* name, PK_ID id, int kind) {
         position = listPosition(YRootTopObjects(), id);
         if (!position) position = listPosition(YRootModules(), id);
         if (position) YRootUnlistModule(&YRoot, id);
+        // The file carries the imports unconnected and no definitions: binding them after
+        // the load connects them again.
+        YModuleDetachImports(id);
+        YBileDefinitionLabelsAside(id);
     }
     if (kind != 3) YRuleDropModuleCode(id);
     for (uint16_t k = 0; kind == 3 && k < YRootTopObjects()->count; ++k)
         YRuleDropModuleCode(YRootTopObjects()->data[k]);
     int ok = writeFile(name, id, static_cast<uint16_t>(kind));
     if (kind != 3) {
+        YBileDefinitionLabelsBack();
         if (position) YRootListModule(&YRoot, id, position);
         YObjectUnlock(id, object);
     }
@@ -148,6 +156,9 @@ int YBileLoadChildren(PK_ID parent) {
         }
         // Its reader is done with it: what the end of the load checks is taken now.
         YBileLoadNoteRead(id);
+        // In a dump, the module a definition holds follows it.
+        if (YBileKind() == 3 && cls == &YDefmoduleClassRec && !YBileReadDefmodModule(id))
+            return Y_RAISE(YE_XXXX, 1);
     }
     uint16_t type = 0;
     uint32_t value = 0, length = 0;
@@ -158,7 +169,7 @@ int YBileLoadChildren(PK_ID parent) {
 }
 
 int YBileSaveText(PK_ID id, const char* name, int flag) {
-    if (name && name[0] == '=') return 0; // no external repository in this system
+    if (name && name[0] == '=') return YBileExtSave(id, name);
     YStream* s =
         name ? YFileOpenOut(name, static_cast<uint16_t>(YSM_TEXT), kBufferSize) : YLogStream;
     if (!s) return Y_RAISE(YE_XXXX, 0);

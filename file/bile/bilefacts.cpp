@@ -40,7 +40,8 @@ const Kind kKinds[] = {
     {&YMenuboxClassRec, YBK_MENUBOX},   {&YInheritClassRec, YBK_INHERIT},
     {&YUserdataClassRec, YBK_USERDATA}, {&YModuleClassRec, YBK_MODULE},
     {&YTextClassRec, YBK_TEXT},         {&YObjectClassRec, YBK_OBJECT},
-    {&YPlainClassRec, YBK_PLAIN},
+    {&YPlainClassRec, YBK_PLAIN},       {&YLinkClassRec, YBK_LINK},
+    {&YImportClassRec, YBK_IMPORT},
 };
 
 YBileClassFacts factsOf(const YClassRecord* cls) {

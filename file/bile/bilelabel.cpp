@@ -19,7 +19,7 @@ namespace {
 struct Module {
     PK_ID id = 0; // the module object
     YLabelTable* table = nullptr;
-    std::vector<unsigned> binds, uses;
+    std::vector<unsigned> binds, nonLinks, uses;
     // The label number each object number is bound to (0: none), from the table's lists.
     std::vector<uint16_t> boundTo;
 };
@@ -34,6 +34,7 @@ class Labels {
             m.table = static_cast<YModuleObject*>(v.object)->module.labels;
             const unsigned n = m.table ? m.table->capacity + 1u : 1u;
             m.binds.assign(n, 0);
+            m.nonLinks.assign(n, 0);
             m.uses.assign(n, 0);
             modules_.push_back(std::move(m));
         }
@@ -73,14 +74,14 @@ class Labels {
         }
         return true;
     }
-    // Whether each entry counts the objects bound to it that name it, and at least the uses
-    // given back.
+    // Whether each entry counts the objects bound to it that name it (and of those, the ones
+    // that are not links), and at least the uses given back.
     bool countsAgree() const {
         for (const Module& m : modules_) {
             for (unsigned n = 1; m.table && n <= m.table->capacity; ++n) {
                 const YLabelEntry& e = YLabelEntries(m.table)[n - 1];
                 if (e.useCount == YLABEL_FREE) continue;
-                if (e.bound != m.binds[n] || e.nonLink != e.bound || e.useCount < m.uses[n])
+                if (e.bound != m.binds[n] || e.nonLink != m.nonLinks[n] || e.useCount < m.uses[n])
                     return false;
             }
         }
@@ -120,6 +121,7 @@ bool YBileLabelsSound(const std::vector<YBilePlaced>& placed,
         const unsigned n = YIdObject(v.label), object = YIdObject(v.id);
         if (object >= m.boundTo.size() || m.boundTo[object] != n) return false;
         ++m.binds[n];
+        if (!(v.kinds & YBK_LINK)) ++m.nonLinks[n];
         ++m.uses[n];
     }
     return labels.countsAgree();

@@ -7,6 +7,7 @@
 #include "file/script/parser.h"
 #include "file/trace.h"
 #include "object/core/dispatch.h"
+#include "object/core/import.h"
 #include "object/core/module.h"
 #include "object/core/slot.h"
 
@@ -66,6 +67,8 @@ PK_ID YBileLoadStream(YStream* s, const char* name, unsigned mode, int kind, PK_
             YTrace(YT_ME, "binary module %s loaded", name);
         }
         if (!result) Y_RAISE(YE_DileLoadFailed, 1);
+        // A dialog or module of its own (not a dump) binds its imports again.
+        if (result && YBileKind() != 3) YModuleBindImports(result);
         break;
     default: YInternalError(kModule, __LINE__, "bad stream kind"); break;
     }
@@ -81,7 +84,9 @@ PK_ID YBileLoadDialogStream(YStream* s, const char* name, int kind) {
 PK_ID YBileLoad(unsigned mode, const char* name, const char* path, PK_ID importer, PK_ID owner) {
     int kind = 0;
     PK_ID result = 0;
-    if (YStream* s = YFileOpenIn(name, static_cast<uint16_t>(mode), &kind, path)) {
+    if (name && name[0] == '=') {
+        result = YBileExtLoad(name, 1);
+    } else if (YStream* s = YFileOpenIn(name, static_cast<uint16_t>(mode), &kind, path)) {
         result = YBileLoadStream(s, name, mode, kind, importer, owner);
     }
     if (!result) {

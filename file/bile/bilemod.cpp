@@ -2,7 +2,8 @@
 // '$i'), `aggreg` (its children, '@A'), `menubox` (its entries, '@M'), `module` (label table,
 // the defaults '$B', the default modules '@d' in a dump, its lists, its string table and its
 // event rules under the engine's clipboard '$b') and `dialog` (two strings, none of which
-// this system keeps). Pass 1 writes the objects the lists hold, so that they follow their
+// this system keeps). Imports and their links come first; links met in the other lists are
+// left to them. Pass 1 writes the objects the lists hold, so that they follow their
 // holder in the file.
 #include <iterator>
 
@@ -97,13 +98,24 @@ int writeModuleRecords(PK_ID id, YModulePart* p) {
     return writeClipboardRules(id, 0);
 }
 
+// The objects of the lists after the imports: links among them (defaults, children used
+// under a parent) are written by their imports, which came first.
+int writeListedObjects(PK_ID id, YModulePart* p) {
+    const PK_ID module = YIdModuleObject(id);
+    for (YModuleList l : kWriteOrder)
+        if (!YBileWriteIdList(p->lists[static_cast<unsigned>(l)], module)) return 0;
+    return YBileWriteIdList(stringList(p), module) && writeClipboardRules(id, 1);
+}
+
 int writeModuleObjects(PK_ID id, YModulePart* p) {
     const PK_ID module = YIdModuleObject(id);
     if (YBileKind() == 3 && !YBileWriteIdList(p->lists[0], module)) return 0;
     if (!YBileWriteIdList(p->lists[static_cast<unsigned>(YModuleList::Import)], module)) return 0;
-    for (YModuleList l : kWriteOrder)
-        if (!YBileWriteIdList(p->lists[static_cast<unsigned>(l)], module)) return 0;
-    return YBileWriteIdList(stringList(p), module) && writeClipboardRules(id, 1);
+    const bool held = YBileLinksHeld();
+    YBileHoldLinks(true);
+    const int ok = writeListedObjects(id, p);
+    YBileHoldLinks(held);
+    return ok;
 }
 
 int readDefaults(const YClassRecord* cls, YModulePart* p) {

@@ -126,6 +126,8 @@ bool YBileLabelsSound(const std::vector<YBilePlaced>& placed,
 PK_ID YBileRebase(PK_ID id);
 // A list read into the object read last: checked at the end, emptied when the load fails.
 void YBileNoteList(YIdVector* list, bool counted);
+// The entries of a list noted must be objects of a class (YObjectClassRaw derives from it).
+void YBileNoteListClass(const YIdVector* list, const YClassRecord* cls);
 // The module read last lists its event rules under the engine's clipboard (a counted ID
 // list record): checked at the end of the load and handed to the clipboard when it is sound.
 int YBileReadClipboardRules(uint16_t tag);
@@ -163,6 +165,8 @@ enum : uint32_t {
     YBK_TEXT = 0x40,
     YBK_OBJECT = 0x80,
     YBK_PLAIN = 0x100,
+    YBK_LINK = 0x200,
+    YBK_IMPORT = 0x400,
 };
 struct YBileClassFacts {
     uint32_t kinds = 0; // YBK_* of the classes it derives from
@@ -179,6 +183,9 @@ inline PK_ID YBileFieldId(const void* object, uint16_t memOffset) {
     std::memcpy(&value, static_cast<const uint8_t*>(object) + memOffset, sizeof value);
     return value;
 }
+// Whether every partner word of the objects placed names an object that names it back, one
+// of the two a link (file/bile/bileimport.cpp).
+bool YBilePartnersSound(const std::vector<YBilePlaced>& placed);
 // Whether the parent and model chains of the objects placed end, and every container's
 // children and every model's instances name it back, each once (file/bile/bileshape.cpp).
 bool YBileShapeSound(const std::vector<YBilePlaced>& placed);

@@ -9,6 +9,7 @@
 
 #include "file/bile/bileobj.h"
 #include "object/controls/menu.h"
+#include "object/core/import.h"
 #include "object/core/inherit.h"
 #include "object/core/module.h"
 #include "object/core/slot.h"
@@ -24,11 +25,13 @@ class Shape {
   public:
     explicit Shape(const std::vector<YBilePlaced>& placed)
         : placed_(placed), parent_(placed.size(), kNone), model_(placed.size(), kNone),
-          mark_(placed.size(), 0) {
+          user_(placed.size(), kNone), mark_(placed.size(), 0) {
         for (size_t k = 0; k < placed.size(); ++k) {
             if (!placed[k].object) continue;
             parent_[k] = YBilePlaceOf(placed[k].parent);
             model_[k] = YBilePlaceOf(placed[k].model);
+            if (placed[k].kinds & YBK_LINK)
+                user_[k] = YBilePlaceOf(YLinkPartOf(placed[k].object)->useParent);
         }
     }
     void* object(size_t k) const { return placed_[k].object; }
@@ -52,15 +55,30 @@ class Shape {
         }
         return true;
     }
-    // Whether each entry of the owner's list is a placed object that links back, once.
-    bool listsOwner(const YIdVector& list, size_t owner, const std::vector<size_t>& back) {
+    // Whether each entry of the owner's list is a placed object that links back, once; a
+    // link may name the owner as the parent it is used under instead (a container's child),
+    // and a link's rule the real object it moved to while the link was connected.
+    bool listsOwner(const YIdVector& list, size_t owner, const std::vector<size_t>& back,
+                    size_t alternative = kNone) {
         ++stamp_;
         for (uint16_t k = 0; k < list.count; ++k) {
             const size_t at = YBilePlaceOf(list.data[k]);
-            if (at == kNone || mark_[at] == stamp_ || back[at] != owner) return false;
+            if (at == kNone || mark_[at] == stamp_) return false;
+            if (back[at] != owner && user_[at] != owner &&
+                (alternative == kNone || back[at] != alternative))
+                return false;
             mark_[at] = stamp_;
         }
         return true;
+    }
+    // An import's links name it as their parent, a link's links and rules name the link.
+    bool importSound(size_t k) {
+        if (placed_[k].kinds & YBK_IMPORT)
+            return listsOwner(YImportPartOf(object(k))->links, k, parent_);
+        if (!(placed_[k].kinds & YBK_LINK)) return true;
+        const YLinkPart* p = YLinkPartOf(object(k));
+        return listsOwner(p->links, k, parent_) &&
+               listsOwner(p->rules, k, parent_, YBilePlaceOf(YHeader(object(k))->partner));
     }
     // A window's menus are menu boxes and its status bar a status bar, each naming the window
     // as its parent; it holds no popup menu.
@@ -118,6 +136,7 @@ class Shape {
     }
     const std::vector<YBilePlaced>& placed_;
     std::vector<size_t> parent_, model_; // places, kNone for none or an object not placed
+    std::vector<size_t> user_;           // a link's using parent
     std::vector<uint32_t> mark_;
     uint32_t stamp_ = 0;
 };
@@ -142,6 +161,7 @@ bool YBileShapeSound(const std::vector<YBilePlaced>& placed) {
                 return false;
         }
         if ((kinds & YBK_OBJECT) && !shape.heldByParent(k)) return false;
+        if (!shape.importSound(k)) return false;
     }
     return true;
 }

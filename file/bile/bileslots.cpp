@@ -33,6 +33,9 @@ const YClassFormatSlots kSlots[] = {
     {&YDialogClassRec, YBileDialogRead, YBileDialogWrite, nullptr, nullptr},
     {&YMessageClassRec, YBileMessageRead, nullptr, nullptr, nullptr},
     {&YModuleClassRec, YBileModuleRead, YBileModuleWrite, nullptr, nullptr},
+    {&YImportClassRec, YBileImportRead, YBileImportWrite, nullptr, nullptr},
+    {&YLinkClassRec, YBileLinkRead, YBileLinkWrite, nullptr, nullptr},
+    {&YDefmoduleClassRec, YBileDefmodRead, YBileDefmodWrite, nullptr, nullptr},
 };
 } // namespace
 

@@ -6,10 +6,13 @@
 #include "file/error.h"
 #include "file/file.h"
 #include "file/progress.h"
+#include "file/script/iface.h"
 #include "file/script/parseact_int.h"
 #include "file/script/parser.h"
 #include "file/stream.h"
 #include "object/core/dispatch.h"
+#include "object/core/import.h"
+#include "object/core/module.h"
 #include "object/core/pending.h"
 #include "object/core/slot.h"
 #include "parser.tab.h"
@@ -162,13 +165,6 @@ void raiseParseError(unsigned line) {
     YErrorRaiseIndex(YE_ParseError, kParseModule, line, 1);
 }
 
-// Interface files are read by the interface-file reader, which is not part of this system
-// yet: such a parse fails.
-int readInterface(YParseContext* ctx) {
-    YScanReport(ctx->scanner, 0, "interface files cannot be read");
-    return 0;
-}
-
 // Opens the scanner of a parse and makes it current; null after ParseError.
 YScanner* openScanner(YStream* stream, const char* fileName, int mode, unsigned line) {
     YScanner* importer = YScanCurrent();
@@ -193,6 +189,27 @@ int parseModule(YParseContext* ctx) {
     if (!first) return ok;
     YProgressUpdate(2, 0, nullptr, YParseStreamQuery(ctx->scanner->stream, YSQ_SIZE));
     return YModuleFinish(YIdModuleObject(first), 1) && ok;
+}
+
+// After a module or dialog was read its imports are matched again: those that were connected
+// go back to "module loaded".
+void rematchImports(PK_ID result) {
+    YObjectLockGuard held(result);
+    YClassRecord* cls = held.object() ? YHeader(held.object())->cls : nullptr;
+    if (!cls || !(cls->flags & YCF_LABELS) || !YClassDerives(cls, &YModuleClassRec)) return;
+    auto* module = &static_cast<YModuleObject*>(held.object())->module;
+    const YIdVector& imports = module->lists[static_cast<unsigned>(YModuleList::Import)];
+    for (unsigned k = 0; k < imports.count; ++k) {
+        YObjectLockGuard import(imports.data[k]);
+        if (!import.object() || YHeader(import.object())->cls != &YImportClassRec) continue;
+        YImportPart* p = YImportPartOf(import.object());
+        if (p->state > YIPS_MATCHED) p->state = YIPS_MODULE;
+    }
+}
+
+// The imports of a dialog just read are loaded and activated: pass 1, then pass 0.
+bool startImports(PK_ID dialog) {
+    return YModuleLoadImports(dialog) && YModuleActivate(dialog, 1) && YModuleActivate(dialog, 0);
 }
 } // namespace
 
@@ -300,7 +317,13 @@ PK_ID YParseStream(YStream* stream, const char* fileName, uint32_t context, PK_I
     const PK_ID outerResult = ctx->result, outerFile = ctx->fileObject;
     const PK_ID outerTarget = ctx->target;
     const unsigned outerObjects = ctx->objectCount, outerModules = ctx->moduleCount;
+    const PK_ID outerParent = ctx->loadParent, outerPath = ctx->pathObject;
+    const uint32_t outerContext = ctx->context;
     if (outermost) YParseContextReset(ctx, parent, pathObject, context);
+    // A nested parse loads under its own parent (a module under its definition).
+    ctx->loadParent = parent;
+    ctx->pathObject = pathObject;
+    ctx->context = context;
     ctx->scanner = scanner;
     ctx->result = 0;
     ctx->fileObject = 0;
@@ -308,7 +331,7 @@ PK_ID YParseStream(YStream* stream, const char* fileName, uint32_t context, PK_I
     long length = outermost ? YParseStreamQuery(stream, YSQ_SIZE) : 0;
     if (length > 0) YProgressUpdate(1, 0, fileName, length);
 
-    int ok = mode == YPARSE_INTERFACE ? readInterface(ctx) : parseModule(ctx);
+    int ok = mode == YPARSE_INTERFACE ? YIfParse(ctx, scanner, parent) : parseModule(ctx);
     PK_ID result = ctx->result;
     if (!ok || !result) raiseParseError(4597);
     if (length > 0) YProgressUpdate(3, 0, nullptr, 0);
@@ -322,13 +345,21 @@ PK_ID YParseStream(YStream* stream, const char* fileName, uint32_t context, PK_I
         ctx->objectCount = outerObjects;
         ctx->moduleCount = outerModules;
         ctx->target = outerTarget;
+        ctx->loadParent = outerParent;
+        ctx->pathObject = outerPath;
+        ctx->context = outerContext;
     }
-    failedResult = ok ? 0 : result;
+    // An interface file's result is the import it was read under, which was there before.
+    failedResult = ok || mode == YPARSE_INTERFACE ? 0 : result;
+    if (ok && mode != YPARSE_INTERFACE) rematchImports(result);
     return ok ? result : 0;
 }
 
 PK_ID YParseDialog(YStream* stream, const char* fileName) {
-    return YParseStream(stream, fileName, 0, 0, 0, YPARSE_DIALOG);
+    PK_ID dialog = YParseStream(stream, fileName, 0, 0, 0, YPARSE_DIALOG);
+    if (!dialog || startImports(dialog)) return dialog;
+    failedResult = dialog; // left for the caller to delete, as after a failed parse
+    return 0;
 }
 
 PK_ID YParseModule(YStream* stream, const char* fileName, uint32_t context, PK_ID parent,

@@ -7,6 +7,7 @@
 #include "file/progress.h"
 #include "file/script/parseact_int.h"
 #include "object/core/dispatch.h"
+#include "object/core/import.h"
 #include "object/core/label.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
@@ -55,6 +56,11 @@ int openFileObject(YParseContext* ctx, PK_ID id) {
     ctx->objectCount = 1;
     ctx->target = id;
     return 1;
+}
+
+const char* stringQuery(PK_ID id, PK_Attribute query) {
+    auto text = reinterpret_cast<const char*>(YObjectQuery(id, query, 0));
+    return text ? text : "";
 }
 
 bool isExported(PK_ID object) {
@@ -214,9 +220,16 @@ int YParseImportHead(YParseContext* ctx, int, const char* name, const char* file
     return 1;
 }
 
+// A new import marked `.LoadImmediate` is loaded when its statement ends; when that fails
+// the parse goes on with a warning.
 int YParseImportEnd(YParseContext* ctx) {
     if (ctx->importCount <= 1) YInternalError(kParseModule, 5560, "import stack empty");
     YParsePop(ctx);
+    PK_ID id = ctx->imports[ctx->importCount - 1];
+    if (ctx->importNew[ctx->importCount - 1] && YObjectIsLive(id) &&
+        YObjectQuery(id, YA_LoadImmediate, 0) && !YImportLoad(id, 0))
+        YScanWarn(ctx->scanner, 0, "cannot connect $I (interface file %S with module file %S)", id,
+                  stringQuery(id, YA_InterfaceName), stringQuery(id, YA_ImplementationName));
     --ctx->importCount;
     return 1;
 }

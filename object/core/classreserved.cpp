@@ -1,5 +1,5 @@
 // The records of the classes that have no class file yet (canvas, notebook, tree view,
-// timer, import, link and the others below): numbered and named so that dialog files and
+// timer and the others below): numbered and named so that dialog files and
 // scripts can name them, with their parent, datatype and flags. A class's record moves to its
 // own file when the class comes.
 #include "object/core/class.h"
@@ -9,7 +9,6 @@
 namespace {
 // The vector attributes under which their objects keep their children.
 constexpr uint32_t kControlChildren[] = {YA_child};
-constexpr uint32_t kLinkChildren[] = {YA_link, YA_rule};
 } // namespace
 
 YClassRecord YCanvasClassRec = {
@@ -144,24 +143,5 @@ YClassRecord YApplicationClassRec = {
     .code = YCode('A', 'P'),
     .name = "application",
     .datatype = DT_application,
-    .flags = YCF_TOPLEVEL | YCF_STARTSTOP,
-};
-YClassRecord YImportClassRec = {
-    .parent = &YUserdataClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('I', 'P'),
-    .name = "import",
-    .keyword = "IMPORT",
-    .datatype = DT_import,
-    .flags = YCF_STARTSTOP,
-};
-YClassRecord YLinkClassRec = {
-    .parent = &YThingClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('L', 'N'),
-    .name = "link",
-    .childAttrCount = YChildAttrCount(kLinkChildren),
-    .childAttrs = kLinkChildren,
-    .datatype = DT_link,
     .flags = YCF_TOPLEVEL | YCF_STARTSTOP,
 };

@@ -29,7 +29,7 @@ YClassRecord* modelClass(YCreateArgs* args) {
     }
     if (YObjectClassRaw(args->model) == &YLinkClassRec) {
         auto target = static_cast<PK_ID>(YObjectQuery(args->model, YA_link, 0));
-        if (!target && YImportConnect(args->model))
+        if (!target && YLinkConnect(args->model))
             target = static_cast<PK_ID>(YObjectQuery(args->model, YA_link, 0));
         if (!target) {
             Y_RAISE(YE_ModNotLoaded, 0);

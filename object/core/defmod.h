@@ -46,3 +46,29 @@ int YDefmodClassFunc(YMessage* msg);
 int YDefmodPrintId(void* object, unsigned flags, YStream* s, PK_ID rule);
 intptr_t YDefmodQuery(void* object, PK_Attribute query, intptr_t arg);
 int YDefmodAccept(void* parent, PK_ID child, int* position, intptr_t arg);
+// Gives the definition its own copies of the two file names (null for none), freeing those it
+// had; 0 when a copy cannot be made (nothing changed).
+int YDefmodSetNames(PK_ID definition, const char* interfaceName, const char* implementationName);
+
+// The definition part in the 32-bit image of binary dialog files (44 bytes; with the header
+// a definition's image is 68 bytes).
+#define YDM_OFF(f) static_cast<uint16_t>(offsetof(YDefmodObject, defmod.f))
+constexpr uint16_t YDEFMOD_FIELDS = 12;
+inline constexpr YFieldDesc YDefmodFields[YDEFMOD_FIELDS] = {
+    {"label", YDM_OFF(label), 0, 4, YFieldKind::Id},
+    {"parent", YDM_OFF(parent), 4, 4, YFieldKind::Id},
+    {"implementation", YDM_OFF(child), 8, 4, YFieldKind::Id},
+    {"masterimport", YDM_OFF(masterImport), 12, 4, YFieldKind::Id},
+    {"connection", YDM_OFF(connection), 16, 4, YFieldKind::Id},
+    {"imports", YDM_OFF(imports.data), 20, 4, YFieldKind::Pointer},
+    {"imports.cap", YDM_OFF(imports.capacity), 24, 2, YFieldKind::Int},
+    {"imports.count", YDM_OFF(imports.count), 26, 2, YFieldKind::Int},
+    {"count", YDM_OFF(count), 28, 4, YFieldKind::Int},
+    {"flags", YDM_OFF(flags), 32, 4, YFieldKind::Int},
+    {"interfacename", YDM_OFF(interfaceName), 36, 4, YFieldKind::Pointer},
+    {"implementationname", YDM_OFF(implementationName), 40, 4, YFieldKind::Pointer},
+};
+#undef YDM_OFF
+static_assert(YFieldImageSize(YThingFields, YTHING_FIELDS) +
+                  YFieldImageSize(YDefmodFields, YDEFMOD_FIELDS) ==
+              68);

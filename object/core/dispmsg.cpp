@@ -19,7 +19,7 @@ PK_ID currentRule = 0;
 PK_ID throughLink(PK_ID id) {
     if (YObjectClassRaw(id) != &YLinkClassRec) return id;
     auto partner = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    if (!partner && YImportConnect(id)) partner = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
+    if (!partner && YLinkConnect(id)) partner = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
     return partner;
 }
 

@@ -92,3 +92,54 @@ int YModuleLoadImports(PK_ID module); // those that want loading, recursively
 int YModuleActivate(PK_ID module, int pass);
 int YModuleStartImports(PK_ID module);  // from the start of a dialog
 int YModuleDetachImports(PK_ID module); // before a binary dialog file is written
+
+// --- loading ---------------------------------------------------------------------------------
+// Flag bit 3, in memory only: the import raised its definition's count when it connected (it
+// was loaded without force), so its unload lowers the count again.
+enum : uint32_t { YIPF_COUNTED = 0x8 };
+
+// What loading needs of the layers above.
+// Reading a module file (the loader of the binary-file layer: text or binary by its first
+// bytes) and starting and stopping a module as a dialog (the event layer). The event layer
+// fills the table (rule/event/evimport.cpp); tests may watch or replace it.
+struct YImportOps {
+    PK_ID (*loadModule)(const char* name, const char* path, PK_ID importer, PK_ID owner);
+    int (*startDialog)(PK_ID module);
+    int (*stopDialog)(PK_ID module, int del);
+};
+extern YImportOps YImportServices;
+extern const YImportOps YImportServicesDefault;
+
+// The reader of interface files, which the script reader supplies (file/script): reads the
+// file on an open stream under an import, making its links, and closes the stream. The
+// import answered on success, 0 after an error.
+struct YImportReaderOps {
+    PK_ID (*read)(YStream* stream, const char* fileName, PK_ID import);
+};
+extern YImportReaderOps YImportReader;
+
+// An import with this flag prints nothing in a saved script.
+enum : uint32_t { YIPF_NOPRINT = 0x2 };
+
+// The import part in the 32-bit image of binary dialog files (38 bytes; with the header and
+// the userdata part an import's image is 115 bytes).
+#define YIP_OFF(f) static_cast<uint16_t>(offsetof(YImportObject, import.f))
+constexpr uint16_t YIMPORT_FIELDS = 11;
+inline constexpr YFieldDesc YImportFields[YIMPORT_FIELDS] = {
+    {"label", YIP_OFF(label), 0, 4, YFieldKind::Id},
+    {"parent", YIP_OFF(parent), 4, 4, YFieldKind::Id},
+    {"definition", YIP_OFF(definition), 8, 4, YFieldKind::Id},
+    {"application", YIP_OFF(application), 12, 4, YFieldKind::Id},
+    {"links", YIP_OFF(links.data), 16, 4, YFieldKind::Pointer},
+    {"links.cap", YIP_OFF(links.capacity), 20, 2, YFieldKind::Int},
+    {"links.count", YIP_OFF(links.count), 22, 2, YFieldKind::Int},
+    {"interfacename", YIP_OFF(interfaceName), 24, 4, YFieldKind::Pointer},
+    {"implementationname", YIP_OFF(implementationName), 28, 4, YFieldKind::Pointer},
+    {"flags", YIP_OFF(flags), 32, 4, YFieldKind::Int},
+    {"state", YIP_OFF(state), 36, 2, YFieldKind::Int},
+};
+#undef YIP_OFF
+static_assert(YFieldImageSize(YThingFields, YTHING_FIELDS) +
+                  YFieldImageSize(YUserdataFields, YUSERDATA_FIELDS) +
+                  YFieldImageSize(YImportFields, YIMPORT_FIELDS) ==
+              115);

@@ -57,8 +57,10 @@ int YLinkAccept(void* parent, PK_ID child, int* position, intptr_t arg);
 // the import's own implementation module.
 int YLinkRebind(PK_ID* slot, PK_ID owner, PK_ID msgObject, PK_ID import, int connect, int moveRefs,
                 int removeUse);
+// The same with message 20's arguments and the two flags.
+int YLinkRebind(PK_ID* slot, PK_ID owner, const YMessage* msg, int moveRefs, int removeUse);
 // The same with message 20's arguments (arg1 the message object, arg2 the import, arg3 the
-// connect flag), for classes whose stored IDs are plain slots.
+// connect flag), for counted references: the reference moves with the ID.
 int YLinkRebind(PK_ID* slot, PK_ID owner, const YMessage* msg);
 // Marks the import behind a link as wanted at start (message 22); 1 for a link, 0 otherwise.
 int YLinkMarkImport(PK_ID id);
@@ -67,3 +69,31 @@ int YLinkMarkImport(PK_ID id);
 int YLinkConnect(PK_ID link);
 // `.label` of a link: defined (unique) in the own module and bound; 1 on success.
 int YLinkSetLabel(PK_ID link, const char* name, YMessage* msg);
+
+// A flag of the child search record (YChildSearch): a link searched must not load its
+// module to look among the children of the object it stands for.
+constexpr uint32_t YCS_NOLOAD = 0x10;
+// The link part in the 32-bit image of binary dialog files (43 bytes; with the header a
+// link's image is 67 bytes).
+#define YLN_OFF(f) static_cast<uint16_t>(offsetof(YLinkObject, link.f))
+constexpr uint16_t YLINK_FIELDS = 14;
+inline constexpr YFieldDesc YLinkFields[YLINK_FIELDS] = {
+    {"label", YLN_OFF(label), 0, 4, YFieldKind::Id},
+    {"parent", YLN_OFF(parent), 4, 4, YFieldKind::Id},
+    {"useparent", YLN_OFF(useParent), 8, 4, YFieldKind::Id},
+    {"linkmodel", YLN_OFF(model), 12, 4, YFieldKind::Id},
+    {"swapped", YLN_OFF(swapped), 16, 4, YFieldKind::Int},
+    {"linkclass", YLN_OFF(classCode), 20, 2, YFieldKind::Int},
+    {"scope", YLN_OFF(scope), 22, 1, YFieldKind::Int},
+    {"import", YLN_OFF(import), 23, 4, YFieldKind::Id},
+    {"links", YLN_OFF(links.data), 27, 4, YFieldKind::Pointer},
+    {"links.cap", YLN_OFF(links.capacity), 31, 2, YFieldKind::Int},
+    {"links.count", YLN_OFF(links.count), 33, 2, YFieldKind::Int},
+    {"rules", YLN_OFF(rules.data), 35, 4, YFieldKind::Pointer},
+    {"rules.cap", YLN_OFF(rules.capacity), 39, 2, YFieldKind::Int},
+    {"rules.count", YLN_OFF(rules.count), 41, 2, YFieldKind::Int},
+};
+#undef YLN_OFF
+static_assert(YFieldImageSize(YThingFields, YTHING_FIELDS) +
+                  YFieldImageSize(YLinkFields, YLINK_FIELDS) ==
+              67);

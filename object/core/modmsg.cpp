@@ -242,11 +242,11 @@ int rebind(YMessage* msg) {
         }
     }
     for (uint16_t k = 0; k < p->strings.count; ++k) {
-        YLinkRebind(&p->strings.data[k], msg->id, msg);
+        YLinkRebind(&p->strings.data[k], msg->id, msg, 0, 0); // the table holds no references
         YObjectRebindLinks(p->strings.data[k], msg->arg1, msg->arg2, msg->arg3);
     }
     for (unsigned k = 0; p->defaults && k < YCLASS_OBJECTS; ++k)
-        if (p->defaults[k]) YLinkRebind(&p->defaults[k], msg->id, msg);
+        if (p->defaults[k]) YLinkRebind(&p->defaults[k], msg->id, msg, 0, 0); // nor the defaults
     if (implementation) msg->arg3 = 0;
     return parentClass()->classfunc(msg);
 }

@@ -84,7 +84,7 @@ PK_ID defaultObject(void* object, const YClassRecord* cls) {
     }
     if (YObjectClassRaw(slot) != &YLinkClassRec) return slot;
     auto partner = static_cast<PK_ID>(YObjectQuery(slot, YA_link, 0));
-    if (!partner && YImportConnect(slot))
+    if (!partner && YLinkConnect(slot))
         partner = static_cast<PK_ID>(YObjectQuery(slot, YA_link, 0));
     return partner;
 }

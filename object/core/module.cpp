@@ -287,11 +287,3 @@ YClassRecord YModuleClassRec = {
     .acceptfunc = YModuleAccept,
     .classdefaults = &YModuleClassDefaults,
 };
-YClassRecord YDefmoduleClassRec = {
-    .parent = &YThingClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = 0x444D,
-    .name = "defmodule",
-    .datatype = DT_defmodule,
-    .flags = YCF_STARTSTOP,
-};

@@ -22,7 +22,7 @@ YNlsHandler nlsHandler = nullptr;
 PK_ID followLink(PK_ID id) {
     if (YObjectClassRaw(id) != &YLinkClassRec) return id;
     auto target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    if (!target && YImportConnect(id)) target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
+    if (!target && YLinkConnect(id)) target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
     return target;
 }
 

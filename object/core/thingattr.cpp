@@ -128,7 +128,7 @@ bool isLink(YMessage* msg) {
 int forward(YMessage* msg) {
     YObjectHeader* h = header(msg);
     if (msg->number == YM_SETVAL && msg->attribute == YA_visible && msg->value.v.i == 0) return 1;
-    if (!h->partner) YImportConnect(h->id);
+    if (!h->partner) YLinkConnect(h->id);
     if (!h->partner) return Y_RAISE(YE_ModNotLoaded, 0);
     const YValue* index = voidIndex(msg) ? nullptr : &msg->index;
     if (msg->number == YM_SETVAL)

@@ -19,7 +19,7 @@ bool isLink(void* object) {
 // The partner of a link, loading the linked module when there is none yet.
 PK_ID linkPartner(void* object) {
     YObjectHeader* h = YHeader(object);
-    if (!h->partner) YImportConnect(h->id);
+    if (!h->partner) YLinkConnect(h->id);
     if (!h->partner) Y_RAISE(YE_ModNotLoaded, 0);
     return h->partner;
 }

@@ -62,7 +62,7 @@ bool readComponent(const char*& at, Component& c) {
 PK_ID throughLink(PK_ID id) {
     if (YObjectClassRaw(id) != &YLinkClassRec) return id;
     auto target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    if (!target && YImportConnect(id)) target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
+    if (!target && YLinkConnect(id)) target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
     if (!target || !YObjectIsLive(target)) Y_RAISE(YE_ModNotLoaded, 0);
     return target && YObjectIsLive(target) ? target : 0;
 }

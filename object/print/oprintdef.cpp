@@ -64,7 +64,7 @@ void printHead(void* object, YStream* s, unsigned flags) {
     } else if (kind >= 3 && kind <= 6) {
         YStreamPrintf(s, named ? "%s $#0200T()" : "%s ()", kKinds[kind - 3], object);
     }
-    if (f->alias) YStreamPrintf(s, " alias %S", f->alias);
+    if (f->alias && !(flags & YPF_INTERFACE)) YStreamPrintf(s, " alias %S", f->alias);
     const char* repos = YHeader(object)->reposId;
     if (repos && *repos && !(flags & (YPF_NOTYPE | YPF_NOREPOSID)))
         YStreamPrintf(s, " reposid(%S)", repos);

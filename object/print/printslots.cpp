@@ -50,6 +50,9 @@ const YClassFormatSlots kSlots[] = {
     {&YRuleClassRec, nullptr, nullptr, YRulePrintScript, nullptr},
     {&YAcceleratorClassRec, nullptr, nullptr, nullptr, YPrintAccelValue},
     {&YDialogClassRec, nullptr, nullptr, YPrintDialog, nullptr},
+    {&YImportClassRec, nullptr, nullptr, YPrintImport, nullptr},
+    {&YLinkClassRec, nullptr, nullptr, YPrintLink, nullptr},
+    {&YDefmoduleClassRec, nullptr, nullptr, YPrintDefmod, nullptr},
     {&YMessageClassRec, nullptr, nullptr, YPrintMessage, nullptr},
     {&YModuleClassRec, nullptr, nullptr, YPrintModule, nullptr},
 };

@@ -55,7 +55,7 @@ int YTextPrint(void* object, YStream* s, PK_ID, unsigned flags, PK_ID) {
     YPrintIdHook hook = installedHook();
     if (hook) hook(h->id, flags, s, 0);
     if (!(flags & YPF_NOCOMMENT)) YObjectPrintComment(h->id, s);
-    if ((h->flags & YOH_EXPORTED) && !(flags & YPF_NOEXPORT)) YStreamPuts(s, "export ");
+    YPrintExport(s, object, flags); // never in an interface file, which has no such word
     if (!(flags & YPF_NOTYPE)) YStreamPrintf(s, "text $#200T ", object);
     if (!(flags & YPF_INTERFACE)) YStreamPrintf(s, "%S", defaultString(text));
     if (h->reposId && !(flags & (YPF_NOTYPE | YPF_NOREPOSID)))

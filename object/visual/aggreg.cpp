@@ -15,6 +15,7 @@
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
+#include "object/visual/activate.h"
 #include "object/visual/partkit.h"
 
 const YAggregPart YAggregDefaults = {
@@ -143,6 +144,20 @@ int checkPartners(const ListOwner& o, YMessage* msg) {
     return 1;
 }
 
+// Message 24. A partner is of the object's class, so its list lies at the same place in its
+// record as the walked list in the object's.
+void activate(const ListOwner& o, YMessage* msg) {
+    std::vector<PK_ID> theirs;
+    if (PK_ID partner = YActivatePartner(msg)) {
+        YObjectLockGuard held(partner);
+        const auto offset =
+            reinterpret_cast<const char*>(&o.list) - static_cast<const char*>(msg->object);
+        theirs = snapshot(
+            *reinterpret_cast<const YIdVector*>(static_cast<const char*>(held.object()) + offset));
+    }
+    YActivateChildren(snapshot(o.list), theirs, msg);
+}
+
 // A text notice reaches only children that show texts as resources.
 bool takesNotice(PK_ID child, PK_Attribute attribute) {
     return attribute != YA_text ||
@@ -223,7 +238,7 @@ int YChildListWalk(const YKitPart& kit, YIdVector& list, int (*parent)(YMessage*
     case YM_CHECKPARTNER: return checkPartners(o, msg);
     case YM_MARKIMPORTS: markImports(o, msg); break;
     case YM_DROPFOREIGN: YKitDropForeign(kit, msg); break;
-    // YM_ACTIVATE: pairing the children with an export partner waits for module imports.
+    case YM_ACTIVATE: activate(o, msg); break;
     case YM_RESOURCE: resourceChanged(o, msg); break;
     default: return -1;
     }

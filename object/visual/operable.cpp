@@ -3,6 +3,7 @@
 #include "object/visual/operable.h"
 
 #include "object/core/callback.h"
+#include "object/core/link.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/visual/partkit.h"
@@ -41,12 +42,15 @@ void create(YMessage* msg) {
     }
 }
 
-// `.function` names the function behind a link. A link whose import is not connected yet
-// is answered as it is.
+// `.function` names the function behind a link; a link whose import is not connected yet
+// connects it first. A link that stays unbound is answered as it is.
 int getValue(YMessage* msg) {
     int result = YKitGet(kPart, msg);
     if (result == 1 && msg->attribute == YA_function) {
-        if (PK_ID behind = YFunctionBehind(msg->value.v.id)) msg->value.v.id = behind;
+        const PK_ID stored = msg->value.v.id;
+        PK_ID behind = YFunctionBehind(stored);
+        if (!behind && stored && YLinkConnect(stored)) behind = YFunctionBehind(stored);
+        if (behind) msg->value.v.id = behind;
     }
     return result;
 }

@@ -3,6 +3,8 @@
 // popup menu of a hierarchical instance) and the messages over the popup menu.
 #include "object/visual/plain.h"
 
+#include <vector>
+
 #include "file/error.h"
 #include "object/core/assign.h"
 #include "object/core/class.h"
@@ -13,6 +15,7 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "object/visual/activate.h"
 #include "object/visual/partkit.h"
 
 const YPlainPart YPlainDefaults = {
@@ -372,6 +375,20 @@ int markImports(YMessage* msg) {
     return passOn(msg);
 }
 
+// Message 24: the popup menu goes with its own model or with the partner's popup menu.
+int activate(YMessage* msg) {
+    const PK_ID menu = part(msg->object)->popupMenu;
+    if (menu && !YIdOtherModule(menu, msg->id)) {
+        std::vector<PK_ID> theirs;
+        if (PK_ID partner = YActivatePartner(msg)) {
+            YObjectLockGuard held(partner);
+            if (PK_ID other = part(held.object())->popupMenu) theirs.push_back(other);
+        }
+        YActivateChildren({menu}, theirs, msg);
+    }
+    return passOn(msg);
+}
+
 int resourceChanged(YMessage* msg) {
     if (PK_ID menu = part(msg->object)->popupMenu; menu && YObjectIsLive(menu))
         YObjectResourceNotify(menu, msg->attribute);
@@ -414,7 +431,7 @@ int YPlainClassFunc(YMessage* msg) {
     case YM_CHECKPARTNER: return checkPartner(msg);
     case YM_MARKIMPORTS: return markImports(msg);
     case YM_DROPFOREIGN: YKitDropForeign(kPart, msg); break;
-    // YM_ACTIVATE: pairing the popup menu with an export partner waits for module imports.
+    case YM_ACTIVATE: return activate(msg);
     case YM_RESOURCE: return resourceChanged(msg);
     default: break;
     }

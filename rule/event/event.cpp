@@ -11,6 +11,7 @@
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/idvec.h"
+#include "object/core/import.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
@@ -83,12 +84,16 @@ int startLocked(PK_ID id, void* object) {
         if (count) --running;
         return 0;
     }
+    // A module loaded for an import starts the modules it imports before its start event; a
+    // dialog or a top-level module after it.
+    if (!count) YModuleStartImports(id);
     *state |= YWSI_RUNNING;
     if (startEventWanted(id, object)) {
         YEventRecord r = startFinish(id, true, 0);
         YEvQueueTrace(&r, YT_DS);
         deliverCurrent(&r, nullptr);
     }
+    if (count) YModuleStartImports(id);
     return result;
 }
 

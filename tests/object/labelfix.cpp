@@ -5,6 +5,7 @@
 
 #include "file/alloc.h"
 #include "file/bile/bile.h"
+#include "object/core/link.h"
 #include "object/core/pending.h"
 #include "object/core/slot.h"
 
@@ -224,8 +225,9 @@ PK_ID LabelTest::Node(const char* name, PK_ID parent) {
 }
 
 PK_ID LabelTest::Link(const char* name) {
-    void* object = YObjectAlloc(YIdModuleBits(mod_), sizeof(YObjectHeader));
+    void* object = YObjectAlloc(YIdModuleBits(mod_), sizeof(YLinkObject));
     EXPECT_NE(object, nullptr);
+    *YLinkPartOf(object) = YLinkPart{}; // a link's queries read its part
     YHeader(object)->cls = &YLinkClassRec;
     PK_ID id = YHeader(object)->id;
     links_.emplace_back(id, object);

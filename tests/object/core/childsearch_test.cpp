@@ -1,6 +1,5 @@
 // The child search for a label that was made just now: the children it can skip give the
-// answer a walk over every child gives, and a link child is still asked (its label query
-// looks for its partner, which may load a module or fail).
+// answer a walk over every child gives, and a link child is still asked.
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -41,8 +40,8 @@ TEST_F(ChildSearchTest, ALinkChildIsAskedForANewLabelToo) {
     ASSERT_TRUE(YObjectAcceptChild(parent, link, &at, 0));
     PK_ID fresh = Label("Fresh");
     Outcome full = Search(parent, fresh, false);
-    ASSERT_FALSE(std::get<3>(full).empty()) << "the link without a partner complains";
-    EXPECT_EQ(std::get<3>(full).front(), YErrorCode(YE_ModNotLoaded, YSEV_E));
+    EXPECT_EQ(std::get<0>(full), 0u);
+    EXPECT_TRUE(std::get<3>(full).empty()) << "a link answers its own label";
     EXPECT_EQ(Search(parent, fresh, true), full);
     at = YPOS_REMOVE;
     ASSERT_TRUE(YObjectAcceptChild(parent, link, &at, 0));

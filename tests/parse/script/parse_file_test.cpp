@@ -201,11 +201,12 @@ TEST_F(ParseTest, LongRuleBodiesGrowTheStacks) {
     EXPECT_NE(Parse(text), 0u) << ErrWin();
 }
 
-TEST_F(ParseTest, InterfaceFilesAreRefused) {
+// An interface file is read under an import; without one it is refused.
+TEST_F(ParseTest, InterfaceFileWithoutImportIsRefused) {
     YStream* stream = YStreamOpenMemory("x", 1, YSM_TEXT);
     EXPECT_EQ(YParseImportStream(stream, "i.if", 0, 0, 0), 0u);
     EXPECT_EQ(TopErrorCode(), YErrorCode(YE_ParseError, YSEV_E));
-    EXPECT_NE(ErrWin().find("interface files cannot be read"), std::string::npos);
+    EXPECT_NE(ErrWin().find("An interface file is read under an import only"), std::string::npos);
 }
 
 TEST_F(ParseTest, RuleTextWithASyntaxErrorIsRefused) {
