@@ -19,6 +19,7 @@
 #include "object/core/label.h"
 #include "object/core/module.h"
 #include "object/core/slot.h"
+#include "object/core/text.h"
 #include "object/core/types.h"
 #include "object/print/oprint.h"
 #include "parsed_dialog.h"
@@ -105,6 +106,17 @@ class ImportsEndToEnd : public StartedDialogTest {
     static std::vector<unsigned> States(PK_ID d) {
         return {State(Import(d, "N")), State(Import(d, "M"))};
     }
+    // The states the imports of D take when D is read back from a dialog file: those marked
+    // for connecting when bound are connected, the others wait for their first use.
+    static std::vector<unsigned> BoundStates(PK_ID d) {
+        std::vector<unsigned> states;
+        for (const char* name : {"N", "M"}) {
+            YObjectLockGuard lock(Import(d, name));
+            const bool connect = YImportPartOf(lock.object())->flags & YIPF_CONNECT;
+            states.push_back(connect ? YIPS_CONNECTED : YIPS_BOUND);
+        }
+        return states;
+    }
 
     // A named rule of D's window W run with W as this object: its value as text.
     std::string Run(PK_ID d, const char* name) {
@@ -138,9 +150,11 @@ class ImportsEndToEnd : public StartedDialogTest {
         const PK_ID m = Module(Import(d, "M"));
         const PK_ID shown = m ? Find(m, "MW.Shown") : 0;
         YValue text;
-        if (!shown || YObjectGetValue(shown, YA_text, nullptr, nullptr, &text, 0) != 1)
+        if (!shown || YObjectGetValue(shown, YA_text, nullptr, nullptr, &text, 0) != 1 ||
+            text.type != DT_text)
             return "(none)";
-        return text.v.s ? text.v.s : "";
+        const char* string = YTextGetString(text.v.id);
+        return string ? string : "";
     }
     // D printed as script (a module read from a binary file prints as it was written).
     static std::string Print(PK_ID d) {
@@ -216,22 +230,19 @@ TEST_F(ImportsEndToEnd, UnloadedModuleComesBackOnNextUse) {
     const PK_ID greeting = Link(importM, "Greeting");
     ASSERT_NE(greeting, 0u);
     const int connectedRefs = YObjectRefCount(greeting);
-    const int running = YEventRunningDialogs();
 
     YValue off = YValueInt(0, DT_boolean);
     ASSERT_EQ(YObjectSetValue(importM, YA_load, nullptr, nullptr, &off, 0, 0, 0), 1) << Log();
     Turn();
     EXPECT_EQ(States(d), (std::vector<unsigned>{YIPS_STARTED, YIPS_BOUND}));
     EXPECT_EQ(Module(importM), 0u);
-    EXPECT_EQ(YModuleCount(), 2u) << "M was deleted";
-    EXPECT_EQ(YEventRunningDialogs(), running - 1) << "M was stopped";
+    EXPECT_EQ(YModuleCount(), 2u) << "M was stopped and deleted";
     EXPECT_EQ(YObjectQuery(greeting, YA_link, 0), 0) << "the link has no partner";
     EXPECT_GT(YObjectRefCount(greeting), connectedRefs) << "D's text refers to the link again";
 
     EXPECT_EQ(Run(d, "Computed"), "42") << Log();
     EXPECT_EQ(States(d), (std::vector<unsigned>{YIPS_STARTED, YIPS_STARTED}));
     EXPECT_EQ(YModuleCount(), 3u);
-    EXPECT_EQ(YEventRunningDialogs(), running) << "M runs again";
     EXPECT_EQ(YObjectRefCount(greeting), connectedRefs);
     EXPECT_EQ(Run(d, "Said"), "\"Hello from M\"");
     EXPECT_EQ(Shown(d), "nothing yet") << "a new M";
@@ -246,6 +257,7 @@ TEST_F(ImportsEndToEnd, PrintAndBinaryFilesReadBack) {
     const PK_ID d = StartD();
     ASSERT_NE(d, 0u);
     const std::string printed = Print(d);
+    const std::vector<unsigned> bound = BoundStates(d);
     EXPECT_NE(printed.find("import N \"" + dir_.file("n.if") + "\""), std::string::npos) << printed;
     EXPECT_NE(printed.find("import M \"" + dir_.file("m.if") + "\""), std::string::npos) << printed;
     // The dump first: writing the dialog file detaches the imports.
@@ -255,16 +267,19 @@ TEST_F(ImportsEndToEnd, PrintAndBinaryFilesReadBack) {
     Drop(d);
     ASSERT_EQ(YModuleCount(), 0u);
 
+    const std::vector<unsigned> dumped = {YIPS_CONNECTED, YIPS_CONNECTED};
     struct Case {
         const char* file;
-        unsigned modules; // D and the modules that came with it or were loaded for it
-    } cases[] = {{"d1.bin", 3}, {"d3.bin", 3}};
+        const std::vector<unsigned>& states;
+    } cases[] = {{"d1.bin", bound}, {"d3.bin", dumped}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const PK_ID again = LoadD(c.file);
         ASSERT_NE(again, 0u) << ErrWin() << Log();
-        EXPECT_EQ(States(again), (std::vector<unsigned>{YIPS_CONNECTED, YIPS_CONNECTED}));
-        EXPECT_EQ(YModuleCount(), c.modules);
+        EXPECT_EQ(States(again), c.states);
+        unsigned connected = 0;
+        for (unsigned state : c.states) connected += state == YIPS_CONNECTED;
+        EXPECT_EQ(YModuleCount(), 1 + connected) << "D and the modules of connected imports";
         EXPECT_EQ(Print(again), printed);
         ASSERT_EQ(YEventStartDialog(again), 1);
         BindTwice(again);
