@@ -205,6 +205,10 @@ TEST_F(ImportsEndToEnd, DialogRunsWithBothModules) {
     EXPECT_EQ(YObjectQuery(mImportsN, YA_Definition, 0),
               YObjectQuery(Import(d, "N"), YA_Definition, 0))
         << "M's import of N shares D's definition";
+    EXPECT_GE(State(mImportsN), YIPS_CONNECTED) << "M's links to N are in use";
+    YValue mColour;
+    ASSERT_EQ(YObjectGetValue(Find(m, "MW.Shown"), YA_fgc, nullptr, nullptr, &mColour, 0), 1);
+    EXPECT_EQ(mColour.v.id, Find(n, "Shade")) << "M's text in N's colour";
 
     EXPECT_EQ(Run(d, "Computed"), "42") << Log();
     EXPECT_EQ(Run(d, "Said"), "\"Hello from M\"") << Log();

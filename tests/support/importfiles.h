@@ -111,10 +111,10 @@ inline std::string PathIn(const std::string& folder, const char* name) {
 }
 
 // Reads a module file once and writes its interface file; false when either fails.
-inline bool WriteInterface(const std::string& module, const std::string& interface) {
+inline bool WriteInterface(const std::string& module, const std::string& output) {
     const PK_ID id = YBileLoadModule(module.c_str(), nullptr, 0, 0);
     if (!id) return false;
-    const int written = YBileWriteInterface(id, interface.c_str(), nullptr, module.c_str());
+    const int written = YBileWriteInterface(id, output.c_str(), nullptr, module.c_str());
     YObjectDelete(id, 0, 1, 0, 1);
     return written == 1;
 }
