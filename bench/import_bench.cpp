@@ -40,7 +40,7 @@ std::string path(const char* name) {
 // The 500 declarations, each with `mark` before it ("export " in the module).
 std::string declarations(const char* mark) {
     std::string out;
-    char line[160];
+    char line[512];
     for (int k = 0; k < kEach; ++k) {
         std::snprintf(line, sizeof line,
                       "%svariable integer V%d := %d;\n%stext T%d \"text %d\";\n"
@@ -55,7 +55,7 @@ std::string declarations(const char* mark) {
 // The window that uses some of them: static texts in texts and colours, model instances.
 std::string window() {
     std::string out = "window W\n{\n";
-    char line[160];
+    char line[512];
     for (int k = 0; k < kUsed; ++k) {
         std::snprintf(line, sizeof line,
                       "    statictext S%d { .text T%d; .fgc C%d; .ytop %d; }\n"
@@ -70,6 +70,13 @@ bool write(const char* name, const std::string& text) {
     std::ofstream out(path(name), std::ios::binary);
     out << text;
     return static_cast<bool>(out);
+}
+
+// The errors of a failed step, newest first, on stderr.
+void printErrors() {
+    PK_ErrorCode codes[16] = {};
+    const int n = YErrorStackCodes(codes, 16);
+    for (int k = 0; k < n; ++k) std::fprintf(stderr, "  %s\n", YErrorText(codes[k], 0));
 }
 
 // big.mod and its interface, the importing dialog, the same without use of the import, and
@@ -91,7 +98,10 @@ bool writeFiles() {
     const int written =
         big && YBileWriteInterface(big, path("big.if").c_str(), nullptr, path("big.mod").c_str());
     if (big) YObjectDelete(big, 0, 1, 0, 1);
-    if (!written) std::fprintf(stderr, "the module or its interface failed\n");
+    if (!written) {
+        std::fprintf(stderr, "%s failed:\n", big ? "the interface" : "the module");
+        printErrors();
+    }
     return written;
 }
 
@@ -149,7 +159,7 @@ class Keeping : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (!r.skipped && r.run_type == Run::RT_Iteration)
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
                 ms[r.run_name.function_name] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
