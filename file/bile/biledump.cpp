@@ -79,9 +79,11 @@ int place(PK_ID id, PK_ID owner) {
     return 1;
 }
 
-// Reads the top-level objects of the file: the last one read (the owner for a dump), or 0.
+// Reads the top-level objects of the file: the last one read (for a dump, the owner, which
+// must be one of its dialogs), or 0.
 PK_ID readTop(PK_ID owner) {
     PK_ID result = 0;
+    bool ownerRead = false;
     while (YBileNextType() != YBILE_END_FILE) {
         YClassRecord* cls = YClassByCode(YBileNextType());
         if (!cls || (cls != &YDialogClassRec && cls != &YModuleClassRec))
@@ -94,8 +96,10 @@ PK_ID readTop(PK_ID owner) {
         if (!YBileLoadChildren(id)) return Y_RAISE(YE_XXXX, 0);
         if (YBileKind() != 3) YObjectRebaseIfLoaded(id);
         if (!place(id, owner)) return 0;
+        ownerRead = ownerRead || id == owner;
         result = YBileKind() == 3 ? owner : id;
     }
+    if (YBileKind() == 3 && result && !ownerRead) return YBileCorrupt(__LINE__);
     return result;
 }
 
@@ -136,7 +140,6 @@ PK_ID YBileLoadDump(PK_ID owner) {
     }
     YBileLoadBegin();
     PK_ID result = readTop(owner);
-    if (result && YBileKind() == 3 && !YObjectIsLive(result)) result = YBileCorrupt(__LINE__);
     if (!result && YErrorStackCount() == 0) YBileCorrupt(__LINE__);
     return YBileLoadFinish(result != 0) ? result : 0;
 }

@@ -130,15 +130,20 @@ bool declarationEnd(YIfReader* r, PK_ID stub) {
     return ok;
 }
 
-// Inside "{" "}": "child" or "menu" and an object, or an object that begins with a DOTIDENT
-// path into the enclosing object's model.
+// One declaration inside "{" "}": "child" or "menu" and an object, an object that begins
+// with a DOTIDENT path into the enclosing object's model, or the object's own exported rules
+// and functions, which the printers declare inside its block.
+bool childDeclaration(YIfReader* r) {
+    if (YIfTake(r, YTOK_CHILD) || YIfTake(r, YTOK_MENU)) return YIfObject(r, 3, false);
+    if (YIfTake(r, YTOK_RULE)) return YIfRule(r);
+    if (YIfTake(r, YTOK_FUNCTION)) return YIfFunction(r);
+    return YIfPeek(r) == YTOK_DOTIDENT ? YIfObject(r, 3, true) : YIfFail(r);
+}
+
 bool children(YIfReader* r) {
     while (!YIfTake(r, '}')) {
         if (YIfTake(r, YTOK_COMMENT)) continue;
-        bool ok = YIfTake(r, YTOK_CHILD) || YIfTake(r, YTOK_MENU) ? YIfObject(r, 3, false)
-                  : YIfPeek(r) == YTOK_DOTIDENT                   ? YIfObject(r, 3, true)
-                                                                  : YIfFail(r);
-        if (!ok) return false;
+        if (!childDeclaration(r)) return false;
     }
     return true;
 }
@@ -181,7 +186,7 @@ bool YIfObject(YIfReader* r, int32_t scope, bool fromModel) {
         code = cls->code;
         YIfNext(r);
         name = optionalName(r, true);
-        if (scope == 1 && !name) name = cls->name;
+        if (scope == 1 && !name) name = cls->keyword ? cls->keyword : cls->name;
         if (scope == 2 && !name) return YIfFail(r);
     } else if (scope != 1 && (YIfPeek(r) == YTOK_IDENT || YIfPeek(r) == YTOK_DOTIDENT)) {
         PK_ID start = fromModel ? stubModel(YIfParent(r)) : 0;

@@ -178,6 +178,15 @@ YScanner* openScanner(YStream* stream, const char* fileName, int mode, unsigned 
     return scanner;
 }
 
+// Reads an interface file under an import; it counts as a running parse, so that a nested
+// import's file is read inside it.
+int readInterface(YParseContext* ctx, YScanner* scanner, PK_ID import) {
+    ++depth;
+    int ok = YIfParse(ctx, scanner, import);
+    --depth;
+    return ok;
+}
+
 // Runs the grammar for a file: its header creates the module (object 1 of a new module)
 // and attaches the scanner to it; the module is finished after the parse. 1 on success.
 int parseModule(YParseContext* ctx) {
@@ -331,7 +340,7 @@ PK_ID YParseStream(YStream* stream, const char* fileName, uint32_t context, PK_I
     long length = outermost ? YParseStreamQuery(stream, YSQ_SIZE) : 0;
     if (length > 0) YProgressUpdate(1, 0, fileName, length);
 
-    int ok = mode == YPARSE_INTERFACE ? YIfParse(ctx, scanner, parent) : parseModule(ctx);
+    int ok = mode == YPARSE_INTERFACE ? readInterface(ctx, scanner, parent) : parseModule(ctx);
     PK_ID result = ctx->result;
     if (!ok || !result) raiseParseError(4597);
     if (length > 0) YProgressUpdate(3, 0, nullptr, 0);

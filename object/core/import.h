@@ -83,7 +83,9 @@ int YImportPropagate(PK_ID module, int connect);  // models and defaults pass va
 // Message 21's pairing step: pairs an exported object with the entry of the interface list
 // at *index when the class codes agree; 1 while the walk may go on.
 int YExportMatch(PK_ID object, const YIdVector* interfaceList, int* index);
-// The same with message 21's arguments (arg1 the interface list, arg2 the running index).
+// The same with message 21's arguments: the interface list is the `.link` list of the partner
+// link whose record arg2 holds, the running index is the result word, and arg3 takes the
+// list's length, which the sender compares with the index at the end.
 int YExportMatch(PK_ID object, YMessage* msg);
 
 // The imports of one module.

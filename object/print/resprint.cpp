@@ -78,11 +78,13 @@ int YPrintMessage(void* object, YStream* s, PK_ID, unsigned flags, PK_ID) {
     printHeader(object, s, flags);
     const YMessagePart& part = static_cast<YMessageObject*>(object)->message;
     if (part.count && !part.params) YInternalError(kModule, __LINE__, "message parameters missing");
-    for (unsigned k = 0; k < part.count; ++k) {
+    // An interface file declares the name alone.
+    const unsigned count = flags & YPF_INTERFACE ? 0 : part.count;
+    for (unsigned k = 0; k < count; ++k) {
         const YMessageParam& param = part.params[k];
         YStreamPrintf(s, "%s$D", k ? ", " : "(", static_cast<int>(param.datatype));
         if (param.label) YStreamPrintf(s, " %s", YLabelName(param.label));
     }
-    YStreamPuts(s, part.count ? ");\n" : ";\n");
+    YStreamPuts(s, count ? ");\n" : ";\n");
     return 1;
 }

@@ -19,6 +19,7 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "parsed_dialog.h"
+#include "rule/event/event.h"
 
 namespace {
 
@@ -48,17 +49,17 @@ int stopWatched(PK_ID module, int) {
     return 1;
 }
 
-class ImportLoadTest : public ParsedDialogTest {
+class ImportLoadTest : public StartedDialogTest {
   protected:
     void SetUp() override {
-        ParsedDialogTest::SetUp();
+        StartedDialogTest::SetUp();
         loadWatch = &seen_;
         YImportServices = {loadWatched, startWatched, stopWatched};
     }
     void TearDown() override {
+        StartedDialogTest::TearDown();
         YImportServices = YImportServicesDefault;
         loadWatch = nullptr;
-        ParsedDialogTest::TearDown();
     }
 
     // A module file in the temporary folder; its full name.
@@ -128,10 +129,11 @@ class ImportLoadTest : public ParsedDialogTest {
     static PK_ID Named(PK_ID module, const char* name) {
         return YLabelResolve(YLabelLookup(YIdModuleObject(module), name), 0);
     }
-    // Marks a module started, as the event layer's start message does.
-    static void MarkStarted(PK_ID module) {
+    // Marks a module started, as the event layer's start message does, or clears the mark.
+    static void MarkStarted(PK_ID module, bool on = true) {
         YObjectLockGuard held(module);
-        *static_cast<uint32_t*>(YHeader(held.object())->wsi) |= YWSI_STARTED;
+        auto* flags = static_cast<uint32_t*>(YHeader(held.object())->wsi);
+        *flags = on ? *flags | YWSI_STARTED : *flags & ~uint32_t{YWSI_STARTED};
     }
 
     TempDir dir_;
@@ -185,6 +187,7 @@ TEST_F(ImportLoadTest, SharedModuleIsReadOnceAndStopsWithTheLastImport) {
     ASSERT_EQ(YImportUnload(mn, 0), 1);
     EXPECT_EQ(Count(mn), 0u);
     EXPECT_EQ(seen_.stopped, std::vector<PK_ID>{n});
+    MarkStarted(d, false); // a started dialog is not deleted
 }
 
 // A module whose exports no longer come in the interface file's order: the text link is
@@ -313,6 +316,98 @@ TEST_F(ImportLoadTest, ReferencesFollowConnectUnloadAndReconnect) {
         EXPECT_EQ(Partner(ink), 0u);
     }
     EXPECT_EQ(seen_.reads["n.mod"], 1);
+}
+
+// Starting the dialog starts the modules of its connected imports; an import that connects
+// while the dialog runs starts its module at once.
+TEST_F(ImportLoadTest, StartingTheDialogStartsConnectedImports) {
+    const std::string fileN = Module("n.mod", kImportedN), fileM = Module("m.mod", kImportedM);
+    const PK_ID d = Parse("dialog D\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    const PK_ID dm = Import(d, "M", fileM), dn = Import(d, "N", fileN);
+    Link(dm, "Pen", &YColorClassRec);
+    Link(dn, "Ink", &YColorClassRec);
+    Link(dn, "Face", &YFontClassRec);
+    ASSERT_EQ(YImportConnect(dm), 1) << Log();
+    EXPECT_EQ(State(dm), YIPS_CONNECTED);
+    EXPECT_TRUE(seen_.started.empty());
+
+    ASSERT_EQ(YEventStartDialog(d), 1) << Log();
+    EXPECT_EQ(State(dm), YIPS_STARTED);
+    EXPECT_EQ(seen_.started, std::vector<PK_ID>{Implementation(dm)});
+    EXPECT_EQ(State(dn), YIPS_BOUND);
+    ASSERT_EQ(YImportConnect(dn), 1) << Log();
+    EXPECT_EQ(State(dn), YIPS_STARTED);
+    EXPECT_EQ(seen_.started.back(), Implementation(dn));
+}
+
+// Before a write the references go back to the links and the imports leave their
+// definitions; binding them again makes new definitions and connects the imports that were
+// wanted, with the references on the real objects again.
+TEST_F(ImportLoadTest, DetachAndBindAgain) {
+    const std::string fileN = Module("n.mod", kImportedN);
+    const PK_ID d = Parse("dialog D\nwindow W {}\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    const PK_ID import = Import(d, "N", fileN);
+    const PK_ID ink = Link(import, "Ink", &YColorClassRec);
+    Link(import, "Face", &YFontClassRec);
+    const PK_ID w = Named(d, "W");
+    YValue colour = YValueId(ink, DT_color);
+    ASSERT_EQ(YObjectSetValue(w, YA_bordercolor, nullptr, nullptr, &colour, 0, 0, 0), 1) << Log();
+    auto border = [&] {
+        YValue got;
+        EXPECT_EQ(YObjectGetValue(w, YA_bordercolor, nullptr, nullptr, &got, 0), 1);
+        return got.v.id;
+    };
+    SetLoad(import);
+    ASSERT_EQ(YModuleLoadImports(d), 1) << Log();
+    ASSERT_EQ(State(import), YIPS_CONNECTED);
+    const PK_ID before = Definition(import);
+    EXPECT_NE(border(), ink);
+
+    ASSERT_EQ(YModuleDetachImports(d), 1);
+    EXPECT_EQ(border(), ink);
+    {
+        YObjectLockGuard held(before);
+        EXPECT_EQ(YDefmodPartOf(held.object())->imports.count, 0);
+    }
+    // What a read of the written file leaves: the import carries the file names, and the
+    // definition it had is not there.
+    {
+        YObjectLockGuard held(import);
+        YImportPart* p = YImportPartOf(held.object());
+        p->interfaceName = YMemStrdup("N.if");
+        p->implementationName = YMemStrdup(fileN.c_str());
+    }
+    YObjectDelete(before, 0, 1, 0, 1);
+
+    ASSERT_EQ(YModuleBindImports(d), 1) << Log() << ErrWin();
+    const PK_ID after = Definition(import);
+    EXPECT_NE(after, 0u);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(State(import), YIPS_CONNECTED);
+    EXPECT_EQ(border(), Named(Implementation(import), "Ink"));
+    EXPECT_EQ(seen_.reads["n.mod"], 2) << "the new definition reads the module again";
+}
+
+// A push button's function that stands behind a link: asking for it connects the import.
+TEST_F(ImportLoadTest, FunctionBehindALinkConnectsItsImport) {
+    const std::string file =
+        Module("f.mod", "module F\nexport function callback Hit() for select;\n");
+    const PK_ID d = Parse("dialog D\nwindow W { pushbutton B {} }\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    const PK_ID import = Import(d, "F", file);
+    const PK_ID hit = Link(import, "Hit", &YFunctionClassRec);
+    const PK_ID b = Find(d, "W.B");
+    YValue function = YValueId(hit, DT_function);
+    ASSERT_EQ(YObjectSetValue(b, YA_function, nullptr, nullptr, &function, 0, 0, 0), 1) << Log();
+
+    YValue got;
+    ASSERT_EQ(YObjectGetValue(b, YA_function, nullptr, nullptr, &got, 0), 1) << Log() << ErrWin();
+    EXPECT_EQ(State(import), YIPS_CONNECTED);
+    const PK_ID real = Named(Implementation(import), "Hit");
+    ASSERT_NE(real, 0u);
+    EXPECT_EQ(got.v.id, real);
 }
 
 } // namespace

@@ -186,3 +186,33 @@ TEST_F(LinkTest, RuleUnderALinkMovesToTheRealObjectAndBack) {
     EXPECT_EQ(YObjectQuery(rule, YA_parent, 0), static_cast<intptr_t>(link_));
     EXPECT_FALSE(Holds(&KidOf(real_)->children, rule));
 }
+
+// A link used under a parent of its own: while the import is connected the object behind it
+// hangs under that parent, and the import is static.
+TEST_F(LinkTest, UsingParentIsLentToTheRealObjectWhileConnected) {
+    YCreateArgs args;
+    args.cls = &YWindowClassRec;
+    args.module = n_;
+    args.parent = n_;
+    PK_ID window = YObjectCreate(&args);
+    ASSERT_NE(window, 0u) << TopError();
+    const auto own = YObjectQuery(window, YA_parent, 0);
+    PK_ID user = Kid(d_, &KidObjectClass, 3, "User");
+    ASSERT_EQ(Set(link_, YA_UseParent, YValueId(user)), 1);
+    void* object = YObjectLock(imp_);
+    EXPECT_EQ(static_cast<FakeImportObject*>(object)->isStatic, 1);
+    YObjectUnlock(imp_, object);
+    int position = YPOS_APPEND;
+    ASSERT_TRUE(YObjectAcceptChild(d_, link_, &position, 0));
+    Pair(link_, window);
+
+    Rebind(d_, d_, 1);
+    EXPECT_EQ(YObjectQuery(window, YA_parent, 0), static_cast<intptr_t>(user));
+    EXPECT_EQ(YObjectQuery(link_, YA_UseParent, 0), own) << "keeps the window's own parent";
+    Rebind(d_, d_, 1); // connected already: nothing is exchanged again
+    EXPECT_EQ(YObjectQuery(window, YA_parent, 0), static_cast<intptr_t>(user));
+
+    Rebind(d_, d_, 0);
+    EXPECT_EQ(YObjectQuery(window, YA_parent, 0), own);
+    EXPECT_EQ(YObjectQuery(link_, YA_UseParent, 0), static_cast<intptr_t>(user));
+}

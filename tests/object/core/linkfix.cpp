@@ -11,7 +11,11 @@ FakeImportObject* fakeOf(void* object) {
 int fakeClass(YMessage* msg) {
     FakeImportObject* f = fakeOf(msg->object);
     switch (msg->number) {
-    case YM_CREATE: f->links = YIdVector{}, f->definition = 0; break;
+    case YM_CREATE: f->links = YIdVector{}, f->definition = 0, f->isStatic = 0; break;
+    case YM_SETVAL:
+        if (msg->attribute != YA_static) break;
+        f->isStatic = msg->value.v.i;
+        return 1;
     case YM_RELEASEREFS: YObjectReleaseRefsList(&f->links); break;
     case YM_RELEASEDATA:
         YObjectReleaseDataList(&f->links, msg->id);

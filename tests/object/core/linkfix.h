@@ -16,6 +16,7 @@ struct FakeImportObject {
     YObjectHeader header;
     YIdVector links;
     PK_ID definition;
+    int32_t isStatic; // `.static`, set by a link used under a parent of its own
 };
 extern YClassRecord FakeImportClass;
 

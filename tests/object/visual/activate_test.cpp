@@ -43,4 +43,16 @@ TEST_F(ActivateTest, ChildrenTakeThePartnersChildrenAsModels) {
     EXPECT_EQ(Instances(y), std::vector<PK_ID>{b});
 }
 
+// A popup menu goes with the partner's popup menu.
+TEST_F(ActivateTest, PopupMenuTakesThePartnersMenuAsModel) {
+    const PK_ID d =
+        Parse("dialog D\nwindow W { groupbox G { menubox Pm {} } groupbox H { menubox Qm {} } }\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    const PK_ID pm = Find(d, "W.G.Pm"), qm = Find(d, "W.H.Qm");
+    ASSERT_TRUE(pm && qm);
+    EXPECT_EQ(YObjectActivate(Find(d, "W.G"), Find(d, "W.H"), 0), 1);
+    EXPECT_EQ(ModelOf(pm), qm);
+    EXPECT_EQ(Instances(qm), std::vector<PK_ID>{pm});
+}
+
 } // namespace

@@ -102,12 +102,13 @@ TEST_F(BileDumpTest, RecordsThatDisagreeFailTheLoad) {
 // string table that named its own module, one whose texts did not agree with it, models and
 // parents tied in a knot, a child its container did not list; and images a load refuses: a
 // group box whose image marks a child list the file does not carry, one anchored outside -1..1,
-// and a window that holds a menu box as its popup menu beside its menu bar.
+// a window that holds a menu box as its popup menu beside its menu bar, and a dump whose
+// header names an object of the file that is not one of its dialogs.
 TEST_F(BileDumpTest, DamagedFilesFoundByFuzzingLeaveNothing) {
     for (const char* name :
          {"member_storage.bin", "string_table_cycle.bin", "string_table_order.bin",
           "model_knot.bin", "parent_knot.bin", "child_mark.bin", "anchoring.bin",
-          "pending_mark.bin", "orphan_child.bin", "window_popup.bin"}) {
+          "pending_mark.bin", "orphan_child.bin", "window_popup.bin", "dump_owner.bin"}) {
         const std::string bytes = DataText(std::string("../damaged/") + name);
         ASSERT_FALSE(bytes.empty()) << name;
         LoadLeavesNothing(bytes, name);

@@ -12,6 +12,7 @@
 #include "file/bile/bileobj.h"
 #include "file/extrepos.h"
 #include "file/lebytes.h"
+#include "file/script/iface.h"
 #include "object/core/import.h"
 #include "object/core/link.h"
 #include "object/core/types.h"
@@ -87,10 +88,23 @@ TEST_F(BileImportTest, AnImportPrintsItsDeclarationSettingsAndLinkUses) {
     ASSERT_NE(import, 0u);
     EXPECT_EQ(Set(import, YA_load, YValueInt(1, DT_boolean)), 1);
     EXPECT_EQ(PrintOne(import, 0), "import M \"m.if\"\n{\n  .load true;\n}\n");
-    EXPECT_EQ(PrintOne(import, YPF_INTERFACE), "import M \"m.if\";\n");
-    const std::string forced = PrintOne(import, YPF_FORCE);
-    EXPECT_NE(forced.find("  .load true;\n  .static false;\n  .application "), std::string::npos)
+    // The block takes exactly the attributes pass: forced lines come from a forced pass.
+    EXPECT_EQ(PrintOne(import, YPF_FORCE), PrintOne(import, 0));
+    YStream* s = YStreamOpenString(nullptr, 0, YSM_TEXT);
+    void* object = YObjectLock(import);
+    YHeader(object)->cls->printfunc(object, s, import, YPF_ATTRS | YPF_FORCE, 0);
+    YObjectUnlock(import, object);
+    const std::string forced = YStreamStringText(s, nullptr);
+    YStreamClose(s);
+    EXPECT_NE(forced.find(".load true;\n.static false;\n.application "), std::string::npos)
         << forced;
+    // In an interface file an exported import is one declaration.
+    YHeader(YObjectPeek(import))->flags |= YOH_EXPORTED;
+    EXPECT_EQ(PrintOne(import, YPF_INTERFACE), "import M \"m.if\";\n\n");
+    EXPECT_EQ(PrintOne(import, 0), "export import M \"m.if\"\n{\n  .load true;\n}\n");
+    ImportOf(import)->flags |= YIPF_NOPRINT;
+    EXPECT_EQ(PrintOne(import, 0), "");
+    ImportOf(import)->flags &= ~uint32_t{YIPF_NOPRINT};
     PK_ID v = Find(dialog, "M.V");
     ASSERT_NE(v, 0u);
     EXPECT_EQ(PrintOne(v, 0), "use child M.V;\n");
@@ -197,6 +211,138 @@ TEST_F(BileImportTest, ImportStatesAsTheFileKindsSay) {
     EXPECT_EQ(Print(bound), printed);
 }
 
+// A dialog whose import of M is connected: M (a text and a variable) is read from a module
+// file of the test folder, matched against the links and hangs under the definition.
+class BileConnectedTest : public BileImportTest {
+  protected:
+    PK_ID MakeConnected() {
+        dir_.write("m.mod", "module M\nexport text T \"t\";\nexport variable integer V := 3;\n");
+        PK_ID dialog = Parse("dialog D\nwindow W { }\n");
+        EXPECT_NE(dialog, 0u) << ErrWin();
+        PK_ID import = Create(&YImportClassRec, dialog, dialog, "M");
+        EXPECT_EQ(Set(import, YA_InterfaceName, YValueStr("m.if")), 1);
+        EXPECT_EQ(Set(import, YA_ImplementationName, YValueStr(dir_.file("m.mod").c_str())), 1);
+        MakeLink(dialog, import, import, "T", YCode('T', 'X'));
+        MakeLink(dialog, import, import, "V", YCode('V', 'A'));
+        EXPECT_EQ(YImportConnect(import), 1) << ErrWin() << Log();
+        EXPECT_EQ(ImportOf(import)->state, YIPS_CONNECTED);
+        return dialog;
+    }
+    // The module of the import's definition, or 0.
+    static PK_ID ModuleOf(PK_ID import) {
+        const PK_ID definition = ImportOf(import)->definition;
+        return definition ? YDefmodPartOf(YObjectPeek(definition))->child : 0;
+    }
+};
+
+// A dump carries the module of a connected import after its definition, and the links come
+// back paired with its objects.
+TEST_F(BileConnectedTest, ADumpCarriesTheModuleOfAConnectedImport) {
+    PK_ID dialog = MakeConnected();
+    const PK_ID module = ModuleOf(Find(dialog, "M"));
+    ASSERT_NE(module, 0u);
+    const std::string printed = Print(dialog);
+    const std::string bytes = Dump(dialog, 3);
+    EXPECT_NE(recordAt(bytes, YCode('M', 'O')), std::string::npos);
+    Drop(dialog);
+    EXPECT_EQ(YModuleCount(), 0u) << "the module went with the dialog";
+    PK_ID again = Load(bytes);
+    ASSERT_NE(again, 0u) << ErrWin() << Log();
+    const PK_ID import = Find(again, "M"), link = Find(again, "M.V");
+    ASSERT_TRUE(import && link);
+    EXPECT_EQ(ImportOf(import)->state, YIPS_CONNECTED);
+    const PK_ID loaded = ModuleOf(import);
+    ASSERT_NE(loaded, 0u);
+    const PK_ID real = YHeader(YObjectPeek(link))->partner;
+    ASSERT_NE(real, 0u);
+    EXPECT_EQ(YIdModuleObject(real), loaded);
+    EXPECT_EQ(YHeader(YObjectPeek(real))->partner, link);
+    EXPECT_EQ(GetInt(real, YA_value), 3);
+    EXPECT_EQ(Print(again), printed);
+    EXPECT_EQ(YModuleCount(), 2u);
+    Drop(again);
+    EXPECT_EQ(YModuleCount(), 0u);
+    if (std::getenv("PK_WRITE_FUZZ_SEEDS")) {
+        std::ofstream(DataPath("../../../fuzz/corpus/bileload/imports_connected.bin"),
+                      std::ios::binary)
+            << bytes;
+    }
+    EveryDamageLeavesNothing(bytes);
+    EveryAllocationFailureFailsCleanly(bytes);
+    Drop(made_.back());
+}
+
+// A file of the dialog holds the import unconnected; loaded by name it is bound, and
+// connected again when it was marked for loading.
+TEST_F(BileConnectedTest, AFileOfTheDialogIsBoundAndConnectedWhenMarked) {
+    for (bool marked : {false, true}) {
+        PK_ID dialog = MakeConnected();
+        PK_ID import = Find(dialog, "M");
+        if (marked) ImportOf(import)->flags |= YIPF_LOADATSTART;
+        const std::string printed = Print(dialog);
+        const std::string path = dir_.file("d.bin");
+        ASSERT_EQ(YBileWriteDump(path.c_str(), dialog, 1), 1) << ErrWin();
+        const std::string bytes = readFile(path);
+        EXPECT_EQ(recordAt(bytes, YCode('M', 'O')), std::string::npos) << "no module of M";
+        EXPECT_EQ(recordAt(bytes, 0x444D), std::string::npos) << "no definition";
+        Drop(dialog);
+        PK_ID again = YBileLoadDialog(path.c_str(), nullptr);
+        ASSERT_NE(again, 0u) << ErrWin() << Log();
+        made_.push_back(again);
+        import = Find(again, "M");
+        ASSERT_NE(import, 0u);
+        EXPECT_EQ(ImportOf(import)->state, marked ? YIPS_CONNECTED : YIPS_BOUND) << marked;
+        EXPECT_EQ(ModuleOf(import) != 0, marked) << marked;
+        EXPECT_EQ(Print(again), printed) << marked;
+        Drop(again);
+        EXPECT_EQ(YModuleCount(), 0u) << marked;
+    }
+}
+
+// A dialog script importing the interface file the writer made of module M, with `.load`
+// set, connected: its print reads back; a dump and a file of the dialog give it back
+// connected and printing the same.
+TEST_F(BileConnectedTest, AnImportFromAnInterfaceFileTravelsConnected) {
+    const std::string module = "module M\nexport window MW\n{\n    export statictext T\n    {\n    "
+                               "}\n}\nexport variable integer V := 3;\n";
+    dir_.write("m.mod", module);
+    PK_ID m = Parse(module, YPARSE_MODULE, "m.mod");
+    ASSERT_NE(m, 0u) << ErrWin();
+    const std::string face = dir_.file("m.if");
+    ASSERT_EQ(YBileWriteInterface(m, face.c_str(), nullptr, dir_.file("m.mod").c_str()), 1);
+    Drop(m);
+    const std::string script =
+        "dialog D\nimport M \"" + face + "\"\n{\n    .load true;\n}\nwindow W\n{\n}\n";
+    PK_ID dialog = Parse(script);
+    ASSERT_NE(dialog, 0u) << ErrWin();
+    ASSERT_NE(Find(dialog, "M.V"), 0u);
+    ASSERT_NE(Find(dialog, "M.MW.T"), 0u);
+    ASSERT_EQ(YImportConnect(Find(dialog, "M")), 1) << ErrWin() << Log();
+    EXPECT_EQ(ImportOf(Find(dialog, "M"))->state, YIPS_CONNECTED);
+    const std::string printed = Print(dialog);
+    EXPECT_NE(printed.find("import M \"" + face + "\"\n{\n  .load true;\n}\n"), std::string::npos)
+        << printed;
+    PK_ID reread = Parse(printed, YPARSE_DIALOG, "u.dlg");
+    ASSERT_NE(reread, 0u) << ErrWin() << printed;
+    EXPECT_EQ(Print(reread), printed);
+    Drop(reread);
+
+    const std::string path = dir_.file("d.bin");
+    const std::string dump = Dump(dialog, 3);
+    ASSERT_EQ(YBileWriteDump(path.c_str(), dialog, 1), 1) << ErrWin();
+    Drop(dialog);
+    PK_ID fromDump = Load(dump);
+    ASSERT_NE(fromDump, 0u) << ErrWin() << Log();
+    EXPECT_EQ(ImportOf(Find(fromDump, "M"))->state, YIPS_CONNECTED);
+    EXPECT_EQ(Print(fromDump), printed);
+    Drop(fromDump);
+    PK_ID fromFile = YBileLoadDialog(path.c_str(), nullptr);
+    ASSERT_NE(fromFile, 0u) << ErrWin() << Log();
+    made_.push_back(fromFile);
+    EXPECT_EQ(ImportOf(Find(fromFile, "M"))->state, YIPS_CONNECTED);
+    EXPECT_EQ(Print(fromFile), printed);
+}
+
 // Images of imports, links and definitions that disagree with the file are refused.
 TEST_F(BileImportTest, DamagedImportsAndLinksAreRefused) {
     PK_ID dialog = MakeDialog();
@@ -204,7 +350,9 @@ TEST_F(BileImportTest, DamagedImportsAndLinksAreRefused) {
     const PK_ID window = Find(dialog, "W");
     ASSERT_TRUE(import && v && mw && window);
     const PK_ID definition = ImportOf(import)->definition;
-    const std::string single = Dump(dialog, 1), dump = Dump(dialog, 3);
+    // The dump first: writing a file of the dialog leaves its imports detached from their
+    // definition.
+    const std::string dump = Dump(dialog, 3), single = Dump(dialog, 1);
     Drop(dialog);
     constexpr size_t kLink = 24, kImport = 24 + 53;
     struct Case {
@@ -217,6 +365,7 @@ TEST_F(BileImportTest, DamagedImportsAndLinksAreRefused) {
     } cases[] = {
         {"an import's link list naming a window", false, 0, YCode('@', 'i'), 10, window},
         {"a link's link list naming a window", false, 0, YCode('@', 'l'), 10, window},
+        {"a definition's import list naming a window", true, 0, YCode(':', 'I'), 10, window},
         {"an interface name whose value is not its length", false, 0, YCode(':', 'f'), 4, 99},
         {"a definition's name whose value is not its length", true, 0, YCode(':', 'F'), 4, 99},
         {"a link partnered with an object that does not name it", false, v, 0, 12, window},

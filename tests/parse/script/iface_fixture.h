@@ -79,6 +79,11 @@ class IfaceTest : public ParseTest {
             return Name(p.parent) + "." + name;
         return name;
     }
+    // A query answering a text (the import's file names).
+    static std::string Query(PK_ID id, PK_Attribute query) {
+        auto text = reinterpret_cast<const char*>(YObjectQuery(id, query, 0));
+        return text ? text : "";
+    }
     static unsigned Highest(PK_ID dialog) { return YModuleHighest(YIdModuleObject(dialog)); }
     static size_t Count(const std::string& text, const std::string& what) {
         size_t n = 0;

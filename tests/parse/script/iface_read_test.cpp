@@ -42,11 +42,12 @@ TEST_F(IfaceReadTest, Declarations) {
         {"variable integer V;", "V variable\n", "", true},
         {"config constant string K;\ntext T;\ncolor C;\nfont F;\naccelerator A;\n",
          "K variable\nT text\nC color\nF font\nA accelerator\n", "", true},
-        {"function c integer F(integer a input, string[20] s output input, boolean);",
+        {"function c integer F(integer Count input, string[20] Name output input, boolean);",
          "F function\n", "", true},
         {"function callback F() for select, key;\nfunction spinfunc G();",
          "F function\nG function\n", "", true},
-        {"rule integer R (integer a input, string b);\nrule Q;", "R rule\nQ rule\n", "", true},
+        {"rule integer R (integer Count input, string Name);\nrule Q;", "R rule\nQ rule\n", "",
+         true},
         {"application A\n{\n  function c F();\n}\n", "A application\nA.F function\n", "", true},
         {"model window MW;\nMW X;\nMW Y :[4];", "MW window\nX window\nY window\n", "", true},
         {"!! a comment\nvariable integer V;\n!! another\n", "V variable\n", "", true},
@@ -66,14 +67,15 @@ TEST_F(IfaceReadTest, ChildrenBlocks) {
 
 TEST_F(IfaceReadTest, Messages) {
     Check({
-        {"function callback F(integer a);", "", "Illegal to specify parameters for this function",
-         false},
-        {"function integer F(integer a, integer b, integer c, integer d, integer e, integer f, "
-         "integer g, integer h, integer i);",
+        {"function callback F(integer Count);", "",
+         "Illegal to specify parameters for this function", false},
+        {"function integer F(integer A1, integer A2, integer A3, integer A4, integer A5, integer "
+         "A6, "
+         "integer A7, integer A8, integer A9);",
          "F function\n", "Too many arguments to function", true},
         {"model window MW;\nMW[70000] X;", "MW window\n", "Illegal index '70000'", false},
         {"model window MW;\nMW[x] X;", "MW window\n", "Illegal index type", false},
-        {"function integer F(string[0] s);", "", "Illegal index '0'", false},
+        {"function integer F(string[0] Name);", "", "Illegal index '0'", false},
         {"function integer F(record R);", "", "Object not found", false},
         {"function integer F(window W);", "", "Only class 'record' allowed: found 'window'", false},
         {"Nowhere X;", "", "Object not found", false},
@@ -102,9 +104,10 @@ TEST_F(IfaceReadTest, SyntaxErrorReportedOnce) {
 TEST_F(IfaceReadTest, HeaderNamesTheImplementation) {
     PK_ID dialog = Dialog();
     PK_ID import = Import(dialog);
-    ASSERT_TRUE(ReadInterface(import, std::string(kIfHeader) + "variable integer V;\n")) << ErrWin();
-    EXPECT_EQ(GetString(import, YA_ImplementationName), "m.dlg");
-    PK_ID v = Find(dialog, "V");
+    ASSERT_TRUE(ReadInterface(import, std::string(kIfHeader) + "variable integer V;\n"))
+        << ErrWin();
+    EXPECT_EQ(Query(import, YA_ImplementationName), "m.dlg");
+    PK_ID v = Find(import, "V");
     ASSERT_NE(v, 0u);
     EXPECT_EQ(Part(v).import, import);
     EXPECT_EQ(Part(v).parent, import);
@@ -133,7 +136,8 @@ TEST_F(IfaceReadTest, ImportedNameIsSkipped) {
     ASSERT_NE(Import(dialog, "N"), 0u);
     const unsigned before = Highest(dialog);
     const size_t said = ErrWin().size();
-    EXPECT_TRUE(ReadInterface(import, std::string(kIfHeader) + "import N \"/nonexistent/n.if\";\n"));
+    EXPECT_TRUE(
+        ReadInterface(import, std::string(kIfHeader) + "import N \"/nonexistent/n.if\";\n"));
     EXPECT_EQ(ErrWin().substr(said), "");
     EXPECT_EQ(Highest(dialog), before);
 }
@@ -150,11 +154,11 @@ TEST_F(IfaceReadTest, NestedImportReadsItsFile) {
     auto nested = static_cast<PK_ID>(
         YObjectQuery(dialog, YA_NamedImportModule, reinterpret_cast<intptr_t>("N")));
     ASSERT_NE(nested, 0u);
-    EXPECT_EQ(GetString(nested, YA_InterfaceName), n);
-    EXPECT_EQ(GetString(nested, YA_ImplementationName), "n.dlg");
-    EXPECT_EQ(Part(Find(dialog, "C")).import, nested);
+    EXPECT_EQ(Query(nested, YA_InterfaceName), n);
+    EXPECT_EQ(Query(nested, YA_ImplementationName), "n.dlg");
+    EXPECT_EQ(Part(Find(nested, "C")).import, nested);
     ASSERT_NE(YObjectComment(nested), nullptr);
-    EXPECT_STREQ(YObjectComment(nested), " imported");
+    EXPECT_STREQ(YObjectComment(nested), "imported");
 }
 
 // A file that imports itself under its own name ends at the second reading; a chain of files
@@ -175,4 +179,10 @@ TEST_F(IfaceReadTest, ImportCyclesEnd) {
     const size_t said = ErrWin().size();
     ReadInterface(import, std::string(kIfHeader) + "import C0 \"" + Path("c0.if") + "\";\n");
     EXPECT_EQ(Count(ErrWin().substr(said), "Imports nested deeper than 15"), 1u) << ErrWin();
+    EXPECT_EQ(ErrWin().find("not found"), std::string::npos) << ErrWin();
+    auto imported = [&](const char* name) {
+        return YObjectQuery(dialog, YA_NamedImportModule, reinterpret_cast<intptr_t>(name)) != 0;
+    };
+    EXPECT_TRUE(imported("C14"));
+    EXPECT_FALSE(imported("C15"));
 }

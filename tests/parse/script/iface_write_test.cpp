@@ -117,5 +117,48 @@ TEST_F(IfaceWriteTest, ReadBack) {
     ASSERT_TRUE(ReadInterface(import, Read(out))) << ErrWin() << Read(out);
     EXPECT_EQ(Stubs(dialog, before), "F function\nC color\nT text\nV variable\nMW window\n"
                                      "W window\nW.S statictext\n");
-    EXPECT_EQ(GetString(import, YA_ImplementationName), "m.mod");
+    EXPECT_EQ(Query(import, YA_ImplementationName), "m.mod");
+}
+
+// Every kind of export the printers write in interface mode reads back as a link.
+TEST_F(IfaceWriteTest, EveryKindReadsBack) {
+    const char* text =
+        "module M\n"
+        "export function pascal callback Pressed() for select, activate alias \"cb\";\n"
+        "export function canvasfunc Paint();\n"
+        "export function cobol cancel boolean Check(string[20] Name output input);\n"
+        "export font Big \"Arial\", 12, bold;\n"
+        "export format Num \"%d\";\n"
+        "export tile Gray \"gray50\";\n"
+        "export cursor Wait \"wait\";\n"
+        "export message Msg (integer Count, string) \"Count is %d\";\n"
+        "export accelerator Save alt + cntrl + 'S';\n"
+        "export source Drag .type type_text, \"file\";\n"
+        "export config variable string Setting := \"x\";\n"
+        "export default window\n{\n}\n"
+        "export model window MW\n{\n  export child statictext S\n  {\n  }\n}\n"
+        "export MW X\n{\n}\n"
+        "export window Main\n{\n"
+        "  export rule integer Add(integer A input, integer B)\n"
+        "  {\n    return A + B;\n  }\n"
+        "  export child window Inner\n  {\n  }\n}\n";
+    PK_ID m = Parse(text, YPARSE_MODULE, "m.mod");
+    ASSERT_NE(m, 0u) << ErrWin();
+    // The default declaration loads the implementation while the file is read.
+    const std::string implementation = Write("m.mod", text), out = Path("m.if");
+    ASSERT_EQ(YBileWriteInterface(m, out.c_str(), nullptr, implementation.c_str()), 1);
+    PK_ID dialog = Dialog();
+    PK_ID import = Import(dialog);
+    const unsigned before = Highest(dialog);
+    ASSERT_TRUE(ReadInterface(import, Read(out))) << ErrWin() << Read(out);
+    EXPECT_EQ(Stubs(dialog, before),
+              "Pressed function\nPaint function\nCheck function\nWait cursor\nGray tile\n"
+              "Big font\nSave accelerator\nNum format\nMsg message\nDrag source\n"
+              "Setting variable\nWINDOW window\nMW window\nMW.S statictext\nX window\n"
+              "Main window\nMain.Inner window\nMain.Add rule\n")
+        << Read(out);
+    const PK_ID model = Find(import, "MW"), inner = Find(import, "Main.Inner");
+    ASSERT_TRUE(model && inner);
+    EXPECT_EQ(Part(Find(import, "X")).model, model);
+    EXPECT_EQ(Part(inner).useParent, Find(import, "Main"));
 }

@@ -189,10 +189,11 @@ TEST_F(ParseDiagTest, Variables) {
     });
 }
 
-// The import class cannot make objects yet: an import declaration fails at its creation.
+// An import whose interface file cannot be opened fails the parse.
 TEST_F(ParseDiagTest, Imports) {
     Check({
-        {"import I \"/nonexistent/file.if\";", "Failed to create import", false},
+        {"import I \"/nonexistent/file.if\";", "Import file \"/nonexistent/file.if\" not found",
+         false},
     });
     EXPECT_EQ(TopErrorCode(), YErrorCode(YE_ParseError, YSEV_E));
 }
