@@ -287,8 +287,9 @@ TEST_F(ImportsEndToEnd, PrintAndBinaryFilesReadBack) {
         EXPECT_EQ(Print(again), printed);
         ASSERT_EQ(YEventStartDialog(again), 1);
         BindTwice(again);
-        EXPECT_EQ(States(again), (std::vector<unsigned>{YIPS_STARTED, YIPS_STARTED}));
         EXPECT_EQ(Run(again, "Computed"), "42") << Log();
+        EXPECT_EQ(States(again), (std::vector<unsigned>{YIPS_STARTED, YIPS_STARTED}))
+            << "a bound import is started by its first use";
         Drop(again);
         EXPECT_EQ(YModuleCount(), 0u);
     }
