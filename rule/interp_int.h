@@ -178,4 +178,9 @@ inline bool endPlainFrame(YPcodeState* st, YPcodeFrame* f) {
     return true;
 }
 
+// A reference to a `link` becomes one to the object behind it, the link's import connected
+// first when the link has none yet; anything else stays. An error (reported) when the link
+// still has nothing behind it.
+int followLink(YPcodeFrame* f, YValue* v);
+
 } // namespace yinterp

@@ -7,6 +7,7 @@
 #include "object/core/dispatch.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "rule/builtin.h"
 #include "rule/interp_int.h"
 
 using namespace yinterp;
@@ -47,9 +48,10 @@ YValue* slot(YPcodeFrame* f, unsigned kind, unsigned w1, PK_Type* declared, int*
     return nullptr;
 }
 
-int objectValue(YPcodeFrame* f, const YValue& source, YValue* out) {
+int objectValue(YPcodeFrame* f, YValue source, YValue* out) {
     if (!isObject(source.type)) return YPcodeError(f, 0, "source is not an object");
     if (source.v.id && !YObjectIsLive(source.v.id)) return YPcodeError(f, 0, "invalid object");
+    if (const int err = followLink(f, &source)) return err;
     if (!source.v.id || YObjectDatatype(source.v.id) != YDT_VARIABLE) {
         *out = source;
         return 0;
@@ -59,8 +61,9 @@ int objectValue(YPcodeFrame* f, const YValue& source, YValue* out) {
     return 0;
 }
 
-int child(YPcodeFrame* f, const YValue& source, unsigned label, int index, YValue* out) {
+int child(YPcodeFrame* f, YValue source, unsigned label, int index, YValue* out) {
     if (!isObject(source.type) || !source.v.id) return YPcodeError(f, 0, "source is not an object");
+    if (const int err = followLink(f, &source)) return err;
     const PK_ID found =
         YObjectFindChild(source.v.id, YIdModuleBits(f->rule) | label, 0, index, 0, nullptr, 0, 0);
     *out = found ? YValueId(found, YObjectDatatype(found)) : YValueId(0);
@@ -69,13 +72,26 @@ int child(YPcodeFrame* f, const YValue& source, unsigned label, int index, YValu
 
 } // namespace
 
+int yinterp::followLink(YPcodeFrame* f, YValue* v) {
+    if (!isObject(v->type) || !v->v.id || !YObjectIsLive(v->v.id) ||
+        YObjectClassRaw(v->v.id) != &YLinkClassRec)
+        return 0;
+    const PK_ID behind = ybuiltin::throughLink(v->v.id);
+    if (!behind || !YObjectIsLive(behind))
+        return YPcodeError(f, 0, "cannot access object via link");
+    *v = YValueId(behind, YObjectDatatype(behind));
+    return 0;
+}
+
 int YPcodeGetAttr(YPcodeFrame* f, const YValue* source, PK_Attribute attr, const YValue* index,
                   YValue* out) {
     if (!isObject(source->type) || !source->v.id)
         return YPcodeError(f, 0, "source is not an object");
     if (!YObjectIsLive(source->v.id)) return YPcodeError(f, 0, "invalid object");
+    YValue object = *source;
+    if (const int err = followLink(f, &object)) return err;
     YValue got;
-    if (!YObjectGetValue(source->v.id, attr, nullptr, index, &got, 0))
+    if (!YObjectGetValue(object.v.id, attr, nullptr, index, &got, 0))
         return YPcodeError(f, 0, "cannot get value");
     f->inherited = got.flags & YV_INHERITED;
     *out = got;
@@ -86,9 +102,11 @@ int YPcodeSetAttr(YPcodeFrame* f, const YValue* target, PK_Attribute attr, const
                   const YValue* value) {
     if (!isObject(target->type)) return YPcodeError(f, 0, "target is not an object");
     if (!target->v.id || !YObjectIsLive(target->v.id)) return YPcodeError(f, 0, "invalid object");
+    YValue object = *target;
+    if (const int err = followLink(f, &object)) return err;
     YValue v = *value;
-    const bool ok = YObjectSetValue(target->v.id, attr, nullptr, index, &v, 0, 0, 1) != 0;
-    YPcodeTraceSet(target->v.id, attr, index, value, ok);
+    const bool ok = YObjectSetValue(object.v.id, attr, nullptr, index, &v, 0, 0, 1) != 0;
+    YPcodeTraceSet(object.v.id, attr, index, value, ok);
     return ok ? 0 : YPcodeError(f, 0, "cannot set value");
 }
 
@@ -181,8 +199,11 @@ int YPcodeStore(YPcodeFrame* f, unsigned kind, unsigned w1, unsigned w2, const Y
         if (!c) return err;
         if (!isObject(c->type)) return YPcodeError(f, 0, "target is not an object");
         if (!c->v.id || !YObjectIsLive(c->v.id)) return YPcodeError(f, 0, "invalid object");
-        if (YObjectDatatype(c->v.id) != YDT_VARIABLE) return YPcodeError(f, 0, "cannot set value");
-        return YPcodeSetAttr(f, c, YA_value, nullptr, value);
+        YValue variable = *c;
+        if ((err = followLink(f, &variable))) return err;
+        if (YObjectDatatype(variable.v.id) != YDT_VARIABLE)
+            return YPcodeError(f, 0, "cannot set value");
+        return YPcodeSetAttr(f, &variable, YA_value, nullptr, value);
     }
     case YAK_ATTR:
     case YAK_IDXATTR: return YPcodeSetAttr(f, object, static_cast<PK_Attribute>(w1), index, value);

@@ -25,6 +25,8 @@ int YPcodeIniCall(YPcodeState*, YPcodeFrame* f, unsigned operand) {
     uint8_t types[8] = {}, dirs[8] = {};
     uint16_t lengths[8] = {};
     if (f->valueDepth < 1) return YPcodeError(f, 0, "internal eval error");
+    if (!(operand & YPCODE_METHOD_FLAG))
+        if (const int err = followLink(f, top(f))) return err;
     const YValue callee = *top(f);
     if (operand & YPCODE_METHOD_FLAG) {
         for (unsigned k = 0; k < 8; ++k) types[k] = DT_anyvalue, dirs[k] = 1;

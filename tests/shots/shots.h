@@ -10,3 +10,4 @@ int sceneProgress(int argc, char** argv);
 int sceneMenus(int argc, char** argv);
 int sceneEdits(int argc, char** argv);
 int sceneMapping(int argc, char** argv);
+int sceneImports(int argc, char** argv);

@@ -56,6 +56,7 @@ SCENES = [
     Scene("menus", "Menus", None),
     Scene("edits", "Edits", None),
     Scene("mapping", "Mapping layer", None, "Mapping popup"),
+    Scene("imports", "Dialog D", None),
 ]
 
 

@@ -24,7 +24,8 @@ bool ShotBoot(char* program, const char* logFile) {
     return true;
 }
 
-HWND ShotStage::start(char* program, const std::string& name, const char* text, const char* title) {
+HWND ShotStage::start(char* program, const std::string& name, const char* text, const char* title,
+                      bool (*prepare)()) {
     const std::string file = name + ".dlg";
     log = name + ".log";
     {
@@ -33,6 +34,10 @@ HWND ShotStage::start(char* program, const std::string& name, const char* text, 
     }
     if (!ShotBoot(program, log.c_str())) {
         std::fprintf(stderr, "%s: the engine did not start\n", name.c_str());
+        return nullptr;
+    }
+    if (prepare && !prepare()) {
+        std::fprintf(stderr, "%s: the files the dialog needs were not written\n", name.c_str());
         return nullptr;
     }
     dialog = PK_LoadDialog(file.c_str(), 0);

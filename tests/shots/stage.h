@@ -21,10 +21,12 @@ struct ShotStage {
     size_t logRead = 0;
     bool ok = true;
 
-    // Writes `text` as NAME.dlg, starts the engine with its log in NAME.log, loads and starts
-    // the dialog and waits for its window titled `title`, whose events so far are taken. Null
-    // (with the reason on standard error) when any of it fails.
-    HWND start(char* program, const std::string& name, const char* text, const char* title);
+    // Writes `text` as NAME.dlg, starts the engine with its log in NAME.log, runs `prepare`
+    // (when given: files the dialog needs that only the running engine can write), loads and
+    // starts the dialog and waits for its window titled `title`, whose events so far are
+    // taken. Null (with the reason on standard error) when any of it fails.
+    HWND start(char* program, const std::string& name, const char* text, const char* title,
+               bool (*prepare)() = nullptr);
     PK_ID at(const char* path) const { return PK_DialogPathToID(dialog, 0, path); }
     // Runs the engine's loop for `ms` milliseconds without waiting in it.
     static void run(int ms);
