@@ -49,10 +49,6 @@ bool importerRunning(void* object);
 // Replaces an owned string by a copy of `text` (null clears it); false when memory ran out.
 bool replaceName(char** slot, const char* text);
 
-// The text a set's value names: a string, a text object or (with `paths`) a pending path to
-// a text. Null after an error.
-const char* textOf(YMessage* msg, bool paths);
-
 // The attribute handlers of `classfunc`: 1 done, 0 failed.
 int setAttribute(YMessage* msg);
 int getAttribute(YMessage* msg);

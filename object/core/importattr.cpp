@@ -32,30 +32,6 @@ bool yimport::replaceName(char** slot, const char* text) {
     return true;
 }
 
-// The text a value names: a string, a text object or (with `paths`) a pending path to a
-// text. Null after an error.
-const char* yimport::textOf(YMessage* msg, bool paths) {
-    const YValue& v = msg->value;
-    if (v.type == DT_string) return v.v.s ? v.v.s : "";
-    PK_ID text = v.v.id;
-    if (v.type == DT_pending && paths) {
-        text = YPendingResolve(msg->id, v.v.u, 0, 0);
-        YPendingDrop(msg->id, v.v.u);
-        if (!text) {
-            Y_RAISE(YE_IdentXlat, 0);
-            return nullptr;
-        }
-    } else if (v.type != DT_text && v.type != DT_instance) {
-        Y_RAISE(YE_TypeClash, 0);
-        return nullptr;
-    }
-    if (!text || !YObjectIsLive(text) || YObjectClass(text) != &YTextClassRec) {
-        Y_RAISE(YE_NotClassText, 0);
-        return nullptr;
-    }
-    return YTextGetString(text);
-}
-
 namespace {
 void changed(YMessage* msg) {
     msg->value.flags |= YV_CHANGED;
@@ -193,7 +169,7 @@ int yimport::setAttribute(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     switch (a) {
     case YA_label: {
-        const char* name = textOf(msg, true);
+        const char* name = YLabelValueText(msg, true, kModule);
         return name && YImportSetLabel(msg->id, name, msg);
     }
     case YA_application: return setApplication(msg);

@@ -30,7 +30,7 @@ void releaseModule(PK_ID def) {
 
 // `.interfacefile`: the import forgets its links and module and reads the file again.
 int yimport::setInterfaceFile(YMessage* msg) {
-    const char* text = textOf(msg, false);
+    const char* text = YLabelValueText(msg, false, kModule);
     if (!text) return 0;
     const std::string file = text;
     int kind = 0;

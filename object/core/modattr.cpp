@@ -101,29 +101,6 @@ int setReffont(YMessage* msg) {
     return 1;
 }
 
-// The name a `.label` value stands for; null after an error.
-const char* labelText(YMessage* msg) {
-    const YValue& v = msg->value;
-    if (v.type == DT_string) return v.v.s ? v.v.s : "";
-    PK_ID text = v.v.id;
-    if (v.type == DT_pending) {
-        text = YPendingResolve(msg->id, v.v.u, 0, 0);
-        YPendingDrop(msg->id, v.v.u);
-        if (!text) {
-            Y_RAISE(YE_IdentXlat, 0);
-            return nullptr;
-        }
-    } else if (v.type != DT_text && v.type != DT_instance) {
-        Y_RAISE(YE_TypeClash, 0);
-        return nullptr;
-    }
-    if (!text || !YObjectIsLive(text) || YObjectClass(text) != &YTextClassRec) {
-        Y_RAISE(YE_NotClassText, 0);
-        return nullptr;
-    }
-    return YTextGetString(text);
-}
-
 // `.child`, `.firstchild`, `.lastchild`: an object is moved under the module.
 int placeChild(YMessage* msg, int position) {
     if (!YTypeIsObject(msg->value.type) || !msg->value.v.id) return Y_RAISE(YE_TypeClash, 0);
@@ -165,7 +142,7 @@ int ymodule::setAttribute(YMessage* msg) {
     case YA_yraster: return setNumber(msg, &p->yraster, 0xFF);
     case YA_reffont: return setReffont(msg);
     case YA_label: {
-        const char* name = labelText(msg);
+        const char* name = YLabelValueText(msg, true, kModule);
         return name && YModuleSetLabel(msg->object, name, msg);
     }
     case YA_firstchild: return placeChild(msg, YPOS_FRONT);

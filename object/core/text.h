@@ -90,6 +90,11 @@ int YTextPrint(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID mo
 // entry's string, else the default string; "" for 0. A link is followed to its partner.
 // The answer stays valid until the text changes or is asked for another language.
 const char* YTextGetString(PK_ID text, int language = -1);
+struct YMessage;
+// The name a `.label` value stands for: a string, a text's string, or (with `paths`) the
+// string of the text a pending path names. Null after TypeClash, IdentXlat or NotClassText, raised
+// with the caller's module tag.
+const char* YLabelValueText(YMessage* msg, bool paths, const char* module);
 // The length of YTextGetString's answer.
 size_t YTextLength(PK_ID text, int language);
 // The entry of a language (-1: the current one), or null.
