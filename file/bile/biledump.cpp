@@ -109,7 +109,7 @@ int YBileWriteDump(const char* name, PK_ID id, int kind) {
     if (kind < 1 || kind > 3) YInternalError(kModule, __LINE__, "bad file kind");
     YBileSetKind(static_cast<uint16_t>(kind));
     void* object = nullptr;
-    int position = 0;
+    int position = 0, detached = 1;
     if (kind != 3) {
         object = YObjectLock(id);
         if (!(YHeader(object)->cls->flags & YCF_LABELS)) YInternalError(kModule, __LINE__, nullptr);
@@ -117,16 +117,19 @@ int YBileWriteDump(const char* name, PK_ID id, int kind) {
         if (!position) position = listPosition(YRootModules(), id);
         if (position) YRootUnlistModule(&YRoot, id);
         // The file carries the imports unconnected and no definitions: binding them after
-        // the load connects them again.
-        YModuleDetachImports(id);
+        // the load connects them again. Imports that cannot be detached would leave
+        // references to their modules' objects, which the file cannot hold.
+        detached = YModuleDetachImports(id);
         YBileDefinitionLabelsAside(id);
     }
     if (kind != 3) YRuleDropModuleCode(id);
     for (uint16_t k = 0; kind == 3 && k < YRootTopObjects()->count; ++k)
         YRuleDropModuleCode(YRootTopObjects()->data[k]);
-    int ok = writeFile(name, id, static_cast<uint16_t>(kind));
+    int ok = detached ? writeFile(name, id, static_cast<uint16_t>(kind)) : Y_RAISE(YE_XXXX, 0);
     if (kind != 3) {
         YBileDefinitionLabelsBack();
+        // The live module goes on with its imports as they were before the write.
+        if (!YModuleAttachImports(id)) ok = Y_RAISE(YE_XXXX, 1);
         if (position) YRootListModule(&YRoot, id, position);
         YObjectUnlock(id, object);
     }

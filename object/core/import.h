@@ -94,6 +94,12 @@ int YModuleLoadImports(PK_ID module); // those that want loading, recursively
 int YModuleActivate(PK_ID module, int pass);
 int YModuleStartImports(PK_ID module);  // from the start of a dialog
 int YModuleDetachImports(PK_ID module); // before a binary dialog file is written
+// After the write: the detached imports go back into their definitions and those that were
+// connected are rebound to their module again, so that the live module runs on as before.
+int YModuleAttachImports(PK_ID module);
+// Whether imports are being detached for a write: the objects of the module stay where
+// message 20 would otherwise delete them (an instance whose model went back to a link).
+bool YModuleDetaching();
 
 // --- loading ---------------------------------------------------------------------------------
 // Flag bit 3, in memory only: the import raised its definition's count when it connected (it

@@ -271,16 +271,18 @@ void rebase(YMessage* msg) {
         p->instances.data[k] = rebased(p->instances.data[k], msg->moduleBits);
 }
 
-// Links and the objects behind them swap places in the model and the instance list; an
-// object whose model stays a link goes unless the sender keeps it. The model is a counted
-// reference, and a model that goes back to its link no longer has the object among its
-// instances; the instance list holds no references.
+// Links and the objects behind them swap places in the model and the instance list; on a
+// disconnect an object whose model is a link goes, except while its module's imports are
+// only detached for a write: the module is written whole and runs on afterwards. The model
+// is a counted reference, and a model that goes back to its link no longer has the object
+// among its instances; the instance list holds no references.
 void rebind(YMessage* msg) {
     YInheritPart* p = part(msg->object);
     if (p->model) YLinkRebind(&p->model, msg->id, msg, 1, 1);
     for (uint16_t k = 0; k < p->instances.count; ++k)
         YLinkRebind(&p->instances.data[k], msg->id, msg, 0, 0);
-    if (msg->arg3 == 0 && isLink(p->model)) YObjectDelete(msg->id, 0, 0, 0, 1);
+    if (msg->arg3 == 0 && isLink(p->model) && !YModuleDetaching())
+        YObjectDelete(msg->id, 0, 0, 0, 1);
 }
 
 void markImports(YMessage* msg) {

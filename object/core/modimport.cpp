@@ -1,7 +1,8 @@
 // The imports of one module: binding them after a binary file was read, loading those that
 // are wanted (and the imports of the modules they bring, once per module even when modules
 // import each other), activating the module and its imported modules, starting the modules
-// with the dialog and detaching them before the module is written.
+// with the dialog, detaching them before the module is written and attaching them again
+// afterwards.
 #include <algorithm>
 
 #include "file/alloc.h"
@@ -20,6 +21,9 @@ constexpr bool kLoadAll = false;
 
 // Modules whose imports are being loaded; a cycle of imports does not enter one again.
 std::vector<PK_ID> loading;
+
+// Above 0 while imports are detached for a write.
+int detaching = 0;
 
 uint32_t moduleFlags(PK_ID module) {
     YObjectLockGuard held = YObjectLockGuard::ifLive(module);
@@ -220,18 +224,57 @@ int YModuleDetachImports(PK_ID module) {
     module = YIdModuleObject(module);
     std::vector<PK_ID> imports = moduleList(module, YModuleList::Import);
     std::reverse(imports.begin(), imports.end());
+    ++detaching;
+    int result = 1;
     for (PK_ID import : imports) {
         if (!isImport(import)) continue;
         const PK_ID definition = definitionOf(import);
         const PK_ID implementation = implementationOf(definition);
-        if (stateOf(import) >= YIPS_CONNECTED && implementation &&
-            YImportMatch(import, implementation)) {
-            YObjectRebindLinks(module, module, import, 0);
-            YObjectRebindLinks(import, import, import, 0);
+        if (stateOf(import) >= YIPS_CONNECTED && implementation) {
+            // Unmatched, the references would stay on the module's objects, which a file of
+            // this module cannot hold.
+            if (YImportMatch(import, implementation)) {
+                YObjectRebindLinks(module, module, import, 0);
+                YObjectRebindLinks(import, import, import, 0);
+            } else {
+                result = 0;
+            }
         }
         YObjectLockGuard d = YObjectLockGuard::ifLive(definition);
         if (d && YHeader(d.object())->cls == &YDefmoduleClassRec)
             YIdVecRemoveLast(&defmodOf(d)->imports, nullptr, import);
     }
-    return 1;
+    --detaching;
+    return result;
+}
+
+int YModuleAttachImports(PK_ID module) {
+    module = YIdModuleObject(module);
+    int result = 1;
+    for (PK_ID import : moduleList(module, YModuleList::Import)) {
+        if (!isImport(import)) continue;
+        const PK_ID definition = definitionOf(import);
+        {
+            YObjectLockGuard d = YObjectLockGuard::ifLive(definition);
+            if (!d || YHeader(d.object())->cls != &YDefmoduleClassRec) continue;
+            YIdVector& users = defmodOf(d)->imports;
+            if (std::find(users.data, users.data + users.count, import) ==
+                    users.data + users.count &&
+                !YIdVecInsert(&users, nullptr, import, YPOS_APPEND))
+                result = 0;
+        }
+        const PK_ID implementation = implementationOf(definition);
+        if (stateOf(import) < YIPS_CONNECTED || !implementation) continue;
+        if (!YImportMatch(import, implementation)) {
+            result = 0;
+            continue;
+        }
+        YObjectRebindLinks(import, import, import, 1);
+        YObjectRebindLinks(module, module, import, 1);
+    }
+    return result;
+}
+
+bool YModuleDetaching() {
+    return detaching > 0;
 }

@@ -4,6 +4,7 @@
 // starts with both modules running. Unloading M sends every reference back to its links and
 // stops it; the next use of a link brings it back with the same results. D prints, and reads
 // back from a dialog file and from a dump with its imports in the states they were written in.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "file/runenv.h"
 #include "file/stream.h"
 #include "importfiles.h"
+#include "object/core/defmod.h"
 #include "object/core/dispatch.h"
 #include "object/core/import.h"
 #include "object/core/label.h"
@@ -293,6 +295,44 @@ TEST_F(ImportsEndToEnd, PrintAndBinaryFilesReadBack) {
         Drop(again);
         EXPECT_EQ(YModuleCount(), 0u);
     }
+}
+
+// Writing D as a dialog file leaves the live D as it was: its instance of N's model is still
+// there, its imports are back in their definitions and connected, and unloading M and using
+// it again works as before the write; D then deletes cleanly.
+TEST_F(ImportsEndToEnd, LiveDialogKeepsWorkingAfterAWrite) {
+    const PK_ID d = StartD();
+    ASSERT_NE(d, 0u);
+    const std::string printed = Print(d);
+    ASSERT_EQ(YBileWriteDump(dir_.file("d1.bin").c_str(), d, 1), 1) << ErrWin() << Log();
+
+    EXPECT_NE(Find(d, "W.Go"), 0u) << "the write deleted the instance of N's model";
+    EXPECT_EQ(Print(d), printed);
+    EXPECT_EQ(States(d), (std::vector<unsigned>{YIPS_STARTED, YIPS_STARTED}));
+    for (const char* name : {"N", "M"}) {
+        SCOPED_TRACE(name);
+        const PK_ID import = Import(d, name);
+        const auto definition = static_cast<PK_ID>(YObjectQuery(import, YA_Definition, 0));
+        YObjectLockGuard held(definition);
+        const YIdVector& users = YDefmodPartOf(held.object())->imports;
+        EXPECT_NE(std::find(users.data, users.data + users.count, import), users.data + users.count)
+            << "the import is back in its definition";
+    }
+    EXPECT_EQ(Run(d, "Said"), "\"Hello from M\"") << Log();
+    Click(Find(d, "W.Go"));
+    EXPECT_EQ(Shown(d), "21") << Log();
+
+    const PK_ID importM = Import(d, "M");
+    YValue off = YValueInt(0, DT_boolean);
+    ASSERT_EQ(YObjectSetValue(importM, YA_load, nullptr, nullptr, &off, 0, 0, 0), 1) << Log();
+    Turn();
+    EXPECT_EQ(Module(importM), 0u) << "M was stopped";
+    EXPECT_EQ(Run(d, "Computed"), "42") << Log();
+    EXPECT_EQ(States(d), (std::vector<unsigned>{YIPS_STARTED, YIPS_STARTED}));
+    Click(Find(d, "W.Go"));
+    EXPECT_EQ(Shown(d), "21") << Log();
+    Drop(d);
+    EXPECT_EQ(YModuleCount(), 0u);
 }
 
 } // namespace

@@ -393,6 +393,40 @@ TEST_F(ImportLoadTest, DetachAndBindAgain) {
     EXPECT_EQ(seen_.reads["n.mod"], 2) << "the new definition reads the module again";
 }
 
+// A write needs every connected import matched again to turn the references back into
+// links; when the module no longer matches, the write fails with the mismatch reported and
+// the live dialog keeps its import connected and in its definition.
+TEST_F(ImportLoadTest, WriteFailsWhenAnImportCannotBeDetached) {
+    const std::string fileN = Module("n.mod", kImportedN);
+    const PK_ID d = Parse("dialog D\nwindow W {}\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    const PK_ID import = Import(d, "N", fileN);
+    const PK_ID ink = Link(import, "Ink", &YColorClassRec);
+    Link(import, "Face", &YFontClassRec);
+    const PK_ID w = Named(d, "W");
+    YValue colour = YValueId(ink, DT_color);
+    ASSERT_EQ(YObjectSetValue(w, YA_bordercolor, nullptr, nullptr, &colour, 0, 0, 0), 1) << Log();
+    SetLoad(import);
+    ASSERT_EQ(YModuleLoadImports(d), 1) << Log();
+    ASSERT_EQ(State(import), YIPS_CONNECTED);
+    const PK_ID real = Named(Implementation(import), "Ink");
+    // The link now stands for a font: the module's colour finds no link of its class.
+    YValue code;
+    YValueSetWord(&code, DT_class, YFontClassRec.code);
+    ASSERT_EQ(YObjectSetValue(ink, YA_LinkClass, nullptr, nullptr, &code, 0, 0, 0), 1);
+
+    EXPECT_EQ(YBileWriteDump(dir_.file("d.bin").c_str(), d, 1), 0);
+    EXPECT_NE(Log().find("does not represent"), std::string::npos) << Log();
+    EXPECT_GT(YErrorStackCount(), 0);
+    YValue got;
+    ASSERT_EQ(YObjectGetValue(w, YA_bordercolor, nullptr, nullptr, &got, 0), 1);
+    EXPECT_EQ(got.v.id, real);
+    EXPECT_EQ(State(import), YIPS_CONNECTED);
+    YObjectLockGuard held(Definition(import));
+    const YIdVector& users = YDefmodPartOf(held.object())->imports;
+    EXPECT_EQ(std::count(users.data, users.data + users.count, import), 1);
+}
+
 // A push button's function that stands behind a link: asking for it connects the import.
 TEST_F(ImportLoadTest, FunctionBehindALinkConnectsItsImport) {
     const std::string file =
