@@ -194,8 +194,23 @@ int YBileReadDefmodModule(PK_ID defmod) {
     return module == p->child ? 1 : YBileCorrupt(__LINE__);
 }
 
-// A link's partner is the real object it stands for, which names the link back; a real
-// object names a link (it keeps it after an unload, when the link has forgotten it).
+namespace {
+// The definition of the import a placed link belongs to; 0 when that is no placed import.
+PK_ID linkDefinition(const std::vector<YBilePlaced>& placed, PK_ID link) {
+    const size_t at = YBilePlaceOf(link);
+    if (at >= placed.size() || !placed[at].object || !(placed[at].kinds & YBK_LINK)) return 0;
+    const size_t import = YBilePlaceOf(YLinkPartOf(placed[at].object)->import);
+    if (import >= placed.size() || !placed[import].object ||
+        !YClassDerives(placed[import].cls, &YImportClassRec))
+        return 0;
+    return YImportPartOf(placed[import].object)->definition;
+}
+} // namespace
+
+// A link's partner is the real object it stands for, which names the link back, or another
+// link of the same definition: imports that share a definition are all paired with its
+// module, and the object names the link of the one matched last. A real object names a link
+// (it keeps it after an unload, when the link has forgotten it).
 bool YBilePartnersSound(const std::vector<YBilePlaced>& placed) {
     for (const YBilePlaced& v : placed) {
         if (!v.object) continue;
@@ -205,7 +220,10 @@ bool YBilePartnersSound(const std::vector<YBilePlaced>& placed) {
         if (at >= placed.size() || !placed[at].object) return false;
         const bool link = v.kinds & YBK_LINK, otherLink = placed[at].kinds & YBK_LINK;
         if (link == otherLink) return false;
-        if (link && YHeader(placed[at].object)->partner != v.id) return false;
+        const PK_ID back = YHeader(placed[at].object)->partner;
+        if (!link || back == v.id) continue;
+        const PK_ID definition = linkDefinition(placed, v.id);
+        if (!definition || linkDefinition(placed, back) != definition) return false;
     }
     return true;
 }

@@ -198,6 +198,9 @@ TEST_F(ImportsEndToEnd, DialogRunsWithBothModules) {
     const PK_ID d = StartD();
     ASSERT_NE(d, 0u);
     EXPECT_EQ(States(d), (std::vector<unsigned>{YIPS_STARTED, YIPS_STARTED}));
+    EXPECT_EQ(Log().find("THING YIINQVAL"), std::string::npos)
+        << "a module loaded for an import takes its cursor from the module that imports it\n"
+        << Log();
     const PK_ID n = Module(Import(d, "N")), m = Module(Import(d, "M"));
     ASSERT_NE(n, 0u);
     ASSERT_NE(m, 0u);

@@ -208,8 +208,7 @@ intptr_t cursorOf(void* module, intptr_t arg) {
         if (arg) *reinterpret_cast<uint32_t*>(arg) = YA_DistCursor;
         return 0;
     }
-    const PK_ID asked =
-        YClassDerives(YHeader(module)->cls, &YDialogClassRec) ? YSetupObject() : part->parent;
+    const PK_ID asked = YiModuleCursorSource(module);
     if (!asked) {
         if (arg) *reinterpret_cast<uint32_t*>(arg) = YA_DistCursor;
         return 0;
@@ -237,6 +236,16 @@ intptr_t workArea() {
     return YiPackSize(size[0], size[1]);
 }
 } // namespace
+
+PK_ID YiModuleCursorSource(void* module) {
+    if (YClassDerives(YHeader(module)->cls, &YDialogClassRec)) return YSetupObject();
+    const PK_ID parent = static_cast<YModuleObject*>(module)->module.parent;
+    if (!parent || !YObjectIsLive(parent) || YObjectClassRaw(parent) != &YDefmoduleClassRec)
+        return parent;
+    // A definition has no window-system half: the module that holds it answers.
+    const auto holder = static_cast<PK_ID>(YObjectQuery(parent, YA_parent, 0));
+    return holder ? YIdModuleObject(holder) : 0;
+}
 
 int YiModuleHandler(YiTask* task) {
     switch (task->code) {

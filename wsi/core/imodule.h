@@ -13,6 +13,10 @@ intptr_t YiModuleInqval(void* object, uint32_t attribute, intptr_t arg);
 // A timer expiry offered to the timer objects of a locked module (or dialog): 1 when one of
 // them took it.
 int YiModuleTimer(void* module, uintptr_t timer);
+// Where the objects of a locked module (or dialog) take their cursor from (`.XCursor`): the
+// setup object for a dialog; the module's parent, and for a module loaded for an import (its
+// parent is its definition) the module that holds the definition; 0 for a top-level module.
+PK_ID YiModuleCursorSource(void* module);
 
 int YiDialogHandler(YiTask* task);
 

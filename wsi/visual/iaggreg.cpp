@@ -13,6 +13,7 @@
 #include "object/core/wsiupd.h"
 #include "object/visual/aggreg.h"
 #include "wsi/core/ientries.h"
+#include "wsi/core/imodule.h"
 #include "wsi/core/inative.h"
 #include "wsi/core/inavi.h"
 #include "wsi/core/ipump.h"
@@ -334,10 +335,8 @@ void YiCursorDistribute(void* object) {
     bool self = false;
     if (cls == &YSetupClassRec) {
         self = true;
-    } else if (YClassDerives(cls, &YDialogClassRec)) {
-        source = YSetupObject();
     } else if (YClassDerives(cls, &YModuleClassRec)) {
-        source = static_cast<YModuleObject*>(object)->module.parent;
+        source = YiModuleCursorSource(object);
     } else if (YClassDerives(cls, &YObjectClassRec)) {
         source = YiObjectPart(object)->parent;
     }

@@ -19,6 +19,7 @@
 #include "wsi/core/iwsiid.h"
 #include "wsi/resources/icolor.h"
 #include "wsi/resources/ifont.h"
+#include "wsi/resources/iresource.h"
 #include "wsi/visual/iobject.h"
 #include "wsi/wsi.h"
 
@@ -64,8 +65,15 @@ bool recomputeSensitive(void* object) {
 
 // The cursor peer made for the object's `.cursor`: its ID, or 0 when there is none.
 PK_ID makeOwnCursor(void* object) {
-    const PK_ID cursor = YiObjectPart(object)->cursor;
+    const PK_ID cursor = YiResourceId(YiObjectPart(object)->cursor);
     return cursor && YiCreateById(cursor) ? cursor : 0;
+}
+
+// The colours a peer is painted with are taken when it is made: a colour behind a link has
+// its import connected now (and the slot rebound to it), not in the middle of a paint.
+void takeColours(void* object) {
+    YiResourceId(YiObjectPart(object)->fgc);
+    YiResourceId(YiObjectPart(object)->bgc);
 }
 
 // The style every peer gets on top of its class's: disabled unless really sensitive (or an
@@ -131,6 +139,7 @@ int create(YiTask* task) {
     }
     data->flags |= YWSI_REALIZED;
     setFlag(object, YOB_REAL_VISIBLE, true);
+    takeColours(object);
     data->ownCursor = makeOwnCursor(object);
     YiFontApply(object);
     if (data->look3d) YiNative().look3d(body.window);
@@ -278,12 +287,13 @@ constexpr std::array<Step, 16> kSteps = [] {
 
 void YiFontApply(void* object) {
     const YiWindowData* data = YiWindowDataOf(object);
-    if (data && data->window) YiFontApplyTo(data->window, YiObjectPart(object)->font);
+    if (data && data->window) YiFontApplyTo(data->window, YiResourceId(YiObjectPart(object)->font));
 }
 
 intptr_t YiColorSetDC(void* object, uintptr_t dc) {
     const YObjectPart* part = YiObjectPart(object);
-    return static_cast<intptr_t>(YiColorSetDC(dc, part->fgc, part->bgc, false));
+    return static_cast<intptr_t>(
+        YiColorSetDC(dc, YiResourceId(part->fgc), YiResourceId(part->bgc), false));
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "object/resources/varesrc.h"
 #include "wsi/itask.h"
 #include "wsi/resources/icolor.h"
+#include "wsi/resources/iresource.h"
 #include "wsi/visual/iobject.h"
 #include "wsi/wsi.h"
 #include "wsimsw/resources/ipeer.h"
@@ -120,9 +121,10 @@ struct ColorKind {
 };
 using Peer = YiPeer<ColorKind>;
 
-// The made part of a colour object by ID; null when it is gone or cannot be made.
+// The made part of a colour object by ID (a link: the colour behind it); null when it is
+// gone or cannot be made.
 const ColorPart* madePart(PK_ID id) {
-    YObjectLockGuard lock = YObjectLockGuard::ifLive(id);
+    YObjectLockGuard lock = YiResourceLock(id);
     if (!lock) return nullptr;
     ColorPart& p = Peer::partOf(lock.object());
     return ColorKind::make(lock.object(), p) ? &p : nullptr;

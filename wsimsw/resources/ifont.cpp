@@ -13,6 +13,7 @@
 #include "object/resources/varesrc.h"
 #include "wsi/itask.h"
 #include "wsi/resources/ifont.h"
+#include "wsi/resources/iresource.h"
 #include "wsi/visual/iobject.h"
 #include "wsi/wsi.h"
 #include "wsimsw/resources/ipeer.h"
@@ -187,7 +188,7 @@ uint32_t YiFontTextExtent(uintptr_t font, std::string_view text) {
 void YiFontApplyTo(uintptr_t window, PK_ID font) {
     HFONT handle = nullptr;
     if (font) {
-        YObjectLockGuard lock = YObjectLockGuard::ifLive(font);
+        YObjectLockGuard lock = YiResourceLock(font);
         if (lock && YHeader(lock.object())->cls == &YFontClassRec) {
             FontPart& p = Peer::partOf(lock.object());
             if (FontKind::make(lock.object(), p)) handle = handleOf(p);

@@ -272,6 +272,32 @@ TEST_F(BileConnectedTest, ADumpCarriesTheModuleOfAConnectedImport) {
     Drop(made_.back());
 }
 
+// Two connected imports that share a definition are both paired with its module, whose
+// objects name the links of the one matched last: the dump reads back all the same.
+TEST_F(BileConnectedTest, ImportsSharingADefinitionTravelConnectedInADump) {
+    PK_ID dialog = MakeConnected();
+    const PK_ID first = Find(dialog, "M");
+    const PK_ID definition = ImportOf(first)->definition;
+    const PK_ID second = Create(&YImportClassRec, dialog, dialog, "M2");
+    ASSERT_NE(second, 0u);
+    ImportOf(second)->definition = definition; // as an import of a nested module finds it
+    YIdVecInsert(&YDefmodPartOf(YObjectPeek(definition))->imports, nullptr, second, YPOS_APPEND);
+    MakeLink(dialog, second, second, "T2", YCode('T', 'X'));
+    const PK_ID v2 = MakeLink(dialog, second, second, "V2", YCode('V', 'A'));
+    ASSERT_EQ(YImportConnect(second), 1) << ErrWin() << Log();
+    ASSERT_EQ(ImportOf(second)->state, YIPS_CONNECTED);
+    const PK_ID real = YHeader(YObjectPeek(Find(dialog, "M.V")))->partner;
+    ASSERT_EQ(YHeader(YObjectPeek(real))->partner, v2) << "the object names the last link";
+
+    const std::string bytes = Dump(dialog, 3);
+    Drop(dialog);
+    PK_ID again = Load(bytes);
+    ASSERT_NE(again, 0u) << ErrWin() << Log();
+    made_.push_back(again);
+    for (const char* name : {"M", "M2"})
+        EXPECT_EQ(ImportOf(Find(again, name))->state, YIPS_CONNECTED) << name;
+}
+
 // A file of the dialog holds the import unconnected; loaded by name it is bound, and
 // connected again when it was marked for loading.
 TEST_F(BileConnectedTest, AFileOfTheDialogIsBoundAndConnectedWhenMarked) {

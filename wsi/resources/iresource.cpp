@@ -1,0 +1,17 @@
+// The resource object behind a resource slot (see iresource.h).
+#include "wsi/resources/iresource.h"
+
+#include "object/core/class.h"
+#include "object/core/link.h"
+#include "object/core/types.h"
+
+PK_ID YiResourceId(PK_ID id) {
+    if (!id || !YObjectIsLive(id) || YObjectClassRaw(id) != &YLinkClassRec) return id;
+    auto behind = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
+    if (!behind && YLinkConnect(id)) behind = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
+    return behind;
+}
+
+YObjectLockGuard YiResourceLock(PK_ID id) {
+    return YObjectLockGuard::ifLive(YiResourceId(id));
+}
