@@ -10,6 +10,7 @@
 #include "object/core/idvec.h"
 #include "object/core/import.h"
 #include "object/core/inherit.h"
+#include "object/core/link.h"
 #include "object/core/root.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
@@ -28,9 +29,7 @@ YClassRecord* modelClass(YCreateArgs* args) {
         return nullptr;
     }
     if (YObjectClassRaw(args->model) == &YLinkClassRec) {
-        auto target = static_cast<PK_ID>(YObjectQuery(args->model, YA_link, 0));
-        if (!target && YLinkConnect(args->model))
-            target = static_cast<PK_ID>(YObjectQuery(args->model, YA_link, 0));
+        const PK_ID target = YLinkTarget(args->model);
         if (!target) {
             Y_RAISE(YE_ModNotLoaded, 0);
             return nullptr;

@@ -67,6 +67,9 @@ int YLinkMarkImport(PK_ID id);
 // Connects the import behind a link (its `.Interface`): 1 when the link now has a partner.
 // What every user of a link calls before following it.
 int YLinkConnect(PK_ID link);
+// The object a link stands for, its import connected first when the link has no partner
+// yet: 0 when it cannot be. Any other ID (and 0) as it is.
+PK_ID YLinkTarget(PK_ID id);
 // `.label` of a link: defined (unique) in the own module and bound; 1 on success.
 int YLinkSetLabel(PK_ID link, const char* name, YMessage* msg);
 

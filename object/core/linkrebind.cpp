@@ -186,6 +186,12 @@ int YLinkConnect(PK_ID link) {
     return pairedWith(link) != 0;
 }
 
+PK_ID YLinkTarget(PK_ID id) {
+    if (!isLink(id)) return id;
+    YLinkConnect(id);
+    return pairedWith(id);
+}
+
 int YLinkSetLabel(PK_ID link, const char* name, YMessage* msg) {
     YObjectLockGuard held(link);
     YLinkPart* p = part(held.object());

@@ -8,6 +8,7 @@
 #include "file/runenv.h"
 #include "object/core/funcmap.h"
 #include "object/core/import.h"
+#include "object/core/link.h"
 #include "object/core/module_int.h"
 #include "object/core/root.h"
 #include "object/core/slot.h"
@@ -82,11 +83,7 @@ PK_ID defaultObject(void* object, const YClassRecord* cls) {
         if (!YObjectIsLive(id)) return 0; // nothing took it
         slot = id;
     }
-    if (YObjectClassRaw(slot) != &YLinkClassRec) return slot;
-    auto partner = static_cast<PK_ID>(YObjectQuery(slot, YA_link, 0));
-    if (!partner && YLinkConnect(slot))
-        partner = static_cast<PK_ID>(YObjectQuery(slot, YA_link, 0));
-    return partner;
+    return YLinkTarget(slot);
 }
 
 bool labelIs(PK_ID id, const char* name) {

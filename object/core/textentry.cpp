@@ -8,6 +8,7 @@
 #include "object/core/codepage.h"
 #include "object/core/dispatch.h"
 #include "object/core/import.h"
+#include "object/core/link.h"
 #include "object/core/text_int.h"
 #include "object/core/types.h"
 
@@ -16,15 +17,6 @@ using namespace ytext;
 namespace {
 int currentLanguage = 0;
 YNlsHandler nlsHandler = nullptr;
-
-// The text behind an ID (a link followed to its partner, its module loaded when needed);
-// 0 when a link leads nowhere.
-PK_ID followLink(PK_ID id) {
-    if (YObjectClassRaw(id) != &YLinkClassRec) return id;
-    auto target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    if (!target && YLinkConnect(id)) target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    return target;
-}
 
 unsigned resolveLanguage(int language) {
     return static_cast<unsigned>(language < 0 ? currentLanguage : language);
@@ -108,7 +100,7 @@ void dropCache(YTextPart* text) {
 } // namespace ytext
 
 const char* YTextGetString(PK_ID id, int language) {
-    if (!id || !(id = followLink(id))) return "";
+    if (!id || !(id = YLinkTarget(id))) return "";
     YObjectLockGuard held = YObjectLockGuard::ifLive(id);
     Y_ASSERT(held && isText(held.object()), kModule);
     unsigned lang = resolveLanguage(language);

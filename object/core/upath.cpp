@@ -14,6 +14,7 @@
 #include "object/core/dispatch.h"
 #include "object/core/import.h"
 #include "object/core/label.h"
+#include "object/core/link.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/core/upath.h"
@@ -61,8 +62,7 @@ bool readComponent(const char*& at, Component& c) {
 // object itself. 0 after ModNotLoaded.
 PK_ID throughLink(PK_ID id) {
     if (YObjectClassRaw(id) != &YLinkClassRec) return id;
-    auto target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    if (!target && YLinkConnect(id)) target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
+    const PK_ID target = YLinkTarget(id);
     if (!target || !YObjectIsLive(target)) Y_RAISE(YE_ModNotLoaded, 0);
     return target && YObjectIsLive(target) ? target : 0;
 }

@@ -8,6 +8,7 @@
 #include "object/core/assign.h"
 #include "object/core/idvec.h"
 #include "object/core/import.h"
+#include "object/core/link.h"
 #include "object/core/pending.h"
 #include "object/core/types.h"
 #include "object/core/userdata_int.h"
@@ -280,7 +281,7 @@ int userdataValue(YMessage* msg) {
     case YM_GETVAL:
         msg->value =
             YValue{(ud->flags & YUD_FOLLOWS) ? YV_INHERITED : 0u, ud->userdataType, ud->userdata};
-        if (YTypeIsObject(msg->value.type)) msg->value.v.id = throughLink(msg->value.v.id);
+        if (YTypeIsObject(msg->value.type)) msg->value.v.id = YLinkTarget(msg->value.v.id);
         return 1;
     case YM_SETVAL:
         if (!YValueAssign(msg->id, &ud->userdataType, &ud->userdata, &msg->value, 0)) return 0;

@@ -49,9 +49,6 @@ inline int positionOf(void* object, const YUserAttrEntry* e) {
     return static_cast<int>(e - part(object)->members);
 }
 
-// The object a link stands for (its import connected first); other IDs as they are.
-PK_ID throughLink(PK_ID id);
-
 // Room for one more member; 0 after AllocFail (nothing changed).
 int reserveMember(YUserdataPart* ud);
 // The number of entries the member block holds (a part emptied elsewhere holds none).

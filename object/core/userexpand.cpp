@@ -10,6 +10,7 @@
 // taken from its flag bits 4-5 (1 integer, 2 index, else none): the declarations carry no
 // other place for it.
 #include "file/error.h"
+#include "object/core/link.h"
 #include "object/core/types.h"
 #include "object/core/userdata_int.h"
 #include "object/core/userdef.h"
@@ -66,7 +67,7 @@ int YUserExpandAttr(PK_ID id, PK_Attribute attr, YUserAccess* records, int room)
     if (d->flags & YSH_BUSY) return Y_RAISE(YE_XXXX, 0); // a shadow of itself
     bool fixed = d->indexType != DT_void;
     PK_Attribute shadowed = d->attribute;
-    PK_ID target = throughLink(YUserShadowResolve(object, e));
+    PK_ID target = YLinkTarget(YUserShadowResolve(object, e));
     if (!target) return Y_RAISE(YE_XXXX, 0);
     d->flags |= YSH_BUSY;
     int n = YUserExpandAttr(target, shadowed, records, room);

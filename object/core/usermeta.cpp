@@ -7,6 +7,7 @@
 #include "file/error.h"
 #include "object/core/assign.h"
 #include "object/core/label.h"
+#include "object/core/link.h"
 #include "object/core/types.h"
 #include "object/core/userdata_int.h"
 #include "object/core/userdef.h"
@@ -118,7 +119,7 @@ int yuser::extraMeta(YMessage* msg) {
     }
     case YA_real_shadowobject: {
         PK_ID target = 0;
-        if (shapeOf(e) == YUA_SHADOW) target = throughLink(YUserShadowResolve(msg->object, e));
+        if (shapeOf(e) == YUA_SHADOW) target = YLinkTarget(YUserShadowResolve(msg->object, e));
         msg->value = YValueId(target);
         return 1;
     }

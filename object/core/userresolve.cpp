@@ -9,6 +9,7 @@
 // object's chain has below it. The object reached is kept as the resolved object.
 #include "file/error.h"
 #include "object/core/assign.h"
+#include "object/core/link.h"
 #include "object/core/pending.h"
 #include "object/core/types.h"
 #include "object/core/userdata_int.h"
@@ -98,7 +99,7 @@ PK_ID YUserShadowResolve(void* object, YUserAttrEntry* entry) {
     if (!resolveStored(holder, d)) return 0;
     PK_ID stored = YTypeIsObject(d->objectType) ? d->object.id : 0;
     if (!(d->flags & YSH_RELATIVE) || !stored) return stored;
-    PK_ID found = relative(holder, throughLink(stored));
+    PK_ID found = relative(holder, YLinkTarget(stored));
     if (!found) return 0;
     YObjectRef(found, holder);
     d->resolved = found;

@@ -9,6 +9,7 @@
 #include "object/core/assign.h"
 #include "object/core/import.h"
 #include "object/core/label.h"
+#include "object/core/link.h"
 #include "object/core/text.h"
 #include "object/core/types.h"
 #include "object/core/userdata_int.h"
@@ -18,13 +19,6 @@ namespace yuser {
 PK_ID modelOf(void* object) {
     if (!hasModels(object)) return 0;
     return static_cast<PK_ID>(YHeader(object)->cls->queryfunc(object, YA_model, 0));
-}
-
-PK_ID throughLink(PK_ID id) {
-    if (!id || YObjectClassRaw(id) != &YLinkClassRec) return id;
-    auto partner = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    if (!partner && YLinkConnect(id)) partner = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    return partner;
 }
 
 bool resizeMembers(YUserdataPart* ud, uint16_t room) {

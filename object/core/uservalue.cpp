@@ -4,6 +4,7 @@
 #include "file/error.h"
 #include "object/core/assign.h"
 #include "object/core/evservices.h"
+#include "object/core/link.h"
 #include "object/core/types.h"
 #include "object/core/userdata_int.h"
 #include "object/core/userdef.h"
@@ -108,7 +109,7 @@ PK_ID shadowTarget(void* object, YUserAttrEntry* e, YShadowDesc* desc) {
     bool relative = desc->flags & YSH_RELATIVE;
     bool stored = (YTypeIsObject(desc->objectType) && desc->object.id) ||
                   desc->objectType == DT_pending || desc->objectType == DT_deferred;
-    PK_ID target = stored ? throughLink(YUserShadowResolve(object, e)) : 0;
+    PK_ID target = stored ? YLinkTarget(YUserShadowResolve(object, e)) : 0;
     if (!target && (!stored || !relative || !YErrorStackCount())) Y_RAISE(YE_XXXX, 0);
     return target;
 }
@@ -158,7 +159,7 @@ int YUserAttrGet(void* object, YUserAttrEntry* e, const YValue* index, YValue* r
     if (result->type == DT_void && datatype != DT_anyvalue)
         return quiet ? 0 : Y_RAISE(YE_AttrNotSet, 0);
     if (YTypeIsObject(result->type) && YObjectClassRaw(result->v.id) == &YLinkClassRec)
-        result->v.id = throughLink(result->v.id);
+        result->v.id = YLinkTarget(result->v.id);
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // state, the user count, the call of an application format function, the code pages of the
 // display around a request, and the texts a format makes of values.
 #include "object/resources/format.h"
+#include "object/core/link.h"
 
 #include <cstring>
 #include <string>
@@ -39,10 +40,8 @@ uintptr_t callDirect(const YFuncPart* f, const uintptr_t words[6]) {
 
 // The object behind a link (its import loaded when needed); any other ID as it is.
 PK_ID behindLink(PK_ID id) {
-    if (!id || !YObjectIsLive(id) || YObjectDatatype(id) != DT_link) return id;
-    auto target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    if (!target && YLinkConnect(id)) target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    return target;
+    if (!id || !YObjectIsLive(id)) return id;
+    return YLinkTarget(id);
 }
 
 YFormatWsi* wsiOf(void* object) {

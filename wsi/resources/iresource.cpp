@@ -6,10 +6,8 @@
 #include "object/core/types.h"
 
 PK_ID YiResourceId(PK_ID id) {
-    if (!id || !YObjectIsLive(id) || YObjectClassRaw(id) != &YLinkClassRec) return id;
-    auto behind = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    if (!behind && YLinkConnect(id)) behind = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    return behind;
+    if (!id || !YObjectIsLive(id)) return id;
+    return YLinkTarget(id);
 }
 
 YObjectLockGuard YiResourceLock(PK_ID id) {
