@@ -15,14 +15,6 @@ using namespace ydispatch;
 namespace {
 PK_ID currentRule = 0;
 
-// The object a link stands for, connecting its import first; the ID itself for others.
-PK_ID throughLink(PK_ID id) {
-    if (YObjectClassRaw(id) != &YLinkClassRec) return id;
-    auto partner = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    if (!partner && YLinkConnect(id)) partner = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    return partner;
-}
-
 // The named rules of one object.
 const YIdVector* namedRules(PK_ID id) {
     return reinterpret_cast<const YIdVector*>(YObjectQuery(id, YA_NamedRuleVec, 0));
@@ -48,7 +40,7 @@ int simple(PK_ID id, int16_t number, intptr_t a = 0, intptr_t b = 0, intptr_t c 
 
 int YObjectCallMethod(PK_ID id, uint32_t method, int argc, YValue* args, YValue* result,
                       uint32_t mode) {
-    PK_ID target = throughLink(id);
+    PK_ID target = YLinkFollow(id);
     YObjectLockGuard held = YObjectLockGuard::tryLock(target);
     if (!held) return 0;
     if ((classOf(held)->flags & YCF_OPERABLE) && (YWsiFlags(held.object()) & YWSI_CUTPENDING)) {

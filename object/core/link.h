@@ -67,6 +67,10 @@ int YLinkMarkImport(PK_ID id);
 // Connects the import behind a link (its `.Interface`): 1 when the link now has a partner.
 // What every user of a link calls before following it.
 int YLinkConnect(PK_ID link);
+// The object a link stands for, its import connected first when the link has no partner yet;
+// any other ID is answered as it is. 0 when the link still has nothing behind it. Every place
+// that sees through links (rules, builtins, method calls) follows them here.
+PK_ID YLinkFollow(PK_ID id);
 // `.label` of a link: defined (unique) in the own module and bound; 1 on success.
 int YLinkSetLabel(PK_ID link, const char* name, YMessage* msg);
 

@@ -186,6 +186,12 @@ int YLinkConnect(PK_ID link) {
     return pairedWith(link) != 0;
 }
 
+PK_ID YLinkFollow(PK_ID id) {
+    if (!isLink(id)) return id;
+    const PK_ID partner = pairedWith(id);
+    return partner || !YLinkConnect(id) ? partner : pairedWith(id);
+}
+
 int YLinkSetLabel(PK_ID link, const char* name, YMessage* msg) {
     YObjectLockGuard held(link);
     YLinkPart* p = part(held.object());
