@@ -20,10 +20,7 @@ YNlsHandler nlsHandler = nullptr;
 // The text behind an ID (a link followed to its partner, its module loaded when needed);
 // 0 when a link leads nowhere.
 PK_ID followLink(PK_ID id) {
-    if (YObjectClassRaw(id) != &YLinkClassRec) return id;
-    auto target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    if (!target && YLinkConnect(id)) target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    return target;
+    return YLinkFollow(id);
 }
 
 unsigned resolveLanguage(int language) {

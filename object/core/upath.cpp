@@ -60,9 +60,8 @@ bool readComponent(const char*& at, Component& c) {
 // The object a link stands for, connecting its import when it has none yet; any other
 // object itself. 0 after ModNotLoaded.
 PK_ID throughLink(PK_ID id) {
-    if (YObjectClassRaw(id) != &YLinkClassRec) return id;
-    auto target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    if (!target && YLinkConnect(id)) target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
+    const PK_ID target = YLinkFollow(id);
+    if (target == id) return id;
     if (!target || !YObjectIsLive(target)) Y_RAISE(YE_ModNotLoaded, 0);
     return target && YObjectIsLive(target) ? target : 0;
 }

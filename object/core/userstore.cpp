@@ -21,10 +21,7 @@ PK_ID modelOf(void* object) {
 }
 
 PK_ID throughLink(PK_ID id) {
-    if (!id || YObjectClassRaw(id) != &YLinkClassRec) return id;
-    auto partner = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    if (!partner && YLinkConnect(id)) partner = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    return partner;
+    return YLinkFollow(id);
 }
 
 bool resizeMembers(YUserdataPart* ud, uint16_t room) {

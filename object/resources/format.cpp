@@ -39,10 +39,7 @@ uintptr_t callDirect(const YFuncPart* f, const uintptr_t words[6]) {
 
 // The object behind a link (its import loaded when needed); any other ID as it is.
 PK_ID behindLink(PK_ID id) {
-    if (!id || !YObjectIsLive(id) || YObjectDatatype(id) != DT_link) return id;
-    auto target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    if (!target && YLinkConnect(id)) target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    return target;
+    return id && YObjectIsLive(id) ? YLinkFollow(id) : id;
 }
 
 YFormatWsi* wsiOf(void* object) {
