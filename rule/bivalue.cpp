@@ -44,9 +44,8 @@ PK_ID target(YPcodeFrame* f, const YValue& v) {
         YPcodeError(f, 0, "invalid object");
         return 0;
     }
-    const PK_ID id = throughLink(v.v.id);
-    if (!id || !YObjectIsLive(id)) YPcodeError(f, 0, "cannot access object via link");
-    return id && YObjectIsLive(id) ? id : 0;
+    YValue behind = v;
+    return followLink(f, &behind) ? 0 : behind.v.id;
 }
 
 const YValue* indexOrNull(const YValue& index) {

@@ -6,7 +6,6 @@
 
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
-#include "object/core/import.h"
 #include "object/core/names.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
@@ -92,13 +91,6 @@ PK_ID ybuiltin::selfDialog(const YPcodeFrame* f) {
 
 YValue ybuiltin::objectValue(PK_ID id) {
     return id ? YValueId(id, YObjectDatatype(id)) : YValueId(0);
-}
-
-PK_ID ybuiltin::throughLink(PK_ID id) {
-    if (!id || YObjectClassRaw(id) != &YLinkClassRec) return id;
-    auto target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    if (!target && YLinkConnect(id)) target = static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
-    return target;
 }
 
 bool ybuiltin::isDialogOrModule(PK_ID id) {

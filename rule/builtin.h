@@ -34,9 +34,6 @@ inline bool isObjectRef(const YValue& v) {
 }
 // An object's reference value with its own datatype; the null object for 0.
 YValue objectValue(PK_ID id);
-// A link is replaced by the object it stands for, its import connected first when the link
-// is not bound yet; other objects stay. 0 when the link cannot be followed.
-PK_ID throughLink(PK_ID id);
 // Whether an object is a dialog or module (its class owns a label table).
 bool isDialogOrModule(PK_ID id);
 

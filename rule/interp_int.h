@@ -178,9 +178,10 @@ inline bool endPlainFrame(YPcodeState* st, YPcodeFrame* f) {
     return true;
 }
 
-// A reference to a `link` becomes one to the object behind it, the link's import connected
-// first when the link has none yet; anything else stays. An error (reported) when the link
-// still has nothing behind it.
+// A reference to a `link` becomes one to the object behind it (and takes its datatype), the
+// link's import connected first when the link has none yet; anything else stays. An error
+// (reported) when the link still has nothing behind it. Value access, assignment, operators,
+// calls and the object builtins all see through links here.
 int followLink(YPcodeFrame* f, YValue* v);
 
 } // namespace yinterp

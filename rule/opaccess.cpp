@@ -5,6 +5,7 @@
 
 #include "file/alloc.h"
 #include "object/core/dispatch.h"
+#include "object/core/link.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "rule/builtin.h"
@@ -73,10 +74,9 @@ int child(YPcodeFrame* f, YValue source, unsigned label, int index, YValue* out)
 } // namespace
 
 int yinterp::followLink(YPcodeFrame* f, YValue* v) {
-    if (!isObject(v->type) || !v->v.id || !YObjectIsLive(v->v.id) ||
-        YObjectClassRaw(v->v.id) != &YLinkClassRec)
-        return 0;
-    const PK_ID behind = ybuiltin::throughLink(v->v.id);
+    if (!isObject(v->type) || !v->v.id || !YObjectIsLive(v->v.id)) return 0;
+    const PK_ID behind = YLinkTarget(v->v.id);
+    if (behind == v->v.id) return 0; // no link
     if (!behind || !YObjectIsLive(behind))
         return YPcodeError(f, 0, "cannot access object via link");
     *v = YValueId(behind, YObjectDatatype(behind));

@@ -132,6 +132,7 @@ int YPcodeMethCall(YPcodeFrame* f, unsigned n, unsigned name) {
     YValue* object = top(f, n);
     if (!isObject(object->type) || !object->v.id || !YObjectIsLive(object->v.id))
         return YPcodeError(f, 0, "invalid object");
+    if (const int err = followLink(f, object)) return err;
     YValue result;
     if (int err = YPcodeServe.method(f, &code(f)->constants[name], object, n, object + 1, &result))
         return err;

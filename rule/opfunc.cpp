@@ -60,6 +60,7 @@ int YPcodeCallFunction(YPcodeFrame* f, PK_ID function, unsigned count, YValue* a
     int err = 0;
     for (unsigned k = 0; k < count && k < 8 && !err; ++k) {
         prepared[k] = args[k];
+        if ((err = followLink(f, &prepared[k]))) break;
         const bool input = !params || (params[k].direction & 1);
         if (prepared[k].type == DT_string && input)
             err = scratchString(f, &prepared[k], params ? params[k].length : 0);

@@ -122,6 +122,8 @@ int YPcodeBooleanize(YValue* v) {
 int YPcodeCompare(YPcodeFrame* f, YValue* left, const YValue* right, unsigned op) {
     YValue r = *right;
     if (!knownComparison(op)) return YPcodeError(f, 0, "Bad operation");
+    if (const int err = followLink(f, left)) return err;
+    if (const int err = followLink(f, &r)) return err;
     if (!unify(left, &r)) {
         if (op != kEq && op != kNe) return YPcodeError(f, 0, "Bad operation");
         *left = YValueInt(op == kNe, DT_boolean);
@@ -222,6 +224,7 @@ int YPcodeArith(YPcodeFrame* f, YValue* left, const YValue* right, unsigned op) 
 }
 
 int YPcodeUnary(YPcodeFrame* f, YValue* v, unsigned op) {
+    if (const int err = followLink(f, v)) return err;
     if (op == YOP_MINUS) {
         if (v->type != DT_integer) return YPcodeError(f, 0, "invalid negation");
         v->v.i = wrap(0u - static_cast<uint32_t>(v->v.i));
