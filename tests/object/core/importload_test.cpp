@@ -49,6 +49,10 @@ int stopWatched(PK_ID module, int) {
     return 1;
 }
 
+const char* const kImportedN =
+    "module N\nexport color Ink \"blue\";\nexport font Face \"Courier\";\n";
+const char* const kImportedM = "module M\nexport color Pen \"red\";\n";
+
 class ImportLoadTest : public StartedDialogTest {
   protected:
     void SetUp() override {
@@ -136,13 +140,33 @@ class ImportLoadTest : public StartedDialogTest {
         *flags = on ? *flags | YWSI_STARTED : *flags & ~uint32_t{YWSI_STARTED};
     }
 
+    // Dialog D with window W, an import of module N (colour Ink, font Face) and W's border
+    // colour set to the link Ink. All 0 after a failure.
+    struct BorderScene {
+        PK_ID d = 0, import = 0, ink = 0, w = 0;
+    };
+    BorderScene MakeBorderScene() {
+        BorderScene scene;
+        const std::string fileN = Module("n.mod", kImportedN);
+        if (!(scene.d = Parse("dialog D\nwindow W {}\n"))) return {};
+        scene.import = Import(scene.d, "N", fileN);
+        scene.ink = Link(scene.import, "Ink", &YColorClassRec);
+        Link(scene.import, "Face", &YFontClassRec);
+        scene.w = Named(scene.d, "W");
+        YValue colour = YValueId(scene.ink, DT_color);
+        if (!YObjectSetValue(scene.w, YA_bordercolor, nullptr, nullptr, &colour, 0, 0, 0))
+            scene.w = 0;
+        return scene;
+    }
+    static PK_ID Border(PK_ID w) {
+        YValue got;
+        EXPECT_EQ(YObjectGetValue(w, YA_bordercolor, nullptr, nullptr, &got, 0), 1);
+        return got.v.id;
+    }
+
     TempDir dir_;
     LoadWatch seen_;
 };
-
-const char* const kImportedN =
-    "module N\nexport color Ink \"blue\";\nexport font Face \"Courier\";\n";
-const char* const kImportedM = "module M\nexport color Pen \"red\";\n";
 
 // D imports M and N, and M imports N: one definition of N, N read once and counted twice;
 // the module stops with the last import that unloads.
@@ -288,20 +312,10 @@ TEST_F(ImportLoadTest, ImportCycleEnds) {
 // (the reference count moves with it), goes back to the link on the unload and comes again
 // on the next connect.
 TEST_F(ImportLoadTest, ReferencesFollowConnectUnloadAndReconnect) {
-    const std::string fileN = Module("n.mod", kImportedN);
-    const PK_ID d = Parse("dialog D\nwindow W {}\n");
-    ASSERT_NE(d, 0u) << ErrWin();
-    const PK_ID import = Import(d, "N", fileN);
-    const PK_ID ink = Link(import, "Ink", &YColorClassRec);
-    Link(import, "Face", &YFontClassRec);
-    const PK_ID w = Named(d, "W");
-    YValue colour = YValueId(ink, DT_color);
-    ASSERT_EQ(YObjectSetValue(w, YA_bordercolor, nullptr, nullptr, &colour, 0, 0, 0), 1) << Log();
-    auto border = [&] {
-        YValue got;
-        EXPECT_EQ(YObjectGetValue(w, YA_bordercolor, nullptr, nullptr, &got, 0), 1);
-        return got.v.id;
-    };
+    const BorderScene scene = MakeBorderScene();
+    ASSERT_NE(scene.w, 0u) << ErrWin() << Log();
+    const auto [d, import, ink, w] = scene;
+    auto border = [&] { return Border(w); };
     const int linkRefs = YObjectRefCount(ink);
     ASSERT_EQ(border(), ink);
 
@@ -348,20 +362,10 @@ TEST_F(ImportLoadTest, StartingTheDialogStartsConnectedImports) {
 // definitions; binding them again makes new definitions and connects the imports that were
 // wanted, with the references on the real objects again.
 TEST_F(ImportLoadTest, DetachAndBindAgain) {
-    const std::string fileN = Module("n.mod", kImportedN);
-    const PK_ID d = Parse("dialog D\nwindow W {}\n");
-    ASSERT_NE(d, 0u) << ErrWin();
-    const PK_ID import = Import(d, "N", fileN);
-    const PK_ID ink = Link(import, "Ink", &YColorClassRec);
-    Link(import, "Face", &YFontClassRec);
-    const PK_ID w = Named(d, "W");
-    YValue colour = YValueId(ink, DT_color);
-    ASSERT_EQ(YObjectSetValue(w, YA_bordercolor, nullptr, nullptr, &colour, 0, 0, 0), 1) << Log();
-    auto border = [&] {
-        YValue got;
-        EXPECT_EQ(YObjectGetValue(w, YA_bordercolor, nullptr, nullptr, &got, 0), 1);
-        return got.v.id;
-    };
+    const BorderScene scene = MakeBorderScene();
+    ASSERT_NE(scene.w, 0u) << ErrWin() << Log();
+    const auto [d, import, ink, w] = scene;
+    auto border = [&] { return Border(w); };
     SetLoad(import);
     ASSERT_EQ(YModuleLoadImports(d), 1) << Log();
     ASSERT_EQ(State(import), YIPS_CONNECTED);
@@ -380,7 +384,7 @@ TEST_F(ImportLoadTest, DetachAndBindAgain) {
         YObjectLockGuard held(import);
         YImportPart* p = YImportPartOf(held.object());
         p->interfaceName = YMemStrdup("N.if");
-        p->implementationName = YMemStrdup(fileN.c_str());
+        p->implementationName = YMemStrdup(dir_.file("n.mod").c_str());
     }
     YObjectDelete(before, 0, 1, 0, 1);
 
@@ -397,15 +401,9 @@ TEST_F(ImportLoadTest, DetachAndBindAgain) {
 // links; when the module no longer matches, the write fails with the mismatch reported and
 // the live dialog keeps its import connected and in its definition.
 TEST_F(ImportLoadTest, WriteFailsWhenAnImportCannotBeDetached) {
-    const std::string fileN = Module("n.mod", kImportedN);
-    const PK_ID d = Parse("dialog D\nwindow W {}\n");
-    ASSERT_NE(d, 0u) << ErrWin();
-    const PK_ID import = Import(d, "N", fileN);
-    const PK_ID ink = Link(import, "Ink", &YColorClassRec);
-    Link(import, "Face", &YFontClassRec);
-    const PK_ID w = Named(d, "W");
-    YValue colour = YValueId(ink, DT_color);
-    ASSERT_EQ(YObjectSetValue(w, YA_bordercolor, nullptr, nullptr, &colour, 0, 0, 0), 1) << Log();
+    const BorderScene scene = MakeBorderScene();
+    ASSERT_NE(scene.w, 0u) << ErrWin() << Log();
+    const auto [d, import, ink, w] = scene;
     SetLoad(import);
     ASSERT_EQ(YModuleLoadImports(d), 1) << Log();
     ASSERT_EQ(State(import), YIPS_CONNECTED);
