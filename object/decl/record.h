@@ -1,7 +1,64 @@
-// The `record` class: structured data items of a dialog. Their objects are not made yet.
+// The `record` class: structured data items of a dialog. Its members are the user attributes
+// of its userdata part and its child records, in the order of `.itemorder`; records follow
+// models, can be parameter records (exchanged as a whole with the application) and are
+// read and written by applications as C structures described by `PK_RecordInfo` arrays.
+// The `form` class behaves as its parent `record`.
 #pragma once
 
-#include "object/core/dispatch.h"
+#include <cstddef>
+#include <cstdint>
 
-// Refuses the new record (and the objects of its subclasses) with CreateFailed: null.
+#include "object/core/inherit.h"
+#include "pk.h"
+
+// Flags of the record part.
+enum : uint32_t {
+    YRF_CONFIG_VOID = 0x1, // `.configurable` is taken from the model
+    YRF_CONFIGURABLE = 0x2,
+    YRF_PARAMETER = 0x4, // a parameter record
+    YRF_GENERATED = 0x8, // its code was written in this generator pass
+};
+
+struct YRecordPart {
+    uint32_t flags; // YRF_*; class defaults YRF_CONFIG_VOID
+    // The generator's state (record code): structures written, occurrences counted in this
+    // pass and the pass of the last copy-book entry.
+    uint16_t structCount;
+    uint16_t occurrence;
+    uint16_t genPass;
+    PK_ID parent; // the object that holds the record
+};
+
+struct YRecordObject {
+    YObjectHeader header;
+    YUserdataPart userdata;
+    YInheritPart inherit;
+    YRecordPart record;
+};
+
+inline YRecordPart* YRecordPartOf(void* object) {
+    return &static_cast<YRecordObject*>(object)->record;
+}
+
+// The part in the 32-bit image of binary dialog files: 14 bytes, the three generator counters
+// as 16-bit words.
+#define YRE_OFF(f) static_cast<uint16_t>(offsetof(YRecordObject, record.f))
+constexpr uint16_t YRECORD_FIELDS = 5;
+inline constexpr YFieldDesc YRecordFields[YRECORD_FIELDS] = {
+    {"flags", YRE_OFF(flags), 0, 4, YFieldKind::Int},
+    {"structcount", YRE_OFF(structCount), 4, 2, YFieldKind::Int},
+    {"occurrence", YRE_OFF(occurrence), 6, 2, YFieldKind::Int},
+    {"genpass", YRE_OFF(genPass), 8, 2, YFieldKind::Int},
+    {"parent", YRE_OFF(parent), 10, 4, YFieldKind::Id},
+};
+#undef YRE_OFF
+static_assert(YFieldImageSize(YRecordFields, YRECORD_FIELDS) == 14);
+
+struct YCreateArgs;
+struct YMessage;
+// The class slots.
 void* YRecordCreate(YCreateArgs* args);
+int YRecordClassFunc(YMessage* msg);
+intptr_t YRecordQuery(void* object, PK_Attribute query, intptr_t arg);
+int YRecordAccept(void* parent, PK_ID child, int* position, intptr_t arg);
+int YRecordSetParent(void* object, PK_ID parent, int* position, intptr_t arg);
