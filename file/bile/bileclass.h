@@ -47,6 +47,13 @@ PK_ID YBileMenuboxRead(YClassRecord* cls, PK_ID parent);
 // Menu items and separators: a style the class does not know is corrupt.
 PK_ID YBileMenuitemRead(YClassRecord* cls, PK_ID parent);
 PK_ID YBileMenusepRead(YClassRecord* cls, PK_ID parent);
+// Applications: a string record per stored string-typed passed attribute (bileappl.cpp).
+int YBileApplicationWrite(void* object, PK_ID id, int pass);
+PK_ID YBileApplicationRead(YClassRecord* cls, PK_ID parent);
+// The passed attributes of an object just read, after its parent classes' parts: the stored
+// strings its image marks from their records, the others from the class defaults. 1, or 0
+// for a corrupt record (a mark without its record, a string whose length disagrees).
+int YPassattrRead(void* object, void* block);
 int YBileWindowWrite(void* object, PK_ID id, int pass);
 PK_ID YBileWindowRead(YClassRecord* cls, PK_ID parent);
 PK_ID YBileStatusbarRead(YClassRecord* cls, PK_ID parent);

@@ -137,11 +137,3 @@ YClassRecord YDatabaseClassRec = {
     .datatype = DT_database,
     .flags = YCF_TOPLEVEL | YCF_STARTSTOP,
 };
-YClassRecord YApplicationClassRec = {
-    .parent = &YUserdataClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('A', 'P'),
-    .name = "application",
-    .datatype = DT_application,
-    .flags = YCF_TOPLEVEL | YCF_STARTSTOP,
-};

@@ -51,6 +51,7 @@ const YClassFormatSlots kSlots[] = {
     {&YAcceleratorClassRec, nullptr, nullptr, nullptr, YPrintAccelValue},
     {&YDialogClassRec, nullptr, nullptr, YPrintDialog, nullptr},
     {&YImportClassRec, nullptr, nullptr, YPrintImport, nullptr},
+    {&YApplicationClassRec, nullptr, nullptr, YPrintApplication, nullptr},
     {&YLinkClassRec, nullptr, nullptr, YPrintLink, nullptr},
     {&YDefmoduleClassRec, nullptr, nullptr, YPrintDefmod, nullptr},
     {&YMessageClassRec, nullptr, nullptr, YPrintMessage, nullptr},
