@@ -264,6 +264,7 @@ TEST_F(ApplTest, Queries) {
     EXPECT_EQ(YObjectQuery(a, YA_BindLoader, 0), 0);
     EXPECT_EQ(YObjectQuery(a, YA_BindLoader, 1), 1);
     EXPECT_EQ(YObjectQuery(a, YA_BindLoader, 0), 1) << "the mark stays";
+    EXPECT_EQ(YObjectQuery(a, YA_FuncMap, 1), 0) << "an inactive application makes no map";
     YMemoryCounter before = 0, after = 0;
     YObjectQuery(a, YA_Memory, reinterpret_cast<intptr_t>(&before));
     ASSERT_EQ(Set(a, YA_connect, YValueStr("host:1234")), 1);
