@@ -80,6 +80,13 @@ TEST_F(BileApplTest, AnApplicationPrintsAndReadsBack) {
     Drop(again);
 }
 
+// An application without a name prints as its keyword and the blank after it.
+TEST_F(BileApplTest, AnAnonymousApplicationPrintsAndReadsBack) {
+    ExpectPrintReadsBack("dialog D\napplication { .exec \"x\"; }\n",
+                         "dialog D\n{\n  .xraster 0;\n  .yraster 0;\n}\napplication \n{\n"
+                         "  .exec \"x\";\n}\n");
+}
+
 TEST_F(BileApplTest, FilesOfEveryKindReadBack) {
     ExpectRoundTrip(Parse(kApps), 1, "a file of the dialog");
     ExpectRoundTrip(Parse(kApps), 3, "a dump");
