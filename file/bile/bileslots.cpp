@@ -36,6 +36,8 @@ const YClassFormatSlots kSlots[] = {
     {&YImportClassRec, YBileImportRead, YBileImportWrite, nullptr, nullptr},
     {&YLinkClassRec, YBileLinkRead, YBileLinkWrite, nullptr, nullptr},
     {&YDefmoduleClassRec, YBileDefmodRead, YBileDefmodWrite, nullptr, nullptr},
+    {&YDbcursorClassRec, YBileDbcursorRead, nullptr, nullptr, nullptr},
+    {&YDatabaseClassRec, YBileDatabaseRead, YBileDatabaseWrite, nullptr, nullptr},
 };
 } // namespace
 
