@@ -71,4 +71,34 @@ TEST_F(DatabasePrintTest, AFilledCursorLoadsWithItsSettingsOnly) {
     Drop(d);
 }
 
+// The header forms: "export" and the repository id (set, not written: the declaration takes
+// none) in a module; an interface declares the
+// database alone; without the type only the block of settings.
+TEST_F(DatabasePrintTest, HeaderForms) {
+    PK_ID m = Parse("module M\n!! where the orders are\n"
+                    "export database Db { .dbtype \"odbc\"; dbcursor C { } }\n",
+                    YPARSE_MODULE, "t.mod");
+    ASSERT_NE(m, 0u) << ErrWin();
+    const PK_ID db = Find(m, "Db");
+    ASSERT_NE(db, 0u);
+    YValue repos = YValueStr("R-1");
+    ASSERT_EQ(YObjectSetValue(db, YA_repos_id, nullptr, nullptr, &repos, 0, 0, 0), 1);
+    const struct {
+        unsigned flags;
+        const char* printed;
+    } cases[] = {
+        {0, "!! where the orders are\nexport database Db reposid(\"R-1\")\n{\n"
+            "  .dbtype \"odbc\";\n  dbcursor C\n  {\n  }\n}\n"},
+        {YPF_NOREPOSID | YPF_NOCOMMENT,
+         "export database Db\n{\n  .dbtype \"odbc\";\n  dbcursor C\n  {\n  }\n}\n"},
+        // (the partial print of an interface ends each object with a line of its own)
+        {YPF_INTERFACE | YPF_NOCOMMENT, "database Db reposid(\"R-1\");\n\n"},
+        {YPF_NOTYPE, "\n{\n  .dbtype \"odbc\";\n}\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        EXPECT_EQ(PrintOne(db, c.flags), c.printed);
+    }
+}
+
 } // namespace
