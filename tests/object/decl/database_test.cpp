@@ -387,4 +387,14 @@ TEST_F(DatabaseTest, OpenDatabaseThroughABinding) {
     EXPECT_NE(std::find(closedCursors.begin(), closedCursors.end(), e_), closedCursors.end());
 }
 
+// A reference to a cursor replaced by none takes it out of its database's list.
+TEST_F(DatabaseTest, ARemappedCursorLeavesTheList) {
+    Read();
+    int32_t remaining = YObjectRefCount(c_);
+    EXPECT_EQ(YObjectReplaceRef(db_, c_, 0, &remaining, 0, 0), 1);
+    const YValue one = YValueInt(1), cursors = Attr(YA_dbcursor);
+    EXPECT_EQ(Get(db_, YA_count, &cursors).value.v.i, 1);
+    EXPECT_EQ(Get(db_, YA_dbcursor, &one).value.v.id, e_);
+}
+
 } // namespace
