@@ -101,4 +101,15 @@ TEST_F(DatabasePrintTest, HeaderForms) {
     }
 }
 
+// Every byte of a file of databases damaged in turn, the file cut anywhere, and each of its
+// allocations failing: every load fails or succeeds without leaving anything behind.
+TEST_F(DatabasePrintTest, DamagedOrShortFilesLeaveNothing) {
+    PK_ID d = Parse(kDatabases);
+    ASSERT_NE(d, 0u) << ErrWin();
+    const std::string bytes = Dump(d, 3);
+    Drop(d);
+    EveryDamageLeavesNothing(bytes);
+    EveryAllocationFailureFailsCleanly(bytes);
+}
+
 } // namespace
