@@ -397,4 +397,27 @@ TEST_F(DatabaseTest, ARemappedCursorLeavesTheList) {
     EXPECT_EQ(Get(db_, YA_dbcursor, &one).value.v.id, e_);
 }
 
+// A cursor anywhere but in a database, a database in a database, and a setting of the wrong
+// type: each script is refused with the object and the reason named.
+TEST_F(DatabaseTest, MisplacedDeclarationsAreRefused) {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"dialog P\ndbcursor C { }\n", "Cannot create dbcursor \"C\""},
+        {"dialog P\nwindow W { dbcursor C { } }\n", "Cannot create dbcursor \"C\""},
+        {"dialog P\ndatabase A { database B { } }\n", "Cannot create database \"B\""},
+        {"dialog P\ndatabase A { .active 3; }\n", "Could not set database P.A.active to 3"},
+        {"dialog P\ndatabase A { dbcursor C { .cachesize \"x\"; } }\n", "cachesize"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const size_t before = ErrWin().size();
+        EXPECT_EQ(Parse(c.script), 0u);
+        const std::string said = ErrWin().substr(before);
+        EXPECT_NE(said.find(c.message), std::string::npos) << said;
+        YErrorStackClear();
+    }
+}
+
 } // namespace
