@@ -167,6 +167,12 @@ TEST_F(DatabaseTest, DatabaseAttributesAndTheirRefusals) {
     EXPECT_EQ(Text(Get(db_, YA_password)), "") << "unset: empty";
     EXPECT_EQ(Get(db_, YA_parentattr).value.v.u, YA_database);
     EXPECT_EQ(Get(c_, YA_parentattr).value.v.u, YA_dbcursor);
+    // The memory a database reports counts its names.
+    YMemoryCounter before = 0, after = 0;
+    YObjectQuery(db_, YA_Memory, reinterpret_cast<intptr_t>(&before));
+    ASSERT_EQ(Set(db_, YA_database, YValueStr("twelve chars")).done, 1);
+    YObjectQuery(db_, YA_Memory, reinterpret_cast<intptr_t>(&after));
+    EXPECT_EQ(after - before, 12);
     const Outcome cleared = Set(db_, YA_username, YValueStr(""));
     EXPECT_EQ(cleared.done, 1);
     EXPECT_TRUE(cleared.value.flags & YV_CHANGED);
