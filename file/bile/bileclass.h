@@ -87,6 +87,12 @@ int YBileVariableWrite(void* object, PK_ID id, int pass);
 PK_ID YBileVariableRead(YClassRecord* cls, PK_ID parent);
 // Puts the presence mark of a string value into an encoded image (set in a dump only).
 void YBileVariableFix(const void* object, uint8_t* image);
+// Databases: the cursor list ('@C') and the four name strings; cursors carry their settings
+// only (the fix clears the counts and marks of titles and rows in a cursor's image).
+int YBileDatabaseWrite(void* object, PK_ID id, int pass);
+PK_ID YBileDatabaseRead(YClassRecord* cls, PK_ID parent);
+PK_ID YBileDbcursorRead(YClassRecord* cls, PK_ID parent);
+void YBileDbcursorFix(const void* object, uint8_t* image);
 int YBileFunctionWrite(void* object, PK_ID id, int pass);
 PK_ID YBileFunctionRead(YClassRecord* cls, PK_ID parent);
 int YBileRuleWrite(void* object, PK_ID id, int pass);

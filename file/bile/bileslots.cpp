@@ -37,6 +37,8 @@ const YClassFormatSlots kSlots[] = {
     {&YApplicationClassRec, YBileApplicationRead, YBileApplicationWrite, nullptr, nullptr},
     {&YLinkClassRec, YBileLinkRead, YBileLinkWrite, nullptr, nullptr},
     {&YDefmoduleClassRec, YBileDefmodRead, YBileDefmodWrite, nullptr, nullptr},
+    {&YDbcursorClassRec, YBileDbcursorRead, nullptr, nullptr, nullptr},
+    {&YDatabaseClassRec, YBileDatabaseRead, YBileDatabaseWrite, nullptr, nullptr},
 };
 } // namespace
 

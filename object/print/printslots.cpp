@@ -54,6 +54,8 @@ const YClassFormatSlots kSlots[] = {
     {&YApplicationClassRec, nullptr, nullptr, YPrintApplication, nullptr},
     {&YLinkClassRec, nullptr, nullptr, YPrintLink, nullptr},
     {&YDefmoduleClassRec, nullptr, nullptr, YPrintDefmod, nullptr},
+    {&YDbcursorClassRec, nullptr, nullptr, YPrintDbcursor, nullptr},
+    {&YDatabaseClassRec, nullptr, nullptr, YPrintDatabase, nullptr},
     {&YMessageClassRec, nullptr, nullptr, YPrintMessage, nullptr},
     {&YModuleClassRec, nullptr, nullptr, YPrintModule, nullptr},
 };
