@@ -65,13 +65,14 @@ void locals(YStream* c, const Func& f) {
     }
 }
 
-// The flag expression of a load: none for the first, then PKF_DontFreeLastStrings.
+// The flags of a load joined by " | ", "0" for none: none for the first, then
+// PKF_DontFreeLastStrings (COBOL loads add PKF_Cobol).
 std::string loadFlags(bool cobol, bool later) {
     std::vector<std::string> flags;
     if (cobol) flags.push_back("PKF_Cobol");
     if (later) flags.push_back("PKF_DontFreeLastStrings");
     if (flags.empty()) return "0";
-    std::string text = "\n                 ";
+    std::string text;
     for (size_t k = 0; k < flags.size(); ++k) text += (k ? " | " : "") + flags[k];
     return text;
 }
@@ -86,8 +87,10 @@ void loads(YStream* c, const Func& f) {
         if (p.direction & 1) {
             YStreamPrintf(c, "\n    if ( !PK_GetRecord(arg%d,&record%d,%sInfo%s,\n", k, k, "Rec",
                           l.c_str());
-            YStreamPrintf(c, "                 %sInfo%sCount,%s) )\n", "Rec", l.c_str(),
-                          loadFlags(f.cobol(), later).c_str());
+            const std::string flags = loadFlags(f.cobol(), later);
+            YStreamPrintf(c, "                 %sInfo%sCount,", "Rec", l.c_str());
+            if (flags != "0") YStreamPuts(c, "\n                 ");
+            YStreamPrintf(c, "%s) )\n", flags.c_str());
             YStreamPrintf(
                 c, "        PK_TraceMessage(\"[W: cannot initialize record %s completely]\",\n",
                 l.c_str());
