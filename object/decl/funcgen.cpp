@@ -231,6 +231,12 @@ void prototype(YStream* s, const Func& f, Form form, const char* prefix, YStream
     }
 }
 
+bool usable(PK_ID module, const char* name) {
+    if (!module || !YObjectIsLive(module)) return Y_RAISE(YE_InvObjID, 0);
+    if (!name || !*name) return Y_RAISE(YE_BadValue, 0);
+    return true;
+}
+
 bool createAll(const std::vector<std::string>& names, std::vector<YStream*>* streams) {
     for (const std::string& name : names) {
         const char* found = YFileFind(name.c_str(), 1, nullptr);

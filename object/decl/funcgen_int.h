@@ -49,6 +49,8 @@ enum class Form { Header, Definition };
 void prototype(YStream* s, const Func& f, Form form, const char* prefix, YStream* cobol,
                bool mainProgram);
 
+// A live module and a name to write to; else the error is raised and false answered.
+bool usable(PK_ID module, const char* name);
 // Creates the output files in order; when one fails, reports it, closes those opened and
 // answers false.
 bool createAll(const std::vector<std::string>& names, std::vector<YStream*>* streams);

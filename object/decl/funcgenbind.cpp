@@ -81,6 +81,7 @@ void header(YStream* s, const char* fileName, const std::vector<Func>& functions
 } // namespace
 
 int YFuncGenHeader(PK_ID module, const char* fileName) {
+    if (!usable(module, fileName)) return 0;
     std::vector<YStream*> files;
     if (!createAll({fileName}, &files)) return 0;
     header(files[0], fileName, functionsOf(module), nullptr);
@@ -88,6 +89,7 @@ int YFuncGenHeader(PK_ID module, const char* fileName) {
 }
 
 int YFuncGenBinding(PK_ID module, const char* baseName) {
+    if (!usable(module, baseName)) return 0;
     const std::string base = baseName;
     std::vector<YStream*> files;
     if (!createAll({base + ".h", base + ".c"}, &files)) return 0;

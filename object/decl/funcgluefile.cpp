@@ -87,6 +87,7 @@ int function(const Func& f, const GlueState& g, unsigned pass, const std::vector
 } // namespace
 
 int YFuncGenRecordGlue(PK_ID module, const char* baseName, int mode) {
+    if (!usable(module, baseName)) return 0;
     GlueState g;
     const std::string base = baseName;
     g.module = moduleName(module);
@@ -97,7 +98,7 @@ int YFuncGenRecordGlue(PK_ID module, const char* baseName, int mode) {
         g.cobol = g.cobol || f.cobol();
     }
     std::vector<std::string> names = {base + ".c", base + ".h"};
-    if (g.cobol && !base.empty())
+    if (g.cobol)
         names.insert(names.end(), {base + ".cpy", base.substr(0, base.size() - 1) + "_.cob"});
     std::vector<YStream*> files;
     if (!createAll(names, &files)) return 0;

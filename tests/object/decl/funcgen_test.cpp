@@ -109,3 +109,22 @@ TEST_F(FuncGenTest, NameForms) {
 }
 
 } // namespace
+
+namespace {
+
+// A module that is not alive or a missing name writes nothing and answers 0.
+TEST_F(FuncGenTest, ADeadModuleOrAMissingNameIsRefused) {
+    PK_ID d = Dialog();
+    ASSERT_NE(d, 0u);
+    const PK_ID dead = YIdMake(YIdModule(d), 999);
+    const std::string base = dir_.file("x");
+    EXPECT_EQ(YFuncGenHeader(dead, (base + ".h").c_str()), 0);
+    EXPECT_EQ(YFuncGenBinding(dead, base.c_str()), 0);
+    EXPECT_EQ(YFuncGenRecordGlue(dead, base.c_str(), 0), 0);
+    EXPECT_FALSE(dir_.exists("x.h"));
+    EXPECT_EQ(YFuncGenHeader(d, nullptr), 0);
+    EXPECT_EQ(YFuncGenBinding(d, ""), 0);
+    EXPECT_EQ(YFuncGenRecordGlue(d, nullptr, 1), 0);
+}
+
+} // namespace
