@@ -32,3 +32,10 @@ PK_Integer Fill(RecOrder* order, PK_Integer times) {
 PK_Integer Twice(PK_Integer x) {
     return 2 * x;
 }
+
+void Touch(RecKinds* kinds) {
+    appSeen.touched++;
+    appSeen.index[0] = kinds->Ix.first;
+    appSeen.index[1] = kinds->Ix.second;
+    appSeen.object = kinds->Ob;
+}

@@ -62,7 +62,7 @@ TEST_F(GencodeTest, ARuleCallsTheRecordFunctionThroughTheGlue) {
     ASSERT_TRUE(BindFunctions_D(d, 0, 0)) << Log();
 
     auto* vec = reinterpret_cast<const YIdVector*>(YObjectQuery(Child(d, "W"), YA_NamedRuleVec, 0));
-    ASSERT_TRUE(vec && vec->count == 1);
+    ASSERT_TRUE(vec && vec->count == 2);
     PK_ID self = Child(d, "W");
     YValue result{};
     ASSERT_TRUE(YEvalCallRule(vec->data[0], &self, 0, nullptr, &result)) << Log();
@@ -81,6 +81,32 @@ TEST_F(GencodeTest, ARuleCallsTheRecordFunctionThroughTheGlue) {
     EXPECT_EQ(Member(order, "Qty", 3).v.i, 6);
     EXPECT_EQ(Member(order, "Urgent").v.i, 0);
     EXPECT_EQ(Member(ship, "Zip").v.i, 1001);
+}
+
+} // namespace
+
+namespace {
+
+// A record with every member datatype the generator knows is handed over as well.
+TEST_F(GencodeTest, EveryMemberDatatypeReachesTheStructure) {
+    const PK_ID d = Parse(DialogText());
+    ASSERT_NE(d, 0u) << ErrWin() << Log();
+    const PK_ID kinds = Child(d, "Kinds");
+    YValue cell{};
+    cell.type = DT_index;
+    cell.v.idx = {2, 5};
+    SetMember(kinds, "Ix", cell);
+    SetMember(kinds, "Ob", YValueId(kinds, DT_instance));
+    ASSERT_TRUE(RecInitD(d)) << Log();
+    auto* vec = reinterpret_cast<const YIdVector*>(YObjectQuery(Child(d, "W"), YA_NamedRuleVec, 0));
+    ASSERT_TRUE(vec && vec->count == 2);
+    PK_ID self = Child(d, "W");
+    YValue result{};
+    ASSERT_TRUE(YEvalCallRule(vec->data[1], &self, 0, nullptr, &result)) << Log();
+    EXPECT_EQ(appSeen.touched, 1);
+    EXPECT_EQ(appSeen.index[0], 2);
+    EXPECT_EQ(appSeen.index[1], 5);
+    EXPECT_EQ(appSeen.object, kinds);
 }
 
 } // namespace
