@@ -68,17 +68,16 @@ PK_ID modelOfRecord(PK_ID record) {
     return lock ? recordOf(recordAt(lock)->inherit.model) : 0;
 }
 
-// A child's row in the structure and the info table: its own name, or "R_" and the name
-// of the model it is named by.
+// A child's field in the structure and the info table: the record whose label names the
+// field and whose type it has (the child, or the model it is named by, then with "R_").
 struct ChildName {
-    PK_ID named;     // the object whose label names the field
-    PK_ID structure; // the record whose type the field has
+    PK_ID structure;
     const char* prefix;
 };
 ChildName childName(PK_ID child) {
     bool model = false;
     PK_ID structure = structOf(child, &model);
-    return {structure, structure, model ? "R_" : ""};
+    return {structure, model ? "R_" : ""};
 }
 } // namespace
 
@@ -182,7 +181,7 @@ int YRecordGenStructBody(PK_ID record, YStream* out, int compact) {
         if (item.child) {
             ChildName c = childName(item.child);
             YStreamPrintf(out, "%s %s$#0I;\n", YRecordTypeName(c.structure, 0, ""), c.prefix,
-                          c.named);
+                          c.structure);
             continue;
         }
         const char* name = YLabelName(item.attr);
@@ -203,8 +202,8 @@ void infoRows(PK_ID record, YStream* out, int compact, const std::vector<Item>& 
     for (const Item& item : items) {
         if (item.child) {
             ChildName c = childName(item.child);
-            YStreamPrintf(out, "    { \"$#0I\", DT_record, offsetof(%s,%s$#0I),", c.named,
-                          structure.c_str(), c.prefix, c.named);
+            YStreamPrintf(out, "    { \"$#0I\", DT_record, offsetof(%s,%s$#0I),", c.structure,
+                          structure.c_str(), c.prefix, c.structure);
             const std::string info = YRecordTypeName(c.structure, 0, "Info");
             YStreamPrintf(out, " %sCount, 0, 0,", info.c_str());
             YStreamPrintf(out, " %s },\n", info.c_str());
