@@ -9,6 +9,7 @@
 #include "object/core/rulecode.h"
 #include "object/core/text.h"
 #include "object/print/oprint.h"
+#include "object/print/recordprint.h"
 #include "object/print/resprint.h"
 #include "object/windows/statictext.h"
 #include "object/windows/statusbar.h"
@@ -55,6 +56,7 @@ const YClassFormatSlots kSlots[] = {
     {&YDefmoduleClassRec, nullptr, nullptr, YPrintDefmod, nullptr},
     {&YMessageClassRec, nullptr, nullptr, YPrintMessage, nullptr},
     {&YModuleClassRec, nullptr, nullptr, YPrintModule, nullptr},
+    {&YRecordClassRec, nullptr, nullptr, YPrintRecord, nullptr},
 };
 } // namespace
 
