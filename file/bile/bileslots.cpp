@@ -36,6 +36,7 @@ const YClassFormatSlots kSlots[] = {
     {&YImportClassRec, YBileImportRead, YBileImportWrite, nullptr, nullptr},
     {&YLinkClassRec, YBileLinkRead, YBileLinkWrite, nullptr, nullptr},
     {&YDefmoduleClassRec, YBileDefmodRead, YBileDefmodWrite, nullptr, nullptr},
+    {&YRecordClassRec, YBileRecordRead, nullptr, nullptr, nullptr},
 };
 } // namespace
 
