@@ -95,6 +95,19 @@ TEST_F(BileDumpTest, RecordsThatDisagreeFailTheLoad) {
         damaged[at + c.offset] = static_cast<char>(damaged[at + c.offset] + c.delta);
         ExpectRefused(damaged, c.what);
     }
+    // Records in a list of records: the list and the image of its holder disagree.
+    const std::string records = DumpScript("dialog R\nrecord P { integer A; record Q { } }\n");
+    const Case recordCases[] = {
+        {"a list of records longer than its image says", YCode('@', 'I'), 4, 1},
+        {"a list of records shorter than its image says", YCode('@', 'I'), 4, -1},
+    };
+    for (const Case& c : recordCases) {
+        const size_t at = recordAt(records, c.type);
+        ASSERT_NE(at, std::string::npos) << c.what;
+        std::string damaged = records;
+        damaged[at + c.offset] = static_cast<char>(damaged[at + c.offset] + c.delta);
+        ExpectRefused(damaged, c.what);
+    }
 }
 
 // Damaged files that once stopped the process (tests/parse/damaged): a shadow member whose
