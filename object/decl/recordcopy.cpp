@@ -59,10 +59,10 @@ size_t widthOf(uint32_t type, bool compact, uint16_t length) {
     case DT_anyvalue: return compact ? 0 : sizeof(PK_Value);
     case DT_string: return compact ? length : sizeof(char*);
     case DT_pointer: return compact ? 0 : sizeof(void*);
+    case DT_type: return compact ? 2 : sizeof(PK_Type); // a structure declares it `PK_Type`
     case DT_scope:
     case DT_class:
     case DT_event:
-    case DT_type:
     case DT_enum: return compact ? 2 : 4;
     case DT_boolean:
     case DT_integer:
@@ -99,6 +99,8 @@ void putPayload(uint8_t* at, uint32_t type, size_t width, const PK_Payload& v) {
     } else if (width == 2) {
         auto half = static_cast<uint16_t>(v.u);
         std::memcpy(at, &half, 2);
+    } else if (width == 1) {
+        *at = static_cast<uint8_t>(v.u);
     } else {
         std::memcpy(at, &v.u, 4);
     }
@@ -112,6 +114,8 @@ PK_Payload takePayload(const uint8_t* at, uint32_t type, size_t width) {
         uint16_t half = 0;
         std::memcpy(&half, at, 2);
         v.u = half;
+    } else if (width == 1) {
+        v.u = *at;
     } else {
         std::memcpy(&v.u, at, 4);
     }

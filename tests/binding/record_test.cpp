@@ -34,7 +34,8 @@ struct All {
     uint32_t cls;
     uint32_t event;
     uint32_t attribute;
-    uint32_t type;
+    PK_Type type;         // one byte, as generated structures declare it
+    uint8_t typeGuard[3]; // never written
     uint32_t enumv;
     Index index;
     uint32_t method;
@@ -137,7 +138,9 @@ TEST_F(RecordCopyTest, EveryDatatypeRoundTrips) {
     EXPECT_STREQ(Member(record_, "St").v.s, "hello");
     EXPECT_EQ(Member(Find(dialog_, "R.N"), "X").v.i, 77);
     All out{};
+    std::memset(out.typeGuard, 0xAA, sizeof out.typeGuard);
     ASSERT_EQ(PK_GetRecord(record_, &out, allInfo, kAllCount, 0), 1) << ErrWin();
+    for (uint8_t b : out.typeGuard) EXPECT_EQ(b, 0xAA);
     EXPECT_EQ(out.any.type, DT_integer);
     EXPECT_EQ(out.any.v.i, 5);
     EXPECT_EQ(out.scope, in.scope);
