@@ -34,10 +34,6 @@ YClassRecord* parentClass() {
 bool voidIndex(const YMessage* msg) {
     return msg->index.type == DT_void;
 }
-int answer(YMessage* msg, YValue value) {
-    msg->value = value;
-    return 1;
-}
 PK_ID rebased(PK_ID id, PK_ID bits) {
     return id ? YIdRebased(id, bits) : 0;
 }
@@ -89,15 +85,15 @@ int getAttr(YMessage* msg) {
     case YA_label:
         if (!voidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
         if (!p->label) return Y_RAISE(YE_AttrNotSet, 0);
-        return answer(msg, YValueStr(YLabelName(p->label)));
+        return YAnswer(msg, YValueStr(YLabelName(p->label)));
     case YA_child:
-        if (voidIndex(msg)) return answer(msg, YValueId(p->child, DT_object));
+        if (voidIndex(msg)) return YAnswer(msg, YValueId(p->child, DT_object));
         if (index.type == DT_integer && index.v.i == 1 && p->child)
-            return answer(msg, YValueId(p->child, DT_object));
+            return YAnswer(msg, YValueId(p->child, DT_object));
         return Y_RAISE(YE_IndexType, 0);
     case YA_count:
         if (index.type != DT_attribute || index.v.u != YA_child) return -1;
-        return answer(msg, YValueInt(p->child ? 1 : 0));
+        return YAnswer(msg, YValueInt(p->child ? 1 : 0));
     default: return -1;
     }
 }

@@ -257,21 +257,16 @@ int setVoid(YMessage* msg) {
     return 1;
 }
 
-int answer(YMessage* msg, YValue value) {
-    msg->value = value;
-    return 1;
-}
-
 int get(YMessage* msg) {
     const YDialogPart* p = part(msg->object);
     const PK_Attribute a = msg->attribute;
     if (a == YA_msgboxtext) {
         const int k = buttonOf(msg->index);
-        return k < 0 ? 0 : answer(msg, YValueId(textOf(p, k), DT_text));
+        return k < 0 ? 0 : YAnswer(msg, YValueId(textOf(p, k), DT_text));
     }
     if (a == YA_options) {
         if (!isMargin(msg->index)) return passOn(msg);
-        answer(msg, YValueInt((p->flags & YDI_ETMARGIN_VALUE) != 0, DT_boolean));
+        YAnswer(msg, YValueInt((p->flags & YDI_ETMARGIN_VALUE) != 0, DT_boolean));
         if (p->flags & YDI_ETMARGIN) msg->value.flags |= YV_INHERITED;
         return 1;
     }
@@ -280,13 +275,13 @@ int get(YMessage* msg) {
     if (!own) return passOn(msg);
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     switch (a) {
-    case YA_scope: return answer(msg, YValueInt(p->scope));
+    case YA_scope: return YAnswer(msg, YValueInt(p->scope));
     case YA_overwritemode:
-        return answer(msg, YValueInt((p->flags & YDI_OVERWRITEMODE) != 0, DT_boolean));
-    case YA_continued: return answer(msg, YValueInt((p->flags & YDI_CONTINUED) != 0, DT_boolean));
-    case YA_timeout: return answer(msg, YValueInt(p->timeout));
-    case YA_uuid: return answer(msg, YValueStr(p->uuid ? p->uuid : ""));
-    default: return answer(msg, YValueStr(p->version ? p->version : "")); // YA_version
+        return YAnswer(msg, YValueInt((p->flags & YDI_OVERWRITEMODE) != 0, DT_boolean));
+    case YA_continued: return YAnswer(msg, YValueInt((p->flags & YDI_CONTINUED) != 0, DT_boolean));
+    case YA_timeout: return YAnswer(msg, YValueInt(p->timeout));
+    case YA_uuid: return YAnswer(msg, YValueStr(p->uuid ? p->uuid : ""));
+    default: return YAnswer(msg, YValueStr(p->version ? p->version : "")); // YA_version
     }
 }
 

@@ -100,6 +100,11 @@ struct YMessage {
     intptr_t arg1 = 0, arg2 = 0, arg3 = 0;
     uint32_t resultWord = 0;
 };
+// Answers a get message with a value: 1.
+inline int YAnswer(YMessage* msg, YValue value) {
+    msg->value = value;
+    return 1;
+}
 
 // Creation request of YObjectCreate.
 struct YCreateArgs {

@@ -184,11 +184,6 @@ int yimport::setAttribute(YMessage* msg) {
 // --- get --------------------------------------------------------------------------------------
 
 namespace {
-int answer(YMessage* msg, YValue value) {
-    msg->value = value;
-    return 1;
-}
-
 // The i-th link.
 int linkAt(YMessage* msg) {
     const YIdVector& links = part(msg->object)->links;
@@ -196,7 +191,7 @@ int linkAt(YMessage* msg) {
     if (links.count == 0) return Y_RAISE(YE_NoChild, 0);
     int i = msg->index.v.i;
     if (i < 1 || i > links.count) return Y_RAISE(YE_IndexRange, 0);
-    return answer(msg, YValueId(links.data[i - 1], DT_link));
+    return YAnswer(msg, YValueId(links.data[i - 1], DT_link));
 }
 
 intptr_t ofDefinition(void* object, PK_Attribute query) {
@@ -223,10 +218,10 @@ int yimport::getAttribute(YMessage* msg) {
     if (YAttrIsUser(a)) return parentClass()->classfunc(msg);
     if (a == YA_count) {
         if (msg->index.type == DT_void)
-            return answer(msg,
-                          YValueInt(static_cast<int32_t>(ofDefinition(msg->object, YA_count))));
+            return YAnswer(msg,
+                           YValueInt(static_cast<int32_t>(ofDefinition(msg->object, YA_count))));
         if (msg->index.type == DT_attribute && msg->index.v.u == YA_link)
-            return answer(msg, YValueInt(p->links.count));
+            return YAnswer(msg, YValueInt(p->links.count));
         return parentClass()->classfunc(msg);
     }
     if (a == YA_link) return linkAt(msg);
@@ -236,15 +231,15 @@ int yimport::getAttribute(YMessage* msg) {
     switch (a) {
     case YA_label:
         if (!p->label) return Y_RAISE(YE_AttrNotSet, 0);
-        return answer(msg, YValueStr(YLabelName(p->label)));
-    case YA_application: return answer(msg, YValueId(p->application, DT_application));
-    case YA_load: return answer(msg, YValueInt((p->flags & YIPF_LOAD) != 0, DT_boolean));
-    case YA_static: return answer(msg, YValueInt((p->flags & YIPF_STATIC) != 0, DT_boolean));
+        return YAnswer(msg, YValueStr(YLabelName(p->label)));
+    case YA_application: return YAnswer(msg, YValueId(p->application, DT_application));
+    case YA_load: return YAnswer(msg, YValueInt((p->flags & YIPF_LOAD) != 0, DT_boolean));
+    case YA_static: return YAnswer(msg, YValueInt((p->flags & YIPF_STATIC) != 0, DT_boolean));
     case YA_importedmodule:
-        return answer(msg, YValueId(static_cast<PK_ID>(ofDefinition(msg->object, a)), DT_object));
+        return YAnswer(msg, YValueId(static_cast<PK_ID>(ofDefinition(msg->object, a)), DT_object));
     default: { // YA_interfacefile
         auto name = reinterpret_cast<const char*>(ofDefinition(msg->object, YA_InterfaceName));
-        return answer(msg, YValueStr(name ? name : ""));
+        return YAnswer(msg, YValueStr(name ? name : ""));
     }
     }
 }

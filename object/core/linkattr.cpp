@@ -15,11 +15,6 @@ bool voidIndex(const YMessage* msg) {
     return msg->index.type == DT_void;
 }
 
-int answer(YMessage* msg, YValue value) {
-    msg->value = value;
-    return 1;
-}
-
 void changed(YMessage* msg) {
     msg->value.flags |= YV_CHANGED;
 }
@@ -161,17 +156,17 @@ int ylink::getAttr(YMessage* msg) {
     switch (msg->attribute) {
     case YA_visible:
         if (!voidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
-        return answer(
+        return YAnswer(
             msg, YValueInt(partner ? YObjectQuery(partner, YA_visible, 0) != 0 : 0, DT_boolean));
     case YA_count:
         if (msg->index.type != DT_attribute) return -1;
-        if (msg->index.v.u == YA_rule) return answer(msg, YValueInt(p->rules.count));
-        if (msg->index.v.u == YA_link) return answer(msg, YValueInt(p->links.count));
+        if (msg->index.v.u == YA_rule) return YAnswer(msg, YValueInt(p->rules.count));
+        if (msg->index.v.u == YA_link) return YAnswer(msg, YValueInt(p->links.count));
         return -1;
     case YA_label:
         if (!voidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
         if (!p->label) return Y_RAISE(YE_AttrNotSet, 0);
-        return answer(msg, YValueStr(YLabelName(p->label)));
+        return YAnswer(msg, YValueStr(YLabelName(p->label)));
     case YA_rule: return YObjectListGet(msg, p->rules, YListPick::Index, DT_rule, kModule);
     case YA_link:
         if (voidIndex(msg)) return -1; // the partner: the root class's answer

@@ -158,18 +158,13 @@ int ymodule::setAttribute(YMessage* msg) {
 // --- get --------------------------------------------------------------------------------------
 
 namespace {
-int answer(YMessage* msg, YValue value) {
-    msg->value = value;
-    return 1;
-}
-
 // The i-th entry of a list.
 int entry(YMessage* msg, const YIdVector* vec, PK_Type type) {
     if (msg->index.type != DT_integer) return Y_RAISE(YE_IndexType, 0);
     if (vec->count == 0) return Y_RAISE(YE_NoChild, 0);
     int i = msg->index.v.i;
     if (i < 1 || i > vec->count) return Y_RAISE(YE_IndexRange, 0);
-    return answer(msg, YValueId(vec->data[i - 1], type));
+    return YAnswer(msg, YValueId(vec->data[i - 1], type));
 }
 
 // `.default` with a class: the module's default object of that class.
@@ -179,13 +174,13 @@ int defaultOf(YMessage* msg) {
                          YModuleQuery(msg->object, YA_Default, reinterpret_cast<intptr_t>(cls)))
                    : 0;
     if (!id) return Y_RAISE(YE_IndexRange, 0);
-    return answer(msg, YValueId(id, 33));
+    return YAnswer(msg, YValueId(id, 33));
 }
 
 int ends(YMessage* msg, bool last) {
     const YIdVector* children = list(msg->object, L::Child);
     if (!children->count) return Y_RAISE(YE_NoChild, 0);
-    return answer(msg, YValueId(children->data[last ? children->count - 1 : 0], 33));
+    return YAnswer(msg, YValueId(children->data[last ? children->count - 1 : 0], 33));
 }
 } // namespace
 
@@ -198,7 +193,7 @@ int ymodule::getAttribute(YMessage* msg) {
         const ListInfo* info =
             msg->index.type == DT_attribute ? listOfAttribute(msg->index.v.u) : nullptr;
         if (!info) return parentClass()->classfunc(msg);
-        return answer(msg, YValueInt(list(object, info->which)->count));
+        return YAnswer(msg, YValueInt(list(object, info->which)->count));
     }
     if (a == YA_label && !voidIndex(msg)) return parentClass()->classfunc(msg);
     if (a == YA_cursor && voidIndex(msg)) {
@@ -214,17 +209,17 @@ int ymodule::getAttribute(YMessage* msg) {
                a == YA_label || a == YA_firstchild || a == YA_lastchild || a == YA_childcount;
     if (!own) return parentClass()->classfunc(msg);
     if (!voidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
-    if (flag) return answer(msg, YValueInt((p->flags & flag->bit) != 0, DT_boolean));
+    if (flag) return YAnswer(msg, YValueInt((p->flags & flag->bit) != 0, DT_boolean));
     switch (a) {
-    case YA_help: return answer(msg, YValueId(p->help, DT_text));
-    case YA_xraster: return answer(msg, YValueInt(p->xraster));
-    case YA_yraster: return answer(msg, YValueInt(p->yraster));
-    case YA_reffont: return answer(msg, YValueId(p->reffontPending ? 0 : p->reffont, 36));
+    case YA_help: return YAnswer(msg, YValueId(p->help, DT_text));
+    case YA_xraster: return YAnswer(msg, YValueInt(p->xraster));
+    case YA_yraster: return YAnswer(msg, YValueInt(p->yraster));
+    case YA_reffont: return YAnswer(msg, YValueId(p->reffontPending ? 0 : p->reffont, 36));
     case YA_label:
         if (!p->label) return Y_RAISE(YE_AttrNotSet, 0);
-        return answer(msg, YValueStr(YLabelName(p->label)));
+        return YAnswer(msg, YValueStr(YLabelName(p->label)));
     case YA_firstchild: return ends(msg, false);
     case YA_lastchild: return ends(msg, true);
-    default: return answer(msg, YValueInt(list(object, L::Child)->count)); // YA_childcount
+    default: return YAnswer(msg, YValueInt(list(object, L::Child)->count)); // YA_childcount
     }
 }

@@ -40,10 +40,6 @@ YStream* parked = nullptr; // the trace stream while tracing is off
 YSetupRecord* part(YMessage* msg) {
     return static_cast<YSetupRecord*>(msg->object);
 }
-int answer(YMessage* msg, YValue v) {
-    msg->value = v;
-    return 1;
-}
 bool noIndex(const YMessage* msg) {
     return msg->index.type == DT_void;
 }
@@ -92,7 +88,7 @@ const char* displayText(const YSetupRecord* s, uint32_t attribute) {
 int getDisplay(YMessage* msg) {
     YValue value{};
     if (!YSetupDisplayValue(part(msg), msg->attribute, &value)) return -1;
-    return noIndex(msg) ? answer(msg, value) : Y_RAISE(YE_IndexType, 0);
+    return noIndex(msg) ? YAnswer(msg, value) : Y_RAISE(YE_IndexType, 0);
 }
 
 // --- resource variant keys -------------------------------------------------------------------
@@ -196,12 +192,12 @@ int setTracing(YMessage* msg) {
 
 int getTracing(YMessage* msg) {
     if (noIndex(msg))
-        return answer(msg, YValueInt((part(msg)->options & YSETUP_TRACING) ? 1 : 0, DT_boolean));
+        return YAnswer(msg, YValueInt((part(msg)->options & YSETUP_TRACING) ? 1 : 0, DT_boolean));
     const char* tag = indexName(msg);
     if (!tag) return 0;
     unsigned kind = YTraceKindByTag(tag);
     if (!kind) return Y_RAISE(YE_IndexType, 0);
-    return answer(msg, YValueInt(YTraceEnabled(kind) ? 1 : 0, DT_boolean));
+    return YAnswer(msg, YValueInt(YTraceEnabled(kind) ? 1 : 0, DT_boolean));
 }
 
 // --- numeric settings of the trace layout --------------------------------------------------
@@ -326,21 +322,21 @@ int getEnv(YMessage* msg) {
     if (msg->index.type == DT_integer) {
         int n = msg->index.v.i;
         if (n < 1 || n > envCount()) return Y_RAISE(YE_IndexRange, 0);
-        return answer(msg, YValueStr(const_cast<char*>(YEnvName(n))));
+        return YAnswer(msg, YValueStr(const_cast<char*>(YEnvName(n))));
     }
     const char* name = indexName(msg);
     if (!name) return 0;
     const char* value = YEnvGet(name);
-    if (!value) return answer(msg, YValue{});
-    return answer(msg, YValueStr(const_cast<char*>(value)));
+    if (!value) return YAnswer(msg, YValue{});
+    return YAnswer(msg, YValueStr(const_cast<char*>(value)));
 }
 
 int getEnvVar(YMessage* msg) {
     const char* name = indexName(msg);
     if (!name) return 0;
     const char* value = std::getenv(name);
-    if (!value) return answer(msg, YValue{});
-    return answer(msg, YValueStr(const_cast<char*>(value)));
+    if (!value) return YAnswer(msg, YValue{});
+    return YAnswer(msg, YValueStr(const_cast<char*>(value)));
 }
 
 // --- the error stack -----------------------------------------------------------------------
@@ -349,11 +345,11 @@ int getErrorCode(YMessage* msg) {
     PK_ErrorCode codes[kMaxErrorCodes];
     int n = YErrorStackCodes(codes, kMaxErrorCodes);
     if (n > kMaxErrorCodes) n = kMaxErrorCodes;
-    if (noIndex(msg)) return answer(msg, YValueInt(n ? static_cast<int32_t>(codes[n - 1]) : 0));
+    if (noIndex(msg)) return YAnswer(msg, YValueInt(n ? static_cast<int32_t>(codes[n - 1]) : 0));
     if (msg->index.type != DT_integer) return Y_RAISE(YE_IndexType, 0);
     int k = msg->index.v.i;
     if (k < 1 || k > n) return Y_RAISE(YE_IndexRange, 0);
-    return answer(msg, YValueInt(static_cast<int32_t>(codes[k - 1])));
+    return YAnswer(msg, YValueInt(static_cast<int32_t>(codes[k - 1])));
 }
 
 int setErrorCode(YMessage* msg) {
@@ -368,9 +364,9 @@ int getCount(YMessage* msg) {
     if (msg->index.type != DT_attribute) return -1;
     if (msg->index.v.u == YA_errorcode) {
         int n = YErrorStackCount();
-        return answer(msg, YValueInt(n > kMaxErrorCodes ? kMaxErrorCodes : n));
+        return YAnswer(msg, YValueInt(n > kMaxErrorCodes ? kMaxErrorCodes : n));
     }
-    if (msg->index.v.u == YA_env) return answer(msg, YValueInt(envCount()));
+    if (msg->index.v.u == YA_env) return YAnswer(msg, YValueInt(envCount()));
     return -1;
 }
 
@@ -406,20 +402,20 @@ int getValue(YMessage* msg) {
     if (int r = getDisplay(msg); r >= 0) return r;
     YSetupRecord* s = part(msg);
     if (const KeyRow* row = keyRow(msg->attribute))
-        return noIndex(msg) ? answer(msg, YValueInt(static_cast<int32_t>(YVariantKey(row->kind))))
+        return noIndex(msg) ? YAnswer(msg, YValueInt(static_cast<int32_t>(YVariantKey(row->kind))))
                             : Y_RAISE(YE_IndexType, 0);
     if (const NumberRow* row = numberRow(msg->attribute))
-        return noIndex(msg) ? answer(msg, YValueInt(currentNumber(s, row->attribute)))
+        return noIndex(msg) ? YAnswer(msg, YValueInt(currentNumber(s, row->attribute)))
                             : Y_RAISE(YE_IndexType, 0);
     switch (msg->attribute) {
     case YA_tracing: return getTracing(msg);
     case YA_options: {
         uint32_t bit = optionBit(msg);
         if (!bit) return Y_RAISE(YE_IndexType, 0);
-        return answer(msg, YValueInt((s->options & bit) ? 1 : 0));
+        return YAnswer(msg, YValueInt((s->options & bit) ? 1 : 0));
     }
-    case YA_toolhelp: return answer(msg, YValueInt(s->toolhelp));
-    case YA_overridecursor: return answer(msg, YValueId(s->overrideCursor, DT_cursor));
+    case YA_toolhelp: return YAnswer(msg, YValueInt(s->toolhelp));
+    case YA_overridecursor: return YAnswer(msg, YValueId(s->overrideCursor, DT_cursor));
     case YA_env: return getEnv(msg);
     case YA_envvar: return getEnvVar(msg);
     case YA_errorcode: return getErrorCode(msg);

@@ -21,11 +21,6 @@ bool yappl::editable(void* object) {
 }
 
 namespace {
-int answer(YMessage* msg, YValue value) {
-    msg->value = value;
-    return 1;
-}
-
 bool activeAndRunning(void* object) {
     return (part(object)->flags & YAPF_ACTIVE) && running(object);
 }
@@ -145,17 +140,19 @@ int yappl::getAttribute(YMessage* msg) {
     }
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (e) return YPassattrGet(e, msg->object, part(msg->object), msg, bit);
-    auto flag = [&](uint32_t f) { return answer(msg, YValueInt((p->flags & f) != 0, DT_boolean)); };
+    auto flag = [&](uint32_t f) {
+        return YAnswer(msg, YValueInt((p->flags & f) != 0, DT_boolean));
+    };
     switch (a) {
     case YA_parent:
-        return answer(
+        return YAnswer(
             msg, YValueId(p->parent, p->parent ? YObjectDatatype(p->parent) : PK_Type{DT_object}));
     case YA_active: return flag(YAPF_ACTIVE);
     case YA_local: return flag(YAPF_LOCAL);
     case YA_extevent: return flag(YAPF_EXTEVENT);
     case YA_label:
         if (!p->label) return Y_RAISE(YE_AttrNotSet, 0);
-        return answer(msg, YValueStr(YLabelName(p->label)));
-    default: return answer(msg, YValueInt(YA_application, DT_attribute)); // .parentattr
+        return YAnswer(msg, YValueStr(YLabelName(p->label)));
+    default: return YAnswer(msg, YValueInt(YA_application, DT_attribute)); // .parentattr
     }
 }

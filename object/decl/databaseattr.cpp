@@ -63,18 +63,13 @@ int setName(YMessage* msg, char** slot) {
     return 1;
 }
 
-int answer(YMessage* msg, YValue value) {
-    msg->value = value;
-    return 1;
-}
-
 int getCursor(YMessage* msg) {
     const YIdVector& cursors = part(msg)->cursors;
     if (msg->index.type != DT_integer) return Y_RAISE(YE_IndexType, 0);
     if (!cursors.count) return Y_RAISE(YE_NoChild, 0);
     const int k = msg->index.v.i;
     if (k < 1 || k > cursors.count) return Y_RAISE(YE_IndexRange, 0);
-    return answer(msg, YValueId(cursors.data[k - 1], DT_dbcursor));
+    return YAnswer(msg, YValueId(cursors.data[k - 1], DT_dbcursor));
 }
 } // namespace
 
@@ -91,12 +86,12 @@ int YDatabaseGetAttr(YMessage* msg) {
     if (attribute == YA_dbcursor) return getCursor(msg);
     if (attribute == YA_count) {
         if (msg->index.type != DT_attribute || msg->index.v.u != YA_dbcursor) return -1;
-        return answer(msg, YValueInt(p->cursors.count));
+        return YAnswer(msg, YValueInt(p->cursors.count));
     }
     char** slot = nameSlot(p, attribute);
     if (!slot && attribute != YA_active && attribute != YA_parentattr) return -1;
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
-    if (slot) return answer(msg, YValueStr(*slot ? *slot : ""));
-    if (attribute == YA_parentattr) return answer(msg, YValueInt(YA_database, DT_attribute));
-    return answer(msg, YValueInt((p->flags & YDBF_OPEN) ? 1 : 0, DT_boolean));
+    if (slot) return YAnswer(msg, YValueStr(*slot ? *slot : ""));
+    if (attribute == YA_parentattr) return YAnswer(msg, YValueInt(YA_database, DT_attribute));
+    return YAnswer(msg, YValueInt((p->flags & YDBF_OPEN) ? 1 : 0, DT_boolean));
 }

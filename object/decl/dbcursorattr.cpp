@@ -71,11 +71,6 @@ int setCounter(YMessage* msg, int32_t* slot) {
     return 1;
 }
 
-int answer(YMessage* msg, YValue value) {
-    msg->value = value;
-    return 1;
-}
-
 // `.title`[i]: the title of column i; `.title`["text"]: the number of the column so titled.
 int getTitle(YMessage* msg) {
     const YDbcursorPart* p = part(msg);
@@ -84,12 +79,12 @@ int getTitle(YMessage* msg) {
         if (index.v.i < 1 || static_cast<uint32_t>(index.v.i) > p->colcount)
             return Y_RAISE(YE_IndexRange, 0);
         const char* title = p->titles ? p->titles[index.v.i - 1] : nullptr;
-        return answer(msg, YValueStr(title ? title : ""));
+        return YAnswer(msg, YValueStr(title ? title : ""));
     }
     if (index.type != DT_string) return Y_RAISE(YE_IndexType, 0);
     for (uint32_t k = 0; p->titles && k < p->colcount; ++k)
         if (p->titles[k] && index.v.s && std::strcmp(p->titles[k], index.v.s) == 0)
-            return answer(msg, YValueInt(static_cast<int32_t>(k + 1)));
+            return YAnswer(msg, YValueInt(static_cast<int32_t>(k + 1)));
     return Y_RAISE(YE_IndexRange, 0);
 }
 
@@ -101,16 +96,16 @@ int getValue(YMessage* msg) {
         static_cast<uint32_t>(column) > p->colcount)
         return Y_RAISE(YE_IndexRange, 0);
     const YValue& v = p->rows[row - 1][column - 1];
-    return answer(msg, YValue{0, v.type, v.v});
+    return YAnswer(msg, YValue{0, v.type, v.v});
 }
 
 int getCount(YMessage* msg) {
     const YValue& index = msg->index;
     if (index.type != DT_attribute) return -1;
     if (index.v.u == YA_title)
-        return answer(msg, YValueInt(static_cast<int32_t>(part(msg)->colcount)));
+        return YAnswer(msg, YValueInt(static_cast<int32_t>(part(msg)->colcount)));
     if (index.v.u == YA_value)
-        return answer(msg, YValueInt(static_cast<int32_t>(part(msg)->rowcount)));
+        return YAnswer(msg, YValueInt(static_cast<int32_t>(part(msg)->rowcount)));
     return -1;
 }
 } // namespace
@@ -140,9 +135,9 @@ int YDbcursorGetAttr(YMessage* msg) {
     const bool count = attribute == YA_rowcount || attribute == YA_colcount;
     if (!flag && !slot && !count && attribute != YA_parentattr) return -1;
     if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
-    if (flag) return answer(msg, YValueInt((p->flags & flag) ? 1 : 0, DT_boolean));
-    if (slot) return answer(msg, YValueInt(*slot));
-    if (attribute == YA_parentattr) return answer(msg, YValueInt(YA_dbcursor, DT_attribute));
-    return answer(
+    if (flag) return YAnswer(msg, YValueInt((p->flags & flag) ? 1 : 0, DT_boolean));
+    if (slot) return YAnswer(msg, YValueInt(*slot));
+    if (attribute == YA_parentattr) return YAnswer(msg, YValueInt(YA_dbcursor, DT_attribute));
+    return YAnswer(
         msg, YValueInt(static_cast<int32_t>(attribute == YA_rowcount ? p->rowcount : p->colcount)));
 }

@@ -16,10 +16,6 @@ const char* const kKindNames[] = {
     "", "", "callback", "canvasfunc", "formatfunc", "contentfunc", "spinfunc"};
 const char* const kLanguages[] = {"", "default", "c", "pascal", "fortran", "cobol", "cobol cancel"};
 
-int answer(YMessage* msg, YValue value) {
-    msg->value = value;
-    return 1;
-}
 bool noIndex(const YMessage* msg) {
     return msg->index.type == DT_void;
 }
@@ -39,14 +35,14 @@ const YFuncParam* paramAt(const YMessage* msg, const YFuncPart* f) {
 // (the attribute `.function`).
 int getType(YMessage* msg, const YFuncPart* f) {
     bool plain = kindOf(f) == 1;
-    if (noIndex(msg)) return answer(msg, YValueInt(plain ? f->result : int{DT_void}, DT_type));
+    if (noIndex(msg)) return YAnswer(msg, YValueInt(plain ? f->result : int{DT_void}, DT_type));
     if (intIndex(msg)) {
         const YFuncParam* p = plain ? paramAt(msg, f) : nullptr;
-        return answer(msg, YValueInt(p ? p->datatype : int{DT_void}, DT_type));
+        return YAnswer(msg, YValueInt(p ? p->datatype : int{DT_void}, DT_type));
     }
     if (attrIndex(msg, YA_function)) {
         unsigned kind = kindOf(f);
-        return answer(msg, YValueStr(kind <= 6 ? kKindNames[kind] : ""));
+        return YAnswer(msg, YValueStr(kind <= 6 ? kKindNames[kind] : ""));
     }
     return Y_RAISE(YE_IndexType, 0);
 }
@@ -54,9 +50,9 @@ int getType(YMessage* msg, const YFuncPart* f) {
 // `.count`: parameters, attached rules or the simulation rule. An integer index is out of
 // range here and the parent class is asked after all.
 int getCount(YMessage* msg, const YFuncPart* f) {
-    if (noIndex(msg)) return answer(msg, YValueInt(kindOf(f) == 1 ? f->count : 0));
-    if (attrIndex(msg, YA_rule)) return answer(msg, YValueInt(f->rules.count));
-    if (attrIndex(msg, YA_simrule)) return answer(msg, YValueInt(f->simrule ? 1 : 0));
+    if (noIndex(msg)) return YAnswer(msg, YValueInt(kindOf(f) == 1 ? f->count : 0));
+    if (attrIndex(msg, YA_rule)) return YAnswer(msg, YValueInt(f->rules.count));
+    if (attrIndex(msg, YA_simrule)) return YAnswer(msg, YValueInt(f->simrule ? 1 : 0));
     if (intIndex(msg)) Y_RAISE(YE_IndexRange, 0);
     return -1;
 }
@@ -66,7 +62,7 @@ int getLabel(YMessage* msg, const YFuncPart* f) {
     if (!intIndex(msg) || kindOf(f) != 1) return -1;
     const YFuncParam* p = paramAt(msg, f);
     if (!p) return Y_RAISE(YE_IndexRange, 0);
-    return answer(msg, YValueStr(p->name ? YLabelName(p->name) : ""));
+    return YAnswer(msg, YValueStr(p->name ? YLabelName(p->name) : ""));
 }
 
 // `.input`, `.output`, `.size` and `.record` of a parameter; `.record` without index tells
@@ -76,16 +72,16 @@ int getParam(YMessage* msg, const YFuncPart* f) {
     if (msg->attribute == YA_record && noIndex(msg)) {
         bool any = false;
         for (unsigned k = 0; k < f->count; ++k) any = any || f->params[k].record;
-        return answer(msg, YValueInt(any ? 1 : 0, DT_boolean));
+        return YAnswer(msg, YValueInt(any ? 1 : 0, DT_boolean));
     }
     if (!intIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     const YFuncParam* p = paramAt(msg, f);
     if (!p) return Y_RAISE(YE_IndexRange, 0);
     switch (msg->attribute) {
-    case YA_input: return answer(msg, YValueInt(p->direction & 1, DT_boolean));
-    case YA_output: return answer(msg, YValueInt((p->direction >> 1) & 1, DT_boolean));
-    case YA_size: return answer(msg, YValueInt(p->size));
-    default: return answer(msg, YValueId(p->record, p->record ? kRecord : PK_Type{DT_instance}));
+    case YA_input: return YAnswer(msg, YValueInt(p->direction & 1, DT_boolean));
+    case YA_output: return YAnswer(msg, YValueInt((p->direction >> 1) & 1, DT_boolean));
+    case YA_size: return YAnswer(msg, YValueInt(p->size));
+    default: return YAnswer(msg, YValueId(p->record, p->record ? kRecord : PK_Type{DT_instance}));
     }
 }
 
@@ -95,7 +91,7 @@ int getRule(YMessage* msg, const YFuncPart* f) {
     if (!f->rules.count) return Y_RAISE(YE_NoChild, 0);
     int i = msg->index.v.i;
     if (i < 1 || i > f->rules.count) return Y_RAISE(YE_IndexRange, 0);
-    return answer(msg, YValueId(f->rules.data[i - 1], DT_rule));
+    return YAnswer(msg, YValueId(f->rules.data[i - 1], DT_rule));
 }
 
 // `.simrule`, also as `.simrule[1]` while one is set.
@@ -105,7 +101,7 @@ int getSimrule(YMessage* msg, const YFuncPart* f) {
     } else if (!noIndex(msg)) {
         return Y_RAISE(YE_IndexType, 0);
     }
-    return answer(msg, YValueId(f->simrule, DT_rule));
+    return YAnswer(msg, YValueId(f->simrule, DT_rule));
 }
 
 // The attributes read without an index.
@@ -114,11 +110,11 @@ int getPlain(YMessage* msg, const YFuncPart* f) {
     switch (msg->attribute) {
     case YA_language: {
         unsigned language = languageOf(f);
-        return answer(msg, YValueStr(language <= 6 ? kLanguages[language] : ""));
+        return YAnswer(msg, YValueStr(language <= 6 ? kLanguages[language] : ""));
     }
-    case YA_alias: return answer(msg, YValueStr(f->alias ? f->alias : ""));
-    case YA_parentattr: return answer(msg, YValueInt(YA_function, DT_attribute));
-    default: return answer(msg, YValueId(msg->id, DT_function)); // `.self`
+    case YA_alias: return YAnswer(msg, YValueStr(f->alias ? f->alias : ""));
+    case YA_parentattr: return YAnswer(msg, YValueInt(YA_function, DT_attribute));
+    default: return YAnswer(msg, YValueId(msg->id, DT_function)); // `.self`
     }
 }
 

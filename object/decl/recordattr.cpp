@@ -12,10 +12,6 @@ namespace {
 bool noIndex(const YMessage* msg) {
     return msg->index.type == DT_void;
 }
-int answer(YMessage* msg, YValue value) {
-    msg->value = value;
-    return 1;
-}
 bool modelIsParameter(void* object) {
     return isParameter(inheritOf(object)->model);
 }
@@ -142,11 +138,11 @@ int getItem(YMessage* msg) {
         int position = i - 1;
         YUserAttrEntry* entry = YUserAttrAt(object, &position, nullptr);
         if (!entry) return 0;
-        return answer(msg, YValueInt(static_cast<int32_t>(entry->attribute), DT_attribute));
+        return YAnswer(msg, YValueInt(static_cast<int32_t>(entry->attribute), DT_attribute));
     }
     if (i > attrs && i <= attrs + records)
-        return answer(msg, YValueId(ud->records.data[i - attrs - 1], DT_instance));
-    return answer(msg, YValue{});
+        return YAnswer(msg, YValueId(ud->records.data[i - attrs - 1], DT_instance));
+    return YAnswer(msg, YValue{});
 }
 
 int getEnclosing(YMessage* msg) {
@@ -155,7 +151,7 @@ int getEnclosing(YMessage* msg) {
                      ? static_cast<PK_ID>(YObjectQuery(parent, msg->attribute, 0))
                      : 0;
     if (!found) return Y_RAISE(YE_ValueUnavail, 0);
-    return answer(msg, YValueId(found, DT_object));
+    return YAnswer(msg, YValueId(found, DT_object));
 }
 
 int get(YMessage* msg) {
@@ -171,18 +167,18 @@ int get(YMessage* msg) {
     switch (attr) {
     case YA_parent:
         if (!p->parent) return Y_RAISE(YE_AttrNotSet, 0);
-        return answer(msg, YValueId(p->parent, DT_object));
+        return YAnswer(msg, YValueId(p->parent, DT_object));
     case YA_itemcount:
-        return answer(
+        return YAnswer(
             msg, YValueInt(YUserAttrCount(msg->object) + userdataOf(msg->object)->records.count));
     case YA_configurable: {
         YValue value = YValueInt((p->flags & YRF_CONFIGURABLE) ? 1 : 0, DT_boolean);
         if (p->flags & YRF_CONFIG_VOID) value.flags |= YV_INHERITED;
-        return answer(msg, value);
+        return YAnswer(msg, value);
     }
     case YA_parameter:
-        return answer(msg, YValueInt((p->flags & YRF_PARAMETER) ? 1 : 0, DT_boolean));
-    case YA_parentattr: return answer(msg, YValueInt(YA_record, DT_attribute));
+        return YAnswer(msg, YValueInt((p->flags & YRF_PARAMETER) ? 1 : 0, DT_boolean));
+    case YA_parentattr: return YAnswer(msg, YValueInt(YA_record, DT_attribute));
     default: return getEnclosing(msg);
     }
 }

@@ -54,21 +54,17 @@ void printPassed(const YPassattrEntry& e, const void* block, YStream* s) {
 void printAttrs(void* object, YStream* s, PK_ID context, unsigned flags) {
     const YApplPart* p = YApplPartOf(object);
     const PK_ID id = YHeader(object)->id;
-    const bool forced = flags & YPF_FORCE;
-    auto line = [&](bool wanted) {
-        if (wanted || forced) YPrintAttrStart(s, context, id, flags);
-        return wanted || forced;
-    };
+    const YPrintLines l{s, context, id, flags};
     for (auto [bit, attribute] :
          {std::pair{YAPF_ACTIVE, YA_active}, std::pair{YAPF_EXTEVENT, YA_extevent},
           std::pair{YAPF_LOCAL, YA_local}})
-        if (line(p->flags & bit)) YStreamPrintf(s, "$A $B;\n", attribute, (p->flags & bit) != 0);
+        if (l.When(p->flags & bit)) YStreamPrintf(s, "$A $B;\n", attribute, (p->flags & bit) != 0);
     const YClassRecord* cls = YHeader(object)->cls;
     const void* defaults = cls->classdefaults;
     unsigned count = 0;
     const YPassattrEntry* table = YPassattrTable(cls, &count);
     for (unsigned k = 0; k < count; ++k)
-        if (line(table[k].stored && (!defaults || differs(table[k], p, defaults))))
+        if (l.When(table[k].stored && (!defaults || differs(table[k], p, defaults))))
             printPassed(table[k], p, s);
 }
 

@@ -13,16 +13,12 @@ namespace {
 void printCursorAttrs(void* object, YStream* s, PK_ID context, unsigned flags) {
     const YDbcursorPart* p = YDbcursorPartOf(object);
     const PK_ID id = YHeader(object)->id;
-    const bool forced = flags & YPF_FORCE;
-    auto line = [&](bool wanted) {
-        if (wanted || forced) YPrintAttrStart(s, context, id, flags);
-        return wanted || forced;
-    };
-    if (line(p->flags & YDCF_AUTOREUSE))
+    const YPrintLines l{s, context, id, flags};
+    if (l.When(p->flags & YDCF_AUTOREUSE))
         YStreamPrintf(s, "$A $B;\n", YA_autoreuse, (p->flags & YDCF_AUTOREUSE) != 0);
-    if (line(p->flags & YDCF_AUTOCOMMIT))
+    if (l.When(p->flags & YDCF_AUTOCOMMIT))
         YStreamPrintf(s, "$A $B;\n", YA_autocommit, (p->flags & YDCF_AUTOCOMMIT) != 0);
-    if (line(p->cachesize != 0)) YStreamPrintf(s, "$A %ld;\n", YA_cachesize, long{p->cachesize});
+    if (l.When(p->cachesize != 0)) YStreamPrintf(s, "$A %ld;\n", YA_cachesize, long{p->cachesize});
 }
 
 void printDatabaseAttrs(void* object, YStream* s, PK_ID context, unsigned flags) {

@@ -10,25 +10,21 @@
 
 namespace {
 void dialogLines(const YDialogPart& p, YStream* s, PK_ID context, PK_ID id, unsigned flags) {
-    const bool forced = flags & YPF_FORCE;
-    auto line = [&](bool wanted) {
-        if (wanted || forced) YPrintAttrStart(s, context, id, flags);
-        return wanted || forced;
-    };
-    if (line(p.timeout != 0)) YStreamPrintf(s, "$A %u;\n", YA_timeout, unsigned{p.timeout});
-    if (line(p.flags & YDI_OVERWRITEMODE))
+    const YPrintLines l{s, context, id, flags};
+    if (l.When(p.timeout != 0)) YStreamPrintf(s, "$A %u;\n", YA_timeout, unsigned{p.timeout});
+    if (l.When(p.flags & YDI_OVERWRITEMODE))
         YStreamPrintf(s, "$A $B;\n", YA_overwritemode, (p.flags & YDI_OVERWRITEMODE) != 0);
-    if (line(p.scope != 0)) YStreamPrintf(s, "$A %u;\n", YA_scope, unsigned{p.scope});
+    if (l.When(p.scope != 0)) YStreamPrintf(s, "$A %u;\n", YA_scope, unsigned{p.scope});
     for (unsigned k = 0; k < YDIALOG_BUTTONS; ++k) {
         const PK_ID text = p.msgboxpending[k] ? 0 : p.msgboxtext[k];
-        if (line(text != 0))
+        if (l.When(text != 0))
             YStreamPrintf(s, "$A[$N] $#402I;\n", YA_msgboxtext, YDIALOG_FIRSTBUTTON + k, text);
     }
-    if (line(!(p.flags & YDI_ETMARGIN)))
+    if (l.When(!(p.flags & YDI_ETMARGIN)))
         YStreamPrintf(s, "$A[$N] $B;\n", YA_options, YEN_opt_et_margin,
                       (p.flags & YDI_ETMARGIN_VALUE) != 0);
-    if (line(p.uuid != nullptr)) YStreamPrintf(s, "$A %S;\n", YA_uuid, p.uuid ? p.uuid : "");
-    if (line(p.version != nullptr))
+    if (l.When(p.uuid != nullptr)) YStreamPrintf(s, "$A %S;\n", YA_uuid, p.uuid ? p.uuid : "");
+    if (l.When(p.version != nullptr))
         YStreamPrintf(s, "$A %S;\n", YA_version, p.version ? p.version : "");
 }
 } // namespace

@@ -45,6 +45,8 @@ struct YPrintLines {
     unsigned flags;
     // Starts the line when it is wanted.
     bool Want(bool inherited) const;
+    // Starts the line when it is forced or `set` (a value that differs from the default).
+    bool When(bool set) const { return Want(!set); }
     void Bool(PK_Attribute attribute, bool inherited, bool value) const;
     void Ref(PK_Attribute attribute, bool inherited, PK_ID value) const;
     void Int(PK_Attribute attribute, bool inherited, int value) const;

@@ -25,16 +25,12 @@ const char* interfaceName(const YImportPart* p) {
 void printImportAttrs(void* object, YStream* s, PK_ID context, unsigned flags) {
     const YImportPart* p = YImportPartOf(object);
     const PK_ID id = YHeader(object)->id;
-    const bool forced = flags & YPF_FORCE;
-    auto line = [&](bool wanted) {
-        if (wanted || forced) YPrintAttrStart(s, context, id, flags);
-        return wanted || forced;
-    };
-    if (line(p->flags & YIPF_LOAD))
+    const YPrintLines l{s, context, id, flags};
+    if (l.When(p->flags & YIPF_LOAD))
         YStreamPrintf(s, "$A $B;\n", YA_load, (p->flags & YIPF_LOAD) != 0);
-    if (line(p->flags & YIPF_STATIC))
+    if (l.When(p->flags & YIPF_STATIC))
         YStreamPrintf(s, "$A $B;\n", YA_static, (p->flags & YIPF_STATIC) != 0);
-    if (line(p->application)) YStreamPrintf(s, "$A $#402I;\n", YA_application, p->application);
+    if (l.When(p->application)) YStreamPrintf(s, "$A $#402I;\n", YA_application, p->application);
 }
 
 } // namespace

@@ -70,22 +70,18 @@ void printChildren(void* object, YStream* s, unsigned flags, PK_ID module) {
 void printAttrs(void* object, YStream* s, PK_ID context, unsigned flags) {
     YModulePart* p = part(object);
     PK_ID id = YHeader(object)->id;
-    bool forced = flags & YPF_FORCE;
-    auto line = [&](bool wanted) {
-        if (wanted || forced) YPrintAttrStart(s, context, id, flags);
-        return wanted || forced;
-    };
-    if (line(p->xraster != 1)) YStreamPrintf(s, "$A %u;\n", YA_xraster, unsigned{p->xraster});
-    if (line(p->yraster != 1)) YStreamPrintf(s, "$A %u;\n", YA_yraster, unsigned{p->yraster});
-    if (line(p->reffont && !p->reffontPending))
+    const YPrintLines l{s, context, id, flags};
+    if (l.When(p->xraster != 1)) YStreamPrintf(s, "$A %u;\n", YA_xraster, unsigned{p->xraster});
+    if (l.When(p->yraster != 1)) YStreamPrintf(s, "$A %u;\n", YA_yraster, unsigned{p->yraster});
+    if (l.When(p->reffont && !p->reffontPending))
         YStreamPrintf(s, "$A $#402I;\n", YA_reffont, p->reffontPending ? 0 : p->reffont);
-    if (line(!(p->flags & YMF_VISIBLE)))
+    if (l.When(!(p->flags & YMF_VISIBLE)))
         YStreamPrintf(s, "$A $B;\n", YA_visible, (p->flags & YMF_VISIBLE) != 0);
-    if (line(!(p->flags & YMF_SENSITIVE)))
+    if (l.When(!(p->flags & YMF_SENSITIVE)))
         YStreamPrintf(s, "$A $B;\n", YA_sensitive, (p->flags & YMF_SENSITIVE) != 0);
-    if (line(p->flags & YMF_IGNORECURSOR))
+    if (l.When(p->flags & YMF_IGNORECURSOR))
         YStreamPrintf(s, "$A $B;\n", YA_ignorecursor, (p->flags & YMF_IGNORECURSOR) != 0);
-    if (line(p->help)) YStreamPrintf(s, "$A $#402I;\n", YA_help, p->help);
+    if (l.When(p->help)) YStreamPrintf(s, "$A $#402I;\n", YA_help, p->help);
 }
 } // namespace
 

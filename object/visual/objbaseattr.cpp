@@ -27,12 +27,8 @@ PK_ID yobject::overrideFor(void* object) {
 namespace {
 constexpr int kMaxDepth = 4096; // deeper than any dialog: a longer chain is a loop
 
-int answer(YMessage* msg, YValue value) {
-    msg->value = value;
-    return 1;
-}
 int answerBool(YMessage* msg, bool on) {
-    return answer(msg, YValueInt(on ? 1 : 0, DT_boolean));
+    return YAnswer(msg, YValueInt(on ? 1 : 0, DT_boolean));
 }
 
 // Whether `child` is `parent` or one of its ancestors: hooking it there would make a loop.
@@ -166,13 +162,13 @@ int yobject::getAttribute(YMessage* msg) {
     case YA_real_sensitive: return answerBool(msg, p->flags & YOB_REAL_SENSITIVE);
     case YA_parent:
         if (!p->parent) return Y_RAISE(YE_AttrNotSet, 0);
-        return answer(msg, YValueId(p->parent, DT_object));
+        return YAnswer(msg, YValueId(p->parent, DT_object));
     case YA_cut_pending: return answerBool(msg, YWsiFlags(msg->object) & YWSI_CUTPENDING);
     case YA_cut_pending_changed: return answerBool(msg, YWsiFlags(msg->object) & YWSI_CUTCHANGED);
     default: { // the nearest enclosing object of a kind, as the parent knows it
         PK_ID parent = YObjectIsLive(p->parent) ? p->parent : 0;
         auto found = parent ? static_cast<PK_ID>(YObjectQuery(parent, attr, 0)) : 0;
-        return answer(msg, YValueId(found, DT_object));
+        return YAnswer(msg, YValueId(found, DT_object));
     }
     }
 }
