@@ -47,6 +47,13 @@ PK_ID YBileMenuboxRead(YClassRecord* cls, PK_ID parent);
 // Menu items and separators: a style the class does not know is corrupt.
 PK_ID YBileMenuitemRead(YClassRecord* cls, PK_ID parent);
 PK_ID YBileMenusepRead(YClassRecord* cls, PK_ID parent);
+// Applications: a string record per stored string-typed passed attribute (bileappl.cpp).
+int YBileApplicationWrite(void* object, PK_ID id, int pass);
+PK_ID YBileApplicationRead(YClassRecord* cls, PK_ID parent);
+// The passed attributes of an object just read, after its parent classes' parts: the stored
+// strings its image marks from their records, the others from the class defaults. 1, or 0
+// for a corrupt record (a mark without its record, a string whose length disagrees).
+int YPassattrRead(void* object, void* block);
 int YBileWindowWrite(void* object, PK_ID id, int pass);
 PK_ID YBileWindowRead(YClassRecord* cls, PK_ID parent);
 PK_ID YBileStatusbarRead(YClassRecord* cls, PK_ID parent);
@@ -80,6 +87,12 @@ int YBileVariableWrite(void* object, PK_ID id, int pass);
 PK_ID YBileVariableRead(YClassRecord* cls, PK_ID parent);
 // Puts the presence mark of a string value into an encoded image (set in a dump only).
 void YBileVariableFix(const void* object, uint8_t* image);
+// Databases: the cursor list ('@C') and the four name strings; cursors carry their settings
+// only (the fix clears the counts and marks of titles and rows in a cursor's image).
+int YBileDatabaseWrite(void* object, PK_ID id, int pass);
+PK_ID YBileDatabaseRead(YClassRecord* cls, PK_ID parent);
+PK_ID YBileDbcursorRead(YClassRecord* cls, PK_ID parent);
+void YBileDbcursorFix(const void* object, uint8_t* image);
 int YBileFunctionWrite(void* object, PK_ID id, int pass);
 PK_ID YBileFunctionRead(YClassRecord* cls, PK_ID parent);
 int YBileRuleWrite(void* object, PK_ID id, int pass);

@@ -77,6 +77,7 @@ int YBileThingWrite(void* object, PK_ID id, int pass) {
     YBileImageEncode(cls, object, image);
     if (YClassDerives(cls, &YUserdataClassRec)) YBileUserdataFix(object, image);
     if (YClassDerives(cls, &YVariableClassRec)) YBileVariableFix(object, image);
+    if (YClassDerives(cls, &YDbcursorClassRec)) YBileDbcursorFix(object, image);
     if (text) YBileTextExtra(object, image + base);
     if (varesrc) YBileVaresrcExtra(object, image);
     int ok =

@@ -34,8 +34,11 @@ const YClassFormatSlots kSlots[] = {
     {&YMessageClassRec, YBileMessageRead, nullptr, nullptr, nullptr},
     {&YModuleClassRec, YBileModuleRead, YBileModuleWrite, nullptr, nullptr},
     {&YImportClassRec, YBileImportRead, YBileImportWrite, nullptr, nullptr},
+    {&YApplicationClassRec, YBileApplicationRead, YBileApplicationWrite, nullptr, nullptr},
     {&YLinkClassRec, YBileLinkRead, YBileLinkWrite, nullptr, nullptr},
     {&YDefmoduleClassRec, YBileDefmodRead, YBileDefmodWrite, nullptr, nullptr},
+    {&YDbcursorClassRec, YBileDbcursorRead, nullptr, nullptr, nullptr},
+    {&YDatabaseClassRec, YBileDatabaseRead, YBileDatabaseWrite, nullptr, nullptr},
 };
 } // namespace
 

@@ -121,27 +121,3 @@ YClassRecord YSoftkeysClassRec = {
     .keyword = "QXSKEYS",
     .flags = YCF_OPERABLE | YCF_TEXTRES1,
 };
-YClassRecord YDbcursorClassRec = {
-    .parent = &YResrcClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('D', 'C'),
-    .name = "dbcursor",
-    .datatype = DT_dbcursor,
-    .flags = YCF_TOPLEVEL,
-};
-YClassRecord YDatabaseClassRec = {
-    .parent = &YDbcursorClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('D', 'B'),
-    .name = "database",
-    .datatype = DT_database,
-    .flags = YCF_TOPLEVEL | YCF_STARTSTOP,
-};
-YClassRecord YApplicationClassRec = {
-    .parent = &YUserdataClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('A', 'P'),
-    .name = "application",
-    .datatype = DT_application,
-    .flags = YCF_TOPLEVEL | YCF_STARTSTOP,
-};

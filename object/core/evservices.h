@@ -74,6 +74,8 @@ struct YEventOps {
     void (*purge)(PK_ID id);
     // Clears identifiers of dead or dying objects in every p-code frame.
     void (*forgetDead)();
+    // Delivers an object's start (1) or finish (0) event at once, not through a queue.
+    void (*deliverNow)(PK_ID id, int start);
 };
 extern YEventOps YEventServices;
 extern const YEventOps YEventServicesDefault;
@@ -89,4 +91,7 @@ inline void YEvQueuePurge(PK_ID id) {
 }
 inline void YPcodeForgetDead() {
     YEventServices.forgetDead();
+}
+inline void YEvDeliverNow(PK_ID id, int start) {
+    if (YEventServices.deliverNow) YEventServices.deliverNow(id, start);
 }

@@ -1,18 +1,111 @@
-// The `record` class. Records cannot be made yet: the class has no part of its own to keep
-// its parent, so every creation is refused with a reason the loader can show.
+// The `record` class: creation (parameter records pass the mark to the records made in or
+// from them), the messages of the object store, the children it accepts and its own parent
+// field. `form` behaves as its parent class. Attributes: recordattr.cpp; queries and the
+// parameter rule: recordquery.cpp; structures: recordcopy.cpp.
 #include "object/decl/record.h"
 
 #include "file/error.h"
 #include "object/core/class.h"
-#include "object/core/types.h"
+#include "object/core/wsiupd.h"
+#include "object/decl/record_int.h"
+
+using namespace yrecord;
+
+const YRecordPart yrecord::kDefaults = {YRF_CONFIG_VOID, 0, 0, 0, 0};
 
 namespace {
-constexpr const char* kModule = "object/record";
+int passOn(YMessage* msg) {
+    return YRecordClassRec.parent->classfunc(msg);
 }
 
-void* YRecordCreate(YCreateArgs*) {
-    Y_RAISE(YE_CreateFailed, 0);
-    return nullptr;
+void setBit(YRecordPart* p, uint32_t bit, bool on) {
+    p->flags = on ? p->flags | bit : p->flags & ~bit;
+}
+
+// A change of the model: an instance that is no parameter record takes the model's mark,
+// and one whose `.configurable` is void takes the model's value.
+int propagate(YMessage* msg) {
+    auto* model = static_cast<void*>(msg->modelObject);
+    if (msg->state > 1 && model) {
+        YRecordPart* p = part(msg->object);
+        const YRecordPart* m = part(model);
+        if (!(p->flags & YRF_PARAMETER)) setBit(p, YRF_PARAMETER, m->flags & YRF_PARAMETER);
+        bool was = p->flags & YRF_CONFIGURABLE;
+        if ((p->flags & YRF_CONFIG_VOID) && was != bool(m->flags & YRF_CONFIGURABLE)) {
+            setBit(p, YRF_CONFIGURABLE, !was);
+            YWsiQueueUpdate(msg->object, YA_configurable, 0, 0);
+        }
+    }
+    return passOn(msg);
+}
+
+// The record leaves its parent (a parent that is gone has let it go already).
+int releaseData(YMessage* msg) {
+    YRecordPart* p = part(msg->object);
+    if (p->parent && YObjectIsLive(p->parent)) {
+        int position = YPOS_REMOVE;
+        YObjectAcceptChild(p->parent, msg->id, &position, 0);
+    }
+    p->parent = 0;
+    passOn(msg);
+    return 1;
+}
+
+void rebase(YMessage* msg) {
+    PK_ID& parent = part(msg->object)->parent;
+    if (YIdModuleBits(parent)) parent = YIdModuleBits(msg->moduleBits) | YIdObject(parent);
+}
+} // namespace
+
+void* YRecordCreate(YCreateArgs* args) {
+    void* object = YInheritCreate(args);
+    if (!object) return nullptr;
+    bool on = isParameter(args->parent);
+    if (!on && args->model) on = isParameter(args->model);
+    setBit(part(object), YRF_PARAMETER, on);
+    return object;
+}
+
+int YRecordClassFunc(YMessage* msg) {
+    switch (msg->number) {
+    case YM_CREATE:
+        // The mark comes first from the parent, so that a parameter record accepts it.
+        if (msg->source) break;
+        *part(msg->object) = kDefaults;
+        setBit(part(msg->object), YRF_PARAMETER, isParameter(msg->parent));
+        break;
+    case YM_SETVAL:
+    case YM_SETVOID:
+    case YM_GETVAL:
+        if (int handled = attributes(msg); handled >= 0) return handled;
+        break;
+    case YM_PROPAGATE: return propagate(msg);
+    case YM_RELEASEDATA: return releaseData(msg);
+    case YM_REBASE: rebase(msg); break;
+    case YM_FINISH: return passOn(msg) ? 1 : 0;
+    case YM_DESTROY:
+    case YM_COPY:
+    case YM_REMAP:
+    case YM_RELEASEREFS: passOn(msg); return 0;
+    default: break;
+    }
+    return passOn(msg);
+}
+
+// A parameter record makes a record offered to it a parameter record first, and refuses one
+// that does not become one.
+int YRecordAccept(void* parent, PK_ID child, int* position, intptr_t arg) {
+    if (*position != YPOS_REMOVE && (part(parent)->flags & YRF_PARAMETER) &&
+        YClassDerives(YObjectClassRaw(child), &YRecordClassRec)) {
+        YValue on = YValueInt(1, DT_boolean);
+        YObjectSetValue(child, YA_parameter, nullptr, nullptr, &on, YMODE_QUIET, 0, 0);
+        if (!isParameter(child)) return 0;
+    }
+    return YRecordClassRec.parent->acceptfunc(parent, child, position, arg);
+}
+
+int YRecordSetParent(void* object, PK_ID parent, int* position, intptr_t arg) {
+    return YInheritSetParentSlot(object, &part(object)->parent, parent, position, arg);
 }
 
 // The class records.
@@ -28,10 +121,18 @@ YClassRecord YFormClassRec = {
 YClassRecord YRecordClassRec = {
     .parent = &YInheritClassRec,
     .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YRecordObject),
     .code = YCode('R', 'E'),
     .name = "record",
     .keyword = "RECORD",
     .datatype = DT_record,
     .flags = YCF_TOPLEVEL,
+    .fields = YRecordFields,
+    .fieldCount = YRECORD_FIELDS,
     .createfunc = YRecordCreate,
+    .classfunc = YRecordClassFunc,
+    .queryfunc = YRecordQuery,
+    .acceptfunc = YRecordAccept,
+    .parentfunc = YRecordSetParent,
+    .classdefaults = &yrecord::kDefaults,
 };

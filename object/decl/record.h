@@ -62,3 +62,6 @@ int YRecordClassFunc(YMessage* msg);
 intptr_t YRecordQuery(void* object, PK_Attribute query, intptr_t arg);
 int YRecordAccept(void* parent, PK_ID child, int* position, intptr_t arg);
 int YRecordSetParent(void* object, PK_ID parent, int* position, intptr_t arg);
+// Whether a locked record may be switched on (`on`) or off as a parameter record: 1, or 0
+// with SetNotAllowed.
+int YRecordCanBeParameter(void* object, int on);

@@ -90,8 +90,11 @@ int YPrintDialog(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID 
 int YPrintFunction(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 int YPrintVariable(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 int YPrintImport(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
+int YPrintApplication(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 int YPrintLink(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 int YPrintDefmod(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
+int YPrintDbcursor(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
+int YPrintDatabase(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 // The visible classes, each after its parent class: `object`, `operable`, `plain` (with its
 // popup menu), `aggreg` (with its children) and `groupbox`.
 int YPrintObject(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);

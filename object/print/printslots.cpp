@@ -51,8 +51,11 @@ const YClassFormatSlots kSlots[] = {
     {&YAcceleratorClassRec, nullptr, nullptr, nullptr, YPrintAccelValue},
     {&YDialogClassRec, nullptr, nullptr, YPrintDialog, nullptr},
     {&YImportClassRec, nullptr, nullptr, YPrintImport, nullptr},
+    {&YApplicationClassRec, nullptr, nullptr, YPrintApplication, nullptr},
     {&YLinkClassRec, nullptr, nullptr, YPrintLink, nullptr},
     {&YDefmoduleClassRec, nullptr, nullptr, YPrintDefmod, nullptr},
+    {&YDbcursorClassRec, nullptr, nullptr, YPrintDbcursor, nullptr},
+    {&YDatabaseClassRec, nullptr, nullptr, YPrintDatabase, nullptr},
     {&YMessageClassRec, nullptr, nullptr, YPrintMessage, nullptr},
     {&YModuleClassRec, nullptr, nullptr, YPrintModule, nullptr},
 };

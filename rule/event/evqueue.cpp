@@ -12,6 +12,7 @@
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/thisev.h"
+#include "rule/event/event.h"
 
 YEventQueue YEventQueues[2] = {};
 
@@ -190,5 +191,5 @@ void forgetNothing() {}
 } // namespace
 
 const YEventOps YEventServicesDefault = {YEvQueueAddRecord, changed, YEvQueuePurgeDead,
-                                         forgetNothing};
+                                         forgetNothing, YEventDeliverNow};
 YEventOps YEventServices = YEventServicesDefault;

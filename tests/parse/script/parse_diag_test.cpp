@@ -198,13 +198,21 @@ TEST_F(ParseDiagTest, Imports) {
     EXPECT_EQ(TopErrorCode(), YErrorCode(YE_ParseError, YSEV_E));
 }
 
-// The record class cannot make objects yet: a record, and a form built on it, is refused at
-// its creation with the reason, and the load fails cleanly.
+// Records load with their members, child records, models and instances; a form is a record.
+// What a record refuses is said with the setting that failed.
 TEST_F(ParseDiagTest, Records) {
     Check({
-        {"record R { }", "Cannot create record \"R\"\n    TPK-E-CreateFailed", false},
-        {"model record R { }", "Cannot create model record \"R\"\n    TPK-E-CreateFailed", false},
-        {"window X { record R { } }", "Cannot create record \"R\"\n    TPK-E-CreateFailed", false},
-        {"form F { }", "Cannot create form \"F\"\n    TPK-E-CreateFailed", false},
+        {"record R { integer N; string S[3]; }", "", true},
+        {"model record R { integer N; } R I { }", "", true},
+        {"window X { record R { record T { integer N; } } }", "", true},
+        {"form F { integer N; }", "", true},
+        {"model record R { integer N[2]; .parameter true; } R I { }", "", true},
+        {"model record R { .parameter true; integer N[2]; }",
+         "Could not set model record D.R.count[\"N\"] to 2\n    TPK-E-SetNotAllowed", false},
+        {"model record R { integer N[2]; } R I { .parameter true; }",
+         "Could not set record D.I.parameter to true\n    TPK-E-SetNotAllowed", false},
+        {"default record { .parameter true; }", "TPK-E-SetNotAllowed", false},
+        {"record R { .configurable true; }", "", true},
+        {"record R { .parent W; }", "Could not set record D.R.parent to", false},
     });
 }

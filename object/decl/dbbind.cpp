@@ -1,0 +1,14 @@
+// The database binding of this build: no database system, both entries answer 0.
+#include "object/decl/dbbind.h"
+
+namespace {
+int noOpen(PK_ID, int) {
+    return 0;
+}
+int noCloseCursor(PK_ID) {
+    return 0;
+}
+} // namespace
+
+const YDbBindingTable YDbBindingNone = {noOpen, noCloseCursor};
+YDbBindingTable YDbBinding = YDbBindingNone;
