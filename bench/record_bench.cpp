@@ -8,7 +8,9 @@
 //   bench_record [benchmark options]
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -26,9 +28,9 @@ constexpr int kMembers = kInts + kStrings + 1;
 
 // The application's structure, as the binding-code generator would declare it.
 struct Order {
-    PK_Integer i[kInts];
-    PK_String s[kStrings];
-    PK_Integer qty[kElements];
+    int32_t i[kInts];
+    char* s[kStrings];
+    int32_t qty[kElements];
 };
 
 std::string dialogText() {
@@ -58,10 +60,10 @@ void describe(Target& t) {
         t.info[k].count = static_cast<uint16_t>(count);
     };
     for (int k = 0; k < kInts; ++k)
-        row(k, "I" + std::to_string(k), DT_integer, offsetof(Order, i) + k * sizeof(PK_Integer), 0);
+        row(k, "I" + std::to_string(k), DT_integer, offsetof(Order, i) + k * sizeof(int32_t), 0);
     for (int k = 0; k < kStrings; ++k)
-        row(kInts + k, "S" + std::to_string(k), DT_string,
-            offsetof(Order, s) + k * sizeof(PK_String), 0);
+        row(kInts + k, "S" + std::to_string(k), DT_string, offsetof(Order, s) + k * sizeof(char*),
+            0);
     row(kMembers - 1, "Qty", DT_integer, offsetof(Order, qty), kElements);
 }
 
@@ -82,18 +84,18 @@ const Target& Loaded() {
 
 // The values each iteration writes: two sets taken in turn, so that every set changes them.
 const Order& Values(int n) {
-    static const Order sets[2] = [] {
+    static const std::array<Order, 2> sets = [] {
         static const char* const texts[2][kStrings] = {
             {"a", "bb", "ccc", "dddd", "eeeee", "ffffff", "ggggggg", "hhhhhhhh", "iiiiiiiii"},
             {"first text", "second text", "third text", "fourth text", "fifth", "sixth",
              "seventh text", "eighth", "ninth text"}};
-        Order o[2] = {};
+        std::array<Order, 2> o{};
         for (int v = 0; v < 2; ++v) {
             for (int k = 0; k < kInts; ++k) o[v].i[k] = 100 * v + k;
             for (int k = 0; k < kStrings; ++k) o[v].s[k] = const_cast<char*>(texts[v][k]);
             for (int k = 0; k < kElements; ++k) o[v].qty[k] = 10 * v + k;
         }
-        return std::to_array(o);
+        return o;
     }();
     return sets[n & 1];
 }

@@ -824,18 +824,18 @@ RECORDS = """dialog Records
 
 rule integer SecondQty()
 {
-    return Order.qty[2];
+    return Order.Qty[2];
 }
 
 record Order
 {
-    string name := "Smith";
-    integer qty[3] := 0;
-    .qty[1] := 1; .qty[3] := 120;
+    string Name := "Smith";
+    integer Qty[3] := 0;
+    .Qty[1] := 1; .Qty[3] := 120;
 }
 """
 
-ORDER_TEXT = "Xname~0~5~SmithNqty~1~1~1Nqty~2~1~0Nqty~3~3~120$"
+ORDER_TEXT = "XName~0~5~SmithNQty~1~1~1NQty~2~1~0NQty~3~3~120$"
 
 
 def records(opts):
@@ -850,16 +850,16 @@ def records(opts):
     s.ask(fp.load("records.dlg"), "LOAD of records.dlg", code=fp.LOAD, iv=0)
     s.ask(fp.get("Order.@"), "GET of all the record's members", code=fp.GET, iv=0,
           value=ORDER_TEXT)
-    s.ask(fp.get("Order.qty[3]"), "GET of one element", code=fp.GET, iv=0,
-          value="Nqty~3~3~120$")
-    s.ask(fp.rule("SecondQty"), "RULE reading Order.qty[2] before the SET", code=fp.RULE,
+    s.ask(fp.get("Order.Qty[3]"), "GET of one element", code=fp.GET, iv=0,
+          value="NQty~3~3~120$")
+    s.ask(fp.rule("SecondQty"), "RULE reading Order.Qty[2] before the SET", code=fp.RULE,
           iv=0, value=0)
-    s.ask(fp.set_value("Order.@", "nqty~2~2~45$"), "SET of qty[2]", iv=0)
-    s.ask(fp.rule("SecondQty"), "RULE reading Order.qty[2]", code=fp.RULE, iv=0, value=45)
+    s.ask(fp.set_value("Order.@", "nqty~2~2~45$"), "SET of Qty[2]", iv=0)
+    s.ask(fp.rule("SecondQty"), "RULE reading Order.Qty[2]", code=fp.RULE, iv=0, value=45)
     s.ask(fp.set_value("Order.@", "NNope~0~1~5Nqty~1~1~7$"),
           "SET whose first member is unknown", iv=0)
     s.ask(fp.get("Order.@"), "GET after the SETs", code=fp.GET, iv=0,
-          value="Xname~0~5~SmithNqty~1~1~7Nqty~2~2~45Nqty~3~3~120$")
+          value="XName~0~5~SmithNQty~1~1~7NQty~2~2~45NQty~3~3~120$")
     s.ask(fp.set_value("Order.@", "Xqty~2~2~46$"), "SET of a string into an integer member",
           iv=lambda iv: iv != 0)
     s.ask(fp.rule("SecondQty"), "the refused SET stored nothing", code=fp.RULE, iv=0, value=45)

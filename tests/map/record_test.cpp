@@ -301,9 +301,9 @@ TEST_P(RecordTest, TextTravelsBothWays) {
 // to the member text, whatever the attribute names; a record held by another answers its own
 // members only.
 const char* const kOrderDialog = "dialog Shop\n{\n}\n"
-                                 "record Order { string name := \"Smith\"; integer qty[3] := 0;\n"
-                                 "  .qty[1] := 1; .qty[3] := 120;\n"
-                                 "  record Address { string city := \"Leeds\"; } }\n";
+                                 "record Order { string Name := \"Smith\"; integer Qty[3] := 0;\n"
+                                 "  .Qty[1] := 1; .Qty[3] := 120;\n"
+                                 "  record Address { string City := \"Leeds\"; } }\n";
 
 class RecordPathTest : public MapTest {
   protected:
@@ -340,20 +340,20 @@ TEST_F(RecordPathTest, RequestsReachTheMemberText) {
         const char* text; // the SET's value
         const char* reply;
     } const steps[] = {
-        {false, "Order.@", nullptr, "0 Xname~0~5~SmithNqty~1~1~1Nqty~2~1~0Nqty~3~3~120$"},
-        {false, "Order.qty[3]", nullptr, "0 Nqty~3~3~120$"},
-        {false, "Order.qty", nullptr, "0 Nqty~1~1~1Nqty~2~1~0Nqty~3~3~120$"},
-        {false, "Order.price", nullptr, "0 $"},
-        {false, "Order.Address.@", nullptr, "0 Xcity~0~5~Leeds$"},
+        {false, "Order.@", nullptr, "0 XName~0~5~SmithNQty~1~1~1NQty~2~1~0NQty~3~3~120$"},
+        {false, "Order.qty[3]", nullptr, "0 NQty~3~3~120$"},
+        {false, "Order.qty", nullptr, "0 NQty~1~1~1NQty~2~1~0NQty~3~3~120$"},
+        {false, "Order.Price", nullptr, "0 $"},
+        {false, "Order.Address.@", nullptr, "0 XCity~0~5~Leeds$"},
         {true, "Order.@", "nqty~2~2~45$", "0"},
-        {false, "Order.qty[2]", nullptr, "0 Nqty~2~2~45$"},
+        {false, "Order.Qty[2]", nullptr, "0 NQty~2~2~45$"},
         {true, "Order.@", "NNope~0~1~5Nqty~1~1~7$", "0"},
-        {false, "Order.qty[1]", nullptr, "0 Nqty~1~1~7$"},
+        {false, "Order.Qty[1]", nullptr, "0 NQty~1~1~7$"},
         {true, "Order.@", "Xqty~2~2~46$", "11 | ERROR 11: Incompatible value type"},
         {true, "Order.qty", "Nqty~2~2~46$", "11 | ERROR 11: Bad attribute type - @ required"},
         {true, "Order.Address.@", "xcity~0~4~York$", "0"},
-        {false, "Order.@", nullptr, "0 Xname~0~5~SmithNqty~1~1~7Nqty~2~2~45Nqty~3~3~120$"},
-        {false, "Order.Address.@", nullptr, "0 Xcity~0~4~York$"},
+        {false, "Order.@", nullptr, "0 XName~0~5~SmithNQty~1~1~7NQty~2~2~45NQty~3~3~120$"},
+        {false, "Order.Address.@", nullptr, "0 XCity~0~4~York$"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string(s.path) + (s.text ? std::string(" := ") + s.text : ""));
