@@ -819,12 +819,14 @@ def wire_popup_del(opts):
 
 # ---- records as member text ----
 
-# An order with a string member and an integer array member; a rule that reads one element.
+# An order with a string member and an integer array member; a rule that reads one element
+# (through getvalue: in rule text a dot step that names a user attribute is taken as a child
+# of that label).
 RECORDS = """dialog Records
 
 rule integer SecondQty()
 {
-    return Order.Qty[2];
+    return getvalue(Order, .Qty, 2);
 }
 
 record Order
@@ -852,10 +854,10 @@ def records(opts):
           value=ORDER_TEXT)
     s.ask(fp.get("Order.Qty[3]"), "GET of one element", code=fp.GET, iv=0,
           value="NQty~3~3~120$")
-    s.ask(fp.rule("SecondQty"), "RULE reading Order.Qty[2] before the SET", code=fp.RULE,
+    s.ask(fp.rule("SecondQty"), "RULE reading Qty[2] before the SET", code=fp.RULE,
           iv=0, value=0)
     s.ask(fp.set_value("Order.@", "nqty~2~2~45$"), "SET of Qty[2]", iv=0)
-    s.ask(fp.rule("SecondQty"), "RULE reading Order.Qty[2]", code=fp.RULE, iv=0, value=45)
+    s.ask(fp.rule("SecondQty"), "RULE reading Qty[2]", code=fp.RULE, iv=0, value=45)
     s.ask(fp.set_value("Order.@", "NNope~0~1~5Nqty~1~1~7$"),
           "SET whose first member is unknown", iv=0)
     s.ask(fp.get("Order.@"), "GET after the SETs", code=fp.GET, iv=0,

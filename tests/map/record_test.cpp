@@ -8,6 +8,7 @@
 #include <string>
 
 #include "map/m_error.h"
+#include "map/m_load.h"
 #include "map/m_record.h"
 #include "map/m_set.h"
 #include "map/m_util.h"
@@ -19,7 +20,9 @@ namespace {
 // boolean, an object reference and a member with the longest name a script allows. Both are
 // objects of the kind given ("window" or "record").
 std::string RecordDialog(const std::string& kind) {
-    return "dialog Shop\n{\n}\n" + kind +
+    return "dialog Shop\n{\n}\n"
+           "rule integer SecondQty()\n{\n    return getvalue(Order, .Qty, 2);\n}\n" +
+           kind +
            " Order { string Name := \"Smith\"; integer Qty[3] := 0;\n"
            "  .Qty[1] := 1; .Qty[3] := 120; }\n" +
            kind +
@@ -277,6 +280,16 @@ TEST_P(RecordTest, SetRefusesMembersValuesAndAttributesOfOtherKinds) {
     EXPECT_EQ(Qtys(), "1,0,120");
     EXPECT_EQ(int{EngineGet(stock_, Member(stock_, "Flag")).v.i}, 1);
     EXPECT_EQ(Set(0x7FFF7FFF, "$"), MAP_FAILED);
+}
+
+// A rule reads an element that a SET stored (through getvalue: in rule text a dot step that
+// names a user attribute is taken as a child of that label).
+TEST_P(RecordTest, ARuleReadsWhatASetStored) {
+    EXPECT_EQ(Set(order_, "nqty~2~2~45$"), MAP_OK);
+    map_value out;
+    ASSERT_EQ(pk_dlg_rule("SecondQty", "", 0, nullptr, &out), MAP_OK) << TakeLog();
+    EXPECT_EQ(out.kind, MAP_INT);
+    EXPECT_EQ(out.integer, 45);
 }
 
 // What a GET answers, stored back over changed values, reads the same again.
