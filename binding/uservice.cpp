@@ -1,7 +1,7 @@
 // Service calls of the programming interface around the application's dialogs: input
 // handlers and waiting, ini files, program start, the network handler slot, printing and
-// record buffers. Input handlers, waiting, printing and records are not built yet: their
-// calls keep the frame and the errors and stand in with the least answer.
+// record buffers. Input handlers, waiting and printing are not built yet: their calls keep
+// the frame and the errors and stand in with the least answer.
 #include <cstring>
 
 #include "binding/frame.h"
@@ -12,6 +12,7 @@
 #include "file/stream.h"
 #include "file/trace.h"
 #include "object/core/slot.h"
+#include "object/decl/record.h"
 #include "wsi/wsi.h"
 
 namespace {
@@ -44,15 +45,12 @@ bool traced(unsigned options) {
     return !(options & kSilent);
 }
 
-// The record calls: no trace, the error stack kept, a record object in states 2, 3, 4, 6.
-PK_Boolean recordCopy(PK_ID record, void* structure, int count) {
-    if (!YApiCheckState(kRecordStates)) return 0;
-    if (!record || !YObjectIsLive(record)) {
-        Y_RAISE(YE_InvObjID, 1);
-        return 0;
-    }
-    if (!structure || count < 0) return 0;
-    return 0; // the record copy is not built yet
+// The record calls write no trace and keep the error stack; the strings they hand out stay
+// valid (PKF_DontFreeLastStrings).
+bool recordState() {
+    if (kRecordStates & YRS(YApiRunState())) return true;
+    YErrorRaiseCode(YERR_WrongRunState, kModule, __LINE__, 1);
+    return false;
 }
 } // namespace
 
@@ -193,10 +191,14 @@ PK_Boolean PK_PrintFile(const char* file, const char* document, const char* font
     return YApiTraceBool("PK_PrintFile", 0);
 }
 
-PK_Boolean PK_GetRecord(PK_ID record, void* structure, PK_RecordInfo*, int count, unsigned) {
-    return recordCopy(record, structure, count);
+PK_Boolean PK_GetRecord(PK_ID record, void* structure, PK_RecordInfo* info, int count,
+                        unsigned options) {
+    if (!recordState()) return 0;
+    return YRecordGet(record, structure, info, count, options | PKF_DontFreeLastStrings);
 }
 
-PK_Boolean PK_SetRecord(PK_ID record, void* structure, PK_RecordInfo*, int count, unsigned) {
-    return recordCopy(record, structure, count);
+PK_Boolean PK_SetRecord(PK_ID record, void* structure, PK_RecordInfo* info, int count,
+                        unsigned options) {
+    if (!recordState()) return 0;
+    return YRecordSet(record, structure, info, count, options | PKF_DontFreeLastStrings);
 }

@@ -306,8 +306,23 @@ PK_Boolean PK_NetHandler(PK_NetFunc handler, int action, unsigned options);
 PK_Boolean PK_PrintFile(const char* file, const char* document, const char* font, int size,
                         unsigned options);
 
-// Record buffers: copies between record objects and application structures.
-struct PK_RecordInfo;
+// Record buffers: copies between record objects and application structures. One entry
+// describes one member of the structure; an array of them describes the structure.
+#pragma pack(push, 2)
+struct PK_RecordInfo {
+    const char* name;        // ".member", or the label of a nested record
+    uint32_t datatype;       // PK_Type of the member; DT_record (47) for a nested record
+    uint16_t offset;         // of the member in the structure
+    uint16_t length;         // of a fixed string field; the entries of a nested table
+    uint16_t count;          // elements of an array member (0: a single value)
+    PK_Attribute memberAttr; // 0 until resolved
+    PK_RecordInfo* nested;   // the table of a nested record
+};
+#pragma pack(pop)
+static_assert(sizeof(PK_RecordInfo) == 14 + 2 * sizeof(void*));
+#if !defined(_WIN64) && defined(_WIN32)
+static_assert(sizeof(PK_RecordInfo) == 22);
+#endif
 PK_Boolean PK_GetRecord(PK_ID record, void* structure, PK_RecordInfo* info, int count,
                         unsigned options);
 PK_Boolean PK_SetRecord(PK_ID record, void* structure, PK_RecordInfo* info, int count,

@@ -25,6 +25,7 @@ void YBileUserdataDrop(void* object);
 void YBileUserdataFix(const void* object, uint8_t* image);
 int YBileInheritWrite(void* object, PK_ID id, int pass);
 PK_ID YBileInheritRead(YClassRecord* cls, PK_ID parent);
+PK_ID YBileRecordRead(YClassRecord* cls, PK_ID parent); // bilerecord.cpp
 int YBilePlainWrite(void* object, PK_ID id, int pass);
 PK_ID YBilePlainRead(YClassRecord* cls, PK_ID parent);
 // Static texts and rectangles: an image outside the class's ranges is corrupt.

@@ -39,6 +39,7 @@ const YClassFormatSlots kSlots[] = {
     {&YDefmoduleClassRec, YBileDefmodRead, YBileDefmodWrite, nullptr, nullptr},
     {&YDbcursorClassRec, YBileDbcursorRead, nullptr, nullptr, nullptr},
     {&YDatabaseClassRec, YBileDatabaseRead, YBileDatabaseWrite, nullptr, nullptr},
+    {&YRecordClassRec, YBileRecordRead, nullptr, nullptr, nullptr},
 };
 } // namespace
 

@@ -355,6 +355,7 @@ int YUserdataClassFunc(YMessage* msg) {
                 YObjectMarkImports(listAt(ud, k)->data[i]);
             }
         break;
+    case YM_ACTIVATE: YUserActivateRecords(msg); break;
     case YM_RESOURCE:
         for (uint16_t i = 0; i < ud->rules.count; ++i)
             YObjectResourceNotify(ud->rules.data[i], msg->attribute);

@@ -227,6 +227,9 @@ void* YUserdataValueRef(void* object); // the address of the rules list
 // without label, a function); position -1 takes it out of the list that holds it. Other
 // children go to `thing`, which refuses them.
 int YUserdataAccept(void* object, PK_ID child, int* position, intptr_t arg);
+// Message 24 for the object's records: each takes its model again (the partner's record at
+// its place, when the message names a partner) and is activated (useractivate.cpp).
+void YUserActivateRecords(YMessage* msg);
 
 // Places a child in a list that holds one counted reference per entry: inserts it at a
 // position (0 front, 0x7fff end, 1..count+1), moves it there when the list holds it

@@ -4,6 +4,8 @@
 // parameter rule: recordquery.cpp; structures: recordcopy.cpp.
 #include "object/decl/record.h"
 
+#include <vector>
+
 #include "file/error.h"
 #include "object/core/class.h"
 #include "object/core/wsiupd.h"
@@ -51,6 +53,35 @@ int releaseData(YMessage* msg) {
     return 1;
 }
 
+// A range of a member, as the vector calls exchange it (values[0 .. last - first]).
+bool range(const YMessage* msg, int* first, int* last) {
+    if (msg->index.type != DT_integer || msg->index2.type != DT_integer) return false;
+    *first = msg->index.v.i;
+    *last = msg->index2.v.i;
+    return true;
+}
+
+std::vector<YValue> vectorOut; // the values of the last range read
+
+int setVector(YMessage* msg) {
+    int first = 0, last = 0;
+    if (!range(msg, &first, &last)) return Y_RAISE(YE_IndexType, 0);
+    if (last < first || msg->argc != last - first + 1) return Y_RAISE(YE_IndexRange, 0);
+    auto* values = reinterpret_cast<YValue*>(msg->vector);
+    return YUserAttrVectorSet(msg->object, msg->attribute, first, last, values, 0);
+}
+
+int getVector(YMessage* msg) {
+    int first = 0, last = 0;
+    if (!range(msg, &first, &last)) return Y_RAISE(YE_IndexType, 0);
+    if (last < first) return Y_RAISE(YE_IndexRange, 0);
+    vectorOut.assign(static_cast<size_t>(last - first) + 1, YValue{});
+    if (!YUserAttrVectorGet(msg->object, msg->attribute, first, last, vectorOut.data(), 0))
+        return 0;
+    msg->vector = reinterpret_cast<YValueList*>(vectorOut.data());
+    return 1;
+}
+
 void rebase(YMessage* msg) {
     PK_ID& parent = part(msg->object)->parent;
     if (YIdModuleBits(parent)) parent = YIdModuleBits(msg->moduleBits) | YIdObject(parent);
@@ -78,6 +109,12 @@ int YRecordClassFunc(YMessage* msg) {
     case YM_SETVOID:
     case YM_GETVAL:
         if (int handled = attributes(msg); handled >= 0) return handled;
+        break;
+    case YM_SETVECTOR:
+        if (YAttrIsUser(msg->attribute)) return setVector(msg);
+        break;
+    case YM_GETVECTOR:
+        if (YAttrIsUser(msg->attribute)) return getVector(msg);
         break;
     case YM_PROPAGATE: return propagate(msg);
     case YM_RELEASEDATA: return releaseData(msg);

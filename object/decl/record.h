@@ -65,3 +65,13 @@ int YRecordSetParent(void* object, PK_ID parent, int* position, intptr_t arg);
 // Whether a locked record may be switched on (`on`) or off as a parameter record: 1, or 0
 // with SetNotAllowed.
 int YRecordCanBeParameter(void* object, int on);
+
+// Options of YRecordGet and YRecordSet beside those of the value calls they make.
+enum : unsigned {
+    YREC_COMPACT = 0x40, // strings in fixed fields of the entry's length, classes in 2 bytes
+};
+// Reads a record's members into an application structure described by `count` entries of
+// `info` (resolving their member attributes), or writes them from it. 1 when every member
+// was transferred; 0 otherwise, the members transferred so far staying transferred.
+int YRecordGet(PK_ID record, void* structure, PK_RecordInfo* info, int count, unsigned flags);
+int YRecordSet(PK_ID record, const void* structure, PK_RecordInfo* info, int count, unsigned flags);

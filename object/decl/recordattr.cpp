@@ -65,9 +65,11 @@ bool instanceIsParameter(void* object) {
     return false;
 }
 
-// The definitions of a parameter record's members stay as the application sees them.
+// The definitions of a parameter record's members stay as the application sees them. A
+// file being loaded defines them after the record's own attributes (`.parameter` first), so
+// its settings are not refused.
 int refuseMemberChange(YMessage* msg) {
-    if (noIndex(msg)) return -1;
+    if (noIndex(msg) || (msg->mode & YMODE_NOUPDATE)) return -1;
     bool parameter = part(msg->object)->flags & YRF_PARAMETER;
     bool refused = false;
     switch (msg->attribute) {

@@ -9,6 +9,7 @@
 #include "object/core/rulecode.h"
 #include "object/core/text.h"
 #include "object/print/oprint.h"
+#include "object/print/recordprint.h"
 #include "object/print/resprint.h"
 #include "object/windows/statictext.h"
 #include "object/windows/statusbar.h"
@@ -58,6 +59,7 @@ const YClassFormatSlots kSlots[] = {
     {&YDatabaseClassRec, nullptr, nullptr, YPrintDatabase, nullptr},
     {&YMessageClassRec, nullptr, nullptr, YPrintMessage, nullptr},
     {&YModuleClassRec, nullptr, nullptr, YPrintModule, nullptr},
+    {&YRecordClassRec, nullptr, nullptr, YPrintRecord, nullptr},
 };
 } // namespace
 
