@@ -209,6 +209,7 @@ YClassRecord YApplicationClassRec = {
     .wsiSize = sizeof(YApplWsi),
     .code = YCode('A', 'P'),
     .name = "application",
+    .eventMask = 0xC000, // start, finish
     .datatype = DT_application,
     .flags = YCF_TOPLEVEL | YCF_STARTSTOP,
     .fields = YApplFields,

@@ -38,11 +38,11 @@ uintptr_t connectionOf(PK_ID application) {
     return w ? w->connection : 0;
 }
 
-// Switches the flag; answers whether the application is local.
-bool setActiveFlag(PK_ID application, bool on, bool* wasActive) {
+// A local application takes the new value, a remote one only when switched off; answers
+// whether the application is local.
+bool setActiveFlag(PK_ID application, bool on) {
     YObjectLockGuard held(application);
     YApplPart* p = part(held.object());
-    *wasActive = p->flags & YAPF_ACTIVE;
     const bool local = p->flags & YAPF_LOCAL;
     if (local || !on) p->flags = on ? p->flags | YAPF_ACTIVE : p->flags & ~uint32_t{YAPF_ACTIVE};
     return local;
@@ -70,9 +70,8 @@ void connectRemote(PK_ID application) {
 
 void YApplActivate(PK_ID application, int on) {
     if (!application || !YObjectIsLive(application)) return;
-    bool wasActive = false;
     if (!on && !isActive(application)) return;
-    if (setActiveFlag(application, on != 0, &wasActive))
+    if (setActiveFlag(application, on != 0))
         YEvDeliverNow(application, on);
     else if (on)
         connectRemote(application);

@@ -10,6 +10,7 @@
 #include "file/stream.h"
 #include "object/core/import.h"
 #include "object/core/types.h"
+#include "object/decl/appl.h"
 
 namespace {
 
@@ -197,6 +198,22 @@ TEST_F(ImportTest, ApplicationIsSetOncePerDefinition) {
 
     ASSERT_EQ(Delete(i), 1);
     EXPECT_EQ(RefCount(a1), before + 1) << "the definition still holds it";
+}
+
+// Two applications of the dialog: the second one is refused with the report, and the
+// definition keeps serving the first.
+TEST_F(ImportTest, ASecondApplicationIsRefused) {
+    PK_ID d = NewModule("D", &YDialogClassRec);
+    PK_ID i = NewImport(d, "N");
+    PK_ID a1 = Kid(d, &YApplicationClassRec, 3, "A1"), a2 = Kid(d, &YApplicationClassRec, 3, "A2");
+    ASSERT_TRUE(a1 && a2);
+    ASSERT_EQ(Set(i, YA_application, YValueId(a1, DT_application)), 1);
+    EXPECT_EQ(Set(i, YA_application, YValueId(a2, DT_application)), 0);
+    EXPECT_NE(Log().find("Setting .application for import N twice"), std::string::npos) << Log();
+    EXPECT_EQ(Import(i).application, a1);
+    EXPECT_EQ(YObjectQuery(i, YA_Connection, 0), static_cast<intptr_t>(a1));
+    ASSERT_EQ(Delete(i), 1);
+    EXPECT_EQ(Delete(d), 1);
 }
 
 TEST_F(ImportTest, StaticComesBackOnlyWhereTheModuleAllowsIt) {

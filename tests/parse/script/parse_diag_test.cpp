@@ -52,7 +52,7 @@ TEST_F(ParseDiagTest, ObjectHeads) {
         {"window X { statusbar S { } statusbar T { } }", "Cannot create statusbar \"T\"", false},
         {"Nope X { }", "Cannot instanciate", false},
         {"window X { model pushbutton P { } }", "syntax error at or near >model<", false},
-        {"application A { }", "Cannot create application \"A\"", false},
+        {"application A { .local true; function F(); }", "", true},
         {"default window { } default window { }", "Cannot specify default window \"\"", false},
         {"model window M { } M X { } model X Y { }", "Cannot instanciate window as \"Y\"", false},
         {"model window M { } model M N { } N X { }", "", true},
