@@ -74,13 +74,21 @@ void rebase(YMessage* msg) {
     }
 }
 
-// A reference to be replaced goes to every cursor; a cursor that is itself the old or a
-// dying object leaves the list.
+// A reference to be replaced goes to every cursor; a cursor that is itself the old object
+// is replaced (the list's reference moving with it), or leaves the list when there is no new
+// one or it is dying.
 void remap(YMessage* msg) {
     YIdVector& cursors = part(msg->object)->cursors;
     const bool dropDying = msg->mode != 0;
     for (int k = cursors.count - 1; k >= 0; --k) {
         PK_ID child = cursors.data[k];
+        if (child == msg->oldId && msg->newId) {
+            YObjectRef(msg->newId, msg->id);
+            cursors.data[k] = msg->newId;
+            YObjectUnref(child, msg->id);
+            ++msg->resultWord;
+            continue;
+        }
         if (child == msg->oldId || (dropDying && YObjectIsDying(child))) {
             YIdVecRemove(&cursors, &msg->id, child, nullptr);
             ++msg->resultWord;

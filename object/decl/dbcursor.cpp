@@ -24,8 +24,8 @@ int copy(YMessage* msg) {
     YObjectLockGuard source(msg->source);
     const YDbcursorPart* from = YDbcursorPartOf(source.object());
     YDbcursorPart* to = YDbcursorPartOf(msg->object);
+    YDbcursorClearRows(to); // the rows first: freeing them needs the column count
     YDbcursorClearTitles(to);
-    YDbcursorClearRows(to);
     YDbcursorPart settings = *from;
     settings.colcount = settings.rowcount = 0;
     settings.titles = nullptr;
@@ -51,8 +51,8 @@ int YDbcursorClassFunc(YMessage* msg) {
         if (!msg->source) *p = kDefaults;
         break;
     case YM_DESTROY:
-        YDbcursorClearTitles(p);
         YDbcursorClearRows(p);
+        YDbcursorClearTitles(p);
         break;
     case YM_SETVAL:
         if (int done = YDbcursorSetAttr(msg); done >= 0) return done;

@@ -73,7 +73,8 @@ intptr_t YDbcursorQuery(void* object, PK_Attribute query, intptr_t arg);
 // per column. 1, or 0 with the error raised and the cursor as it was.
 int YDbcursorSetTitles(PK_ID cursor, const char* const* titles, uint32_t count);
 int YDbcursorAppendRow(PK_ID cursor, uint32_t row, const YValue* values, uint32_t count);
-// Frees titles and rows; the counts become 0.
+// Free the titles or the rows; the count becomes 0. The rows go first: freeing them reads
+// the column count.
 void YDbcursorClearTitles(YDbcursorPart* p);
 void YDbcursorClearRows(YDbcursorPart* p);
 // A deep copy of another cursor's titles and rows into an emptied part; 0 when out of memory

@@ -7,6 +7,8 @@
 #include "../bile_fixture.h"
 #include "file/bile/bileobj.h"
 #include "file/lebytes.h"
+#include "object/core/types.h"
+#include "object/decl/database.h"
 
 namespace {
 
@@ -85,6 +87,62 @@ TEST_F(BileCheckTest, AnImageThatDisagreesWithTheFileIsRefused) {
         YErrorStackClear();
         EXPECT_EQ(YModuleCount(), 0u) << c.what;
     }
+}
+
+// Damaged databases and cursors: a string mark without its record (or a record the image does
+// not mark), a string length that disagrees with its text, a cursor count that disagrees with
+// the cursor list, and a cursor image that claims titles or rows, which files never carry.
+TEST_F(BileCheckTest, ADamagedDatabaseOrCursorIsRefused) {
+    PK_ID dialog = Parse("dialog C\ndatabase Db { .username \"me\"; .dbtype \"odbc\";\n"
+                         "  dbcursor A { .cachesize 2; } dbcursor B { } }\n");
+    ASSERT_NE(dialog, 0u) << ErrWin();
+    const PK_ID db = Find(dialog, "Db");
+    ASSERT_NE(db, 0u);
+    YValue one = YValueInt(1), first;
+    ASSERT_EQ(YObjectGetValue(db, YA_dbcursor, nullptr, &one, &first, 0), 1);
+    const PK_ID cursor = first.v.id;
+    const std::string bytes = Dump(dialog);
+    Drop(dialog);
+    const PK_ID again = Load(bytes);
+    ASSERT_NE(again, 0u) << "the file as written loads" << ErrWin();
+    Drop(again);
+    struct Case {
+        const char* what;
+        PK_ID object;
+        const YClassRecord* cls;
+        const char* field;
+        uint32_t value;
+    } cases[] = {
+        {"a password marked without its record", db, &YDatabaseClassRec, "password", 1},
+        {"a user name record the image does not mark", db, &YDatabaseClassRec, "username", 0},
+        {"fewer cursors than the list holds", db, &YDatabaseClassRec, "cursors.count", 1},
+        {"more cursors than the list holds", db, &YDatabaseClassRec, "cursors.count", 3},
+        {"a cursor with rows", cursor, &YDbcursorClassRec, "rowcount", 1},
+        {"a cursor with columns", cursor, &YDbcursorClassRec, "colcount", 2},
+        {"a cursor marking titles", cursor, &YDbcursorClassRec, "titles", 1},
+        {"a cursor marking rows", cursor, &YDbcursorClassRec, "rows", 1},
+    };
+    for (const Case& c : cases) {
+        const size_t image = imageOfObject(bytes, c.object);
+        const size_t field = fieldInImage(c.cls, c.field);
+        ASSERT_NE(image, std::string::npos) << c.what;
+        ASSERT_NE(field, std::string::npos) << c.what;
+        std::string damaged = bytes;
+        auto* at = reinterpret_cast<uint8_t*>(damaged.data()) + image + field;
+        if (std::strcmp(c.field, "cursors.count") == 0) {
+            at[0] = static_cast<uint8_t>(c.value);
+            at[1] = 0;
+        } else {
+            YStore32(at, c.value);
+        }
+        ExpectRefused(damaged, c.what);
+    }
+    const size_t name = recordAt(bytes, YTag(',', 'u'));
+    ASSERT_NE(name, std::string::npos);
+    std::string damaged = bytes;
+    auto* value = reinterpret_cast<uint8_t*>(damaged.data()) + name + 4;
+    YStore32(value, YLoad32(value) + 1);
+    ExpectRefused(damaged, "a user name whose length disagrees");
 }
 
 } // namespace
