@@ -16,9 +16,10 @@
 #include <string>
 
 #include "benchdialog.h"
-#include "binding/frame.h"
+#include "file/runenv.h"
 #include "object/core/class.h"
 #include "object/core/label.h"
+#include "object/core/slot.h"
 #include "object/core/types.h"
 
 namespace {
@@ -35,18 +36,24 @@ struct Order {
 
 std::string dialogText() {
     std::string text = "dialog Bench\nrecord W\n{\n";
-    for (int k = 0; k < kInts; ++k)
-        text += "    integer I" + std::to_string(k) + " := " + std::to_string(k) + ";\n";
-    for (int k = 0; k < kStrings; ++k)
-        text += "    string S" + std::to_string(k) + " := \"text " + std::to_string(k) + "\";\n";
-    return text + "    integer Qty[" + std::to_string(kElements) + "] := 0;\n}\n";
+    char line[64];
+    for (int k = 0; k < kInts; ++k) {
+        std::snprintf(line, sizeof line, "    integer I%d := %d;\n", k, k);
+        text += line;
+    }
+    for (int k = 0; k < kStrings; ++k) {
+        std::snprintf(line, sizeof line, "    string S%d := \"text %d\";\n", k, k);
+        text += line;
+    }
+    std::snprintf(line, sizeof line, "    integer Qty[%d] := 0;\n}\n", kElements);
+    return text += line;
 }
 
 struct Target {
     PK_ID record = 0;
     PK_Attribute attr[kMembers] = {}; // I0.., S0.., Qty
     PK_RecordInfo info[kMembers] = {};
-    std::string names[kMembers];
+    std::string names[kMembers], dotted[kMembers]; // "I0" and ".I0"
 };
 
 // The member table of Order: names, datatypes and offsets; the attributes are resolved by
@@ -54,15 +61,16 @@ struct Target {
 void describe(Target& t) {
     auto row = [&](int k, const std::string& name, PK_Type type, size_t offset, int count) {
         t.names[k] = name;
-        t.info[k].name = const_cast<char*>(t.names[k].c_str());
-        t.info[k].type = type;
+        t.dotted[k].assign(1, '.').append(name);
+        t.info[k].name = t.dotted[k].c_str();
+        t.info[k].datatype = type;
         t.info[k].offset = static_cast<uint16_t>(offset);
         t.info[k].count = static_cast<uint16_t>(count);
     };
     for (int k = 0; k < kInts; ++k)
-        row(k, "I" + std::to_string(k), DT_integer, offsetof(Order, i) + k * sizeof(int32_t), 0);
+        row(k, 'I' + std::to_string(k), DT_integer, offsetof(Order, i) + k * sizeof(int32_t), 0);
     for (int k = 0; k < kStrings; ++k)
-        row(kInts + k, "S" + std::to_string(k), DT_string, offsetof(Order, s) + k * sizeof(char*),
+        row(kInts + k, 'S' + std::to_string(k), DT_string, offsetof(Order, s) + k * sizeof(char*),
             0);
     row(kMembers - 1, "Qty", DT_integer, offsetof(Order, qty), kElements);
 }
