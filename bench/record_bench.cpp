@@ -191,13 +191,14 @@ void BM_SetValues(benchmark::State& state) {
 }
 BENCHMARK(BM_SetValues);
 
-// The console report, keeping each row's time per iteration (ns) for the summary.
+// The console report, keeping each row's processor time per iteration (ns) for the summary:
+// other programs on the machine stretch the wall time.
 class Keeping : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                ns[r.run_name.function_name] = r.GetAdjustedRealTime();
+                ns[r.run_name.function_name] = r.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> ns;
