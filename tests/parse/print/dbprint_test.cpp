@@ -17,19 +17,20 @@ constexpr const char* kDatabases =
     "  dbcursor E { }\n}\n"
     "database Empty { }\n";
 
-constexpr const char* kPrinted = "dialog D\n{\n  .xraster 0;\n  .yraster 0;\n}\n"
-                                 "database Db\n{\n  .active true;\n  .username \"me\";\n"
-                                 "  .password \"secret\";\n  .database \"orders\";\n"
-                                 "  .dbtype \"odbc\";\n"
-                                 "  dbcursor C\n  {\n    .autoreuse true;\n    .autocommit true;\n"
-                                 "    .cachesize 20;\n  }\n"
-                                 "  dbcursor E\n  {\n  }\n}\n"
-                                 "database Empty\n{\n}\n";
+constexpr const char* kDatabasesPrinted =
+    "dialog D\n{\n  .xraster 0;\n  .yraster 0;\n}\n"
+    "database Db\n{\n  .active true;\n  .username \"me\";\n"
+    "  .password \"secret\";\n  .database \"orders\";\n"
+    "  .dbtype \"odbc\";\n"
+    "  dbcursor C\n  {\n    .autoreuse true;\n    .autocommit true;\n"
+    "    .cachesize 20;\n  }\n"
+    "  dbcursor E\n  {\n  }\n}\n"
+    "database Empty\n{\n}\n";
 
 using DatabasePrintTest = BileFileTest;
 
 TEST_F(DatabasePrintTest, ADatabasePrintsItsSettingsThenItsCursors) {
-    ExpectPrintReadsBack(kDatabases, kPrinted);
+    ExpectPrintReadsBack(kDatabases, kDatabasesPrinted);
 }
 
 // Forced, a database prints the cursor's lines first, then its own.
