@@ -1,6 +1,7 @@
 // Fuzz target for the mapping layer: request records built from the input (paths, attributes
 // with indexes, values, record texts, popup fields, rule and function arguments) served one
-// after another against the defaults dialog and a small dialog started for each input. The
+// after another against the defaults dialog and a small dialog started for each input; the
+// small dialog holds a record (with a nested one) that GET and SET read and write as text. The
 // program works inside a scratch directory of its own, and the harness refuses file names
 // that could lead out of it (LOAD names, and the values of "file" attributes). After each
 // input every dialog but the defaults dialog is gone, and the layer's state with it.
@@ -39,6 +40,8 @@ constexpr const char kApp[] = "dialog App\n"
                               "rule integer Add(integer A, integer B)\n{\n    return A + B;\n}\n"
                               "rule string QvSaveDialog(string P)\n{\n    return P;\n}\n"
                               "rule anyvalue Self()\n{\n    return this;\n}\n"
+                              "rule integer Second()\n{\n    return Order.Qty[2];\n}\n"
+                              "rule integer Third()\n{\n    return getvalue(Order, .Qty, 3);\n}\n"
                               "window Main\n{\n"
                               "    string Note[4] := \"n\";\n"
                               "    pushbutton Ok { .text \"Ok\"; }\n"
@@ -46,7 +49,12 @@ constexpr const char kApp[] = "dialog App\n"
                               "    listbox Items { .content[1] \"a\"; .content[2] \"b\"; }\n"
                               "    groupbox Box { checkbox Flag { } }\n"
                               "}\n"
-                              "window Other { .visible false; statictext Label { } }\n";
+                              "window Other { .visible false; statictext Label { } }\n"
+                              "record Order\n{\n"
+                              "    string Name := \"Smith\"; integer Qty[3] := 0;\n"
+                              "    string CodeN := \"12\"; boolean Paid := false;\n"
+                              "    record Address { string City := \"Leeds\"; }\n"
+                              "}\n";
 
 uintptr_t twiceEntry(uintptr_t n) {
     return n * 2;

@@ -9,7 +9,8 @@ requests against the browser stand-in, STOP and "Abort Program". The bad-input g
 frames and packets that are wrong, and drops or resets the link at awkward moments: decode
 failures are answered with STATUS -1 and the server serves on; failures of the link end the
 program with code 15 after the link's boxes, which are answered from outside. Screenshots
-are taken while a DO and a popup wait and during the host's turn."""
+are taken while a DO and a popup wait and during the host's turn. The record group reads and
+writes a record as one member text and reads an element back with a rule."""
 
 import os
 import re
@@ -816,5 +817,59 @@ def wire_popup_del(opts):
     s.stop()
 
 
+# ---- records as member text ----
+
+# An order with a string member and an integer array member; a rule that reads one element
+# (through getvalue: in rule text a dot step that names a user attribute is taken as a child
+# of that label).
+RECORDS = """dialog Records
+
+rule integer SecondQty()
+{
+    return getvalue(Order, .Qty, 2);
+}
+
+record Order
+{
+    string Name := "Smith";
+    integer Qty[3] := 0;
+    .Qty[1] := 1; .Qty[3] := 120;
+}
+"""
+
+ORDER_TEXT = "XName~0~5~SmithNQty~1~1~1NQty~2~1~0NQty~3~3~120$"
+
+
+def records(opts):
+    """A record read and written as one member text: GET of all members and of one element,
+    SET of one element read back by a rule, an unknown member skipped before a known one."""
+    s = Served(opts, "records")
+    with open(os.path.join(s.case.dir, "records.tpk"), "w") as f:
+        f.write(RECORDS)
+    if not s.connected:
+        s.case.finish(15)
+        return
+    s.ask(fp.load("records.dlg"), "LOAD of records.dlg", code=fp.LOAD, iv=0)
+    s.ask(fp.get("Order.@"), "GET of all the record's members", code=fp.GET, iv=0,
+          value=ORDER_TEXT)
+    s.ask(fp.get("Order.Qty[3]"), "GET of one element", code=fp.GET, iv=0,
+          value="NQty~3~3~120$")
+    s.ask(fp.rule("SecondQty"), "RULE reading Qty[2] before the SET", code=fp.RULE,
+          iv=0, value=0)
+    s.ask(fp.set_value("Order.@", "nqty~2~2~45$"), "SET of Qty[2]", iv=0)
+    s.ask(fp.rule("SecondQty"), "RULE reading Qty[2]", code=fp.RULE, iv=0, value=45)
+    s.ask(fp.set_value("Order.@", "NNope~0~1~5Nqty~1~1~7$"),
+          "SET whose first member is unknown", iv=0)
+    s.ask(fp.get("Order.@"), "GET after the SETs", code=fp.GET, iv=0,
+          value="XName~0~5~SmithNQty~1~1~7NQty~2~2~45NQty~3~3~120$")
+    s.ask(fp.set_value("Order.@", "Xqty~2~2~46$"), "SET of a string into an integer member",
+          iv=lambda iv: iv != 0)
+    s.ask(fp.rule("SecondQty"), "the refused SET stored nothing", code=fp.RULE, iv=0, value=45)
+    log = s.log()
+    check(">> member not in record -- ignored\n" in log, "records: the unknown member is logged")
+    check("ERROR 11: Incompatible value type" in log, "records: the refusal is logged")
+    s.stop()
+
+
 CASES = [serve, help_started, help_missing, abort_serving, decode_failures, link_failures,
-         wire_popup_del]
+         wire_popup_del, records]

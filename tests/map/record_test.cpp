@@ -1,38 +1,47 @@
 // Records as member text: a GET of every member, of one member and of one element; a SET
 // of each kind of member; every refusal of a bad text with its code and message, and what
-// a refused text leaves stored; a text read, changed back and read again.
+// a refused text leaves stored; a text read, changed back and read again. Each case runs on
+// windows with user attributes and on `record` objects; on records the host's requests reach
+// the same route by their paths ("Order.@").
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "map/m_error.h"
+#include "map/m_load.h"
 #include "map/m_record.h"
+#include "map/m_set.h"
 #include "map/m_util.h"
 #include "map_fixture.h"
 
 namespace {
 
 // An order with a string and an integer array member; a stock with numeric strings, a
-// boolean, an object reference and a member with the longest name a script allows.
-const char* const kRecordDialog =
-    "dialog Shop\n{\n}\n"
-    "window Order { string Name := \"Smith\"; integer Qty[3] := 0;\n"
-    "  .Qty[1] := 1; .Qty[3] := 120; }\n"
-    "window Stock { string CodeN := \"abc\"; string NumN[2] := \"-12\";\n"
-    "  .NumN[2] := \".5\"; boolean Flag := true; object Ref := Order;\n"
-    "  string Note := \"\";\n"
-    "  integer "
-    "AVeryLongMemberNameOfThirtyOne_ := 4; }\n"
-    "window Plain { pushbutton Ok { } }\n";
+// boolean, an object reference and a member with the longest name a script allows. Both are
+// objects of the kind given ("window" or "record").
+std::string RecordDialog(const std::string& kind) {
+    return "dialog Shop\n{\n}\n"
+           "rule integer SecondQty()\n{\n    return getvalue(Order, .Qty, 2);\n}\n" +
+           kind +
+           " Order { string Name := \"Smith\"; integer Qty[3] := 0;\n"
+           "  .Qty[1] := 1; .Qty[3] := 120; }\n" +
+           kind +
+           " Stock { string CodeN := \"abc\"; string NumN[2] := \"-12\";\n"
+           "  .NumN[2] := \".5\"; boolean Flag := true; object Ref := Order;\n"
+           "  string Note := \"\";\n"
+           "  integer "
+           "AVeryLongMemberNameOfThirtyOne_ := 4; }\n"
+           "window Plain { pushbutton Ok { } }\n";
+}
 
 constexpr PK_Attribute kRecCount = 43;
 constexpr PK_Attribute kRecMember = 228;
 
-class RecordTest : public MapTest {
+class RecordTest : public MapTest, public testing::WithParamInterface<const char*> {
   protected:
     void SetUp() override {
         MapTest::SetUp();
-        ASSERT_NE(LoadText(kRecordDialog), 0u);
+        ASSERT_NE(LoadText(RecordDialog(GetParam())), 0u);
         order_ = Id("Order");
         stock_ = Id("Stock");
         ASSERT_NE(order_, 0u);
@@ -68,7 +77,7 @@ class RecordTest : public MapTest {
     PK_ID order_ = 0, stock_ = 0;
 };
 
-TEST_F(RecordTest, EngineAnswersTheMemberQueries) {
+TEST_P(RecordTest, EngineAnswersTheMemberQueries) {
     EXPECT_EQ(int{EngineGet(order_, 229).v.i}, 2);
     PK_Value qty = EngineGet(order_, kRecMember, 2);
     ASSERT_EQ(int{qty.type}, DT_attribute);
@@ -81,7 +90,7 @@ TEST_F(RecordTest, EngineAnswersTheMemberQueries) {
     EXPECT_EQ(int{v.v.i}, DT_integer);
 }
 
-TEST_F(RecordTest, GetWritesMembersElementsAndNumericStrings) {
+TEST_P(RecordTest, GetWritesMembersElementsAndNumericStrings) {
     struct Case {
         PK_ID* record;
         const char* attr;
@@ -112,7 +121,7 @@ TEST_F(RecordTest, GetWritesMembersElementsAndNumericStrings) {
     EXPECT_EQ(Get(Id("Plain"), "@"), "$") << "an object without members";
 }
 
-TEST_F(RecordTest, GetAndSetTraceTheirSteps) {
+TEST_P(RecordTest, GetAndSetTraceTheirSteps) {
     Get(order_, "@", 0);
     EXPECT_EQ(TakeLog(), "rec_getValue(... ,attr=@, idx=0, ...)\nrecord name = Order\n"
                          "member count = 2\n");
@@ -122,7 +131,7 @@ TEST_F(RecordTest, GetAndSetTraceTheirSteps) {
                          ">> member not in record -- ignored\nmember name = Qty\n");
 }
 
-TEST_F(RecordTest, GetFailuresAnswerNoValue) {
+TEST_P(RecordTest, GetFailuresAnswerNoValue) {
     struct Case {
         const char* attr;
         int index;
@@ -144,7 +153,7 @@ TEST_F(RecordTest, GetFailuresAnswerNoValue) {
 }
 
 // The text with its zero fills the 30720-byte block exactly; one byte more is refused.
-TEST_F(RecordTest, GetRefusesATextPastItsBlock) {
+TEST_P(RecordTest, GetRefusesATextPastItsBlock) {
     const PK_Attribute note = Member(stock_, "Note");
     const std::string head = "XNote~0~30704~";
     std::string value(30704, 'v');
@@ -160,7 +169,7 @@ TEST_F(RecordTest, GetRefusesATextPastItsBlock) {
     EXPECT_NE(TakeLog().find("ERROR 5: Record text too long, (map/m_record:"), std::string::npos);
 }
 
-TEST_F(RecordTest, SetStoresEachKindOfMember) {
+TEST_P(RecordTest, SetStoresEachKindOfMember) {
     EXPECT_EQ(Set(order_, "nqty~2~2~45$"), MAP_OK);
     EXPECT_EQ(Qtys(), "1,45,120");
     EXPECT_TRUE(screen_update_pending());
@@ -187,7 +196,7 @@ TEST_F(RecordTest, SetStoresEachKindOfMember) {
 }
 
 // Every refusal: its code and message; the items before it stay stored, nothing after it.
-TEST_F(RecordTest, SetRefusesBadTexts) {
+TEST_P(RecordTest, SetRefusesBadTexts) {
     struct Case {
         const char* text;
         int code;
@@ -243,7 +252,7 @@ TEST_F(RecordTest, SetRefusesBadTexts) {
     }
 }
 
-TEST_F(RecordTest, SetRefusesMembersValuesAndAttributesOfOtherKinds) {
+TEST_P(RecordTest, SetRefusesMembersValuesAndAttributesOfOtherKinds) {
     struct Case {
         PK_ID* record;
         const char* attr;
@@ -273,8 +282,18 @@ TEST_F(RecordTest, SetRefusesMembersValuesAndAttributesOfOtherKinds) {
     EXPECT_EQ(Set(0x7FFF7FFF, "$"), MAP_FAILED);
 }
 
+// A rule reads an element that a SET stored (through getvalue: in rule text a dot step that
+// names a user attribute is taken as a child of that label).
+TEST_P(RecordTest, ARuleReadsWhatASetStored) {
+    EXPECT_EQ(Set(order_, "nqty~2~2~45$"), MAP_OK);
+    map_value out;
+    ASSERT_EQ(pk_dlg_rule("SecondQty", "", 0, nullptr, &out), MAP_OK) << TakeLog();
+    EXPECT_EQ(out.kind, MAP_INT);
+    EXPECT_EQ(out.integer, 45);
+}
+
 // What a GET answers, stored back over changed values, reads the same again.
-TEST_F(RecordTest, TextTravelsBothWays) {
+TEST_P(RecordTest, TextTravelsBothWays) {
     ASSERT_TRUE(EngineSet(order_, Member(order_, "Name"), pk_string("O'Neil ~ Sons $5")));
     const std::string text = Get(order_, "@");
     ASSERT_EQ(text, "XName~0~16~O'Neil ~ Sons $5NQty~1~1~1NQty~2~1~0NQty~3~3~120$");
@@ -290,5 +309,74 @@ TEST_F(RecordTest, TextTravelsBothWays) {
     EXPECT_EQ(Set(stock_, stock.c_str()), MAP_OK);
     EXPECT_EQ(Get(stock_, "Num"), stock);
 }
+
+// The host's requests on `record` objects by path: the class sends GET and SET of a record
+// to the member text, whatever the attribute names; a record held by another answers its own
+// members only.
+const char* const kOrderDialog = "dialog Shop\n{\n}\n"
+                                 "record Order { string Name := \"Smith\"; integer Qty[3] := 0;\n"
+                                 "  .Qty[1] := 1; .Qty[3] := 120;\n"
+                                 "  record Address { string City := \"Leeds\"; } }\n";
+
+class RecordPathTest : public MapTest {
+  protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        ASSERT_NE(LoadText(kOrderDialog), 0u);
+        TakeLog();
+    }
+    // "rc text" of a GET (the text only when one came), "rc" of a SET, with the error's
+    // message when one was logged.
+    std::string Get(const char* path) {
+        map_value v;
+        const int rc = pk_dlg_get(path, &v);
+        return Reply(rc, v.kind == MAP_STRING ? v.string : "");
+    }
+    std::string Set(const char* path, const map_value& value) {
+        return Reply(pk_dlg_set(path, value), "");
+    }
+    std::string Reply(int rc, const std::string& text) {
+        std::string out = std::to_string(rc);
+        if (!text.empty()) out += " " + text;
+        const std::string log = TakeLog();
+        const size_t error = log.find("ERROR ");
+        if (error != std::string::npos)
+            out += " | " + log.substr(error, log.find(", (", error) - error);
+        return out;
+    }
+};
+
+TEST_F(RecordPathTest, RequestsReachTheMemberText) {
+    struct Step {
+        bool set;
+        const char* path;
+        const char* text; // the SET's value
+        const char* reply;
+    } const steps[] = {
+        {false, "Order.@", nullptr, "0 XName~0~5~SmithNQty~1~1~1NQty~2~1~0NQty~3~3~120$"},
+        {false, "Order.qty[3]", nullptr, "0 NQty~3~3~120$"},
+        {false, "Order.qty", nullptr, "0 NQty~1~1~1NQty~2~1~0NQty~3~3~120$"},
+        {false, "Order.Price", nullptr, "0 $"},
+        {false, "Order.Address.@", nullptr, "0 XCity~0~5~Leeds$"},
+        {true, "Order.@", "nqty~2~2~45$", "0"},
+        {false, "Order.Qty[2]", nullptr, "0 NQty~2~2~45$"},
+        {true, "Order.@", "NNope~0~1~5Nqty~1~1~7$", "0"},
+        {false, "Order.Qty[1]", nullptr, "0 NQty~1~1~7$"},
+        {true, "Order.@", "Xqty~2~2~46$", "11 | ERROR 11: Incompatible value type"},
+        {true, "Order.qty", "Nqty~2~2~46$", "11 | ERROR 11: Bad attribute type - @ required"},
+        {true, "Order.Address.@", "xcity~0~4~York$", "0"},
+        {false, "Order.@", nullptr, "0 XName~0~5~SmithNQty~1~1~7NQty~2~2~45NQty~3~3~120$"},
+        {false, "Order.Address.@", nullptr, "0 XCity~0~4~York$"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.path) + (s.text ? std::string(" := ") + s.text : ""));
+        EXPECT_EQ(s.set ? Set(s.path, map_string(s.text)) : Get(s.path), s.reply);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, RecordTest, testing::Values("window", "record"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param);
+                         });
 
 } // namespace
