@@ -6,6 +6,7 @@
 
 #include "binding/frame.h"
 #include "binding/ucalls.h"
+#include "binding/uvalue.h"
 #include "file/error.h"
 #include "file/file.h"
 #include "file/inifile.h"
@@ -194,6 +195,9 @@ PK_Boolean PK_PrintFile(const char* file, const char* document, const char* font
 PK_Boolean PK_GetRecord(PK_ID record, void* structure, PK_RecordInfo* info, int count,
                         unsigned options) {
     if (!recordState()) return 0;
+    // The strings of earlier calls go as they would for any read without the option; the
+    // value calls of this one then keep each other's.
+    YApiStringsPending(options);
     return YRecordGet(record, structure, info, count, options | PKF_DontFreeLastStrings);
 }
 

@@ -172,6 +172,22 @@ TEST_F(RecordCopyTest, EveryDatatypeRoundTrips) {
     }
 }
 
+// Strings a read hands out stay valid until the next read without PKF_DontFreeLastStrings:
+// that read takes their place again, so repeated reads do not pile strings up; with the
+// option the earlier strings stay.
+TEST_F(RecordCopyTest, ReadStringsLastUntilTheNextReadThatFreesThem) {
+    All in = Filled(Find(dialog_, "W"));
+    ASSERT_EQ(PK_SetRecord(record_, &in, allInfo, kAllCount, 0), 1) << ErrWin();
+    All first{}, kept{}, again{};
+    ASSERT_EQ(PK_GetRecord(record_, &first, allInfo, kAllCount, 0), 1) << ErrWin();
+    ASSERT_EQ(PK_GetRecord(record_, &kept, allInfo, kAllCount, PKF_DontFreeLastStrings), 1);
+    EXPECT_NE(kept.str, first.str);
+    EXPECT_STREQ(first.str, "hello");
+    ASSERT_EQ(PK_GetRecord(record_, &again, allInfo, kAllCount, 0), 1) << ErrWin();
+    EXPECT_EQ(again.str, first.str);
+    EXPECT_STREQ(again.str, "hello");
+}
+
 // The compact layout: strings in fixed fields (cut and terminated on a read, read up to the
 // field's end without a zero on a write), classes and scopes in two bytes.
 struct Compact {
