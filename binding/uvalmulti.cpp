@@ -4,6 +4,7 @@
 #include "binding/frame.h"
 #include "binding/uvalue.h"
 #include "file/error.h"
+#include "file/file.h"
 #include "file/trace.h"
 #include "object/core/upath.h"
 
@@ -15,8 +16,9 @@ enum class Multi { Set, Reset, Get };
 PK_Boolean runItems(Multi kind, const char* name, PK_MultiValue* items, int count, PK_ID base,
                     const char* path, unsigned options) {
     YErrorStackClear();
-    YTrace(YT_IC, "%s (@%08lX, %d, $I, %S, %04X)", name, YApiPointer(items), count, base, path,
-           options);
+    if (YTraceStream)
+        YTrace(YT_IC, "%s (@%08lX, %d, $I, %S, %04X)", name, YApiPointer(items), count, base, path,
+               options);
     bool ok = true;
     if (path && base)
         base = YApiPathToID(base, 0, path, nullptr);

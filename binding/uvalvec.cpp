@@ -59,6 +59,7 @@ void putItem(PK_VectorValue& vec, uint32_t k, const YValue& v) {
 }
 
 void traceItems(int kind, const char* prefix, const PK_VectorValue& vec) {
+    if (!YTraceStream) return;
     const char* name = itemName(vec.type & 0xFF);
     if (!name || !vec.items) return;
     for (uint32_t k = 0; k < vec.count; ++k) {

@@ -135,11 +135,26 @@ bool needsResolving(const PK_RecordInfo& e) {
     return !e.memberAttr || !YObjectIsLive(YIdModuleObject(e.memberAttr));
 }
 
+// Whether any entry needs its member attribute (again): not known yet, or known in a module
+// that is gone. The members of one table mostly share a module: it is looked at once.
+bool anyStale(const PK_RecordInfo* info, int count) {
+    PK_ID module = 0;
+    for (int k = 0; k < count; ++k) {
+        const PK_RecordInfo& e = info[k];
+        if (e.datatype == DT_record) continue;
+        if (!e.memberAttr) return true;
+        if (YIdModuleObject(e.memberAttr) == module) continue;
+        module = YIdModuleObject(e.memberAttr);
+        if (!YObjectIsLive(module)) return true;
+    }
+    return false;
+}
+
 // Member attributes that are not known yet: `.label` of each name, in one multi-value call.
 bool resolve(PK_ID record, PK_RecordInfo* info, int count, unsigned flags) {
+    if (!anyStale(info, count)) return true;
     int n = 0;
     for (int k = 0; k < count; ++k) n += needsResolving(info[k]);
-    if (!n) return true;
     PK_MultiValue* items = requestArray(n);
     if (!items) return false;
     int* which = static_cast<int*>(YMemAlloc(static_cast<size_t>(n) * sizeof(int)));
