@@ -102,12 +102,7 @@ int getAttr(YMessage* msg) {
 void releaseData(YMessage* msg) {
     YDefmodPart* p = part(msg->object);
     if (p->child && YObjectIsLive(p->child)) msg->resultWord += YObjectReleaseData(p->child);
-    if (PK_ID parent = p->parent) {
-        p->parent = 0;
-        int position = YPOS_REMOVE;
-        if (YObjectIsLive(parent) && !YObjectIsDying(parent))
-            YObjectAcceptChild(parent, msg->id, &position, 0);
-    }
+    YObjectLeaveParent(msg->id, &p->parent, true);
     unbindLabel(msg);
 }
 

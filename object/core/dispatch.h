@@ -188,6 +188,9 @@ using YPrintIdHook = void (*)(PK_ID id, unsigned flags, YStream* s, int after);
 YPrintIdHook YObjectSetPrintHook(YPrintIdHook hook);
 int YObjectPrintScript(PK_ID id, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 int YObjectAcceptChild(PK_ID parent, PK_ID child, int* position, intptr_t arg);
+// A child leaves the parent it keeps in `*parent`: the word is cleared and a live parent
+// (with `skipDying`, one whose destruction is not under way) lets the child go.
+void YObjectLeaveParent(PK_ID child, PK_ID* parent, bool skipDying = false);
 int YObjectSetParent(PK_ID id, PK_ID parent, int* position, intptr_t arg);
 void* YObjectValueRef(PK_ID id);
 int YModuleBinWrite(PK_ID id, PK_ID module);

@@ -80,6 +80,14 @@ int YObjectAcceptChild(PK_ID parent, PK_ID child, int* position, intptr_t arg) {
     return classOf(held)->acceptfunc(held.object(), child, position, arg);
 }
 
+void YObjectLeaveParent(PK_ID child, PK_ID* parent, bool skipDying) {
+    PK_ID from = *parent;
+    *parent = 0;
+    if (!from || !YObjectIsLive(from) || (skipDying && YObjectIsDying(from))) return;
+    int position = YPOS_REMOVE;
+    YObjectAcceptChild(from, child, &position, 0);
+}
+
 int YObjectSetParent(PK_ID id, PK_ID parent, int* position, intptr_t arg) {
     Y_ASSERT(position, kModule);
     YObjectLockGuard held(id);

@@ -59,11 +59,7 @@ PK_ID ownDefinition(PK_ID id, const YCreateArgs* args) {
 void* abandon(void* object, unsigned error = 0) {
     PK_ID id = ownId(object);
     YImportPart* p = part(object);
-    if (p->parent && YObjectIsLive(p->parent)) {
-        int position = YPOS_REMOVE;
-        YObjectAcceptChild(p->parent, id, &position, 0);
-    }
-    p->parent = 0;
+    YObjectLeaveParent(id, &p->parent);
     if (p->label) YLabelUnbind(p->label, id);
     p->label = 0;
     if (error) YErrorRaiseIndex(static_cast<YErrorIndex>(error), kModule, __LINE__, 0);

@@ -59,11 +59,7 @@ int releaseData(YMessage* msg) {
     YImportPart* p = part(msg->object);
     leaveDefinition(msg->object);
     msg->resultWord += static_cast<uint32_t>(YObjectReleaseDataList(&p->links, msg->id));
-    if (PK_ID parent = p->parent) {
-        p->parent = 0;
-        int position = YPOS_REMOVE;
-        if (YObjectIsLive(parent)) YObjectAcceptChild(parent, msg->id, &position, 0);
-    }
+    YObjectLeaveParent(msg->id, &p->parent);
     unbindLabel(msg);
     YIdVecClear(&p->links, &msg->id);
     parentClass()->classfunc(msg);

@@ -65,11 +65,7 @@ void dropHeldRefs(PK_ID id) {
 // the other holders; then the peer and the label go.
 int release(YMessage* msg) {
     YResrcPart* resrc = part(msg->object);
-    if (PK_ID parent = resrc->parent) {
-        resrc->parent = 0;
-        int position = YPOS_REMOVE;
-        if (YObjectIsLive(parent)) YObjectAcceptChild(parent, msg->id, &position, 0);
-    }
+    YObjectLeaveParent(msg->id, &resrc->parent);
     dropHeldRefs(msg->id);
     if (YWsiFlags(msg->object) & YWSI_REALIZED) YiDestroy(msg->object);
     if (resrc->label && YObjectIsLive(YIdModuleObject(msg->id)))

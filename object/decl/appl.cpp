@@ -80,12 +80,7 @@ int copy(YMessage* msg) {
 // The parent lets it go, and its label goes.
 void releaseData(YMessage* msg) {
     YApplPart* p = part(msg->object);
-    if (PK_ID parent = p->parent) {
-        p->parent = 0;
-        int position = YPOS_REMOVE;
-        if (YObjectIsLive(parent) && !YObjectIsDying(parent))
-            YObjectAcceptChild(parent, msg->id, &position, 0);
-    }
+    YObjectLeaveParent(msg->id, &p->parent, true);
     if (p->label && YObjectIsLive(YIdModuleObject(msg->id))) YLabelUnbind(p->label, msg->id);
     p->label = 0;
 }

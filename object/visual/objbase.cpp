@@ -64,12 +64,7 @@ void propagate(YMessage* msg) {
 
 // The object leaves its parent (a parent that is gone has let it go already).
 int releaseData(YMessage* msg) {
-    YObjectPart* p = part(msg->object);
-    if (p->parent && YObjectIsLive(p->parent)) {
-        int position = YPOS_REMOVE;
-        YObjectAcceptChild(p->parent, msg->id, &position, 0);
-    }
-    p->parent = 0;
+    YObjectLeaveParent(msg->id, &part(msg->object)->parent);
     passOn(msg);
     return 1;
 }

@@ -5,6 +5,7 @@
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/evservices.h"
+#include "object/core/idvec.h"
 #include "object/core/label.h"
 #include "object/core/module.h"
 #include "object/core/slot.h"
@@ -35,6 +36,15 @@ PK_ID ParsedDialogTest::Parse(const std::string& text, uint32_t mode) {
     if (id) made_.push_back(id);
     if (PK_ID left = YParseFailedResult()) made_.push_back(left);
     return id;
+}
+
+PK_ID ParsedDialogTest::ModelOf(PK_ID id) {
+    return static_cast<PK_ID>(YObjectQuery(id, YA_model, 0));
+}
+
+std::vector<PK_ID> ParsedDialogTest::Instances(PK_ID id) {
+    auto* list = reinterpret_cast<const YIdVector*>(YObjectQuery(id, YA_InstVec, 0));
+    return list ? std::vector<PK_ID>(list->data, list->data + list->count) : std::vector<PK_ID>{};
 }
 
 PK_ID ParsedDialogTest::Find(PK_ID dialog, const std::string& path) {

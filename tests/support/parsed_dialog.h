@@ -20,6 +20,9 @@ class ParsedDialogTest : public EngineTest {
     PK_ID Parse(const std::string& text, uint32_t mode = YPARSE_DIALOG);
     // The object of a dotted path of labels below a dialog ("W.B"); 0 when there is none.
     static PK_ID Find(PK_ID dialog, const std::string& path);
+    // An object's model (0 when none) and a model's instances.
+    static PK_ID ModelOf(PK_ID id);
+    static std::vector<PK_ID> Instances(PK_ID id);
     std::vector<PK_ID> made_;
 };
 

@@ -11,15 +11,7 @@
 
 namespace {
 
-class ActivateTest : public ParsedDialogTest {
-  protected:
-    static PK_ID ModelOf(PK_ID id) { return static_cast<PK_ID>(YObjectQuery(id, YA_model, 0)); }
-    static std::vector<PK_ID> Instances(PK_ID id) {
-        auto* list = reinterpret_cast<const YIdVector*>(YObjectQuery(id, YA_InstVec, 0));
-        return list ? std::vector<PK_ID>(list->data, list->data + list->count)
-                    : std::vector<PK_ID>{};
-    }
-};
+class ActivateTest : public ParsedDialogTest {};
 
 TEST_F(ActivateTest, ChildrenTakeThePartnersChildrenAsModels) {
     const PK_ID d = Parse("dialog D\n"
