@@ -35,6 +35,9 @@ int YiGetval(void* object, PK_Attribute attr, int index, YValue* value);
 int YiQueryBox(void* object, PK_ID window);
 // What a resource draws has changed: its native handle is rebuilt and its users redraw.
 int YiResourceChanged(void* object);
+// (Re)starts the one-shot wake-up of a timer object (its locked record) `ms` ahead (below
+// 0x10000); 0 stops it. 1, or 0 when no timer could be had.
+int YiTimerWake(void* object, unsigned ms);
 int YiSystemMessageLoop();
 // A window-system datum of an object (`.WinHandle` its window handle, `.wsidata` its
 // window-system data); 0 when it has none. Storing one answers 1 when it was kept.

@@ -96,6 +96,9 @@ PK_ID YBileDbcursorRead(YClassRecord* cls, PK_ID parent);
 void YBileDbcursorFix(const void* object, uint8_t* image);
 int YBileFunctionWrite(void* object, PK_ID id, int pass);
 PK_ID YBileFunctionRead(YClassRecord* cls, PK_ID parent);
+// Timers: the start and increment texts as string records (biletimer.cpp).
+int YBileTimerWrite(void* object, PK_ID id, int pass);
+PK_ID YBileTimerRead(YClassRecord* cls, PK_ID parent);
 int YBileRuleWrite(void* object, PK_ID id, int pass);
 PK_ID YBileRuleRead(YClassRecord* cls, PK_ID parent);
 // Drops the tree and string pool of a rule read by a failed load, so that it dies without

@@ -40,6 +40,7 @@ const YClassFormatSlots kSlots[] = {
     {&YDbcursorClassRec, YBileDbcursorRead, nullptr, nullptr, nullptr},
     {&YDatabaseClassRec, YBileDatabaseRead, YBileDatabaseWrite, nullptr, nullptr},
     {&YRecordClassRec, YBileRecordRead, nullptr, nullptr, nullptr},
+    {&YTimerClassRec, YBileTimerRead, YBileTimerWrite, nullptr, nullptr},
 };
 } // namespace
 

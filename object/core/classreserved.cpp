@@ -1,5 +1,5 @@
-// The records of the classes that have no class file yet (canvas, notebook, tree view,
-// timer and the others below): numbered and named so that dialog files and
+// The records of the classes that have no class file yet (canvas, notebook, tree view
+// and the others below): numbered and named so that dialog files and
 // scripts can name them, with their parent, datatype and flags. A class's record moves to its
 // own file when the class comes.
 #include "object/core/class.h"
@@ -94,16 +94,6 @@ YClassRecord YTablefieldClassRec = {
     .name = "tablefield",
     .keyword = "TABLEFIELD",
     .flags = YCF_OPERABLE | YCF_TEXTRES1 | YCF_STARTSTOP,
-};
-YClassRecord YTimerClassRec = {
-    .parent = &YInheritClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('T', 'I'),
-    .name = "timer",
-    .keyword = "TIMER",
-    .eventMask = 0x400,
-    .datatype = DT_timer,
-    .flags = YCF_TOPLEVEL | YCF_STARTSTOP,
 };
 YClassRecord YTreeviewClassRec = {
     .parent = &YListClassRec,

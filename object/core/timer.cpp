@@ -1,4 +1,5 @@
-// The engine's record of the current local time, read from the C library's calendar.
+// The engine's record of the current local time, read from the C library's calendar through
+// a replaceable clock.
 #include "object/core/timer.h"
 
 #include "sysdep/sysdep.h"
@@ -6,6 +7,8 @@
 namespace {
 YTimeSpec now = {};
 } // namespace
+
+bool (*YTimeLocalClock)(std::tm* out) = YSysLocalTime;
 
 YTimeSpec YTimeFromCalendar(const std::tm& local) {
     YTimeSpec t = {};
@@ -22,7 +25,7 @@ YTimeSpec YTimeFromCalendar(const std::tm& local) {
 
 void YTimeNow() {
     std::tm local = {};
-    if (YSysLocalTime(&local)) now = YTimeFromCalendar(local);
+    if (YTimeLocalClock(&local)) now = YTimeFromCalendar(local);
 }
 
 const YTimeSpec& YTimeCurrent() {

@@ -31,3 +31,20 @@ YTimeSpec YTimeFromCalendar(const std::tm& local);
 void YTimeNow();
 // The engine's current time as last refreshed.
 const YTimeSpec& YTimeCurrent();
+// Where YTimeNow reads the local time; tests put a clock of their own here.
+extern bool (*YTimeLocalClock)(std::tm* out);
+
+// The relative specification that adds nothing ("+").
+YTimeSpec YTimeEmptyRelative();
+// Reads a time text against the current time (refreshed first): the specification, or one with
+// flags 0 and RangeErr raised when the text is no valid time.
+YTimeSpec YTimeSpecScan(const char* text);
+// Adds a relative amount to an absolute point: 1 when a non-zero amount was added.
+int YTimeAdvance(YTimeSpec* absolute, const YTimeSpec& relative);
+// Moves an absolute point forward by 0..7 days.
+void YTimeAddDays(YTimeSpec* absolute, int days);
+// The seconds from `now` to `due`: -1 when due is past, 32767 when it lies more than an
+// hour (or two years or more) ahead.
+int YTimeUntil(const YTimeSpec& now, const YTimeSpec& due);
+// Days in a month of a year (February has 29 in years divisible by 4).
+int YTimeMonthDays(int month, int year);

@@ -11,6 +11,7 @@
 #include "object/print/oprint.h"
 #include "object/print/recordprint.h"
 #include "object/print/resprint.h"
+#include "object/print/timerprint.h"
 #include "object/windows/statictext.h"
 #include "object/windows/statusbar.h"
 #include "object/windows/window.h"
@@ -60,6 +61,7 @@ const YClassFormatSlots kSlots[] = {
     {&YMessageClassRec, nullptr, nullptr, YPrintMessage, nullptr},
     {&YModuleClassRec, nullptr, nullptr, YPrintModule, nullptr},
     {&YRecordClassRec, nullptr, nullptr, YPrintRecord, nullptr},
+    {&YTimerClassRec, nullptr, nullptr, YPrintTimer, nullptr},
 };
 } // namespace
 

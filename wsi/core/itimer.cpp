@@ -10,13 +10,13 @@
 #include "file/error.h"
 #include "file/runenv.h"
 #include "object/core/thing.h"
+#include "object/decl/timerobj.h"
+#include "wsi/wsi.h"
 
 namespace {
 constexpr const char* kDialogModule = "wsi/idialog";
 constexpr const char* kTimerModule = "wsi/itimer";
 constexpr unsigned kLongestTimerMs = 0xFFFF;
-
-void noExpiry(PK_ID) {}
 
 std::map<PK_ID, uintptr_t> objectTimers;
 
@@ -28,7 +28,7 @@ void stopObjectTimer(PK_ID object, const YiMsgSource& source) {
 }
 } // namespace
 
-const YiTimerHooks YiTimerHookDefault = {noExpiry};
+const YiTimerHooks YiTimerHookDefault = {YTimerExpired};
 YiTimerHooks YiTimerHook = YiTimerHookDefault;
 
 int YiDialogSetTimer(YiIdleTimer& timer, int timeoutSeconds, const YiMsgSource& source) {
@@ -85,6 +85,10 @@ int YiTimerFire(PK_ID object, uintptr_t timer, const YiMsgSource& source) {
     stopObjectTimer(object, source);
     YiTimerHook.expired(object);
     return 1;
+}
+
+int YiTimerWake(void* object, unsigned ms) {
+    return YiTimerSet(object, ms);
 }
 
 void YiTimerForget(PK_ID object, const YiMsgSource& source) {

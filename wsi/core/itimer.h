@@ -43,7 +43,7 @@ int YiTimerFireAny(uintptr_t timer, const YiMsgSource& source = YiMessageSource(
 // Stops and forgets the timer of an object that goes.
 void YiTimerForget(PK_ID object, const YiMsgSource& source = YiMessageSource());
 
-// The timer class's expiry; the default does nothing.
+// The timer class's expiry; the default is the class's (YTimerExpired).
 struct YiTimerHooks {
     void (*expired)(PK_ID object);
 };

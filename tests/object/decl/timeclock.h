@@ -1,0 +1,32 @@
+// A local clock for timer tests: a fixed start plus the headless pump's fake clock, so that
+// the time a timer reads moves with the wake-ups the pump runs.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+#include "object/core/timer.h"
+#include "wsiheadless/ipump.h"
+
+namespace timeclock {
+inline time_t base = 0;
+
+inline bool read(std::tm* out) {
+    const time_t t = base + static_cast<time_t>(YiHeadlessPump().nowMs / 1000);
+    return gmtime_r(&t, out) != nullptr;
+}
+
+// Puts the clock at a point (UTC fields stand for the local time) and the engine's now there.
+inline void set(int year, int month, int day, int hour, int minute, int second = 0) {
+    std::tm at = {};
+    at.tm_year = year - 1900;
+    at.tm_mon = month - 1;
+    at.tm_mday = day;
+    at.tm_hour = hour;
+    at.tm_min = minute;
+    at.tm_sec = second;
+    base = timegm(&at) - static_cast<time_t>(YiHeadlessPump().nowMs / 1000);
+    YTimeLocalClock = read;
+    YTimeNow();
+}
+} // namespace timeclock
