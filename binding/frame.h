@@ -6,6 +6,8 @@
 
 #include "pk.h"
 
+struct YValue;
+
 constexpr unsigned YRS(unsigned state) {
     return 1u << state;
 }
@@ -31,3 +33,7 @@ int YApiExitHandlerCtl(PK_ExitFunc handler, uint32_t userData, int action);
 // the 'W' diagnostic naming `name`, when the options have bit 0x8. Anything else raises
 // WrongRunState. Calls without an object pass 0.
 bool YApiRunStateWarn(unsigned allowed, PK_ID object, unsigned options, const char* name);
+
+// Puts an event of the engine's own into the external event ring under the lock of the
+// event calls (the window system's exit events of started programs): 1 when it was put.
+int YApiExtEventPut(PK_ID object, const YValue* event, int count, const YValue* args);

@@ -137,6 +137,13 @@ PK_Boolean putEvent(const char* kind, PK_ID object, const YValue* value, int cou
 }
 } // namespace
 
+int YApiExtEventPut(PK_ID object, const YValue* event, int count, const YValue* args) {
+    MutexHold hold;
+    if (!hold || busy) return 0;
+    BusyHold busyHold;
+    return YExtEventPut(object, event, count, args, kWake);
+}
+
 PK_Boolean PK_SendEvent(PK_ID object, const PK_Value* event, int count, const PK_Value* args,
                         unsigned options) {
     if (!event) return refuse(options & PKF_TraceEvent, "No event value given");

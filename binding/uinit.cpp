@@ -22,6 +22,7 @@
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 #include "object/decl/funcbind.h"
+#include "wsi/core/iexec.h"
 #include "wsi/core/iinit.h"
 #include "wsi/wsi.h"
 
@@ -134,6 +135,7 @@ bool initialize(YOptArgs& args, unsigned options) {
     }
     if (!(options & kNoWsi)) {
         YOptCompact(&args);
+        YiExecEventPut = YApiExtEventPut;
         if (!YiInit()) {
             Y_RAISE(YE_WsiInitFail, 1);
             return false;

@@ -1,7 +1,7 @@
 // Service calls of the programming interface around the application's dialogs: input
 // handlers and waiting, ini files, program start, the network handler slot, printing and
-// record buffers. Input handlers, waiting and printing are not built yet: their calls keep
-// the frame and the errors and stand in with the least answer.
+// record buffers. Printing is not built yet: its call keeps the frame and the errors and
+// stands in with the least answer.
 #include <cstring>
 
 #include "binding/frame.h"
@@ -14,16 +14,28 @@
 #include "file/trace.h"
 #include "object/core/slot.h"
 #include "object/decl/record.h"
+#include "wsi/core/ihandlers.h"
+#include "wsi/core/iwait.h"
+#include "wsi/core/iwake.h"
 #include "wsi/wsi.h"
 
 namespace {
 constexpr const char* kModule = "binding/ucalls";
-constexpr unsigned kSilent = 0x800; // no call and result lines (tight loops)
+constexpr unsigned kSilent = 0x800;    // no call and result lines (tight loops)
+constexpr unsigned kKeepWaiting = 0x1; // a wait for input goes on through external events
 constexpr unsigned kIniStates = YRS(1) | YRS(2);
 constexpr unsigned kInputStates = YRS(1) | YRS(2) | YRS(3) | YRS(6);
 constexpr unsigned kRecordStates = YRS(2) | YRS(3) | YRS(4) | YRS(6);
 
 PK_NetFunc netHandler = nullptr;
+
+// The engine's user window, which input handlers and waits need: 0, with the error raised,
+// while the window system does not run.
+uintptr_t userWindow() {
+    if (const uintptr_t window = YiEventWindow()) return window;
+    Y_RAISE(YE_ValueUnavail, 1);
+    return 0;
+}
 
 // A value of the interface as the engine's value, field by field.
 YValue engineValue(const PK_Value* value) {
@@ -69,8 +81,12 @@ uintptr_t PK_InputHandler(PK_InputFunc handler, void* userArg, uintptr_t handle,
     }
     uintptr_t window = 0;
     if (YApiCheckState(kInputStates)) {
-        if (kind != 16 && kind != 32) Y_RAISE(YE_InvalidArg_4, 1);
-        // Otherwise the input-handler table would answer with the user window; there is none.
+        if (kind != YI_IH_NOTIFY && kind != YI_IH_ANSWER)
+            Y_RAISE(YE_InvalidArg_4, 1);
+        else if (const uintptr_t user = userWindow())
+            window = YiInputHandler(handler, reinterpret_cast<uintptr_t>(userArg),
+                                    static_cast<unsigned>(handle), static_cast<unsigned>(kind),
+                                    action, options, user);
     }
     if (traced(options)) {
         YErrorStackTrace();
@@ -85,8 +101,10 @@ int PK_WaitForInput(unsigned message, int seconds, unsigned options) {
         YTrace(YT_IC, "PK_WaitForInput (%d, %d, %04lX)", static_cast<int>(message), seconds,
                static_cast<unsigned long>(options));
     }
-    // Without a user window no message comes: the time runs out at once.
-    int result = YApiCheckState(YRS(2) | YRS(3)) ? 1 : 3;
+    int result = YI_INPUT_WRONGSTATE;
+    if (YApiCheckState(YRS(2) | YRS(3)))
+        result = userWindow() ? YiWaitForInput(message, seconds, options & kKeepWaiting)
+                              : YI_INPUT_TIMEOUT; // no message can come
     if (traced(options)) {
         YErrorStackTrace();
         YTrace(YT_IR, "PK_WaitForInput() = %d", result);
@@ -101,9 +119,11 @@ PK_Boolean PK_ProposeInputHandlerArgs(PK_InputHandlerArgs* args, unsigned option
                static_cast<unsigned long>(options));
     }
     PK_Boolean ok = 0;
-    if (YApiCheckState(kInputStates) && args) {
-        args->window = 0; // no user window and no free message number yet
-        args->message = 0;
+    if (YApiCheckState(kInputStates)) {
+        if (!args)
+            Y_RAISE(YE_InvalidArg_1, 1);
+        else if (const uintptr_t user = userWindow())
+            ok = YiProposeInputHandlerArgs(args, user) ? 1 : 0;
     }
     if (traced(options)) YApiTraceBool("PK_ProposeInputHandlerArgs", ok);
     return ok;

@@ -277,8 +277,19 @@ enum : int {
 PK_Boolean PK_Initialize(int* argc, char** argv, unsigned options);
 PK_Boolean PK_Control(PK_ID object, int action, uint32_t value);
 
-// Input handlers on the engine's user window.
-using PK_InputFunc = void (*)(void* userArg, uintptr_t handle);
+// Input handlers on the engine's user window. A handler is called with the message it was
+// installed for: the window, the message, its two parameters, the answer (0 on entry; an
+// answering handler, kind 32, writes the window procedure's answer there) and the user
+// argument. It answers nonzero to stay installed, 0 to be removed.
+struct PK_InputCall {
+    uintptr_t window;
+    unsigned message;
+    uintptr_t wParam;
+    intptr_t lParam;
+    int32_t result;
+    uintptr_t userArg;
+};
+using PK_InputFunc = int (*)(PK_InputCall* call, unsigned message, unsigned kind);
 struct PK_InputHandlerArgs {
     uintptr_t window; // the engine's user window
     unsigned message; // a free message number

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "wsi/core/ientries.h"
+#include "wsi/core/ihandlers.h"
 #include "wsi/core/ipump.h"
 #include "wsi/core/iwake.h"
 #include "wsiheadless/headless.h"
@@ -81,12 +82,20 @@ void killTimer(uintptr_t id) {
     std::erase_if(s.timers, [id](const YiHeadlessTimer& t) { return t.id == id; });
 }
 
+// Messages to the user window run its input handlers, as its window procedure does.
+intptr_t userWindow(const YiMsg& msg) {
+    YiDispatchScope scope;
+    const YiInputOutcome out = YiInputDispatch(msg.window, msg.message, msg.wParam, msg.lParam);
+    if (out.arrived) YiWakeUp();
+    return out.answered ? out.result : 0;
+}
+
 intptr_t dispatch(YiMsg* msg) {
     YiHeadlessPumpState& s = state();
     s.dispatched.push_back(*msg);
     // A copy: the handler may replace itself.
     if (auto handler = s.onDispatch) handler(*msg);
-    return 0;
+    return msg->window == YI_HEADLESS_USER_WINDOW ? userWindow(*msg) : 0;
 }
 
 constexpr YiMsgSource kSource = {peek, wait, setTimer, killTimer, dispatch};

@@ -9,9 +9,11 @@
 #include "object/core/thing.h"
 #include "object/core/wsiupd.h"
 #include "object/visual/objbase.h"
+#include "wsi/core/iexec.h"
 #include "wsi/core/imodule.h"
 #include "wsi/core/iwake.h"
 #include "wsiheadless/headless.h"
+#include "wsiheadless/iexec.h"
 #include "wsiheadless/ipump.h"
 
 std::vector<YiShownBox>& YiHeadlessBoxes() {
@@ -49,6 +51,7 @@ void YiHeadlessReset() {
     YiHeadlessClipboard().reset();
     YiHeadlessConfig() = YiHeadlessAnswers{};
     YiHeadlessPumpReset();
+    YiHeadlessExec() = YiHeadlessExecState{};
 }
 
 namespace {
@@ -57,6 +60,11 @@ int eventInit() {
 }
 int eventExit() {
     YiEventStop();
+    return 1;
+}
+
+int execStop() {
+    YiExecStop();
     return 1;
 }
 
@@ -71,9 +79,8 @@ struct WorkingStep {
     int (*work)();
 };
 constexpr WorkingStep kWorkingSteps[] = {
-    {"YiEventInit", eventInit},
-    {"YiEventExit", eventExit},
-    {"YiDialogDestroyAll", dialogsDestroy},
+    {"YiEventInit", eventInit},  {"YiEventExit", eventExit}, {"YiDialogDestroyAll", dialogsDestroy},
+    {"YiExecInit", YiExecStart}, {"YiExecExit", execStop},
 };
 
 int step(const char* name) {
@@ -93,10 +100,6 @@ int YiMessageBox(const char* text, const char* title, YiBoxKind kind) {
 int YiBeep(PK_ID dialog, int code, int volume, int duration, int frequency) {
     YiHeadlessBeeps().push_back({dialog, code, volume, duration, frequency});
     return 1;
-}
-
-int YiExecute(int, int, const char*, const char*, int, PK_ID, const YValue*, const YValue*) {
-    return 0; // no program is started without a screen
 }
 
 #define YI_STEP(name)                                                                              \

@@ -16,7 +16,9 @@ constexpr unsigned kRunStateWarn = YRS(2) | YRS(3); // "+w": 4 and 6 only with a
 constexpr unsigned kValueGet = YRS(2) | YRS(3) | YRS(4) | YRS(6);
 
 void noExit(int*, uint32_t) {}
-void noInput(void*, uintptr_t) {}
+int noInput(PK_InputCall*, unsigned, unsigned) {
+    return 1;
+}
 void noNet() {}
 
 // A call of the table: the states it runs in, and the call, which answers true when the

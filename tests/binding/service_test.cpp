@@ -8,11 +8,38 @@
 #include "file/progress.h"
 #include "file/trace.h"
 #include "pk.h"
+#include "wsi/core/ihandlers.h"
+#include "wsi/core/iwake.h"
+#include "wsiheadless/headless.h"
+#include "wsiheadless/iexec.h"
+#include "wsiheadless/ipump.h"
 
 namespace {
-void inputFunc(void*, uintptr_t) {}
+int inputFunc(PK_InputCall*, unsigned, unsigned) {
+    return 1;
+}
 void netA() {}
 void netB() {}
+
+// The user window's input handlers for the life of a test: the event module started on the
+// headless side and stopped again with every handler retracted.
+struct UserWindow {
+    UserWindow() { YiEventStart(YI_HEADLESS_USER_WINDOW); }
+    ~UserWindow() {
+        YiEventStop();
+        YiInputHandlersClear();
+        YiHeadlessReset();
+    }
+    UserWindow(const UserWindow&) = delete;
+    UserWindow& operator=(const UserWindow&) = delete;
+};
+
+int callsSeen = 0;
+int countCalls(PK_InputCall* call, unsigned, unsigned) {
+    ++callsSeen;
+    call->result = 9;
+    return 1;
+}
 
 class ServiceTest : public EngineTest {
   protected:
@@ -29,6 +56,7 @@ class ServiceTest : public EngineTest {
 };
 
 TEST_F(ServiceTest, InputHandlerKindsAndQuietOption) {
+    UserWindow user;
     CaptureTrace();
     for (int kind : {0, 8, 15, 17, 31, 33, -16}) {
         SCOPED_TRACE(kind);
@@ -52,9 +80,60 @@ TEST_F(ServiceTest, InputHandlerKindsAndQuietOption) {
 
 TEST_F(ServiceTest, WaitingAnswersThreeInAWrongState) {
     EXPECT_EQ(PK_WaitForInput(1, 0, 0), 1); // no user window: the time runs out
+    EXPECT_EQ(TopErrorCode(), YErrorCode(YE_ValueUnavail, YSEV_E));
     YApiSetRunState(PK_RS_InputHandler);
     EXPECT_EQ(PK_WaitForInput(1, 0, 0), 3);
     EXPECT_EQ(TopErrorCode(), YERR_WrongRunState);
+}
+
+// The three calls over the handler table of the user window: install, the trace line of
+// each change, the options, a proposed number and a wait that the message ends.
+TEST_F(ServiceTest, InputHandlersOverTheUserWindow) {
+    YApiSetRunState(PK_RS_MainLoop);
+    // Without the window system there is no user window to hook into.
+    EXPECT_EQ(PK_InputHandler(countCalls, nullptr, 0x7100, 16, 1, 0), 0u);
+    EXPECT_EQ(TopErrorCode(), YErrorCode(YE_ValueUnavail, YSEV_E));
+    PK_InputHandlerArgs args{0, 0x7100};
+    EXPECT_EQ(PK_ProposeInputHandlerArgs(&args, 0), 0);
+    UserWindow user;
+    CaptureTrace();
+    void* const tag = &callsSeen;
+    ASSERT_EQ(PK_InputHandler(countCalls, tag, 0x7100, 32, 1, 0), YI_HEADLESS_USER_WINDOW);
+    EXPECT_EQ(PK_InputHandler(countCalls, tag, 0x7100, 32, 1, 0), 0u);
+    EXPECT_EQ(TopErrorCode(), YErrorCode(YE_HandlerDuplicate, YSEV_E));
+    EXPECT_EQ(PK_InputHandler(countCalls, tag, 0x7100, 32, 1, 0x1000), 0u) << "quiet";
+    EXPECT_EQ(TopErrorCode(), 0u);
+    ASSERT_EQ(PK_ProposeInputHandlerArgs(&args, 0), 1);
+    EXPECT_EQ(args.window, YI_HEADLESS_USER_WINDOW);
+    EXPECT_EQ(args.message, 0x7101u);
+    EXPECT_EQ(PK_ProposeInputHandlerArgs(nullptr, 0), 0);
+    EXPECT_EQ(TopErrorCode(), YErrorCode(YE_InvalidArg_1, YSEV_E));
+    // A posted message runs the handler, and a wait for it ends with 0.
+    callsSeen = 0;
+    YiHeadlessPost(0x7100, 0, 0, YI_HEADLESS_USER_WINDOW);
+    EXPECT_EQ(PK_WaitForInput(0x7100, 5, 0), 0);
+    EXPECT_EQ(callsSeen, 1);
+    EXPECT_EQ(PK_WaitForInput(0x7100, 2, 0), 1);
+    EXPECT_NE(Trace().find("[IC] PK_WaitForInput (28928, 2, 0x0000)"), std::string::npos);
+    EXPECT_NE(Trace().find("PK_WaitForInput() = 1"), std::string::npos) << Trace();
+    // Disable, enable and retract, each traced with the handler, its argument, message and
+    // kind unless untraced; a handler matched by its user argument with option 0x2.
+    EXPECT_EQ(PK_InputHandler(nullptr, tag, 0x7100, 32, 4, 0x2), YI_HEADLESS_USER_WINDOW);
+    EXPECT_EQ(PK_InputHandler(nullptr, nullptr, 0x7100, 32, 4, 0x2), 0u) << "no such argument";
+    EXPECT_EQ(TopErrorCode(), YErrorCode(YE_HandlerNotFound, YSEV_E));
+    EXPECT_EQ(PK_InputHandler(countCalls, nullptr, 0x7100, 32, 3, 0), YI_HEADLESS_USER_WINDOW);
+    const size_t before = Trace().size();
+    EXPECT_EQ(PK_InputHandler(countCalls, nullptr, 0x7100, 32, 4, PKF_Quiet),
+              YI_HEADLESS_USER_WINDOW);
+    EXPECT_EQ(Trace().size(), before) << "untraced";
+    EXPECT_EQ(PK_InputHandler(countCalls, nullptr, 0x7100, 32, 2, 0), YI_HEADLESS_USER_WINDOW);
+    for (const char* change : {"Disabled", "Enabled", "Retracted"}) {
+        const std::string line = std::string(change) + " InputHandler ";
+        EXPECT_NE(Trace().find(line), std::string::npos) << change << "\n" << Trace();
+    }
+    EXPECT_NE(Trace().find(", 28928, 32)"), std::string::npos) << Trace();
+    EXPECT_EQ(PK_InputHandler(countCalls, nullptr, 0x7100, 32, 2, 0), 0u);
+    EXPECT_EQ(TopErrorCode(), YErrorCode(YE_HandlerNotFound, YSEV_E));
 }
 
 TEST_F(ServiceTest, IniFilesAreReadNeverWritten) {
@@ -115,13 +194,21 @@ TEST_F(ServiceTest, PrintingAndRecordsRefuseWhatTheyCannotServe) {
     EXPECT_EQ(YErrorStackCount(), 3);
 }
 
-// Program start goes to the window system (which starts nothing without a screen).
+// Program start goes to the window system: a wait needs its worker, which does not run here;
+// a plain start goes through with the program and its arguments.
 TEST_F(ServiceTest, ExecuteTracesItsArgumentsAndAnswersTheWindowSystem) {
     CaptureTrace();
+    YApiSetRunState(PK_RS_MainLoop);
     PK_Value event{0, DT_integer, {}};
     event.v.i = 7;
     EXPECT_EQ(PK_Execute("prog", "-x", 1, 284, 280, 0, &event, nullptr, 0), 0);
+    EXPECT_EQ(TopErrorCode(), YErrorCode(YE_NoThread, YSEV_E));
     EXPECT_EQ(PK_Execute(nullptr, nullptr, 0, 284, 280, 0, nullptr, nullptr, 0), 0);
+    YiHeadlessReset();
+    EXPECT_EQ(PK_Execute("prog", "-x", 0, 285, 281, 0, nullptr, nullptr, 0), 1);
+    ASSERT_EQ(YiHeadlessExec().started.size(), 1u);
+    EXPECT_EQ(YiHeadlessExec().started[0].commandLine, "cmd.exe /C prog -x");
+    YiHeadlessReset();
     EXPECT_NE(Trace().find("[IC] PK_Execute (\"prog\", \"-x\", true, 284, 280, null, 7, nothing, "
                            "0x0000)\n"),
               std::string::npos)

@@ -24,19 +24,9 @@ constexpr unsigned YI_IH_QUIET = 0x1000; // handler errors are not raised (0 is 
 
 constexpr unsigned YI_IH_ANYMESSAGE = 0xFFFFFFFFu; // retract, enable, disable: every message
 
-// What a handler is called with. `result` is 0 on entry; an answering handler writes the
-// window procedure's answer there.
-struct YiInputCall {
-    uintptr_t window;
-    unsigned message;
-    uintptr_t wParam;
-    intptr_t lParam;
-    int32_t result;
-    uintptr_t userArg;
-};
-
-// A handler answers nonzero to stay installed, 0 to be removed.
-using YiInputFunc = int (*)(YiInputCall* call, unsigned message, unsigned kind);
+// What a handler is called with, and the handler: the application's own (pk.h).
+using YiInputCall = PK_InputCall;
+using YiInputFunc = PK_InputFunc;
 
 // Installs (kind 16 or 32), retracts, enables or disables handlers; answers `window` on
 // success, else 0 with the error raised unless YI_IH_QUIET. Retract, enable and disable act

@@ -1,4 +1,4 @@
-// Win32 side of sounds and program starts. A beep code picks the system sound; a beep with
+// Win32 side of sounds. A beep code picks the system sound; a beep with
 // only a volume, duration or frequency is the simple beep (the system sounds have no such
 // settings).
 #include <windows.h>
@@ -17,9 +17,4 @@ int YiBeep(PK_ID, int code, int, int, int) {
     YiEntryState state;
     const bool known = code >= kFirstCode && code < kFirstCode + 5;
     return MessageBeep(known ? kSounds[code - kFirstCode] : 0xFFFFFFFF) ? 1 : 0;
-}
-
-// Program starts come with the input-handler layer; until then none is started.
-int YiExecute(int, int, const char*, const char*, int, PK_ID, const YValue*, const YValue*) {
-    return 0;
 }
