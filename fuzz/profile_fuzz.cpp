@@ -10,15 +10,16 @@
 #include "fuzz_frame.h"
 
 namespace {
-const char* const kDialog = "dialog D\n"
-                            "config variable integer Count := 5;\n"
-                            "config variable string Name := \"a\";\n"
-                            "config variable anyvalue Any;\n"
-                            "config variable object Obj;\n"
-                            "variable integer Fixed := 1;\n"
-                            "record R\n{\n  .configurable true;\n  integer N := 0;\n"
-                            "  integer P[3] := 0;\n  integer K[string] := 0;\n  anyvalue A;\n}\n"
-                            "window W\n{\n  pushbutton B\n  {\n  }\n}\n";
+const char* const kDialog =
+    "dialog D\n"
+    "config variable integer Count := 5;\n"
+    "config variable string Name := \"a\";\n"
+    "config variable anyvalue Any;\n"
+    "config variable object Obj;\n"
+    "variable integer Fixed := 1;\n"
+    "record R\n{\n  .configurable true;\n  integer N := 0;\n"
+    "  integer P[3] := 0;\n  integer K[string] := 0;\n  integer C[class] := 0;\n  anyvalue A;\n}\n"
+    "window W\n{\n  pushbutton B\n  {\n  }\n}\n";
 
 PK_ID parseDialog() {
     YStream* s = YStreamOpenMemory(kDialog, std::char_traits<char>::length(kDialog), YSM_TEXT);

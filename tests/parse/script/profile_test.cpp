@@ -11,14 +11,15 @@
 #include "object/core/types.h"
 
 namespace {
-const char* const kDialog = "dialog D\n"
-                            "config variable integer Count := 5;\n"
-                            "config variable string Name := \"a\";\n"
-                            "config variable anyvalue Any;\n"
-                            "variable integer Fixed := 1;\n"
-                            "record R\n{\n    .configurable true;\n    integer N := 0;\n"
-                            "    integer P[3] := 0;\n    integer K[string] := 0;\n}\n"
-                            "window W\n{\n}\n";
+const char* const kDialog =
+    "dialog D\n"
+    "config variable integer Count := 5;\n"
+    "config variable string Name := \"a\";\n"
+    "config variable anyvalue Any;\n"
+    "variable integer Fixed := 1;\n"
+    "record R\n{\n    .configurable true;\n    integer N := 0;\n"
+    "    integer P[3] := 0;\n    integer K[string] := 0;\n    integer C[class] := 0;\n}\n"
+    "window W\n{\n}\n";
 
 class ProfileTest : public ParseTest {
   protected:
@@ -154,8 +155,11 @@ TEST_F(ProfileTest, KeyedIndexesAndTheMessageClass) {
     key = YValueStr("b");
     ASSERT_EQ(YObjectGetValue(r, k, nullptr, &key, &v, 0), 1);
     EXPECT_EQ(v.v.i, 5);
-    // A class index reaches the attribute, which refuses it: the index was read.
-    EXPECT_EQ(Apply("R.K[message] := message;"), 0);
+    EXPECT_EQ(Apply("R.C[message] := 7;\nAny := message;"), 1) << said_;
+    key = YValueInt(YCode('M', 'E'), DT_class);
+    ASSERT_EQ(YObjectGetValue(r, YLabelLookup(dialog_, "C"), nullptr, &key, &v, 0), 1);
+    EXPECT_EQ(v.v.i, 7);
+    EXPECT_EQ(Apply("R.K[message] := 1;"), 0) << "a string-keyed attribute refuses a class";
     EXPECT_NE(said_.find("couldn't set value"), std::string::npos) << said_;
 }
 
