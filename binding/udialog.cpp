@@ -5,6 +5,7 @@
 #include "file/error.h"
 #include "file/file.h"
 #include "file/runenv.h"
+#include "file/script/profile.h"
 #include "file/trace.h"
 #include "file/value.h"
 #include "object/core/class.h"
@@ -42,11 +43,6 @@ bool dialogThenState(PK_ID id) {
         return false;
     }
     return YApiCheckState(kObjectStates);
-}
-
-// Profiles are not read by this build: no statement is ever applied.
-int profileLoad(PK_ID, const char*) {
-    return 0;
 }
 
 // A format function's fallback; the records are the ones the function was given.
@@ -88,7 +84,7 @@ PK_Boolean PK_LoadProfile(PK_ID object, const char* fileName, unsigned options) 
     YErrorStackClear();
     YTrace(YT_IC, "PK_LoadProfile ($I, %S, %04X)", object, fileName, options);
     PK_Boolean ok = 0;
-    if (liveThenState(object)) ok = profileLoad(object, fileName) ? 1 : 0;
+    if (liveThenState(object)) ok = YProfileLoad(object, fileName) ? 1 : 0;
     return YApiTraceBool("PK_LoadProfile", ok);
 }
 

@@ -6,7 +6,9 @@
 #include "object/core/assign.h"
 #include "object/core/dispatch.h"
 #include "object/core/pending.h"
+#include "object/core/root.h"
 #include "object/core/slot.h"
+#include "object/core/thing.h"
 #include "object/core/types.h"
 
 namespace {
@@ -41,7 +43,7 @@ bool sameValue(const YTypedSlot& slot, const YValue& v) {
     return slot.type == v.type && YPayloadEqual(v.type, slot.v, v.v);
 }
 
-// A set is ignored while the module of a constant variable runs.
+// A set is refused (SetNotAllowed) while the module of a constant variable runs.
 bool frozen(YMessage* msg) {
     if (!(part(msg->object)->flags & YVF_CONSTANT)) return false;
     void* module = YObjectTryLock(YIdModuleObject(msg->id));
@@ -53,7 +55,7 @@ bool frozen(YMessage* msg) {
 
 int setValue(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
-    if (frozen(msg)) return 0;
+    if (frozen(msg)) return Y_RAISE(YE_SetNotAllowed, 0);
     YVariablePart* v = part(msg->object);
     YValue value = msg->value;
     bool nullObject = YTypeIsObject(value.type) && value.v.id == 0;
@@ -161,6 +163,23 @@ void dropHeld(YVariablePart* v, PK_ID owner) {
     }
 }
 
+// The held object as a child of the variable: found by its label, numbered among the objects
+// that carry the same label.
+PK_ID heldOf(void* object) {
+    PK_ID held = part(object)->held;
+    return held && YObjectIsLive(held) ? held : 0;
+}
+
+intptr_t heldIndex(void* object, intptr_t arg) {
+    auto* place = reinterpret_cast<YChildPlace*>(arg);
+    PK_ID held = heldOf(object);
+    if (!held || !place || place->child != held) return 0;
+    YIdVector one{&held, 1, 1};
+    YLabelCount count = YLabelCountFor(held);
+    YLabelCountList(&one, &count);
+    return count.position;
+}
+
 void remap(YMessage* msg) {
     YVariablePart* v = part(msg->object);
     if (msg->oldId == msg->newId) return;
@@ -231,8 +250,23 @@ intptr_t YVariableQuery(void* object, PK_Attribute query, intptr_t arg) {
     case YA_configurable: return part(object)->flags & YVF_CONFIG;
     case YA_ParentVecAttr: return YA_VarVec;
     case YA_RuleVec: return reinterpret_cast<intptr_t>(&part(object)->rules);
-    default: return YVariableClassRec.parent->queryfunc(object, query, arg);
+    case YA_NamedChild: {
+        auto* search = reinterpret_cast<YChildSearch*>(arg);
+        PK_ID held = heldOf(object);
+        if (held && search && !(search->flags & YCS_DONE)) YThingMatchLabel(held, search);
+        break;
     }
+    case YA_ChildIndex:
+        if (intptr_t position = heldIndex(object, arg)) return position;
+        break;
+    default: break;
+    }
+    return YVariableClassRec.parent->queryfunc(object, query, arg);
+}
+
+// The rules that use the variable: those the event loop offers its changes to.
+void* YVariableRules(void* object) {
+    return &part(object)->rules;
 }
 
 // A rule joins the rule list; another object becomes the held object.
@@ -268,4 +302,5 @@ YClassRecord YVariableClassRec = {
     .classfunc = YVariableClassFunc,
     .queryfunc = YVariableQuery,
     .acceptfunc = YVariableAccept,
+    .valuefunc = YVariableRules,
 };

@@ -62,3 +62,4 @@ int YVariableSetDecl(PK_ID variable, const YVariableDecl* decl);
 int YVariableClassFunc(YMessage* msg);
 intptr_t YVariableQuery(void* object, PK_Attribute query, intptr_t arg);
 int YVariableAccept(void* object, PK_ID child, int* position, intptr_t arg);
+void* YVariableRules(void* object);

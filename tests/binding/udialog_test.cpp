@@ -160,14 +160,33 @@ TEST_F(DialogCallTest, EventLoopRunsDialogsInMainLoopState) {
     EXPECT_EQ(YApiRunState(), PK_RS_Initialized);
 }
 
+// A profile sets the configurable variables of a dialog and of a module.
+TEST_F(DialogCallTest, LoadProfileAppliesTheFile) {
+    PK_ID dialog = Parse("dialog P\nconfig variable integer N := 1;\n");
+    PK_ID module = Parse("module Q\nconfig variable string S := \"a\";\n", YPARSE_MODULE);
+    ASSERT_NE(dialog, 0u) << ErrWin();
+    ASSERT_NE(module, 0u) << ErrWin();
+    TempDir dir;
+    dir.write("d.prf", "N := 2;\n");
+    dir.write("m.prf", "S := \"b\";\n");
+    EXPECT_EQ(PK_LoadProfile(dialog, dir.file("d.prf").c_str(), 0), 1) << ErrWin();
+    EXPECT_EQ(PK_LoadProfile(module, dir.file("m.prf").c_str(), 0), 1) << ErrWin();
+    YValue n, s;
+    ASSERT_EQ(YObjectGetValue(Find(dialog, "N"), YA_value, nullptr, nullptr, &n, 0), 1);
+    ASSERT_EQ(YObjectGetValue(Find(module, "S"), YA_value, nullptr, nullptr, &s, 0), 1);
+    EXPECT_EQ(n.v.i, 2);
+    EXPECT_STREQ(s.v.s, "b");
+    EXPECT_TRUE(Errors().empty());
+}
+
 // Destroy refuses nothing it may delete; the query box answers 30 for an object that cannot
-// be shown modally; the profile stand-in applies nothing; the translation hook is taken in
+// be shown modally; a missing profile raises CannotOpen; the translation hook is taken in
 // state 2 only; the format procedure answers 0 without a request, in state 5 too.
 TEST_F(DialogCallTest, SmallCalls) {
     EXPECT_EQ(PK_QueryBox(Find(dialog_, "W.B"), 0, 0), 30);
     EXPECT_TRUE(Errors().empty());
     EXPECT_EQ(PK_LoadProfile(dialog_, "none.prf", 0), 0);
-    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(Errors(), std::vector<PK_ErrorCode>{E(YE_CannotOpen)});
 
     PK_NlsHandler handler = [](long, int*) -> const char* { return "x"; };
     YApiSetRunState(PK_RS_MainLoop);
