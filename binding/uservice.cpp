@@ -201,15 +201,17 @@ PK_Boolean PK_PrintFile(const char* file, const char* document, const char* font
                         unsigned options) {
     YErrorStackClear();
     YTrace(YT_IC, "PK_PrintFile (%S, %S, %S, %d, %04X)", file, document, font, size, options);
+    int printed = 0; // the number and the options are not used by the printer
     if (YApiRunStateWarn(YRS(2) | YRS(3), 0, options, "PK_PrintFile") && file) {
         int kind = 0;
         if (YStream* s = YFileOpenIn(file, YSM_TEXT, &kind, nullptr)) {
-            YStreamClose(s); // there is no text printer yet: nothing is printed
+            printed = YPrintTextFile(s, document, font);
+            YStreamClose(s);
         } else {
             Y_RAISE(YE_CannotOpen, 1);
         }
     }
-    return YApiTraceBool("PK_PrintFile", 0);
+    return YApiTraceBool("PK_PrintFile", printed);
 }
 
 PK_Boolean PK_GetRecord(PK_ID record, void* structure, PK_RecordInfo* info, int count,

@@ -20,6 +20,7 @@ void YiStreamBoxInstall();
 #include "pk.h"
 #include "wsi/itask.h"
 
+struct YStream;
 struct YWsiUpdate;
 struct YiTask;
 
@@ -60,6 +61,11 @@ int YiBeep(PK_ID dialog, int code, int volume, int duration, int frequency);
 // 0: none). 1 when it was started.
 int YiExecute(int mode, int show, const char* command, const char* params, int wait, PK_ID object,
               const YValue* event, const YValue* value);
+
+// Prints a text stream on the default printer as a document titled `title` (null:
+// "TPK_Print") in the font "points.face" (null or no face: the printer's own): 1 when a job was
+// printed, also when it was cancelled; 0 after "No default printer defined" on the log stream.
+int YPrintTextFile(YStream* in, const char* title, const char* font);
 
 // Start-up and shut-down steps, in the order YiInit and YiExit call them.
 #define YI_STEP(name) int name();

@@ -40,7 +40,7 @@ struct Scene {
 constexpr Scene kScenes[] = {
     {"panic", scenePanic},       {"windows", sceneWindows}, {"controls", sceneControls},
     {"progress", sceneProgress}, {"menus", sceneMenus},     {"edits", sceneEdits},
-    {"mapping", sceneMapping},   {"imports", sceneImports},
+    {"mapping", sceneMapping},   {"imports", sceneImports}, {"print", scenePrint},
 };
 
 } // namespace

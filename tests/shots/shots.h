@@ -11,3 +11,4 @@ int sceneMenus(int argc, char** argv);
 int sceneEdits(int argc, char** argv);
 int sceneMapping(int argc, char** argv);
 int sceneImports(int argc, char** argv);
+int scenePrint(int argc, char** argv);

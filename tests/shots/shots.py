@@ -57,23 +57,26 @@ SCENES = [
     Scene("edits", "Edits", None),
     Scene("mapping", "Mapping layer", None, "Mapping popup"),
     Scene("imports", "Dialog D", None),
+    Scene("print", "Printing shots.txt", None),
 ]
 
 
 def colours_in(png, area):
     """Number of distinct colours of the screenshot inside area (x, y, width, height)."""
     pnm = subprocess.run(["pngtopnm", png], capture_output=True, check=True).stdout
-    m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", pnm)
+    # A screen of greys alone is saved as a grey image (P5, one byte a pixel).
+    m = re.match(rb"P([56])\s+(\d+)\s+(\d+)\s+255\s", pnm)
     if not m:
         return 0
-    w, h = int(m.group(1)), int(m.group(2))
+    n = 3 if m.group(1) == b"6" else 1
+    w, h = int(m.group(2)), int(m.group(3))
     pixels = pnm[m.end():]
     x0, y0, ww, wh = area
     left, right = max(x0, 0), min(x0 + ww, w)
     seen = set()
     for y in range(max(y0, 0), min(y0 + wh, h)):
-        row = pixels[(y * w + left) * 3:(y * w + right) * 3]
-        seen.update(row[i:i + 3] for i in range(0, len(row), 3))
+        row = pixels[(y * w + left) * n:(y * w + right) * n]
+        seen.update(row[i:i + n] for i in range(0, len(row), n))
     return len(seen)
 
 
