@@ -100,6 +100,10 @@ struct YMessage {
     intptr_t arg1 = 0, arg2 = 0, arg3 = 0;
     uint32_t resultWord = 0;
 };
+// Whether a message comes without an index.
+inline bool YNoIndex(const YMessage* msg) {
+    return msg->index.type == DT_void;
+}
 // Answers a get message with a value: 1.
 inline int YAnswer(YMessage* msg, YValue value) {
     msg->value = value;

@@ -40,10 +40,6 @@ YStream* parked = nullptr; // the trace stream while tracing is off
 YSetupRecord* part(YMessage* msg) {
     return static_cast<YSetupRecord*>(msg->object);
 }
-bool noIndex(const YMessage* msg) {
-    return msg->index.type == DT_void;
-}
-
 // --- the display description (read-only) ---------------------------------------------------
 
 struct DisplayRow {
@@ -88,7 +84,7 @@ const char* displayText(const YSetupRecord* s, uint32_t attribute) {
 int getDisplay(YMessage* msg) {
     YValue value{};
     if (!YSetupDisplayValue(part(msg), msg->attribute, &value)) return -1;
-    return noIndex(msg) ? YAnswer(msg, value) : Y_RAISE(YE_IndexType, 0);
+    return YNoIndex(msg) ? YAnswer(msg, value) : Y_RAISE(YE_IndexType, 0);
 }
 
 // --- resource variant keys -------------------------------------------------------------------
@@ -121,7 +117,7 @@ void notifyAll(PK_Attribute attribute) {
 }
 
 int setKey(YMessage* msg, const KeyRow& row) {
-    if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
     auto key = static_cast<unsigned>(static_cast<uint16_t>(msg->value.v.i));
     if (key == YVariantKey(row.kind)) return 1;
@@ -172,7 +168,7 @@ int setTracing(YMessage* msg) {
     bool on = msg->value.v.i != 0;
     if (msg->value.type != DT_boolean && msg->value.type != DT_integer)
         return Y_RAISE(YE_TypeClash, 0);
-    if (noIndex(msg)) {
+    if (YNoIndex(msg)) {
         switchAll(part(msg), on);
         return 1;
     }
@@ -191,7 +187,7 @@ int setTracing(YMessage* msg) {
 }
 
 int getTracing(YMessage* msg) {
-    if (noIndex(msg))
+    if (YNoIndex(msg))
         return YAnswer(msg, YValueInt((part(msg)->options & YSETUP_TRACING) ? 1 : 0, DT_boolean));
     const char* tag = indexName(msg);
     if (!tag) return 0;
@@ -234,7 +230,7 @@ const NumberRow* numberRow(uint32_t attribute) {
     return nullptr;
 }
 int setNumber(YMessage* msg, const NumberRow& row) {
-    if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
     int v = msg->value.v.i;
     if (v < row.low || v > row.high) return Y_RAISE(YE_RangeErr, 0);
@@ -345,7 +341,7 @@ int getErrorCode(YMessage* msg) {
     PK_ErrorCode codes[kMaxErrorCodes];
     int n = YErrorStackCodes(codes, kMaxErrorCodes);
     if (n > kMaxErrorCodes) n = kMaxErrorCodes;
-    if (noIndex(msg)) return YAnswer(msg, YValueInt(n ? static_cast<int32_t>(codes[n - 1]) : 0));
+    if (YNoIndex(msg)) return YAnswer(msg, YValueInt(n ? static_cast<int32_t>(codes[n - 1]) : 0));
     if (msg->index.type != DT_integer) return Y_RAISE(YE_IndexType, 0);
     int k = msg->index.v.i;
     if (k < 1 || k > n) return Y_RAISE(YE_IndexRange, 0);
@@ -402,11 +398,11 @@ int getValue(YMessage* msg) {
     if (int r = getDisplay(msg); r >= 0) return r;
     YSetupRecord* s = part(msg);
     if (const KeyRow* row = keyRow(msg->attribute))
-        return noIndex(msg) ? YAnswer(msg, YValueInt(static_cast<int32_t>(YVariantKey(row->kind))))
-                            : Y_RAISE(YE_IndexType, 0);
+        return YNoIndex(msg) ? YAnswer(msg, YValueInt(static_cast<int32_t>(YVariantKey(row->kind))))
+                             : Y_RAISE(YE_IndexType, 0);
     if (const NumberRow* row = numberRow(msg->attribute))
-        return noIndex(msg) ? YAnswer(msg, YValueInt(currentNumber(s, row->attribute)))
-                            : Y_RAISE(YE_IndexType, 0);
+        return YNoIndex(msg) ? YAnswer(msg, YValueInt(currentNumber(s, row->attribute)))
+                             : Y_RAISE(YE_IndexType, 0);
     switch (msg->attribute) {
     case YA_tracing: return getTracing(msg);
     case YA_options: {

@@ -8,6 +8,7 @@
 
 #include "file/error.h"
 #include "object/core/class.h"
+#include "object/core/dispatch.h"
 #include "object/core/evservices.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
@@ -50,6 +51,11 @@ YIndex pairOf(const YValue& index) {
     }
 }
 } // namespace
+
+void YWsiMarkChanged(YMessage* msg) {
+    msg->value.flags |= YV_CHANGED;
+    if (!(msg->mode & YMODE_NOUPDATE)) YWsiQueueUpdate(msg->object, msg->attribute, 0, 0);
+}
 
 int YWsiQueueUpdate(void* object, PK_Attribute attribute, int i, int j) {
     if (!realized(object)) return 0;

@@ -35,6 +35,10 @@ enum : uint32_t {
 // position (from 1), or 0 when nothing was queued. A change of another object, or a full
 // queue, hands the waiting updates over first.
 int YWsiQueueUpdate(void* object, PK_Attribute attribute, int i, int j);
+struct YMessage;
+// Marks a set message's value changed and, unless the message is quiet, queues the update of
+// its attribute.
+void YWsiMarkChanged(YMessage* msg);
 // Hands every queued update to the window-system layer, one call per run of one object.
 // Asked again while it runs (by a window-system handler) it does nothing: what the handlers
 // queue meanwhile waits for the next flush.

@@ -27,11 +27,6 @@ char** nameSlot(YDatabasePart* p, uint32_t attribute) {
     }
 }
 
-void changed(YMessage* msg) {
-    msg->value.flags |= YV_CHANGED;
-    if (!(msg->mode & YMODE_NOUPDATE)) YWsiQueueUpdate(msg->object, msg->attribute, 0, 0);
-}
-
 bool openAndRunning(YMessage* msg) {
     return (part(msg)->flags & YDBF_OPEN) && YDatabaseRunning(msg->id);
 }
@@ -45,7 +40,7 @@ int setActive(YMessage* msg) {
         YDatabaseSetActive(msg->object, wanted);
     else
         p->flags = wanted ? p->flags | YDBF_OPEN : p->flags & ~uint32_t{YDBF_OPEN};
-    if ((p->flags & YDBF_OPEN) != before) changed(msg);
+    if ((p->flags & YDBF_OPEN) != before) YWsiMarkChanged(msg);
     return 1;
 }
 
@@ -59,7 +54,7 @@ int setName(YMessage* msg, char** slot) {
     if (text && !(copy = YMemStrdup(text))) return Y_RAISE(YE_CantCopyData, 0);
     YMemFree(*slot);
     *slot = copy;
-    changed(msg);
+    YWsiMarkChanged(msg);
     return 1;
 }
 

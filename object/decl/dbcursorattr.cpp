@@ -14,15 +14,6 @@ constexpr const char* kModule = "object/dbcursor";
 YDbcursorPart* part(YMessage* msg) {
     return YDbcursorPartOf(msg->object);
 }
-bool noIndex(const YMessage* msg) {
-    return msg->index.type == DT_void;
-}
-
-void changed(YMessage* msg) {
-    msg->value.flags |= YV_CHANGED;
-    if (!(msg->mode & YMODE_NOUPDATE)) YWsiQueueUpdate(msg->object, msg->attribute, 0, 0);
-}
-
 int32_t* counter(YDbcursorPart* p, uint32_t attribute) {
     switch (attribute) {
     case YA_errorcode: return &p->errorcode;
@@ -49,7 +40,7 @@ int setCount(YMessage* msg) {
     const bool had = p->rowcount || (titles && p->colcount);
     YDbcursorClearRows(p);
     if (titles) YDbcursorClearTitles(p);
-    if (had) changed(msg);
+    if (had) YWsiMarkChanged(msg);
     return 1;
 }
 
@@ -59,7 +50,7 @@ int setFlag(YMessage* msg, uint32_t flag) {
     const uint32_t flags = msg->value.v.i ? p->flags | flag : p->flags & ~flag;
     if (flags == p->flags) return 1;
     p->flags = flags;
-    changed(msg);
+    YWsiMarkChanged(msg);
     return 1;
 }
 
@@ -67,7 +58,7 @@ int setCounter(YMessage* msg, int32_t* slot) {
     if (msg->value.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
     if (*slot == msg->value.v.i) return 1;
     *slot = msg->value.v.i;
-    changed(msg);
+    YWsiMarkChanged(msg);
     return 1;
 }
 
@@ -115,7 +106,7 @@ int YDbcursorSetAttr(YMessage* msg) {
     const uint32_t flag = flagOf(attribute);
     int32_t* slot = counter(part(msg), attribute);
     if (attribute != YA_rowcount && attribute != YA_colcount && !flag && !slot) return -1;
-    if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (flag) return setFlag(msg, flag);
     if (slot) return setCounter(msg, slot);
     return setCount(msg);
@@ -134,7 +125,7 @@ int YDbcursorGetAttr(YMessage* msg) {
     const int32_t* slot = counter(p, attribute);
     const bool count = attribute == YA_rowcount || attribute == YA_colcount;
     if (!flag && !slot && !count && attribute != YA_parentattr) return -1;
-    if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (flag) return YAnswer(msg, YValueInt((p->flags & flag) ? 1 : 0, DT_boolean));
     if (slot) return YAnswer(msg, YValueInt(*slot));
     if (attribute == YA_parentattr) return YAnswer(msg, YValueInt(YA_dbcursor, DT_attribute));

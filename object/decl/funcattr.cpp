@@ -16,9 +16,6 @@ const char* const kKindNames[] = {
     "", "", "callback", "canvasfunc", "formatfunc", "contentfunc", "spinfunc"};
 const char* const kLanguages[] = {"", "default", "c", "pascal", "fortran", "cobol", "cobol cancel"};
 
-bool noIndex(const YMessage* msg) {
-    return msg->index.type == DT_void;
-}
 bool intIndex(const YMessage* msg) {
     return msg->index.type == DT_integer;
 }
@@ -35,7 +32,7 @@ const YFuncParam* paramAt(const YMessage* msg, const YFuncPart* f) {
 // (the attribute `.function`).
 int getType(YMessage* msg, const YFuncPart* f) {
     bool plain = kindOf(f) == 1;
-    if (noIndex(msg)) return YAnswer(msg, YValueInt(plain ? f->result : int{DT_void}, DT_type));
+    if (YNoIndex(msg)) return YAnswer(msg, YValueInt(plain ? f->result : int{DT_void}, DT_type));
     if (intIndex(msg)) {
         const YFuncParam* p = plain ? paramAt(msg, f) : nullptr;
         return YAnswer(msg, YValueInt(p ? p->datatype : int{DT_void}, DT_type));
@@ -50,7 +47,7 @@ int getType(YMessage* msg, const YFuncPart* f) {
 // `.count`: parameters, attached rules or the simulation rule. An integer index is out of
 // range here and the parent class is asked after all.
 int getCount(YMessage* msg, const YFuncPart* f) {
-    if (noIndex(msg)) return YAnswer(msg, YValueInt(kindOf(f) == 1 ? f->count : 0));
+    if (YNoIndex(msg)) return YAnswer(msg, YValueInt(kindOf(f) == 1 ? f->count : 0));
     if (attrIndex(msg, YA_rule)) return YAnswer(msg, YValueInt(f->rules.count));
     if (attrIndex(msg, YA_simrule)) return YAnswer(msg, YValueInt(f->simrule ? 1 : 0));
     if (intIndex(msg)) Y_RAISE(YE_IndexRange, 0);
@@ -69,7 +66,7 @@ int getLabel(YMessage* msg, const YFuncPart* f) {
 // whether any parameter has a record.
 int getParam(YMessage* msg, const YFuncPart* f) {
     if (kindOf(f) != 1) return Y_RAISE(YE_NotNamedRule, 0);
-    if (msg->attribute == YA_record && noIndex(msg)) {
+    if (msg->attribute == YA_record && YNoIndex(msg)) {
         bool any = false;
         for (unsigned k = 0; k < f->count; ++k) any = any || f->params[k].record;
         return YAnswer(msg, YValueInt(any ? 1 : 0, DT_boolean));
@@ -98,7 +95,7 @@ int getRule(YMessage* msg, const YFuncPart* f) {
 int getSimrule(YMessage* msg, const YFuncPart* f) {
     if (intIndex(msg)) {
         if (!f->simrule || msg->index.v.i != 1) return Y_RAISE(YE_IndexRange, 0);
-    } else if (!noIndex(msg)) {
+    } else if (!YNoIndex(msg)) {
         return Y_RAISE(YE_IndexType, 0);
     }
     return YAnswer(msg, YValueId(f->simrule, DT_rule));
@@ -106,7 +103,7 @@ int getSimrule(YMessage* msg, const YFuncPart* f) {
 
 // The attributes read without an index.
 int getPlain(YMessage* msg, const YFuncPart* f) {
-    if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     switch (msg->attribute) {
     case YA_language: {
         unsigned language = languageOf(f);
@@ -141,7 +138,7 @@ int yfunc::getAttribute(YMessage* msg) {
 // peer hears of the change unless the caller says not to tell it.
 int yfunc::setAttribute(YMessage* msg) {
     if (msg->attribute != YA_alias) return -1;
-    if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (!YAssignString(&part(msg->object)->alias, &msg->value, msg->id)) return 0;
     msg->value.flags |= YV_CHANGED;
     if (!(msg->mode & YMODE_NOUPDATE)) YWsiQueueUpdate(msg->object, YA_alias, 0, 0);

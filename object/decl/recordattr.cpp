@@ -9,15 +9,12 @@
 using namespace yrecord;
 
 namespace {
-bool noIndex(const YMessage* msg) {
-    return msg->index.type == DT_void;
-}
 bool modelIsParameter(void* object) {
     return isParameter(inheritOf(object)->model);
 }
 
 int setParent(YMessage* msg) {
-    if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (!YTypeIsObject(msg->value.type)) return Y_RAISE(YE_TypeClash, 0);
     PK_ID parent = msg->value.v.id;
     if (!parent) return Y_RAISE(YE_BadValue, 0);
@@ -28,7 +25,7 @@ int setParent(YMessage* msg) {
 }
 
 int setConfigurable(YMessage* msg) {
-    if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
     YRecordPart* p = part(msg->object);
     p->flags &= ~uint32_t{YRF_CONFIG_VOID};
@@ -41,7 +38,7 @@ int setConfigurable(YMessage* msg) {
 }
 
 int setParameter(YMessage* msg) {
-    if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
     YRecordPart* p = part(msg->object);
     bool on = msg->value.v.i != 0;
@@ -65,7 +62,7 @@ bool instanceIsParameter(void* object) {
 // file being loaded defines them after the record's own attributes (`.parameter` first), so
 // its settings are not refused.
 int refuseMemberChange(YMessage* msg) {
-    if (noIndex(msg) || (msg->mode & YMODE_NOUPDATE)) return -1;
+    if (YNoIndex(msg) || (msg->mode & YMODE_NOUPDATE)) return -1;
     bool parameter = part(msg->object)->flags & YRF_PARAMETER;
     bool refused = false;
     switch (msg->attribute) {
@@ -102,7 +99,7 @@ int set(YMessage* msg) {
 // `.configurable` follows the model again (the class defaults without one).
 int setVoid(YMessage* msg) {
     if (msg->attribute != YA_configurable) return -1;
-    if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     YRecordPart* p = part(msg->object);
     if (p->flags & YRF_CONFIG_VOID) return 1;
     const YRecordPart* from = msg->modelObject ? part(msg->modelObject) : &kDefaults;
@@ -163,7 +160,7 @@ int get(YMessage* msg) {
                attr == YA_configurable || attr == YA_parameter ||
                (attr == YA_parentattr && inheritOf(msg->object)->scope == YSCOPE_INSTANCE);
     if (!own) return -1;
-    if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     switch (attr) {
     case YA_parent:
         if (!p->parent) return Y_RAISE(YE_AttrNotSet, 0);

@@ -2,6 +2,7 @@
 // printing what came back, and loads that must fail without leaving anything behind.
 #pragma once
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,7 +12,9 @@
 #include "file/bile/bile.h"
 #include "file/errtab.h"
 #include "file/file.h"
+#include "file/lebytes.h"
 #include "file/stream.h"
+#include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/root.h"
 #include "object/core/slot.h"
@@ -43,6 +46,37 @@ inline size_t recordAt(const std::string& bytes, uint16_t type) {
     };
     for (size_t at = 130; at + 10 <= bytes.size(); at += 10 + word(at, 4))
         if (word(at + 8, 2) == type) return at;
+    return std::string::npos;
+}
+
+// The offset of a field in the image of an object of the class: the parts of its chain,
+// root first, each as long as its field table says; the first field of the name (with
+// `owner`, only a field of that class's own part).
+inline size_t fieldInImage(const YClassRecord* cls, const char* name,
+                           const YClassRecord* owner = nullptr) {
+    const YClassRecord* chain[16];
+    unsigned n = 0;
+    for (const YClassRecord* c = cls; c && n < 16; c = c->parent) chain[n++] = c;
+    size_t at = 0;
+    for (unsigned k = n; k-- > 0;) {
+        const YClassRecord* c = chain[k];
+        if (!c->fields) continue;
+        for (unsigned f = 0; f < c->fieldCount; ++f)
+            if (std::strcmp(c->fields[f].name, name) == 0 && (!owner || c == owner))
+                return at + c->fields[f].fileOffset;
+        at += YFieldImageSize(c->fields, c->fieldCount);
+    }
+    return std::string::npos;
+}
+
+// The offset in the file of the image of the object with an ID (its record's payload).
+inline size_t imageOfObject(const std::string& bytes, PK_ID id) {
+    auto word = [&](size_t at) {
+        return YLoad32(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
+    };
+    for (size_t at = 130; at + 10 <= bytes.size(); at += 10 + word(at))
+        if (word(at) >= 24 && at + 10 + 20 <= bytes.size() && word(at + 10 + 16) == id)
+            return at + 10;
     return std::string::npos;
 }
 

@@ -15,34 +15,6 @@ namespace {
 constexpr const char* kChecked = "dialog C\nwindow W { pushbutton P { string T := \"p\"; }\n"
                                  "pushbutton Q { }\ninteger N := 1; }\n";
 
-// The offset of a field in the image of an object of the class: the parts of its chain
-// root first, each as long as its field table says; the first field of the name.
-size_t fieldInImage(const YClassRecord* cls, const char* name) {
-    const YClassRecord* chain[16];
-    unsigned n = 0;
-    for (const YClassRecord* c = cls; c && n < 16; c = c->parent) chain[n++] = c;
-    size_t at = 0;
-    for (unsigned k = n; k-- > 0;) {
-        const YClassRecord* c = chain[k];
-        if (!c->fields) continue;
-        for (unsigned f = 0; f < c->fieldCount; ++f)
-            if (std::strcmp(c->fields[f].name, name) == 0) return at + c->fields[f].fileOffset;
-        at += YFieldImageSize(c->fields, c->fieldCount);
-    }
-    return std::string::npos;
-}
-
-// The offset in the file of the image of the object with an ID (its record's payload).
-size_t imageOfObject(const std::string& bytes, PK_ID id) {
-    auto word = [&](size_t at) {
-        return YLoad32(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
-    };
-    for (size_t at = 130; at + 10 <= bytes.size(); at += 10 + word(at))
-        if (word(at) >= 24 && at + 10 + 20 <= bytes.size() && word(at + 10 + 16) == id)
-            return at + 10;
-    return std::string::npos;
-}
-
 class BileCheckTest : public BileFileTest {};
 
 TEST_F(BileCheckTest, AnImageThatDisagreesWithTheFileIsRefused) {

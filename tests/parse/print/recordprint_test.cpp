@@ -41,35 +41,6 @@ TEST_F(RecordPrintTest, RecordsLoadAsTheyWereWritten) {
     ExpectRoundTrip(Parse(kRecords), 3, "a dump");
 }
 
-// The offset in the image of a field of a class's part (`own`: the record's own part, else
-// the first part of the chain that names it).
-size_t fieldAt(const YClassRecord* cls, const char* name, bool own) {
-    const YClassRecord* chain[16];
-    unsigned n = 0;
-    for (const YClassRecord* c = cls; c && n < 16; c = c->parent) chain[n++] = c;
-    size_t at = 0;
-    for (unsigned k = n; k-- > 0;) {
-        const YClassRecord* c = chain[k];
-        if (!c->fields) continue;
-        for (unsigned f = 0; f < c->fieldCount; ++f)
-            if (std::strcmp(c->fields[f].name, name) == 0 && (!own || c == &YRecordClassRec))
-                return at + c->fields[f].fileOffset;
-        at += YFieldImageSize(c->fields, c->fieldCount);
-    }
-    return std::string::npos;
-}
-
-// The offset in the file of the image of the object with an ID.
-size_t imageOf(const std::string& bytes, PK_ID id) {
-    auto word = [&](size_t at) {
-        return YLoad32(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
-    };
-    for (size_t at = 130; at + 10 <= bytes.size(); at += 10 + word(at))
-        if (word(at) >= 24 && at + 10 + 20 <= bytes.size() && word(at + 10 + 16) == id)
-            return at + 10;
-    return std::string::npos;
-}
-
 // Record images that disagree with the file or with what the class knows are corrupt.
 TEST_F(RecordPrintTest, DamagedRecordImagesAreRefused) {
     PK_ID dialog = Parse("dialog D\nrecord R { integer A; record T { string B; } }\n");
@@ -77,7 +48,7 @@ TEST_F(RecordPrintTest, DamagedRecordImagesAreRefused) {
     const PK_ID r = Find(dialog, "R"), t = Find(dialog, "R.T");
     const std::string bytes = Dump(dialog);
     Drop(dialog);
-    const size_t imageR = imageOf(bytes, r), imageT = imageOf(bytes, t);
+    const size_t imageR = imageOfObject(bytes, r), imageT = imageOfObject(bytes, t);
     ASSERT_NE(imageR, std::string::npos);
     ASSERT_NE(imageT, std::string::npos);
     const struct {
@@ -85,13 +56,13 @@ TEST_F(RecordPrintTest, DamagedRecordImagesAreRefused) {
         size_t at;
         uint8_t value;
     } cases[] = {
-        {"a child count one too high", imageR + fieldAt(&YRecordClassRec, "records.count", false),
-         2},
+        {"a child count one too high", imageR + fieldInImage(&YRecordClassRec, "records.count"), 2},
         {"a child list marked without its record",
-         imageT + fieldAt(&YRecordClassRec, "records", false), 1},
+         imageT + fieldInImage(&YRecordClassRec, "records"), 1},
         {"a child list carried without its mark",
-         imageR + fieldAt(&YRecordClassRec, "records", false), 0},
-        {"a flag the class does not know", imageR + fieldAt(&YRecordClassRec, "flags", true), 0x11},
+         imageR + fieldInImage(&YRecordClassRec, "records"), 0},
+        {"a flag the class does not know",
+         imageR + fieldInImage(&YRecordClassRec, "flags", &YRecordClassRec), 0x11},
     };
     for (const auto& c : cases) {
         std::string damaged = bytes;
