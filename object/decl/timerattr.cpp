@@ -13,10 +13,6 @@ bool ytimer::running(void* object) {
 }
 
 namespace {
-bool noIndex(const YMessage* msg) {
-    return msg->index.type == DT_void;
-}
-
 void setBit(YTimerPart* p, uint32_t bit, bool on) {
     p->flags = on ? p->flags | bit : p->flags & ~bit;
 }
@@ -32,7 +28,7 @@ void activate(void* object, bool on) {
 
 int setActive(YMessage* msg) {
     if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
-    if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     part(msg->object)->flags &= ~uint32_t{YTF_VOID_ACTIVE};
     if (bool(part(msg->object)->flags & YTF_ACTIVE) != (msg->value.v.i != 0))
         msg->value.flags |= YV_CHANGED;
@@ -41,7 +37,7 @@ int setActive(YMessage* msg) {
 }
 
 int setCount(YMessage* msg) {
-    if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
     const int32_t n = msg->value.v.i;
     if (n < 0 || n > 0xFFFF) return Y_RAISE(YE_RangeErr, 0);
@@ -54,7 +50,7 @@ int setCount(YMessage* msg) {
 // `.starttime` and `.incrtime`: the text is read before it is kept; an invalid one is
 // dropped. An empty increment is the bare "+".
 int setTime(YMessage* msg, bool increment) {
-    if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_string) return Y_RAISE(YE_TypeClash, 0);
     YTimerPart* p = part(msg->object);
     if ((p->flags & YTF_ACTIVE) && running(msg->object)) return Y_RAISE(YE_SetNotAllowed, 0);
@@ -69,7 +65,7 @@ int setTime(YMessage* msg, bool increment) {
 }
 
 int setParent(YMessage* msg) {
-    if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (!YTypeIsObject(msg->value.type)) return Y_RAISE(YE_TypeClash, 0);
     const PK_ID parent = msg->value.v.id;
     if (!parent) return Y_RAISE(YE_BadValue, 0);
@@ -118,7 +114,7 @@ int get(YMessage* msg) {
                      attr == YA_incrtime || attr == YA_parent ||
                      (attr == YA_parentattr && inheritOf(msg->object)->scope == YSCOPE_INSTANCE);
     if (!own) return -1;
-    if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     switch (attr) {
     case YA_active:
         return YAnswer(msg, marked(YValueInt((p->flags & YTF_ACTIVE) ? 1 : 0, DT_boolean), p,
