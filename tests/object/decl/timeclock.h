@@ -11,9 +11,17 @@
 namespace timeclock {
 inline time_t base = 0;
 
+#ifdef _WIN32
+inline bool utcFields(const time_t* t, std::tm* out) { return gmtime_s(out, t) == 0; }
+inline time_t fromUtcFields(std::tm* at) { return _mkgmtime(at); }
+#else
+inline bool utcFields(const time_t* t, std::tm* out) { return gmtime_r(t, out) != nullptr; }
+inline time_t fromUtcFields(std::tm* at) { return timegm(at); }
+#endif
+
 inline bool read(std::tm* out) {
     const time_t t = base + static_cast<time_t>(YiHeadlessPump().nowMs / 1000);
-    return gmtime_r(&t, out) != nullptr;
+    return utcFields(&t, out);
 }
 
 // Puts the clock at a point (UTC fields stand for the local time) and the engine's now there.
@@ -25,7 +33,7 @@ inline void set(int year, int month, int day, int hour, int minute, int second =
     at.tm_hour = hour;
     at.tm_min = minute;
     at.tm_sec = second;
-    base = timegm(&at) - static_cast<time_t>(YiHeadlessPump().nowMs / 1000);
+    base = fromUtcFields(&at) - static_cast<time_t>(YiHeadlessPump().nowMs / 1000);
     YTimeLocalClock = read;
     YTimeNow();
 }
