@@ -1,7 +1,6 @@
 // Service calls of the programming interface around the application's dialogs: input
 // handlers and waiting, ini files, program start, the network handler slot, printing and
-// record buffers. Printing is not built yet: its call keeps the frame and the errors and
-// stands in with the least answer.
+// record buffers.
 #include <cstring>
 
 #include "binding/frame.h"

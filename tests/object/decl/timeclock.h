@@ -12,11 +12,19 @@ namespace timeclock {
 inline time_t base = 0;
 
 #ifdef _WIN32
-inline bool utcFields(const time_t* t, std::tm* out) { return gmtime_s(out, t) == 0; }
-inline time_t fromUtcFields(std::tm* at) { return _mkgmtime(at); }
+inline bool utcFields(const time_t* t, std::tm* out) {
+    return gmtime_s(out, t) == 0;
+}
+inline time_t fromUtcFields(std::tm* at) {
+    return _mkgmtime(at);
+}
 #else
-inline bool utcFields(const time_t* t, std::tm* out) { return gmtime_r(t, out) != nullptr; }
-inline time_t fromUtcFields(std::tm* at) { return timegm(at); }
+inline bool utcFields(const time_t* t, std::tm* out) {
+    return gmtime_r(t, out) != nullptr;
+}
+inline time_t fromUtcFields(std::tm* at) {
+    return timegm(at);
+}
 #endif
 
 inline bool read(std::tm* out) {
