@@ -2,12 +2,10 @@
 // (instances print only what they set themselves), travel through both kinds of binary file
 // unchanged, and damaged timer images (a time out of range, a text marked without its
 // record) are corrupt records that leave nothing behind.
-#include <cstring>
 #include <string>
 
 #include "../bile_fixture.h"
 #include "file/bile/bileobj.h"
-#include "file/lebytes.h"
 #include "object/decl/timerobj.h"
 
 namespace timer_print {
@@ -48,24 +46,7 @@ TEST_F(TimerPrintTest, TimersLoadAsTheyWereWritten) {
 
 // The offset in the image of a field of the timer's own part.
 size_t fieldAt(const char* name) {
-    size_t at = 0;
-    for (const YClassRecord* c : {YTimerClassRec.parent->parent->parent,
-                                  YTimerClassRec.parent->parent, YTimerClassRec.parent})
-        at += c->fields ? YFieldImageSize(c->fields, c->fieldCount) : 0;
-    for (unsigned f = 0; f < YTimerClassRec.fieldCount; ++f)
-        if (std::strcmp(YTimerClassRec.fields[f].name, name) == 0)
-            return at + YTimerClassRec.fields[f].fileOffset;
-    return std::string::npos;
-}
-
-size_t imageOf(const std::string& bytes, PK_ID id) {
-    auto word = [&](size_t at) {
-        return YLoad32(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
-    };
-    for (size_t at = 130; at + 10 <= bytes.size(); at += 10 + word(at))
-        if (word(at) >= 24 && at + 10 + 20 <= bytes.size() && word(at + 10 + 16) == id)
-            return at + 10;
-    return std::string::npos;
+    return fieldInImage(&YTimerClassRec, name, &YTimerClassRec);
 }
 
 TEST_F(TimerPrintTest, DamagedTimerImagesAreRefused) {
@@ -75,7 +56,7 @@ TEST_F(TimerPrintTest, DamagedTimerImagesAreRefused) {
     const PK_ID t = Find(dialog, "T"), u = Find(dialog, "U");
     const std::string bytes = Dump(dialog);
     Drop(dialog);
-    const size_t imageT = imageOf(bytes, t), imageU = imageOf(bytes, u);
+    const size_t imageT = imageOfObject(bytes, t), imageU = imageOfObject(bytes, u);
     ASSERT_NE(imageT, std::string::npos);
     ASSERT_NE(imageU, std::string::npos);
     const struct {
