@@ -6,6 +6,7 @@
 #include "binding/ucalls.h"
 #include "engine_test.h"
 #include "file/progress.h"
+#include "file/runenv.h"
 #include "file/trace.h"
 #include "pk.h"
 #include "wsi/core/ihandlers.h"
@@ -205,7 +206,9 @@ TEST_F(ServiceTest, ExecuteTracesItsArgumentsAndAnswersTheWindowSystem) {
     EXPECT_EQ(TopErrorCode(), YErrorCode(YE_NoThread, YSEV_E));
     EXPECT_EQ(PK_Execute(nullptr, nullptr, 0, 284, 280, 0, nullptr, nullptr, 0), 0);
     YiHeadlessReset();
+    YEnvDefine("COMSPEC="); // the shell is "cmd.exe" whatever the machine's is
     EXPECT_EQ(PK_Execute("prog", "-x", 0, 285, 281, 0, nullptr, nullptr, 0), 1);
+    YEnvRemove("COMSPEC");
     ASSERT_EQ(YiHeadlessExec().started.size(), 1u);
     EXPECT_EQ(YiHeadlessExec().started[0].commandLine, "cmd.exe /C prog -x");
     YiHeadlessReset();

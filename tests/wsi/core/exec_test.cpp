@@ -44,6 +44,7 @@ class ExecTest : public StartedDialogTest {
         YiInDispatch = 0;
         ASSERT_EQ(YiEventStart(YI_HEADLESS_USER_WINDOW), 1);
         ASSERT_EQ(YiExecStart(), 1);
+        YEnvDefine("COMSPEC="); // the shell is "cmd.exe" whatever the machine's is
         dialog_ = Started("dialog D\nwindow W { }\n");
         ASSERT_NE(dialog_, 0u);
         Events(); // what the start queued
@@ -52,6 +53,7 @@ class ExecTest : public StartedDialogTest {
     void TearDown() override {
         YiWaitPump = YiWaitPumpDefault;
         YiExecStop();
+        YEnvRemove("COMSPEC");
         YiEventStop();
         YiInputHandlersClear();
         YExtEventReset();
