@@ -14,6 +14,7 @@
 #include "file/error.h"
 #include "file/runenv.h"
 #include "object/core/slot.h"
+#include "object/core/util.h"
 #include "rule/event/evqueue.h"
 #include "wsi/core/ihandlers.h"
 #include "wsi/core/iwait.h"
@@ -67,6 +68,19 @@ int freeEntry() {
     return static_cast<int>(at);
 }
 
+// The entry keeps copies of its event and user value: the caller's strings may be gone long
+// before the program ends.
+bool keepValue(YValue* kept, const YValue* given) {
+    if (!given) return true;
+    return YValueCopy(kept, given) || given->type != DT_string;
+}
+
+void freeValues(Entry& e) {
+    YValueClear(&e.event);
+    YValueClear(&e.value);
+    e = Entry{};
+}
+
 bool track(uintptr_t process, bool wait, PK_ID object, const YValue* event, const YValue* value) {
     {
         std::lock_guard hold(exec.lock);
@@ -74,12 +88,14 @@ bool track(uintptr_t process, bool wait, PK_ID object, const YValue* event, cons
         if (k < 0) return Y_RAISE(YE_AllocFail, 1);
         Entry& e = exec.table[k];
         e = Entry{};
+        if (!keepValue(&e.event, event) || !keepValue(&e.value, value)) {
+            freeValues(e);
+            return Y_RAISE(YE_AllocFail, 1);
+        }
         e.used = true;
         e.process = process;
         e.flags = (wait ? 0 : kWaitDone) | (object ? 0 : kEventDone);
         e.object = object;
-        if (event) e.event = *event;
-        if (value) e.value = *value;
     }
     ops().wakeWorker();
     return true;
@@ -128,7 +144,7 @@ int notifyEnded(YiInputCall*, unsigned message, unsigned) {
         std::lock_guard hold(exec.lock);
         Entry& e = exec.table[r.index];
         e.flags = r.entry.flags;
-        if (e.flags & (kWaitDone | kEventDone)) e = Entry{};
+        if (e.flags & (kWaitDone | kEventDone)) freeValues(e);
     }
     return 1;
 }
@@ -229,7 +245,10 @@ int YiExecute(int mode, int show, const char* first, const char* second, int wai
         ops().close(process);
         return 1;
     }
-    if (!track(process, wait != 0, object, event, value)) return 0;
+    if (!track(process, wait != 0, object, event, value)) {
+        ops().close(process);
+        return 0;
+    }
     // The worker reports the end with the "waited" message; external events go on queueing.
     if (wait) YiWaitForInput(exec.waited, 0, true);
     return 1;
@@ -271,8 +290,10 @@ void YiExecStop() {
     if (exec.worker) ops().stopWorker();
     if (exec.ended) notifyHandler(YI_IH_RETRACT);
     std::lock_guard hold(exec.lock);
-    for (const Entry& e : exec.table) // nobody waits on these any more
+    for (Entry& e : exec.table) { // nobody waits on these any more
         if (e.used && !(e.flags & kFinished)) ops().close(e.process);
+        freeValues(e);
+    }
     exec.table.clear();
     exec.table.shrink_to_fit();
     exec.ended = exec.waited = 0;

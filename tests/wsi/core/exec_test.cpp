@@ -218,6 +218,30 @@ TEST_F(ExecTest, AWaitEndsWithItsOwnProgram) {
     EXPECT_EQ(YiExecTableUsed(), 0);
 }
 
+// The user value is the program start's own: a string the caller frees after the start still
+// reaches the exit event.
+TEST_F(ExecTest, AStringUserValueOutlivesTheCallersCopy) {
+    char* text = YMemStrdup("started by me");
+    YValue value{};
+    value.type = DT_string;
+    value.v.s = text;
+    const YValue event = YValueInt(7);
+    ASSERT_EQ(YiExecute(YI_EXE_NORMAL, YI_SHOW_WINDOW, "prog", nullptr, 0, dialog_, &event, &value),
+              1);
+    std::memset(text, 'x', std::strlen(text));
+    YMemFree(text);
+    YiHeadlessExec().ends.push_back({Handle(0), 3});
+    RunWorker();
+    YExtEventDrain();
+    YEventRecord r;
+    ASSERT_TRUE(YEvQueueGet(YQUEUE_INTERNAL, &r));
+    ASSERT_EQ(r.argc, 2);
+    ASSERT_EQ(r.args[1].type, DT_string);
+    EXPECT_STREQ(r.args[1].v.s, "started by me");
+    YEventRelease(&r);
+    EXPECT_EQ(YiExecTableUsed(), 0);
+}
+
 // A waited program whose event object is gone: the event cannot be put, the entry is still
 // freed, and the worker goes back to waiting without a time-out (no re-post every second).
 TEST_F(ExecTest, AnEntryForAGoneObjectIsFreedAfterOneTry) {
