@@ -77,12 +77,16 @@ int thumbOf(void* object) {
     return verticalNow(object) ? r.bottom - r.top : r.right - r.left;
 }
 
-// Tick marks when the slider is long enough for its range, and the range.
-void setTicks(void* object, int length) {
-    HWND w = windowOf(object);
+// The slider's extent along its axis now.
+int extentOf(void* object) {
     RECT r{};
-    GetClientRect(w, &r);
-    const int extent = verticalNow(object) ? r.bottom - r.top : r.right - r.left;
+    GetClientRect(windowOf(object), &r);
+    return verticalNow(object) ? r.bottom - r.top : r.right - r.left;
+}
+
+// Tick marks when the slider's extent along its axis holds the length, and the range.
+void setTicks(void* object, int length, int extent) {
+    HWND w = windowOf(object);
     const bool ticks = YiSliderTicks(extent, length);
     YiNative().style(reinterpret_cast<uintptr_t>(w), TBS_NOTICKS, !ticks);
     YiNative().style(reinterpret_cast<uintptr_t>(w), TBS_AUTOTICKS, ticks);
@@ -109,7 +113,7 @@ void fitSlider(void* object) {
                      SWP_NOZORDER | SWP_NOACTIVATE);
         YiSelfChange = was;
     }
-    setTicks(object, length);
+    setTicks(object, length, down ? place.cy : place.cx);
 }
 
 int create(YiTask* task) {
@@ -166,7 +170,7 @@ int showValues(YiTask* task) {
                 } else if (!isSlider(object)) {
                     showNative(object, true);
                 } else {
-                    setTicks(object, YiSliderLength(v, thumbOf(object)));
+                    setTicks(object, YiSliderLength(v, thumbOf(object)), extentOf(object));
                     SendMessageA(w, TBM_SETPOS, TRUE, v.value);
                     task->flags |= YISF_SIZE;
                 }
@@ -265,7 +269,7 @@ int geometry(YiTask* task) {
     g.y = place.y;
     g.cx = place.cx;
     g.cy = place.cy;
-    setTicks(object, length);
+    setTicks(object, length, down ? place.cy : place.cx);
     return result;
 }
 } // namespace

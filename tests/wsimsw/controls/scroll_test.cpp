@@ -192,4 +192,22 @@ TEST_F(ScrollTest, ArrowsAndTheEnginesSets) {
     EXPECT_TRUE(up && down) << "an empty range greys both arrows";
 }
 
+// A slider long enough for its range shows a tick every step; a range that needs more than
+// its length shows none.
+TEST_F(ScrollTest, ASliderShowsTicksOnlyWhenItsRangeFits) {
+    const auto style = [&] { return GetWindowLongA(Peer("S"), GWL_STYLE); };
+    EXPECT_TRUE(style() & TBS_AUTOTICKS);
+    EXPECT_FALSE(style() & TBS_NOTICKS);
+    YValue v = YValueInt(200);
+    ASSERT_EQ(YObjectSetValue(Kid("S"), YA_maxvalue, nullptr, nullptr, &v, 0, 0, 0), 1);
+    YWsiFlush();
+    EXPECT_TRUE(style() & TBS_NOTICKS) << "200 steps do not fit in 300 pixels";
+    EXPECT_FALSE(style() & TBS_AUTOTICKS);
+    EXPECT_EQ(SendMessageA(Peer("S"), TBM_GETRANGEMAX, 0, 0), 200);
+    v = YValueInt(20);
+    ASSERT_EQ(YObjectSetValue(Kid("S"), YA_maxvalue, nullptr, nullptr, &v, 0, 0, 0), 1);
+    YWsiFlush();
+    EXPECT_TRUE(style() & TBS_AUTOTICKS);
+}
+
 } // namespace
