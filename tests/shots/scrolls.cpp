@@ -104,9 +104,9 @@ int sceneScrolls(int, char** argv) {
         ShotStage::run(150);
         const std::string what = std::string(st.path) + " code " + std::to_string(st.code);
         s.expectEvents(st.events, what);
-        s.expect(valueOf(s, st.path) == st.value, what + " leaves the value " +
-                                                      std::to_string(valueOf(s, st.path)) +
-                                                      ", not " + std::to_string(st.value));
+        const int value = valueOf(s, st.path);
+        s.expect(value == st.value, what + " leaves the value " + std::to_string(value) +
+                                        " (wanted " + std::to_string(st.value) + ")");
     }
     SCROLLBARINFO info{};
     info.cbSize = sizeof info;
