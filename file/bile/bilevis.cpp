@@ -5,6 +5,7 @@
 #include "file/bile/bileobj.h"
 #include "object/controls/button.h"
 #include "object/controls/menu.h"
+#include "object/controls/scrollbar.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/visual/plain.h"
@@ -50,6 +51,11 @@ PK_ID YBileRectangleRead(YClassRecord* cls, PK_ID parent) {
 // A check box whose state is no state of its style is corrupt.
 PK_ID YBileCheckboxRead(YClassRecord* cls, PK_ID parent) {
     return readChecked(cls, parent, YCheckboxClassRec, YCheckboxImageSound);
+}
+
+// A scroll bar's direction is 0, 1 or 2; any other is corrupt.
+PK_ID YBileScrollbarRead(YClassRecord* cls, PK_ID parent) {
+    return readChecked(cls, parent, YScrollbarClassRec, YScrollbarImageSound);
 }
 
 PK_ID YBileMenuitemRead(YClassRecord* cls, PK_ID parent) {

@@ -71,14 +71,6 @@ YClassRecord YNotepageClassRec = {
     .keyword = "NOTEPAGE",
     .flags = YCF_OPERABLE | YCF_WSI20,
 };
-YClassRecord YScrollbarClassRec = {
-    .parent = &YPlainClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('S', 'B'),
-    .name = "scrollbar",
-    .keyword = "SCROLLBAR",
-    .flags = YCF_OPERABLE | YCF_TEXTRES1,
-};
 YClassRecord YSpinboxClassRec = {
     .parent = &YAggregClassRec,
     .number = YCLASS_UNNUMBERED,

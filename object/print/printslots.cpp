@@ -5,6 +5,7 @@
 
 #include "object/controls/editable.h"
 #include "object/controls/menu.h"
+#include "object/controls/scrollbar.h"
 #include "object/core/class.h"
 #include "object/core/rulecode.h"
 #include "object/core/text.h"
@@ -38,6 +39,7 @@ const YClassFormatSlots kSlots[] = {
     {&YGroupboxClassRec, nullptr, nullptr, YPrintGroupbox, nullptr},
     {&YPushbuttonClassRec, nullptr, nullptr, YPrintPushbutton, nullptr},
     {&YRectangleClassRec, nullptr, nullptr, YPrintRectangle, nullptr},
+    {&YScrollbarClassRec, nullptr, nullptr, YPrintScrollbar, nullptr},
     {&YStatictextClassRec, nullptr, nullptr, YPrintStatictext, nullptr},
     {&YStatusbarClassRec, nullptr, nullptr, YPrintStatusbar, nullptr},
     {&YWindowClassRec, nullptr, nullptr, YPrintWindow, nullptr},

@@ -23,6 +23,7 @@ enum : int {
     YI_SB_PAGEDOWN = 3,
     YI_SB_THUMBTRACK = 4,
     YI_SB_THUMBPOSITION = 5,
+    YI_SB_TOP = 6,
     YI_SB_BOTTOM = 7,
     YI_SB_ENDSCROLL = 8,
     YI_SB_PIXELS = 4321, // `position` is a delta in pixels

@@ -12,6 +12,7 @@
 #include "wsi/wsi.h"
 #include "wsimsw/controls/ibutton.h"
 #include "wsimsw/controls/imenu.h"
+#include "wsimsw/controls/iscroll.h"
 #include "wsimsw/items/ifinder.h"
 #include "wsimsw/visual/iaggreg.h"
 #include "wsimsw/windows/inodebox.h"
@@ -31,6 +32,7 @@ const YiClassSlots kNative[] = {
     {&YWindowClassRec, YiWindowHandler, YiWindowFilter, YiWindowInqval},
     {&YStatictextClassRec, YiStatictextHandler, nullptr, YiStatictextInqval},
     {&YRectangleClassRec, YiRectangleHandler, YiRectangleFilter, YiRectangleInqval},
+    {&YScrollbarClassRec, YiScrollbarHandler, YiScrollbarFilter, YiScrollbarInqval},
     {&YStatusbarClassRec, YiStatusbarHandler, nullptr, YiStatusbarInqval},
     {&YMenuboxClassRec, YiMenuboxHandler, nullptr, YiMenuboxInqval},
     {&YMenuitemClassRec, YiMenuitemHandler, nullptr, YiMenuitemInqval},
