@@ -31,6 +31,7 @@ PK_ID YBilePlainRead(YClassRecord* cls, PK_ID parent);
 // Static texts and rectangles: an image outside the class's ranges is corrupt.
 PK_ID YBileStatictextRead(YClassRecord* cls, PK_ID parent);
 PK_ID YBileRectangleRead(YClassRecord* cls, PK_ID parent);
+PK_ID YBileImageRead(YClassRecord* cls, PK_ID parent);
 PK_ID YBileCheckboxRead(YClassRecord* cls, PK_ID parent);
 // Lists: the items ('$F') and their strings; a failed load's list forgets the objects its
 // items' userdata name before it dies.

@@ -23,6 +23,7 @@ const YClassFormatSlots kSlots[] = {
     {&YMenuitemClassRec, YBileMenuitemRead, nullptr, nullptr, nullptr},
     {&YMenusepClassRec, YBileMenusepRead, nullptr, nullptr, nullptr},
     {&YRectangleClassRec, YBileRectangleRead, nullptr, nullptr, nullptr},
+    {&YImageClassRec, YBileImageRead, nullptr, nullptr, nullptr},
     {&YStatictextClassRec, YBileStatictextRead, nullptr, nullptr, nullptr},
     {&YStatusbarClassRec, YBileStatusbarRead, nullptr, nullptr, nullptr},
     {&YWindowClassRec, YBileWindowRead, YBileWindowWrite, nullptr, nullptr},

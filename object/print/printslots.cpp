@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "object/controls/editable.h"
+#include "object/controls/image.h"
 #include "object/controls/menu.h"
 #include "object/core/class.h"
 #include "object/core/rulecode.h"
@@ -38,6 +39,7 @@ const YClassFormatSlots kSlots[] = {
     {&YGroupboxClassRec, nullptr, nullptr, YPrintGroupbox, nullptr},
     {&YPushbuttonClassRec, nullptr, nullptr, YPrintPushbutton, nullptr},
     {&YRectangleClassRec, nullptr, nullptr, YPrintRectangle, nullptr},
+    {&YImageClassRec, nullptr, nullptr, YPrintImage, nullptr},
     {&YStatictextClassRec, nullptr, nullptr, YPrintStatictext, nullptr},
     {&YStatusbarClassRec, nullptr, nullptr, YPrintStatusbar, nullptr},
     {&YWindowClassRec, nullptr, nullptr, YPrintWindow, nullptr},
