@@ -48,8 +48,8 @@ HPALETTE makePalette(HDC dc, const YiDib& dib) {
                           static_cast<BYTE>(quad), 0};
             continue;
         }
-        const COLORREF near = GetNearestColor(dc, PALETTEINDEX(j));
-        entries[k] = {GetRValue(near), GetGValue(near), GetBValue(near), 0};
+        const COLORREF nearest = GetNearestColor(dc, PALETTEINDEX(j));
+        entries[k] = {GetRValue(nearest), GetGValue(nearest), GetBValue(nearest), 0};
         if (++j >= reserved && reserved > 0) j = 0;
     }
     SetPaletteEntries(palette, 0, count, entries);
