@@ -5,6 +5,7 @@
 #include "object/core/class.h"
 #include "wsi/controls/ieditfield.h"
 #include "wsi/controls/iedittext.h"
+#include "wsi/controls/iimage.h"
 #include "wsi/core/ikeys.h"
 #include "wsi/core/imodule.h"
 #include "wsi/core/inative.h"
@@ -28,6 +29,7 @@ const YiClassSlots kPortable[] = {
     {&YFontClassRec, YiPeerStandInHandler, nullptr, nullptr},
     {&YColorClassRec, YiPeerStandInHandler, nullptr, nullptr},
     {&YTileClassRec, YiTileHandler, nullptr, YiTileInqval},
+    {&YImageClassRec, YiImageHandler, nullptr, YiImageInqval},
     {&YSoftkeysClassRec, YiQxSoftkeysHandler, nullptr, nullptr},
     {&YEditableClassRec, YiEditableHandler, nullptr, YiEditableInqval},
     {&YEdittextClassRec, YiEdittextHandler, nullptr, YiEdittextInqval},

@@ -1,6 +1,6 @@
 // Tiles on the headless side: the order in which a name is looked up (file, icon, bitmap,
 // system bitmap), use counts, handles handed in and out, the kind word and `.Size`, and what a
-// damaged file or a short bit pattern leaves.
+// damaged file or a short bit pattern leaves; the pictures of image controls.
 #include <string>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "object/resources/tile.h"
 #include "object/resources/varesrc.h"
 #include "parsed_dialog.h"
+#include "wsi/controls/iimage.h"
 #include "wsi/core/ientries.h"
 #include "wsi/itask.h"
 #include "wsi/resources/itile.h"
@@ -277,5 +278,84 @@ TEST_F(TilePeerTest, SystemBitmapTable) {
     EXPECT_EQ(YiSysBitmap(1, b), 0u);
     YiSysBitmapsFree();
     EXPECT_TRUE(YiHeadlessPictures().empty());
+}
+} // namespace
+
+namespace {
+// The picture of an image control: a tile's used while shown, a picture by name loaded into
+// the control, a damaged file refused with no picture.
+class ImagePictureTest : public TilePeerTest {
+  protected:
+    PK_ID Dialog() {
+        const PK_ID d = Parse("dialog D\ntile T 16, 2, \"#\", \"##\";\nwindow W {\n"
+                              "  image A { .picture T; }\n"
+                              "  image G { .picture \"" +
+                              dir_.file("pic.gif") +
+                              "\"; }\n"
+                              "  image B { .picture \"" +
+                              dir_.file("bad.gif") +
+                              "\"; }\n"
+                              "  image C { .picture \"COMBO\"; }\n  image N { }\n}\n");
+        EXPECT_NE(d, 0u) << ErrWin();
+        return d;
+    }
+};
+
+TEST_F(ImagePictureTest, PicturesOfTilesAndNames) {
+    const PK_ID d = Dialog();
+    struct Case {
+        const char* path;
+        bool loaded;
+        intptr_t type, size;
+    } const cases[] = {
+        {"W.A", true, YITK_PATTERN, YiPackSize(16, 2)},
+        {"W.G", true, YITK_GIF, YiPackSize(2, 1)},
+        {"W.C", true, YITK_BITMAP, YiPackSize(5, 5)}, // the program's own COMBO
+        {"W.N", true, YITK_NONE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        void* image = YObjectPeek(Find(d, c.path));
+        YErrorStackClear();
+        EXPECT_EQ(YiImageLoadPicture(image), c.loaded);
+        EXPECT_EQ(TopErrorCode(), 0u);
+        EXPECT_EQ(YiImagePictureInqval(image, YA_type), c.type);
+        EXPECT_EQ(YiImagePictureInqval(image, YA_Size), c.size);
+        EXPECT_EQ(YiImagePictureInqval(image, YA_wsidata) != 0, c.type != YITK_NONE);
+        EXPECT_EQ(YiImagePictureInqval(image, YA_XColor) != 0, c.type == YITK_GIF);
+    }
+    // The tile is used while the image shows it.
+    const PK_ID tile = Find(d, "T");
+    EXPECT_EQ(Ask(tile, YA_type), YITK_PATTERN);
+    for (const char* path : {"W.A", "W.G", "W.C", "W.N"})
+        YiImageFreePicture(YObjectPeek(Find(d, path)));
+    EXPECT_EQ(Ask(tile, YA_type), YITK_NONE);
+    EXPECT_TRUE(YiHeadlessPictures().empty());
+}
+
+TEST_F(ImagePictureTest, DamagedPictureFileGivesSysErrorAndNoPicture) {
+    const PK_ID d = Dialog();
+    void* image = YObjectPeek(Find(d, "W.B"));
+    YErrorStackClear();
+    EXPECT_FALSE(YiImageLoadPicture(image));
+    EXPECT_EQ(TopErrorCode() >> 3 & 0xFFF, unsigned{YE_SysError});
+    EXPECT_EQ(TopModule(), "wsi/iimage");
+    EXPECT_EQ(YiImagePictureInqval(image, YA_wsidata), 0);
+    EXPECT_EQ(YiImagePictureInqval(image, YA_type), YITK_NONE);
+    YiImageFreePicture(image);
+    EXPECT_TRUE(YiHeadlessPictures().empty());
+}
+
+TEST_F(ImagePictureTest, PreferredSizeHoldsTextAndPicture) {
+    struct Case {
+        int textWidth, textHeight;
+        intptr_t picture, size;
+    } const cases[] = {
+        {40, 13, YiPackSize(32, 32), YiPackSize(44, 49)},
+        {20, 13, YiPackSize(32, 32), YiPackSize(36, 49)},
+        {0, 0, 0, YiPackSize(4, 4)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(YiImagePrefSize(c.textWidth, c.textHeight, c.picture), c.size) << c.textWidth;
 }
 } // namespace
