@@ -11,6 +11,7 @@
 #include "wsi/visual/iplain.h"
 #include "wsi/wsi.h"
 #include "wsimsw/controls/ibutton.h"
+#include "wsimsw/controls/iimage.h"
 #include "wsimsw/controls/imenu.h"
 #include "wsimsw/items/ifinder.h"
 #include "wsimsw/visual/iaggreg.h"
@@ -31,6 +32,7 @@ const YiClassSlots kNative[] = {
     {&YWindowClassRec, YiWindowHandler, YiWindowFilter, YiWindowInqval},
     {&YStatictextClassRec, YiStatictextHandler, nullptr, YiStatictextInqval},
     {&YRectangleClassRec, YiRectangleHandler, YiRectangleFilter, YiRectangleInqval},
+    {&YImageClassRec, YiImageNativeHandler, nullptr, YiImageNativeInqval},
     {&YStatusbarClassRec, YiStatusbarHandler, nullptr, YiStatusbarInqval},
     {&YMenuboxClassRec, YiMenuboxHandler, nullptr, YiMenuboxInqval},
     {&YMenuitemClassRec, YiMenuitemHandler, nullptr, YiMenuitemInqval},
