@@ -75,9 +75,21 @@ struct YiHeadlessAnswers {
     std::map<uintptr_t, uintptr_t> owners; // the owner of each owned peer
     PK_ID focusObject = 0;                 // the object behind the focus window, 0 for none
     int32_t workArea[2] = {1024, 768};     // the room for top-level windows
+    // The program's icon and bitmap resources by name (a bitmap with its size); icons are
+    // 32 x 32.
+    std::set<std::string> icons;
+    std::map<std::string, std::pair<int, int>> bitmaps;
 };
 YiHeadlessAnswers& YiHeadlessConfig();
 void YiHeadlessReset(); // calls, boxes, updates and answers back to their start
+
+// The made-up pictures alive, by handle: their kind (itile.h) and size; the bitmaps an
+// application may hand in are added by the test.
+struct YiHeadlessPicture {
+    uint16_t kind = 0;
+    int width = 0, height = 0;
+};
+std::map<uintptr_t, YiHeadlessPicture>& YiHeadlessPictures();
 
 // The simulated native edit controls of edit fields, by window: what the engine last wrote.
 struct YiHeadlessEdit {

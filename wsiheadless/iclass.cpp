@@ -70,6 +70,12 @@ int setval(YiTask* task) {
     return marked;
 }
 
+// Tiles keep their pictures on this side too (wsiheadless/ipicture.cpp): their changes and
+// toolkit data are their portable handler's.
+bool ownPeer(const YiTask* task) {
+    return YClassDerives(YHeader(task->object)->cls, &YTileClassRec);
+}
+
 int handler(YiTask* task) {
     if (task == passing) return YiThingHandler(task);
     YiHeadlessAnswers& config = YiHeadlessConfig();
@@ -87,13 +93,15 @@ int handler(YiTask* task) {
     case YIT_QUERYBOX:
         record("querybox", task, static_cast<uint32_t>(task->window));
         return config.queryBox;
-    case YIT_RESCHANGED: record("reschanged", task); return 1;
+    case YIT_RESCHANGED: record("reschanged", task); return ownPeer(task) ? portable(task) : 1;
     case YIT_SETTOOLKITDATA:
         record("settoolkitdata", task, task->attribute);
+        if (ownPeer(task)) return portable(task);
         config.toolkitData[{idOf(task->object), task->attribute}] = task->datum;
         return 1;
     case YIT_GETTOOLKITDATA: {
         record("gettoolkitdata", task, task->attribute);
+        if (ownPeer(task)) return portable(task);
         auto at = config.toolkitData.find({idOf(task->object), task->attribute});
         if (at != config.toolkitData.end()) {
             task->datum = at->second;

@@ -20,10 +20,10 @@ namespace {
 // The identifier fields that hold a counted reference to the object they name (a function's
 // simulation rule, a visible object's popup menu among them).
 constexpr const char* kCountedFields[] = {
-    "model",     "bordercolor",    "reffont",     "help",    "fgc",      "bgc",
-    "font",      "cursor",         "statushelp",  "simrule", "function", "accelerator",
-    "popupmenu", "validationrule", "toolhelp",    "source",  "target",   "text",
-    "textfgc",   "textbgc",        "contentfunc", "format"};
+    "model",    "bordercolor", "reffont",  "help",     "fgc",         "bgc",       "font",
+    "cursor",   "statushelp",  "simrule",  "function", "accelerator", "popupmenu", "validationrule",
+    "toolhelp", "source",      "target",   "text",     "textfgc",     "textbgc",   "contentfunc",
+    "format",   "picture",     "imagefgc", "imagebgc"};
 
 bool counted(const char* name) {
     for (const char* c : kCountedFields)

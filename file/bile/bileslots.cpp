@@ -24,6 +24,7 @@ const YClassFormatSlots kSlots[] = {
     {&YMenusepClassRec, YBileMenusepRead, nullptr, nullptr, nullptr},
     {&YRectangleClassRec, YBileRectangleRead, nullptr, nullptr, nullptr},
     {&YScrollbarClassRec, YBileScrollbarRead, nullptr, nullptr, nullptr},
+    {&YImageClassRec, YBileImageRead, nullptr, nullptr, nullptr},
     {&YStatictextClassRec, YBileStatictextRead, nullptr, nullptr, nullptr},
     {&YStatusbarClassRec, YBileStatusbarRead, nullptr, nullptr, nullptr},
     {&YWindowClassRec, YBileWindowRead, YBileWindowWrite, nullptr, nullptr},

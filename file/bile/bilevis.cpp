@@ -4,6 +4,7 @@
 #include "file/bile/bileclass.h"
 #include "file/bile/bileobj.h"
 #include "object/controls/button.h"
+#include "object/controls/image.h"
 #include "object/controls/menu.h"
 #include "object/controls/scrollbar.h"
 #include "object/core/slot.h"
@@ -46,6 +47,10 @@ PK_ID YBileStatictextRead(YClassRecord* cls, PK_ID parent) {
 
 PK_ID YBileRectangleRead(YClassRecord* cls, PK_ID parent) {
     return readChecked(cls, parent, YRectangleClassRec, YRectangleImageSound);
+}
+
+PK_ID YBileImageRead(YClassRecord* cls, PK_ID parent) {
+    return readChecked(cls, parent, YImageClassRec, YImageImageSound);
 }
 
 // A check box whose state is no state of its style is corrupt.

@@ -31,14 +31,6 @@ YClassRecord YControlClassRec = {
     .flags = YCF_TOPLEVEL,
     .wsiFilter = YiNoFilter,
 };
-YClassRecord YImageClassRec = {
-    .parent = &YPlainClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('I', 'M'),
-    .name = "image",
-    .keyword = "IMAGE",
-    .flags = YCF_OPERABLE | YCF_TEXTRES1,
-};
 YClassRecord YMessageboxClassRec = {
     .parent = &YObjectClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "object/controls/editable.h"
+#include "object/controls/image.h"
 #include "object/controls/menu.h"
 #include "object/controls/scrollbar.h"
 #include "object/core/class.h"
@@ -40,6 +41,7 @@ const YClassFormatSlots kSlots[] = {
     {&YPushbuttonClassRec, nullptr, nullptr, YPrintPushbutton, nullptr},
     {&YRectangleClassRec, nullptr, nullptr, YPrintRectangle, nullptr},
     {&YScrollbarClassRec, nullptr, nullptr, YPrintScrollbar, nullptr},
+    {&YImageClassRec, nullptr, nullptr, YPrintImage, nullptr},
     {&YStatictextClassRec, nullptr, nullptr, YPrintStatictext, nullptr},
     {&YStatusbarClassRec, nullptr, nullptr, YPrintStatusbar, nullptr},
     {&YWindowClassRec, nullptr, nullptr, YPrintWindow, nullptr},

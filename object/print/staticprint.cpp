@@ -1,6 +1,7 @@
-// Printing the static classes: the attribute lines of a rectangle, a static text and a
-// status bar after those of their parent classes.
+// Printing the static classes: the attribute lines of a rectangle, an image, a static text
+// and a status bar after those of their parent classes.
 #include "file/stream.h"
+#include "object/controls/image.h"
 #include "object/core/enums.h"
 #include "object/core/types.h"
 #include "object/print/oprint.h"
@@ -10,6 +11,12 @@
 int YPrintRectangle(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     if (YPrintParentFirst(YRectangleClassRec, object, s, context, flags, module))
         YPrintKit({&YRectangleKit}, object, YPrintLinesOf(object, s, context, flags));
+    return 1;
+}
+
+int YPrintImage(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
+    if (YPrintParentFirst(YImageClassRec, object, s, context, flags, module))
+        YPrintKit({&YImageKit}, object, YPrintLinesOf(object, s, context, flags));
     return 1;
 }
 

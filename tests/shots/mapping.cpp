@@ -108,8 +108,8 @@ void buildMain(MapHost& host) {
     host.place("Main", 30, 30, 440, 400);
 
     // Each part with its text, where its class has one: a group box's title is taken and
-    // shown as nothing; an image button and a pop-up text refuse theirs for now (the image
-    // has no `.text`, the pop-up text takes no content vector), so they show empty.
+    // shown as nothing; a pop-up text refuses its content for now (it takes no content
+    // vector), so it shows empty; the image button shows its text without a picture.
     struct Part {
         const char* name;
         const char* cls;
@@ -122,7 +122,7 @@ void buildMain(MapHost& host) {
         {"Main.Check", "checkbox", "text", "Check box", 20, 60, 170, 22},
         {"Main.Radio", "radiobutton", "text", "Radio button", 20, 88, 170, 22},
         {"Main.Push", "pushbutton", "text", "Push button", 20, 118, 120, 28},
-        {"Main.Image", "imagebutton", nullptr, nullptr, 230, 18, 180, 30},
+        {"Main.Image", "imagebutton", "text", "Image button", 230, 18, 180, 30},
         {"Main.Edit", "edittext", "content", "first line\nsecond line\nthird line", 230, 60, 190,
          100},
         {"Main.List", "listbox", "content", "alpha\nbravo\ncharlie\ndelta\necho", 10, 175, 200,

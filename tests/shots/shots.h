@@ -13,3 +13,4 @@ int sceneMapping(int argc, char** argv);
 int sceneImports(int argc, char** argv);
 int scenePrint(int argc, char** argv);
 int sceneScrolls(int argc, char** argv);
+int sceneImages(int argc, char** argv);

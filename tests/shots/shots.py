@@ -59,6 +59,7 @@ SCENES = [
     Scene("imports", "Dialog D", None),
     Scene("print", "Printing shots.txt", None),
     Scene("scrolls", "Scroll bars", None),
+    Scene("images", "Images", None),
 ]
 
 

@@ -5,9 +5,11 @@
 #include "object/core/class.h"
 #include "wsi/controls/ieditfield.h"
 #include "wsi/controls/iedittext.h"
+#include "wsi/controls/iimage.h"
 #include "wsi/core/ikeys.h"
 #include "wsi/core/imodule.h"
 #include "wsi/core/inative.h"
+#include "wsi/resources/itile.h"
 #include "wsi/visual/iaggreg.h"
 #include "wsi/visual/iobject.h"
 #include "wsi/visual/iplain.h"
@@ -26,7 +28,8 @@ const YiClassSlots kPortable[] = {
     {&YCursorClassRec, YiPeerStandInHandler, nullptr, nullptr},
     {&YFontClassRec, YiPeerStandInHandler, nullptr, nullptr},
     {&YColorClassRec, YiPeerStandInHandler, nullptr, nullptr},
-    {&YTileClassRec, YiPeerStandInHandler, nullptr, nullptr},
+    {&YTileClassRec, YiTileHandler, nullptr, YiTileInqval},
+    {&YImageClassRec, YiImageHandler, nullptr, YiImageInqval},
     {&YSoftkeysClassRec, YiQxSoftkeysHandler, nullptr, nullptr},
     {&YEditableClassRec, YiEditableHandler, nullptr, YiEditableInqval},
     {&YEdittextClassRec, YiEdittextHandler, nullptr, YiEdittextInqval},

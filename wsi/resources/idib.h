@@ -21,8 +21,9 @@ inline uint32_t YiDibStride(const YiDib& dib) {
     return ((static_cast<uint32_t>(dib.width) * dib.bitCount + 31) / 32) * 4;
 }
 
-// The first image of a GIF87a file, decoded to 8-bit indexes into the global colour table.
-// False, and `out` empty, for anything that is not a whole, sound GIF87a image.
+// The first image of a GIF file, decoded to 8-bit indexes into the global colour table (the
+// loader picks this reader for files that begin with "GIF87a"). False, and `out` empty, for
+// anything that is not a whole, sound image.
 bool YiGifRead(std::span<const uint8_t> file, YiDib* out);
 
 // A BMP file (the 40-byte header, or the 12-byte one widened to it). False, and `out`

@@ -1,6 +1,6 @@
 // The class `resrc`'s handler, and the stand-in peers of resources whose classes have no window
-// side on this side of the seam (every one headless, tiles on Win32): made and gone, nothing
-// drawn.
+// side on this side of the seam (colours, fonts and cursors headless): made and gone,
+// nothing drawn.
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/thing.h"

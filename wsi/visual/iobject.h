@@ -22,8 +22,8 @@ LRESULT CALLBACK YiSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM
 int YiResrcHandler(YiTask* task);
 
 // The peers of the resources with native handles on a side that makes none for the class
-// (every such class headless; tiles on Win32 until their peer comes): marked realized by
-// create and not realized by destroy, nothing made.
+// (colours, fonts and cursors headless): marked realized by create and not realized by
+// destroy, nothing made.
 int YiPeerStandInHandler(YiTask* task);
 
 struct YiClassSlots;

@@ -11,6 +11,7 @@
 #include "wsi/visual/iplain.h"
 #include "wsi/wsi.h"
 #include "wsimsw/controls/ibutton.h"
+#include "wsimsw/controls/iimage.h"
 #include "wsimsw/controls/imenu.h"
 #include "wsimsw/controls/iscroll.h"
 #include "wsimsw/items/ifinder.h"
@@ -33,6 +34,7 @@ const YiClassSlots kNative[] = {
     {&YStatictextClassRec, YiStatictextHandler, nullptr, YiStatictextInqval},
     {&YRectangleClassRec, YiRectangleHandler, YiRectangleFilter, YiRectangleInqval},
     {&YScrollbarClassRec, YiScrollbarHandler, YiScrollbarFilter, YiScrollbarInqval},
+    {&YImageClassRec, YiImageNativeHandler, nullptr, YiImageNativeInqval},
     {&YStatusbarClassRec, YiStatusbarHandler, nullptr, YiStatusbarInqval},
     {&YMenuboxClassRec, YiMenuboxHandler, nullptr, YiMenuboxInqval},
     {&YMenuitemClassRec, YiMenuitemHandler, nullptr, YiMenuitemInqval},

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "file/error.h"
 #include "file/runenv.h"
@@ -160,17 +161,30 @@ bool makeMdiClient(void* object) {
     return true;
 }
 
+// One use of a tile's picture: taken (flags 0, counted) or given back.
+void useTile(PK_ID tile, uint16_t code) {
+    if (!tile || !YObjectIsLive(tile)) return;
+    YObjectLockGuard lock(tile);
+    YiSendCode(code, lock.object(), 0);
+}
+
+// The window's `.icon` when its tile is an icon, else the frame icon; the tile is used while
+// the window shows it.
 void setIcon(void* object) {
     YiFrameWindowData* data = YiFrameWindowDataOf(object);
     const uintptr_t window = data->nodebox.aggreg.plain.operable.window.window;
     if (!window) return;
     const PK_ID icon = YiWindowPartOf(object).icon;
     uintptr_t handle = reinterpret_cast<uintptr_t>(frameIcon);
-    data->icon = 0;
-    if (icon && YObjectIsLive(icon) && YObjectQuery(icon, YA_type, 0) == 4) {
-        if (const auto own = static_cast<uintptr_t>(YiInqval(icon, YA_WinHandle, 0))) {
+    useTile(std::exchange(data->icon, 0), YIT_DESTROY);
+    if (icon && YObjectIsLive(icon)) {
+        useTile(icon, YIT_CREATE);
+        const auto own = static_cast<uintptr_t>(YiInqval(icon, YA_wsidata, 0));
+        if (YiInqval(icon, YA_type, 0) == 4 && own) {
             handle = own;
             data->icon = icon;
+        } else {
+            useTile(icon, YIT_DESTROY);
         }
     }
     SendMessageA(hwnd(window), WM_SETICON, ICON_BIG, static_cast<LPARAM>(handle));
@@ -293,7 +307,7 @@ int destroy(YiTask* task) {
     void* object = task->object;
     YiFrameWindowData* data = YiFrameWindowDataOf(object);
     YiWindowData& peer = data->nodebox.aggreg.plain.operable.window;
-    data->icon = 0;
+    useTile(std::exchange(data->icon, 0), YIT_DESTROY);
     YiAccelRegisterReturn(object, 0);
     if (peer.window) {
         HWND w = hwnd(peer.window);
@@ -432,6 +446,10 @@ void YiWindowExit() {
     if (frameIcon && !frameIconShared) DestroyIcon(frameIcon);
     frameIcon = nullptr;
     frameIconShared = false;
+}
+
+void YiWindowSetIcon(void* object) {
+    setIcon(object);
 }
 
 uintptr_t YiWindowFrameIcon() {

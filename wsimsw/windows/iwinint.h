@@ -15,5 +15,8 @@ int YiWindowSetval(YiTask* task);
 void YiWindowPlace(void* object);
 // The icon of the frame window class.
 uintptr_t YiWindowFrameIcon();
+// Shows the window's `.icon` when its tile is an icon (a use of the tile held while shown),
+// else the frame icon.
+void YiWindowSetIcon(void* object);
 // Sets the style and extended style from the window's facts: true when they changed.
 bool YiWindowRestyle(void* object);

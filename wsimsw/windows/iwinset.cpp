@@ -243,15 +243,7 @@ void secondPass(const Pass& p, YiTask* task) {
             break;
         case YA_icon:
             if (p.window) {
-                const PK_ID icon = p.part->icon;
-                uintptr_t handle = YiWindowFrameIcon();
-                p.data->icon = 0;
-                if (icon && YObjectIsLive(icon) && YObjectQuery(icon, YA_type, 0) == 4)
-                    if (const auto own = static_cast<uintptr_t>(YiInqval(icon, YA_WinHandle, 0))) {
-                        handle = own;
-                        p.data->icon = icon;
-                    }
-                SendMessageA(p.window, WM_SETICON, ICON_BIG, static_cast<LPARAM>(handle));
+                YiWindowSetIcon(p.object);
                 if (IsIconic(p.window)) InvalidateRect(p.window, nullptr, TRUE);
             }
             u.status = YUPD_DONE;

@@ -14,6 +14,7 @@
 #include "file/stream.h"
 #include "object/controls/button.h"
 #include "object/controls/editable.h"
+#include "object/controls/image.h"
 #include "object/controls/menu.h"
 #include "object/core/types.h"
 #include "object/items/list.h"
@@ -47,6 +48,7 @@ const ClassRows kRowClasses[] = {
     {&YEdittextClassRec, {&YEdittextKit}, YEDITTEXT_IMAGE, &YWindowClassRec},
     {&YStatictextClassRec, {&YStatictextKit}, YSTATICTEXT_IMAGE, &YWindowClassRec},
     {&YRectangleClassRec, {&YRectangleKit}, YRECTANGLE_IMAGE, &YWindowClassRec},
+    {&YImageClassRec, {&YImageKit}, YIMAGE_IMAGE, &YWindowClassRec},
     {&YStatusbarClassRec, {&YStatusbarKit}, YSTATUSBAR_IMAGE, &YWindowClassRec},
     {&YObjectClassRec, {&YObjectKit}, YOBJECT_IMAGE, &YWindowClassRec, &YRectangleClassRec},
     {&YOperableClassRec, {&YOperableKit}, YOPERABLE_IMAGE, &YWindowClassRec, &YRectangleClassRec},

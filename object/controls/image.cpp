@@ -1,0 +1,71 @@
+// The messages of `image`: its text, picture and picture colours through the kit's table;
+// `.picture` answers with the datatype of the object it holds.
+#include "object/controls/image.h"
+
+#include "object/core/assign.h"
+#include "object/core/dispatch.h"
+#include "object/core/slot.h"
+#include "object/core/thing.h"
+#include "object/core/types.h"
+#include "object/visual/partkit.h"
+
+// No references, every one following the model.
+const YImagePart YImageDefaults = {
+    .flags = YIM_TEXT | YIM_PICTURE | YIM_IMAGEFGC | YIM_IMAGEBGC,
+    .text = 0,
+    .picture = 0,
+    .imagefgc = 0,
+    .imagebgc = 0,
+};
+
+namespace {
+constexpr const YKitPart& kPart = YImageKit;
+
+int passOn(YMessage* msg) {
+    return YImageClassRec.parent->classfunc(msg);
+}
+
+// Set and setvoid are the kit's; `.picture` reads back as what it holds (a tile or a text).
+int attribute(YMessage* msg) {
+    if (msg->number == YM_SETVAL) return YKitSet(kPart, msg);
+    if (msg->number == YM_SETVOID) return YKitSetVoid(kPart, msg);
+    const int done = YKitGet(kPart, msg);
+    if (done == 1 && msg->attribute == YA_picture && msg->value.v.id)
+        msg->value.type = YObjectDatatype(msg->value.v.id);
+    return done;
+}
+} // namespace
+
+int YImageAssignPicture(PK_ID* slot, const YValue* value, PK_ID owner) {
+    return YAssignAny(slot, value, owner, DT_tile, 1);
+}
+
+int YImageClassFunc(YMessage* msg) {
+    if (msg->number == YM_DESTROY) {
+        passOn(msg);
+        return 0;
+    }
+    return YKitClassFunc(kPart, passOn, msg, {attribute, nullptr});
+}
+
+bool YImageImageSound(const void* record) {
+    const YImagePart& p = static_cast<const YImageRecord*>(record)->image;
+    return !(p.flags & ~uint32_t{YIM_TEXT | YIM_PICTURE | YIM_IMAGEFGC | YIM_IMAGEBGC});
+}
+
+// The class record; the format side puts its read, write and print slots at start
+// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+YClassRecord YImageClassRec = {
+    .parent = &YPlainClassRec,
+    .number = YCLASS_UNNUMBERED,
+    .instanceSize = sizeof(YImageRecord),
+    .code = YCode('I', 'M'),
+    .name = "image",
+    .keyword = "IMAGE",
+    .eventMask = 0x3400, // select, dbselect, key
+    .flags = YCF_OPERABLE | YCF_TEXTRES1,
+    .fields = YImageFields.data(),
+    .fieldCount = YImageFields.size(),
+    .classfunc = YImageClassFunc,
+    .classdefaults = &YImageDefaults,
+};
