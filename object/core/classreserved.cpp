@@ -79,14 +79,6 @@ YClassRecord YScrollbarClassRec = {
     .keyword = "SCROLLBAR",
     .flags = YCF_OPERABLE | YCF_TEXTRES1,
 };
-YClassRecord YSpinboxClassRec = {
-    .parent = &YAggregClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('S', 'P'),
-    .name = "spinbox",
-    .keyword = "SPINBOX",
-    .flags = YCF_OPERABLE | YCF_TEXTRES1,
-};
 YClassRecord YTablefieldClassRec = {
     .parent = &YPlainClassRec,
     .number = YCLASS_UNNUMBERED,
