@@ -16,6 +16,8 @@
 #include "object/visual/popitems.h"
 #include "pk.h"
 
+struct YStream;
+
 // Inherited bits of the flags word.
 enum : uint32_t {
     YSP_STYLE = 0x1,
@@ -72,28 +74,27 @@ inline constexpr YKitRow YSpinboxRows[] = {
     YKitField("flags", YSP_AT(flags), 0, 4),
     YKitInt(YA_minvalue, YKitKind::Int32, YSP_AT(minvalue), YSP_MINVALUE, INT32_MIN, INT32_MAX)
         .Image("minvalue", 22)
-        .Line(3),
+        .Line(2),
     YKitInt(YA_maxvalue, YKitKind::Int32, YSP_AT(maxvalue), YSP_MAXVALUE, INT32_MIN, INT32_MAX)
         .Image("maxvalue", 26)
-        .Line(4),
+        .Line(3),
     YKitInt(YA_deltavalue, YKitKind::Int32, YSP_AT(deltavalue), YSP_DELTAVALUE, INT32_MIN,
             INT32_MAX)
         .Image("deltavalue", 30)
         .Line(5),
-    YKitBoolIn(YA_wrap, YSP_AT(wrap), YSP_WRAP, 1).Line(7),
+    YKitBoolIn(YA_wrap, YSP_AT(wrap), YSP_WRAP, 1).Line(6),
     YKitField("wrap", YSP_AT(wrap), 4, 4),
     YKitInt(YA_direction, YKitKind::Int16, YSP_AT(direction), YSP_DIRECTION, 1, 2)
         .Image("direction", 10)
-        .Line(8),
+        .Line(7),
     YKitInt(YA_curvalue, YKitKind::Int32, YSP_AT(curvalue), YSP_CURVALUE, INT32_MIN, INT32_MAX)
         .Image("curvalue", 18)
-        .Line(2),
+        .Line(4),
     YSpinboxTyped(YKitInt(YA_style, YKitKind::Int16, YSP_AT(style), YSP_STYLE, 1, 6), DT_type)
-        .Image("style", 8)
-        .Line(1),
+        .Image("style", 8), // printed as a datatype name (object/print/spinprint.cpp)
     YKitRef(YA_spinfunc, YSP_AT(spinfunc), YSP_SPINFUNC, DT_function, YAssignFunction, 0)
         .Image("spinfunc", 34)
-        .Line(6),
+        .Line(8),
     YKitField("itemcount", YSP_AT(count), 12, 2),
     YKitField("activeitem", YSP_AT(active), 14, 2),
     YKitField("itemcap", YSP_AT(capacity), 16, 2),
@@ -125,3 +126,7 @@ PK_ID YSpinboxChild(void* object);
 
 // Whether a loaded image holds what a set could have stored.
 bool YSpinboxImageSound(const void* record);
+int YPrintSpinbox(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
+// The binary records of the items: '.I', the 13-byte items, and '.i' per string userdata.
+int YBileSpinboxWrite(void* object, PK_ID id, int pass);
+PK_ID YBileSpinboxRead(YClassRecord* cls, PK_ID parent);

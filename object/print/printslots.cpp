@@ -5,6 +5,7 @@
 
 #include "object/controls/editable.h"
 #include "object/controls/menu.h"
+#include "object/controls/spinbox.h"
 #include "object/core/class.h"
 #include "object/core/rulecode.h"
 #include "object/core/text.h"
@@ -40,6 +41,7 @@ const YClassFormatSlots kSlots[] = {
     {&YRectangleClassRec, nullptr, nullptr, YPrintRectangle, nullptr},
     {&YStatictextClassRec, nullptr, nullptr, YPrintStatictext, nullptr},
     {&YStatusbarClassRec, nullptr, nullptr, YPrintStatusbar, nullptr},
+    {&YSpinboxClassRec, nullptr, nullptr, YPrintSpinbox, nullptr},
     {&YWindowClassRec, nullptr, nullptr, YPrintWindow, nullptr},
     {&YColorClassRec, nullptr, nullptr, nullptr, YPrintColorValue},
     {&YCursorClassRec, nullptr, nullptr, nullptr, YPrintPicture},
