@@ -2,6 +2,8 @@
 // the items as text references with their userdata, count and active item; the text reads
 // back the same, the binary file carries the items ('.I', '.i') unchanged, and an image of
 // style 7 or an item array that does not hold the count is a corrupt record.
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "../bile_fixture.h"
@@ -11,6 +13,7 @@ namespace {
 
 constexpr const char* kSpinDialog =
     "dialog D\n"
+    "function integer Step(integer N input);\n"
     "model spinbox Days { .style string; .text[1] \"one\"; .text[2] \"two\";\n"
     "  .text[3] \"three\"; }\n"
     "window W {\n"
@@ -19,7 +22,7 @@ constexpr const char* kSpinDialog =
     "  spinbox S { .style string; .text[1] \"a\"; .text[2] \"b\"; .userdata[1] \"first\";\n"
     "    .userdata[2] 7; .activeitem 2; statictext T { } }\n"
     "  Days A { .text[2] \"zwei\"; .itemcount 2; }\n"
-    "  spinbox V { .style void; }\n"
+    "  spinbox V { .style void; .spinfunc Step; }\n"
     "}\n";
 
 using SpinboxPrintTest = BileFileTest;
@@ -32,7 +35,7 @@ TEST_F(SpinboxPrintTest, ABoxPrintsAndReadsAsTheSameText) {
          {"    .minvalue -5;\n    .maxvalue 70000;\n    .curvalue 70000;\n    .deltavalue 5;\n"
           "    .wrap false;\n    .direction 2;\n",
           "    .style string;\n", "    .userdata[1] \"first\";\n    .userdata[2] 7;\n",
-          "    .activeitem 2;\n", "    .style void;\n", "    .itemcount 2;\n"})
+          "    .activeitem 2;\n", "    .style void;\n    .spinfunc Step;\n", "    .itemcount 2;\n"})
         EXPECT_NE(printed.find(line), std::string::npos) << line << printed;
     EXPECT_EQ(printed.find("    .text[1]", printed.find("Days A")), std::string::npos)
         << "the instance's first text follows the model" << printed;
@@ -85,10 +88,20 @@ TEST_F(SpinboxPrintTest, DamagedImagesAndItemArraysAreRefused) {
     Drop(d);
 }
 
+// With PK_WRITE_FUZZ_SEEDS set, the file of the dialog and its dump are written as seeds of
+// the binary load fuzz target (fuzz/corpus/bileload).
 TEST_F(SpinboxPrintTest, EveryDamagedByteOfABoxLeavesNothing) {
     EveryDamageLeavesNothing(DumpScript(
         "dialog D\nwindow W { spinbox S { .style string; .text[1] \"a\"; .userdata[1] \"u\";\n"
         "  statictext T { } } }\n"));
+    if (std::getenv("PK_WRITE_FUZZ_SEEDS")) {
+        const std::string corpus = DataPath("../../../fuzz/corpus/bileload/");
+        PK_ID dialog = Parse(kSpinDialog);
+        ASSERT_NE(dialog, 0u) << ErrWin();
+        std::ofstream(corpus + "spinboxes.bin", std::ios::binary) << Dump(dialog, 1);
+        std::ofstream(corpus + "spinboxes_dump.bin", std::ios::binary) << Dump(dialog, 3);
+        Drop(dialog);
+    }
 }
 
 } // namespace
