@@ -12,6 +12,7 @@
 #include "wsi/wsi.h"
 #include "wsimsw/controls/ibutton.h"
 #include "wsimsw/controls/imenu.h"
+#include "wsimsw/controls/ispinbox.h"
 #include "wsimsw/items/ifinder.h"
 #include "wsimsw/visual/iaggreg.h"
 #include "wsimsw/windows/inodebox.h"
@@ -45,4 +46,5 @@ void YiClassSlotsApply() {
     YiClassSlotsPut(kNative, static_cast<unsigned>(std::size(kNative)));
     YiButtonClassSlots();
     YiListClassSlots();
+    YiSpinboxClassSlots();
 }
