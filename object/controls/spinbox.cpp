@@ -201,6 +201,7 @@ YClassRecord YSpinboxClassRec = {
     .code = YCode('S', 'P'),
     .name = "spinbox",
     .keyword = "SPINBOX",
+    .eventMask = 0x2080, // scroll, key
     .flags = YCF_OPERABLE | YCF_TEXTRES1 | YCF_STARTSTOP,
     .fields = YSpinboxFields.data(),
     .fieldCount = YSpinboxFields.size(),

@@ -38,9 +38,10 @@ struct Scene {
     int (*show)(int argc, char** argv);
 };
 constexpr Scene kScenes[] = {
-    {"panic", scenePanic},       {"windows", sceneWindows}, {"controls", sceneControls},
-    {"progress", sceneProgress}, {"menus", sceneMenus},     {"edits", sceneEdits},
-    {"mapping", sceneMapping},   {"imports", sceneImports}, {"print", scenePrint},
+    {"panic", scenePanic},         {"windows", sceneWindows}, {"controls", sceneControls},
+    {"progress", sceneProgress},   {"menus", sceneMenus},     {"edits", sceneEdits},
+    {"mapping", sceneMapping},     {"imports", sceneImports}, {"print", scenePrint},
+    {"spinboxes", sceneSpinboxes},
 };
 
 } // namespace

@@ -12,3 +12,4 @@ int sceneEdits(int argc, char** argv);
 int sceneMapping(int argc, char** argv);
 int sceneImports(int argc, char** argv);
 int scenePrint(int argc, char** argv);
+int sceneSpinboxes(int argc, char** argv);

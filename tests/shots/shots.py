@@ -58,6 +58,7 @@ SCENES = [
     Scene("mapping", "Mapping layer", None, "Mapping popup"),
     Scene("imports", "Dialog D", None),
     Scene("print", "Printing shots.txt", None),
+    Scene("spinboxes", "Spin boxes", None),
 ]
 
 
