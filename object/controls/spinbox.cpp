@@ -184,6 +184,15 @@ int YSpinboxClassFunc(YMessage* msg) {
     case YM_REMAP: YPoptextRemap(msg, YSpinboxItemOps); break;
     case YM_REBASE: YPoptextRebase(msg, YSpinboxItemOps); break;
     case YM_DROPFOREIGN: YPoptextDropForeign(msg, YSpinboxItemOps); break;
+    case YM_SETVECTOR:
+    case YM_GETVECTOR:
+        if (msg->attribute != YA_text && msg->attribute != YA_contentvec &&
+            msg->attribute != YA_userdata)
+            break;
+        return msg->number == YM_SETVECTOR ? YPoptextSetVector(msg, YSpinboxItemOps)
+                                           : YPoptextGetVector(msg, YSpinboxItemOps);
+    case YM_SETCONTENT: return YPoptextSetContent(msg, YSpinboxItemOps);
+    case YM_GETCONTENT: return YPoptextGetContent(msg, YSpinboxItemOps);
     case YM_CALLMETHOD:
         if (const int done = YPoptextMethod(msg, YSpinboxItemOps); done >= 0) return done;
         return passOn(msg);

@@ -14,6 +14,7 @@
 #include "object/core/text.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
+#include "object/core/userdata.h"
 #include "object/visual/spinchild.h"
 
 namespace {
@@ -149,6 +150,12 @@ int YSpinboxAcceptChild(void* object, PK_ID child, int* position, intptr_t arg) 
 intptr_t YSpinboxQuery(void* object, PK_Attribute query, intptr_t arg) {
     switch (query) {
     case YA_AcceptAsChild: return isEntryClass(reinterpret_cast<const YClassRecord*>(arg));
+    case YA_VectorLen: {
+        auto* args = reinterpret_cast<YVectorLenArgs*>(arg);
+        const int n = YPoptextVectorLen(object, YSpinboxItemOps, args);
+        if (n >= 0) return n;
+        break;
+    }
     case YA_Memory:
         *reinterpret_cast<YMemoryCounter*>(arg) += static_cast<YMemoryCounter>(
             YPoptextMemory(YSpinboxList(&static_cast<YSpinboxRecord*>(object)->spinbox)));

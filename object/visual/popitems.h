@@ -13,6 +13,7 @@
 #include "pk.h"
 
 struct YMessage;
+struct YVectorLenArgs;
 
 // Item flags: the text follows the model's item; the userdata follows it.
 enum : uint32_t {
@@ -75,6 +76,15 @@ int YPoptextAttribute(YMessage* msg, const YPoptextOps& ops);
 void YPoptextPropagate(YMessage* msg, const YPoptextOps& ops);
 // The item methods: -1 when the call is not the list's (the parent's).
 int YPoptextMethod(YMessage* msg, const YPoptextOps& ops);
+
+// Vectors of `.text` and `.userdata` and content entries, set and read (0 after a failure).
+int YPoptextSetVector(YMessage* msg, const YPoptextOps& ops);
+int YPoptextGetVector(YMessage* msg, const YPoptextOps& ops);
+int YPoptextSetContent(YMessage* msg, const YPoptextOps& ops);
+int YPoptextGetContent(YMessage* msg, const YPoptextOps& ops);
+// `.VectorLen` for `.text`, `.contentvec` and `.userdata`: the range's length (0 after the
+// error), -1 for another attribute.
+int YPoptextVectorLen(void* object, const YPoptextOps& ops, YVectorLenArgs* args);
 
 // The store's walks over the items' references.
 void YPoptextDestroy(YMessage* msg, const YPoptextOps& ops);

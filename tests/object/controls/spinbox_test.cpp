@@ -10,6 +10,7 @@
 #include "object/core/enums.h"
 #include "object/core/names.h"
 #include "object/core/text.h"
+#include "object/core/userdata.h"
 #include "object/visual/spinchild.h"
 
 namespace {
@@ -376,6 +377,62 @@ TEST_F(SpinboxTest, FindIsTheListsSearchAndClearIsNotTheBoxs) {
     EXPECT_EQ(Texts(s), "Monday Month Tuesday");
     Method(s, YMETH_clear, {YValueInt(1)});
     EXPECT_EQ(Texts(s), "Monday Month Tuesday") << "answered by the parent classes";
+}
+
+// Vectors and content entries set and read the items; a set without a last index cuts the
+// list after its values; a refused element type or attribute fails whole.
+TEST_F(SpinboxTest, VectorsAndContentsOfTheItems) {
+    const PK_ID v = Obj("W.V");
+    const auto setTexts = [&](std::vector<YValue> values, const YValue* last = nullptr) {
+        YErrorStackClear();
+        const YValue one = YValueInt(1);
+        return YObjectSetVector(v, YA_text, &one, last,
+                                reinterpret_cast<YValueList*>(values.data()), 0,
+                                static_cast<int>(values.size()));
+    };
+    EXPECT_EQ(setTexts({YValueStr("a"), YValueStr("b"), YValueStr("c"), YValueStr("d")}), 1);
+    EXPECT_EQ(Texts(v), "a b c d");
+    EXPECT_FALSE(Part(v).flags & YSP_ITEMS);
+    ASSERT_TRUE(Set(v, YA_activeitem, YValueInt(4)).result);
+    EXPECT_EQ(setTexts({YValueStr("x"), YValueStr("y")}), 1);
+    EXPECT_EQ(Texts(v), "x y") << "no last index: cut after the values";
+    EXPECT_EQ(Get(v, YA_activeitem).v.i, 2);
+    const YValue three = YValueInt(3);
+    EXPECT_EQ(setTexts({YValueStr("p"), YValueStr("q"), YValueStr("r")}, &three), 1);
+    EXPECT_EQ(Texts(v), "p q r");
+    EXPECT_EQ(setTexts({YValueInt(5)}), 0) << "a text vector takes texts only";
+    EXPECT_EQ(Texts(v), "p q r");
+    std::vector<YValue> data = {YValueInt(7), YValueStr("s")};
+    const YValue two = YValueInt(2);
+    EXPECT_EQ(YObjectSetVector(v, YA_userdata, &two, nullptr,
+                               reinterpret_cast<YValueList*>(data.data()), 0, 2),
+              1);
+    EXPECT_EQ(Get(v, YA_userdata, nullptr, YValueInt(2)).v.i, 7);
+    EXPECT_EQ(YObjectSetVector(v, YA_contentvec, &two, nullptr,
+                               reinterpret_cast<YValueList*>(data.data()), 0, 2),
+              0);
+    YValueList* out = nullptr;
+    const YValue first = YValueInt(1), last = YValueInt(3);
+    ASSERT_EQ(YObjectGetVector(v, YA_text, &first, &last, &out, 0), 1);
+    const auto* texts = reinterpret_cast<const YValue*>(out);
+    EXPECT_STREQ(texts[0].v.s, "p");
+    EXPECT_STREQ(texts[2].v.s, "r");
+    YVectorLenArgs len{YA_userdata, YValue{}, YValue{}};
+    EXPECT_EQ(YObjectQuery(v, YA_VectorLen, reinterpret_cast<intptr_t>(&len)), 3);
+    // content entries: texts, the first marked entry active
+    PK_ContentEntry entries[2] = {};
+    entries[0].string = const_cast<char*>("one");
+    entries[1].string = const_cast<char*>("two");
+    entries[1].flags = 0x1;
+    EXPECT_EQ(YObjectSetContent(v, &first, nullptr, entries, 0, 0, 2), 1);
+    EXPECT_EQ(Texts(v), "one two");
+    EXPECT_EQ(Get(v, YA_activeitem).v.i, 2);
+    void* got = nullptr;
+    ASSERT_EQ(YObjectGetContent(v, &first, &two, &got, 0, 0), 1);
+    const auto* back = static_cast<const PK_ContentEntry*>(got);
+    EXPECT_STREQ(back[0].string, "one");
+    EXPECT_EQ(back[0].flags, 0u);
+    EXPECT_EQ(back[1].flags, 1u) << "the active entry";
 }
 
 TEST_F(SpinboxTest, AttributesOfNoRowGoToTheParent) {
