@@ -11,6 +11,7 @@
 
 #include "file/error.h"
 #include "object/controls/spinbox.h"
+#include "object/core/evservices.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
@@ -21,6 +22,7 @@
 #include "wsi/core/iinit.h"
 #include "wsi/core/inative.h"
 #include "wsi/core/ipump.h"
+#include "wsi/core/iqueue.h"
 #include "wsi/core/iwsiid.h"
 #include "wsi/iwindata.h"
 #include "wsi/visual/iaggreg.h"
@@ -160,6 +162,15 @@ void growBorder(void* object, YiGeometry* g) {
     g->cy += 2 * by;
 }
 
+// A recorded scroll is queued again as it was recorded (applying the recorded values is the
+// replay tooling's).
+int replay(YiTask* task) {
+    const auto* record = static_cast<const YEventRecord*>(task->record);
+    if (!record || !(record->bits & YI_EV_SCROLL)) return YiAggregHandler(task);
+    YiQueueEventValue(record->bits, task->object, record->value);
+    return 1;
+}
+
 int setval(YiTask* task) {
     bool resync = false;
     for (int k = 0; k < task->count; ++k) {
@@ -288,6 +299,7 @@ int YiSpinboxHandler(YiTask* task) {
     }
     case YIT_SETVAL: return setval(task);
     case YIT_NOTIFY: return notify(task);
+    case YIT_REPLAY: return replay(task);
     case YIT_GEOMETRY: {
         if ((task->flags & 0x80800) == 0x80800) growBorder(object, &task->geometry);
         const int result = YiAggregHandler(task);

@@ -144,4 +144,17 @@ TEST_F(SpinboxTest, TextTypedIntoTheChildSetsTheValue) {
     EXPECT_EQ(Scrolls(), std::vector<std::string>{std::to_string(n) + ":1235"});
 }
 
+// A recorded scroll is queued again as recorded.
+TEST_F(SpinboxTest, AReplayedScrollIsQueuedAgain) {
+    const PK_ID n = Box("N");
+    TakeQueue();
+    YEventRecord record;
+    record.bits = 0x80;
+    record.id = n;
+    record.value = 42;
+    YObjectLockGuard lock(n);
+    EXPECT_EQ(YiReplayEvent(lock.object(), &record), 1);
+    EXPECT_EQ(Scrolls(), std::vector<std::string>{std::to_string(n) + ":42"});
+}
+
 } // namespace
