@@ -25,6 +25,7 @@
 #include "wsi/core/iqueue.h"
 #include "wsi/core/iwsiid.h"
 #include "wsi/iwindata.h"
+#include "wsi/resources/ifont.h"
 #include "wsi/visual/iaggreg.h"
 #include "wsi/visual/iobject.h"
 #include "wsi/visual/iplain.h"
@@ -320,6 +321,11 @@ intptr_t YiSpinboxInqval(void* object, uint32_t attribute, intptr_t arg) {
         const auto size = static_cast<uint32_t>(YiAggregInqval(object, attribute, arg));
         const int width = static_cast<int>(size & 0xFFFF) - GetSystemMetrics(SM_CXVSCROLL);
         return YiPackSize(width > 0 ? width : 0, static_cast<int>(size >> 16));
+    }
+    case YA_PrefSize: { // ten characters by one line of its font
+        const PK_ID font = YiObjectPart(object)->font;
+        constexpr intptr_t kTenByOne = 0x1000A;
+        return font ? YiInqval(font, YA_Raster, kTenByOne) : YiSysFontMetric(YA_Raster, kTenByOne);
     }
     case YA_ChildCreated: YiSpinboxSetBuddy(object, static_cast<PK_ID>(arg)); break;
     case YA_ChildDeleted: YiSpinboxSetBuddy(object, 0); break;

@@ -98,6 +98,9 @@ TEST_F(SpinboxTest, AFrameWithAnUpDownAndItsBuddy) {
     EXPECT_EQ(lo, 0);
     EXPECT_EQ(hi, 100000) << "32-bit ranges";
     EXPECT_EQ(SendMessageA(ud, UDM_GETPOS32, 0, 0), 70000);
+    const auto pref = static_cast<uint32_t>(YiInqval(Box("N"), YA_PrefSize, 0));
+    EXPECT_GT(pref & 0xFFFF, 0u) << "ten characters wide";
+    EXPECT_GT(pref >> 16, 0u) << "a line high";
     HWND sud = UpDown(Box("S"));
     SendMessageA(sud, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lo), reinterpret_cast<LPARAM>(&hi));
     EXPECT_EQ(lo, 3);
