@@ -184,6 +184,9 @@ int YSpinboxClassFunc(YMessage* msg) {
     case YM_REMAP: YPoptextRemap(msg, YSpinboxItemOps); break;
     case YM_REBASE: YPoptextRebase(msg, YSpinboxItemOps); break;
     case YM_DROPFOREIGN: YPoptextDropForeign(msg, YSpinboxItemOps); break;
+    case YM_REBIND: YPoptextRebind(msg, YSpinboxItemOps); break;
+    case YM_MARKIMPORTS: YPoptextMarkImports(msg, YSpinboxItemOps); break;
+    case YM_RESOURCE: YPoptextResource(msg, YSpinboxItemOps); break;
     case YM_SETVECTOR:
     case YM_GETVECTOR:
         if (msg->attribute != YA_text && msg->attribute != YA_contentvec &&

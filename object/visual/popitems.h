@@ -92,6 +92,10 @@ void YPoptextReleaseRefs(YMessage* msg, const YPoptextOps& ops);
 void YPoptextRemap(YMessage* msg, const YPoptextOps& ops);
 void YPoptextRebase(YMessage* msg, const YPoptextOps& ops);
 void YPoptextDropForeign(YMessage* msg, const YPoptextOps& ops);
+void YPoptextRebind(YMessage* msg, const YPoptextOps& ops);
+void YPoptextMarkImports(YMessage* msg, const YPoptextOps& ops);
+// A changed `.text` resource: every item with a text is shown again.
+void YPoptextResource(YMessage* msg, const YPoptextOps& ops);
 // Unresolved userdata names of a loaded list: false when one stays unresolved.
 bool YPoptextFinish(YMessage* msg, const YPoptextOps& ops);
 // The memory the items hold.

@@ -1,12 +1,15 @@
 // The store's walks over the references an item list holds: destroy, release, remapping,
-// rebasing, foreign references and the loader's pending names.
+// rebasing, foreign references, links and imports, the loader's pending names; and the
+// texts shown again when their resource changed.
 #include "file/alloc.h"
 #include "object/core/assign.h"
 #include "object/core/dispatch.h"
+#include "object/core/link.h"
 #include "object/core/pending.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
+#include "object/core/wsiupd.h"
 #include "object/visual/popitems_int.h"
 
 using namespace ypop;
@@ -73,6 +76,22 @@ void YPoptextDropForeign(YMessage* msg, const YPoptextOps& ops) {
             YValueDropRef(msg->id, &item->value.type, &item->value.v);
             item->value = YTypedSlot{};
         }
+    });
+}
+
+void YPoptextRebind(YMessage* msg, const YPoptextOps& ops) {
+    eachItem(ops, msg->object,
+             [&](unsigned, YPoptextItem* item) { YLinkRebind(&item->text, msg->id, msg); });
+}
+
+void YPoptextMarkImports(YMessage* msg, const YPoptextOps& ops) {
+    eachItem(ops, msg->object, [](unsigned, YPoptextItem* item) { YLinkMarkImport(item->text); });
+}
+
+void YPoptextResource(YMessage* msg, const YPoptextOps& ops) {
+    if (msg->attribute != YA_text) return;
+    eachItem(ops, msg->object, [&](unsigned i, YPoptextItem* item) {
+        if (item->text) YWsiQueueUpdate(msg->object, YA_text, static_cast<int>(i), 0);
     });
 }
 

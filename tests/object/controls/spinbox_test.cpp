@@ -2,6 +2,7 @@
 // (digits and letters typed, common prefixes of item texts, the loop that ends), the one
 // child it takes, and the item list it shares with the pop-up text: counts, texts and
 // userdata, the list following a model, and the item methods with the active item.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -433,6 +434,17 @@ TEST_F(SpinboxTest, VectorsAndContentsOfTheItems) {
     EXPECT_STREQ(back[0].string, "one");
     EXPECT_EQ(back[0].flags, 0u);
     EXPECT_EQ(back[1].flags, 1u) << "the active entry";
+}
+
+// A changed text resource shows every item that has a text again.
+TEST_F(SpinboxTest, ATextResourceShowsTheItemsAgain) {
+    const PK_ID s = Obj("W.S");
+    Realize(s);
+    Updates();
+    YObjectResourceNotify(s, YA_text);
+    const std::vector<std::string> updates = Updates();
+    for (const char* u : {".text[1]", ".text[2]", ".text[3]"})
+        EXPECT_NE(std::find(updates.begin(), updates.end(), u), updates.end()) << u;
 }
 
 TEST_F(SpinboxTest, AttributesOfNoRowGoToTheParent) {
