@@ -143,3 +143,9 @@ struct YiListboxData {
 
 // The record of a list box; null for objects of other classes.
 YiListboxData* YiListboxDataOf(void* object);
+
+// The record of a spin box: its up-down control (0 none).
+struct YiSpinboxData {
+    YiAggregData aggreg;
+    uintptr_t updown;
+};

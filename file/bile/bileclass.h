@@ -39,6 +39,9 @@ PK_ID YBileCheckboxRead(YClassRecord* cls, PK_ID parent);
 int YBileListWrite(void* object, PK_ID id, int pass);
 PK_ID YBileListRead(YClassRecord* cls, PK_ID parent);
 void YBileListDrop(void* object);
+// Spin boxes: their items ('.I') and string userdata ('.i'); a failed load's box forgets the
+// objects its items name before it dies.
+void YBileSpinboxDrop(void* object);
 // Entry fields: the text as a string record, the field's own format after it.
 int YBileEditableWrite(void* object, PK_ID id, int pass);
 PK_ID YBileEditableRead(YClassRecord* cls, PK_ID parent);

@@ -23,7 +23,7 @@ constexpr const char* kCountedFields[] = {
     "model",    "bordercolor", "reffont",  "help",     "fgc",         "bgc",       "font",
     "cursor",   "statushelp",  "simrule",  "function", "accelerator", "popupmenu", "validationrule",
     "toolhelp", "source",      "target",   "text",     "textfgc",     "textbgc",   "contentfunc",
-    "format",   "picture",     "imagefgc", "imagebgc"};
+    "format",   "picture",     "imagefgc", "imagebgc", "spinfunc"};
 
 bool counted(const char* name) {
     for (const char* c : kCountedFields)

@@ -4,6 +4,7 @@
 
 #include "file/bile/bileclass.h"
 #include "file/bile/bileobj.h"
+#include "object/controls/spinbox.h"
 #include "object/core/class.h"
 
 namespace {
@@ -27,6 +28,7 @@ const YClassFormatSlots kSlots[] = {
     {&YImageClassRec, YBileImageRead, nullptr, nullptr, nullptr},
     {&YStatictextClassRec, YBileStatictextRead, nullptr, nullptr, nullptr},
     {&YStatusbarClassRec, YBileStatusbarRead, nullptr, nullptr, nullptr},
+    {&YSpinboxClassRec, YBileSpinboxRead, YBileSpinboxWrite, nullptr, nullptr},
     {&YWindowClassRec, YBileWindowRead, YBileWindowWrite, nullptr, nullptr},
     {&YTextClassRec, YBileTextRead, YBileTextWrite, nullptr, nullptr},
     {&YFunctionClassRec, YBileFunctionRead, YBileFunctionWrite, nullptr, nullptr},

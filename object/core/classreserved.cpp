@@ -63,14 +63,6 @@ YClassRecord YNotepageClassRec = {
     .keyword = "NOTEPAGE",
     .flags = YCF_OPERABLE | YCF_WSI20,
 };
-YClassRecord YSpinboxClassRec = {
-    .parent = &YAggregClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('S', 'P'),
-    .name = "spinbox",
-    .keyword = "SPINBOX",
-    .flags = YCF_OPERABLE | YCF_TEXTRES1,
-};
 YClassRecord YTablefieldClassRec = {
     .parent = &YPlainClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -14,6 +14,7 @@
 #include "object/core/text.h"
 #include "object/core/types.h"
 #include "object/items/list_int.h"
+#include "object/visual/itemfind.h"
 
 namespace ylist {
 namespace {
@@ -139,66 +140,10 @@ int moveItems(YMessage* msg) {
 
 // --- :find ----------------------------------------------------------------------------------
 
-char lower(char ch) {
-    const auto u = static_cast<unsigned char>(ch);
-    return std::isupper(u) ? static_cast<char>(u + 32) : ch;
-}
-
-// Bytes two texts share from their start; with `fold` the item's are lower-cased.
-size_t commonPrefix(const char* text, const char* item, bool fold) {
-    size_t k = 0;
-    while (text[k] && item[k] && text[k] == (fold ? lower(item[k]) : item[k])) ++k;
-    return k;
-}
-
-bool contains(const char* item, const std::string& text, bool fold) {
-    if (!fold) return std::strstr(item, text.c_str()) != nullptr;
-    std::string folded(item);
-    for (char& ch : folded) ch = lower(ch);
-    return folded.find(text) != std::string::npos;
-}
-
-// The arguments of `:find` read in order: false when they do not read as its arguments.
-struct FindArgs {
-    PK_Attribute attribute = YA_content;
-    const char* text = nullptr;
-    bool hasStart = false, hasEnd = false;
-    int32_t start = 0, end = 0;
-    bool caseSensitive = false;
-    uint32_t mode = YEN_match_exact;
-};
-
-bool readFind(const YMessage* msg, FindArgs* a) {
-    int k = 0;
-    const YValue* v = msg->args;
-    if (k < msg->argc && v[k].type == DT_attribute) a->attribute = v[k++].v.u;
-    if (k >= msg->argc) return false;
-    if (v[k].type == DT_string) {
-        a->text = v[k].v.s ? v[k].v.s : "";
-    } else if (v[k].type == DT_text) {
-        a->text = v[k].v.id ? YTextGetString(v[k].v.id) : "";
-        if (!a->text) a->text = "";
-    } else {
-        return false;
-    }
-    ++k;
-    if (k < msg->argc && v[k].type == DT_integer) {
-        a->hasStart = true;
-        a->start = v[k++].v.i;
-        if (k < msg->argc && v[k].type == DT_integer) {
-            a->hasEnd = true;
-            a->end = v[k++].v.i;
-        }
-    }
-    if (k < msg->argc && v[k].type == DT_boolean) a->caseSensitive = v[k++].v.i != 0;
-    if (k < msg->argc && v[k].type == DT_enum) a->mode = v[k++].v.u;
-    return k == msg->argc;
-}
-
 int findItem(YMessage* msg) {
     const YListPart* p = part(msg->object);
-    FindArgs a;
-    if (!readFind(msg, &a)) return 0;
+    YFindArgs a;
+    if (!YFindReadArgs(msg, &a)) return 0;
     const auto inside = [&](int32_t i) { return i >= 1 && i <= p->count; };
     if ((a.hasStart && !inside(a.start)) || (a.hasEnd && !inside(a.end))) return 0;
     int found = 0;
@@ -214,41 +159,11 @@ int findItem(YMessage* msg) {
 
 int find(const YListPart& p, const char* text, unsigned start, unsigned end, bool caseSensitive,
          uint32_t mode) {
-    if (mode < YEN_match_exact || mode > YEN_match_substr) return -1;
-    std::string search(text);
-    if (!caseSensitive)
-        for (char& ch : search) ch = lower(ch);
-    const char* s = search.c_str();
-    const int step = end < start ? -1 : 1;
-    size_t best = 0;
-    int bestAt = 0;
-    for (int i = static_cast<int>(start);; i += step) {
-        const char* item = p.items[i - 1].string ? p.items[i - 1].string : "";
-        switch (mode) {
-        case YEN_match_exact:
-            if ((caseSensitive ? std::strcmp(s, item) : YStrCaseCmp(s, item)) == 0) return i;
-            break;
-        case YEN_match_first: {
-            const size_t n = commonPrefix(s, item, !caseSensitive);
-            if (n == search.size() && item[n] == '\0') return i;
-            if (n > best) {
-                best = n;
-                bestAt = i;
-            }
-            break;
-        }
-        case YEN_match_begin:
-            if ((caseSensitive ? std::strncmp(item, s, search.size())
-                               : YStrNCaseCmp(item, s, search.size())) == 0)
-                return i;
-            break;
-        default:
-            if (contains(item, search, !caseSensitive)) return i;
-            break;
-        }
-        if (i == static_cast<int>(end)) break;
-    }
-    return bestAt;
+    const auto textOf = [](const void* list, unsigned i) {
+        const char* s = static_cast<const YListPart*>(list)->items[i - 1].string;
+        return s ? s : "";
+    };
+    return YFindItem(textOf, &p, text, start, end, caseSensitive, mode);
 }
 
 int callMethod(YMessage* msg) {

@@ -7,6 +7,7 @@
 #include "object/controls/image.h"
 #include "object/controls/menu.h"
 #include "object/controls/scrollbar.h"
+#include "object/controls/spinbox.h"
 #include "object/core/class.h"
 #include "object/core/rulecode.h"
 #include "object/core/text.h"
@@ -44,6 +45,7 @@ const YClassFormatSlots kSlots[] = {
     {&YImageClassRec, nullptr, nullptr, YPrintImage, nullptr},
     {&YStatictextClassRec, nullptr, nullptr, YPrintStatictext, nullptr},
     {&YStatusbarClassRec, nullptr, nullptr, YPrintStatusbar, nullptr},
+    {&YSpinboxClassRec, nullptr, nullptr, YPrintSpinbox, nullptr},
     {&YWindowClassRec, nullptr, nullptr, YPrintWindow, nullptr},
     {&YColorClassRec, nullptr, nullptr, nullptr, YPrintColorValue},
     {&YCursorClassRec, nullptr, nullptr, nullptr, YPrintPicture},

@@ -41,7 +41,7 @@ constexpr Scene kScenes[] = {
     {"panic", scenePanic},       {"windows", sceneWindows}, {"controls", sceneControls},
     {"progress", sceneProgress}, {"menus", sceneMenus},     {"edits", sceneEdits},
     {"mapping", sceneMapping},   {"imports", sceneImports}, {"print", scenePrint},
-    {"scrolls", sceneScrolls},   {"images", sceneImages},
+    {"scrolls", sceneScrolls},   {"images", sceneImages},   {"spinboxes", sceneSpinboxes},
 };
 
 } // namespace

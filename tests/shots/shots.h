@@ -14,3 +14,4 @@ int sceneImports(int argc, char** argv);
 int scenePrint(int argc, char** argv);
 int sceneScrolls(int argc, char** argv);
 int sceneImages(int argc, char** argv);
+int sceneSpinboxes(int argc, char** argv);

@@ -60,6 +60,7 @@ SCENES = [
     Scene("print", "Printing shots.txt", None),
     Scene("scrolls", "Scroll bars", None),
     Scene("images", "Images", None),
+    Scene("spinboxes", "Spin boxes", None),
 ]
 
 

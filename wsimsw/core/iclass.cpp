@@ -14,6 +14,7 @@
 #include "wsimsw/controls/iimage.h"
 #include "wsimsw/controls/imenu.h"
 #include "wsimsw/controls/iscroll.h"
+#include "wsimsw/controls/ispinbox.h"
 #include "wsimsw/items/ifinder.h"
 #include "wsimsw/visual/iaggreg.h"
 #include "wsimsw/windows/inodebox.h"
@@ -49,4 +50,5 @@ void YiClassSlotsApply() {
     YiClassSlotsPut(kNative, static_cast<unsigned>(std::size(kNative)));
     YiButtonClassSlots();
     YiListClassSlots();
+    YiSpinboxClassSlots();
 }
