@@ -22,6 +22,7 @@ const YClassFormatSlots kSlots[] = {
     {&YMenuboxClassRec, YBileMenuboxRead, YBileMenuboxWrite, nullptr, nullptr},
     {&YMenuitemClassRec, YBileMenuitemRead, nullptr, nullptr, nullptr},
     {&YMenusepClassRec, YBileMenusepRead, nullptr, nullptr, nullptr},
+    {&YSoftkeysClassRec, YBileSoftkeysRead, nullptr, nullptr, nullptr},
     {&YRectangleClassRec, YBileRectangleRead, nullptr, nullptr, nullptr},
     {&YStatictextClassRec, YBileStatictextRead, nullptr, nullptr, nullptr},
     {&YStatusbarClassRec, YBileStatusbarRead, nullptr, nullptr, nullptr},

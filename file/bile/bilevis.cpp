@@ -5,6 +5,7 @@
 #include "file/bile/bileobj.h"
 #include "object/controls/button.h"
 #include "object/controls/menu.h"
+#include "object/controls/softkeys.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/visual/plain.h"
@@ -58,4 +59,8 @@ PK_ID YBileMenuitemRead(YClassRecord* cls, PK_ID parent) {
 
 PK_ID YBileMenusepRead(YClassRecord* cls, PK_ID parent) {
     return readChecked(cls, parent, YMenusepClassRec, YMenusepImageSound);
+}
+
+PK_ID YBileSoftkeysRead(YClassRecord* cls, PK_ID parent) {
+    return readChecked(cls, parent, YSoftkeysClassRec, YSoftkeysImageSound);
 }

@@ -5,6 +5,7 @@
 
 #include "object/controls/editable.h"
 #include "object/controls/menu.h"
+#include "object/controls/softkeys.h"
 #include "object/core/class.h"
 #include "object/core/rulecode.h"
 #include "object/core/text.h"
@@ -35,6 +36,7 @@ const YClassFormatSlots kSlots[] = {
     {&YMenuboxClassRec, nullptr, nullptr, YPrintMenubox, nullptr},
     {&YMenuitemClassRec, nullptr, nullptr, YPrintMenuitem, nullptr},
     {&YMenusepClassRec, nullptr, nullptr, YPrintMenusep, nullptr},
+    {&YSoftkeysClassRec, nullptr, nullptr, YPrintSoftkeys, nullptr},
     {&YGroupboxClassRec, nullptr, nullptr, YPrintGroupbox, nullptr},
     {&YPushbuttonClassRec, nullptr, nullptr, YPrintPushbutton, nullptr},
     {&YRectangleClassRec, nullptr, nullptr, YPrintRectangle, nullptr},
