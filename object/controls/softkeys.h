@@ -25,10 +25,11 @@ struct YSoftkeysRecord {
 
 extern const YSoftkeysPart YSoftkeysDefaults;
 
-// The part's image: the nine flags, then the nine texts at the 32-bit layout's places.
-#define YSK_FLAG(k) YKitField("inherited" #k, offsetof(YSoftkeysPart, inherited) + k - 1, k - 1, 1)
+// The part's image: the nine flags, then the nine texts at the 32-bit layout's places. The
+// fields of an array share its name; "text" marks each a counted reference.
+#define YSK_FLAG(k) YKitField("inherited", offsetof(YSoftkeysPart, inherited) + k - 1, k - 1, 1)
 #define YSK_TEXT(k)                                                                                \
-    YKitField("text" #k, offsetof(YSoftkeysPart, texts) + 4 * (k - 1), 12 + 4 * (k - 1), 4,        \
+    YKitField("text", offsetof(YSoftkeysPart, texts) + 4 * (k - 1), 12 + 4 * (k - 1), 4,           \
               YFieldKind::Id)
 inline constexpr YKitRow YSoftkeysRows[] = {
     YSK_FLAG(1), YSK_FLAG(2), YSK_FLAG(3), YSK_FLAG(4), YSK_FLAG(5), YSK_FLAG(6),
