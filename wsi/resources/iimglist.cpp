@@ -4,33 +4,32 @@
 
 #include <algorithm>
 
-#include "object/core/slot.h"
 #include "object/core/types.h"
 #include "wsi/core/ientries.h"
-#include "wsi/itask.h"
 #include "wsi/resources/iresource.h"
 #include "wsi/visual/iplain.h"
+#include "wsi/wsi.h"
 
 namespace {
 constexpr uint16_t kFirstCapacity = 10;
 constexpr uint16_t kGrowth = 50;
 } // namespace
 
-void YiImageListUseTile(void*, PK_ID tile, YiImageListPicture* picture) {
+// A tile's peer is made and let go as an object's cursor is: a counted use of the resource.
+bool YiImageListUseTile(void*, PK_ID tile, YiImageListPicture* picture) {
     *picture = {};
-    YObjectLockGuard lock = YiResourceLock(tile);
-    if (!lock) return;
-    YiSendCode(YIT_CREATE, lock.object(), 0);
-    picture->handle = static_cast<uintptr_t>(YiInqvalOf(lock.object(), YA_wsidata, 0));
-    picture->kind = static_cast<int>(YiInqvalOf(lock.object(), YA_type, 0));
-    const auto size = static_cast<uint32_t>(YiInqvalOf(lock.object(), YA_Size, 0));
+    const PK_ID id = YiResourceId(tile);
+    if (!id || !YiCreateById(id)) return false;
+    picture->handle = static_cast<uintptr_t>(YiInqval(id, YA_wsidata, 0));
+    picture->kind = static_cast<int>(YiInqval(id, YA_type, 0));
+    const auto size = static_cast<uint32_t>(YiInqval(id, YA_Size, 0));
     picture->width = static_cast<int>(size & 0xFFFF);
     picture->height = static_cast<int>(size >> 16);
+    return true;
 }
 
 void YiImageListReleaseTile(void*, PK_ID tile) {
-    YObjectLockGuard lock = YiResourceLock(tile);
-    if (lock) YiSendCode(YIT_DESTROY, lock.object(), 0);
+    YiDestroyById(YiResourceId(tile));
 }
 
 YiImageList* YiImageListCreate(int width, int height, YiImageList* list) {
@@ -76,10 +75,12 @@ int YiImageListIndex(YiImageList* list, PK_ID tile) {
     }
     const YiImageListOps& ops = *list->ops;
     YiImageListPicture picture;
-    ops.use(ops.ctx, tile, &picture);
-    int index =
-        picture.handle ? ops.add(ops.ctx, list->native, list->width, list->height, picture) : -1;
-    ops.release(ops.ctx, tile);
+    int index = -1;
+    if (ops.use(ops.ctx, tile, &picture)) {
+        if (picture.handle)
+            index = ops.add(ops.ctx, list->native, list->width, list->height, picture);
+        ops.release(ops.ctx, tile);
+    }
     if (index < 0) index = 0;
     list->entries.push_back({tile, index});
     return index;

@@ -30,8 +30,9 @@ struct YiImageListOps {
     int (*add)(void* ctx, uintptr_t list, int width, int height, const YiImageListPicture& picture);
     // The system's small icon size (width, height).
     void (*smallIcon)(void* ctx, int* width, int* height);
-    // Makes a tile's peer (a use) and answers its picture; `release` ends that use.
-    void (*use)(void* ctx, PK_ID tile, YiImageListPicture* picture);
+    // Makes a tile's peer (a use) and answers its picture; false when no peer was made.
+    // `release` ends a use that was made.
+    bool (*use)(void* ctx, PK_ID tile, YiImageListPicture* picture);
     void (*release)(void* ctx, PK_ID tile);
 };
 
@@ -52,7 +53,7 @@ struct YiImageList {
 // The side's operations (wsimsw, wsiheadless); tiles are used through their peers.
 const YiImageListOps& YiImageListSide();
 // Tile use through the tile's peer and its inquiries, for the sides' tables.
-void YiImageListUseTile(void* ctx, PK_ID tile, YiImageListPicture* picture);
+bool YiImageListUseTile(void* ctx, PK_ID tile, YiImageListPicture* picture);
 void YiImageListReleaseTile(void* ctx, PK_ID tile);
 
 // A new list (null `list`) of capacity 10, or `list` grown by 50 entries with a new, empty

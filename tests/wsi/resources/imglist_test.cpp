@@ -21,6 +21,7 @@ struct FakeSide {
     uintptr_t next = 0x100;
     bool failCreate = false;
     PK_ID noPicture = 0; // a tile whose peer has no picture
+    PK_ID noPeer = 0;    // a tile whose peer cannot be made
 
     static FakeSide& of(void* ctx) { return *static_cast<FakeSide*>(ctx); }
     YiImageListOps ops() {
@@ -46,8 +47,10 @@ struct FakeSide {
                 [](void*, int* w, int* h) { *w = 16, *h = 14; },
                 [](void* ctx, PK_ID tile, YiImageListPicture* p) {
                     FakeSide& s = of(ctx);
+                    if (tile == s.noPeer) return false;
                     ++s.uses[tile];
                     *p = {tile == s.noPicture ? 0 : static_cast<uintptr_t>(tile), 2, 32, 32};
+                    return true;
                 },
                 [](void* ctx, PK_ID tile) { --of(ctx).uses[tile]; }};
     }
@@ -85,11 +88,14 @@ TEST_F(ImageListTest, NoTileOrNoPictureIsImageZero) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(side.calls.front(), "create 16x16 grow 10");
     side.noPicture = 5;
+    side.noPeer = 7;
     EXPECT_EQ(YiImageListIndex(list, 0), 0);
+    EXPECT_EQ(YiImageListIndex(list, 7), 0);
+    EXPECT_EQ(side.uses.count(7), 0u); // no use to end
     EXPECT_EQ(YiImageListIndex(list, 5), 0);
     EXPECT_EQ(YiImageListIndex(list, 5), 0); // cached as 0
     EXPECT_EQ(YiImageListIndex(list, 6), 1);
-    EXPECT_EQ(YiImageListQuery(YA_count, list), 10 << 16 | 2);
+    EXPECT_EQ(YiImageListQuery(YA_count, list), 10 << 16 | 3);
     EXPECT_EQ(side.uses[5], 0);
 }
 

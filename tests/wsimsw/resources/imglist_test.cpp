@@ -21,6 +21,7 @@ struct Pictures {
         ops.ctx = this;
         ops.use = [](void* ctx, PK_ID tile, YiImageListPicture* p) {
             *p = static_cast<Pictures*>(ctx)->tiles[tile];
+            return true;
         };
         ops.release = [](void*, PK_ID) {};
     }
