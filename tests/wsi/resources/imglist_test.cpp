@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "object/core/types.h"
+#include "parsed_dialog.h"
 #include "wsi/resources/iimglist.h"
 #include "wsi/visual/iplain.h"
 #include "wsiheadless/headless.h"
@@ -139,5 +140,27 @@ TEST(ImageListHeadless, MadeAndFreedOnTheSide) {
     EXPECT_EQ(YiHeadlessNative()[1].what, "imagelist-destroy");
     EXPECT_EQ(YiHeadlessNative()[1].window, native);
     YiHeadlessReset();
+}
+} // namespace
+
+namespace {
+using ImageListTileTest = ParsedDialogTest;
+
+// A tile's peer is made for the time its picture is added, once per tile.
+TEST_F(ImageListTileTest, TilePeerUsedWhileItsPictureIsAdded) {
+    const PK_ID dialog = Parse("dialog D\ntile Gray \"gray50\";\n");
+    ASSERT_NE(dialog, 0u) << ErrWin();
+    const PK_ID tile = Find(dialog, "Gray");
+    ASSERT_NE(tile, 0u);
+    YiImageList* list = YiImageListCreate(16, 16, nullptr);
+    ASSERT_NE(list, nullptr);
+    YiHeadlessCalls().clear();
+    const int index = YiImageListIndex(list, tile);
+    EXPECT_EQ(YiImageListIndex(list, tile), index);
+    std::vector<std::string> calls;
+    for (const YiHeadlessCall& c : YiHeadlessCalls())
+        if (c.id == tile) calls.push_back(c.what);
+    EXPECT_EQ(calls, (std::vector<std::string>{"create", "destroy"}));
+    YiImageListFree(list);
 }
 } // namespace
