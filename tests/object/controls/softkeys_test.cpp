@@ -83,4 +83,25 @@ TEST_F(SoftkeysTest, KeysFollowTheModelUntilSet) {
     EXPECT_EQ(Updates(), (std::vector<std::string>{".text[4]"}));
     EXPECT_FALSE(Reset(bar, YA_text, Key(4)).changed); // inherited already
 }
+TEST_F(SoftkeysTest, ResourceNoticeShowsEachKeyWithAText) {
+    const PK_ID plain = Obj("Plain");
+    for (int key : {7, 2})
+        ASSERT_EQ(Set(plain, YA_text, YValueId(Obj("Quit"), DT_text), Key(key)).result, 1);
+    Realize(plain);
+    Updates();
+    YObjectResourceNotify(plain, YA_text);
+    EXPECT_EQ(Updates(), (std::vector<std::string>{".text[2]", ".text[7]"}));
+    YObjectResourceNotify(plain, YA_font);
+    EXPECT_TRUE(Updates().empty());
+}
+
+TEST_F(SoftkeysTest, ReplacedTextIsShownUnderItsKey) {
+    const PK_ID bar = Obj("Bar");
+    Realize(bar);
+    Updates();
+    int32_t remaining = 0;
+    YObjectReplaceRef(bar, Obj("Quit"), Obj("Save"), &remaining, 0, 0);
+    EXPECT_EQ(Get(bar, YA_text, nullptr, Key(4)).v.id, Obj("Save"));
+    EXPECT_EQ(Updates(), (std::vector<std::string>{".text[4]"}));
+}
 } // namespace
