@@ -23,6 +23,7 @@ const YClassFormatSlots kSlots[] = {
     {&YMenuboxClassRec, YBileMenuboxRead, YBileMenuboxWrite, nullptr, nullptr},
     {&YMenuitemClassRec, YBileMenuitemRead, nullptr, nullptr, nullptr},
     {&YMenusepClassRec, YBileMenusepRead, nullptr, nullptr, nullptr},
+    {&YSoftkeysClassRec, YBileSoftkeysRead, nullptr, nullptr, nullptr},
     {&YRectangleClassRec, YBileRectangleRead, nullptr, nullptr, nullptr},
     {&YScrollbarClassRec, YBileScrollbarRead, nullptr, nullptr, nullptr},
     {&YImageClassRec, YBileImageRead, nullptr, nullptr, nullptr},

@@ -7,6 +7,7 @@
 #include "object/controls/image.h"
 #include "object/controls/menu.h"
 #include "object/controls/scrollbar.h"
+#include "object/controls/softkeys.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/visual/plain.h"
@@ -69,4 +70,8 @@ PK_ID YBileMenuitemRead(YClassRecord* cls, PK_ID parent) {
 
 PK_ID YBileMenusepRead(YClassRecord* cls, PK_ID parent) {
     return readChecked(cls, parent, YMenusepClassRec, YMenusepImageSound);
+}
+
+PK_ID YBileSoftkeysRead(YClassRecord* cls, PK_ID parent) {
+    return readChecked(cls, parent, YSoftkeysClassRec, YSoftkeysImageSound);
 }

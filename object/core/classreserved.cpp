@@ -79,11 +79,3 @@ YClassRecord YTreeviewClassRec = {
     .keyword = "TREEVIEW",
     .flags = YCF_OPERABLE | YCF_TEXTRES1,
 };
-YClassRecord YSoftkeysClassRec = {
-    .parent = &YObjectClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('w', 'S'),
-    .name = "qx_softkeys",
-    .keyword = "QXSKEYS",
-    .flags = YCF_OPERABLE | YCF_TEXTRES1,
-};

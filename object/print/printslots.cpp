@@ -7,6 +7,7 @@
 #include "object/controls/image.h"
 #include "object/controls/menu.h"
 #include "object/controls/scrollbar.h"
+#include "object/controls/softkeys.h"
 #include "object/controls/spinbox.h"
 #include "object/core/class.h"
 #include "object/core/rulecode.h"
@@ -38,6 +39,7 @@ const YClassFormatSlots kSlots[] = {
     {&YMenuboxClassRec, nullptr, nullptr, YPrintMenubox, nullptr},
     {&YMenuitemClassRec, nullptr, nullptr, YPrintMenuitem, nullptr},
     {&YMenusepClassRec, nullptr, nullptr, YPrintMenusep, nullptr},
+    {&YSoftkeysClassRec, nullptr, nullptr, YPrintSoftkeys, nullptr},
     {&YGroupboxClassRec, nullptr, nullptr, YPrintGroupbox, nullptr},
     {&YPushbuttonClassRec, nullptr, nullptr, YPrintPushbutton, nullptr},
     {&YRectangleClassRec, nullptr, nullptr, YPrintRectangle, nullptr},

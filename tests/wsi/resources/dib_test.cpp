@@ -69,6 +69,7 @@ std::vector<GifCase> GoodGifs() {
     cases.push_back({"extensions first", ext, {2, 1}});
     cases.push_back({"undefined first code is colour 0", Picture(2, 1, 2, {4, 7, 2, 5}), {0, 2}});
     cases.push_back({"no clear code first", Picture(2, 1, 2, {1, 2, 5}), {1, 2}});
+    cases.push_back({"undefined code first, no clear", Picture(2, 1, 2, {6, 2, 5}), {0, 2}});
     cases.push_back({"code being defined", Picture(3, 1, 2, {4, 3, 6, 5}), {3, 3, 3}});
     cases.push_back({"more pixels than the image", Picture(1, 1, 2, {4, 2, 1, 5}), {2}});
     dibfiles::Gif sorted = Encoded(2, 1, 2, {1, 0});
@@ -76,7 +77,7 @@ std::vector<GifCase> GoodGifs() {
     sorted.rgb.resize(2);
     cases.push_back({"table size from bits 0-2", sorted, {1, 0}});
     dibfiles::Gif local = Encoded(2, 1, 2, {3, 1});
-    local.imageFlags = 0x87; // 256 entries, skipped
+    local.imageFlags = 0x8F; // 256 entries (bit 3 is no part of the size), skipped
     local.local.assign(3 * 256, 0xAB);
     cases.push_back({"local table skipped", local, {3, 1}});
     const Bytes noise = Noise(64 * 64);
@@ -148,8 +149,12 @@ TEST(GifRead, DamagedFilesGiveNoImage) {
         {"width 0", with([](auto& g) { g.width = 0; })},
         {"height 0", with([](auto& g) { g.height = 0; })},
         {"wider than 4096", with([](auto& g) { g.width = 4097; })},
-        {"code size 1", with([](auto& g) { g.data[0] = 1; })},
-        {"code size 9", with([](auto& g) { g.data[0] = 9; })},
+        {"code size 1", with([](auto& g) {
+             g.data = dibfiles::PackCodes(1, {2, 1, 0, 3});
+         })},
+        {"code size 9", with([](auto& g) {
+             g.data = dibfiles::PackCodes(9, {512, 1, 2, 513});
+         })},
         {"unterminated extension", with([](auto& g) {
              g.before = {'!', 0xFE, 3, 'a'};
          })},
@@ -247,6 +252,7 @@ TEST(BmpRead, DamagedFilesGiveNoImage) {
         {"file size past the bytes", patched(good, kBfSize, size + 1)},
         {"rows past the file size", patched(longer, kBfSize, size - 1)},
         {"bit offset past the file", patched(good, kBfOffBits, size + 8)},
+        {"bit offset's high byte", patched(good, kBfOffBits, 0x01000000 | (size - 8))},
         {"bit offset inside the header", patched(good, kBfOffBits, 20)},
         {"rows past the end", patched(good, kBfOffBits, size - 4)},
         {"header size 64", patched(good, kHeaderSize, 64)},
@@ -257,7 +263,8 @@ TEST(BmpRead, DamagedFilesGiveNoImage) {
         {"two planes", patched(good, 26, 2 | 8 << 16)},
         {"16 bits", patched(good, 26, 1 | 16 << 16)},
         {"compressed", patched(good, 30, 1)},
-        {"300 colours", patched(good, 46, 300)},
+        {"300 colours",
+         dibfiles::BmpFile({false, 2, 2, 8, 300, std::vector<uint32_t>(300), {{}, {}}})},
         {"colour table past the file", patched(good, 46, 256)},
         {"core cut in the colours", Bytes(core.begin(), core.begin() + 40)},
         {"core 32 bits", patched(core, 22, 1 | 32 << 16)},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "object/core/dispatch.h"
+#include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/windows/window.h"
 #include "parsed_dialog.h"
@@ -14,6 +15,7 @@
 #include "wsi/itask.h"
 #include "wsi/iwindata.h"
 #include "wsi/windows/iwinrect.h"
+#include "wsi/wsi.h"
 #include "wsiheadless/headless.h"
 
 namespace {
