@@ -16,6 +16,7 @@
 // Event bits: event i is bit i-1.
 enum : uint32_t {
     YEB_CHANGED = 0x1,
+    YEB_SCROLL = 0x80,
     YEB_SELECT = 0x400,
     YEB_KEY = 0x2000,
     YEB_START = 0x4000,

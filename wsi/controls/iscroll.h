@@ -6,9 +6,6 @@
 
 #include <cstdint>
 
-// Event bit a changed value queues.
-constexpr uint32_t YI_EV_SCROLL = 0x80;
-
 // A slider shows a scroll bar without arrows on a system that has one (version 3.51 on).
 bool YiScrollIsSlider(bool arrows, unsigned versionWord);
 // Direction 1 vertical, 2 horizontal, else by the shape: horizontal when lower than wide.

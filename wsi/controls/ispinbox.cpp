@@ -6,6 +6,7 @@
 #include "object/controls/spinbox.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
+#include "rule/event/evqueue.h"
 #include "wsi/core/iqueue.h"
 #include "wsi/windows/inodebox.h"
 
@@ -60,7 +61,7 @@ bool YiSpinboxStep(void* object, int code, int32_t to) {
         if (to < 1 || to > p.count || to == p.active) return false;
         p.active = static_cast<uint16_t>(to);
         p.flags &= ~uint32_t{YSP_ACTIVEITEM};
-        YiQueueEventValue(YI_EV_SCROLL, object, static_cast<uint32_t>(to));
+        YiQueueEventValue(YEB_SCROLL, object, static_cast<uint32_t>(to));
         YSpinboxWriteChild(id, YA_activeitem);
         return false;
     }
@@ -70,7 +71,7 @@ bool YiSpinboxStep(void* object, int code, int32_t to) {
     if (sync) YiSpinboxClamp(object);
     if (to != old) {
         p.flags &= ~uint32_t{YSP_CURVALUE};
-        YiQueueEventValue(YI_EV_SCROLL, object, static_cast<uint32_t>(p.curvalue));
+        YiQueueEventValue(YEB_SCROLL, object, static_cast<uint32_t>(p.curvalue));
         YSpinboxWriteChild(id, YA_curvalue);
     }
     return sync;

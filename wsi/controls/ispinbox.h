@@ -6,9 +6,6 @@
 
 #include <cstdint>
 
-// The scroll event a step queues, with the new value.
-constexpr uint32_t YI_EV_SCROLL = 0x80;
-
 // What the up-down control shows.
 struct YiSpinRange {
     int32_t lower, upper; // the system's order: `lower` at the bottom arrow

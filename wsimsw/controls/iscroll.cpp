@@ -13,6 +13,7 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "rule/event/evqueue.h"
 #include "wsi/controls/iscroll.h"
 #include "wsi/core/iinit.h"
 #include "wsi/core/inative.h"
@@ -239,7 +240,7 @@ int notify(YiTask* task) {
         YScrollbarPart& p = partOf(object);
         p.curvalue = static_cast<int16_t>(m.value);
         p.flags &= ~uint32_t{YSB_CURVALUE};
-        YiQueueEventValue(YI_EV_SCROLL, object, static_cast<uint32_t>(m.value));
+        YiQueueEventValue(YEB_SCROLL, object, static_cast<uint32_t>(m.value));
         if (!slider) SetScrollPos(w, SB_CTL, m.value, TRUE);
     }
     task->result = 0;
@@ -249,8 +250,8 @@ int notify(YiTask* task) {
 // A recorded scroll is queued again with its value.
 int replay(YiTask* task) {
     const auto* record = static_cast<const YEventRecord*>(task->record);
-    if (!record || !(record->bits & YI_EV_SCROLL)) return YiPlainHandler(task);
-    YiQueueEventValue(YI_EV_SCROLL, task->object, record->value);
+    if (!record || !(record->bits & YEB_SCROLL)) return YiPlainHandler(task);
+    YiQueueEventValue(YEB_SCROLL, task->object, record->value);
     return 1;
 }
 

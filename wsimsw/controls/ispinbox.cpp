@@ -17,6 +17,7 @@
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 #include "object/visual/spinchild.h"
+#include "rule/event/evqueue.h"
 #include "wsi/controls/ispinbox.h"
 #include "wsi/core/ientries.h"
 #include "wsi/core/iinit.h"
@@ -167,7 +168,7 @@ void growBorder(void* object, YiGeometry* g) {
 // replay tooling's).
 int replay(YiTask* task) {
     const auto* record = static_cast<const YEventRecord*>(task->record);
-    if (!record || !(record->bits & YI_EV_SCROLL)) return YiAggregHandler(task);
+    if (!record || !(record->bits & YEB_SCROLL)) return YiAggregHandler(task);
     YiQueueEventValue(record->bits, task->object, record->value);
     return 1;
 }

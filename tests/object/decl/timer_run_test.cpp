@@ -9,6 +9,7 @@
 #include "object/core/dispatch.h"
 #include "object/core/evservices.h"
 #include "object/core/setup.h"
+#include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/decl/timerobj.h"
 #include "parsed_dialog.h"

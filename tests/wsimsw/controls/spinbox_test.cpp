@@ -76,11 +76,11 @@ class SpinboxTest : public GroupInWindowTest {
     static std::vector<std::string> Scrolls() {
         std::vector<std::string> out;
         for (const YEventRecord& r : TakeQueue())
-            if (r.bits & YI_EV_SCROLL_BIT)
+            if (r.bits & YEB_SCROLL_BIT)
                 out.push_back(std::to_string(r.id) + ":" + std::to_string(r.value));
         return out;
     }
-    static constexpr uint32_t YI_EV_SCROLL_BIT = 0x80;
+    static constexpr uint32_t YEB_SCROLL_BIT = 0x80;
 };
 
 TEST_F(SpinboxTest, AFrameWithAnUpDownAndItsBuddy) {
