@@ -109,8 +109,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<PK_ID> tiles;
-    for (int k = 0; k < kFiles; ++k)
-        if (PK_ID id = PK_PathToID(0, ("T" + std::to_string(k)).c_str())) tiles.push_back(id);
+    for (int k = 0; k < kFiles; ++k) {
+        char path[16];
+        std::snprintf(path, sizeof path, "T%d", k);
+        if (PK_ID id = PK_PathToID(0, path)) tiles.push_back(id);
+    }
     if (tiles.size() != kFiles) {
         std::fprintf(stderr, "imglist_bench: %zu tiles of %d\n", tiles.size(), kFiles);
         return 1;

@@ -75,7 +75,7 @@ uintptr_t fromDib(const YiDib& dib, uintptr_t* paletteOut) {
                        0};
     if (!dib.colours.empty())
         std::memcpy(info->bmiColors, dib.colours.data(), dib.colours.size() * sizeof(RGBQUAD));
-    HDC dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    HDC dc = GetDC(nullptr); // the display's
     if (!dc) return 0;
     HPALETTE palette = paletteOut ? makePalette(dc, dib) : nullptr;
     HPALETTE old = palette ? SelectPalette(dc, palette, FALSE) : nullptr;
@@ -85,7 +85,7 @@ uintptr_t fromDib(const YiDib& dib, uintptr_t* paletteOut) {
         bitmap =
             CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, dib.bits.data(), info, DIB_RGB_COLORS);
     if (old) SelectPalette(dc, old, FALSE);
-    DeleteDC(dc);
+    ReleaseDC(nullptr, dc);
     if (!bitmap && palette) {
         DeleteObject(palette);
         palette = nullptr;

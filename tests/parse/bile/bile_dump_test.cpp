@@ -36,6 +36,12 @@ constexpr Golden kGoldens[] = {
                   "window W { .userdata := Ref; }\n"},
     {"functions", "dialog F\nfunction c integer Compute(integer A input, string[4] B output);\n"
                   "function pascal callback OnEvent() for select, activate alias \"cb\";\n"},
+    {"controls",
+     "dialog K\ntile Dots 16, 2, \"#.#.\", \".#.#\";\ntext Help \"Help\";\n"
+     "window W { scrollbar V { .direction 1; .curvalue 10; .maxvalue 20; .proportion 10000; }\n"
+     "spinbox N { .minvalue -5; .maxvalue 70000; .curvalue 70000; edittext E { } }\n"
+     "spinbox S { .style string; .text[1] \"a\"; .text[2] \"b\"; .userdata[1] \"u\"; }\n"
+     "image I { .text \"Open\"; .picture Dots; } }\nqx_softkeys Q { .text[1] Help; }\n"},
 };
 
 class BileDumpTest : public BileFileTest {
