@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../cont_fix.h"
+#include "../shown_fix.h"
 #include "object/controls/image.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
@@ -13,26 +13,7 @@
 
 namespace {
 
-class ImageTest : public ContTest {
-  protected:
-    static bool Realize(PK_ID id, bool on) {
-        auto* flags = static_cast<uint32_t*>(YHeader(YObjectPeek(id))->wsi);
-        *flags = on ? *flags | YWSI_REALIZED : *flags & ~uint32_t{YWSI_REALIZED};
-        return !on || YObjectQuery(id, YA_Realized, 0);
-    }
-    static std::vector<PK_Attribute> Flushed() {
-        YiHeadlessCalls().clear();
-        YWsiFlush();
-        std::vector<PK_Attribute> seen;
-        for (const auto& call : YiHeadlessCalls())
-            if (call.what == "setval") seen.push_back(call.attribute);
-        return seen;
-    }
-    static std::string TopModule() {
-        const YErrorRecord* first = nullptr;
-        return YErrorStackCount(&first) ? first->module : "";
-    }
-};
+using ImageTest = ShownTest;
 
 TEST_F(ImageTest, ANewImageHoldsNoReferencesAndFollowsItsModel) {
     const PK_ID image = Make(&YImageClassRec, Window());

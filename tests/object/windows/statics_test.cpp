@@ -3,7 +3,7 @@
 // static text, its text and the repository mark, and the seam of a spin box parent.
 #include <string>
 
-#include "../cont_fix.h"
+#include "../shown_fix.h"
 #include "object/core/enums.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
@@ -12,28 +12,7 @@
 
 namespace {
 
-class StaticsTest : public ContTest {
-  protected:
-    // Marks an object realized so that its changes reach the headless window system.
-    static bool Realize(PK_ID id, bool on) {
-        auto* flags = static_cast<uint32_t*>(YHeader(YObjectPeek(id))->wsi);
-        *flags = on ? *flags | YWSI_REALIZED : *flags & ~uint32_t{YWSI_REALIZED};
-        return !on || YObjectQuery(id, YA_Realized, 0);
-    }
-    // The attributes the window system was told about since the last flush.
-    static std::vector<PK_Attribute> Flushed() {
-        YiHeadlessCalls().clear();
-        YWsiFlush();
-        std::vector<PK_Attribute> seen;
-        for (const auto& call : YiHeadlessCalls())
-            if (call.what == "setval") seen.push_back(call.attribute);
-        return seen;
-    }
-    static std::string TopModule() {
-        const YErrorRecord* first = nullptr;
-        return YErrorStackCount(&first) ? first->module : "";
-    }
-};
+using StaticsTest = ShownTest;
 
 struct StaticSetCase {
     YClassRecord* cls;
