@@ -106,14 +106,6 @@ int exchangeItems(YMessage* msg) {
     return done(msg);
 }
 
-// The active item after a block of c items moved from f to t.
-int32_t movedActive(int32_t a, int32_t f, int32_t t, int32_t c) {
-    if (a >= f && a <= f + c - 1) return t + (a - f);
-    if (t > f && a >= f + c && a <= t + c - 1) return a - c;
-    if (t < f && a >= t && a <= f - 1) return a + c;
-    return a;
-}
-
 int moveItems(YMessage* msg) {
     YListPart* p = part(msg->object);
     if (msg->argc < 2 || msg->argc > 3) return Y_RAISE(YE_ArgCount, 0);
@@ -133,7 +125,7 @@ int moveItems(YMessage* msg) {
         std::memmove(&p->items[t - 1 + c], &p->items[t - 1], (f - t) * sizeof(YListItem));
     std::memcpy(&p->items[t - 1], held, bytes);
     YMemFree(held);
-    setActive(msg, p, movedActive(p->active, f, t, c));
+    setActive(msg, p, YItemMovedIndex(p->active, f, t, c));
     queue(msg, YA_content);
     return done(msg);
 }

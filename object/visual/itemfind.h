@@ -1,5 +1,6 @@
-// The search of `:find` shared by the classes with item lists (lists, pop-up texts, spin
-// boxes): its arguments read in order and the search over the items' texts by match mode.
+// What the classes with item lists (lists, pop-up texts, spin boxes) share of their methods:
+// the search of `:find` (its arguments read in order, the search over the items' texts by
+// match mode) and where an item goes when `:move` moves a block.
 #pragma once
 
 #include <cstdint>
@@ -30,3 +31,11 @@ using YFindText = const char* (*)(const void* list, unsigned i);
 // of equal ones); without `substrToo` `match_substr` is accepted and matches nothing.
 int YFindItem(YFindText textOf, const void* list, const char* text, unsigned start, unsigned end,
               bool caseSensitive, uint32_t mode, bool substrToo = true);
+
+// The index of item `a` after a block of `c` items moved from `f` to `t` (1-based).
+constexpr int32_t YItemMovedIndex(int32_t a, int32_t f, int32_t t, int32_t c) {
+    if (a >= f && a <= f + c - 1) return t + (a - f);
+    if (t > f && a >= f + c && a <= t + c - 1) return a - c;
+    if (t < f && a >= t && a <= f - 1) return a + c;
+    return a;
+}

@@ -122,13 +122,6 @@ int exchangeItems(YMessage* msg, const YPoptextOps& ops) {
     return done(msg);
 }
 
-int32_t movedActive(int32_t a, int32_t f, int32_t t, int32_t c) {
-    if (a >= f && a <= f + c - 1) return t + (a - f);
-    if (t > f && a >= f + c && a <= t + c - 1) return a - c;
-    if (t < f && a >= t && a <= f - 1) return a + c;
-    return a;
-}
-
 int moveItems(YMessage* msg, const YPoptextOps& ops) {
     const char* kModule = ops.module;
     const YPoptextList l = ops.listOf(msg->object);
@@ -153,7 +146,7 @@ int moveItems(YMessage* msg, const YPoptextOps& ops) {
         std::memmove(&items[t - 1 + c], &items[t - 1], (f - t) * sizeof(YPoptextItem));
     std::memcpy(&items[t - 1], held, bytes);
     YMemFree(held);
-    moveActive(msg, l, movedActive(*l.active, f, t, c));
+    moveActive(msg, l, YItemMovedIndex(*l.active, f, t, c));
     queue(msg, YA_text);
     return done(msg);
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -194,6 +195,21 @@ class BileFileTest : public ParseTest {
         EXPECT_TRUE(Dump(third, kind) == second) << what;
         Drop(third);
         EXPECT_EQ(YModuleCount(), 0u) << what;
+    }
+    // A dialog of the script prints with each of the lines, reads back from its print as the
+    // same text, and travels through a file of one dialog and a dump unchanged.
+    void ExpectPrintsAndTravels(const char* script, std::initializer_list<const char*> lines) {
+        PK_ID first = Parse(script);
+        ASSERT_NE(first, 0u) << ErrWin();
+        const std::string printed = Print(first);
+        for (const char* line : lines)
+            EXPECT_NE(printed.find(line), std::string::npos) << line << "in\n" << printed;
+        PK_ID second = Parse(printed, YPARSE_DIALOG, "u.dlg");
+        ASSERT_NE(second, 0u) << ErrWin() << printed;
+        EXPECT_EQ(Print(second), printed);
+        Drop(second);
+        ExpectRoundTrip(first, 1, "a file of one dialog");
+        ExpectRoundTrip(Parse(script), 3, "a dump");
     }
     // A file damaged so that its reader refuses it: the load fails with a corrupt record (a
     // child's failure ends as error 10 of its parent's load) and leaves nothing.

@@ -31,20 +31,11 @@ class ImagePrintTest : public BileFileTest {
 };
 
 TEST_F(ImagePrintTest, PrintParsePrintAndBinaryGiveTheSameText) {
-    PK_ID first = Parse(kImagesDialog);
-    ASSERT_NE(first, 0u) << ErrWin();
-    const std::string printed = Print(first);
-    for (const char* line : {"  child image A\n  {\n    .text \"Open\";\n    .imagefgc Ink;\n"
-                             "    .imagebgc Ink;\n    .picture Dots;\n  }\n",
-                             "  child image B\n  {\n    .picture \"COMBO\";\n  }\n",
-                             "  child Pic P\n  {\n    .text \"From the model\";\n  }\n"})
-        EXPECT_NE(printed.find(line), std::string::npos) << line << "in\n" << printed;
-    PK_ID second = Parse(printed, YPARSE_DIALOG, "u.dlg");
-    ASSERT_NE(second, 0u) << ErrWin() << printed;
-    EXPECT_EQ(Print(second), printed);
-    Drop(second);
-    ExpectRoundTrip(first, 1, "a file of one dialog");
-    ExpectRoundTrip(Parse(kImagesDialog), 3, "a dump");
+    ExpectPrintsAndTravels(kImagesDialog,
+                           {"  child image A\n  {\n    .text \"Open\";\n    .imagefgc Ink;\n"
+                            "    .imagebgc Ink;\n    .picture Dots;\n  }\n",
+                            "  child image B\n  {\n    .picture \"COMBO\";\n  }\n",
+                            "  child Pic P\n  {\n    .text \"From the model\";\n  }\n"});
 }
 
 TEST_F(ImagePrintTest, AForcedPrintWritesTheReferencesAfterPlain) {

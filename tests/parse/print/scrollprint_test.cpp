@@ -21,23 +21,14 @@ constexpr const char* kScrollDialog =
 class ScrollPrintTest : public BileFileTest {};
 
 TEST_F(ScrollPrintTest, PrintParsePrintAndBinaryGiveTheSameText) {
-    PK_ID first = Parse(kScrollDialog);
-    ASSERT_NE(first, 0u) << ErrWin();
-    const std::string printed = Print(first);
-    for (const char* line :
-         {"  child scrollbar V\n  {\n    .direction 1;\n    .curvalue 10;\n    .minvalue -5;\n"
-          "    .maxvalue 20;\n    .linemotion 2;\n    .pagemotion 5;\n    .proportion 10000;\n"
-          "  }\n",
-          "  child scrollbar H\n  {\n    .arrows true;\n    .direction 2;\n    .curvalue 300;\n"
-          "  }\n",
-          "  child Slide S\n  {\n    .curvalue -32767;\n  }\n"})
-        EXPECT_NE(printed.find(line), std::string::npos) << line << "in\n" << printed;
-    PK_ID second = Parse(printed, YPARSE_DIALOG, "u.dlg");
-    ASSERT_NE(second, 0u) << ErrWin() << printed;
-    EXPECT_EQ(Print(second), printed);
-    Drop(second);
-    ExpectRoundTrip(first, 1, "a file of one dialog");
-    ExpectRoundTrip(Parse(kScrollDialog), 3, "a dump");
+    ExpectPrintsAndTravels(
+        kScrollDialog,
+        {"  child scrollbar V\n  {\n    .direction 1;\n    .curvalue 10;\n    .minvalue -5;\n"
+         "    .maxvalue 20;\n    .linemotion 2;\n    .pagemotion 5;\n    .proportion 10000;\n"
+         "  }\n",
+         "  child scrollbar H\n  {\n    .arrows true;\n    .direction 2;\n    .curvalue 300;\n"
+         "  }\n",
+         "  child Slide S\n  {\n    .curvalue -32767;\n  }\n"});
 }
 
 TEST_F(ScrollPrintTest, AForcedPrintWritesEachLineAfterPlain) {

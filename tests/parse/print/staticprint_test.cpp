@@ -32,24 +32,15 @@ class StaticPrintTest : public BileFileTest {
 };
 
 TEST_F(StaticPrintTest, PrintParsePrintAndBinaryGiveTheSameText) {
-    PK_ID first = Parse(kStaticsDialog);
-    ASSERT_NE(first, 0u) << ErrWin();
-    const std::string printed = Print(first);
-    for (const char* line :
-         {"  child statictext L\n  {\n    .text \"Name:\";\n    .alignment -1;\n    .depth 7;\n"
-          "    .options[opt_use_widget] true;\n  }\n",
-          "  child statictext C\n  {\n    .alignment 0;\n    .options[opt_use_widget] false;\n"
-          "  }\n",
-          "  child rectangle F\n  {\n    .borderwidth 255;\n    .filled true;\n  }\n",
-          "  child rectangle H\n  {\n    .borderwidth 0;\n  }\n",
-          "  child Box B\n  {\n    .filled true;\n  }\n"})
-        EXPECT_NE(printed.find(line), std::string::npos) << line << "in\n" << printed;
-    PK_ID second = Parse(printed, YPARSE_DIALOG, "u.dlg");
-    ASSERT_NE(second, 0u) << ErrWin() << printed;
-    EXPECT_EQ(Print(second), printed);
-    Drop(second);
-    ExpectRoundTrip(first, 1, "a file of one dialog");
-    ExpectRoundTrip(Parse(kStaticsDialog), 3, "a dump");
+    ExpectPrintsAndTravels(
+        kStaticsDialog,
+        {"  child statictext L\n  {\n    .text \"Name:\";\n    .alignment -1;\n    .depth 7;\n"
+         "    .options[opt_use_widget] true;\n  }\n",
+         "  child statictext C\n  {\n    .alignment 0;\n    .options[opt_use_widget] false;\n"
+         "  }\n",
+         "  child rectangle F\n  {\n    .borderwidth 255;\n    .filled true;\n  }\n",
+         "  child rectangle H\n  {\n    .borderwidth 0;\n  }\n",
+         "  child Box B\n  {\n    .filled true;\n  }\n"});
 }
 
 TEST_F(StaticPrintTest, AForcedPrintWritesEachClassLineAfterPlain) {
