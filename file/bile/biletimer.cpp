@@ -1,6 +1,6 @@
-// Timers in binary dialog files: the image carries the counts and the three time
-// specifications; the start and increment texts follow as string records (',s', ',i') when
-// the image marks them. A mark without its record, or a specification out of range, is a
+// Timers in binary dialog files: the image carries the counts and the three times
+// read from their texts; the start and increment texts follow as string records (',s', ',i') when
+// the image marks them. A mark without its record, or a time out of range, is a
 // corrupt record.
 #include "file/bile/bile.h"
 #include "file/bile/bileclass.h"
@@ -19,7 +19,7 @@ bool within(int32_t v, int32_t low, int32_t high) {
     return v >= low && v <= high;
 }
 
-// A specification as the scanner and the calendar arithmetic leave one: none (not valid),
+// A time as the scanner and the calendar arithmetic leave one: none (not valid),
 // amounts of at most four digits, or a point in time whose fields are in range.
 bool sound(const YTimeSpec& t) {
     if (t.flags & ~kKnownSpecFlags) return false;

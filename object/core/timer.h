@@ -34,9 +34,9 @@ const YTimeSpec& YTimeCurrent();
 // Where YTimeNow reads the local time; tests put a clock of their own here.
 extern bool (*YTimeLocalClock)(std::tm* out);
 
-// The relative specification that adds nothing ("+").
+// The relative time that adds nothing ("+").
 YTimeSpec YTimeEmptyRelative();
-// Reads a time text against the current time (refreshed first): the specification, or one with
+// Reads a time text against the current time (refreshed first): the time it gives, or one with
 // flags 0 and RangeErr raised when the text is no valid time.
 YTimeSpec YTimeSpecScan(const char* text);
 // Adds a relative amount to an absolute point: 1 when a non-zero amount was added.

@@ -70,7 +70,7 @@ void YTimerCancel(void* object);
 void YTimerExpired(PK_ID object);
 
 // The part in the 32-bit image of binary dialog files: 130 bytes, the texts as presence
-// marks and each time specification as its nine 4-byte words.
+// marks and each time as its nine 4-byte words.
 #define YTI_OFF(f) static_cast<uint16_t>(offsetof(YTimerObject, timer.f))
 #define YTI_SPEC(name, f, at)                                                                      \
     {name ".flags", YTI_OFF(f.flags), (at), 4, YFieldKind::Int},                                   \

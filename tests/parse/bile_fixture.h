@@ -211,6 +211,23 @@ class BileFileTest : public ParseTest {
         ExpectRoundTrip(first, 1, "a file of one dialog");
         ExpectRoundTrip(Parse(script), 3, "a dump");
     }
+    // One byte of a file set to a value, and what that makes of the file.
+    struct ByteDamage {
+        const char* what;
+        size_t at;
+        uint8_t value;
+    };
+    // Each damage alone makes the file refused; the file as it was still loads.
+    void ExpectEachRefused(const std::string& bytes, std::initializer_list<ByteDamage> cases) {
+        for (const ByteDamage& c : cases) {
+            std::string damaged = bytes;
+            damaged[c.at] = static_cast<char>(c.value);
+            ExpectRefused(damaged, c.what);
+        }
+        PK_ID again = Load(bytes);
+        ASSERT_NE(again, 0u) << ErrWin();
+        Drop(again);
+    }
     // A file damaged so that its reader refuses it: the load fails with a corrupt record (a
     // child's failure ends as error 10 of its parent's load) and leaves nothing.
     void ExpectRefused(const std::string& damaged, const std::string& what) {

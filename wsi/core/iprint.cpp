@@ -1,4 +1,4 @@
-// Printing a text file: the font specification, the printer profile value and the layout of
+// Printing a text file: the font text, the printer profile value and the layout of
 // lines and pages, on the device interface of iprint.h.
 #include "wsi/core/iprint.h"
 

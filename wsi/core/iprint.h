@@ -1,4 +1,4 @@
-// Printing a text file, the part every side shares: the font specification, the default
+// Printing a text file, the part every side shares: the font text, the default
 // printer's profile value, and the layout of a text stream into lines and pages on a small
 // device interface. The Win32 side puts the system's printer behind the interface; tests put
 // a recording device behind it.
@@ -17,7 +17,7 @@ constexpr int kYiPrintTab = 8;
 // shows the window clears it first.
 extern volatile int YiPrintCancelled;
 
-// A font specification "points.face": without a '.' or a face after it (or with anything but
+// A font text "points.face": without a '.' or a face after it (or with anything but
 // up to four digits before the '.') the printer's own font is kept.
 struct YiPrintFont {
     bool given = false;

@@ -51,27 +51,17 @@ TEST_F(RecordPrintTest, DamagedRecordImagesAreRefused) {
     const size_t imageR = imageOfObject(bytes, r), imageT = imageOfObject(bytes, t);
     ASSERT_NE(imageR, std::string::npos);
     ASSERT_NE(imageT, std::string::npos);
-    const struct {
-        const char* what;
-        size_t at;
-        uint8_t value;
-    } cases[] = {
-        {"a child count one too high", imageR + fieldInImage(&YRecordClassRec, "records.count"), 2},
-        {"a child list marked without its record",
-         imageT + fieldInImage(&YRecordClassRec, "records"), 1},
-        {"a child list carried without its mark",
-         imageR + fieldInImage(&YRecordClassRec, "records"), 0},
-        {"a flag the class does not know",
-         imageR + fieldInImage(&YRecordClassRec, "flags", &YRecordClassRec), 0x11},
-    };
-    for (const auto& c : cases) {
-        std::string damaged = bytes;
-        damaged[c.at] = static_cast<char>(c.value);
-        ExpectRefused(damaged, c.what);
-    }
-    PK_ID again = Load(bytes);
-    ASSERT_NE(again, 0u) << ErrWin();
-    Drop(again);
+    ExpectEachRefused(
+        bytes, {
+                   {"a child count one too high",
+                    imageR + fieldInImage(&YRecordClassRec, "records.count"), 2},
+                   {"a child list marked without its record",
+                    imageT + fieldInImage(&YRecordClassRec, "records"), 1},
+                   {"a child list carried without its mark",
+                    imageR + fieldInImage(&YRecordClassRec, "records"), 0},
+                   {"a flag the class does not know",
+                    imageR + fieldInImage(&YRecordClassRec, "flags", &YRecordClassRec), 0x11},
+               });
 }
 
 TEST_F(RecordPrintTest, EveryDamagedByteOfARecordLeavesNothing) {

@@ -59,29 +59,18 @@ TEST_F(TimerPrintTest, DamagedTimerImagesAreRefused) {
     const size_t imageT = imageOfObject(bytes, t), imageU = imageOfObject(bytes, u);
     ASSERT_NE(imageT, std::string::npos);
     ASSERT_NE(imageU, std::string::npos);
-    const struct {
-        const char* what;
-        size_t at;
-        uint8_t value;
-    } cases[] = {
-        {"an hour of 24", imageT + fieldAt("start.hour"), 24},
-        {"a month of 13", imageT + fieldAt("start.month"), 13},
-        {"a day of 0", imageT + fieldAt("start.day"), 0},
-        {"an increment of ten thousand thousandths", imageU + fieldAt("incr.thousandths") + 1,
-         0x27},
-        {"a flag the specification does not know", imageT + fieldAt("start.flags"), 0x81},
-        {"a flag the class does not know", imageT + fieldAt("flags"), 0x20},
-        {"a start text marked without its record", imageU + fieldAt("starttime"), 1},
-        {"an increment text marked without its record", imageU + fieldAt("incrtime"), 1},
-    };
-    for (const auto& c : cases) {
-        std::string damaged = bytes;
-        damaged[c.at] = static_cast<char>(c.value);
-        ExpectRefused(damaged, c.what);
-    }
-    PK_ID again = Load(bytes);
-    ASSERT_NE(again, 0u) << ErrWin();
-    Drop(again);
+    ExpectEachRefused(
+        bytes, {
+                   {"an hour of 24", imageT + fieldAt("start.hour"), 24},
+                   {"a month of 13", imageT + fieldAt("start.month"), 13},
+                   {"a day of 0", imageT + fieldAt("start.day"), 0},
+                   {"an increment of ten thousand thousandths",
+                    imageU + fieldAt("incr.thousandths") + 1, 0x27},
+                   {"a time flag nobody knows", imageT + fieldAt("start.flags"), 0x81},
+                   {"a flag the class does not know", imageT + fieldAt("flags"), 0x20},
+                   {"a start text marked without its record", imageU + fieldAt("starttime"), 1},
+                   {"an increment text marked without its record", imageU + fieldAt("incrtime"), 1},
+               });
 }
 
 TEST_F(TimerPrintTest, EveryDamagedByteOfATimerLeavesNothing) {

@@ -240,7 +240,7 @@ TEST_F(PrintLayoutTest, StopsAtAFailedPageOrTheCancelFlag) {
     EXPECT_EQ(dev.docEnds, 0);
 }
 
-TEST(PrintFont, SpecificationsAndCharacterSetTries) {
+TEST(PrintFont, FontTextsAndCharacterSetTries) {
     struct Row {
         const char* spec;
         std::vector<std::string> faceOf; // what the device selects for ANSI, SYMBOL, SHIFTJIS, OEM

@@ -47,7 +47,7 @@ std::string Show(const YTimeSpec& t) {
     return text;
 }
 
-// Each text at Monday 14.12.2026 9:00:00, as the specification it gives (flags, date, time,
+// Each text at Monday 14.12.2026 9:00:00, as the time it gives (flags, date, time,
 // thousandths, weekday), or "invalid" with RangeErr of the timer module.
 TEST_F(TimeSpecTest, ScannerTable) {
     const struct {
