@@ -62,6 +62,13 @@ PK_ID deactivateSiblings(void* page, bool fromUser) {
     return last;
 }
 
+// Shows a page that joins a notebook. The notebook decided, not the model: the shown state
+// is the page's own from now on, so that the model's state does not hide it again.
+void showJoined(void* page) {
+    operableFlags(page) &= ~uint32_t{YOP_ACTIVE};
+    YNotepageSetActive(page, true, false);
+}
+
 // Sets `.active` of a child as a rule would.
 void activateChild(PK_ID child) {
     YValue on = YValueInt(1, DT_boolean);
@@ -100,10 +107,10 @@ int YNotepageParent(void* object, PK_ID parent, int* position, intptr_t arg) {
             const YIdVector* left = childrenOf(before);
             if (left && left->count > 0) activateChild(left->data[0]);
         }
-        YNotepageSetActive(object, true, false);
+        showJoined(object);
         return result;
     }
     const YIdVector* kids = childrenOf(parentOf(object));
-    if (kids && kids->count == 1) YNotepageSetActive(object, true, false);
+    if (kids && kids->count == 1) showJoined(object);
     return result;
 }
