@@ -3,7 +3,7 @@
 // must name a text and its picture a tile.
 #include "file/bile/bileclass.h"
 #include "file/bile/bileobj.h"
-#include "object/controls/notebook.h"
+#include "object/windows/notebook.h"
 #include "object/core/slot.h"
 #include "object/core/text.h"
 

@@ -1,6 +1,6 @@
 // Printing notebooks and note pages: their attribute lines after those of `aggreg` and
 // `groupbox`, in the order of the kit's rows.
-#include "object/controls/notebook.h"
+#include "object/windows/notebook.h"
 #include "object/print/oprint.h"
 
 int YPrintNotebook(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {

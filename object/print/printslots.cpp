@@ -6,7 +6,7 @@
 #include "object/controls/editable.h"
 #include "object/controls/image.h"
 #include "object/controls/menu.h"
-#include "object/controls/notebook.h"
+#include "object/windows/notebook.h"
 #include "object/controls/scrollbar.h"
 #include "object/controls/softkeys.h"
 #include "object/controls/spinbox.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../bile_fixture.h"
-#include "object/controls/notebook.h"
+#include "object/windows/notebook.h"
 #include "object/core/enums.h"
 
 namespace book_print {

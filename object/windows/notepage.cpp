@@ -3,7 +3,6 @@
 // pages of a notebook (notepageact.cpp), and the position attributes of `plain` refused: the
 // notebook places its pages.
 #include "file/error.h"
-#include "object/controls/notebook.h"
 #include "object/core/assign.h"
 #include "object/core/dispatch.h"
 #include "object/core/pending.h"
@@ -14,6 +13,7 @@
 #include "object/visual/operable.h"
 #include "object/visual/partkit.h"
 #include "object/visual/plain.h"
+#include "object/windows/notebook.h"
 #include "wsi/iwindata.h"
 
 // No text, title or picture, a major tab: every value following the model.

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "../visfix.h"
-#include "object/controls/notebook.h"
 #include "object/core/enums.h"
 #include "object/core/evservices.h"
 #include "object/core/link.h"
 #include "object/core/text.h"
 #include "object/visual/plain.h"
+#include "object/windows/notebook.h"
 
 namespace {
 

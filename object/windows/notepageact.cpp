@@ -1,7 +1,6 @@
 // The shown page of a notebook: at most one note page of a notebook is active. Activating a
 // page deactivates its siblings; a page that joins a notebook alone, or that was shown where
 // it came from, is shown in its new notebook, and the notebook it left shows its first page.
-#include "object/controls/notebook.h"
 #include "object/core/dispatch.h"
 #include "object/core/evservices.h"
 #include "object/core/inherit.h"
@@ -11,6 +10,7 @@
 #include "object/core/wsiupd.h"
 #include "object/visual/objbase.h"
 #include "object/visual/operable.h"
+#include "object/windows/notebook.h"
 
 namespace {
 constexpr uint32_t kDeactivate = 0x4; // the event bit of a page that is no longer shown

@@ -1,6 +1,6 @@
 // The class `notebook`: the tab and binding attributes through the kit's table, and the
 // queries that make it the group box of its pages and take only note pages as children.
-#include "object/controls/notebook.h"
+#include "object/windows/notebook.h"
 
 #include "object/core/class.h"
 #include "object/core/thing.h"
