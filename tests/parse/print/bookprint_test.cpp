@@ -1,12 +1,14 @@
 // Notebooks and note pages in scripts and binary files: their lines after `aggreg`'s and
 // `groupbox`'s, read back as the same text, binary images carried unchanged (the pages'
 // titles, texts and pictures counted), and images with values no set stores refused.
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "../bile_fixture.h"
-#include "object/windows/notebook.h"
 #include "object/core/enums.h"
+#include "object/windows/notebook.h"
 
 namespace book_print {
 
@@ -99,10 +101,20 @@ TEST_F(BookPrintTest, DamagedNotebookImagesAreRefused) {
         });
 }
 
+// With PK_WRITE_FUZZ_SEEDS set, the file of the dialog and its dump are written as seeds of
+// the binary load fuzz target (fuzz/corpus/bileload).
 TEST_F(BookPrintTest, EveryDamagedByteOfANotebookLeavesNothing) {
     EveryDamageLeavesNothing(DumpScript("dialog D\ntile Dots 8, 1, \"#.#.#.#.\";\n"
                                         "window W { notebook N { .tabshape shape_square;\n"
                                         "  notepage P { .title \"P\"; .picture Dots; } } }\n"));
+    if (std::getenv("PK_WRITE_FUZZ_SEEDS")) {
+        const std::string corpus = DataPath("../../../fuzz/corpus/bileload/");
+        PK_ID dialog = Parse(kBooks);
+        ASSERT_NE(dialog, 0u) << ErrWin();
+        std::ofstream(corpus + "notebooks.bin", std::ios::binary) << Dump(dialog, 1);
+        std::ofstream(corpus + "notebooks_dump.bin", std::ios::binary) << Dump(dialog, 3);
+        Drop(dialog);
+    }
 }
 
 } // namespace book_print
