@@ -10,6 +10,7 @@
 #include "object/core/evservices.h"
 #include "object/core/link.h"
 #include "object/core/text.h"
+#include "object/core/userdata.h"
 #include "object/visual/plain.h"
 #include "object/windows/notebook.h"
 
@@ -113,6 +114,13 @@ TEST_F(NotebookTest, ANewNotebookAndPageHaveTheClassDefaults) {
             EXPECT_EQ(v.type, d.type);
         }
         EXPECT_TRUE(inherited);
+    }
+    for (const Default& d : kDefaults) {
+        SCOPED_TRACE(YAttributeName(d.attr));
+        YUserAccess record{};
+        ASSERT_EQ(YUserExpandAttr(d.id, d.attr, &record, 1), 1);
+        EXPECT_EQ(record.flags, 0x7u) << "declared, no index";
+        EXPECT_EQ(record.indexType, DT_void);
     }
     EXPECT_EQ(YObjectQuery(nb, YA_groupbox, 0), static_cast<intptr_t>(nb));
     EXPECT_EQ(YObjectQuery(page, YA_notepage, 0), static_cast<intptr_t>(page));
