@@ -287,9 +287,11 @@ int attribute(YMessage* msg) {
 
 // --- messages over the records' pictures -----------------------------------------------------
 
+// A tree whose read failed before its records has the image's count and no records.
 template <typename F>
 void eachPicture(void* object, F f) {
     YTreePart* p = part(object);
+    if (!p->items) return;
     for (uint32_t i = 0; i < p->count; ++i)
         if (p->items[i].picture) f(i, &p->items[i]);
 }
