@@ -2,6 +2,7 @@
 // visible lines and the active item, the list-style line texts, the default record passing
 // its values on, the table of sets with their errors, the records following every list
 // method, vector and content set, `:reparent`, and the range and memory queries.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -464,6 +465,39 @@ TEST_F(TreeTest, ReparentMovesABlockUnderANewParent) {
     }
     EXPECT_EQ(Method(tree_, YMETH_reparent, {Int(1), Int(0), Int(0), Int(0)}).error,
               Code(YE_BadValue));
+}
+
+// Growing the list past the records' room with the n-th heap request failing, for n = 0, 1,
+// ... until none fails: the records stay one per item and the default, and a call that failed
+// left the list and its records as they were.
+TEST_F(TreeTest, AGrowthThatRunsOutOfMemoryLeavesListAndRecordsInStep) {
+    const auto everyFailure = [&](PK_ID id, const std::function<bool()>& step) {
+        const std::string records = Records(id), texts = Texts(id);
+        for (long n = 0; n < 50; ++n) {
+            SCOPED_TRACE(n);
+            YMemFaultConfig(n, false);
+            const bool ok = step();
+            const bool failed = YMemFaultCount() > 0;
+            YMemFaultConfig(-1, false);
+            YErrorStackClear();
+            EXPECT_EQ(Part(id).count, YListPartOf(YObjectPeek(id))->count + 1u);
+            if (!failed) {
+                EXPECT_TRUE(ok);
+                return;
+            }
+            if (ok) continue; // a text the store refused is reported, the rest stored
+            EXPECT_EQ(Records(id), records);
+            EXPECT_EQ(Texts(id), texts);
+        }
+        ADD_FAILURE() << "never ran without a failure";
+    };
+    everyFailure(tree_, [&] { return Method(tree_, YMETH_insert, {Int(2), Int(40)}).result == 1; });
+    EXPECT_EQ(Part(tree_).count, 45u);
+    const PK_ID e = Find(dialog_, "W.E");
+    everyFailure(e, [&] { return Set(e, YA_itemcount, Int(40)).result == 1; });
+    EXPECT_EQ(Part(e).count, 41u);
+    everyFailure(e, [&] { return SetVector(e, YA_content, {YValueStr("x")}, Int(41)) == 1; });
+    EXPECT_EQ(Part(e).count, 42u);
 }
 
 TEST_F(TreeTest, RangeLengthAndMemory) {
