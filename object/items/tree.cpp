@@ -447,6 +447,7 @@ YClassRecord YTreeviewClassRec = {
     .code = YCode('T', 'V'),
     .name = "treeview",
     .keyword = "TREEVIEW",
+    .eventMask = 0x8000020, // open, close (of an item)
     .attrs = YTreeAttrs,
     .attrCount = std::size(YTreeAttrs),
     .flags = YCF_OPERABLE | YCF_TEXTRES1,

@@ -343,6 +343,12 @@ TEST_F(TreeTest, TheTableOfSets) {
     EXPECT_TRUE(inherited);
 }
 
+// Rules take the items' opening and closing besides the list's events.
+TEST_F(TreeTest, RulesMayWaitForItemsOpeningAndClosing) {
+    const PK_ID d = Parse("dialog R\nwindow W { treeview T { on open, close, select { } } }\n");
+    EXPECT_NE(d, 0u) << ErrWin();
+}
+
 // Levels above 1 are levels: the class declares `.level` an integer, as its set and get take
 // and give it, so that what reads the declarations does not carry a level as a boolean.
 TEST_F(TreeTest, LevelIsDeclaredAnInteger) {
