@@ -424,6 +424,12 @@ TEST_F(TreeTest, VectorAndContentSetsKeepTheRecordsInStep) {
     EXPECT_EQ(Records(e), "0/0+ 3/1");
     ASSERT_EQ(Set(e, YA_itemcount, Int(0)).result, 1);
     EXPECT_EQ(Part(e).count, 1u);
+    std::vector<PK_ContentEntry> entries(3, PK_ContentEntry{});
+    char text[] = "p";
+    for (PK_ContentEntry& entry : entries) entry.string = text;
+    ASSERT_EQ(YObjectSetContent(e, nullptr, nullptr, entries.data(), 0, 0, 3), 1);
+    EXPECT_EQ(Texts(e), "p p p");
+    EXPECT_EQ(Records(e), "0/0+ 0/0+ 0/0+") << "new records copy record 0";
 
     EXPECT_EQ(SetVector(tree_, YA_level, {Int(1)}, Int(6)), 0);
     EXPECT_EQ(Top(), Code(YE_IndexRange));

@@ -8,6 +8,7 @@
 
 #include "../bile_fixture.h"
 #include "file/bile/bile.h"
+#include "object/core/enums.h"
 #include "object/items/tree.h"
 
 namespace {
@@ -29,6 +30,14 @@ constexpr const char* kTreeDialog =
 using TreePrintTest = BileFileTest;
 
 TEST_F(TreePrintTest, ATreePrintsReadsAndTravelsUnchanged) {
+    // The instance follows its model's style.
+    const PK_ID d = Parse(kTreeDialog);
+    ASSERT_NE(d, 0u) << ErrWin();
+    YValue buttons, index = YValueInt(YEN_style_buttons, DT_enum);
+    ASSERT_EQ(YObjectGetValue(Find(d, "W.B"), YA_style, nullptr, &index, &buttons, 0), 1);
+    EXPECT_EQ(buttons.v.i, 1);
+    EXPECT_TRUE(buttons.flags & YV_INHERITED);
+    Drop(d);
     ExpectPrintsAndTravels(kTreeDialog, {"    .style[style_lines] true;\n"
                                          "    .style[style_root] false;\n"
                                          "    .open[0] true;\n"
