@@ -1,5 +1,5 @@
-// The records of the classes that have no class file yet (canvas, notebook, tree view
-// and the others below): numbered and named so that dialog files and
+// The records of the classes that have no class file yet (canvas, notebook and the
+// others below): numbered and named so that dialog files and
 // scripts can name them, with their parent, datatype and flags. A class's record moves to its
 // own file when the class comes.
 #include "object/core/class.h"
@@ -54,12 +54,4 @@ YClassRecord YTablefieldClassRec = {
     .name = "tablefield",
     .keyword = "TABLEFIELD",
     .flags = YCF_OPERABLE | YCF_TEXTRES1 | YCF_STARTSTOP,
-};
-YClassRecord YTreeviewClassRec = {
-    .parent = &YListClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('T', 'V'),
-    .name = "treeview",
-    .keyword = "TREEVIEW",
-    .flags = YCF_OPERABLE | YCF_TEXTRES1,
 };
