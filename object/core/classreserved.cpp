@@ -1,5 +1,5 @@
-// The records of the classes that have no class file yet (canvas, notebook and the
-// others below): numbered and named so that dialog files and
+// The records of the classes that have no class file yet (canvas and the others
+// below): numbered and named so that dialog files and
 // scripts can name them, with their parent, datatype and flags. A class's record moves to its
 // own file when the class comes.
 #include "object/core/class.h"
