@@ -149,3 +149,18 @@ struct YiSpinboxData {
     YiAggregData aggreg;
     uintptr_t updown;
 };
+
+struct YiImageList;
+
+// The record of a notebook: its tabs' image-list cache (null: none yet) and the page shown.
+struct YiNotebookData {
+    YiAggregData aggreg;
+    YiImageList* images;
+    PK_ID shownPage;
+};
+
+// The record of a note page: the child that gets the focus when the page is shown.
+struct YiNotepageData {
+    YiNodeboxData nodebox;
+    PK_ID focusChild;
+};

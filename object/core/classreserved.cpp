@@ -47,22 +47,6 @@ YClassRecord YPoptextClassRec = {
     .keyword = "POPTEXT",
     .flags = YCF_OPERABLE | YCF_TEXTRES1,
 };
-YClassRecord YNotebookClassRec = {
-    .parent = &YAggregClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('N', 'B'),
-    .name = "notebook",
-    .keyword = "NOTEBOOK",
-    .flags = YCF_OPERABLE | YCF_TEXTRES1,
-};
-YClassRecord YNotepageClassRec = {
-    .parent = &YGroupboxClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('N', 'P'),
-    .name = "notepage",
-    .keyword = "NOTEPAGE",
-    .flags = YCF_OPERABLE | YCF_WSI20,
-};
 YClassRecord YTablefieldClassRec = {
     .parent = &YPlainClassRec,
     .number = YCLASS_UNNUMBERED,
