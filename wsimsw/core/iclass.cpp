@@ -13,6 +13,7 @@
 #include "wsimsw/controls/ibutton.h"
 #include "wsimsw/controls/iimage.h"
 #include "wsimsw/controls/imenu.h"
+#include "wsimsw/controls/inotebook.h"
 #include "wsimsw/controls/iscroll.h"
 #include "wsimsw/controls/ispinbox.h"
 #include "wsimsw/items/ifinder.h"
@@ -51,4 +52,5 @@ void YiClassSlotsApply() {
     YiButtonClassSlots();
     YiListClassSlots();
     YiSpinboxClassSlots();
+    YiNotebookClassSlots();
 }
