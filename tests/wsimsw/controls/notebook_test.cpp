@@ -249,12 +249,13 @@ TEST_F(NotebookTest, StrayNotificationsAreIgnored) {
     NMHDR h{tab, static_cast<UINT_PTR>(GetDlgCtrlID(tab)), static_cast<UINT>(TCN_SELCHANGE)};
     EXPECT_EQ(SendMessageA(frame, WM_NOTIFY, h.idFrom, reinterpret_cast<LPARAM>(&h)), 0)
         << "a change without tabs";
-    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(Events(), std::vector<std::string>{});
     const PK_ID c = Find(Find(dialog_, "W"), "C");
     HWND other = Peer(c);
     NMHDR gone{other, static_cast<UINT_PTR>(GetDlgCtrlID(other)), static_cast<UINT>(TCN_SELCHANGE)};
     ASSERT_EQ(YObjectDelete(c, 1, 1, 0, 1), 1);
     YWsiFlush();
+    Events(); // what the deletion itself tells is not looked at here
     EXPECT_EQ(SendMessageA(frame, WM_NOTIFY, gone.idFrom, reinterpret_cast<LPARAM>(&gone)), 0)
         << "a change after the notebook went";
     for (UINT code : {static_cast<UINT>(TCN_SELCHANGING), static_cast<UINT>(TCN_KEYDOWN),
@@ -263,6 +264,53 @@ TEST_F(NotebookTest, StrayNotificationsAreIgnored) {
         EXPECT_EQ(SendMessageA(frame, WM_NOTIFY, h.idFrom, reinterpret_cast<LPARAM>(&h)), 0);
     }
     EXPECT_EQ(SendMessageA(frame, WM_NOTIFY, h.idFrom, 0), 0) << "no header";
-    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(Events(), std::vector<std::string>{});
+}
+} // namespace
+
+namespace {
+// A rule's changes: a new title or picture shows on the tab; the tab style follows
+// `.tabshape`, `.multiline` and the fixed tab size, other style bits stay.
+TEST_F(NotebookTest, RuleChangesReachTheTabs) {
+    Start(kBookDialog);
+    YValue title = YValueStr("Renamed");
+    ASSERT_EQ(YObjectSetValue(Page("P1"), YA_title, nullptr, nullptr, &title, 0, 0, 0), 1);
+    YWsiFlush();
+    char text[64] = "";
+    Item(0, text, sizeof text);
+    EXPECT_STREQ(text, "Renamed");
+    EXPECT_LT(Item(0).iImage, 1) << "no picture yet";
+    struct Case {
+        PK_Attribute attribute;
+        int value;
+        uint32_t bits, want;
+    };
+    const Case cases[] = {
+        {YA_majortabwidth, 120, TCS_FIXEDWIDTH, TCS_FIXEDWIDTH},
+        {YA_tabshape, YEN_shape_square, TCS_BUTTONS, TCS_BUTTONS},
+        {YA_multiline, 1, TCS_MULTILINE, TCS_MULTILINE},
+        {YA_tabshape, YEN_shape_rounded, TCS_BUTTONS, 0},
+    };
+    for (const Case& c : cases) {
+        const LONG before = GetWindowLongA(Tab(), GWL_STYLE);
+        YValue v = c.attribute == YA_tabshape    ? YValueInt(c.value, DT_enum)
+                   : c.attribute == YA_multiline ? YValueInt(c.value, DT_boolean)
+                                                 : YValueInt(c.value);
+        ASSERT_EQ(YObjectSetValue(Book(), c.attribute, nullptr, nullptr, &v, 0, 0, 0), 1)
+            << c.attribute;
+        YWsiFlush();
+        const LONG after = GetWindowLongA(Tab(), GWL_STYLE);
+        EXPECT_EQ(after & static_cast<LONG>(c.bits), static_cast<LONG>(c.want)) << c.attribute;
+        EXPECT_EQ(after & ~static_cast<LONG>(c.bits | TCS_FORCELABELLEFT),
+                  before & ~static_cast<LONG>(c.bits | TCS_FORCELABELLEFT))
+            << "only the changed attribute's bits, " << c.attribute;
+        if (c.attribute != YA_majortabwidth) continue;
+        RECT r{}; // one row of tabs: a multiline row would be stretched to the width
+        SendMessageA(Tab(), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+        const auto raster = static_cast<uint32_t>(YiInqval(Book(), YA_Raster, 0));
+        EXPECT_EQ(r.right - r.left, static_cast<LONG>(120 * (raster & 0xFFFF)))
+            << "a fixed width in raster units";
+    }
+    EXPECT_TRUE(Shown(Page("P1"))) << "the current page stays shown";
 }
 } // namespace
