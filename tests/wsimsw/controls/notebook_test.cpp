@@ -233,8 +233,8 @@ TEST_F(NotebookTest, ALongTitleIsCutToTheTabBuffer) {
     std::memset(got, 'y', sizeof got);
     got[sizeof got - 1] = 0;
     Item(0, got, sizeof got);
-    EXPECT_EQ(std::strlen(got), YI_TAB_TEXT - 1);
-    EXPECT_EQ(std::string(got), title.substr(0, YI_TAB_TEXT - 1));
+    EXPECT_EQ(std::strlen(got), 511u);
+    EXPECT_EQ(std::string(got), title.substr(0, 511));
 }
 
 // Notifications that name no tab or no notebook any more change nothing.
