@@ -60,16 +60,16 @@ class NotebookTest : public StartedWindowTest {
         MSG m;
         while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
     }
-    // The events queued since the last call: "<page> <bits>", the pages by name.
+    // The events of the notebook and its pages queued since the last call: "<name> <bits>"
+    // (the window's own, as its activation, are left out).
     std::vector<std::string> Events() const {
         std::vector<std::string> out;
         YEventRecord r;
         while (YEvQueueGet(YQUEUE_DIALOG, &r)) {
             if (r.type != YEV_OBJECT) continue;
-            std::string who = std::to_string(r.id);
-            for (const char* name : {"P1", "P2", "P3"})
-                if (r.id == Page(name)) who = name;
-            out.push_back(who + " " + std::to_string(r.bits));
+            for (const char* name : {"P1", "P2", "P3", "P"})
+                if (r.id == Page(name)) out.push_back(name + (" " + std::to_string(r.bits)));
+            if (r.id == Book()) out.push_back("B " + std::to_string(r.bits));
         }
         return out;
     }
