@@ -65,6 +65,9 @@ int YPassattrRead(void* object, void* block);
 int YBileWindowWrite(void* object, PK_ID id, int pass);
 PK_ID YBileWindowRead(YClassRecord* cls, PK_ID parent);
 PK_ID YBileStatusbarRead(YClassRecord* cls, PK_ID parent);
+// Notebooks and note pages: values outside their ranges and enumerations are corrupt.
+PK_ID YBileNotebookRead(YClassRecord* cls, PK_ID parent);
+PK_ID YBileNotepageRead(YClassRecord* cls, PK_ID parent);
 int YBileModuleWrite(void* object, PK_ID id, int pass);
 PK_ID YBileModuleRead(YClassRecord* cls, PK_ID parent);
 int YBileDialogWrite(void* object, PK_ID id, int pass);

@@ -30,6 +30,8 @@ const YClassFormatSlots kSlots[] = {
     {&YStatictextClassRec, YBileStatictextRead, nullptr, nullptr, nullptr},
     {&YStatusbarClassRec, YBileStatusbarRead, nullptr, nullptr, nullptr},
     {&YSpinboxClassRec, YBileSpinboxRead, YBileSpinboxWrite, nullptr, nullptr},
+    {&YNotebookClassRec, YBileNotebookRead, nullptr, nullptr, nullptr},
+    {&YNotepageClassRec, YBileNotepageRead, nullptr, nullptr, nullptr},
     {&YWindowClassRec, YBileWindowRead, YBileWindowWrite, nullptr, nullptr},
     {&YTextClassRec, YBileTextRead, YBileTextWrite, nullptr, nullptr},
     {&YFunctionClassRec, YBileFunctionRead, YBileFunctionWrite, nullptr, nullptr},

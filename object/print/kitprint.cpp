@@ -1,7 +1,7 @@
 // The attribute lines of a class's kit rows, in the places the rows give them: a boolean as
-// true or false, an integer signed or not by its kind, a reference by its name; all of them,
-// or those of some places for a class that prints lines of its own between them; and the
-// `.options` entries a part keeps in its flags word.
+// true or false, an enumeration value by its name, an integer signed or not by its kind, a
+// reference by its name; all of them, or those of some places for a class that prints lines
+// of its own between them; and the `.options` entries a part keeps in its flags word.
 #include <initializer_list>
 
 #include "object/print/oprint.h"
@@ -12,6 +12,8 @@ namespace {
 void printRow(const YKitPart& part, const YKitRow& row, void* object, const YPrintLines& l) {
     const bool inherited = YKitInherited(part, row, object);
     const int32_t value = YKitValue(part, row, object);
+    if (row.datatype == DT_enum && row.kind != YKitKind::Ref)
+        return l.Enum(row.attribute, inherited, value);
     switch (row.kind) {
     case YKitKind::Bool: l.Bool(row.attribute, inherited, value != 0); break;
     case YKitKind::UInt8:

@@ -51,6 +51,8 @@ struct YPrintLines {
     void Ref(PK_Attribute attribute, bool inherited, PK_ID value) const;
     void Int(PK_Attribute attribute, bool inherited, int value) const;
     void UInt(PK_Attribute attribute, bool inherited, unsigned value) const;
+    // An enumeration value by its name.
+    void Enum(PK_Attribute attribute, bool inherited, int value) const;
     // One entry of `.options`, by its enumeration value.
     void Option(unsigned option, bool inherited, bool value) const;
 };

@@ -30,6 +30,11 @@ void YPrintLines::UInt(PK_Attribute attribute, bool inherited, unsigned value) c
     if (Want(inherited)) YStreamPrintf(s, "$A %u;\n", attribute, value);
 }
 
+void YPrintLines::Enum(PK_Attribute attribute, bool inherited, int value) const {
+    const YValue v = YValueInt(value, DT_enum);
+    if (Want(inherited)) YStreamPrintf(s, "$A $#402V;\n", attribute, &v);
+}
+
 void YPrintLines::Option(unsigned option, bool inherited, bool value) const {
     if (Want(inherited)) YStreamPrintf(s, "$A[$N] $B;\n", YA_options, option, value);
 }

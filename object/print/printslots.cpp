@@ -6,6 +6,7 @@
 #include "object/controls/editable.h"
 #include "object/controls/image.h"
 #include "object/controls/menu.h"
+#include "object/windows/notebook.h"
 #include "object/controls/scrollbar.h"
 #include "object/controls/softkeys.h"
 #include "object/controls/spinbox.h"
@@ -47,6 +48,8 @@ const YClassFormatSlots kSlots[] = {
     {&YImageClassRec, nullptr, nullptr, YPrintImage, nullptr},
     {&YStatictextClassRec, nullptr, nullptr, YPrintStatictext, nullptr},
     {&YStatusbarClassRec, nullptr, nullptr, YPrintStatusbar, nullptr},
+    {&YNotebookClassRec, nullptr, nullptr, YPrintNotebook, nullptr},
+    {&YNotepageClassRec, nullptr, nullptr, YPrintNotepage, nullptr},
     {&YSpinboxClassRec, nullptr, nullptr, YPrintSpinbox, nullptr},
     {&YWindowClassRec, nullptr, nullptr, YPrintWindow, nullptr},
     {&YColorClassRec, nullptr, nullptr, nullptr, YPrintColorValue},

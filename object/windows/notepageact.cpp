@@ -1,7 +1,6 @@
 // The shown page of a notebook: at most one note page of a notebook is active. Activating a
 // page deactivates its siblings; a page that joins a notebook alone, or that was shown where
 // it came from, is shown in its new notebook, and the notebook it left shows its first page.
-#include "object/controls/notebook.h"
 #include "object/core/dispatch.h"
 #include "object/core/evservices.h"
 #include "object/core/inherit.h"
@@ -11,6 +10,7 @@
 #include "object/core/wsiupd.h"
 #include "object/visual/objbase.h"
 #include "object/visual/operable.h"
+#include "object/windows/notebook.h"
 
 namespace {
 constexpr uint32_t kDeactivate = 0x4; // the event bit of a page that is no longer shown
@@ -62,6 +62,13 @@ PK_ID deactivateSiblings(void* page, bool fromUser) {
     return last;
 }
 
+// Shows a page that joins a notebook. The notebook decided, not the model: the shown state
+// is the page's own from now on, so that the model's state does not hide it again.
+void showJoined(void* page) {
+    operableFlags(page) &= ~uint32_t{YOP_ACTIVE};
+    YNotepageSetActive(page, true, false);
+}
+
 // Sets `.active` of a child as a rule would.
 void activateChild(PK_ID child) {
     YValue on = YValueInt(1, DT_boolean);
@@ -100,10 +107,10 @@ int YNotepageParent(void* object, PK_ID parent, int* position, intptr_t arg) {
             const YIdVector* left = childrenOf(before);
             if (left && left->count > 0) activateChild(left->data[0]);
         }
-        YNotepageSetActive(object, true, false);
+        showJoined(object);
         return result;
     }
     const YIdVector* kids = childrenOf(parentOf(object));
-    if (kids && kids->count == 1) YNotepageSetActive(object, true, false);
+    if (kids && kids->count == 1) showJoined(object);
     return result;
 }

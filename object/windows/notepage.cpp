@@ -2,8 +2,9 @@
 // title that takes a tile as the tab's picture, the shown state kept exclusive among the
 // pages of a notebook (notepageact.cpp), and the position attributes of `plain` refused: the
 // notebook places its pages.
+#include <iterator>
+
 #include "file/error.h"
-#include "object/controls/notebook.h"
 #include "object/core/assign.h"
 #include "object/core/dispatch.h"
 #include "object/core/pending.h"
@@ -14,6 +15,7 @@
 #include "object/visual/operable.h"
 #include "object/visual/partkit.h"
 #include "object/visual/plain.h"
+#include "object/windows/notebook.h"
 #include "wsi/iwindata.h"
 
 // No text, title or picture, a major tab: every value following the model.
@@ -27,6 +29,14 @@ const YNotepagePart YNotepageDefaults = {
 
 namespace {
 constexpr const YKitPart& kPart = YNotepageKit;
+
+// The attributes as the control services' attribute access sees them.
+constexpr YTypedAttr kAttrs[] = {
+    {YA_title, DT_text, YTA_ACCESS},
+    {YA_text, DT_text, YTA_ACCESS},
+    {YA_tabtype, DT_enum, YTA_ACCESS},
+    {YA_picture, DT_tile, YTA_ACCESS},
+};
 constexpr const char* kModule = kPart.module;
 constexpr const YKitRow& kTitleRow = YNotepageRows[1];
 constexpr const YKitRow& kPictureRow = YNotepageRows[3];
@@ -224,6 +234,8 @@ YClassRecord YNotepageClassRec = {
     .name = "notepage",
     .keyword = "NOTEPAGE",
     .eventMask = 0x6, // activate, deactivate
+    .attrs = kAttrs,
+    .attrCount = std::size(kAttrs),
     .flags = YCF_OPERABLE | YCF_WSI20,
     .fields = YNotepageFields.data(),
     .fieldCount = YNotepageFields.size(),

@@ -1,6 +1,8 @@
 // The class `notebook`: the tab and binding attributes through the kit's table, and the
 // queries that make it the group box of its pages and take only note pages as children.
-#include "object/controls/notebook.h"
+#include "object/windows/notebook.h"
+
+#include <iterator>
 
 #include "object/core/class.h"
 #include "object/core/thing.h"
@@ -27,6 +29,17 @@ const YNotebookPart YNotebookDefaults = {
 
 namespace {
 constexpr const YKitPart& kPart = YNotebookKit;
+
+// The attributes as the control services' attribute access sees them.
+constexpr YTypedAttr kAttrs[] = {
+    {YA_direction, DT_integer, YTA_ACCESS},     {YA_alignment, DT_integer, YTA_ACCESS},
+    {YA_tabalignment, DT_integer, YTA_ACCESS},  {YA_backpage, DT_enum, YTA_ACCESS},
+    {YA_binding, DT_enum, YTA_ACCESS},          {YA_tabshape, DT_enum, YTA_ACCESS},
+    {YA_majortabwidth, DT_integer, YTA_ACCESS}, {YA_majortabheight, DT_integer, YTA_ACCESS},
+    {YA_minortabwidth, DT_integer, YTA_ACCESS}, {YA_minortabheight, DT_integer, YTA_ACCESS},
+    {YA_picwidth, DT_integer, YTA_ACCESS},      {YA_picheight, DT_integer, YTA_ACCESS},
+    {YA_multiline, DT_boolean, YTA_ACCESS},
+};
 
 int passOn(YMessage* msg) {
     return YNotebookClassRec.parent->classfunc(msg);
@@ -78,6 +91,8 @@ YClassRecord YNotebookClassRec = {
     .name = "notebook",
     .keyword = "NOTEBOOK",
     .eventMask = 0x42000, // key, focus
+    .attrs = kAttrs,
+    .attrCount = std::size(kAttrs),
     .flags = YCF_OPERABLE | YCF_TEXTRES1,
     .fields = YNotebookFields.data(),
     .fieldCount = YNotebookFields.size(),
