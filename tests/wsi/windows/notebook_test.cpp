@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "wsi/controls/inotebook.h"
+#include "wsi/windows/inotebook.h"
 
 namespace {
 constexpr uint32_t kTabFixed = YI_TCS_FIXEDWIDTH, kTabLeft = YI_TCS_FORCELABELLEFT;

@@ -7,11 +7,11 @@
 
 #include <iterator>
 
-#include "object/controls/notebook.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "object/windows/notebook.h"
 #include "rule/event/evqueue.h"
 #include "wsi/core/ientries.h"
 #include "wsi/core/inative.h"
@@ -20,8 +20,8 @@
 #include "wsi/iwindata.h"
 #include "wsi/resources/iimglist.h"
 #include "wsi/visual/iobject.h"
-#include "wsimsw/controls/inotebook.h"
 #include "wsimsw/windows/inodebox.h"
+#include "wsimsw/windows/inotebook.h"
 
 namespace {
 constexpr uint32_t kDeactivate = 0x4;

@@ -1,5 +1,5 @@
-// The portable window-system arithmetic of the notebook (see wsi/controls/inotebook.h).
-#include "wsi/controls/inotebook.h"
+// The portable window-system arithmetic of the notebook (see wsi/windows/inotebook.h).
+#include "wsi/windows/inotebook.h"
 
 #include <algorithm>
 

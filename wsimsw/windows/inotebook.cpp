@@ -1,6 +1,6 @@
 // The Win32 half of `notebook`: the system's tab control, whose tabs are the notebook's note
 // pages (each tab's lParam is its page's object ID). The tabs are sized from the pages'
-// titles and pictures (wsi/controls/inotebook.h), the page of the current tab is placed into
+// titles and pictures (wsi/windows/inotebook.h), the page of the current tab is placed into
 // the display area and shown, and a tab change by click or by Ctrl+Tab reaches the rules as
 // deactivate on the old page and select|activate on the new one.
 #include <windows.h>
@@ -10,12 +10,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "object/controls/notebook.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
-#include "wsi/controls/inotebook.h"
+#include "object/windows/notebook.h"
 #include "wsi/core/ientries.h"
 #include "wsi/core/inative.h"
 #include "wsi/core/inavi.h"
@@ -28,8 +27,9 @@
 #include "wsi/visual/iaggreg.h"
 #include "wsi/visual/iobject.h"
 #include "wsi/visual/iplain.h"
-#include "wsimsw/controls/inotebook.h"
+#include "wsi/windows/inotebook.h"
 #include "wsimsw/visual/iaggreg.h"
+#include "wsimsw/windows/inotebook.h"
 
 namespace {
 constexpr uint32_t kDeactivate = 0x4, kSelectActivate = 0x402;

@@ -15,9 +15,10 @@
 
 #include "../startedfixture.h"
 #include "object/core/dispatch.h"
+#include "object/core/enums.h"
 #include "object/core/types.h"
 #include "wsi/core/ientries.h"
-#include "wsimsw/controls/inotebook.h"
+#include "wsimsw/windows/inotebook.h"
 
 namespace {
 constexpr const char* kBookDialog =
@@ -33,7 +34,7 @@ constexpr const char* kBookDialog =
     "  }\n"
     "}\n";
 
-constexpr uint32_t kDeactivate = 0x4, kSelectActivate = 0x402;
+constexpr uint32_t kPageDeactivate = 0x4, kPageSelectActivate = 0x402;
 
 class NotebookTest : public StartedWindowTest {
   protected:
@@ -137,8 +138,8 @@ TEST_F(NotebookTest, AClickOnATabSwitchesPagesAndTellsTheRules) {
     Events();
     ClickTab(2);
     EXPECT_EQ(Current(), 2);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"P1 " + std::to_string(kDeactivate),
-                                                  "P3 " + std::to_string(kSelectActivate)}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"P1 " + std::to_string(kPageDeactivate),
+                                                  "P3 " + std::to_string(kPageSelectActivate)}));
     EXPECT_TRUE(Shown(Page("P3")));
     EXPECT_FALSE(Shown(Page("P1")));
     EXPECT_TRUE(Active(Page("P3")));
@@ -154,8 +155,8 @@ TEST_F(NotebookTest, CtrlTabStepsWithoutWrapping) {
         int current;
         std::vector<std::string> events;
     };
-    const std::string off = " " + std::to_string(kDeactivate);
-    const std::string on = " " + std::to_string(kSelectActivate);
+    const std::string off = " " + std::to_string(kPageDeactivate);
+    const std::string on = " " + std::to_string(kPageSelectActivate);
     const Step steps[] = {
         {false, 1, {"P1" + off, "P2" + on}},
         {false, 2, {"P2" + off, "P3" + on}},

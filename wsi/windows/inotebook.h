@@ -1,7 +1,7 @@
 // The portable window-system arithmetic of the notebook: the tab control's style bits from the
 // notebook's attributes, the size of its tabs from measured titles and pictures, and the tab a
-// Ctrl+Tab step leads to. The Win32 half (wsimsw/controls/inotebook.cpp) measures and sends.
-// Halves: object/controls/notebook.cpp, wsimsw/controls/inotebook.cpp.
+// Ctrl+Tab step leads to. The Win32 half (wsimsw/windows/inotebook.cpp) measures and sends.
+// Halves: object/windows/notebook.cpp, wsimsw/windows/inotebook.cpp.
 #pragma once
 
 #include <cstdint>

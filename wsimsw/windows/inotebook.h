@@ -1,5 +1,5 @@
-// The Win32 halves of `notebook` (wsimsw/controls/inotebook.cpp) and `notepage`
-// (wsimsw/controls/inotepage.cpp).
+// The Win32 halves of `notebook` (wsimsw/windows/inotebook.cpp) and `notepage`
+// (wsimsw/windows/inotepage.cpp).
 #pragma once
 
 #include <windows.h>
