@@ -315,3 +315,29 @@ TEST_F(NotebookTest, RuleChangesReachTheTabs) {
     EXPECT_TRUE(Shown(Page("P1"))) << "the current page stays shown";
 }
 } // namespace
+
+namespace {
+// A page shown with one picture after another: when the cache of tab images is full it is
+// grown, and the tab takes its image again from the new list.
+TEST_F(NotebookTest, NewPicturesPastTheCacheKeepTheirImage) {
+    std::string text = "dialog D\n";
+    for (int k = 0; k < 11; ++k) {
+        std::string row(8, '.');
+        row[static_cast<size_t>(k % 8)] = '#';
+        text += "tile T" + std::to_string(k) + " 8, 2, \"" + row + "\", \"" + row + "\";\n";
+    }
+    text += "window W { .width 360; .height 240; .title \"pictures\";\n"
+            "  notebook B { .width 320; .height 180; notepage P1 { .title \"one\"; } }\n}\n";
+    Start(text.c_str());
+    for (int k = 0; k < 11; ++k) {
+        const std::string name = "T" + std::to_string(k);
+        YValue tile = YValueId(YLabelLookup(YIdModuleObject(dialog_), name.c_str()), DT_tile);
+        ASSERT_EQ(YObjectSetValue(Page("P1"), YA_picture, nullptr, nullptr, &tile, 0, 0, 0), 1);
+        YWsiFlush();
+        const int image = Item(0).iImage;
+        EXPECT_GT(image, 0) << name;
+        const auto list = reinterpret_cast<HIMAGELIST>(SendMessageA(Tab(), TCM_GETIMAGELIST, 0, 0));
+        EXPECT_LT(image, ImageList_GetImageCount(list)) << name << ": an image of the list shown";
+    }
+}
+} // namespace
