@@ -38,10 +38,11 @@ struct Scene {
     int (*show)(int argc, char** argv);
 };
 constexpr Scene kScenes[] = {
-    {"panic", scenePanic},       {"windows", sceneWindows}, {"controls", sceneControls},
-    {"progress", sceneProgress}, {"menus", sceneMenus},     {"edits", sceneEdits},
-    {"mapping", sceneMapping},   {"imports", sceneImports}, {"print", scenePrint},
-    {"scrolls", sceneScrolls},   {"images", sceneImages},   {"spinboxes", sceneSpinboxes},
+    {"panic", scenePanic},         {"windows", sceneWindows}, {"controls", sceneControls},
+    {"progress", sceneProgress},   {"menus", sceneMenus},     {"edits", sceneEdits},
+    {"mapping", sceneMapping},     {"imports", sceneImports}, {"print", scenePrint},
+    {"scrolls", sceneScrolls},     {"images", sceneImages},   {"spinboxes", sceneSpinboxes},
+    {"notebooks", sceneNotebooks},
 };
 
 } // namespace

@@ -86,7 +86,13 @@ int create(YiTask* task) {
     if ((p.uses & kUseMask) == kUseMask) return 1;
     ++p.uses;
     if ((p.uses & kUseMask) != 1 || p.outside) return 1;
-    return load(task->object, p) ? 1 : 0;
+    if (load(task->object, p)) return 1;
+    // A picture that could not be loaded is no use: made again it loads again, and a later
+    // tile under the same identifier finds nothing of it.
+    --p.uses;
+    release(p);
+    if (!(p.uses & kUseMask) && !p.outsidePalette) parts.erase(YHeader(task->object)->id);
+    return 0;
 }
 
 int destroy(YiTask* task) {

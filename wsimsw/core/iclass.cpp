@@ -18,6 +18,7 @@
 #include "wsimsw/items/ifinder.h"
 #include "wsimsw/visual/iaggreg.h"
 #include "wsimsw/windows/inodebox.h"
+#include "wsimsw/windows/inotebook.h"
 #include "wsimsw/windows/istatic.h"
 #include "wsimsw/windows/istatusbar.h"
 #include "wsimsw/windows/iwindow.h"
@@ -51,4 +52,5 @@ void YiClassSlotsApply() {
     YiButtonClassSlots();
     YiListClassSlots();
     YiSpinboxClassSlots();
+    YiNotebookClassSlots();
 }

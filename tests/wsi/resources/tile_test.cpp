@@ -158,6 +158,16 @@ TEST_F(TilePeerTest, WhatIsNoPictureGivesSysErrorAndNoImage) {
     EXPECT_TRUE(YiHeadlessPictures().empty());
 }
 
+// A tile whose picture could not be loaded is not in use: making it again loads again (and
+// fails again), and nothing of it stays for a later tile under the same identifier.
+TEST_F(TilePeerTest, AFailedLoadLeavesNoUse) {
+    const PK_ID tile = Named("NOWHERE");
+    EXPECT_EQ(Send(tile, YIT_CREATE), 0);
+    EXPECT_EQ(Send(tile, YIT_CREATE), 0) << "tried again, not taken as made";
+    EXPECT_EQ(Ask(tile, YA_type), YITK_NONE);
+    EXPECT_TRUE(YiHeadlessPictures().empty());
+}
+
 TEST_F(TilePeerTest, BitPatternUsedAndFreedByCount) {
     const PK_ID tile = Pattern("20, 3, \"#\", \".#\", \"..#\"");
     EXPECT_EQ(Ask(tile, YA_Size), 0); // not loaded

@@ -102,6 +102,14 @@ class ImageTest : public GroupInWindowTest {
         ASSERT_EQ(Create(), 1) << Log() << ErrWin();
     }
     void TearDown() override {
+        // The bitmap is taken back before the tile goes: the window side keeps handed-in
+        // pictures by the tile's identifier, which a later test's tile may be given.
+        if (dialog_ && YObjectIsLive(dialog_)) {
+            const unsigned state = YApiRunState();
+            YApiSetRunState(PK_RS_Initialized);
+            PK_SetToolkitData(Res("Outside"), YA_XTile, 0, 0);
+            YApiSetRunState(state);
+        }
         GroupInWindowTest::TearDown();
         if (outside_) DeleteObject(outside_);
         DeleteFileA((kDir + "pic.gif").c_str());

@@ -7,6 +7,7 @@
 
 #include "../startedfixture.h"
 #include "object/core/setup.h"
+#include "object/core/types.h"
 #include "wsi/core/ipump.h"
 
 namespace {
