@@ -16,6 +16,7 @@
 #include "wsimsw/controls/iscroll.h"
 #include "wsimsw/controls/ispinbox.h"
 #include "wsimsw/items/ifinder.h"
+#include "wsimsw/items/itreeview.h"
 #include "wsimsw/visual/iaggreg.h"
 #include "wsimsw/windows/inodebox.h"
 #include "wsimsw/windows/istatic.h"
@@ -51,4 +52,5 @@ void YiClassSlotsApply() {
     YiButtonClassSlots();
     YiListClassSlots();
     YiSpinboxClassSlots();
+    YiTreeviewClassSlots();
 }
