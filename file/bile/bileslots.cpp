@@ -6,6 +6,7 @@
 #include "file/bile/bileobj.h"
 #include "object/controls/spinbox.h"
 #include "object/core/class.h"
+#include "object/items/tree.h"
 
 namespace {
 const YClassFormatSlots kSlots[] = {
@@ -46,6 +47,7 @@ const YClassFormatSlots kSlots[] = {
     {&YDatabaseClassRec, YBileDatabaseRead, YBileDatabaseWrite, nullptr, nullptr},
     {&YRecordClassRec, YBileRecordRead, nullptr, nullptr, nullptr},
     {&YTimerClassRec, YBileTimerRead, YBileTimerWrite, nullptr, nullptr},
+    {&YTreeviewClassRec, YBileTreeviewRead, YBileTreeviewWrite, nullptr, nullptr},
 };
 } // namespace
 

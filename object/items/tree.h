@@ -63,9 +63,9 @@ struct YTreeRecord {
 // The image fields of the tree part (28 bytes after the list's).
 inline constexpr YFieldDesc YTreeFields[] = {
     {"style", offsetof(YTreeRecord, tree.style), 0, 4, YFieldKind::Int},
-    {"items", offsetof(YTreeRecord, tree.items), 4, 4, YFieldKind::Pointer},
-    {"capacity", offsetof(YTreeRecord, tree.capacity), 8, 4, YFieldKind::Int},
-    {"count", offsetof(YTreeRecord, tree.count), 12, 4, YFieldKind::Int},
+    {"records", offsetof(YTreeRecord, tree.items), 4, 4, YFieldKind::Pointer},
+    {"reccap", offsetof(YTreeRecord, tree.capacity), 8, 4, YFieldKind::Int},
+    {"reccount", offsetof(YTreeRecord, tree.count), 12, 4, YFieldKind::Int},
     {"lines", offsetof(YTreeRecord, tree.lines), 16, 4, YFieldKind::Pointer},
     {"linecount", offsetof(YTreeRecord, tree.lineCount), 20, 4, YFieldKind::Int},
     {"linecap", offsetof(YTreeRecord, tree.lineCapacity), 24, 4, YFieldKind::Int},

@@ -12,6 +12,7 @@
 #include "object/core/class.h"
 #include "object/core/rulecode.h"
 #include "object/core/text.h"
+#include "object/items/tree.h"
 #include "object/print/oprint.h"
 #include "object/print/recordprint.h"
 #include "object/print/resprint.h"
@@ -48,6 +49,7 @@ const YClassFormatSlots kSlots[] = {
     {&YStatictextClassRec, nullptr, nullptr, YPrintStatictext, nullptr},
     {&YStatusbarClassRec, nullptr, nullptr, YPrintStatusbar, nullptr},
     {&YSpinboxClassRec, nullptr, nullptr, YPrintSpinbox, nullptr},
+    {&YTreeviewClassRec, nullptr, nullptr, YPrintTreeview, nullptr},
     {&YWindowClassRec, nullptr, nullptr, YPrintWindow, nullptr},
     {&YColorClassRec, nullptr, nullptr, nullptr, YPrintColorValue},
     {&YCursorClassRec, nullptr, nullptr, nullptr, YPrintPicture},
