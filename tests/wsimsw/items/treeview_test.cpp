@@ -26,6 +26,9 @@ constexpr const char* kTreeDialog =
     "dialog D\n"
     "tile Dots 8, 8, \"#.#.#.#.\", \".#.#.#.#\", \"#.#.#.#.\", \".#.#.#.#\",\n"
     "                \"#.#.#.#.\", \".#.#.#.#\", \"#.#.#.#.\", \".#.#.#.#\";\n"
+    // The second tile of a module is not shown: the image tests hand in a picture for the
+    // tile of that number, which the window side keeps after the tile is gone.
+    "tile Spare 1, 1, \"#\";\n"
     "tile Bars 8, 8, \"########\", \"........\", \"########\", \"........\",\n"
     "                \"########\", \"........\", \"########\", \"........\";\n"
     "window W {\n"
