@@ -15,3 +15,4 @@ int scenePrint(int argc, char** argv);
 int sceneScrolls(int argc, char** argv);
 int sceneImages(int argc, char** argv);
 int sceneSpinboxes(int argc, char** argv);
+int sceneTrees(int argc, char** argv);

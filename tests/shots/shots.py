@@ -61,6 +61,7 @@ SCENES = [
     Scene("scrolls", "Scroll bars", None),
     Scene("images", "Images", None),
     Scene("spinboxes", "Spin boxes", None),
+    Scene("trees", "Tree views", None),
 ]
 
 
