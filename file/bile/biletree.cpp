@@ -35,7 +35,7 @@ int readRecords(const YClassRecord* cls, void* object) {
     YTreePart* p = YTreePartOf(object);
     const bool sane = YTreeImageSound(object);
     const uint32_t count = p->count;
-    const bool marked = YBileImageValue(cls, YBileCurrentImage(), "records") != 0;
+    const bool marked = YBileImageValue(cls, YBileCurrentImage(), "treerecs") != 0;
     *p = YTreePart{p->style, nullptr, 0, 0, nullptr, 0, 0}; // nothing is owned yet
     if (!sane || !marked) return YBileCorrupt(__LINE__);
     uint32_t n = 0;

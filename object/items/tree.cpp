@@ -250,8 +250,21 @@ int getParent(YMessage* msg) {
     return 1;
 }
 
+// The item count a set of `.itemcount` or `.content` may leave (0: none it can grow to).
+uint32_t grownCount(const YMessage* msg) {
+    if (msg->attribute == YA_itemcount)
+        return msg->value.type == DT_integer && msg->value.v.i > 0 && msg->value.v.i <= 0xFFFF
+                   ? msg->value.v.u
+                   : 0;
+    const uint32_t count = items(msg->object);
+    return msg->index.type == DT_integer && msg->index.v.i == static_cast<int32_t>(count + 1)
+               ? count + 1
+               : 0;
+}
+
 // `.itemcount` and `.content`: the list first, then the records follow.
 int listThenFollow(YMessage* msg) {
+    if (!reserve(part(msg->object), grownCount(msg) + 1)) return 0;
     const int result = passToList(msg);
     if (!result) return result;
     const uint32_t before = part(msg->object)->count;
@@ -287,9 +300,11 @@ int attribute(YMessage* msg) {
 
 // --- messages over the records' pictures -----------------------------------------------------
 
+// A tree whose read failed before its records has the image's count and no records.
 template <typename F>
 void eachPicture(void* object, F f) {
     YTreePart* p = part(object);
+    if (!p->items) return;
     for (uint32_t i = 0; i < p->count; ++i)
         if (p->items[i].picture) f(i, &p->items[i]);
 }
@@ -374,8 +389,17 @@ bool treeVector(PK_Attribute a) {
     return a == YA_picture || a == YA_open || a == YA_level;
 }
 
+// The item count a vector or content set may grow the list to.
+uint32_t rangeEnd(const YMessage* msg) {
+    if (msg->index2.type == DT_integer) return static_cast<uint32_t>(msg->index2.v.i);
+    const int64_t first = msg->index.type == DT_integer ? msg->index.v.i : 1;
+    return static_cast<uint32_t>(first + (msg->argc > 0 ? msg->argc : 0) - 1);
+}
+
 // A vector or content set through the list: the records follow its item count.
 int listRange(YMessage* msg) {
+    const uint32_t end = rangeEnd(msg);
+    if (end <= 0xFFFF && end > items(msg->object) && !reserve(part(msg->object), end + 1)) return 0;
     const int result = passToList(msg);
     if (result && follow(msg)) reparent(part(msg->object));
     return result;
@@ -423,6 +447,7 @@ YClassRecord YTreeviewClassRec = {
     .code = YCode('T', 'V'),
     .name = "treeview",
     .keyword = "TREEVIEW",
+    .eventMask = 0x8000020, // open, close (of an item)
     .attrs = YTreeAttrs,
     .attrCount = std::size(YTreeAttrs),
     .flags = YCF_OPERABLE | YCF_TEXTRES1,

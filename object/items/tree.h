@@ -62,13 +62,13 @@ struct YTreeRecord {
 
 // The image fields of the tree part (28 bytes after the list's).
 inline constexpr YFieldDesc YTreeFields[] = {
-    {"style", offsetof(YTreeRecord, tree.style), 0, 4, YFieldKind::Int},
-    {"records", offsetof(YTreeRecord, tree.items), 4, 4, YFieldKind::Pointer},
-    {"reccap", offsetof(YTreeRecord, tree.capacity), 8, 4, YFieldKind::Int},
-    {"reccount", offsetof(YTreeRecord, tree.count), 12, 4, YFieldKind::Int},
-    {"lines", offsetof(YTreeRecord, tree.lines), 16, 4, YFieldKind::Pointer},
-    {"linecount", offsetof(YTreeRecord, tree.lineCount), 20, 4, YFieldKind::Int},
-    {"linecap", offsetof(YTreeRecord, tree.lineCapacity), 24, 4, YFieldKind::Int},
+    {"treestyle", offsetof(YTreeRecord, tree.style), 0, 4, YFieldKind::Int},
+    {"treerecs", offsetof(YTreeRecord, tree.items), 4, 4, YFieldKind::Pointer},
+    {"treecap", offsetof(YTreeRecord, tree.capacity), 8, 4, YFieldKind::Int},
+    {"treecount", offsetof(YTreeRecord, tree.count), 12, 4, YFieldKind::Int},
+    {"treelines", offsetof(YTreeRecord, tree.lines), 16, 4, YFieldKind::Pointer},
+    {"treelinecount", offsetof(YTreeRecord, tree.lineCount), 20, 4, YFieldKind::Int},
+    {"treelinecap", offsetof(YTreeRecord, tree.lineCapacity), 24, 4, YFieldKind::Int},
 };
 constexpr uint16_t YTREE_FIELDS = 7;
 constexpr size_t YTREE_IMAGE = YLIST_IMAGE + 28;

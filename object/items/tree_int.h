@@ -35,13 +35,15 @@ void newRecord(PK_ID owner, const YTreePart* p, YTreeItem* r);
 // Resizes the records to n (item count + 1): false after AllocFail, nothing changed. New
 // records are copies of record 0; records beyond n drop their pictures; 0 frees everything.
 bool resize(PK_ID owner, YTreePart* p, uint32_t n);
+// Room for n records without resizing them: false after AllocFail. Taken before the list
+// grows, so that the records can always follow it.
+bool reserve(YTreePart* p, uint32_t n);
 // The records resized to the list's item count + 1.
 bool follow(YMessage* msg);
 // Frees the records, the line cache and the shared buffers.
 void freeAll(PK_ID owner, YTreePart* p);
 
-// The parent of every item from the levels (one pass with a stack): false after AllocFail.
-// Also forgets the line cache.
+// The parent of every item from the levels; also forgets the line cache.
 bool reparent(YTreePart* p);
 // Forgets the line cache: the visible lines changed.
 void staleLines(YTreePart* p);

@@ -37,7 +37,7 @@ bool reserve(size_t n) {
     if (n <= lineCapacity) return true;
     const size_t capacity = (n + 15) & ~size_t{15};
     char* grown = lineText;
-    if (!YMemResize(&grown, capacity)) return Y_RAISE(YE_AllocFail, false);
+    if (!YMemResize(&grown, capacity)) return Y_RAISE(YE_AllocFail, 1);
     lineText = grown;
     lineCapacity = capacity;
     return true;
@@ -57,7 +57,7 @@ bool buildLines(YTreePart* p) {
             uint32_t* grown = p->lines;
             if (!YMemResize(&grown, (p->lineCapacity + 32) * sizeof(uint32_t))) {
                 staleLines(p);
-                return Y_RAISE(YE_AllocFail, false);
+                return Y_RAISE(YE_AllocFail, 1);
             }
             p->lines = grown;
             p->lineCapacity += 32;

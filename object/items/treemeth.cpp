@@ -42,21 +42,16 @@ void dropPicture(PK_ID owner, YTreeItem* r) {
     setPicture(owner, r, 0);
 }
 
-// Moves the block of c records at f so that it starts at t (the list's `:move`).
+// Moves the block of c records at f so that it starts at t (the list's `:move`), in place:
+// the list has moved its items already, so the records move without asking for memory.
 bool moveRecords(YTreePart* p, uint32_t f, uint32_t t, uint32_t c) {
-    if (c == 0 || f < 1 || f + c > p->count || t < 1 || t >= p->count)
-        return Y_RAISE(YE_BadValue, false);
-    if (f == t) return true;
-    const size_t bytes = c * sizeof(YTreeItem);
-    auto* held = static_cast<YTreeItem*>(YMemAlloc(bytes));
-    if (!held) return Y_RAISE(YE_AllocFail, false);
-    std::memcpy(held, &p->items[f], bytes);
+    if (c == 0 || f < 1 || f + c > p->count || t < 1 || t + c > p->count)
+        return Y_RAISE(YE_BadValue, 0);
+    YTreeItem* r = p->items;
     if (t > f)
-        std::memmove(&p->items[f], &p->items[f + c], (t - f) * sizeof(YTreeItem));
+        std::rotate(r + f, r + f + c, r + t + c);
     else
-        std::memmove(&p->items[t + c], &p->items[t], (f - t) * sizeof(YTreeItem));
-    std::memcpy(&p->items[t], held, bytes);
-    YMemFree(held);
+        std::rotate(r + t, r + f, r + f + c);
     return true;
 }
 
@@ -102,6 +97,10 @@ bool follow(YMessage* msg, uint32_t n) {
 int followList(YMessage* msg) {
     YWsiFlushUpdates();
     const uint32_t n = items(msg->object);
+    const int32_t c = intArg(msg, 1, 1);
+    if (msg->attribute == YMETH_insert && c > 0 && c <= 0xFFFF &&
+        !reserve(part(msg->object), n + 1 + static_cast<uint32_t>(c)))
+        return 0;
     const int result = listMethod(msg);
     if (!result || msg->args[0].type != DT_integer) return result;
     if (!follow(msg, n)) return 0;

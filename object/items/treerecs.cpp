@@ -13,10 +13,6 @@
 namespace ytree {
 namespace {
 
-// The stack of the parent pass, shared by all trees.
-int32_t* stack = nullptr;
-uint32_t stackCapacity = 0;
-
 void dropPicture(PK_ID owner, YTreeItem* r) {
     PK_ID picture = r->picture;
     if (picture) YRefSetTile(&picture, 0, owner);
@@ -48,6 +44,16 @@ void staleLines(YTreePart* p) {
     p->lineCount = p->lineCapacity = 0;
 }
 
+bool reserve(YTreePart* p, uint32_t n) {
+    if (n <= p->capacity) return true;
+    const uint32_t capacity = (n + 32) & ~31u;
+    YTreeItem* grown = p->items;
+    if (!YMemResize(&grown, capacity * sizeof(YTreeItem))) return Y_RAISE(YE_AllocFail, 1);
+    p->items = grown;
+    p->capacity = capacity;
+    return true;
+}
+
 bool resize(PK_ID owner, YTreePart* p, uint32_t n) {
     if (n == p->count) return true;
     staleLines(p);
@@ -57,13 +63,7 @@ bool resize(PK_ID owner, YTreePart* p, uint32_t n) {
         p->count = p->capacity = 0;
         return true;
     }
-    if (n > p->capacity) {
-        const uint32_t capacity = (n + 32) & ~31u;
-        YTreeItem* grown = p->items;
-        if (!YMemResize(&grown, capacity * sizeof(YTreeItem))) return Y_RAISE(YE_AllocFail, 0);
-        p->items = grown;
-        p->capacity = capacity;
-    }
+    if (!reserve(p, n)) return false;
     if (p->count == 0) {
         p->items[0] = YTreeDefaultItem;
         p->count = 1;
@@ -82,26 +82,18 @@ void freeAll(PK_ID owner, YTreePart* p) {
     if (!p->items) p->count = 0;
     resize(owner, p, 0);
     staleLines(p);
-    stack = static_cast<int32_t*>(YMemFree(stack));
-    stackCapacity = 0;
     YTreeItemText(nullptr, 0, nullptr);
 }
 
+// The nearest earlier item with a smaller level: from the item before, each step goes to
+// the parent, as every item between an item and its parent lies at least as deep as it.
+// The pass needs no memory, so it cannot fail halfway.
 bool reparent(YTreePart* p) {
     staleLines(p);
-    uint32_t depth = 0;
     for (uint32_t i = 1; i < p->count; ++i) {
-        YTreeItem& r = p->items[i];
-        while (depth && p->items[stack[depth - 1]].level >= r.level) --depth;
-        r.parent = depth ? stack[depth - 1] : 0;
-        if (depth == stackCapacity) {
-            int32_t* grown = stack;
-            if (!YMemResize(&grown, (stackCapacity + 16) * sizeof(int32_t)))
-                return Y_RAISE(YE_AllocFail, 0);
-            stack = grown;
-            stackCapacity += 16;
-        }
-        stack[depth++] = static_cast<int32_t>(i);
+        int32_t k = static_cast<int32_t>(i) - 1;
+        while (k > 0 && p->items[k].level >= p->items[i].level) k = p->items[k].parent;
+        p->items[i].parent = k;
     }
     return true;
 }
