@@ -38,6 +38,8 @@ window W
         .level[2] 1; .level[3] 2; .level[4] 1; .level[5] 2; .level[7] 1;
         .open[1] true; .open[2] true;
         .picture[0] Dots; .picture[3] Leaf; .picture[5] Leaf; .picture[7] Leaf;
+        on open { print "T open"; }
+        on close { print "T close"; }
         on activate { print "T activate"; }
         on select { print "T select"; }
         on dbselect { print "T dbselect"; } }
@@ -123,7 +125,8 @@ int sceneTrees(int, char** argv) {
     s.expect(pears != nullptr, "Pears shows");
     if (pears) {
         click(tree, pointOn(tree, pears, true));
-        s.expectEvents({"T select"}, "a click on Pears' button selects the caret item after");
+        s.expectEvents({"T open", "T select"},
+                       "a click on Pears' button opens it, then selects the caret item");
         s.expect(itemCalled(tree, "Conference") != nullptr, "Pears shows its child");
     }
     const HTREEITEM veg = itemCalled(tree, "Vegetables");
