@@ -56,7 +56,12 @@ struct Texts {
 // An 8 x 8 bit pattern of rows `a` and `b` alternating.
 std::string patternRows(const char* a, const char* b) {
     std::string rows;
-    for (int r = 0; r < 8; ++r) rows += std::string(r ? ", " : "") + '"' + (r % 2 ? b : a) + '"';
+    for (int r = 0; r < 8; ++r) {
+        if (r) rows.append(", ");
+        rows.push_back('"');
+        rows.append(r % 2 ? b : a);
+        rows.push_back('"');
+    }
     return rows;
 }
 const char* const kRows[kPictures + 1][2] = {{"#.#.#.#.", ".#.#.#.#"},
@@ -107,9 +112,12 @@ bool engineStart() {
     std::vector<void*> pictures(static_cast<size_t>(kItems), nullptr);
     for (int k = 0; k < kItems; ++k) {
         levels[static_cast<size_t>(k)] = reinterpret_cast<void*>(static_cast<intptr_t>(levelOf(k)));
-        if (const int p = pictureOf(k))
-            pictures[static_cast<size_t>(k)] = reinterpret_cast<void*>(static_cast<uintptr_t>(
-                PK_DialogPathToID(dialog, 0, ("P" + std::to_string(p)).c_str())));
+        if (const int p = pictureOf(k)) {
+            char name[8];
+            std::snprintf(name, sizeof name, "P%d", p);
+            pictures[static_cast<size_t>(k)] =
+                reinterpret_cast<void*>(static_cast<uintptr_t>(PK_DialogPathToID(dialog, 0, name)));
+        }
     }
     if (!setVector(YA_content, DT_string, strings)) return false;
     if (!setVector(YA_picture, static_cast<PK_Type>(DT_tile), pictures)) return false;
