@@ -352,6 +352,12 @@ int YiTreeviewHandler(YiTask* task) {
     case YIT_DESTROY: YiTreeStateDrop(idOf(task->object)); return YiListHandler(task);
     case YIT_SETVAL: return setval(task);
     case YIT_NOTIFY: return notify(task);
+    case YIT_GEOMETRY: {
+        // A control placed anew keeps the item that was on top.
+        const int result = YiListHandler(task);
+        YiTreeScrollTop(task->object);
+        return result;
+    }
     default: return YiListHandler(task);
     }
 }
