@@ -16,3 +16,4 @@ int sceneScrolls(int argc, char** argv);
 int sceneImages(int argc, char** argv);
 int sceneSpinboxes(int argc, char** argv);
 int sceneNotebooks(int argc, char** argv);
+int sceneTrees(int argc, char** argv);

@@ -62,6 +62,7 @@ SCENES = [
     Scene("images", "Images", None),
     Scene("spinboxes", "Spin boxes", None),
     Scene("notebooks", "Notebooks", None),
+    Scene("trees", "Tree views", None),
 ]
 
 

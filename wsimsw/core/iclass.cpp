@@ -16,6 +16,7 @@
 #include "wsimsw/controls/iscroll.h"
 #include "wsimsw/controls/ispinbox.h"
 #include "wsimsw/items/ifinder.h"
+#include "wsimsw/items/itreeview.h"
 #include "wsimsw/visual/iaggreg.h"
 #include "wsimsw/windows/inodebox.h"
 #include "wsimsw/windows/inotebook.h"
@@ -53,4 +54,5 @@ void YiClassSlotsApply() {
     YiListClassSlots();
     YiSpinboxClassSlots();
     YiNotebookClassSlots();
+    YiTreeviewClassSlots();
 }
