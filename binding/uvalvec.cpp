@@ -7,6 +7,7 @@
 #include "binding/frame.h"
 #include "binding/uvalue.h"
 #include "file/alloc.h"
+#include "file/count.h"
 #include "file/error.h"
 #include "file/file.h"
 #include "file/trace.h"
@@ -32,7 +33,7 @@ const char* itemName(unsigned type) {
         nullptr,      "voidPtr",    "valuePtr", "scopePtr",   "booleanPtr", "stringPtr",
         "integerPtr", "pointerPtr", nullptr,    "classidPtr", "eventPtr",   "attributePtr",
         "typePtr",    "enumPtr",    "indexPtr", "methodPtr"};
-    if (type < std::size(kNames)) return kNames[type];
+    if (type < YCount(kNames)) return kNames[type];
     return YTypeIsObject(type) && type <= 61 ? "idPtr" : nullptr;
 }
 

@@ -3,8 +3,8 @@
 // numbers are also the form compiled code takes in binary dialog files: they never change.
 #pragma once
 
+#include "file/count.h"
 #include <cstdint>
-#include <iterator>
 #include <string_view>
 
 #include "file/value.h"
@@ -233,8 +233,8 @@ inline constexpr YPcodeOpInfo YPcodeAccessKinds[] = {
     {"IDXATTR2", 1, {YPS::None, YPS::ModAttr}},            // (index obj) indexed, of the module
 };
 
-static_assert(std::size(YPcodeOps) == YOP_COUNT, "ORDER OPCODES: one row per opcode");
-static_assert(std::size(YPcodeAccessKinds) == YAK_COUNT, "ORDER ACCESS: one row per kind");
+static_assert(YCount(YPcodeOps) == YOP_COUNT, "ORDER OPCODES: one row per opcode");
+static_assert(YCount(YPcodeAccessKinds) == YAK_COUNT, "ORDER ACCESS: one row per kind");
 // Rows and numbers agree where the numbering steps over a range.
 static_assert(std::string_view(YPcodeOps[YOP_INDEX].name) == "INDEX");
 static_assert(std::string_view(YPcodeOps[YOP_BREAK].name) == "BREAK");

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <iterator>
+#include "file/count.h"
 
 #include "object/core/assign.h"
 #include "object/core/enums.h"
@@ -88,7 +88,7 @@ inline constexpr YKitRow YButtonRows[] = {
 #undef YBT_AT
 inline constexpr YKitPart YButtonKit = {"object/button",     offsetof(YButtonRecord, button),
                                         sizeof(YButtonPart), &YButtonDefaults,
-                                        YButtonRows,         std::size(YButtonRows)};
+                                        YButtonRows,         YCount(YButtonRows)};
 inline constexpr YKitOption YButtonOptions[] = {
     {YEN_opt_use_widget, YBT_USE_WIDGET, YBT_USE_WIDGET_VALUE},
     {YEN_opt_push_like, YBT_PUSH_LIKE, YBT_PUSH_LIKE_VALUE},
@@ -109,7 +109,7 @@ inline constexpr YKitRow YPushbuttonRows[] = {
 inline constexpr YKitPart YPushbuttonKit = {
     "object/push",           offsetof(YPushbuttonRecord, push),
     sizeof(YPushbuttonPart), &YPushbuttonDefaults,
-    YPushbuttonRows,         std::size(YPushbuttonRows)};
+    YPushbuttonRows,         YCount(YPushbuttonRows)};
 inline constexpr auto YPushbuttonFields =
     YKitFields<YKitFieldCount(YPushbuttonRows)>(YPushbuttonRows, offsetof(YPushbuttonRecord, push));
 constexpr size_t YPUSHBUTTON_IMAGE =
@@ -129,7 +129,7 @@ inline constexpr YKitRow YCheckboxRows[] = {
 #undef YCB_AT
 inline constexpr YKitPart YCheckboxKit = {"object/check",        offsetof(YCheckboxRecord, check),
                                           sizeof(YCheckboxPart), &YCheckboxDefaults,
-                                          YCheckboxRows,         std::size(YCheckboxRows)};
+                                          YCheckboxRows,         YCount(YCheckboxRows)};
 inline constexpr auto YCheckboxFields =
     YKitFields<YKitFieldCount(YCheckboxRows)>(YCheckboxRows, offsetof(YCheckboxRecord, check));
 constexpr size_t YCHECKBOX_IMAGE =

@@ -6,9 +6,9 @@
 // object/print/editprint.cpp, file/bile/biledit.cpp, map/c_editxt.cpp.
 #pragma once
 
+#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 
 #include "object/core/assign.h"
 #include "object/visual/partkit.h"
@@ -140,7 +140,7 @@ inline constexpr YKitRow YEditableRows[] = {
 inline constexpr YKitPart YEditableKit = {
     "object/editabl",      offsetof(YEditableRecord, editable),
     sizeof(YEditablePart), &YEditableDefaults,
-    YEditableRows,         std::size(YEditableRows)};
+    YEditableRows,         YCount(YEditableRows)};
 inline constexpr auto YEditableFields =
     YKitFields<YKitFieldCount(YEditableRows)>(YEditableRows, offsetof(YEditableRecord, editable));
 constexpr size_t YEDITABLE_IMAGE =
@@ -176,7 +176,7 @@ inline constexpr YKitRow YEdittextRows[] = {
 inline constexpr YKitPart YEdittextKit = {
     "object/editext",      offsetof(YEdittextRecord, edittext),
     sizeof(YEdittextPart), &YEdittextDefaults,
-    YEdittextRows,         std::size(YEdittextRows)};
+    YEdittextRows,         YCount(YEdittextRows)};
 inline constexpr auto YEdittextFields =
     YKitFields<YKitFieldCount(YEdittextRows)>(YEdittextRows, offsetof(YEdittextRecord, edittext));
 constexpr size_t YEDITTEXT_IMAGE =

@@ -5,9 +5,9 @@
 // file/bile/bilevis.cpp, object/print/staticprint.cpp.
 #pragma once
 
+#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 
 #include "object/core/assign.h"
 #include "object/core/types.h"
@@ -62,7 +62,7 @@ inline constexpr YKitRow YImageRows[] = {
 #undef YIM_AT
 inline constexpr YKitPart YImageKit = {"object/image",     offsetof(YImageRecord, image),
                                        sizeof(YImagePart), &YImageDefaults,
-                                       YImageRows,         std::size(YImageRows)};
+                                       YImageRows,         YCount(YImageRows)};
 inline constexpr auto YImageFields =
     YKitFields<YKitFieldCount(YImageRows)>(YImageRows, offsetof(YImageRecord, image));
 constexpr size_t YIMAGE_IMAGE =

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <iterator>
+#include "file/count.h"
 
 #include "object/core/assign.h"
 #include "object/core/enums.h"
@@ -96,7 +96,7 @@ inline constexpr YKitRow YMenuboxRows[] = {
 };
 inline constexpr YKitPart YMenuboxKit = {"object/menubox", offsetof(YMenuboxRecord, menu),
                                          YMB_AT(entries),  &YMenuboxDefaults,
-                                         YMenuboxRows,     std::size(YMenuboxRows)};
+                                         YMenuboxRows,     YCount(YMenuboxRows)};
 #undef YMB_AT
 inline constexpr YKitOption YMenuboxOptions[] = {
     {YEN_opt_enable_tearoff, YMB_TEAROFF, YMB_TEAROFF_VALUE},
@@ -119,7 +119,7 @@ inline constexpr YKitRow YMenuitemRows[] = {
 #undef YMI_AT
 inline constexpr YKitPart YMenuitemKit = {"object/menuitem",     offsetof(YMenuitemRecord, item),
                                           sizeof(YMenuitemPart), &YMenuitemDefaults,
-                                          YMenuitemRows,         std::size(YMenuitemRows)};
+                                          YMenuitemRows,         YCount(YMenuitemRows)};
 inline constexpr YKitOption YMenuitemOptions[] = {
     {YEN_opt_use_widget, YMI_USE_WIDGET, YMI_USE_WIDGET_VALUE},
 };
@@ -137,7 +137,7 @@ inline constexpr YKitRow YMenusepRows[] = {
 #undef YMS_AT
 inline constexpr YKitPart YMenusepKit = {"object/menusep",     offsetof(YMenusepRecord, sep),
                                          sizeof(YMenusepPart), &YMenusepDefaults,
-                                         YMenusepRows,         std::size(YMenusepRows)};
+                                         YMenusepRows,         YCount(YMenusepRows)};
 inline constexpr auto YMenusepFields =
     YKitFields<YKitFieldCount(YMenusepRows)>(YMenusepRows, offsetof(YMenusepRecord, sep));
 constexpr size_t YMENUSEP_IMAGE =

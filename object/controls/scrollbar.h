@@ -5,9 +5,9 @@
 // object/print/scrollprint.cpp, file/bile/bilevis.cpp.
 #pragma once
 
+#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 
 #include "object/core/types.h"
 #include "object/visual/partkit.h"
@@ -74,7 +74,7 @@ inline constexpr YKitRow YScrollbarRows[] = {
 inline constexpr YKitPart YScrollbarKit = {
     "object/scroll",        offsetof(YScrollbarRecord, scroll),
     sizeof(YScrollbarPart), &YScrollbarDefaults,
-    YScrollbarRows,         std::size(YScrollbarRows)};
+    YScrollbarRows,         YCount(YScrollbarRows)};
 inline constexpr auto YScrollbarFields =
     YKitFields<YKitFieldCount(YScrollbarRows)>(YScrollbarRows, offsetof(YScrollbarRecord, scroll));
 constexpr size_t YSCROLLBAR_IMAGE =

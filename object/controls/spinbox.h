@@ -5,9 +5,9 @@
 // Halves: object/controls/spinbox*.cpp, object/visual/pop*.cpp (the item list).
 #pragma once
 
+#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 
 #include "object/core/assign.h"
 #include "object/core/types.h"
@@ -103,7 +103,7 @@ inline constexpr YKitRow YSpinboxRows[] = {
 #undef YSP_AT
 inline constexpr YKitPart YSpinboxKit = {"object/spinbox",     offsetof(YSpinboxRecord, spinbox),
                                          sizeof(YSpinboxPart), &YSpinboxDefaults,
-                                         YSpinboxRows,         std::size(YSpinboxRows)};
+                                         YSpinboxRows,         YCount(YSpinboxRows)};
 inline constexpr auto YSpinboxFields =
     YKitFields<YKitFieldCount(YSpinboxRows)>(YSpinboxRows, offsetof(YSpinboxRecord, spinbox));
 constexpr size_t YSPINBOX_IMAGE =

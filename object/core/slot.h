@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 
 #include "object/core/thing.h"
 #include "pk.h"
@@ -234,14 +233,13 @@ class YObjectLockGuard {
     YObjectLockGuard(const YObjectLockGuard&) = delete;
     YObjectLockGuard& operator=(const YObjectLockGuard&) = delete;
     YObjectLockGuard(YObjectLockGuard&& other) noexcept
-        : id_(other.id_), object_(std::exchange(other.object_, nullptr)),
-          entry_(std::exchange(other.entry_, nullptr)) {}
+        : id_(other.id_), object_(take(other.object_)), entry_(take(other.entry_)) {}
     YObjectLockGuard& operator=(YObjectLockGuard&& other) noexcept {
         if (this != &other) {
             unlock();
             id_ = other.id_;
-            object_ = std::exchange(other.object_, nullptr);
-            entry_ = std::exchange(other.entry_, nullptr);
+            object_ = take(other.object_);
+            entry_ = take(other.entry_);
         }
         return *this;
     }
@@ -249,8 +247,8 @@ class YObjectLockGuard {
     // Gives the lock back now; the guard is empty after. The kept entry serves when it still
     // holds the record under the ID and the object does not die (YObjectUnlock's fast case).
     void unlock() {
-        void* object = std::exchange(object_, nullptr);
-        YSlotEntry* entry = std::exchange(entry_, nullptr);
+        void* object = take(object_);
+        YSlotEntry* entry = take(entry_);
         if (!object) return;
         if (entry && entry->object == object && YHeader(object)->id == id_ &&
             (entry->lockCount > 1 || (entry->lockCount == 1 && entry->refCount != 0))) {
@@ -268,6 +266,14 @@ class YObjectLockGuard {
     PK_ID id() const { return id_; }
 
   private:
+    // Answers a pointer and leaves it empty (std::exchange without <utility>, which this
+    // header would add to nearly every file).
+    template <class P>
+    static P* take(P*& p) {
+        P* was = p;
+        p = nullptr;
+        return was;
+    }
     PK_ID id_ = 0;
     void* object_ = nullptr;
     YSlotEntry* entry_ = nullptr; // null: unlocked through the look-up

@@ -4,9 +4,9 @@
 // a member is found on an object or on its models.
 #pragma once
 
+#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 
 #include "file/value.h"
 #include "object/core/class.h"
@@ -190,10 +190,10 @@ inline constexpr YFieldDesc YKeyEntryFields[] = {
     YF(YKeyEntry, value, 10, 4, Int),
 };
 #undef YF
-static_assert(YFieldImageSize(YUserAttrEntryFields, std::size(YUserAttrEntryFields)) == 23);
-static_assert(YFieldImageSize(YShadowDescFields, std::size(YShadowDescFields)) == 22);
-static_assert(YFieldImageSize(YKeyedHeaderFields, std::size(YKeyedHeaderFields)) == 12);
-static_assert(YFieldImageSize(YKeyEntryFields, std::size(YKeyEntryFields)) == 14);
+static_assert(YFieldImageSize(YUserAttrEntryFields, YCount(YUserAttrEntryFields)) == 23);
+static_assert(YFieldImageSize(YShadowDescFields, YCount(YShadowDescFields)) == 22);
+static_assert(YFieldImageSize(YKeyedHeaderFields, YCount(YKeyedHeaderFields)) == 12);
+static_assert(YFieldImageSize(YKeyEntryFields, YCount(YKeyEntryFields)) == 14);
 
 // The argument of the `.VectorLen` query: a member and an index range; a void bound is
 // written back as the integer it stands for, and the element datatype is answered.

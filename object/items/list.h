@@ -6,9 +6,9 @@
 // object/print/listprint.cpp, file/bile/bilelist.cpp, map/c_lstbox.cpp.
 #pragma once
 
+#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 
 #include "object/core/assign.h"
 #include "object/visual/partkit.h"
@@ -101,7 +101,7 @@ inline constexpr YKitRow YListRows[] = {
 #undef YLI_AT
 inline constexpr YKitPart YListKit = {"object/list",     offsetof(YListRecord, list),
                                       sizeof(YListPart), &YListDefaults,
-                                      YListRows,         std::size(YListRows)};
+                                      YListRows,         YCount(YListRows)};
 inline constexpr auto YListFields =
     YKitFields<YKitFieldCount(YListRows)>(YListRows, offsetof(YListRecord, list));
 constexpr size_t YLIST_IMAGE =

@@ -7,9 +7,9 @@
 // object/print/oprintagg.cpp, file/bile/bilemod.cpp.
 #pragma once
 
+#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <span>
 
 #include "object/core/assign.h"
@@ -76,7 +76,7 @@ inline constexpr YKitPart YAggregKit = {"object/aggreg",
                                         offsetof(YAggregPart, children),
                                         &YAggregDefaults,
                                         YAggregRows,
-                                        std::size(YAggregRows)};
+                                        YCount(YAggregRows)};
 inline constexpr auto YAggregFields =
     YKitFields<YKitFieldCount(YAggregRows)>(YAggregRows, offsetof(YAggregObject, aggreg));
 constexpr size_t YAGGREG_IMAGE =

@@ -4,9 +4,9 @@
 // object/print/oprintvis.cpp.
 #pragma once
 
+#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 
 #include "object/core/assign.h"
 #include "object/core/class.h"
@@ -84,7 +84,7 @@ inline constexpr YKitRow YObjectRows[] = {
 #undef YOB_AT
 inline constexpr YKitPart YObjectKit = {"object/object",     offsetof(YObjectRecord, base),
                                         sizeof(YObjectPart), &YObjectDefaults,
-                                        YObjectRows,         std::size(YObjectRows)};
+                                        YObjectRows,         YCount(YObjectRows)};
 inline constexpr auto YObjectFields =
     YKitFields<YKitFieldCount(YObjectRows)>(YObjectRows, offsetof(YObjectRecord, base));
 static_assert(YFieldImageSize(YObjectFields.data(), YObjectFields.size()) == 32);

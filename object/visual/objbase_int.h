@@ -2,7 +2,7 @@
 // rules that span them (visibility, the override state).
 #pragma once
 
-#include <iterator>
+#include "file/count.h"
 
 #include "object/core/thing.h"
 #include "object/visual/objbase.h"
@@ -16,7 +16,7 @@ constexpr const char* kModule = YObjectKit.module;
 // every row after `.visible`.
 inline constexpr YKitPart kPart = {kModule,         YObjectKit.offset,
                                    YObjectKit.size, YObjectKit.defaults,
-                                   YObjectRows + 1, std::size(YObjectRows) - 1};
+                                   YObjectRows + 1, YCount(YObjectRows) - 1};
 
 inline YObjectRecord* record(void* object) {
     return static_cast<YObjectRecord*>(object);

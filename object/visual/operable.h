@@ -3,9 +3,9 @@
 // Halves: object/visual/operable.cpp, wsi/visual/iplain.*, object/print/oprintvis.cpp.
 #pragma once
 
+#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 
 #include "object/core/assign.h"
 #include "object/core/types.h"
@@ -51,7 +51,7 @@ inline constexpr YKitRow YOperableRows[] = {
 inline constexpr YKitPart YOperableKit = {
     "object/operable",     offsetof(YOperableRecord, operable),
     sizeof(YOperablePart), &YOperableDefaults,
-    YOperableRows,         std::size(YOperableRows)};
+    YOperableRows,         YCount(YOperableRows)};
 inline constexpr auto YOperableFields =
     YKitFields<YKitFieldCount(YOperableRows)>(YOperableRows, offsetof(YOperableRecord, operable));
 constexpr size_t YOPERABLE_IMAGE =

@@ -5,9 +5,9 @@
 // object/print/oprintvis.cpp, file/bile/bilevis.cpp.
 #pragma once
 
+#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 
 #include "object/core/assign.h"
 #include "object/core/printflags.h"
@@ -116,7 +116,7 @@ inline constexpr YKitRow YPlainRows[] = {
 #undef YPL_AT
 inline constexpr YKitPart YPlainKit = {"object/plain",     offsetof(YPlainRecord, plain),
                                        sizeof(YPlainPart), &YPlainDefaults,
-                                       YPlainRows,         std::size(YPlainRows)};
+                                       YPlainRows,         YCount(YPlainRows)};
 inline constexpr auto YPlainFields =
     YKitFields<YKitFieldCount(YPlainRows)>(YPlainRows, offsetof(YPlainRecord, plain));
 constexpr size_t YPLAIN_IMAGE =

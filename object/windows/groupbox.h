@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <iterator>
+#include "file/count.h"
 
 #include "object/visual/aggreg.h"
 #include "object/visual/partkit.h"
@@ -101,10 +101,10 @@ inline constexpr YKitRow YGroupboxRowsB[] = {
 };
 inline constexpr YKitPart YGroupboxKit[2] = {
     {"object/nodebox", offsetof(YGroupboxRecord, groupbox), YGB_AT(flagsB), &YGroupboxDefaults,
-     YGroupboxRowsA, std::size(YGroupboxRowsA)},
+     YGroupboxRowsA, YCount(YGroupboxRowsA)},
     {"object/nodebox", offsetof(YGroupboxRecord, groupbox.flagsB),
      sizeof(YGroupboxPart) - YGB_AT(flagsB), &YGroupboxDefaults.flagsB, YGroupboxRowsB,
-     std::size(YGroupboxRowsB)},
+     YCount(YGroupboxRowsB)},
 };
 #undef YGB_ATB
 #undef YGB_AT

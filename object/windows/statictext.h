@@ -5,9 +5,9 @@
 // wsimsw/windows/istatic.*, file/bile/bilevis.cpp, map/c_stext.cpp.
 #pragma once
 
+#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 
 #include "object/core/assign.h"
 #include "object/core/types.h"
@@ -78,7 +78,7 @@ inline constexpr YKitRow YStatictextRows[] = {
 inline constexpr YKitPart YStatictextKit = {
     "object/statext",        offsetof(YStatictextRecord, statictext),
     sizeof(YStatictextPart), &YStatictextDefaults,
-    YStatictextRows,         std::size(YStatictextRows)};
+    YStatictextRows,         YCount(YStatictextRows)};
 inline constexpr auto YStatictextFields = YKitFields<YKitFieldCount(YStatictextRows)>(
     YStatictextRows, offsetof(YStatictextRecord, statictext));
 constexpr size_t YSTATICTEXT_IMAGE =
@@ -96,7 +96,7 @@ inline constexpr YKitRow YRectangleRows[] = {
 inline constexpr YKitPart YRectangleKit = {
     "object/rect",          offsetof(YRectangleRecord, rectangle),
     sizeof(YRectanglePart), &YRectangleDefaults,
-    YRectangleRows,         std::size(YRectangleRows)};
+    YRectangleRows,         YCount(YRectangleRows)};
 inline constexpr auto YRectangleFields = YKitFields<YKitFieldCount(YRectangleRows)>(
     YRectangleRows, offsetof(YRectangleRecord, rectangle));
 constexpr size_t YRECTANGLE_IMAGE =

@@ -4,9 +4,9 @@
 // file/bile/bilebar.cpp.
 #pragma once
 
+#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 
 #include "object/core/types.h"
 #include "object/visual/aggreg.h"
@@ -44,7 +44,7 @@ inline constexpr YKitRow YStatusbarRows[] = {
 inline constexpr YKitPart YStatusbarKit = {
     "object/statbar",       offsetof(YStatusbarRecord, statusbar),
     sizeof(YStatusbarPart), &YStatusbarDefaults,
-    YStatusbarRows,         std::size(YStatusbarRows)};
+    YStatusbarRows,         YCount(YStatusbarRows)};
 inline constexpr auto YStatusbarFields = YKitFields<YKitFieldCount(YStatusbarRows)>(
     YStatusbarRows, offsetof(YStatusbarRecord, statusbar));
 constexpr size_t YSTATUSBAR_IMAGE =

@@ -5,6 +5,7 @@
 #include "object/windows/window.h"
 
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "file/error.h"

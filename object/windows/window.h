@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <iterator>
+#include "file/count.h"
 
 #include "object/core/assign.h"
 #include "object/core/enums.h"
@@ -147,7 +147,7 @@ inline constexpr YKitPart YWindowKit = {"object/window",
                                         offsetof(YWindowPart, statusbar),
                                         &YWindowDefaults,
                                         YWindowRows,
-                                        std::size(YWindowRows)};
+                                        YCount(YWindowRows)};
 inline constexpr auto YWindowFields =
     YKitFields<YKitFieldCount(YWindowRows)>(YWindowRows, offsetof(YWindowRecord, window));
 constexpr size_t YWINDOW_IMAGE =
