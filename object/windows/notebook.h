@@ -8,9 +8,9 @@
 // file/bile/bilenote.cpp.
 #pragma once
 
+#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 
 #include "object/core/assign.h"
 #include "object/core/enums.h"
@@ -140,7 +140,7 @@ inline constexpr YKitRow YNotebookRows[] = {
 inline constexpr YKitPart YNotebookKit = {
     "object/notebook",     offsetof(YNotebookRecord, notebook),
     sizeof(YNotebookPart), &YNotebookDefaults,
-    YNotebookRows,         std::size(YNotebookRows)};
+    YNotebookRows,         YCount(YNotebookRows)};
 inline constexpr auto YNotebookFields =
     YKitFields<YKitFieldCount(YNotebookRows)>(YNotebookRows, offsetof(YNotebookRecord, notebook));
 constexpr size_t YNOTEBOOK_IMAGE =
@@ -173,7 +173,7 @@ inline constexpr YKitRow YNotepageRows[] = {
 inline constexpr YKitPart YNotepageKit = {
     "object/notepage",     offsetof(YNotepageRecord, notepage),
     sizeof(YNotepagePart), &YNotepageDefaults,
-    YNotepageRows,         std::size(YNotepageRows)};
+    YNotepageRows,         YCount(YNotepageRows)};
 inline constexpr auto YNotepageFields =
     YKitFields<YKitFieldCount(YNotepageRows)>(YNotepageRows, offsetof(YNotepageRecord, notepage));
 constexpr size_t YNOTEPAGE_IMAGE =
