@@ -3,10 +3,10 @@
 // numbers are also the form compiled code takes in binary dialog files: they never change.
 #pragma once
 
-#include "file/count.h"
 #include <cstdint>
 #include <string_view>
 
+#include "file/count.h"
 #include "file/value.h"
 #include "pk.h"
 

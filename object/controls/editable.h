@@ -6,10 +6,10 @@
 // object/print/editprint.cpp, file/bile/biledit.cpp, map/c_editxt.cpp.
 #pragma once
 
-#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
 
+#include "file/count.h"
 #include "object/core/assign.h"
 #include "object/visual/partkit.h"
 #include "object/visual/plain.h"

@@ -5,10 +5,10 @@
 // file/bile/bilevis.cpp, object/print/staticprint.cpp.
 #pragma once
 
-#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
 
+#include "file/count.h"
 #include "object/core/assign.h"
 #include "object/core/types.h"
 #include "object/visual/partkit.h"

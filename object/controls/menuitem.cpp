@@ -5,7 +5,6 @@
 #include "file/error.h"
 #include "object/controls/menu.h"
 #include "object/core/enums.h"
-#include "object/core/evservices.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
@@ -17,7 +16,6 @@ const YMenuitemPart YMenuitemDefaults = {YMI_DEFBUTTON | YMI_TEXT | YMI_STYLE | 
 
 namespace {
 constexpr const char* kModule = "object/menuitem";
-constexpr uint32_t kDeactivate = 0x4; // the event bit of an unchecked item
 
 constexpr const YKitPart& kPart = YMenuitemKit;
 constexpr const YKitRow& kStyleRow = YMenuitemRows[2];
@@ -65,23 +63,6 @@ void uncheckSiblings(void* item, bool fromUser) {
         uncheckRun(*entries, k + 1, 1, fromUser);
         return;
     }
-}
-
-// The user's unchecking is a deactivate event of the item; a rule's is an attribute change.
-void postUnchecked(void* item, bool fromUser) {
-    const PK_ID self = YHeader(item)->id;
-    if (!fromUser) {
-        static const YValue kVoid;
-        const YValue off = YValueInt(0, DT_boolean);
-        YEvQueueChanged(self, YA_active, &kVoid, &off);
-        return;
-    }
-    YEventRecord r;
-    r.type = YEV_OBJECT;
-    r.bits = kDeactivate;
-    r.id = self;
-    r.x = r.y = r.extra[0] = r.extra[1] = -1;
-    YEvQueueAdd(YQUEUE_DIALOG, &r, 0, nullptr);
 }
 
 // --- the attributes -------------------------------------------------------------------------
@@ -198,7 +179,7 @@ void YMenuitemSetActive(void* item, bool check, bool fromUser) {
     if (!(flags & YOP_ACTIVE_VALUE)) return;
     flags &= ~uint32_t{YOP_ACTIVE_VALUE};
     YWsiQueueUpdate(item, YA_active, 0, 0);
-    postUnchecked(item, fromUser);
+    YOperablePostOff(YHeader(item)->id, fromUser);
 }
 
 bool YMenuitemImageSound(const void* record) {

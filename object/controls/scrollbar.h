@@ -5,10 +5,10 @@
 // object/print/scrollprint.cpp, file/bile/bilevis.cpp.
 #pragma once
 
-#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
 
+#include "file/count.h"
 #include "object/core/types.h"
 #include "object/visual/partkit.h"
 #include "object/visual/plain.h"

@@ -5,10 +5,10 @@
 // Halves: object/controls/spinbox*.cpp, object/visual/pop*.cpp (the item list).
 #pragma once
 
-#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
 
+#include "file/count.h"
 #include "object/core/assign.h"
 #include "object/core/types.h"
 #include "object/visual/aggreg.h"

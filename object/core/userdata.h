@@ -4,10 +4,10 @@
 // a member is found on an object or on its models.
 #pragma once
 
-#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
 
+#include "file/count.h"
 #include "file/value.h"
 #include "object/core/class.h"
 #include "object/core/idvec.h"

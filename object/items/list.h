@@ -6,10 +6,10 @@
 // object/print/listprint.cpp, file/bile/bilelist.cpp, map/c_lstbox.cpp.
 #pragma once
 
-#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
 
+#include "file/count.h"
 #include "object/core/assign.h"
 #include "object/visual/partkit.h"
 #include "object/visual/plain.h"

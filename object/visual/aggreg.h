@@ -7,11 +7,11 @@
 // object/print/oprintagg.cpp, file/bile/bilemod.cpp.
 #pragma once
 
-#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "file/count.h"
 #include "object/core/assign.h"
 #include "object/core/class.h"
 #include "object/core/idvec.h"

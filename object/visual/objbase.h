@@ -4,10 +4,10 @@
 // object/print/oprintvis.cpp.
 #pragma once
 
-#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
 
+#include "file/count.h"
 #include "object/core/assign.h"
 #include "object/core/class.h"
 #include "object/core/inherit.h"

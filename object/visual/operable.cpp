@@ -3,6 +3,7 @@
 #include "object/visual/operable.h"
 
 #include "object/core/callback.h"
+#include "object/core/evservices.h"
 #include "object/core/link.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
@@ -114,3 +115,18 @@ YClassRecord YOperableClassRec = {
     .queryfunc = YOperableQuery,
     .classdefaults = &YOperableDefaults,
 };
+
+void YOperablePostOff(PK_ID id, bool fromUser) {
+    if (!fromUser) {
+        static const YValue kVoid;
+        const YValue off = YValueInt(0, DT_boolean);
+        YEvQueueChanged(id, YA_active, &kVoid, &off);
+        return;
+    }
+    YEventRecord r;
+    r.type = YEV_OBJECT;
+    r.bits = 0x4; // deactivate
+    r.id = id;
+    r.x = r.y = r.extra[0] = r.extra[1] = -1;
+    YEvQueueAdd(YQUEUE_DIALOG, &r, 0, nullptr);
+}

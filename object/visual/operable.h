@@ -3,10 +3,10 @@
 // Halves: object/visual/operable.cpp, wsi/visual/iplain.*, object/print/oprintvis.cpp.
 #pragma once
 
-#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
 
+#include "file/count.h"
 #include "object/core/assign.h"
 #include "object/core/types.h"
 #include "object/visual/objbase.h"
@@ -67,3 +67,8 @@ extern const YTypedAttr YOperableAttrs[YOPERABLE_ATTRS];
 
 int YOperableClassFunc(YMessage* msg);
 intptr_t YOperableQuery(void* object, PK_Attribute query, intptr_t arg);
+
+// Tells of an object of an exclusive group (a radio menu item, a note page) that lost its
+// active state: the user's change is a deactivate event on the dialog queue, a rule's an
+// attribute-changed record of `.active` on the internal queue.
+void YOperablePostOff(PK_ID id, bool fromUser);

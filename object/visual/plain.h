@@ -5,10 +5,10 @@
 // object/print/oprintvis.cpp, file/bile/bilevis.cpp.
 #pragma once
 
-#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
 
+#include "file/count.h"
 #include "object/core/assign.h"
 #include "object/core/printflags.h"
 #include "object/core/types.h"

@@ -8,10 +8,10 @@
 // file/bile/bilenote.cpp.
 #pragma once
 
-#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
 
+#include "file/count.h"
 #include "object/core/assign.h"
 #include "object/core/enums.h"
 #include "object/core/types.h"

@@ -2,7 +2,6 @@
 // page deactivates its siblings; a page that joins a notebook alone, or that was shown where
 // it came from, is shown in its new notebook, and the notebook it left shows its first page.
 #include "object/core/dispatch.h"
-#include "object/core/evservices.h"
 #include "object/core/inherit.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
@@ -13,7 +12,6 @@
 #include "object/windows/notebook.h"
 
 namespace {
-constexpr uint32_t kDeactivate = 0x4; // the event bit of a page that is no longer shown
 
 uint32_t& operableFlags(void* object) {
     return static_cast<YOperableRecord*>(object)->operable.flags;
@@ -28,22 +26,10 @@ const YIdVector* childrenOf(PK_ID parent) {
     return reinterpret_cast<const YIdVector*>(YObjectQuery(parent, YA_ChildVec, 0));
 }
 
-// The user's change is a deactivate event of the page; a rule's an attribute change.
+// A rule's change also shows: the page is hidden by an update.
 void postDeactivated(void* page, bool fromUser) {
-    const PK_ID self = YHeader(page)->id;
-    if (!fromUser) {
-        static const YValue kVoid;
-        const YValue off = YValueInt(0, DT_boolean);
-        YWsiQueueUpdate(page, YA_active, 0, 0);
-        YEvQueueChanged(self, YA_active, &kVoid, &off);
-        return;
-    }
-    YEventRecord r;
-    r.type = YEV_OBJECT;
-    r.bits = kDeactivate;
-    r.id = self;
-    r.x = r.y = r.extra[0] = r.extra[1] = -1;
-    YEvQueueAdd(YQUEUE_DIALOG, &r, 0, nullptr);
+    if (!fromUser) YWsiQueueUpdate(page, YA_active, 0, 0);
+    YOperablePostOff(YHeader(page)->id, fromUser);
 }
 
 // Every other note page of the page's parent is deactivated: the last one that was.

@@ -5,10 +5,10 @@
 // wsimsw/windows/istatic.*, file/bile/bilevis.cpp, map/c_stext.cpp.
 #pragma once
 
-#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
 
+#include "file/count.h"
 #include "object/core/assign.h"
 #include "object/core/types.h"
 #include "object/visual/partkit.h"

@@ -4,10 +4,10 @@
 // file/bile/bilebar.cpp.
 #pragma once
 
-#include "file/count.h"
 #include <cstddef>
 #include <cstdint>
 
+#include "file/count.h"
 #include "object/core/types.h"
 #include "object/visual/aggreg.h"
 #include "object/visual/partkit.h"
