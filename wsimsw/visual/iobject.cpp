@@ -15,12 +15,9 @@
 #include "wsi/windows/iwinrect.h"
 #include "wsi/wsi.h"
 #include "wsimsw/visual/iobject_int.h"
+#include "wsimsw/visual/iprevproc.h"
 
 namespace {
-// The control's own procedure is also kept on the window, so that a message arriving when
-// its object is gone still reaches it.
-constexpr const char* kPrevProp = "YiPrevProc";
-
 HWND hwnd(uintptr_t window) {
     return reinterpret_cast<HWND>(window);
 }
@@ -65,7 +62,8 @@ void place(uintptr_t window, uintptr_t after, int x, int y, int cx, int cy, unsi
 uintptr_t subclass(uintptr_t window) {
     const LONG_PTR prev =
         SetWindowLongPtrA(hwnd(window), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(YiSubclassProc));
-    SetPropA(hwnd(window), kPrevProp, reinterpret_cast<HANDLE>(prev));
+    // Also kept by window, so that a message arriving when its object is gone still reaches it.
+    YiPrevProcKeep(hwnd(window), static_cast<uintptr_t>(prev));
     return static_cast<uintptr_t>(prev);
 }
 
@@ -206,7 +204,7 @@ LRESULT destroyed(void* object, YiFilterArgs* args) {
     const LRESULT result = callPrev(args->prevProc, args->msg);
     HWND w = hwnd(args->msg->window);
     if (args->prevProc) SetWindowLongPtrA(w, GWLP_WNDPROC, static_cast<LONG_PTR>(args->prevProc));
-    RemovePropA(w, kPrevProp);
+    YiPrevProcForget(w);
     if (YiWindowData* data = YiWindowDataOf(object)) {
         YiDestroyById(data->ownCursor);
         data->ownCursor = data->effCursor = 0;
@@ -279,14 +277,16 @@ LRESULT CALLBACK YiSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM
     YiMsg msg{reinterpret_cast<uintptr_t>(window), message, wParam, lParam};
     // A top-level peer has no control ID: its own window procedure knows its object.
     if (message == YIM_GETOBJECTID)
-        return id ? static_cast<LRESULT>(id)
-                  : callPrev(reinterpret_cast<uintptr_t>(GetPropA(window, kPrevProp)), &msg);
+        return id ? static_cast<LRESULT>(id) : callPrev(YiPrevProcOf(window), &msg);
     if (!YObjectIsLive(id)) {
-        const auto prev = reinterpret_cast<uintptr_t>(GetPropA(window, kPrevProp));
-        if (message == WM_NCDESTROY) RemovePropA(window, kPrevProp);
+        const uintptr_t prev = YiPrevProcOf(window);
+        if (message == WM_NCDESTROY) YiPrevProcForget(window);
         return callPrev(prev, &msg);
     }
-    return YiMonitorCall(YI_OBJ_MONITOR, id, &msg);
+    const LRESULT result = YiMonitorCall(YI_OBJ_MONITOR, id, &msg);
+    // The window's last message: whatever filter took it, the window keeps nothing after.
+    if (message == WM_NCDESTROY) YiPrevProcForget(window);
+    return result;
 }
 
 intptr_t YiObjectFilter(void* object, YiFilterArgs* args) {
