@@ -273,7 +273,10 @@ LRESULT CALLBACK YiSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM
     YiDispatchScope scope;
     if (message == YIM_GETWINDOWID || message == YIM_GETWINDOWHWND)
         return SendMessageA(GetParent(window), message, wParam, lParam);
-    const PK_ID id = YiWsiIdToObject(static_cast<unsigned>(GetDlgCtrlID(window)) & 0xFFFF);
+    // Only a child window has a control ID: a top-level one keeps its menu in that slot.
+    const bool child = (GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD) != 0;
+    const PK_ID id =
+        child ? YiWsiIdToObject(static_cast<unsigned>(GetDlgCtrlID(window)) & 0xFFFF) : 0;
     YiMsg msg{reinterpret_cast<uintptr_t>(window), message, wParam, lParam};
     // A top-level peer has no control ID: its own window procedure knows its object.
     if (message == YIM_GETOBJECTID)

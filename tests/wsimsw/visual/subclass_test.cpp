@@ -1,12 +1,11 @@
 // The engine's subclass procedure on windows it gives to no object (a top-level peer, a
 // control whose object is gone): each message still reaches the window's own procedure, the
-// window's last message leaves nothing kept for it, and such a message costs about what it
-// costs without the subclass.
+// window's last message leaves nothing kept for it, and a top-level window is not taken for the
+// control whose ID its menu slot happens to hold.
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <algorithm>
-
+#include "../startedfixture.h"
 #include "wsi/core/inative.h"
 #include "wsimsw/visual/iprevproc.h"
 
@@ -69,31 +68,40 @@ TEST_F(SubclassTest, MessagesReachTheOwnProcedureAndTheLastLeavesNothingKept) {
     DestroyWindow(top);
 }
 
-// Microseconds per message, the best of five runs.
-double subclassPerMessage(HWND w) {
-    LARGE_INTEGER f, t0, t1;
-    QueryPerformanceFrequency(&f);
-    double best = 1e9;
-    constexpr int kSends = 2000;
-    for (int run = 0; run < 5; ++run) {
-        QueryPerformanceCounter(&t0);
-        for (int k = 0; k < kSends; ++k) SendMessageA(w, WM_NULL, 0, 0);
-        QueryPerformanceCounter(&t1);
-        best = std::min(best, 1e6 * static_cast<double>(t1.QuadPart - t0.QuadPart) /
-                                  static_cast<double>(f.QuadPart) / kSends);
-    }
-    return best;
-}
-
-// A top-level peer's messages pass the subclass on every message: a lookup of the window's
-// own procedure that asks the window server would make each one cost many times more.
-TEST_F(SubclassTest, AMessageToATopLevelPeerCostsAboutWhatItCostsUnsubclassed) {
-    HWND plain = make(nullptr), peer = subclassed(nullptr);
-    ASSERT_NE(plain, nullptr);
+// A top-level peer's messages pass the subclass on every message: its own procedure is kept
+// in the process, not in a window property, whose every lookup asks the window server.
+TEST_F(SubclassTest, ATopLevelPeerKeepsItsOwnProcedureOutOfTheWindow) {
+    HWND peer = subclassed(nullptr);
     ASSERT_NE(peer, nullptr);
-    const double own = subclassPerMessage(plain), through = subclassPerMessage(peer);
-    EXPECT_LT(through, 10 * own + 1.0) << own << " us unsubclassed, " << through << " us";
-    DestroyWindow(plain);
+    EXPECT_EQ(GetPropA(peer, "YiPrevProc"), nullptr);
+    EXPECT_EQ(SendMessageA(peer, kSubclassAsk, 0, 0), kSubclassAnswer);
     DestroyWindow(peer);
+}
+// A top-level window's ID slot holds its menu, not a control ID: a value there that happens to
+// be the ID of a live control does not send the window's messages to that control.
+class SubclassMenuSlotTest : public StartedWindowTest {};
+
+TEST_F(SubclassMenuSlotTest, ATopLevelWindowIsNotTakenForTheControlItsMenuSlotNames) {
+    Start("dialog D\n"
+          "window W { .title \"W\"; .width 200; .height 100;\n"
+          "  pushbutton B { .xleft 10; .ytop 10; .width 80; .height 24; .text \"B\"; }\n"
+          "}\n");
+    const HWND button = Peer(Find(Find(dialog_, "W"), "B"));
+    ASSERT_NE(button, nullptr);
+    const int controlId = GetDlgCtrlID(button);
+    ASSERT_NE(controlId, 0);
+
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = subclassOwnProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = kSubclassOwnClass;
+    RegisterClassA(&wc);
+    HWND top = CreateWindowExA(0, kSubclassOwnClass, "", WS_OVERLAPPED, 0, 0, 50, 50, nullptr,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(top, nullptr);
+    SetWindowLongPtrA(top, GWLP_ID, controlId);
+    YiNative().subclass(reinterpret_cast<uintptr_t>(top));
+    EXPECT_EQ(SendMessageA(top, kSubclassAsk, 0, 0), kSubclassAnswer);
+    DestroyWindow(top);
 }
 } // namespace
