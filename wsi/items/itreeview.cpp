@@ -44,7 +44,7 @@ bool anyPicture(const YiTreeFillIn& in) {
 // A rebuild is needed unless every item has a live handle in a control of the same count.
 bool mustRebuild(const YiTreeFillIn& in, const YiTreeOps& ops, const YiTreeState& state) {
     if (state.stale || !in.count || ops.count(ops.ctx) != in.count) return true;
-    if (state.handles.size() != in.count) return true;
+    if (state.handles.size() != in.count || state.texts.size() != in.count) return true;
     return std::find(state.handles.begin(), state.handles.end(), 0) != state.handles.end();
 }
 
@@ -56,6 +56,7 @@ Pass fillPass(const YiTreeFillIn& in, const YiTreeOps& ops, YiTreeState* state, 
     if (rebuild) {
         ops.clear(ops.ctx);
         state->handles.assign(in.count, 0);
+        state->texts.assign(in.count, std::string());
     }
     ops.setImages(ops.ctx, pictures ? state->images->native : 0);
     for (unsigned k = 1; k <= in.count; ++k) {
@@ -71,14 +72,18 @@ Pass fillPass(const YiTreeFillIn& in, const YiTreeOps& ops, YiTreeState* state, 
                 return state->images->capacity > capacity ? Pass::Restart : Pass::Failed;
         }
         uintptr_t& handle = state->handles[k - 1];
+        std::string& shown = state->texts[k - 1];
         if (!rebuild) {
+            if (shown == textBuffer) item.text = nullptr;
             if (!ops.update(ops.ctx, handle, item)) return Pass::Failed;
+            shown = textBuffer;
             continue;
         }
         uintptr_t parent = 0;
         if (!parentHandle(*state, record, k, &parent)) return Pass::Failed;
         handle = ops.insert(ops.ctx, parent, item);
         if (!handle) return Pass::Failed;
+        shown = textBuffer;
     }
     return Pass::Done;
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "pk.h"
@@ -40,6 +41,7 @@ uint32_t YiTreeviewStyle(uint32_t treeStyle);
 // What the window side keeps of one tree while its control exists.
 struct YiTreeState {
     std::vector<uintptr_t> handles; // item k's handle at k - 1
+    std::vector<std::string> texts; // the text item k shows, at k - 1
     YiImageList* images = nullptr;  // the image-list cache, owned
     int filling = 0;                // notifications are ignored while above 0
     int top = 0;                    // the first visible item, 0 none
@@ -63,8 +65,8 @@ size_t YiTreeTextShown(const char* text, char* out, size_t capacity);
 
 // One item as the control is given it.
 struct YiTreeItemShown {
-    const char* text;
-    intptr_t param; // the item number - 1
+    const char* text; // null in an update: the item keeps the text it shows
+    intptr_t param;   // the item number - 1
     bool open;
     int image; // -1: no images
 };
@@ -97,8 +99,11 @@ uint32_t YiTreeFilledMask();
 // Fills the control: rebuilt when asked, when the state is stale, when the control's count
 // differs from the items' or when there are none; else every item is updated in place. The
 // cache's images are set when any record has a picture; an overflowing cache restarts the
-// fill. The counter is raised for the whole fill and redraw switched off; both come back
-// whatever happened. The refresh bits applied: 0 when the control refused an item.
+// fill. An update in place hands over an item's text only when it differs from the one shown:
+// the control measures every text it is given, which costs far more than the rest of an update
+// (under Wine some milliseconds an item). The counter is raised for the whole fill and redraw
+// switched off; both come back whatever happened. The refresh bits applied: 0 when the control
+// refused an item.
 uint32_t YiTreeFillWith(const YiTreeFillIn& in, const YiTreeOps& ops, YiTreeState* state,
                         bool rebuild);
 

@@ -90,8 +90,11 @@ LRESULT direct(void* ctx, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
 
 TVITEMA itemOf(const YiTreeItemShown& in) {
     TVITEMA item{};
-    item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
-    item.pszText = const_cast<char*>(in.text);
+    item.mask = TVIF_PARAM | TVIF_STATE;
+    if (in.text) {
+        item.mask |= TVIF_TEXT;
+        item.pszText = const_cast<char*>(in.text);
+    }
     item.lParam = in.param;
     item.state = in.open ? TVIS_EXPANDED : 0;
     item.stateMask = TVIS_EXPANDED;

@@ -63,6 +63,7 @@ struct FakeTree {
     bool refuseUpdate = false;
     YiTreeState* state = nullptr;
     int fillingSeen = -1; // the counter while the control was changed
+    int textsSent = 0;    // updates that handed the control a text
 
     static FakeTree& of(void* ctx) { return *static_cast<FakeTree*>(ctx); }
     YiTreeOps ops() {
@@ -92,7 +93,9 @@ struct FakeTree {
                     t.log += "U";
                     if (t.refuseUpdate || !t.items.count(handle)) return false;
                     Item& at = t.items[handle];
-                    at = {at.parent, item.text, item.param, item.open, item.image};
+                    if (item.text) ++t.textsSent;
+                    at = {at.parent, item.text ? item.text : at.text, item.param, item.open,
+                          item.image};
                     return true;
                 },
                 [](void* c, uintptr_t handle) {
@@ -173,6 +176,47 @@ TEST_F(TreeFillTest, RebuiltUnderParentHandlesThenUpdatedInPlace) {
     Tree none({});
     EXPECT_EQ(Fill(none), YiTreeFilledMask());
     EXPECT_EQ(control.log, "R-XL0SR+");
+}
+
+// The control measures each text it is given: an update in place hands over only the texts
+// that differ from the ones shown, however many items there are.
+TEST_F(TreeFillTest, AnUpdateInPlaceSendsOnlyTheTextsThatChanged) {
+    Tree t({0, 1, 1, 0});
+    EXPECT_EQ(Fill(t), YiTreeFilledMask());
+    const std::vector<uintptr_t> handles = state.handles;
+    t.records[1].flags |= YTI_OPEN;
+    EXPECT_EQ(Fill(t), YiTreeFilledMask());
+    EXPECT_EQ(control.log, "R-L0UUUUSR+");
+    EXPECT_EQ(control.textsSent, 0);
+    EXPECT_TRUE(control.items[handles[0]].open);
+    EXPECT_EQ(control.items[handles[3]].text, "t4");
+
+    t.texts[2] = "changed";
+    t.items[2].string = t.texts[2].data();
+    t.items[3].string = nullptr; // shown empty
+    EXPECT_EQ(Fill(t), YiTreeFilledMask());
+    EXPECT_EQ(control.textsSent, 2);
+    EXPECT_EQ(control.items[handles[2]].text, "changed");
+    EXPECT_EQ(control.items[handles[3]].text, "");
+    EXPECT_EQ(control.items[handles[1]].text, "t2");
+    EXPECT_EQ(Fill(t), YiTreeFilledMask());
+    EXPECT_EQ(control.textsSent, 2);
+
+    // A refused update makes the state stale: the next fill makes every item, texts and all,
+    // again, and the one after sends no text.
+    control.refuseUpdate = true;
+    t.texts[0] = "first";
+    t.items[0].string = t.texts[0].data();
+    EXPECT_EQ(Fill(t), 0u);
+    control.refuseUpdate = false;
+    EXPECT_EQ(Fill(t), YiTreeFilledMask());
+    EXPECT_EQ(control.log, "R-XL0IIIISR+");
+    control.textsSent = 0;
+    EXPECT_EQ(Fill(t), YiTreeFilledMask());
+    EXPECT_EQ(control.textsSent, 0);
+    std::vector<std::string> texts;
+    for (const auto& [handle, item] : control.items) texts.push_back(item.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"first", "t2", "changed", ""}));
 }
 
 TEST_F(TreeFillTest, ParentsOutsideTheItemsGoToTheRoot) {
