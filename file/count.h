@@ -4,4 +4,7 @@
 
 #include <cstddef>
 
-template <class T, std::size_t N> constexpr std::size_t YCount(const T (&)[N]) { return N; }
+template <class T, std::size_t N>
+constexpr std::size_t YCount(const T (&)[N]) {
+    return N;
+}

@@ -3,9 +3,9 @@
 // must name a text and its picture a tile.
 #include "file/bile/bileclass.h"
 #include "file/bile/bileobj.h"
-#include "object/windows/notebook.h"
 #include "object/core/slot.h"
 #include "object/core/text.h"
+#include "object/windows/notebook.h"
 
 PK_ID YBileNotebookRead(YClassRecord* cls, PK_ID parent) {
     const PK_ID id = YNotebookClassRec.parent->readfunc(cls, parent);

@@ -1,7 +1,7 @@
 // Printing notebooks and note pages: their attribute lines after those of `aggreg` and
 // `groupbox`, in the order of the kit's rows.
-#include "object/windows/notebook.h"
 #include "object/print/oprint.h"
+#include "object/windows/notebook.h"
 
 int YPrintNotebook(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     if (YPrintParentFirst(YNotebookClassRec, object, s, context, flags, module))
