@@ -12,7 +12,7 @@
 #include "object/print/oprint.h"
 
 namespace {
-void printItems(const YListPart& p, const YPrintLines& l, bool forced) {
+void printItems(const YListPart& p, const YPrintLines& l, bool forced, bool sensitivity) {
     bool someEmpty = false;
     for (unsigned i = 0; i < p.count; ++i) someEmpty |= p.items[i].string == nullptr;
     if (someEmpty && l.Want(false)) YStreamPrintf(l.s, "$A %u;\n", YA_itemcount, p.count);
@@ -22,7 +22,7 @@ void printItems(const YListPart& p, const YPrintLines& l, bool forced) {
             YStreamPrintf(l.s, "$A[%d] %S;\n", YA_content, static_cast<int>(i + 1),
                           text ? text : "");
     }
-    for (unsigned i = 0; i < p.count; ++i)
+    for (unsigned i = 0; sensitivity && i < p.count; ++i)
         if (!(p.items[i].flags & YLI_SENSITIVE) && l.Want(false))
             YStreamPrintf(l.s, "$A[%d] false;\n", YA_sensitive, static_cast<int>(i + 1));
     if (p.selstyle == YEN_single) {
@@ -42,8 +42,7 @@ void printItems(const YListPart& p, const YPrintLines& l, bool forced) {
 }
 } // namespace
 
-int YPrintItemList(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    if (!YPrintParentFirst(YListClassRec, object, s, context, flags, module)) return 1;
+void YPrintListLines(void* object, YStream* s, PK_ID context, unsigned flags, bool sensitivity) {
     const YListPart& p = *YListPartOf(object);
     const YPrintLines l = YPrintLinesOf(object, s, context, flags);
     l.Option(YEN_opt_old_select, p.flags & YLI_OLD_SELECT, p.flags & YLI_OLD_SELECT_VALUE);
@@ -51,9 +50,14 @@ int YPrintItemList(void* object, YStream* s, PK_ID context, unsigned flags, PK_I
         const YValue style = YValueInt(p.selstyle, DT_enum);
         YStreamPrintf(s, "$A $#402V;\n", YA_selstyle, &style);
     }
-    printItems(p, l, flags & YPF_FORCE);
+    printItems(p, l, flags & YPF_FORCE, sensitivity);
     if (p.firstchar != YListDefaults.firstchar && l.Want(false))
         YStreamPrintf(s, "$A %u;\n", YA_firstchar, p.firstchar);
     YPrintKit({&YListKit}, object, l);
+}
+
+int YPrintItemList(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
+    if (YPrintParentFirst(YListClassRec, object, s, context, flags, module))
+        YPrintListLines(object, s, context, flags, true);
     return 1;
 }

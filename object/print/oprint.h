@@ -110,3 +110,6 @@ int YPrintButton(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID 
 int YPrintPushbutton(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 int YPrintCheckbox(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 int YPrintItemList(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
+// The list's own lines of a list or a class built on it; `sensitivity` false leaves out the
+// insensitive items (a class whose items have none).
+void YPrintListLines(void* object, YStream* s, PK_ID context, unsigned flags, bool sensitivity);

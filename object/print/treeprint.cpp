@@ -9,7 +9,10 @@
 #include "object/print/oprint.h"
 
 int YPrintTreeview(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    if (!YPrintParentFirst(YTreeviewClassRec, object, s, context, flags, module)) return 1;
+    // The list's lines without insensitive items: a tree item has no sensitivity of its own
+    // (`.sensitive[i]` is refused), though a content set can leave its flag off.
+    if (!YPrintParentFirst(YListClassRec, object, s, context, flags, module)) return 1;
+    YPrintListLines(object, s, context, flags, false);
     const YTreePart& p = *YTreePartOf(object);
     const YPrintLines l = YPrintLinesOf(object, s, context, flags);
     const struct {

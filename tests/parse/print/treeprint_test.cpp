@@ -50,6 +50,26 @@ TEST_F(TreePrintTest, ATreePrintsReadsAndTravelsUnchanged) {
                                          "    .activeitem 2;\n", "    .level[2] 1;\n  }\n"});
 }
 
+// A content set can leave a tree item's sensitivity off, which no script line of a tree may
+// set: the print leaves it out, so that the text still reads back.
+TEST_F(TreePrintTest, AnInsensitiveItemStillPrintsATextThatReadsBack) {
+    const PK_ID d = Parse(kTreeDialog);
+    ASSERT_NE(d, 0u) << ErrWin();
+    const PK_ID tree = Find(d, "W.T");
+    YValue off = YValueInt(0, DT_boolean), first = YValueInt(2);
+    ASSERT_EQ(YObjectSetVector(tree, YA_sensitive, &first, &first,
+                               reinterpret_cast<YValueList*>(&off), 0, 1),
+              1)
+        << ErrWin();
+    const std::string printed = Print(d);
+    EXPECT_EQ(printed.find(".sensitive["), std::string::npos) << printed;
+    const PK_ID again = Parse(printed, YPARSE_DIALOG, "u.dlg");
+    ASSERT_NE(again, 0u) << ErrWin() << printed;
+    EXPECT_EQ(Print(again), printed);
+    Drop(again);
+    Drop(d);
+}
+
 // The tree records of the first tree with four items: where its '.T' record's value and its
 // payload lie in the file.
 struct TreeRecordAt {
