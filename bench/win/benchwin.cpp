@@ -52,3 +52,27 @@ void BenchRegisterPlain() {
     wc.lpszClassName = "BenchPlain";
     RegisterClassA(&wc);
 }
+
+BenchTexts::BenchTexts(const char* prefix, int count)
+    : store(static_cast<size_t>(count)), items(static_cast<size_t>(count)) {
+    for (size_t k = 0; k < store.size(); ++k) {
+        store[k] = prefix + std::to_string(k + 1);
+        items[k] = store[k].data();
+    }
+}
+
+BenchFillMedians BenchAlternate(int rounds, int count, BenchSplit (*engine)(BenchTexts&),
+                                double (*plain)(const BenchTexts&)) {
+    BenchTexts texts[2] = {BenchTexts("Item ", count), BenchTexts("Line ", count)};
+    engine(texts[1]); // warm every path once, and fill both controls
+    plain(texts[1]);
+    std::vector<double> total, set, flush, plainTimes;
+    for (int r = 0; r < rounds; ++r) {
+        const BenchSplit e = engine(texts[r % 2]);
+        total.push_back(e.set + e.flush);
+        set.push_back(e.set);
+        flush.push_back(e.flush);
+        plainTimes.push_back(plain(texts[r % 2]));
+    }
+    return {BenchMedian(total), BenchMedian(set), BenchMedian(flush), BenchMedian(plainTimes)};
+}

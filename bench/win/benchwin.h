@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 double BenchNow(); // seconds
@@ -15,3 +16,22 @@ double BenchMedian(std::vector<double> v);
 bool BenchBoot(char* program);
 // Registers "BenchPlain", a window class of the default procedure.
 void BenchRegisterPlain();
+
+// The texts of one round of a fill: "<prefix>1" to "<prefix>count"; rounds alternate two
+// prefixes, so each shows other texts than the one before.
+struct BenchTexts {
+    std::vector<std::string> store;
+    std::vector<char*> items;
+    BenchTexts(const char* prefix, int count);
+};
+// The engine's part of a fill round: the set (the model) and the flush (control, drawing).
+struct BenchSplit {
+    double set, flush;
+};
+struct BenchFillMedians {
+    double engine, set, flush, plain;
+};
+// Runs the engine's and the plain fill alternately `rounds` times over two sets of `count`
+// texts, after a warming round of each, and answers the medians.
+BenchFillMedians BenchAlternate(int rounds, int count, BenchSplit (*engine)(BenchTexts&),
+                                double (*plain)(const BenchTexts&));

@@ -27,18 +27,6 @@ constexpr const char* kTitle = "Ten thousand lines";
 constexpr DWORD kListStyle = WS_VSCROLL | WS_HSCROLL | LBS_DISABLENOSCROLL | LBS_WANTKEYBOARDINPUT |
                              LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_BORDER;
 
-// The texts of one round; each round shows other texts than the one before.
-struct Texts {
-    std::vector<std::string> store;
-    std::vector<char*> items;
-    explicit Texts(const char* prefix) : store(kItems), items(kItems) {
-        for (int k = 0; k < kItems; ++k) {
-            store[k] = prefix + std::to_string(k + 1);
-            items[k] = store[k].data();
-        }
-    }
-};
-
 void writeDialog() {
     std::ofstream out(kDialogFile, std::ios::binary);
     out << "dialog Bench\n{\n}\nwindow W\n{\n    .title \"" << kTitle << "\";\n"
@@ -46,10 +34,6 @@ void writeDialog() {
         << ";\n    listbox L\n    {\n        .xleft 8; .ytop 8; .width " << kWidth << "; .height "
         << kHeight << ";\n    }\n}\n";
 }
-
-struct EngineTimes {
-    double set, flush;
-};
 
 PK_ID list = 0;
 HWND engineTop = nullptr;
@@ -63,7 +47,7 @@ bool engineStart() {
     return list && engineTop;
 }
 
-EngineTimes engineRound(Texts& texts) {
+BenchSplit engineRound(BenchTexts& texts) {
     PK_VectorValue vec{DT_string, kItems, texts.items.data()};
     PK_Value first{0, DT_integer, {}}, last{0, DT_integer, {}};
     first.v.i = 1;
@@ -100,7 +84,7 @@ void plainStart() {
     BenchDrawn(plainTop);
 }
 
-double plainRound(const Texts& texts) {
+double plainRound(const BenchTexts& texts) {
     const double t0 = BenchNow();
     SendMessageA(plainList, WM_SETREDRAW, FALSE, 0);
     SendMessageA(plainList, LB_RESETCONTENT, 0, 0);
@@ -133,24 +117,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     plainStart();
-    Texts texts[2] = {Texts("Item "), Texts("Line ")};
-    engineRound(texts[1]); // warm every path once, and fill both boxes
-    plainRound(texts[1]);
-    std::vector<double> engine, set, flush, plain;
-    for (int r = 0; r < rounds; ++r) {
-        const EngineTimes e = engineRound(texts[r % 2]);
-        engine.push_back(e.set + e.flush);
-        set.push_back(e.set);
-        flush.push_back(e.flush);
-        plain.push_back(plainRound(texts[r % 2]));
-    }
-    const double me = BenchMedian(engine), mp = BenchMedian(plain);
+    const BenchFillMedians m = BenchAlternate(rounds, kItems, engineRound, plainRound);
+    const double me = m.engine, mp = m.plain;
     std::printf("medians of %d alternated rounds, %d lines into a list box, until drawn:\n", rounds,
                 kItems);
     std::printf("  engine (vector set, flush)  %8.2f ms\n", me * 1e3);
     std::printf("  plain LB_ADDSTRING loop     %8.2f ms\n", mp * 1e3);
     std::printf("  ratio engine / plain        %8.2f\n", me / mp);
-    std::printf("engine split (medians): set %.2f ms, flush and draw %.2f ms\n",
-                BenchMedian(set) * 1e3, BenchMedian(flush) * 1e3);
+    std::printf("engine split (medians): set %.2f ms, flush and draw %.2f ms\n", m.set * 1e3,
+                m.flush * 1e3);
     return 0;
 }

@@ -40,19 +40,6 @@ int pictureOf(int k) {
     return k % 4 == 1 ? 1 + (k / 4) % kPictures : 0;
 }
 
-// The texts of one round; each round shows other texts than the one before.
-struct Texts {
-    std::vector<std::string> store;
-    std::vector<char*> items;
-    explicit Texts(const char* prefix)
-        : store(static_cast<size_t>(kItems)), items(static_cast<size_t>(kItems)) {
-        for (int k = 0; k < kItems; ++k) {
-            store[k] = prefix + std::to_string(k + 1);
-            items[k] = store[k].data();
-        }
-    }
-};
-
 // An 8 x 8 bit pattern of rows `a` and `b` alternating.
 std::string patternRows(const char* a, const char* b) {
     std::string rows;
@@ -84,10 +71,6 @@ void writeDialog() {
         << "        .picture[0] P0;\n    }\n}\n";
 }
 
-struct EngineTimes {
-    double set, flush;
-};
-
 PK_ID dialog = 0, tree = 0;
 HWND engineTop = nullptr;
 std::vector<void*> levels(kItems);
@@ -107,7 +90,7 @@ bool engineStart() {
     engineTop = FindWindowA(nullptr, kTitle);
     if (!tree || !engineTop) return false;
     // The items, their pictures and levels once, before the rounds.
-    Texts texts("Item ");
+    BenchTexts texts("Item ", kItems);
     std::vector<void*> strings(texts.items.begin(), texts.items.end());
     std::vector<void*> pictures(static_cast<size_t>(kItems), nullptr);
     for (int k = 0; k < kItems; ++k) {
@@ -127,7 +110,7 @@ bool engineStart() {
     return true;
 }
 
-EngineTimes engineRound(Texts& texts) {
+BenchSplit engineRound(BenchTexts& texts) {
     std::vector<void*> strings(texts.items.begin(), texts.items.end());
     const double t0 = BenchNow();
     if (!setVector(YA_content, DT_string, strings) || !setVector(YA_level, DT_integer, levels)) {
@@ -182,7 +165,7 @@ void plainStart() {
     BenchDrawn(plainTop);
 }
 
-double plainRound(const Texts& texts) {
+double plainRound(const BenchTexts& texts) {
     std::vector<HTREEITEM> under(4, TVI_ROOT); // the last item of each level
     const double t0 = BenchNow();
     SendMessageA(plainTree, WM_SETREDRAW, FALSE, 0);
@@ -228,25 +211,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     plainStart();
-    Texts texts[2] = {Texts("Item "), Texts("Line ")};
-    engineRound(texts[1]); // warm every path once, and fill both trees
-    plainRound(texts[1]);
-    std::vector<double> engine, set, flush, plain;
-    for (int r = 0; r < rounds; ++r) {
-        const EngineTimes e = engineRound(texts[r % 2]);
-        engine.push_back(e.set + e.flush);
-        set.push_back(e.set);
-        flush.push_back(e.flush);
-        plain.push_back(plainRound(texts[r % 2]));
-    }
-    const double me = BenchMedian(engine), mp = BenchMedian(plain);
+    const BenchFillMedians m = BenchAlternate(rounds, kItems, engineRound, plainRound);
+    const double me = m.engine, mp = m.plain;
     std::printf("medians of %d alternated rounds, %d items (levels 0-3, a quarter with own "
                 "pictures) into a tree view, until drawn:\n",
                 rounds, kItems);
     std::printf("  engine (.content and .level sets, flush)  %8.2f ms\n", me * 1e3);
     std::printf("  plain TVM_INSERTITEMA loop                %8.2f ms\n", mp * 1e3);
     std::printf("  ratio engine / plain                      %8.2f\n", me / mp);
-    std::printf("engine split (medians): sets %.2f ms, flush and draw %.2f ms\n",
-                BenchMedian(set) * 1e3, BenchMedian(flush) * 1e3);
+    std::printf("engine split (medians): sets %.2f ms, flush and draw %.2f ms\n", m.set * 1e3,
+                m.flush * 1e3);
     return 0;
 }

@@ -163,22 +163,6 @@ bool showPopup(MapHost& host) {
     return waits;
 }
 
-// The first edit control anywhere inside a window.
-HWND editInside(HWND top) {
-    HWND found = nullptr;
-    EnumChildWindows(
-        top,
-        [](HWND child, LPARAM arg) -> BOOL {
-            char cls[16] = {};
-            GetClassNameA(child, cls, sizeof cls);
-            if (lstrcmpiA(cls, "Edit") != 0) return TRUE;
-            *reinterpret_cast<HWND*>(arg) = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 // Where a window is on the screen, and how large, as text.
 std::string rectOf(HWND w) {
     RECT r{};
@@ -248,7 +232,7 @@ int sceneMapping(int, char** argv) {
                      std::to_string(client.bottom) + ") is " + std::to_string(layout.width - 1) +
                      " by " + std::to_string(layout.height - 1) + " characters");
         // The message shows all its lines above the buttons.
-        const HWND message = editInside(popup);
+        const HWND message = ShotStage::ofClass(popup, "Edit");
         const HWND ok = ShotStage::control(popup, "OK");
         RECT text{}, button{};
         if (message) GetWindowRect(message, &text);

@@ -56,21 +56,6 @@ window W
 }
 )";
 
-HWND tabControl(HWND top) {
-    HWND found = nullptr;
-    EnumChildWindows(
-        top,
-        [](HWND child, LPARAM arg) -> BOOL {
-            char cls[32] = "";
-            GetClassNameA(child, cls, sizeof cls);
-            if (std::string(cls) != WC_TABCONTROLA) return TRUE;
-            *reinterpret_cast<HWND*>(arg) = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 void clickTab(HWND tab, int index) {
     RECT r{};
     SendMessageA(tab, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
@@ -101,7 +86,7 @@ int sceneNotebooks(int, char** argv) {
     ShotStage s;
     const HWND w = s.start(argv[0], "notebooks", kDialog, "Notebooks");
     if (!w) return 1;
-    const HWND tab = tabControl(w);
+    const HWND tab = ShotStage::ofClass(w, WC_TABCONTROLA);
     s.expect(tab != nullptr, "the notebook is a tab control");
     if (!tab) return 1;
     s.expect(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0) == 3, "three tabs");

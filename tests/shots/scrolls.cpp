@@ -39,27 +39,6 @@ window W
 }
 )";
 
-// The control's class name, to find the bars among the group's children.
-HWND childOfClass(HWND top, const char* cls, int nth) {
-    struct Find {
-        const char* cls;
-        int nth;
-        HWND found;
-    } find{cls, nth, nullptr};
-    EnumChildWindows(
-        top,
-        [](HWND w, LPARAM p) -> BOOL {
-            auto* f = reinterpret_cast<Find*>(p);
-            char name[32] = "";
-            GetClassNameA(w, name, sizeof name);
-            if (lstrcmpiA(name, f->cls) != 0 || f->nth-- > 0) return TRUE;
-            f->found = w;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&find));
-    return find.found;
-}
-
 int valueOf(const ShotStage& s, const char* path) {
     PK_Value v{};
     return PK_GetValue(s.at(path), YA_curvalue, 0, &v, 0) ? v.v.i : -99999;
@@ -70,13 +49,13 @@ int sceneScrolls(int, char** argv) {
     ShotStage s;
     const HWND w = s.start(argv[0], "scrolls", kDialog, "Scroll bars");
     if (!w) return 1;
-    const HWND slider = childOfClass(w, "TPK_slider", 0);
+    const HWND slider = ShotStage::ofClass(w, "TPK_slider");
     s.expect(slider != nullptr, "the bar without arrows is a slider");
     s.expect(slider && (GetWindowLongA(slider, GWL_STYLE) & TBS_AUTOTICKS),
              "a slider long enough for its range shows tick marks");
     ShotPause("window");
 
-    HWND bars[2] = {childOfClass(w, "ScrollBar", 0), childOfClass(w, "ScrollBar", 1)};
+    HWND bars[2] = {ShotStage::ofClass(w, "ScrollBar"), ShotStage::ofClass(w, "ScrollBar", 1)};
     s.expect(bars[0] && bars[1], "both scroll bars are native ones");
     if (!bars[0] || !bars[1] || !slider) return 1;
     const HWND v = (GetWindowLongA(bars[0], GWL_STYLE) & SBS_VERT) ? bars[0] : bars[1];

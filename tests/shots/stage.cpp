@@ -132,6 +132,26 @@ HWND ShotStage::control(HWND top, const char* text) {
     return search.found;
 }
 
+HWND ShotStage::ofClass(HWND top, const char* cls, int nth) {
+    struct Search {
+        const char* cls;
+        int nth;
+        HWND found;
+    } search{cls, nth, nullptr};
+    EnumChildWindows(
+        top,
+        [](HWND child, LPARAM arg) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(arg);
+            char name[32] = "";
+            GetClassNameA(child, name, sizeof name);
+            if (lstrcmpiA(name, s->cls) != 0 || s->nth-- > 0) return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 COLORREF ShotStage::pixel(HWND w, int x, int y) {
     POINT at{x, y};
     ClientToScreen(w, &at);

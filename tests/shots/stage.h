@@ -44,6 +44,8 @@ struct ShotStage {
     static HWND windowTitled(const char* title) { return FindWindowA(nullptr, title); }
     // The control showing `text` anywhere inside `top`.
     static HWND control(HWND top, const char* text);
+    // The `nth` (from 0) control of a window class anywhere inside `top`.
+    static HWND ofClass(HWND top, const char* cls, int nth = 0);
     // The colour on screen at a point of a window's client area.
     static COLORREF pixel(HWND w, int x, int y);
     // How many colours a window shows in its client area (at most `enough` are counted).

@@ -46,21 +46,6 @@ window W
 }
 )";
 
-HWND treeIn(HWND top) {
-    HWND found = nullptr;
-    EnumChildWindows(
-        top,
-        [](HWND child, LPARAM arg) -> BOOL {
-            char cls[32] = "";
-            GetClassNameA(child, cls, sizeof cls);
-            if (lstrcmpiA(cls, WC_TREEVIEWA) != 0) return TRUE;
-            *reinterpret_cast<HWND*>(arg) = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 // The visible item whose text is `text`.
 HTREEITEM itemCalled(HWND tree, const char* text) {
     for (auto item =
@@ -113,7 +98,7 @@ int sceneTrees(int, char** argv) {
     ShotStage s;
     const HWND w = s.start(argv[0], "trees", kDialog, "Tree views");
     if (!w) return 1;
-    const HWND tree = treeIn(w);
+    const HWND tree = ShotStage::ofClass(w, WC_TREEVIEWA);
     s.expect(tree != nullptr, "the window holds a tree view");
     if (!tree) return 1;
     s.expect(SendMessageA(tree, TVM_GETCOUNT, 0, 0) == 7, "the tree shows its seven items");
