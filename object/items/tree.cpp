@@ -56,10 +56,6 @@ bool YTreeImageSound(const void* record) {
 
 namespace {
 
-int passToList(YMessage* msg) {
-    return YTreeviewClassRec.parent->classfunc(msg);
-}
-
 void changed(YMessage* msg) {
     msg->value.flags |= YV_CHANGED;
 }

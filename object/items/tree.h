@@ -122,6 +122,9 @@ enum : uint32_t {
 // posted as changed) and makes it the active item: 1, or 0 (nothing done) for an item out of
 // 0..item count.
 int YTreeRevealItem(void* tree, int item, uint32_t flags);
+// The user opened or closed item 1..item count on screen: its own open state follows (the
+// inherited bit cleared), nothing queued. False for an item out of range.
+bool YTreeSetItemOpen(void* tree, int item, bool open);
 
 // Whether a loaded image holds what the class allows.
 bool YTreeImageSound(const void* record);

@@ -24,6 +24,11 @@ inline uint32_t items(void* object) {
     return YListPartOf(object)->count;
 }
 
+// Hands a message to `list`.
+inline int passToList(YMessage* msg) {
+    return YTreeviewClassRec.parent->classfunc(msg);
+}
+
 // Queues an update of the window-system half unless the message is a load's.
 void queue(YMessage* msg, PK_Attribute attribute, int i = 0);
 

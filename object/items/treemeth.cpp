@@ -15,10 +15,6 @@
 namespace ytree {
 namespace {
 
-int listMethod(YMessage* msg) {
-    return YTreeviewClassRec.parent->classfunc(msg);
-}
-
 int32_t intArg(const YMessage* msg, int k, int32_t fallback) {
     return k < msg->argc ? msg->args[k].v.i : fallback;
 }
@@ -36,10 +32,6 @@ bool checkArgs(const YMessage* msg, int min, int max) {
 int answer(YMessage* msg, YValue value) {
     if (msg->result) *msg->result = value;
     return 1;
-}
-
-void dropPicture(PK_ID owner, YTreeItem* r) {
-    setPicture(owner, r, 0);
 }
 
 // Moves the block of c records at f so that it starts at t (the list's `:move`), in place:
@@ -76,14 +68,14 @@ bool follow(YMessage* msg, uint32_t n) {
     }
     case YMETH_delete: {
         const uint32_t cut = std::min(c, n - i + 1);
-        for (uint32_t k = i; k < i + cut; ++k) dropPicture(msg->id, &p->items[k]);
+        for (uint32_t k = i; k < i + cut; ++k) setPicture(msg->id, &p->items[k], 0);
         std::memmove(&p->items[i], &p->items[i + cut], (p->count - i - cut) * sizeof(YTreeItem));
         p->count -= cut;
         return true;
     }
     case YMETH_clear:
         for (uint32_t k = i; k < i + std::min(c, n - i + 1); ++k) {
-            dropPicture(msg->id, &p->items[k]);
+            setPicture(msg->id, &p->items[k], 0);
             newRecord(msg->id, p, &p->items[k]);
         }
         return true;
@@ -101,7 +93,7 @@ int followList(YMessage* msg) {
     if (msg->attribute == YMETH_insert && c > 0 && c <= 0xFFFF &&
         !reserve(part(msg->object), n + 1 + static_cast<uint32_t>(c)))
         return 0;
-    const int result = listMethod(msg);
+    const int result = passToList(msg);
     if (!result || msg->args[0].type != DT_integer) return result;
     if (!follow(msg, n)) return 0;
     followed(msg);
@@ -129,7 +121,7 @@ int reparentItems(YMessage* msg) {
     move.attribute = YMETH_move;
     move.argc = 3;
     move.args = args;
-    if (!listMethod(&move)) return 0;
+    if (!passToList(&move)) return 0;
     // A new parent 0 makes the block's first item a top-level one.
     const int32_t parentLevel = to ? p->items[to].level : -1;
     const int32_t shift = parentLevel - p->items[d].level + 1;

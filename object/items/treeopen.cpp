@@ -74,3 +74,12 @@ int YTreeRevealItem(void* tree, int item, uint32_t flags) {
     moveActive(tree, static_cast<uint32_t>(item), flags);
     return 1;
 }
+
+bool YTreeSetItemOpen(void* tree, int item, bool open) {
+    YTreePart* p = part(tree);
+    if (item < 1 || static_cast<uint32_t>(item) >= p->count) return false;
+    YTreeItem& r = p->items[item];
+    r.flags = (open ? r.flags | YTI_OPEN : r.flags & ~uint32_t{YTI_OPEN}) & ~uint32_t{YTI_OPEN_INH};
+    staleLines(p);
+    return true;
+}

@@ -11,14 +11,7 @@
 #include "object/items/tree_int.h"
 
 namespace ytree {
-namespace {
-
-void dropPicture(PK_ID owner, YTreeItem* r) {
-    PK_ID picture = r->picture;
-    if (picture) YRefSetTile(&picture, 0, owner);
-    r->picture = 0;
-}
-} // namespace
+namespace {} // namespace
 
 void queue(YMessage* msg, PK_Attribute attribute, int i) {
     if (!(msg->mode & YMODE_NOUPDATE)) YWsiQueueUpdate(msg->object, attribute, i, 0);
@@ -58,7 +51,7 @@ bool resize(PK_ID owner, YTreePart* p, uint32_t n) {
     if (n == p->count) return true;
     staleLines(p);
     if (n == 0) {
-        for (uint32_t k = 0; k < p->count; ++k) dropPicture(owner, &p->items[k]);
+        for (uint32_t k = 0; k < p->count; ++k) setPicture(owner, &p->items[k], 0);
         p->items = static_cast<YTreeItem*>(YMemFree(p->items));
         p->count = p->capacity = 0;
         return true;
@@ -68,7 +61,7 @@ bool resize(PK_ID owner, YTreePart* p, uint32_t n) {
         p->items[0] = YTreeDefaultItem;
         p->count = 1;
     }
-    for (uint32_t k = n; k < p->count; ++k) dropPicture(owner, &p->items[k]);
+    for (uint32_t k = n; k < p->count; ++k) setPicture(owner, &p->items[k], 0);
     for (uint32_t k = p->count; k < n; ++k) newRecord(owner, p, &p->items[k]);
     p->count = n;
     return true;

@@ -187,18 +187,17 @@ int firstPass(YiTask* task, bool* pictures) {
         case YA_borderwidth: u.status = YUPD_FAILED; break;
         case YA_style:
         case YA_selstyle: task->flags |= YISF_RECREATE; continue;
-        case YA_picture: {
-            const YiTreeState* state = stateOf(task->object);
-            const uint32_t size = YiTreeDefaultPictureSize(task->object);
-            const auto cached = static_cast<uint32_t>(
-                YiImageListQuery(YA_PrefSize, state ? state->images : nullptr));
-            if (size && size != cached) task->flags |= YISF_RECREATE;
-            *pictures = true;
-            continue;
-        }
+        case YA_picture: *pictures = true; continue;
         default: continue;
         }
         ++marked;
+    }
+    if (*pictures) { // the default picture's size is measured once for the whole run
+        const YiTreeState* state = stateOf(task->object);
+        const uint32_t size = YiTreeDefaultPictureSize(task->object);
+        const auto cached =
+            static_cast<uint32_t>(YiImageListQuery(YA_PrefSize, state ? state->images : nullptr));
+        if (size && size != cached) task->flags |= YISF_RECREATE;
     }
     return marked;
 }
@@ -259,11 +258,8 @@ int setval(YiTask* task) {
 
 void expanded(void* object, const NMTREEVIEWA* nm) {
     const int item = YiTreeIndexOf(stateOf(object), reinterpret_cast<uintptr_t>(nm->itemNew.hItem));
-    YTreePart* tree = YTreePartOf(object);
-    if (!item || !tree->items || static_cast<uint32_t>(item) >= tree->count) return;
-    YTreeItem& record = tree->items[item];
     const bool open = nm->action & TVE_EXPAND;
-    record.flags = (open ? record.flags | YTI_OPEN : record.flags & ~YTI_OPEN) & ~YTI_OPEN_INH;
+    if (!item || !YTreeSetItemOpen(object, item, open)) return;
     YiQueueEventIndex(open ? YI_TVEV_OPEN : YI_TVEV_CLOSE, object, static_cast<uint16_t>(item));
 }
 

@@ -204,7 +204,6 @@ LRESULT destroyed(void* object, YiFilterArgs* args) {
     const LRESULT result = callPrev(args->prevProc, args->msg);
     HWND w = hwnd(args->msg->window);
     if (args->prevProc) SetWindowLongPtrA(w, GWLP_WNDPROC, static_cast<LONG_PTR>(args->prevProc));
-    YiPrevProcForget(w);
     if (YiWindowData* data = YiWindowDataOf(object)) {
         YiDestroyById(data->ownCursor);
         data->ownCursor = data->effCursor = 0;
@@ -281,13 +280,9 @@ LRESULT CALLBACK YiSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM
     // A top-level peer has no control ID: its own window procedure knows its object.
     if (message == YIM_GETOBJECTID)
         return id ? static_cast<LRESULT>(id) : callPrev(YiPrevProcOf(window), &msg);
-    if (!YObjectIsLive(id)) {
-        const uintptr_t prev = YiPrevProcOf(window);
-        if (message == WM_NCDESTROY) YiPrevProcForget(window);
-        return callPrev(prev, &msg);
-    }
-    const LRESULT result = YiMonitorCall(YI_OBJ_MONITOR, id, &msg);
-    // The window's last message: whatever filter took it, the window keeps nothing after.
+    const LRESULT result = YObjectIsLive(id) ? YiMonitorCall(YI_OBJ_MONITOR, id, &msg)
+                                             : callPrev(YiPrevProcOf(window), &msg);
+    // The window's last message: whatever took it, the window keeps nothing after.
     if (message == WM_NCDESTROY) YiPrevProcForget(window);
     return result;
 }

@@ -32,7 +32,7 @@
 #include "wsimsw/windows/inotebook.h"
 
 namespace {
-constexpr uint32_t kDeactivate = 0x4, kSelectActivate = 0x402;
+constexpr uint32_t kSelectActivate = 0x402;
 
 // The notebook being attached: its applying `.PrefSize` queries answer 0 meanwhile.
 void* attaching = nullptr;
@@ -131,7 +131,8 @@ YiTabSize tabSize(void* book) {
     const YNotebookPart& p = *YNotebookPartOf(book);
     std::vector<YiTabTitle> titles;
     const YIdVector& kids = static_cast<YAggregObject*>(book)->aggreg.children;
-    for (unsigned k = 0; k < kids.count; ++k) {
+    const bool fixed = p.majorTabWidth || p.majorTabHeight; // no title is measured then
+    for (unsigned k = 0; !fixed && k < kids.count; ++k) {
         YObjectLockGuard lock = YObjectLockGuard::ifLive(kids.data[k]);
         if (isPage(lock.object())) titles.push_back(measureTitle(book, lock.object()));
     }
@@ -307,15 +308,14 @@ int notify(YiTask* task) {
 }
 
 // Ctrl+Tab and Ctrl+Shift+Tab move one tab on (none past either end) and show its page.
-bool stepTab(void* book, bool forward) {
+void stepTab(void* book, bool forward) {
     HWND tab = YiNotebookWindow(book);
     const int current = static_cast<int>(send(tab, TCM_GETCURSEL));
     const int count = static_cast<int>(send(tab, TCM_GETITEMCOUNT));
     const int next = YiNotebookStepTab(current, count, forward);
-    if (next < 0) return true;
+    if (next < 0) return;
     send(tab, TCM_SETCURSEL, static_cast<WPARAM>(next));
     YiNotebookShowPage(book, true, true);
-    return true;
 }
 
 // The number of realized pages before a page: its tab's position.
@@ -341,10 +341,6 @@ bool anyPageActive(void* book, PK_ID leaving) {
     return false;
 }
 
-intptr_t packOffset(int x, int y) {
-    return static_cast<intptr_t>(static_cast<uint16_t>(x) | uint32_t{static_cast<uint16_t>(y)}
-                                                                << 16);
-}
 } // namespace
 
 HWND YiNotebookWindow(void* object) {
@@ -418,7 +414,10 @@ intptr_t YiNotebookFilter(void* object, YiFilterArgs* args) {
     const YiMsg* m = args->msg;
     if (m->message == WM_KEYDOWN && m->wParam == VK_TAB) {
         const uint8_t mods = YiNative().keyModifiers();
-        if ((mods & 0x02) && !(mods & 0x01) && stepTab(object, !(mods & 0x04))) return 0;
+        if ((mods & 0x02) && !(mods & 0x01)) {
+            stepTab(object, !(mods & 0x04));
+            return 0;
+        }
     }
     return YiAggregFilter(object, args);
 }
@@ -438,7 +437,7 @@ intptr_t YiNotebookInqval(void* object, uint32_t attribute, intptr_t arg) {
     case YA_CalcOrigin: {
         if (!tab) return 0;
         const RECT r = displayArea(tab);
-        return packOffset(-r.left, -r.top);
+        return YiPackSize(-r.left, -r.top);
     }
     case YA_PrefSize: return prefSize(object, arg);
     default: return YiAggregInqval(object, attribute, arg);
