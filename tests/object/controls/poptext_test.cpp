@@ -480,6 +480,34 @@ TEST_F(PoptextTest, ACopyOwnsItsItems) {
     EXPECT_EQ(Texts(v), "alpha");
 }
 
+// A link in a userdata is read as the object behind it, with that object's datatype.
+TEST_F(PoptextTest, AUserdataLinkReadsAsTheObjectBehindIt) {
+    const PK_ID p = Obj("W.P"), target = Obj("W.V");
+    YCreateArgs args;
+    args.cls = &YLinkClassRec;
+    args.module = dialog_;
+    void* object = YLinkClassRec.createfunc(&args);
+    ASSERT_NE(object, nullptr);
+    const PK_ID link = YHeader(object)->id;
+    YHeader(object)->partner = target;
+    YObjectRef(link, dialog_);
+    YObjectUnlock(link, object);
+    ASSERT_TRUE(Set(p, YA_userdata, YValueId(link, DT_link), YValueInt(2)).result);
+    YObjectUnref(link, dialog_);
+    ASSERT_TRUE(Set(p, YA_activeitem, YValueInt(2)).result);
+    for (const YValue& index : {YValueInt(2), YValueInt(0)}) {
+        const YValue v = Get(p, YA_userdata, nullptr, index);
+        EXPECT_EQ(v.v.id, target);
+        EXPECT_EQ(v.type, YObjectDatatype(target));
+    }
+    YValueList* out = nullptr;
+    const YValue two = YValueInt(2);
+    ASSERT_EQ(YObjectGetVector(p, YA_userdata, &two, &two, &out, 0), 1);
+    EXPECT_EQ(reinterpret_cast<const YValue*>(out)[0].v.id, target);
+    ASSERT_TRUE(Set(p, YA_userdata, YValue{}, YValueInt(2)).result);
+    EXPECT_FALSE(YObjectIsLive(link)) << "the item held the only reference";
+}
+
 TEST_F(PoptextTest, MemoryCountsTheItems) {
     const PK_ID v = Obj("W.V");
     YMemoryCounter before = 0;
