@@ -508,6 +508,25 @@ TEST_F(PoptextTest, AUserdataLinkReadsAsTheObjectBehindIt) {
     EXPECT_FALSE(YObjectIsLive(link)) << "the item held the only reference";
 }
 
+// The store's walks: a replaced text object is queued under its item's index; a changed
+// text resource shows every item that has a text again.
+TEST_F(PoptextTest, ReplacedAndChangedTextsAreShownUnderTheirItems) {
+    const PK_ID p = Obj("W.P"), e = Obj("W.E");
+    const PK_ID old = Get(p, YA_text, nullptr, YValueInt(3)).v.id;
+    const PK_ID now = Get(e, YA_text, nullptr, YValueInt(1)).v.id;
+    ASSERT_TRUE(old && now);
+    Realize(p);
+    Updates();
+    int32_t remaining = 0;
+    YObjectReplaceRef(p, old, now, &remaining, 0, 0);
+    EXPECT_EQ(Texts(p), "alpha bravo one delta");
+    EXPECT_EQ(Updates(), (std::vector<std::string>{".text[3]"}));
+    ASSERT_EQ(Method(p, YMETH_clear, {YValueInt(4)}).result, 1) << "an item without a text";
+    Updates();
+    YObjectResourceNotify(p, YA_text);
+    EXPECT_EQ(Updates(), (std::vector<std::string>{".text[1]", ".text[2]", ".text[3]"}));
+}
+
 TEST_F(PoptextTest, MemoryCountsTheItems) {
     const PK_ID v = Obj("W.V");
     YMemoryCounter before = 0;
