@@ -2,6 +2,7 @@
 // while the dialog runs, the item methods with the active item, vectors and content entries
 // with their cuts and diagnostics, the list following a model, and a copy's own items.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -525,6 +526,39 @@ TEST_F(PoptextTest, ReplacedAndChangedTextsAreShownUnderTheirItems) {
     Updates();
     YObjectResourceNotify(p, YA_text);
     EXPECT_EQ(Updates(), (std::vector<std::string>{".text[1]", ".text[2]", ".text[3]"}));
+}
+
+// A storage failure while the list grows or moves fails the call and leaves it as it was.
+TEST_F(PoptextTest, GrowthSurvivesEveryAllocationFailure) {
+    const PK_ID p = Obj("W.P");
+    struct {
+        const char* what;
+        std::function<bool()> step;
+        const char* after;
+    } const kCases[] = {
+        {"append", [&] { return Set(p, YA_text, YValueStr("echo"), YValueInt(5)).result != 0; },
+         "alpha bravo charlie delta echo"},
+        {"insert",
+         [&] {
+             return Method(p, YMETH_insert, {YValueInt(1), YValueInt(2)}).result == 1;
+         },
+         "- - alpha bravo charlie delta echo"},
+        {"move",
+         [&] {
+             return Method(p, YMETH_move, {YValueInt(1), YValueInt(6)}).result == 1;
+         },
+         "- alpha bravo charlie delta - echo"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = Texts(p);
+        ASSERT_TRUE(Set(p, YA_activeitem, YValueInt(2)).result);
+        EveryAllocationFails(c.step, [&] {
+            EXPECT_EQ(Texts(p), before);
+            EXPECT_EQ(Get(p, YA_activeitem).v.i, 2);
+        });
+        EXPECT_EQ(Texts(p), c.after);
+    }
 }
 
 TEST_F(PoptextTest, MemoryCountsTheItems) {
