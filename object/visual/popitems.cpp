@@ -347,6 +347,7 @@ void YPoptextPropagate(YMessage* msg, const YPoptextOps& ops) {
     bool moved = false;
     if (*l.flags & ops.activeBit) {
         unsigned a = *ops.modelOf(msg).active;
+        if (ops.inheritedActive) a = ops.inheritedActive(msg->object, a);
         if (a > *l.count) a = *l.count ? *l.count : 1;
         if (a != *l.active) {
             *l.active = static_cast<uint16_t>(a);

@@ -33,6 +33,10 @@ class PoptextTest : public VisibleTest {
         dialog_ = Parse(kPopDialog);
         ASSERT_NE(dialog_, 0u) << Log() << ErrWin();
     }
+    void TearDown() override {
+        if (dialog_) MarkStarted(false); // a started dialog is not deleted
+        VisibleTest::TearDown();
+    }
     PK_ID Obj(const char* path) { return Find(dialog_, path); }
     static YValue Class(uint32_t code) { return YValueInt(static_cast<int32_t>(code), DT_class); }
     static const YPoptextPart& Part(PK_ID id) {
@@ -463,6 +467,22 @@ TEST_F(PoptextTest, TheItemListFollowsItsModel) {
     EXPECT_EQ(Get(a, YA_itemcount, &inherited).v.i, 4);
     EXPECT_TRUE(inherited);
     EXPECT_EQ(Texts(a), "eins zwei three four");
+}
+
+// A model without an active item (its content matched none) gives its instances none, but
+// the first item in style 'PT'.
+TEST_F(PoptextTest, AnInheritedActiveItemOfNoneIsTheFirstInStylePT) {
+    const PK_ID a = Obj("M.A"), b = Obj("M.B");
+    const PK_ID model = Get(a, YA_model).v.id;
+    ASSERT_TRUE(Set(a, YA_activeitem, YValueInt(2)).result);
+    ASSERT_TRUE(Reset(a, YA_activeitem).result);
+    ASSERT_TRUE(Set(b, YA_style, Class(YPT_STYLE_ET)).result);
+    MarkStarted(true);
+    ASSERT_TRUE(Set(model, YA_content, YValueStr("none of them")).result);
+    ASSERT_EQ(Get(model, YA_activeitem).v.i, 0);
+    for (const PK_ID id : {a, b}) YObjectPropagate(id, 2);
+    EXPECT_EQ(Get(a, YA_activeitem).v.i, 1);
+    EXPECT_EQ(Get(b, YA_activeitem).v.i, 0);
 }
 
 // A copy takes copies of the items: the source's death leaves the copy's items whole.
