@@ -231,6 +231,11 @@ TEST_F(PoptextTest, TheContentFollowsTheActiveItem) {
     EXPECT_FALSE(inherited);
     ASSERT_TRUE(Set(p, YA_content, YValueStr("Charlie")).result);
     EXPECT_EQ(Get(p, YA_activeitem).v.i, 0) << "the search is case-sensitive";
+    EXPECT_EQ(Get(p, YA_content).type, DT_void) << "style PT without an active item";
+    EXPECT_EQ(TopError(), Code(YE_AttrGetProhib));
+    EXPECT_EQ(Str(Get(p, YA_text, nullptr, YValueInt(0))), "Charlie");
+    ASSERT_TRUE(Set(p, YA_content, YValueStr("alpha"), YValue{}, YMODE_NOUPDATE).result);
+    EXPECT_EQ(Get(p, YA_activeitem).v.i, 0) << "a set without updates searches nothing";
 
     // a new active item, and a new text of it, renew the content while the dialog runs
     ASSERT_TRUE(Set(e, YA_text, YValueStr("two"), YValueInt(2)).result);
