@@ -48,6 +48,7 @@ int YBileItemsWrite(const YPoptextList& list);
 int YBileItemsRead(const YClassRecord* cls, const YPoptextList& list, bool sound);
 void YBileItemsDrop(const YPoptextList& list);
 void YBileSpinboxDrop(void* object);
+void YBilePoptextDrop(void* object);
 // Entry fields: the text as a string record, the field's own format after it.
 int YBileEditableWrite(void* object, PK_ID id, int pass);
 PK_ID YBileEditableRead(YClassRecord* cls, PK_ID parent);
