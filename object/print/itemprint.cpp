@@ -1,6 +1,6 @@
 // Printing the item lists of pop-up texts and spin boxes: each text by its inherited bit,
 // the userdata set on the object itself, the count when the model holds at least as many
-// items, the active item when there are items.
+// items, the active item when there are items and one of them is active.
 #include "file/ffao.h"
 #include "file/stream.h"
 #include "object/core/slot.h"
@@ -39,6 +39,7 @@ void YPrintItemValues(const YPoptextList& list, const YPoptextOps& ops, const YP
     }
     if (modelCount(l.object) >= static_cast<int>(count) && l.Want(*list.flags & ops.followBit))
         YStreamPrintf(l.s, "$A %u;\n", YA_itemcount, count);
-    if (count && l.Want(*list.flags & ops.activeBit))
+    // A pop-up text whose typed content names no item has none (0): no script can set it.
+    if (count && *list.active && l.Want(*list.flags & ops.activeBit))
         YStreamPrintf(l.s, "$A %u;\n", YA_activeitem, *list.active);
 }

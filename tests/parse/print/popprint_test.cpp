@@ -90,6 +90,26 @@ TEST_F(PoptextPrintTest, TheContentIsWrittenOnlyWhenForced) {
     YEventLoop(0);
 }
 
+// A running drop-down with an edit field whose typed text names no item has no active item
+// (0), which no script can set: its print leaves `.activeitem` out and reads back.
+TEST_F(PoptextPrintTest, NoActiveItemPrintsNoActiveItemLine) {
+    const PK_ID d = Parse(lookDialog("edittext"));
+    ASSERT_NE(d, 0u) << ErrWin();
+    ASSERT_EQ(YEventStartDialog(d), 1) << Log();
+    const PK_ID p = Find(d, "W.P");
+    YValue typed = YValueStr("typed");
+    ASSERT_EQ(YObjectSetValue(p, YA_content, nullptr, nullptr, &typed, 0, 0, 0), 1) << ErrWin();
+    ASSERT_EQ(GetInt(p, YA_activeitem), 0);
+    for (unsigned flags : {0u, unsigned{YPF_FORCE}})
+        EXPECT_EQ(PrintOne(p, flags).find(".activeitem"), std::string::npos) << flags;
+    const std::string printed = Print(d);
+    const PK_ID again = Parse(printed, YPARSE_DIALOG, "u.dlg");
+    EXPECT_NE(again, 0u) << ErrWin() << printed;
+    if (again) Drop(again);
+    ASSERT_EQ(YEventStopDialog(d, 0), 1);
+    YEventLoop(0);
+}
+
 constexpr const char* kDamaged =
     "dialog D\nwindow W { poptext P { .style listbox; .text[1] \"a\"; .text[2] \"b\";\n"
     "  .userdata[2] \"u\"; .activeitem 2; } }\n";
