@@ -9,6 +9,7 @@
 
 struct YUserdataPart;
 struct YUserAttrEntry;
+struct YPoptextList;
 
 // The member table of a userdata part and each member's values (bilemember.cpp); 1, or 0
 // after a write error or a corrupt record. A member read is freed without its label.
@@ -39,9 +40,15 @@ PK_ID YBileCheckboxRead(YClassRecord* cls, PK_ID parent);
 int YBileListWrite(void* object, PK_ID id, int pass);
 PK_ID YBileListRead(YClassRecord* cls, PK_ID parent);
 void YBileListDrop(void* object);
-// Spin boxes: their items ('.I') and string userdata ('.i'); a failed load's box forgets the
-// objects its items name before it dies.
+// The item lists of pop-up texts and spin boxes (bileitems.cpp): the items ('.I') and their
+// string userdata ('.i'). The read takes the image's count from the list and is told whether
+// the rest of the image is sound; 1, or 0 after a write error or a corrupt record. The drop
+// makes a failed load's list forget the objects its items name before it dies.
+int YBileItemsWrite(const YPoptextList& list);
+int YBileItemsRead(const YClassRecord* cls, const YPoptextList& list, bool sound);
+void YBileItemsDrop(const YPoptextList& list);
 void YBileSpinboxDrop(void* object);
+void YBilePoptextDrop(void* object);
 // Entry fields: the text as a string record, the field's own format after it.
 int YBileEditableWrite(void* object, PK_ID id, int pass);
 PK_ID YBileEditableRead(YClassRecord* cls, PK_ID parent);

@@ -4,6 +4,7 @@
 
 #include "file/bile/bileclass.h"
 #include "file/bile/bileobj.h"
+#include "object/controls/poptext.h"
 #include "object/controls/spinbox.h"
 #include "object/core/class.h"
 #include "object/items/tree.h"
@@ -31,6 +32,7 @@ const YClassFormatSlots kSlots[] = {
     {&YStatictextClassRec, YBileStatictextRead, nullptr, nullptr, nullptr},
     {&YStatusbarClassRec, YBileStatusbarRead, nullptr, nullptr, nullptr},
     {&YSpinboxClassRec, YBileSpinboxRead, YBileSpinboxWrite, nullptr, nullptr},
+    {&YPoptextClassRec, YBilePoptextRead, YBilePoptextWrite, nullptr, nullptr},
     {&YNotebookClassRec, YBileNotebookRead, nullptr, nullptr, nullptr},
     {&YNotepageClassRec, YBileNotepageRead, nullptr, nullptr, nullptr},
     {&YWindowClassRec, YBileWindowRead, YBileWindowWrite, nullptr, nullptr},

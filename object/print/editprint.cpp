@@ -44,7 +44,9 @@ int YPrintEditable(void* object, YStream* s, PK_ID context, unsigned flags, PK_I
     const YPrintLines l = YPrintLinesOf(object, s, context, flags);
     printFormat(l, p);
     YPrintKitLines({&YEditableKit}, object, l, 1, 1);
-    if (l.Want(p.flags & YED_CONTENT))
+    // A pop-up text's content is its active item's text: written only when forced.
+    const bool popup = YClassDerives(YHeader(object)->cls, &YPoptextClassRec);
+    if (l.Want((p.flags & YED_CONTENT) || popup))
         YStreamPrintf(s, "$A %S;\n", YA_content, p.content ? p.content : "");
     YPrintKitLines({&YEditableKit}, object, l, 2, 4);
     if (l.Want(p.flags & YED_STARTSEL))

@@ -17,6 +17,8 @@ struct YVaresrcEntry;
 struct YClassRecord;
 struct YKitPart;
 struct YKitOption;
+struct YPoptextList;
+struct YPoptextOps;
 
 // The flags for a further pass of the printer's own object.
 constexpr unsigned YPrintPass(unsigned flags, unsigned pass) {
@@ -73,6 +75,10 @@ bool YPrintParentFirst(const YClassRecord& cls, void* object, YStream* s, PK_ID 
                        unsigned flags, PK_ID module);
 // Whether the object's label belongs to another module's table (it prints nothing).
 bool YPrintForeign(void* object);
+// The item lines of a list of text items (pop-up texts, spin boxes): the texts, then (after
+// what a class prints between them) the userdata, the count and the active item.
+void YPrintItemTexts(const YPoptextList& list, const YPrintLines& l);
+void YPrintItemValues(const YPoptextList& list, const YPoptextOps& ops, const YPrintLines& l);
 // Comment lines of the object unless YPF_NOCOMMENT.
 void YPrintComment(YStream* s, PK_ID id, unsigned flags);
 // "export " when the object is exported and neither YPF_NOEXPORT nor YPF_INTERFACE is set.

@@ -6,6 +6,7 @@
 #include "object/controls/editable.h"
 #include "object/controls/image.h"
 #include "object/controls/menu.h"
+#include "object/controls/poptext.h"
 #include "object/controls/scrollbar.h"
 #include "object/controls/softkeys.h"
 #include "object/controls/spinbox.h"
@@ -52,6 +53,7 @@ const YClassFormatSlots kSlots[] = {
     {&YNotebookClassRec, nullptr, nullptr, YPrintNotebook, nullptr},
     {&YNotepageClassRec, nullptr, nullptr, YPrintNotepage, nullptr},
     {&YSpinboxClassRec, nullptr, nullptr, YPrintSpinbox, nullptr},
+    {&YPoptextClassRec, nullptr, nullptr, YPrintPoptext, nullptr},
     {&YTreeviewClassRec, nullptr, nullptr, YPrintTreeview, nullptr},
     {&YWindowClassRec, nullptr, nullptr, YPrintWindow, nullptr},
     {&YColorClassRec, nullptr, nullptr, nullptr, YPrintColorValue},

@@ -3,6 +3,7 @@
 #include "iface_fixture.h"
 
 #include "file/script/iface.h"
+#include "object/core/types.h"
 
 namespace {
 const char* const kIfModule = "!! Module M\n"
