@@ -39,14 +39,6 @@ YClassRecord YMessageboxClassRec = {
     .keyword = "MESSAGEBOX",
     .flags = YCF_OPERABLE | YCF_TOPLEVEL | YCF_QUERYBOX,
 };
-YClassRecord YPoptextClassRec = {
-    .parent = &YEditableClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('P', 'T'),
-    .name = "poptext",
-    .keyword = "POPTEXT",
-    .flags = YCF_OPERABLE | YCF_TEXTRES1,
-};
 YClassRecord YTablefieldClassRec = {
     .parent = &YPlainClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -219,10 +219,16 @@ int get(YMessage* msg, const YPoptextOps& ops) {
         if (*l.flags & (count ? ops.followBit : ops.activeBit)) msg->value.flags |= YV_INHERITED;
         return 1;
     }
+    const bool text = msg->attribute == YA_text;
+    const bool activeAsked =
+        msg->index.type == DT_void || (msg->index.type == DT_integer && msg->index.v.i == 0);
+    if (text && activeAsked && *l.count && *l.active == 0 && ops.noActiveText) {
+        msg->value = YValueStr(ops.noActiveText(msg->object));
+        return 1;
+    }
     const unsigned i = getIndex(msg, ops);
     if (i == 0) return 0;
     const YPoptextItem& item = (*l.items)[i - 1];
-    const bool text = msg->attribute == YA_text;
     msg->value = text ? YValueId(item.text, DT_text) : valueOf(item.value);
     if (item.flags & (text ? YPI_TEXT : YPI_USERDATA)) msg->value.flags |= YV_INHERITED;
     return 1;

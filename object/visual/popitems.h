@@ -3,7 +3,7 @@
 // own list is changed. The list lives in the owning class's part; the class hands the module
 // a view of its fields and its own differences (flag bits, what a new active item or a new
 // text of the active item does, `:clear`, `:delete`'s checks).
-// Users: object/controls/spinbox*.cpp (the pop-up text to come); the module:
+// Users: object/controls/spinbox*.cpp, object/controls/poptext*.cpp; the module:
 // object/visual/pop*.cpp.
 #pragma once
 
@@ -52,6 +52,8 @@ struct YPoptextOps {
     // reaction: the content string, the spin box's child).
     void (*activeShown)(YMessage* msg);
     bool spin; // the spin box's differences
+    // What `.text` of the active item reads while no item is active (null: AttrGetProhib).
+    const char* (*noActiveText)(void* object) = nullptr;
 };
 
 // An empty item.

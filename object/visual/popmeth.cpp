@@ -164,7 +164,7 @@ int findItem(YMessage* msg, const YPoptextOps& ops) {
         return YPoptextItemString(*static_cast<const YPoptextList*>(list), i);
     };
     const int found = YFindItem(textOf, &l, a.text, a.hasStart ? a.start : 1,
-                                a.hasEnd ? a.end : *l.count, a.caseSensitive, a.mode, false);
+                                a.hasEnd ? a.end : *l.count, a.caseSensitive, a.mode, !ops.spin);
     return found < 0 ? 0 : done(msg, found, DT_integer);
 }
 
