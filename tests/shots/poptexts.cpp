@@ -20,7 +20,7 @@ format Phone { 0: "=999-9999"; }
 window W
 {
     .title "Pop-up texts";
-    .xleft 40; .ytop 40; .width 420; .height 190;
+    .xleft 40; .ytop 40; .width 470; .height 190;
     .closeable false; .sizeable true; .iconifyable false;
     .options[opt_auto_close] false;
     statictext LLabel { .text "Colour:"; .xleft 10; .ytop 14; .width 60; .height 22; }
@@ -67,8 +67,12 @@ int scenePoptexts(int, char** argv) {
     ShotStage::run(150);
     s.expectEvents({"P select"}, "closing the list with Return reaches the rules once");
     s.expect(activeOf(s, "W.P") == 2, "Tuesday is the active item");
-    s.set("W.L", YA_activeitem, 3);
+    PK_Value three{};
+    three.type = DT_integer;
+    three.v.i = 3;
+    s.expect(PK_SetValue(s.at("W.L"), YA_activeitem, 0, &three, 0) != 0, "the program sets it");
     ShotStage::run(100);
+    s.expect(activeOf(s, "W.L") == 3, "blue is the list's active item");
     s.expectEvents({}, "the program's choice raises no select");
     ShotPause("chosen");
     return s.ok ? 0 : 1;
