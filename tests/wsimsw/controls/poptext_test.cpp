@@ -229,6 +229,14 @@ TEST_F(PoptextTest, EditLookTakesTypedTextAndLeavingGivesModified) {
     YValue content;
     ASSERT_EQ(YObjectGetValue(e, YA_content, nullptr, nullptr, &content, 0), 1);
     EXPECT_STREQ(content.v.s, "three");
+    // The program's selection reaches the box's edit part.
+    YValue one = YValueInt(1), three = YValueInt(3);
+    ASSERT_EQ(YObjectSetValue(e, YA_startsel, nullptr, nullptr, &one, 0, 0, 0), 1);
+    ASSERT_EQ(YObjectSetValue(e, YA_endsel, nullptr, nullptr, &three, 0, 0, 0), 1);
+    YWsiFlush();
+    const auto sel = static_cast<DWORD>(SendMessageA(Peer(e), CB_GETEDITSEL, 0, 0));
+    EXPECT_EQ(LOWORD(sel), 1);
+    EXPECT_EQ(HIWORD(sel), 3);
 }
 
 // A window whose engine question names an object that is gone: the children of a box whose
