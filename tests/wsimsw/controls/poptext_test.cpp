@@ -35,7 +35,7 @@ constexpr const char* kPopDialog =
     "  }\n"
     "}\n";
 
-constexpr uint32_t kSelect = 0x400, kDeselect = 0x800, kModified = 0x200000;
+constexpr uint32_t kFocus = 0x40000, kSelect = 0x400, kDeselect = 0x800, kModified = 0x200000;
 
 class PoptextTest : public GroupInWindowTest {
   protected:
@@ -216,6 +216,10 @@ TEST_F(PoptextTest, EditLookTakesTypedTextAndLeavingGivesModified) {
     ASSERT_TRUE(IsWindow(edit));
     SetFocus(edit);
     Pump(30);
+    int focusEvents = 0;
+    for (const YEventRecord& r : TakeQueue())
+        if (r.id == e && (r.bits & kFocus)) ++focusEvents;
+    EXPECT_EQ(focusEvents, 1) << "one focus event for the box and its edit part";
     SendMessageA(edit, EM_SETSEL, 0, -1);
     for (char c : std::string("three")) SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(c), 1);
     EXPECT_EQ(Text(Peer(e)), "three");
