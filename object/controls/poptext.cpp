@@ -166,7 +166,8 @@ void propagate(YMessage* msg) {
 // The start of the dialog: the content shows the active item's text.
 int start(YMessage* msg) {
     contentFromActive(msg->object);
-    return passOn(msg);
+    passOn(msg);
+    return 1;
 }
 
 int releaseRefs(YMessage* msg) {

@@ -6,6 +6,7 @@
 #include "wsi/controls/ieditfield.h"
 #include "wsi/controls/iedittext.h"
 #include "wsi/controls/iimage.h"
+#include "wsi/controls/ipoptext.h"
 #include "wsi/core/ikeys.h"
 #include "wsi/core/imodule.h"
 #include "wsi/core/inative.h"
@@ -33,6 +34,7 @@ const YiClassSlots kPortable[] = {
     {&YSoftkeysClassRec, YiQxSoftkeysHandler, nullptr, nullptr},
     {&YEditableClassRec, YiEditableHandler, nullptr, YiEditableInqval},
     {&YEdittextClassRec, YiEdittextHandler, nullptr, YiEdittextInqval},
+    {&YPoptextClassRec, nullptr, nullptr, YiPoptextPortableInqval},
 };
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "wsimsw/controls/ibutton.h"
 #include "wsimsw/controls/iimage.h"
 #include "wsimsw/controls/imenu.h"
+#include "wsimsw/controls/ipoptext.h"
 #include "wsimsw/controls/iscroll.h"
 #include "wsimsw/controls/ispinbox.h"
 #include "wsimsw/items/ifinder.h"
@@ -53,6 +54,7 @@ void YiClassSlotsApply() {
     YiButtonClassSlots();
     YiListClassSlots();
     YiSpinboxClassSlots();
+    YiClassSlotsPoptext();
     YiNotebookClassSlots();
     YiTreeviewClassSlots();
 }

@@ -1,0 +1,260 @@
+// The messages of a pop-up text's combo box and of its children: the keys that open, close
+// and browse the list, Escape restoring the chosen entry, colours and the background, and
+// the children's subclass procedures, which find their object through the box and leave
+// messages that come after it died to the child's own procedure.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "object/core/slot.h"
+#include "object/visual/objbase.h"
+#include "wsi/controls/ieditfield.h"
+#include "wsi/core/ientries.h"
+#include "wsi/core/iinit.h"
+#include "wsi/core/ipump.h"
+#include "wsi/imonitor.h"
+#include "wsi/iwindata.h"
+#include "wsi/visual/iplain.h"
+#include "wsimsw/controls/ipoptext.h"
+#include "wsimsw/visual/iaggreg.h"
+
+namespace {
+constexpr int kEditId = 1001, kListId = 1000;
+
+HWND hwnd(uintptr_t window) {
+    return reinterpret_cast<HWND>(window);
+}
+
+LRESULT callPrev(const YiFilterArgs* args) {
+    const YiMsg* m = args->msg;
+    if (!args->prevProc) return DefWindowProcA(hwnd(m->window), m->message, m->wParam, m->lParam);
+    return CallWindowProcA(reinterpret_cast<WNDPROC>(args->prevProc), hwnd(m->window), m->message,
+                           m->wParam, m->lParam);
+}
+
+YiPopLook look(void* object) {
+    return YiPoptextLook(object);
+}
+
+void showList(HWND combo, bool open) {
+    SendMessageA(combo, CB_SHOWDROPDOWN, open, 0);
+}
+
+// Escape: the chosen entry is shown again and the list closes, queuing nothing.
+intptr_t escape(void* object, HWND combo) {
+    YiPoptextState& s = YiPoptextModule();
+    s.escaping = true;
+    YiPoptextShowActive(object);
+    if (look(object) != YiPopLook::List) showList(combo, false);
+    s.escaping = false;
+    return 1;
+}
+
+// The background of the 'LB' look is its parent's.
+intptr_t eraseBackground(void* object, HWND combo, HDC dc) {
+    RECT r{};
+    GetClientRect(combo, &r);
+    const PK_ID parent = YiObjectPart(object)->parent;
+    HBRUSH brush = nullptr;
+    if (const YObjectLockGuard lock = YObjectLockGuard::ifLive(parent))
+        brush =
+            reinterpret_cast<HBRUSH>(YiColorSetDC(lock.object(), reinterpret_cast<uintptr_t>(dc)));
+    FillRect(dc, &r, brush ? brush : GetSysColorBrush(COLOR_WINDOW));
+    return 1;
+}
+
+intptr_t color(void* object, YiFilterArgs* args) {
+    const YiMsg* m = args->msg;
+    const YiWindowData* data = YiWindowDataOf(object);
+    intptr_t result = data && data->look3d ? YiCtl3dCtlColor(m->message, m->wParam, m->lParam) : 0;
+    if (!result) result = YiEditableFilter(object, args);
+    const intptr_t brush = YiColorSetDC(object, m->wParam);
+    return brush ? brush : result;
+}
+
+intptr_t keyDown(void* object, YiFilterArgs* args) {
+    const YiMsg* m = args->msg;
+    HWND combo = hwnd(m->window);
+    const YiPopLook l = look(object);
+    const bool open = YiPoptextDropped(combo);
+    switch (m->wParam) {
+    case VK_ESCAPE: return escape(object, combo);
+    case VK_SPACE:
+        if (l != YiPopLook::Drop) break;
+        showList(combo, !open);
+        return 1;
+    case VK_UP:
+    case VK_DOWN:
+        if (l == YiPopLook::List || open) return callPrev(args);
+        showList(combo, true);
+        return 1;
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME: return callPrev(args);
+    case VK_F4:
+        if (l == YiPopLook::List) break;
+        showList(combo, !open);
+        return 1;
+    case VK_RETURN:
+        // An open list is closed by the box itself, which takes its choice.
+        if (open) return callPrev(args);
+        [[fallthrough]];
+    default:
+        if (l == YiPopLook::Drop) return YiPlainFilter(object, args);
+        break;
+    }
+    return YiEditableFilter(object, args);
+}
+
+intptr_t charTyped(void* object, YiFilterArgs* args) {
+    const YiMsg* m = args->msg;
+    if (look(object) != YiPopLook::Drop) return YiEditableFilter(object, args);
+    if (m->wParam <= ' ') return YiPlainFilter(object, args);
+    HWND combo = hwnd(m->window);
+    if (!YiPoptextDropped(combo)) showList(combo, true);
+    return callPrev(args); // the box's incremental search
+}
+
+intptr_t sysKeyDown(void* object, YiFilterArgs* args) {
+    const YiMsg* m = args->msg;
+    HWND combo = hwnd(m->window);
+    if ((m->wParam == VK_UP || m->wParam == VK_DOWN) && look(object) != YiPopLook::List &&
+        !YiPoptextDropped(combo)) {
+        showList(combo, true);
+        return 1;
+    }
+    return YiEditableFilter(object, args);
+}
+
+bool colorRequest(uint32_t message) {
+    return message == 0x19 || (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC);
+}
+
+// Subclasses the children of a look; the first child's own procedure is kept for all.
+void subclass(HWND child, WNDPROC proc, WNDPROC* own) {
+    if (!child) return;
+    const auto was = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
+    if (!*own && was != proc) *own = was;
+}
+
+// Whether a message of a child goes to the box (the engine's own questions, and the keys
+// the box handles for it).
+bool forBox(void* object, const MSG& m) {
+    if (m.message >= 0x6FFD && m.message <= 0x6FFF) return true;
+    if (m.message != WM_KEYDOWN) return false;
+    switch (m.wParam) {
+    case VK_TAB:
+    case VK_ESCAPE:
+    case VK_F4: return true;
+    case VK_RETURN: return look(object) == YiPopLook::Drop;
+    default: return false;
+    }
+}
+
+LRESULT own(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return proc ? CallWindowProcA(proc, window, message, wParam, lParam)
+                : DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A child's message: its object found through the box and locked for the call; a message
+// after the object died goes to the child's own procedure.
+template <typename Route>
+LRESULT childMessage(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                     Route route) {
+    YiDispatchScope scope;
+    HWND combo = GetParent(window);
+    if (message >= 0x6FFD && message <= 0x6FFF)
+        return combo ? SendMessageA(combo, message, wParam, lParam) : 0;
+    const auto id = combo ? static_cast<PK_ID>(SendMessageA(combo, YIM_GETOBJECTID, 0, 0)) : 0;
+    YObjectLockGuard lock = YObjectLockGuard::ifLive(id);
+    if (!lock || !YiPoptextWindow(lock.object())) return own(proc, window, message, wParam, lParam);
+    return route(lock.object(), MSG{window, message, wParam, lParam, 0, {}});
+}
+} // namespace
+
+intptr_t YiPoptextFilter(void* object, YiFilterArgs* args) {
+    const YiMsg* m = args->msg;
+    if (hwnd(m->window) != YiPoptextWindow(object)) return YiEditableFilter(object, args);
+    const YiPopLook l = look(object);
+    if (colorRequest(m->message)) return color(object, args);
+    switch (m->message) {
+    case WM_SIZE: {
+        const intptr_t result = YiEditableFilter(object, args);
+        HWND edit = GetDlgItem(hwnd(m->window), kEditId);
+        if (l != YiPopLook::Drop && edit && GetFocus() != edit)
+            SendMessageA(hwnd(m->window), CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+        return result;
+    }
+    case WM_SETFOCUS:
+        if (l != YiPopLook::Drop) args->flags |= 0x10000000;
+        return YiEditableFilter(object, args);
+    case WM_ERASEBKGND:
+        if (l != YiPopLook::List) break;
+        return eraseBackground(object, hwnd(m->window), reinterpret_cast<HDC>(m->wParam));
+    case WM_GETMINMAXINFO: {
+        const intptr_t result = YiEditableFilter(object, args);
+        if (YiEditedPeer(object) && m->lParam) {
+            auto* info = reinterpret_cast<MINMAXINFO*>(m->lParam);
+            info->ptMinTrackSize.x =
+                std::max<LONG>(info->ptMinTrackSize.x, YiPoptextModule().button + 1);
+        }
+        return result;
+    }
+    case WM_KEYDOWN: return keyDown(object, args);
+    case WM_CHAR: return charTyped(object, args);
+    case WM_SYSKEYDOWN: return sysKeyDown(object, args);
+    case WM_COMMAND:
+        if (HIWORD(m->wParam) || m->lParam) return callPrev(args);
+        break;
+    case WM_LBUTTONDOWN:
+        if (YiEditedPeer(object)) return callPrev(args);
+        break;
+    case WM_LBUTTONUP:
+        if (YiEditedPeer(object)) {
+            YiEditableFilter(object, args);
+            return callPrev(args);
+        }
+        break;
+    default: break;
+    }
+    return YiEditableFilter(object, args);
+}
+
+void YiPoptextSubclassChildren(void* object) {
+    YiPoptextData* data = YiPoptextDataOf(object);
+    HWND combo = YiPoptextWindow(object);
+    if (!data || !combo) return;
+    YiPoptextState& s = YiPoptextModule();
+    const YiPopLook l = look(object);
+    HWND edit = l == YiPopLook::Drop ? nullptr : GetDlgItem(combo, kEditId);
+    HWND list = l == YiPopLook::List ? GetDlgItem(combo, kListId) : nullptr;
+    subclass(edit, YiPoptextEditProc, &s.editProc);
+    subclass(list, YiPoptextListProc, &s.listProc);
+    data->edit = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(edit));
+    data->list = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(list));
+}
+
+LRESULT CALLBACK YiPoptextEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const WNDPROC proc = YiPoptextModule().editProc;
+    return childMessage(proc, window, message, wParam, lParam, [&](void* object, const MSG& m) {
+        if (forBox(object, m)) return SendMessageA(GetParent(window), message, wParam, lParam);
+        if (message == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN))
+            return own(proc, window, message, wParam, lParam);
+        if (look(object) == YiPopLook::Drop) return own(proc, window, message, wParam, lParam);
+        YiMsg msg{reinterpret_cast<uintptr_t>(window), message, wParam, lParam};
+        YiFilterArgs args{&msg, reinterpret_cast<uintptr_t>(proc), YIFA_SUBCLASSED};
+        return static_cast<LRESULT>(YiEditableFilter(object, &args));
+    });
+}
+
+LRESULT CALLBACK YiPoptextListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const WNDPROC proc = YiPoptextModule().listProc;
+    return childMessage(proc, window, message, wParam, lParam, [&](void* object, const MSG&) {
+        if (look(object) != YiPopLook::List) return own(proc, window, message, wParam, lParam);
+        YiMsg msg{reinterpret_cast<uintptr_t>(window), message, wParam, lParam};
+        YiFilterArgs args{&msg, reinterpret_cast<uintptr_t>(proc), YIFA_SUBCLASSED};
+        return static_cast<LRESULT>(YiPlainFilter(object, &args));
+    });
+}
