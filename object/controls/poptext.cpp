@@ -92,6 +92,12 @@ void activeShown(YMessage* msg) {
         YWsiQueueUpdate(msg->object, YA_content, 0, 0);
 }
 
+// A model without an active item gives the first in style 'PT', whose text is always an
+// item's.
+unsigned inheritedActive(void* object, unsigned a) {
+    return a == 0 && part(object)->style == YPT_STYLE_PT ? 1 : a;
+}
+
 const char* contentString(void* object) {
     const char* s = editPart(object)->content;
     return s ? s : "";
@@ -233,6 +239,7 @@ const YPoptextOps YPoptextItemOps = {
     .activeShown = activeShown,
     .spin = false,
     .noActiveText = contentString,
+    .inheritedActive = inheritedActive,
 };
 
 bool YPoptextImageSound(const void* record) {

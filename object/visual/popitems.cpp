@@ -8,6 +8,7 @@
 #include "file/error.h"
 #include "object/core/assign.h"
 #include "object/core/dispatch.h"
+#include "object/core/link.h"
 #include "object/core/pending.h"
 #include "object/core/slot.h"
 #include "object/core/text.h"
@@ -51,6 +52,15 @@ void fitStorage(const YPoptextList& l, unsigned n) {
     } else if (YMemResize(l.items, n * sizeof(YPoptextItem))) {
         *l.capacity = static_cast<uint16_t>(n);
     }
+}
+
+YValue userdataOut(const YTypedSlot& slot) {
+    YValue v{0, slot.type, slot.v};
+    if (!YTypeIsObject(slot.type) || !slot.v.id || !YObjectIsLive(slot.v.id) ||
+        YObjectClassRaw(slot.v.id) != &YLinkClassRec)
+        return v;
+    if (const PK_ID behind = YLinkTarget(slot.v.id)) v = YValueId(behind, YObjectDatatype(behind));
+    return v;
 }
 
 void setActive(YMessage* msg, const YPoptextOps& ops, unsigned a, bool quiet) {
@@ -229,7 +239,7 @@ int get(YMessage* msg, const YPoptextOps& ops) {
     const unsigned i = getIndex(msg, ops);
     if (i == 0) return 0;
     const YPoptextItem& item = (*l.items)[i - 1];
-    msg->value = text ? YValueId(item.text, DT_text) : valueOf(item.value);
+    msg->value = text ? YValueId(item.text, DT_text) : userdataOut(item.value);
     if (item.flags & (text ? YPI_TEXT : YPI_USERDATA)) msg->value.flags |= YV_INHERITED;
     return 1;
 }
@@ -337,6 +347,7 @@ void YPoptextPropagate(YMessage* msg, const YPoptextOps& ops) {
     bool moved = false;
     if (*l.flags & ops.activeBit) {
         unsigned a = *ops.modelOf(msg).active;
+        if (ops.inheritedActive) a = ops.inheritedActive(msg->object, a);
         if (a > *l.count) a = *l.count ? *l.count : 1;
         if (a != *l.active) {
             *l.active = static_cast<uint16_t>(a);

@@ -54,6 +54,8 @@ struct YPoptextOps {
     bool spin; // the spin box's differences
     // What `.text` of the active item reads while no item is active (null: AttrGetProhib).
     const char* (*noActiveText)(void* object) = nullptr;
+    // The active item a propagation takes from the model's (null: as it is).
+    unsigned (*inheritedActive)(void* object, unsigned modelActive) = nullptr;
 };
 
 // An empty item.

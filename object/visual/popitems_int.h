@@ -15,6 +15,9 @@ void releaseItem(PK_ID owner, YPoptextItem* item);
 bool reserve(const YPoptextList& l, unsigned n);
 // Storage cut to n items (freed at 0).
 void fitStorage(const YPoptextList& l, unsigned n);
+// A stored userdata as read: a link as the object behind it (its import connected first
+// when needed), with that object's datatype.
+YValue userdataOut(const YTypedSlot& slot);
 // A new active item: stored and, unless quiet, queued and shown.
 void setActive(YMessage* msg, const YPoptextOps& ops, unsigned a, bool quiet);
 

@@ -163,6 +163,8 @@ int findItem(YMessage* msg, const YPoptextOps& ops) {
     const auto textOf = [](const void* list, unsigned i) {
         return YPoptextItemString(*static_cast<const YPoptextList*>(list), i);
     };
+    // `match_substr`: the pop-up text searches as the list does; the spin box accepts the
+    // mode and matches nothing.
     const int found = YFindItem(textOf, &l, a.text, a.hasStart ? a.start : 1,
                                 a.hasEnd ? a.end : *l.count, a.caseSensitive, a.mode, !ops.spin);
     return found < 0 ? 0 : done(msg, found, DT_integer);

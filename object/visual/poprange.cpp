@@ -171,7 +171,7 @@ int YPoptextGetVector(YMessage* msg, const YPoptextOps& ops) {
         const YPoptextItem& item = (*l.items)[i - 1];
         YValue& v = vectorOut[i - first];
         if (msg->attribute == YA_userdata)
-            v = YValue{0, item.value.type, item.value.v};
+            v = userdataOut(item.value);
         else if (msg->attribute == YA_text)
             v = YValueStr(textOf(item.text, current));
     }

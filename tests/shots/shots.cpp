@@ -42,7 +42,7 @@ constexpr Scene kScenes[] = {
     {"progress", sceneProgress},   {"menus", sceneMenus},     {"edits", sceneEdits},
     {"mapping", sceneMapping},     {"imports", sceneImports}, {"print", scenePrint},
     {"scrolls", sceneScrolls},     {"images", sceneImages},   {"spinboxes", sceneSpinboxes},
-    {"notebooks", sceneNotebooks}, {"trees", sceneTrees},
+    {"notebooks", sceneNotebooks}, {"trees", sceneTrees},     {"poptexts", scenePoptexts},
 };
 
 } // namespace

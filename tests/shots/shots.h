@@ -17,3 +17,4 @@ int sceneImages(int argc, char** argv);
 int sceneSpinboxes(int argc, char** argv);
 int sceneNotebooks(int argc, char** argv);
 int sceneTrees(int argc, char** argv);
+int scenePoptexts(int argc, char** argv);

@@ -63,6 +63,7 @@ SCENES = [
     Scene("spinboxes", "Spin boxes", None),
     Scene("notebooks", "Notebooks", None),
     Scene("trees", "Tree views", None),
+    Scene("poptexts", "Pop-up texts", None),
 ]
 
 

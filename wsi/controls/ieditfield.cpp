@@ -45,8 +45,9 @@ uintptr_t windowOf(void* object) {
     const YiWindowData* data = YiWindowDataOf(object);
     return data ? data->window : 0;
 }
-const YiEditOps& ops() {
-    return YiEditControl(false);
+// A pop-up text's field is the edit part of its combo box.
+const YiEditOps& ops(void* object) {
+    return YiEditControl(YClassDerives(YHeader(object)->cls, &YPoptextClassRec));
 }
 
 bool formatted(void* object) {
@@ -116,7 +117,7 @@ void show(void* object, uint32_t bits) {
     if ((bits & YI_SHOW_RENEWCOPY) && (bits & 0x7) && owner(object))
         fields.copy = YiFocusCopyOf(contentOf(object));
     fields.settextGuard = true;
-    YiEditableShow(ops(), window, viewOf(object), bits, true);
+    YiEditableShow(ops(object), window, viewOf(object), bits, true);
     fields.settextGuard = false;
 }
 
@@ -130,7 +131,7 @@ bool readBack(void* object) {
     if (!window || formatted(object)) return false;
     std::string text;
     int start = 0, end = 0;
-    if (!YiEditableReadBack(ops(), window, &text, &start, &end)) return false;
+    if (!YiEditableReadBack(ops(object), window, &text, &start, &end)) return false;
     YEditablePart* p = part(object);
     if (!p->content || text != p->content) {
         char* copy = YMemStrdup(text.c_str());
@@ -275,10 +276,10 @@ int attach(YiTask* task) {
     void* object = task->object;
     const uintptr_t window = windowOf(object);
     if (window && (dataOf(object)->wsiFlags & YIED_ENGINEFILLS)) {
-        ops().readOnly(window, !editable(object));
+        ops(object).readOnly(window, !editable(object));
         show(object, YI_SHOW_MAXCHARS | YI_SHOW_STARTSEL | YI_SHOW_ENDSEL);
     }
-    if (window) YiEditableSetMargins(ops(), window, part(object)->xmargin, false);
+    if (window) YiEditableSetMargins(ops(object), window, part(object)->xmargin, false);
     return YiPlainHandler(task);
 }
 
@@ -329,7 +330,7 @@ int setval(YiTask* task) {
         YWsiUpdate& u = task->updates[k];
         if (u.status) continue;
         if (u.attribute == YA_editable) {
-            if (window) ops().readOnly(window, !editable(object));
+            if (window) ops(object).readOnly(window, !editable(object));
         } else if (const uint32_t bit = showBit(u.attribute)) {
             bits |= bit;
         } else {
@@ -435,7 +436,7 @@ intptr_t YiEditableInqval(void* object, uint32_t attribute, intptr_t arg) {
         auto* out = reinterpret_cast<int32_t*>(arg);
         const uintptr_t window = windowOf(object);
         int start = -1, end = -1;
-        if (window) ops().selection(window, &start, &end);
+        if (window) ops(object).selection(window, &start, &end);
         if (out) {
             out[0] = start;
             out[1] = end;
@@ -611,14 +612,14 @@ void YiEditableMouseSelected(void* object) {
     const uintptr_t window = windowOf(object);
     if (!window || !formatted(object)) return;
     int start = 0, end = 0;
-    ops().selection(window, &start, &end);
+    ops(object).selection(window, &start, &end);
     YEditableFmtSelect(object, start, end);
     refresh(object);
 }
 
 void YiEditableFontChanged(void* object) {
     if (const uintptr_t window = windowOf(object))
-        YiEditableSetMargins(ops(), window, part(object)->xmargin, false);
+        YiEditableSetMargins(ops(object), window, part(object)->xmargin, false);
 }
 
 // --- edit texts -------------------------------------------------------------------------

@@ -20,6 +20,8 @@
 
 namespace {
 constexpr int kEditId = 1001, kListId = 1000;
+// Filter flag: the focus gained queues no `focus` (the box's CBN_SETFOCUS queues the one).
+constexpr uint32_t kNoFocusEvent = 0x10000000;
 
 HWND hwnd(uintptr_t window) {
     return reinterpret_cast<HWND>(window);
@@ -188,7 +190,7 @@ intptr_t YiPoptextFilter(void* object, YiFilterArgs* args) {
         return result;
     }
     case WM_SETFOCUS:
-        if (l != YiPopLook::Drop) args->flags |= 0x10000000;
+        if (l != YiPopLook::Drop) args->flags |= kNoFocusEvent;
         return YiEditableFilter(object, args);
     case WM_ERASEBKGND:
         if (l != YiPopLook::List) break;
@@ -244,7 +246,8 @@ LRESULT CALLBACK YiPoptextEditProc(HWND window, UINT message, WPARAM wParam, LPA
             return own(proc, window, message, wParam, lParam);
         if (look(object) == YiPopLook::Drop) return own(proc, window, message, wParam, lParam);
         YiMsg msg{reinterpret_cast<uintptr_t>(window), message, wParam, lParam};
-        YiFilterArgs args{&msg, reinterpret_cast<uintptr_t>(proc), YIFA_SUBCLASSED};
+        const uint32_t flags = YIFA_SUBCLASSED | (message == WM_SETFOCUS ? kNoFocusEvent : 0);
+        YiFilterArgs args{&msg, reinterpret_cast<uintptr_t>(proc), flags};
         return static_cast<LRESULT>(YiEditableFilter(object, &args));
     });
 }

@@ -2,6 +2,7 @@
 // while the dialog runs, the item methods with the active item, vectors and content entries
 // with their cuts and diagnostics, the list following a model, and a copy's own items.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ class PoptextTest : public VisibleTest {
         VisibleTest::SetUp();
         dialog_ = Parse(kPopDialog);
         ASSERT_NE(dialog_, 0u) << Log() << ErrWin();
+    }
+    void TearDown() override {
+        if (dialog_) MarkStarted(false); // a started dialog is not deleted
+        VisibleTest::TearDown();
     }
     PK_ID Obj(const char* path) { return Find(dialog_, path); }
     static YValue Class(uint32_t code) { return YValueInt(static_cast<int32_t>(code), DT_class); }
@@ -226,6 +231,11 @@ TEST_F(PoptextTest, TheContentFollowsTheActiveItem) {
     EXPECT_FALSE(inherited);
     ASSERT_TRUE(Set(p, YA_content, YValueStr("Charlie")).result);
     EXPECT_EQ(Get(p, YA_activeitem).v.i, 0) << "the search is case-sensitive";
+    EXPECT_EQ(Get(p, YA_content).type, DT_void) << "style PT without an active item";
+    EXPECT_EQ(TopError(), Code(YE_AttrGetProhib));
+    EXPECT_EQ(Str(Get(p, YA_text, nullptr, YValueInt(0))), "Charlie");
+    ASSERT_TRUE(Set(p, YA_content, YValueStr("alpha"), YValue{}, YMODE_NOUPDATE).result);
+    EXPECT_EQ(Get(p, YA_activeitem).v.i, 0) << "a set without updates searches nothing";
 
     // a new active item, and a new text of it, renew the content while the dialog runs
     ASSERT_TRUE(Set(e, YA_text, YValueStr("two"), YValueInt(2)).result);
@@ -464,6 +474,22 @@ TEST_F(PoptextTest, TheItemListFollowsItsModel) {
     EXPECT_EQ(Texts(a), "eins zwei three four");
 }
 
+// A model without an active item (its content matched none) gives its instances none, but
+// the first item in style 'PT'.
+TEST_F(PoptextTest, AnInheritedActiveItemOfNoneIsTheFirstInStylePT) {
+    const PK_ID a = Obj("M.A"), b = Obj("M.B");
+    const PK_ID model = Get(a, YA_model).v.id;
+    ASSERT_TRUE(Set(a, YA_activeitem, YValueInt(2)).result);
+    ASSERT_TRUE(Reset(a, YA_activeitem).result);
+    ASSERT_TRUE(Set(b, YA_style, Class(YPT_STYLE_ET)).result);
+    MarkStarted(true);
+    ASSERT_TRUE(Set(model, YA_content, YValueStr("none of them")).result);
+    ASSERT_EQ(Get(model, YA_activeitem).v.i, 0);
+    for (const PK_ID id : {a, b}) YObjectPropagate(id, 2);
+    EXPECT_EQ(Get(a, YA_activeitem).v.i, 1);
+    EXPECT_EQ(Get(b, YA_activeitem).v.i, 0);
+}
+
 // A copy takes copies of the items: the source's death leaves the copy's items whole.
 TEST_F(PoptextTest, ACopyOwnsItsItems) {
     const PK_ID p = Obj("W.P"), v = Obj("W.V");
@@ -478,6 +504,86 @@ TEST_F(PoptextTest, ACopyOwnsItsItems) {
     EXPECT_EQ(Str(Get(v, YA_userdata, nullptr, YValueInt(2))), "note");
     ASSERT_TRUE(Set(v, YA_itemcount, YValueInt(1)).result);
     EXPECT_EQ(Texts(v), "alpha");
+}
+
+// A link in a userdata is read as the object behind it, with that object's datatype.
+TEST_F(PoptextTest, AUserdataLinkReadsAsTheObjectBehindIt) {
+    const PK_ID p = Obj("W.P"), target = Obj("W.V");
+    YCreateArgs args;
+    args.cls = &YLinkClassRec;
+    args.module = dialog_;
+    void* object = YLinkClassRec.createfunc(&args);
+    ASSERT_NE(object, nullptr);
+    const PK_ID link = YHeader(object)->id;
+    YHeader(object)->partner = target;
+    YObjectRef(link, dialog_);
+    YObjectUnlock(link, object);
+    ASSERT_TRUE(Set(p, YA_userdata, YValueId(link, DT_link), YValueInt(2)).result);
+    YObjectUnref(link, dialog_);
+    ASSERT_TRUE(Set(p, YA_activeitem, YValueInt(2)).result);
+    for (const YValue& index : {YValueInt(2), YValueInt(0)}) {
+        const YValue v = Get(p, YA_userdata, nullptr, index);
+        EXPECT_EQ(v.v.id, target);
+        EXPECT_EQ(v.type, YObjectDatatype(target));
+    }
+    YValueList* out = nullptr;
+    const YValue two = YValueInt(2);
+    ASSERT_EQ(YObjectGetVector(p, YA_userdata, &two, &two, &out, 0), 1);
+    EXPECT_EQ(reinterpret_cast<const YValue*>(out)[0].v.id, target);
+    ASSERT_TRUE(Set(p, YA_userdata, YValue{}, YValueInt(2)).result);
+    EXPECT_FALSE(YObjectIsLive(link)) << "the item held the only reference";
+}
+
+// The store's walks: a replaced text object is queued under its item's index; a changed
+// text resource shows every item that has a text again.
+TEST_F(PoptextTest, ReplacedAndChangedTextsAreShownUnderTheirItems) {
+    const PK_ID p = Obj("W.P"), e = Obj("W.E");
+    const PK_ID old = Get(p, YA_text, nullptr, YValueInt(3)).v.id;
+    const PK_ID now = Get(e, YA_text, nullptr, YValueInt(1)).v.id;
+    ASSERT_TRUE(old && now);
+    Realize(p);
+    Updates();
+    int32_t remaining = 0;
+    YObjectReplaceRef(p, old, now, &remaining, 0, 0);
+    EXPECT_EQ(Texts(p), "alpha bravo one delta");
+    EXPECT_EQ(Updates(), (std::vector<std::string>{".text[3]"}));
+    ASSERT_EQ(Method(p, YMETH_clear, {YValueInt(4)}).result, 1) << "an item without a text";
+    Updates();
+    YObjectResourceNotify(p, YA_text);
+    EXPECT_EQ(Updates(), (std::vector<std::string>{".text[1]", ".text[2]", ".text[3]"}));
+}
+
+// A storage failure while the list grows or moves fails the call and leaves it as it was.
+TEST_F(PoptextTest, GrowthSurvivesEveryAllocationFailure) {
+    const PK_ID p = Obj("W.P");
+    struct {
+        const char* what;
+        std::function<bool()> step;
+        const char* after;
+    } const kCases[] = {
+        {"append", [&] { return Set(p, YA_text, YValueStr("echo"), YValueInt(5)).result != 0; },
+         "alpha bravo charlie delta echo"},
+        {"insert",
+         [&] {
+             return Method(p, YMETH_insert, {YValueInt(1), YValueInt(2)}).result == 1;
+         },
+         "- - alpha bravo charlie delta echo"},
+        {"move",
+         [&] {
+             return Method(p, YMETH_move, {YValueInt(1), YValueInt(6)}).result == 1;
+         },
+         "- alpha bravo charlie delta - echo"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = Texts(p);
+        ASSERT_TRUE(Set(p, YA_activeitem, YValueInt(2)).result);
+        EveryAllocationFails(c.step, [&] {
+            EXPECT_EQ(Texts(p), before);
+            EXPECT_EQ(Get(p, YA_activeitem).v.i, 2);
+        });
+        EXPECT_EQ(Texts(p), c.after);
+    }
 }
 
 TEST_F(PoptextTest, MemoryCountsTheItems) {

@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "object/core/slot.h"
+#include "object/core/types.h"
+#include "parsed_dialog.h"
 #include "wsi/controls/ipoptext.h"
+#include "wsi/core/iqueue.h"
+#include "wsi/wsi.h"
 
 namespace {
 using L = YiPopLook;
@@ -175,5 +180,114 @@ TEST(PoptextGate, SelectPassesOnlyWhileTheUserChanges) {
         EXPECT_EQ(YiPoptextGateEvent(YI_EV_POP_SELECT), YI_EV_POP_SELECT);
     }
     EXPECT_EQ(YiPoptextGateEvent(YI_EV_POP_SELECT), 0u);
+}
+
+// A combo box as the fill sees it: what it was sent, in order.
+struct FillLog {
+    std::vector<std::string> calls;
+    int failAt = -1; // the add that fails
+};
+YiComboOps fillOps(FillLog* log) {
+    YiComboOps ops{};
+    ops.ctx = log;
+    ops.redraw = [](void* x, bool on) {
+        static_cast<FillLog*>(x)->calls.push_back(on ? "redraw on" : "redraw off");
+    };
+    ops.reset = [](void* x) { static_cast<FillLog*>(x)->calls.push_back("reset"); };
+    ops.add = [](void* x, const char* text) {
+        auto* fill = static_cast<FillLog*>(x);
+        const int index = static_cast<int>(fill->calls.size());
+        if (fill->failAt-- == 0) return -1;
+        fill->calls.push_back(std::string("add ") + text);
+        return index;
+    };
+    ops.setCurSel = [](void* x, int index) {
+        static_cast<FillLog*>(x)->calls.push_back("cursel " + std::to_string(index));
+    };
+    return ops;
+}
+
+const char* const kPops = "dialog D\n"
+                          "format Phone { 0: \"=999-9999\"; }\n"
+                          "window W {\n"
+                          "  poptext P { .text[1] \"&Alpha\"; .text[2] \"B&&c\"; .itemcount 3; }\n"
+                          "  poptext F { .format Phone; .text[1] \"5551234\"; }\n"
+                          "  poptext E { .style edittext; }\n"
+                          "}\n";
+
+class PoptextFillTest : public StartedDialogTest {
+  protected:
+    void SetUp() override {
+        StartedDialogTest::SetUp();
+        d_ = Started(kPops);
+        ASSERT_NE(d_, 0u);
+        Queued();
+    }
+    PK_ID Pop(const char* name) const { return Find(d_, std::string("W.") + name); }
+    static YPoptextPart& Part(void* object) {
+        return static_cast<YPoptextRecord*>(object)->poptext;
+    }
+    static std::vector<std::string> Fill(void* object, int failAt = -1) {
+        FillLog log;
+        log.failAt = failAt;
+        YiPoptextFill(object, fillOps(&log));
+        return log.calls;
+    }
+    PK_ID d_ = 0;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(PoptextFillTest, EntryTextsThroughFormatMarkersAndMissingTexts) {
+    YObjectLockGuard p(Pop("P"));
+    ASSERT_TRUE(p);
+    // The markers stay while the option keeps them (its default), else they go.
+    EXPECT_EQ(Fill(p.object()), (Calls{"redraw off", "reset", "add &Alpha", "add B&c", "add ",
+                                       "redraw on", "cursel 0"}));
+    Part(p.object()).flags &= ~uint32_t{YPT_MNEMONIC_VALUE};
+    EXPECT_EQ(Fill(p.object()), (Calls{"redraw off", "reset", "add Alpha", "add B&c", "add ",
+                                       "redraw on", "cursel 0"}));
+    YObjectLockGuard f(Pop("F"));
+    EXPECT_EQ(YiPoptextEntryText(f.object(), 0), "555-1234");
+    EXPECT_EQ(YiPoptextEntryText(f.object(), 1), "") << "beyond the entries";
+}
+
+TEST_F(PoptextFillTest, ActiveItemMadeOneAndRedrawBackOnEveryPath) {
+    YObjectLockGuard p(Pop("P"));
+    YPoptextPart& part = Part(p.object());
+    part.active = 0;
+    part.flags |= YPT_ACTIVEITEM;
+    EXPECT_EQ(Fill(p.object()).back(), "cursel 0");
+    EXPECT_EQ(part.active, 1);
+    EXPECT_FALSE(part.flags & YPT_ACTIVEITEM) << "the active item is the object's own now";
+    part.active = 3;
+    EXPECT_EQ(Fill(p.object()).back(), "cursel 2");
+    // An entry the control refuses ends the fill; the redraw is back on all the same.
+    EXPECT_EQ(Fill(p.object(), 1),
+              (Calls{"redraw off", "reset", "add &Alpha", "redraw on", "cursel 2"}));
+    YObjectLockGuard e(Pop("E"));
+    EXPECT_EQ(Fill(e.object()), (Calls{"redraw off", "reset", "redraw on"})) << "no entries";
+}
+
+// The program's selections raise no `select`; the user's queue one with the index.
+TEST_F(PoptextFillTest, OnlyTheUsersChoiceQueuesSelect) {
+    const PK_ID id = Pop("P");
+    {
+        YObjectLockGuard p(id);
+        EXPECT_EQ(YiQueueEventIndex(YI_EV_POP_SELECT, p.object(), 2), 0) << "dropped";
+        EXPECT_EQ(YiQueueEventIndex(YI_EV_POP_SELECT | 0x40000, p.object(), 2), 1);
+        YiPoptextTakeSelection(p.object(), 3);
+        EXPECT_EQ(Part(p.object()).active, 3);
+    }
+    EXPECT_EQ(Queued(),
+              (std::vector<std::pair<uint32_t, PK_ID>>{{0x40000, id}, {YI_EV_POP_SELECT, id}}));
+}
+
+TEST_F(PoptextFillTest, BorderWidthByLook) {
+    EXPECT_EQ(YiInqval(Pop("P"), YA_borderwidth, 0), 0x10000);
+    EXPECT_EQ(YiInqval(Pop("E"), YA_borderwidth, 0), 0x10000);
+    YValue list = YValueInt(YPT_STYLE_LB, DT_class);
+    ASSERT_EQ(YObjectSetValue(Pop("E"), YA_style, nullptr, nullptr, &list, 0, 0, 0), 1);
+    EXPECT_EQ(YiInqval(Pop("E"), YA_borderwidth, 0), 1);
 }
 } // namespace
