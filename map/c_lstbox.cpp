@@ -309,10 +309,13 @@ int line_number(PK_ID object, bool pop, int index, int32_t* out) {
     return MAP_OK;
 }
 
+// A pop-up text's item texts are text objects: read as their strings in language 0, as its
+// content is read.
 int line_get(PK_ID object, bool pop, int index, PK_Value* value) {
     int32_t line = 0;
     if (int rc = line_number(object, pop, index, &line)) return rc;
-    if (!PK_GetValue(object, pop ? kAttrText : kAttrContent, line, value, 0))
+    if (!PK_GetValue(object, pop ? kAttrText : kAttrContent, line, value,
+                     pop ? unsigned{PKF_TextLanguage0} : 0u))
         return MAP_ERROR(MAP_FAILED, "Unable to get line value");
     return MAP_OK;
 }

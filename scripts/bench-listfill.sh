@@ -3,7 +3,8 @@
 # release) and runs bench_listfill, which alternates the engine (one vector set of a started
 # list box's `.content` and the flush that shows it, until drawn) with a plain loop of
 # LB_ADDSTRING into a list box of the same style, and prints both medians, their ratio and the
-# engine's split into the set and the flush.
+# engine's split into the set and the flush; then the same for a pop-up text of the list look
+# (one content set) against CB_ADDSTRING into a combobox of its window style.
 #
 # Usage: bench-listfill.sh [ROUNDS]    (default 15)
 set -euo pipefail

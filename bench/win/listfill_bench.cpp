@@ -3,6 +3,7 @@
 // LB_ADDSTRING into a list box of the same style, with redraw switched off and on around it
 // as the engine's fill does. Alternated in one run; prints the median of each, their ratio
 // and the engine's split into the set (the model) and the flush (the control and drawing).
+// Then the same for a pop-up text of the always-open look (bench/win/popfill.cpp).
 #include <windows.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 #include "pk.h"
+#include "popfill.h"
 
 namespace {
 constexpr int kItems = 10000;
@@ -126,5 +128,5 @@ int main(int argc, char** argv) {
     std::printf("  ratio engine / plain        %8.2f\n", me / mp);
     std::printf("engine split (medians): set %.2f ms, flush and draw %.2f ms\n", m.set * 1e3,
                 m.flush * 1e3);
-    return 0;
+    return BenchPopFill(rounds) ? 0 : 1;
 }

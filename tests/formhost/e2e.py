@@ -25,6 +25,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from e2e_common import check, free_port, summary  # noqa: E402
 from fhcase import (PANEL, Case, Listener, answer_all, answer_box, stopped,  # noqa: E402
                     visible, wait_visible)
+import e2e_poptext  # noqa: E402
 import e2e_serving  # noqa: E402
 
 
@@ -250,7 +251,7 @@ def main():
     shutil.rmtree(opts.work, ignore_errors=True)
     os.makedirs(opts.work)
     cases = [connects, connects_from_ini, log_file_refused, log_file_too_long, failures,
-             abort_program, no_registry, *e2e_serving.CASES]
+             abort_program, no_registry, *e2e_serving.CASES, *e2e_poptext.CASES]
     for case in cases:
         if not opts.only or case.__name__ in opts.only.split(","):
             started = time.time()

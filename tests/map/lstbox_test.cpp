@@ -1,6 +1,6 @@
 // The list box as the host drives it: its lines as one text, the active line as a cursor,
-// lines added, inserted and deleted, files read and written, the line-count cache; the class
-// tables and the class-name lookups.
+// lines added, inserted and deleted, files read and written, the line-count cache; the same
+// rows on a pop-up text; the class tables and the class-name lookups.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -372,26 +372,129 @@ TEST_F(ListBoxTest, HookRuleAndRowsWithoutEffect) {
     EXPECT_EQ(Lines(), Texts{"a"});
 }
 
-TEST_F(ListBoxTest, PopTextTopItemIsItsActiveLine) {
-    // The engine has no pop-up text class yet: what the pop-up text shares with the list
-    // box is driven on a list box.
-    Fill("a\nb\nc\n", 1);
-    const native_class& pop = native_poptext;
-    ASSERT_EQ(Set("topitem", pk_int(2), 0, list_, pop), 0) << TakeLog();
-    EXPECT_EQ(EngineInt(list_, kActiveitem), 3);
-    PK_Value v{};
-    ASSERT_EQ(Get("topitem", &v, 0, list_, pop), 0);
-    EXPECT_EQ(IntOf(v), 2);
-    ASSERT_EQ(Get("content", &v, 0, list_, pop), 0);
-    EXPECT_STREQ(StringOf(v), "a\nb\nc\n");
-    for (const char* name : {"border", "cx"}) {
-        const native_attr* row = native_attr_find(pop.attrs, name);
-        ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->attr, 0u) << name << " is the pop-up text's own";
-        ASSERT_EQ(Get(name, &v, 0, list_, pop), 0);
-        EXPECT_EQ(IntOf(v), 0);
-        EXPECT_EQ(Set(name, pk_int(4), 0, list_, pop), 0);
+// The pop-up text as the host drives it: one burst of requests on a real pop-up text, each
+// with its result, the value a GET answers and the start of the report a failure logs.
+class PopTextTest : public MapTest {
+  protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        ASSERT_NE(LoadText("dialog P\n{\n}\nwindow Main\n{\n"
+                           "  poptext Pop { integer QvActiveline := 0; }\n}\n"),
+                  0u);
+        TakeLog();
     }
+};
+
+TEST_F(PopTextTest, RequestsAndReplies) {
+    const std::string out = dir_.file("pop.txt"), missing = dir_.file("missing.txt");
+    const map_value get{}; // a GET; any other value is SET
+    const auto s = map_string;
+    const auto i = map_int;
+    const struct {
+        const char* path;
+        map_value value;
+        int rc;
+        map_value reply; // what a GET answers
+        const char* report = "";
+    } steps[] = {
+        // The lines of a text become the items; read back whole, measured, counted.
+        {"content", s("alpha\r\nbravo\ncharlie\n"), 0, {}},
+        {"content", get, 0, s("alpha\nbravo\ncharlie\n")},
+        {"vheight", get, 0, i(3)},
+        {"length", get, 0, i(20)},
+        {"vwidth", get, 0, i(7)},
+        // A line without an index is the active item's text; with one, that item's.
+        {"line", get, 0, s("alpha")},
+        {"line[3]", get, 0, s("charlie")},
+        {"content[2]", get, 0, s("bravo")},
+        {"line[4]", get, 1, {}, "ERROR 1: Unable to get line value"},
+        // topitem and cy are both the active item, counted from 0.
+        {"topitem", i(2), 0, {}},
+        {"cy", get, 0, i(2)},
+        {"line", get, 0, s("charlie")},
+        {"cy", i(0), 0, {}},
+        {"topitem", get, 0, i(0)},
+        {"topitem", i(3), 1, {}, "ERROR 1: Unable to set value for activeitem attribute"},
+        {"cy", i(-5), 1, {}, "ERROR 1: Unable to set value for activeitem attribute"},
+        {"topitem", get, 0, i(0)},
+        // Lines written by index; the one after the last appends an item; a line without an
+        // index names no item to write.
+        {"line[2]", s("BRAVO"), 0, {}},
+        {"content[2]", get, 0, s("BRAVO")},
+        {"content[4]", s("delta"), 0, {}},
+        {"vheight", get, 0, i(4)},
+        {"line[6]", s("x"), 1, {}, "ERROR 1: Unable to set line value"},
+        {"line", s("x"), 1, {}, "ERROR 1: Unable to set line value"},
+        // Added after the last line, inserted before the active one, deleted from it on.
+        {"add", s("echo\nfoxtrot"), 0, {}},
+        {"vheight", get, 0, i(6)},
+        {"topitem", i(2), 0, {}},
+        {"ins", s("x\ny\n"), 0, {}},
+        {"content", get, 0, s("alpha\nBRAVO\nx\ny\ncharlie\ndelta\necho\nfoxtrot\n")},
+        {"line", get, 0, s("charlie")},
+        {"delln", i(2), 0, {}},
+        {"content", get, 0, s("alpha\nBRAVO\nx\ny\necho\nfoxtrot\n")},
+        {"delln", i(-1), 0, {}},
+        {"delln", i(INT32_MAX), 0, {}},
+        {"content", get, 0, s("alpha\nBRAVO\nx\ny\n")},
+        {"add", s(""), 0, {}},
+        {"ins", s(""), 0, {}},
+        {"vheight", get, 0, i(4)},
+        // The host's own active line; clear empties the list and it.
+        {"activeline", i(3), 0, {}},
+        {"activeline", get, 0, i(3)},
+        {"clear", i(0), 0, {}},
+        {"content", get, 0, s("")},
+        {"vheight", get, 0, i(0)},
+        {"activeline", get, 0, i(0)},
+        {"cy", get, 0, i(0)},
+        {"line", get, 1, {}, "ERROR 1: Unable to get line value"},
+        {"cy", i(0), 0, {}},
+        {"clear", i(0), 0, {}},
+        // Files: the content written out and read back in.
+        {"content", s("one\ntwo\n"), 0, {}},
+        {"writefile", s(out.c_str()), 0, {}},
+        {"content", s(""), 0, {}},
+        {"file", s(out.c_str()), 0, {}},
+        {"content", get, 0, s("one\ntwo\n")},
+        {"file", s(missing.c_str()), 2, {}, "ERROR 2: Unable to open file, (map/c_lstbox:"},
+        {"content", get, 0, s("one\ntwo\n")},
+        // Emulated rows without effect; rows that take no set or no get.
+        {"border", i(4), 0, {}},
+        {"border", get, 0, i(0)},
+        {"cx", i(4), 0, {}},
+        {"cx", get, 0, i(0)},
+        {"hsb", get, 0, i(0)},
+        {"title", get, 0, s("")},
+        {"vwidth", i(3), 11, {}, "ERROR 11: PopText does not take vwidth"},
+        {"home", i(0), 11, {}, "ERROR 11: PopText does not take home"},
+        {"writefile", get, 11, {}, "ERROR 11: PopText does not take writefile"},
+    };
+    for (const auto& step : steps) {
+        const std::string path = std::string("Main.Pop.") + step.path;
+        const bool isGet = step.value.kind == MAP_NONE;
+        SCOPED_TRACE((isGet ? "GET " : "SET ") + path);
+        map_value got;
+        const int rc =
+            isGet ? pk_dlg_get(path.c_str(), &got) : pk_dlg_set(path.c_str(), step.value);
+        // The request's own trace line, then what went wrong.
+        std::string log = TakeLog();
+        EXPECT_EQ(rc, step.rc) << log;
+        log.erase(0, log.find('\n') + 1);
+        if (*step.report)
+            EXPECT_EQ(log.find(step.report), 0u) << log;
+        else
+            EXPECT_EQ(log, "");
+        if (!isGet || rc != 0) continue;
+        ASSERT_EQ(got.kind, step.reply.kind);
+        if (got.kind == MAP_STRING)
+            EXPECT_STREQ(got.string, step.reply.string);
+        else
+            EXPECT_EQ(got.integer, step.reply.integer);
+    }
+    // The pop-up text's own border and cx rows have no engine attribute behind them.
+    for (const char* name : {"border", "cx"})
+        EXPECT_EQ(native_attr_find(native_poptext.attrs, name)->attr, 0u) << name;
 }
 
 TEST_F(ListBoxTest, RequestsReachTheHooksByName) {

@@ -108,8 +108,7 @@ void buildMain(MapHost& host) {
     host.place("Main", 30, 30, 440, 400);
 
     // Each part with its text, where its class has one: a group box's title is taken and
-    // shown as nothing; a pop-up text refuses its content for now (it takes no content
-    // vector), so it shows empty; the image button shows its text without a picture.
+    // shown as nothing; the image button shows its text without a picture.
     struct Part {
         const char* name;
         const char* cls;
@@ -127,7 +126,8 @@ void buildMain(MapHost& host) {
          100},
         {"Main.List", "listbox", "content", "alpha\nbravo\ncharlie\ndelta\necho", 10, 175, 200,
          120},
-        {"Main.Choice", "poptext", nullptr, nullptr, 230, 175, 190, 120},
+        // Below the popup, which covers the window's middle.
+        {"Main.Choice", "poptext", "content", "alpha\nbravo\ncharlie\ndelta", 230, 310, 190, 120},
     };
     for (const Part& p : parts) {
         host.create(p.name, p.cls);
@@ -139,6 +139,7 @@ void buildMain(MapHost& host) {
     host.set("Main.Check.active", wireInt(1));
     host.set("Main.Radio.active", wireInt(1));
     host.set("Main.List.cy", wireInt(2));
+    host.set("Main.Choice.topitem", wireInt(1));
 
     drv_request draw = MapHost::request(PKDRV_DRAW);
     draw.obj.path = "Main";
@@ -205,6 +206,14 @@ int sceneMapping(int, char** argv) {
     for (const char* text : {"Static text", "Check box", "Radio button", "Push button"})
         s.expect(main && ShotStage::control(main, text),
                  std::string("the control \"") + text + "\" shows");
+    // The pop-up text holds the host's four lines and shows the one its topitem chose.
+    const HWND choice = main ? ShotStage::ofClass(main, "ComboBox") : nullptr;
+    char shown[32] = "";
+    if (choice) GetWindowTextA(choice, shown, sizeof shown);
+    s.expect(choice && SendMessageA(choice, CB_GETCOUNT, 0, 0) == 4 &&
+                 SendMessageA(choice, CB_GETCURSEL, 0, 0) == 1 && std::string(shown) == "bravo",
+             std::string("the pop-up text holds four entries and shows \"bravo\" (shows \"") +
+                 shown + "\")");
 
     s.expect(showPopup(host), "the popup waits for the user");
     ShotStage::run(300);
