@@ -12,6 +12,7 @@
 #include "file/stream.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
+#include "object/core/root.h"
 #include "object/core/slot.h"
 #include "rule/rule.h"
 
@@ -47,7 +48,8 @@ inline void YFuzzCompileRules(PK_ID dialog) {
 // One input loaded as a dialog file of the stream mode given (text or binary) through the
 // load dispatcher, in a class table built once, its rules compiled. Whatever was loaded is
 // deleted again, and no module may be left behind: a failed load must take back every object
-// it placed.
+// it placed. A dump of every dialog loads them all and answers one: the others are top
+// objects of the root and are deleted too.
 inline void YFuzzLoadDialog(const uint8_t* data, size_t size, uint16_t mode, const char* name) {
     static const bool ready = [] {
         YClassInit();
@@ -58,5 +60,7 @@ inline void YFuzzLoadDialog(const uint8_t* data, size_t size, uint16_t mode, con
     PK_ID dialog = s ? YBileLoadDialogStream(s, name, mode) : 0;
     if (dialog) YFuzzCompileRules(dialog);
     if (dialog) YObjectDelete(dialog, 0, 1, 0, 1);
+    for (const YIdVector* top = YRootTopObjects(); top->count;)
+        YObjectDelete(top->data[top->count - 1], 0, 1, 0, 1);
     if (YModuleCount() != 0) __builtin_trap();
 }
