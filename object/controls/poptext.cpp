@@ -192,24 +192,9 @@ int copy(YMessage* msg) {
     p->items = nullptr;
     void* source = YObjectLock(msg->source);
     if (!source) return result;
-    const YPoptextPart* from = part(source);
-    const unsigned n = from->count;
-    p->items = n ? static_cast<YPoptextItem*>(YMemCalloc(n * sizeof(YPoptextItem))) : nullptr;
-    if (n && !p->items) {
-        YObjectUnlock(msg->source, source);
-        return 0;
-    }
-    for (unsigned k = 0; k < n; ++k) {
-        YPoptextItem& item = p->items[k];
-        item = YPoptextNewItem();
-        item.flags = from->items[k].flags;
-        if ((item.text = from->items[k].text)) YObjectRef(item.text, msg->id);
-        YValue v{0, from->items[k].value.type, from->items[k].value.v};
-        if (v.type != DT_void) YValueAssign(msg->id, &item.value, &v, 0);
-    }
-    p->count = p->capacity = static_cast<uint16_t>(n);
+    const bool ok = YPoptextCopyItems(msg, YPoptextItemOps, YPoptextListOf(part(source)));
     YObjectUnlock(msg->source, source);
-    return result;
+    return ok ? result : 0;
 }
 
 int ranges(YMessage* msg) {
@@ -252,9 +237,6 @@ bool YPoptextImageSound(const void* record) {
 
 int YPoptextClassFunc(YMessage* msg) {
     switch (msg->number) {
-    case YM_CREATE:
-        if (!msg->source) part(msg->object)->items = nullptr;
-        break;
     case YM_DESTROY: YPoptextDestroy(msg, YPoptextItemOps); return passOn(msg);
     case YM_COPY: return copy(msg);
     case YM_RELEASEREFS: return releaseRefs(msg);

@@ -58,12 +58,6 @@ constexpr size_t YPOPTEXT_WSI_SIZE = sizeof(YiEditableData) + 8;
 
 extern const YPoptextPart YPoptextDefaults;
 
-// A row whose answer is of another datatype than integer.
-constexpr YKitRow YPoptextTyped(YKitRow row, uint8_t datatype) {
-    row.datatype = datatype;
-    return row;
-}
-
 // The scalar attributes through the kit, in the order a propagation takes them; the item
 // list keeps its own rules (object/visual/popitems.h). `.style` checks its class code itself
 // first (object/controls/poptext.cpp).
@@ -76,7 +70,8 @@ inline constexpr YKitRow YPoptextRows[] = {
     YKitInt(YA_alignment, YKitKind::Int16, YPT_AT(alignment), YPT_ALIGNMENT, -32767, 32767)
         .Image("alignment", 6)
         .Line(1),
-    YPoptextTyped(YKitInt(YA_style, YKitKind::Int32, YPT_AT(style), YPT_STYLE, 0, 0xFFFF), DT_class)
+    YKitInt(YA_style, YKitKind::Int32, YPT_AT(style), YPT_STYLE, 0, 0xFFFF)
+        .Typed(DT_class)
         .Image("style", 8), // printed as a class name
     YKitField("itemcount", YPT_AT(count), 14, 2),
     YKitField("itemcap", YPT_AT(capacity), 16, 2),

@@ -60,12 +60,6 @@ struct YSpinboxRecord {
 
 extern const YSpinboxPart YSpinboxDefaults;
 
-// A row whose answer is of another datatype than integer.
-constexpr YKitRow YSpinboxTyped(YKitRow row, uint8_t datatype) {
-    row.datatype = datatype;
-    return row;
-}
-
 // The scalar attributes through the kit, in the order a propagation takes them; the item
 // list keeps its own rules (object/visual/popitems.h). `.style` and `.curvalue` check their
 // values themselves first (object/controls/spinbox.cpp).
@@ -90,7 +84,8 @@ inline constexpr YKitRow YSpinboxRows[] = {
     YKitInt(YA_curvalue, YKitKind::Int32, YSP_AT(curvalue), YSP_CURVALUE, INT32_MIN, INT32_MAX)
         .Image("curvalue", 18)
         .Line(4),
-    YSpinboxTyped(YKitInt(YA_style, YKitKind::Int16, YSP_AT(style), YSP_STYLE, 1, 6), DT_type)
+    YKitInt(YA_style, YKitKind::Int16, YSP_AT(style), YSP_STYLE, 1, 6)
+        .Typed(DT_type)
         .Image("style", 8), // printed as a datatype name (object/print/spinprint.cpp)
     YKitRef(YA_spinfunc, YSP_AT(spinfunc), YSP_SPINFUNC, DT_function, YAssignFunction, 0)
         .Image("spinfunc", 34)

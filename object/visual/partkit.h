@@ -69,6 +69,12 @@ struct YKitRow {
         r.form = kind == YKitKind::Ref ? YFieldKind::Id : YFieldKind::Int;
         return r;
     }
+    // The row answering in another datatype than integer.
+    constexpr YKitRow Typed(uint8_t type) const {
+        YKitRow r = *this;
+        r.datatype = type;
+        return r;
+    }
     constexpr YKitRow Line(uint8_t place, bool (*when)(const void*, unsigned) = nullptr) const {
         YKitRow r = *this;
         r.line = place;

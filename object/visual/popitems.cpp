@@ -56,10 +56,9 @@ void fitStorage(const YPoptextList& l, unsigned n) {
 
 YValue userdataOut(const YTypedSlot& slot) {
     YValue v{0, slot.type, slot.v};
-    if (!YTypeIsObject(slot.type) || !slot.v.id || !YObjectIsLive(slot.v.id) ||
-        YObjectClassRaw(slot.v.id) != &YLinkClassRec)
-        return v;
-    if (const PK_ID behind = YLinkTarget(slot.v.id)) v = YValueId(behind, YObjectDatatype(behind));
+    if (!YTypeIsObject(slot.type) || !slot.v.id) return v;
+    const PK_ID behind = YLinkTarget(slot.v.id); // the object itself when it is no link
+    if (behind && behind != slot.v.id) v = YValueId(behind, YObjectDatatype(behind));
     return v;
 }
 
@@ -81,6 +80,15 @@ namespace {
 // The value of a stored userdata, for an assignment.
 YValue valueOf(const YTypedSlot& slot) {
     return YValue{0, slot.type, slot.v};
+}
+
+// A new item holding its own reference to the source item's text and a copy of its userdata.
+void copyItem(PK_ID owner, YPoptextItem* item, const YPoptextItem& source, uint32_t flags) {
+    *item = YPoptextNewItem();
+    item->flags = flags;
+    setRef(&item->text, source.text, owner);
+    YValue v = valueOf(source.value);
+    YValueAssign(owner, &item->value, &v, 0);
 }
 
 // An integer without an index in min..max; false after the error.
@@ -283,17 +291,24 @@ void YPoptextInheritCount(YMessage* msg, const YPoptextOps& ops) {
         fitStorage(l, 0);
     else if (!reserve(l, b))
         return;
-    for (unsigned k = m; k < b; ++k) {
-        YPoptextItem& item = (*l.items)[k];
-        item = YPoptextNewItem();
-        item.flags = YPI_TEXT | YPI_USERDATA;
-        setRef(&item.text, (*from.items)[k].text, msg->id);
-        YValue v = valueOf((*from.items)[k].value);
-        YValueAssign(msg->id, &item.value, &v, 0);
-    }
+    for (unsigned k = m; k < b; ++k)
+        copyItem(msg->id, &(*l.items)[k], (*from.items)[k], YPI_TEXT | YPI_USERDATA);
     *l.count = static_cast<uint16_t>(b);
     if (*l.active > b) setActive(msg, ops, b ? b : 1, false);
     queue(msg, YA_itemcount);
+}
+
+bool YPoptextCopyItems(YMessage* msg, const YPoptextOps& ops, const YPoptextList& from) {
+    const YPoptextList l = ops.listOf(msg->object);
+    const unsigned n = *from.count;
+    if (!reserve(l, n)) {
+        *l.active = 1;
+        return false;
+    }
+    for (unsigned k = 0; k < n; ++k)
+        copyItem(msg->id, &(*l.items)[k], (*from.items)[k], (*from.items)[k].flags);
+    *l.count = static_cast<uint16_t>(n);
+    return true;
 }
 
 int YPoptextInheritTexts(YMessage* msg, const YPoptextOps& ops, unsigned i, bool updates) {

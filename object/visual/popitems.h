@@ -66,6 +66,10 @@ inline YPoptextItem YPoptextNewItem() {
 // Resizes the list to n items; quiet: no updates and no active-item notice. 0 after a
 // storage failure (nothing changed).
 int YPoptextSetCount(YMessage* msg, const YPoptextOps& ops, unsigned n, bool quiet);
+// Copies of the source list's items (own text references and userdata, the item flags kept)
+// into the object's empty list; false after a storage failure, the list then empty with
+// item 1 active.
+bool YPoptextCopyItems(YMessage* msg, const YPoptextOps& ops, const YPoptextList& from);
 // The model's count and new items, while the list follows the model.
 void YPoptextInheritCount(YMessage* msg, const YPoptextOps& ops);
 // The model's texts (i = 0: all items) into items whose texts follow it; 0 for an index

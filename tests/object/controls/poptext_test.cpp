@@ -506,6 +506,17 @@ TEST_F(PoptextTest, ACopyOwnsItsItems) {
     EXPECT_EQ(Texts(v), "alpha");
 }
 
+// A copy whose storage cannot be had holds no items and no active item beyond them.
+TEST_F(PoptextTest, ACopyWithoutStorageHoldsNoItems) {
+    const PK_ID p = Obj("W.P"), v = Obj("W.V");
+    ASSERT_TRUE(Set(p, YA_activeitem, YValueInt(3)).result);
+    YMemFaultConfig(0, true);
+    YObjectCopyPart(v, p);
+    YMemFaultConfig(-1, false);
+    EXPECT_EQ(Part(v).count, 0);
+    EXPECT_EQ(Get(v, YA_activeitem).v.i, 1);
+}
+
 // A link in a userdata is read as the object behind it, with that object's datatype.
 TEST_F(PoptextTest, AUserdataLinkReadsAsTheObjectBehindIt) {
     const PK_ID p = Obj("W.P"), target = Obj("W.V");
