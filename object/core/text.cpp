@@ -49,7 +49,9 @@ void* anonymous(YCreateArgs* args, const char* string) {
         YObjectUnlock(YHeader(object)->id, object); // nothing holds it: destroyed
         return nullptr;
     }
-    if (mt.table()) YStringTableInsert(mt.module(), YHeader(object)->id, position);
+    const PK_ID id = YHeader(object)->id;
+    if (mt.table() && !batchAdd(mt.module(), id, defaultString(textPart(object))))
+        YStringTableInsert(mt.module(), id, position);
     return object;
 }
 
@@ -165,7 +167,7 @@ void leaveTable(YMessage* msg, bool anonymous) {
     YTextPart* text = textPart(msg->object);
     if (!anonymous || !text->entryCount) return;
     ModuleTable mt(msg->id);
-    if (!mt.table()) return;
+    if (!mt.table() || batchLeave(mt.module(), msg->id, defaultString(text))) return;
     int place = tablePlace(mt.table(), msg->id, defaultString(text));
     Y_ASSERT(place >= 0, kModule);
     YStringTableRemove(mt.module(), place);

@@ -381,6 +381,65 @@ TEST_F(TextTest, ALiteralChangedInPlaceKeepsTheTableSortedAndShared) {
     EXPECT_EQ(topCode(), kTextNoParent);
 }
 
+// A batch: new literals wait beside the table yet are shared and found at once; texts let go
+// through the batch live until its end; the table comes out sorted and sound however the
+// texts came and went meanwhile.
+TEST_F(TextTest, ABatchSharesItsTextsAndLeavesTheTableSorted) {
+    PK_ID apple = literal("Apple"), mango = literal("Mango"), cherry = literal("Cherry");
+    PK_ID kiwi = 0, fig = 0;
+    {
+        YTextBatch batch(realModule_);
+        kiwi = literal("Kiwi");
+        EXPECT_EQ(literal("Kiwi"), kiwi) << "a waiting literal is shared";
+        EXPECT_EQ(literal("Apple"), apple);
+        EXPECT_EQ(YTextFindByString(realModule_, "Kiwi"), kiwi);
+        EXPECT_EQ(tableStrings(), (std::vector<std::string>{"Apple", "Cherry", "Mango"}));
+
+        PK_ID plum = literal("Plum"); // dies while waiting
+        YObjectUnref(plum);
+        held_.pop_back();
+        EXPECT_FALSE(YObjectIsLive(plum));
+        EXPECT_EQ(YTextFindByString(realModule_, "Plum"), 0u);
+
+        fig = literal("Fig"); // changed while waiting: it joins the table at its new place
+        ASSERT_EQ(YTextSetString(fig, "Banana", 0, YTEXT_KIND_SET, 0), 1);
+
+        batch.hold(mango); // the test's reference goes, the batch's stays to the end
+        YObjectUnref(mango);
+        EXPECT_TRUE(YObjectIsLive(mango));
+
+        YObjectUnref(cherry); // a table text dying meanwhile leaves at once
+        EXPECT_FALSE(YObjectIsLive(cherry));
+        std::erase_if(held_, [&](PK_ID id) { return id == mango || id == cherry; });
+    }
+    EXPECT_FALSE(YObjectIsLive(mango));
+    EXPECT_EQ(tableStrings(), (std::vector<std::string>{"Apple", "Banana", "Kiwi"}));
+    EXPECT_TRUE(YStringTableSound(realModule_));
+    EXPECT_EQ(literal("Banana"), fig);
+    EXPECT_EQ(refs(kiwi), 1);
+}
+
+// Many texts at once, in no order, the table growing and its old texts all let go: sorted
+// and sound after; a table whose every old text dies meanwhile keeps room for the new ones.
+TEST_F(TextTest, ABatchOfManyTextsGrowsTheTableAndEmptiesItOfTheOld) {
+    std::vector<PK_ID> old = {literal("old b"), literal("old a")};
+    held_.clear();
+    std::vector<PK_ID> made;
+    {
+        YTextBatch batch(realModule_);
+        for (int k = 0; k < 70; ++k)
+            made.push_back(literal(("s" + std::to_string((k * 37) % 70 + 100)).c_str()));
+        for (PK_ID t : old) YObjectUnref(t); // the table is empty while new texts wait
+    }
+    EXPECT_FALSE(YObjectIsLive(old[1]));
+    ASSERT_EQ(table()->count, 70);
+    EXPECT_EQ(table()->capacity, 128);
+    EXPECT_TRUE(YStringTableSound(realModule_));
+    EXPECT_EQ(tableStrings().front(), "s100");
+    EXPECT_EQ(tableStrings().back(), "s169");
+    for (PK_ID t : made) EXPECT_TRUE(YStringTableHolds(t));
+}
+
 // --- named texts and printing ----------------------------------------------------------------
 
 TEST_F(TextTest, NamedTextsHangUnderTheirModuleAndArePrinted) {
