@@ -80,8 +80,13 @@ void tableFollow(PK_ID text, const char* string) {
     ModuleTable mt(text);
     YStringTable* table = mt.table();
     if (!table) return;
-    batchMerge(mt.module()); // a waiting text may be the one that changed
     int from = tablePlace(table, text, nullptr);
+    if (batchOpen(mt.module())) {
+        // Out of the table while the waiting texts join it, since its place is no longer sorted.
+        if (from >= 0 && batchWaiting(mt.module())) YStringTableRemove(mt.module(), from);
+        batchMerge(mt.module());
+        from = tablePlace(table, text, nullptr);
+    }
     int to = 0;
     if (PK_ID other = search(table, string, from, &to); other && other != text) {
         merge(mt.module(), text, other, string); // `other` leaves the table as it dies

@@ -32,7 +32,10 @@ void* anonymous(YCreateArgs* args, const char* string) {
     ModuleTable mt(YIdModuleObject(args->module));
     int position = 0;
     if (mt.table()) {
-        if (PK_ID found = YTextTableFind(mt.module(), string, &position)) return YObjectLock(found);
+        bool known = false;
+        PK_ID found = batchFind(mt.module(), string, &known);
+        if (!found && !known) found = YTextTableFind(mt.module(), string, &position);
+        if (found) return YObjectLock(found);
     }
     if (args->flags & YCREATE_FLAG0) return nullptr; // find only
     size_t length = std::strlen(string);

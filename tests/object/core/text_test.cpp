@@ -1,6 +1,7 @@
 // Texts: strings per language and their fallback, translation through the NLS handler,
 // the attributes of the class, string literals shared through module string tables, the
 // limits of a text's size, and out-of-memory paths.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -438,6 +439,41 @@ TEST_F(TextTest, ABatchOfManyTextsGrowsTheTableAndEmptiesItOfTheOld) {
     EXPECT_EQ(tableStrings().front(), "s100");
     EXPECT_EQ(tableStrings().back(), "s169");
     for (PK_ID t : made) EXPECT_TRUE(YStringTableHolds(t));
+}
+
+// A batch that looks up many strings hashes the table's texts as well: they are still found
+// and shared, those that die or change meanwhile are found no more under their old strings.
+TEST_F(TextTest, ABatchThatIndexesTheTableStillSharesItsTexts) {
+    std::vector<PK_ID> old;
+    for (int k = 0; k < 100; ++k) old.push_back(literal(("t" + std::to_string(100 + k)).c_str()));
+    {
+        YTextBatch batch(realModule_);
+        for (int k = 0; k < 40; ++k) literal(("n" + std::to_string(k)).c_str());
+        for (int k = 0; k < 100; k += 3)
+            EXPECT_EQ(literal(("t" + std::to_string(100 + k)).c_str()), old[k]) << k;
+        YObjectUnref(old[1]); // dies while indexed
+        held_.erase(std::find(held_.begin(), held_.end(), old[1]));
+        EXPECT_EQ(YTextFindByString(realModule_, "t101"), 0u);
+        EXPECT_NE(literal("t101"), old[1]);
+        ASSERT_EQ(YTextSetString(old[2], "n5", 0, YTEXT_KIND_SET, 0), 1); // merged with "n5"
+        EXPECT_EQ(literal("n5"), old[2]);
+        EXPECT_EQ(YTextFindByString(realModule_, "t102"), 0u);
+    }
+    const std::vector<std::string> strings = tableStrings();
+    for (size_t k = 1; k < strings.size(); ++k) EXPECT_LT(strings[k - 1], strings[k]) << k;
+    EXPECT_TRUE(YStringTableSound(realModule_));
+    EXPECT_EQ(table()->count, 139);
+    EXPECT_EQ(literal("t199"), old[99]);
+    {
+        YTextBatch batch(realModule_); // indexed, with no new text waiting
+        for (int k = 10; k < 60; ++k)
+            EXPECT_EQ(literal(("t" + std::to_string(100 + k)).c_str()), old[k]) << k;
+        ASSERT_EQ(YTextSetString(old[99], "a", 0, YTEXT_KIND_SET, 0), 1);
+        EXPECT_EQ(literal("a"), old[99]);
+        EXPECT_EQ(YTextFindByString(realModule_, "t199"), 0u);
+    }
+    EXPECT_TRUE(YStringTableSound(realModule_));
+    EXPECT_EQ(tableStrings().front(), "a");
 }
 
 // --- named texts and printing ----------------------------------------------------------------
