@@ -9,6 +9,7 @@
 #include "file/ffao.h"
 #include "file/stream.h"
 #include "object/core/dispatch.h"
+#include "object/core/evservices.h"
 #include "object/core/types.h"
 
 namespace {
@@ -474,6 +475,32 @@ TEST_F(TextTest, ABatchThatIndexesTheTableStillSharesItsTexts) {
     }
     EXPECT_TRUE(YStringTableSound(realModule_));
     EXPECT_EQ(tableStrings().front(), "a");
+}
+
+std::vector<PK_ID> purged;
+
+// The texts a batch lets go die at its end, and the event queues are swept once for all of
+// them (every sweep cancels the records of any dead object), not once per text.
+TEST_F(TextTest, ABatchSweepsTheEventQueuesOnceForTheTextsItLetsGo) {
+    purged.clear();
+    YEventServices.purge = [](PK_ID id) { purged.push_back(id); };
+    PK_ID a = literal("a"), b = literal("b"), c = literal("c");
+    held_.clear();
+    {
+        YTextBatch batch(realModule_);
+        for (PK_ID t : {a, b}) {
+            batch.hold(t);
+            YObjectUnref(t);
+        }
+        EXPECT_TRUE(purged.empty());
+    }
+    EXPECT_FALSE(YObjectIsLive(a));
+    EXPECT_FALSE(YObjectIsLive(b));
+    ASSERT_EQ(purged.size(), 1u);
+    EXPECT_TRUE(purged[0] == a || purged[0] == b);
+    YObjectUnref(c); // outside a batch: one sweep per death
+    EXPECT_EQ(purged, (std::vector<PK_ID>{purged[0], c}));
+    EXPECT_TRUE(YStringTableSound(realModule_));
 }
 
 // --- named texts and printing ----------------------------------------------------------------
