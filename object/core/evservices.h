@@ -89,6 +89,32 @@ inline int YEvQueueChanged(PK_ID id, PK_Attribute attr, const YValue* index, con
 inline void YEvQueuePurge(PK_ID id) {
     YEventServices.purge(id);
 }
+// Purges put off while many objects die at once (the texts a list lets go): one sweep at the
+// end does what a sweep per death would, since each sweep cancels the records of every dead or
+// dying object. Meanwhile nothing may read the queues or make objects. Nested ones do nothing.
+class YEvPurgeDeferral {
+  public:
+    YEvPurgeDeferral() : purge_(YEventServices.purge) {
+        if (purge_ == note) {
+            purge_ = nullptr;
+            return;
+        }
+        YEventServices.purge = note;
+        dead_ = 0;
+    }
+    ~YEvPurgeDeferral() {
+        if (!purge_) return;
+        YEventServices.purge = purge_;
+        if (dead_) purge_(dead_);
+    }
+    YEvPurgeDeferral(const YEvPurgeDeferral&) = delete;
+    YEvPurgeDeferral& operator=(const YEvPurgeDeferral&) = delete;
+
+  private:
+    static void note(PK_ID id) { dead_ = id; }
+    static inline PK_ID dead_ = 0;
+    void (*purge_)(PK_ID);
+};
 inline void YPcodeForgetDead() {
     YEventServices.forgetDead();
 }

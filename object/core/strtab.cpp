@@ -81,6 +81,12 @@ void tableFollow(PK_ID text, const char* string) {
     YStringTable* table = mt.table();
     if (!table) return;
     int from = tablePlace(table, text, nullptr);
+    if (batchOpen(mt.module())) {
+        // Out of the table while the waiting texts join it, since its place is no longer sorted.
+        if (from >= 0 && batchWaiting(mt.module())) YStringTableRemove(mt.module(), from);
+        batchMerge(mt.module());
+        from = tablePlace(table, text, nullptr);
+    }
     int to = 0;
     if (PK_ID other = search(table, string, from, &to); other && other != text) {
         merge(mt.module(), text, other, string); // `other` leaves the table as it dies
@@ -104,7 +110,9 @@ YStringTable* YModuleStringTable(void* moduleObject) {
 PK_ID YTextTableFind(PK_ID module, const char* string, int* position) {
     ModuleTable mt(module);
     int place = 0;
-    PK_ID found = mt.table() ? search(mt.table(), string ? string : "", -1, &place) : 0;
+    PK_ID found = 0;
+    if (mt.table() && !(found = batchFind(mt.module(), string ? string : "")))
+        found = search(mt.table(), string ? string : "", -1, &place);
     if (position) *position = place;
     return found;
 }
@@ -127,7 +135,7 @@ void YStringTableRemove(PK_ID module, int position) {
     Y_ASSERT(position >= 0 && position < table->count, kModule);
     PK_ID* at = table->data + position;
     std::memmove(at, at + 1, (table->count - position - 1) * sizeof(PK_ID));
-    if (--table->count == 0) {
+    if (--table->count == 0 && !batchWaiting(mt.module())) { // waiting texts need the room
         table->data = static_cast<PK_ID*>(YMemFree(table->data));
         table->capacity = 0;
     }
@@ -136,7 +144,8 @@ void YStringTableRemove(PK_ID module, int position) {
 int YStringTableReserve(PK_ID module) {
     ModuleTable mt(module);
     YStringTable* table = mt.table();
-    if (!table || table->count < table->capacity) return 1;
+    const unsigned used = table ? table->count + batchWaiting(mt.module()) : 0;
+    if (!table || used < table->capacity) return 1;
     void* grown = nullptr;
     unsigned capacity = table->capacity ? table->capacity * 2u : kFirstCapacity;
     if (capacity > kMaxCapacity) capacity = kMaxCapacity;

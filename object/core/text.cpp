@@ -32,7 +32,10 @@ void* anonymous(YCreateArgs* args, const char* string) {
     ModuleTable mt(YIdModuleObject(args->module));
     int position = 0;
     if (mt.table()) {
-        if (PK_ID found = YTextTableFind(mt.module(), string, &position)) return YObjectLock(found);
+        bool known = false;
+        PK_ID found = batchFind(mt.module(), string, &known);
+        if (!found && !known) found = YTextTableFind(mt.module(), string, &position);
+        if (found) return YObjectLock(found);
     }
     if (args->flags & YCREATE_FLAG0) return nullptr; // find only
     size_t length = std::strlen(string);
@@ -49,7 +52,9 @@ void* anonymous(YCreateArgs* args, const char* string) {
         YObjectUnlock(YHeader(object)->id, object); // nothing holds it: destroyed
         return nullptr;
     }
-    if (mt.table()) YStringTableInsert(mt.module(), YHeader(object)->id, position);
+    const PK_ID id = YHeader(object)->id;
+    if (mt.table() && !batchAdd(mt.module(), id, defaultString(textPart(object))))
+        YStringTableInsert(mt.module(), id, position);
     return object;
 }
 
@@ -165,7 +170,7 @@ void leaveTable(YMessage* msg, bool anonymous) {
     YTextPart* text = textPart(msg->object);
     if (!anonymous || !text->entryCount) return;
     ModuleTable mt(msg->id);
-    if (!mt.table()) return;
+    if (!mt.table() || batchLeave(mt.module(), msg->id, defaultString(text))) return;
     int place = tablePlace(mt.table(), msg->id, defaultString(text));
     Y_ASSERT(place >= 0, kModule);
     YStringTableRemove(mt.module(), place);

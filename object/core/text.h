@@ -142,6 +142,22 @@ bool YStringTableHolds(PK_ID text);
 void YStringTableDeleteTexts(YStringTable* table);
 // Bytes of the table's array (the `.Memory` query of the module).
 size_t YStringTableBytes(const YStringTable* table);
+// Many anonymous texts of one module made and let go at once (a list's entries): while the
+// batch lives, the module's new anonymous texts wait beside its string table and each text
+// given to hold() keeps a reference until the end, when the waiting texts join the table and
+// the held ones are released, each in one pass over the table. One batch at a time: another
+// one opened meanwhile does nothing, and neither does one for an object without a table.
+class YTextBatch {
+  public:
+    explicit YTextBatch(PK_ID anyId);
+    ~YTextBatch();
+    YTextBatch(const YTextBatch&) = delete;
+    YTextBatch& operator=(const YTextBatch&) = delete;
+    void hold(PK_ID text);
+
+  private:
+    bool own_ = false;
+};
 // Writes the default string of every text of the module's string table.
 void YTextDumpModule(YStream* s, PK_ID module);
 

@@ -53,4 +53,16 @@ void tableMove(YStringTable* table, int from, int to);
 // references are moved to this text and it is deleted). `string` must stay valid.
 void tableFollow(PK_ID text, const char* string);
 
+// The open YTextBatch of a module object, seen from the table's users (each does nothing and
+// answers 0 or false without one): whether there is one; the waiting text with a string; a new text
+// made to wait instead of entering the table; how many texts wait; a dying text taken out of the
+// batch (a waiting one, or any while the held ones are released); the waiting texts merged now.
+// With `known` set the batch also knows the table's texts: no need to search the table itself.
+bool batchOpen(PK_ID module);
+PK_ID batchFind(PK_ID module, const char* string, bool* known = nullptr);
+bool batchAdd(PK_ID module, PK_ID text, const char* string);
+unsigned batchWaiting(PK_ID module);
+bool batchLeave(PK_ID module, PK_ID text, const char* string);
+void batchMerge(PK_ID module);
+
 } // namespace ytext

@@ -93,9 +93,12 @@ void postChanged(YMessage* msg, PK_Attribute attribute) {
     YEvQueueChanged(msg->id, attribute, &none, &none);
 }
 
-// A text into item i, converted from the interface's code page when one is active.
-void storeText(YMessage* msg, const YPoptextOps& ops, unsigned i, YValue value, const char* form) {
+// A text into item i, converted from the interface's code page when one is active; the text it
+// replaces is let go when the batch ends.
+void storeText(YMessage* msg, const YPoptextOps& ops, unsigned i, YValue value, const char* form,
+               YTextBatch& batch) {
     YPoptextItem& item = (*ops.listOf(msg->object).items)[i - 1];
+    batch.hold(item.text);
     char* converted = nullptr;
     if (value.type == DT_string && value.v.s && YCodePageActive()) {
         converted = YTextConvert(value.v.s, nullptr, 0, YCodePageActive(), 0);
@@ -150,9 +153,10 @@ int YPoptextSetVector(YMessage* msg, const YPoptextOps& ops) {
     const YPoptextList l = ops.listOf(msg->object);
     const unsigned count = *l.count, active = *l.active;
     if (!growTo(msg, ops, r.last)) return 0;
+    YTextBatch batch(attribute == YA_text ? msg->id : 0);
     for (unsigned k = 0; k < n; ++k) {
         if (attribute == YA_text)
-            storeText(msg, ops, r.first + k, values[k], "invalid value $V for .content[%d]");
+            storeText(msg, ops, r.first + k, values[k], "invalid value $V for .content[%d]", batch);
         else
             storeValue(msg, ops, r.first + k, values[k], "invalid value $V for .userdata[%d]");
     }
@@ -189,11 +193,12 @@ int YPoptextSetContent(YMessage* msg, const YPoptextOps& ops) {
     const unsigned count = *l.count, active = *l.active;
     if (!growTo(msg, ops, r.last)) return 0;
     bool first = !(options & kNoActive);
+    YTextBatch batch(options & kNoText ? 0 : msg->id);
     for (unsigned k = 0; k < n; ++k) {
         const unsigned i = r.first + k;
         const PK_ContentEntry& e = entries[k];
         if (!(options & kNoText))
-            storeText(msg, ops, i, YValueStr(e.string), "invalid value $V for .content[%d]");
+            storeText(msg, ops, i, YValueStr(e.string), "invalid value $V for .content[%d]", batch);
         if (first && (e.flags & 0x1)) {
             *l.active = static_cast<uint16_t>(i);
             first = false;

@@ -83,6 +83,7 @@ bool YiPoptextFill(void* object, const YiComboOps& ops) {
     YPoptextPart& p = static_cast<YPoptextRecord*>(object)->poptext;
     ops.redraw(ops.ctx, false);
     ops.reset(ops.ctx);
+    if (ops.reserve && p.count) ops.reserve(ops.ctx, p.count);
     bool filled = true;
     for (unsigned k = 0; k < p.count && filled; ++k)
         filled = ops.add(ops.ctx, YiPoptextEntryText(object, k).c_str()) >= 0;

@@ -50,14 +50,15 @@ struct YiComboOps {
     void (*redraw)(void* ctx, bool on);
     void (*reset)(void* ctx);
     int (*add)(void* ctx, const char* text);        // the new index, negative on failure
+    void (*reserve)(void* ctx, unsigned entries);   // room for the entries ahead, or null
     void (*setCurSel)(void* ctx, int index);        // -1: none
     int (*curSel)(void* ctx);                       // -1: none
     std::string (*text)(void* ctx);                 // the window text
     int (*findPrefix)(void* ctx, const char* text); // CB_FINDSTRING from the start, -1 none
 };
-// Fills the list: redraw off, emptied, each entry's text added, redraw on again on every
-// path. With entries an active item of 0 becomes 1 (made the object's own) and is selected.
-// False when an entry could not be added (the list stops there).
+// Fills the list: redraw off, emptied, room made for the entries, each entry's text added, redraw
+// on again on every path. With entries an active item of 0 becomes 1 (made the object's own) and is
+// selected. False when an entry could not be added (the list stops there).
 bool YiPoptextFill(void* object, const YiComboOps& ops);
 // The 1-based current selection: the control's, else the entry whose text begins with the
 // window text; 0 for none, and for an empty window text.

@@ -16,9 +16,17 @@ size_t YiTextShown(PK_ID text, char* out, size_t capacity, char marker, int* mne
     if (!text || !YObjectIsLive(text)) return 0;
     const int page = YCodePageActive() ? YCodePageActive() : 2;
     int position = 0, character = 255;
+    // Straight into the caller's buffer; only a text too long for it takes a heap copy to cut.
+    if (YTextGetConverted(text, -1, out, capacity, page, &position, &character, marker, 0)) {
+        if (mnemonic) *mnemonic = character;
+        return std::strlen(out);
+    }
     char* converted =
         YTextGetConverted(text, -1, nullptr, 0, page, &position, &character, marker, 0);
-    if (!converted) return 0;
+    if (!converted) {
+        out[0] = '\0';
+        return 0;
+    }
     const size_t length = std::min(std::strlen(converted), capacity - 1);
     std::memcpy(out, converted, length);
     out[length] = '\0';

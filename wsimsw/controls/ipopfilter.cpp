@@ -165,6 +165,9 @@ LRESULT own(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lPara
 template <typename Route>
 LRESULT childMessage(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                      Route route) {
+    // The box's requests to its list (each entry of a fill is one) are no input to filter.
+    if (message >= LB_ADDSTRING && message <= LB_GETLISTBOXINFO)
+        return own(proc, window, message, wParam, lParam);
     YiDispatchScope scope;
     HWND combo = GetParent(window);
     if (message >= 0x6FFD && message <= 0x6FFF)

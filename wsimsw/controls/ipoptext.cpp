@@ -29,6 +29,8 @@
 #include "wsi/wsi.h"
 
 namespace {
+constexpr LPARAM kBytesPerEntry = 16; // what a fill reserves per entry's text
+
 YPoptextPart& part(void* object) {
     return static_cast<YPoptextRecord*>(object)->poptext;
 }
@@ -353,7 +355,17 @@ YiComboOps YiPoptextOps(void* object) {
     ops.redraw = [](void* o, bool on) { direct(o, WM_SETREDRAW, on); };
     ops.reset = [](void* o) { direct(o, CB_RESETCONTENT); };
     ops.add = [](void* o, const char* text) {
-        return static_cast<int>(direct(o, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+        const auto lParam = reinterpret_cast<LPARAM>(text);
+        // The list that stays open takes its entries itself: the box would only pass each on.
+        const YiPoptextData* data = YiPoptextDataOf(o);
+        const WNDPROC listProc = YiPoptextModule().listProc;
+        if (data && data->list && listProc)
+            return static_cast<int>(
+                CallWindowProcA(listProc, child(data->list), LB_ADDSTRING, 0, lParam));
+        return static_cast<int>(direct(o, CB_ADDSTRING, 0, lParam));
+    };
+    ops.reserve = [](void* o, unsigned entries) {
+        direct(o, CB_INITSTORAGE, entries, static_cast<LPARAM>(entries) * kBytesPerEntry);
     };
     ops.setCurSel = [](void* o, int index) { direct(o, CB_SETCURSEL, static_cast<WPARAM>(index)); };
     ops.curSel = [](void* o) { return static_cast<int>(direct(o, CB_GETCURSEL)); };

@@ -1,6 +1,7 @@
 // Texts: strings per language and their fallback, translation through the NLS handler,
 // the attributes of the class, string literals shared through module string tables, the
 // limits of a text's size, and out-of-memory paths.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "file/ffao.h"
 #include "file/stream.h"
 #include "object/core/dispatch.h"
+#include "object/core/evservices.h"
 #include "object/core/types.h"
 
 namespace {
@@ -379,6 +381,126 @@ TEST_F(TextTest, ALiteralChangedInPlaceKeepsTheTableSortedAndShared) {
     YValue v = YValueStr("Kiwi");
     EXPECT_EQ(YObjectSetValue(zebra, YA_language, nullptr, nullptr, &v, 0, 0, 0), 0);
     EXPECT_EQ(topCode(), kTextNoParent);
+}
+
+// A batch: new literals wait beside the table yet are shared and found at once; texts let go
+// through the batch live until its end; the table comes out sorted and sound however the
+// texts came and went meanwhile.
+TEST_F(TextTest, ABatchSharesItsTextsAndLeavesTheTableSorted) {
+    PK_ID apple = literal("Apple"), mango = literal("Mango"), cherry = literal("Cherry");
+    PK_ID kiwi = 0, fig = 0;
+    {
+        YTextBatch batch(realModule_);
+        kiwi = literal("Kiwi");
+        EXPECT_EQ(literal("Kiwi"), kiwi) << "a waiting literal is shared";
+        EXPECT_EQ(literal("Apple"), apple);
+        EXPECT_EQ(YTextFindByString(realModule_, "Kiwi"), kiwi);
+        EXPECT_EQ(tableStrings(), (std::vector<std::string>{"Apple", "Cherry", "Mango"}));
+
+        PK_ID plum = literal("Plum"); // dies while waiting
+        YObjectUnref(plum);
+        held_.pop_back();
+        EXPECT_FALSE(YObjectIsLive(plum));
+        EXPECT_EQ(YTextFindByString(realModule_, "Plum"), 0u);
+
+        fig = literal("Fig"); // changed while waiting: it joins the table at its new place
+        ASSERT_EQ(YTextSetString(fig, "Banana", 0, YTEXT_KIND_SET, 0), 1);
+
+        batch.hold(mango); // the test's reference goes, the batch's stays to the end
+        YObjectUnref(mango);
+        EXPECT_TRUE(YObjectIsLive(mango));
+
+        YObjectUnref(cherry); // a table text dying meanwhile leaves at once
+        EXPECT_FALSE(YObjectIsLive(cherry));
+        std::erase_if(held_, [&](PK_ID id) { return id == mango || id == cherry; });
+    }
+    EXPECT_FALSE(YObjectIsLive(mango));
+    EXPECT_EQ(tableStrings(), (std::vector<std::string>{"Apple", "Banana", "Kiwi"}));
+    EXPECT_TRUE(YStringTableSound(realModule_));
+    EXPECT_EQ(literal("Banana"), fig);
+    EXPECT_EQ(refs(kiwi), 1);
+}
+
+// Many texts at once, in no order, the table growing and its old texts all let go: sorted
+// and sound after; a table whose every old text dies meanwhile keeps room for the new ones.
+TEST_F(TextTest, ABatchOfManyTextsGrowsTheTableAndEmptiesItOfTheOld) {
+    std::vector<PK_ID> old = {literal("old b"), literal("old a")};
+    held_.clear();
+    std::vector<PK_ID> made;
+    {
+        YTextBatch batch(realModule_);
+        for (int k = 0; k < 70; ++k)
+            made.push_back(literal(("s" + std::to_string((k * 37) % 70 + 100)).c_str()));
+        for (PK_ID t : old) YObjectUnref(t); // the table is empty while new texts wait
+    }
+    EXPECT_FALSE(YObjectIsLive(old[1]));
+    ASSERT_EQ(table()->count, 70);
+    EXPECT_EQ(table()->capacity, 128);
+    EXPECT_TRUE(YStringTableSound(realModule_));
+    EXPECT_EQ(tableStrings().front(), "s100");
+    EXPECT_EQ(tableStrings().back(), "s169");
+    for (PK_ID t : made) EXPECT_TRUE(YStringTableHolds(t));
+}
+
+// A batch that looks up many strings hashes the table's texts as well: they are still found
+// and shared, those that die or change meanwhile are found no more under their old strings.
+TEST_F(TextTest, ABatchThatIndexesTheTableStillSharesItsTexts) {
+    std::vector<PK_ID> old;
+    for (int k = 0; k < 100; ++k) old.push_back(literal(("t" + std::to_string(100 + k)).c_str()));
+    {
+        YTextBatch batch(realModule_);
+        for (int k = 0; k < 40; ++k) literal(("n" + std::to_string(k)).c_str());
+        for (int k = 0; k < 100; k += 3)
+            EXPECT_EQ(literal(("t" + std::to_string(100 + k)).c_str()), old[k]) << k;
+        YObjectUnref(old[1]); // dies while indexed
+        held_.erase(std::find(held_.begin(), held_.end(), old[1]));
+        EXPECT_EQ(YTextFindByString(realModule_, "t101"), 0u);
+        EXPECT_NE(literal("t101"), old[1]);
+        ASSERT_EQ(YTextSetString(old[2], "n5", 0, YTEXT_KIND_SET, 0), 1); // merged with "n5"
+        EXPECT_EQ(literal("n5"), old[2]);
+        EXPECT_EQ(YTextFindByString(realModule_, "t102"), 0u);
+    }
+    const std::vector<std::string> strings = tableStrings();
+    for (size_t k = 1; k < strings.size(); ++k) EXPECT_LT(strings[k - 1], strings[k]) << k;
+    EXPECT_TRUE(YStringTableSound(realModule_));
+    EXPECT_EQ(table()->count, 139);
+    EXPECT_EQ(literal("t199"), old[99]);
+    {
+        YTextBatch batch(realModule_); // indexed, with no new text waiting
+        for (int k = 10; k < 60; ++k)
+            EXPECT_EQ(literal(("t" + std::to_string(100 + k)).c_str()), old[k]) << k;
+        ASSERT_EQ(YTextSetString(old[99], "a", 0, YTEXT_KIND_SET, 0), 1);
+        EXPECT_EQ(literal("a"), old[99]);
+        EXPECT_EQ(YTextFindByString(realModule_, "t199"), 0u);
+    }
+    EXPECT_TRUE(YStringTableSound(realModule_));
+    EXPECT_EQ(tableStrings().front(), "a");
+}
+
+std::vector<PK_ID> purged;
+
+// The texts a batch lets go die at its end, and the event queues are swept once for all of
+// them (every sweep cancels the records of any dead object), not once per text.
+TEST_F(TextTest, ABatchSweepsTheEventQueuesOnceForTheTextsItLetsGo) {
+    purged.clear();
+    YEventServices.purge = [](PK_ID id) { purged.push_back(id); };
+    PK_ID a = literal("a"), b = literal("b"), c = literal("c");
+    held_.clear();
+    {
+        YTextBatch batch(realModule_);
+        for (PK_ID t : {a, b}) {
+            batch.hold(t);
+            YObjectUnref(t);
+        }
+        EXPECT_TRUE(purged.empty());
+    }
+    EXPECT_FALSE(YObjectIsLive(a));
+    EXPECT_FALSE(YObjectIsLive(b));
+    ASSERT_EQ(purged.size(), 1u);
+    EXPECT_TRUE(purged[0] == a || purged[0] == b);
+    YObjectUnref(c); // outside a batch: one sweep per death
+    EXPECT_EQ(purged, (std::vector<PK_ID>{purged[0], c}));
+    EXPECT_TRUE(YStringTableSound(realModule_));
 }
 
 // --- named texts and printing ----------------------------------------------------------------

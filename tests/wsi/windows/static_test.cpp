@@ -161,7 +161,8 @@ TEST_F(StaticTextBuffer, AStaticTextInAStatusBarIsAPane) {
 // Every control shows its text through one conversion: cut to the buffer, the mnemonic marker
 // taken out or kept, the mnemonic character reported either way.
 TEST_F(StaticTextBuffer, ShownTextsKeepOrDropTheMarker) {
-    PK_ID d = Parse("dialog D\ntext T \"&Open the file that was used last\";\n");
+    PK_ID d = Parse("dialog D\ntext T \"&Open the file that was used last\";\n"
+                    "text F \"Just f&ifteen ch\";\n");
     ASSERT_NE(d, 0u);
     const PK_ID text = Find(d, "T");
     ASSERT_NE(text, 0u);
@@ -172,6 +173,13 @@ TEST_F(StaticTextBuffer, ShownTextsKeepOrDropTheMarker) {
     EXPECT_EQ(mnemonic, 'O');
     EXPECT_EQ(YiTextShown(text, out, sizeof out, '&'), 15u);
     EXPECT_STREQ(out, "&Open the file ");
+    const PK_ID fits = Find(d, "F"); // exactly fills the buffer without its marker
+    ASSERT_NE(fits, 0u);
+    EXPECT_EQ(YiTextShown(fits, out, sizeof out, 0, &mnemonic), 15u);
+    EXPECT_STREQ(out, "Just fifteen ch");
+    EXPECT_EQ(mnemonic, 'i');
+    EXPECT_EQ(YiTextShown(fits, out, sizeof out, '&', &mnemonic), 15u);
+    EXPECT_STREQ(out, "Just f&ifteen c");
     EXPECT_EQ(YiTextShown(0, out, sizeof out, 0, &mnemonic), 0u);
     EXPECT_STREQ(out, "");
     EXPECT_EQ(mnemonic, 255);
