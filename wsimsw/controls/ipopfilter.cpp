@@ -129,10 +129,6 @@ intptr_t sysKeyDown(void* object, YiFilterArgs* args) {
     return YiEditableFilter(object, args);
 }
 
-bool colorRequest(uint32_t message) {
-    return message == 0x19 || (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC);
-}
-
 // Subclasses the children of a look; the first child's own procedure is kept for all.
 void subclass(HWND child, WNDPROC proc, WNDPROC* own) {
     if (!child) return;
@@ -180,7 +176,7 @@ intptr_t YiPoptextFilter(void* object, YiFilterArgs* args) {
     const YiMsg* m = args->msg;
     if (hwnd(m->window) != YiPoptextWindow(object)) return YiEditableFilter(object, args);
     const YiPopLook l = look(object);
-    if (colorRequest(m->message)) return color(object, args);
+    if (YiIsColorRequest(m->message)) return color(object, args);
     switch (m->message) {
     case WM_SIZE: {
         const intptr_t result = YiEditableFilter(object, args);

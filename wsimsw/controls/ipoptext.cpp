@@ -27,6 +27,7 @@
 #include "wsi/visual/iobject.h"
 #include "wsi/visual/iplain.h"
 #include "wsi/wsi.h"
+#include "wsimsw/visual/iaggreg.h"
 
 namespace {
 YPoptextPart& part(void* object) {
@@ -274,14 +275,10 @@ int command(YiTask* task) {
     return 1;
 }
 
-bool colorRequest(uint32_t message) {
-    return message == 0x19 || (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC);
-}
-
 int notify(YiTask* task) {
     void* object = task->object;
     if (task->message == WM_COMMAND) return command(task);
-    if (colorRequest(task->message) && look(object) != YiPopLook::Drop) {
+    if (YiIsColorRequest(task->message) && look(object) != YiPopLook::Drop) {
         task->result = YiInqval(YiObjectPart(object)->parent, YA_XTile, 0);
         return 1;
     }
