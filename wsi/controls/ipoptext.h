@@ -44,6 +44,10 @@ std::string YiPoptextEntryText(void* object, unsigned i);
 // Frees the format work record's text (the module's exit).
 void YiPoptextFreeWork();
 
+// The 1-based active item the box shows: with entries an active item of 0 becomes 1 and is
+// made the object's own (no longer following the model).
+int YiPoptextActiveEntry(void* object);
+
 // How a side reaches its combo box.
 struct YiComboOps {
     void* ctx;

@@ -115,11 +115,8 @@ int create(YiTask* task) {
     task->create.block.style |= YiPoptextComboStyle(look(object));
     std::string title;
     if (look(object) == YiPopLook::Drop) {
-        if (p.count && !p.active) {
-            p.active = 1;
-            p.flags &= ~uint32_t{YPT_ACTIVEITEM};
-        }
-        if (p.count && p.active <= p.count) title = YiPoptextEntryText(object, p.active - 1u);
+        const int active = YiPoptextActiveEntry(object);
+        if (p.count && active <= p.count) title = YiPoptextEntryText(object, active - 1u);
         task->create.block.title = title.c_str();
     }
     YiPoptextGrow(look(object), metricsOf(object), look3d(object), &task->create.geometry);
@@ -198,7 +195,7 @@ int setval(YiTask* task) {
         case YA_alignment: break;
         case YA_contentvec:
         case YA_text: refill = true; break;
-        case YA_options: refill = refill || u.i == 167; break;
+        case YA_options: refill = refill || u.i == YEN_opt_mnemonic; break;
         case YA_itemcount:
             refill = true;
             task->flags |= YISF_PARENTLAYOUT;
@@ -367,12 +364,7 @@ int YiPoptextWindowSel(void* object) {
 }
 
 void YiPoptextShowActive(void* object) {
-    YPoptextPart& p = part(object);
-    if (p.count && !p.active) {
-        p.active = 1;
-        p.flags &= ~uint32_t{YPT_ACTIVEITEM};
-    }
-    direct(object, CB_SETCURSEL, static_cast<WPARAM>(static_cast<int>(p.active) - 1));
+    direct(object, CB_SETCURSEL, static_cast<WPARAM>(YiPoptextActiveEntry(object) - 1));
 }
 
 int YiPoptextHandler(YiTask* task) {
