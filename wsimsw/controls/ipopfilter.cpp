@@ -19,7 +19,6 @@
 #include "wsimsw/visual/iaggreg.h"
 
 namespace {
-constexpr int kEditId = 1001, kListId = 1000;
 // Filter flag: the focus gained queues no `focus` (the box's CBN_SETFOCUS queues the one).
 constexpr uint32_t kNoFocusEvent = 0x10000000;
 
@@ -180,7 +179,7 @@ intptr_t YiPoptextFilter(void* object, YiFilterArgs* args) {
     switch (m->message) {
     case WM_SIZE: {
         const intptr_t result = YiEditableFilter(object, args);
-        HWND edit = GetDlgItem(hwnd(m->window), kEditId);
+        HWND edit = GetDlgItem(hwnd(m->window), YI_POPTEXT_EDIT_ID);
         if (l != YiPopLook::Drop && edit && GetFocus() != edit)
             SendMessageA(hwnd(m->window), CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
         return result;
@@ -221,17 +220,14 @@ intptr_t YiPoptextFilter(void* object, YiFilterArgs* args) {
 }
 
 void YiPoptextSubclassChildren(void* object) {
-    YiPoptextData* data = YiPoptextDataOf(object);
     HWND combo = YiPoptextWindow(object);
-    if (!data || !combo) return;
+    if (!combo) return;
     YiPoptextState& s = YiPoptextModule();
     const YiPopLook l = look(object);
-    HWND edit = l == YiPopLook::Drop ? nullptr : GetDlgItem(combo, kEditId);
-    HWND list = l == YiPopLook::List ? GetDlgItem(combo, kListId) : nullptr;
+    HWND edit = l == YiPopLook::Drop ? nullptr : GetDlgItem(combo, YI_POPTEXT_EDIT_ID);
+    HWND list = l == YiPopLook::List ? GetDlgItem(combo, YI_POPTEXT_LIST_ID) : nullptr;
     subclass(edit, YiPoptextEditProc, &s.editProc);
     subclass(list, YiPoptextListProc, &s.listProc);
-    data->edit = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(edit));
-    data->list = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(list));
 }
 
 LRESULT CALLBACK YiPoptextEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -147,9 +147,7 @@ int destroy(YiTask* task) {
         SendMessageA(w, CB_SHOWDROPDOWN, FALSE, 0);
         s.dropped = nullptr;
     }
-    const int result = YiEditableHandler(task);
-    if (YiPoptextData* data = YiPoptextDataOf(task->object)) data->edit = data->list = 0;
-    return result;
+    return YiEditableHandler(task);
 }
 
 // The 'PT' look has no edit field: its edit attributes are done without effect.
@@ -322,8 +320,10 @@ intptr_t prefSize(void* object, intptr_t arg) {
     return YiPackSize(s.width, s.height);
 }
 
-HWND child(uint32_t handle) {
-    return reinterpret_cast<HWND>(static_cast<uintptr_t>(handle));
+// A child of the box, asked of the system each time (a handle is pointer-wide).
+intptr_t child(void* object, int id) {
+    HWND combo = YiPoptextWindow(object);
+    return combo ? reinterpret_cast<intptr_t>(GetDlgItem(combo, id)) : 0;
 }
 } // namespace
 
@@ -383,15 +383,14 @@ int YiPoptextHandler(YiTask* task) {
 }
 
 intptr_t YiPoptextInqval(void* object, uint32_t attribute, intptr_t arg) {
-    const YiPoptextData* data = YiPoptextDataOf(object);
     switch (attribute) {
     case YA_PrefSize: return prefSize(object, arg);
     case YA_FocusChildHandle:
-        if (data && data->edit) return reinterpret_cast<intptr_t>(child(data->edit));
+        if (const intptr_t edit = child(object, YI_POPTEXT_EDIT_ID)) return edit;
         break;
     case YA_ChildHandles:
-        if (!data || (arg != 0 && arg != 1)) return 0;
-        return reinterpret_cast<intptr_t>(child(arg == 0 ? data->edit : data->list));
+        if (arg != 0 && arg != 1) return 0;
+        return child(object, arg == 0 ? YI_POPTEXT_EDIT_ID : YI_POPTEXT_LIST_ID);
     default: break;
     }
     return YiPoptextPortableInqval(object, attribute, arg);

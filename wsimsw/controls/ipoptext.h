@@ -10,6 +10,10 @@
 #include "wsi/controls/ipoptext.h"
 #include "wsi/itask.h"
 
+// The control IDs of the box's children: its edit field and, in the 'LB' look, its list.
+constexpr int YI_POPTEXT_EDIT_ID = 1001;
+constexpr int YI_POPTEXT_LIST_ID = 1000;
+
 int YiPoptextHandler(YiTask* task);
 intptr_t YiPoptextFilter(void* object, YiFilterArgs* args);
 intptr_t YiPoptextInqval(void* object, uint32_t attribute, intptr_t arg);

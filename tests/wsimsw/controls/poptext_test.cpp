@@ -100,6 +100,8 @@ TEST_F(PoptextTest, EachLookIsAComboBoxWithItsChildren) {
         EXPECT_EQ(ChildOf(Kid(c.name), 0) != nullptr, c.edit) << c.name;
         EXPECT_EQ(ChildOf(Kid(c.name), 1) != nullptr, c.list) << c.name;
         EXPECT_EQ(ChildOf(Kid(c.name), 2), nullptr) << c.name;
+        EXPECT_EQ(ChildOf(Kid(c.name), 0), GetDlgItem(w, 1001)) << c.name;
+        EXPECT_EQ(ChildOf(Kid(c.name), 1), GetDlgItem(w, 1000)) << c.name;
         // The selected entry's text; the drop-down list shows it as its own.
         char chosen[64] = "";
         const auto at = SendMessageA(w, CB_GETCURSEL, 0, 0);
