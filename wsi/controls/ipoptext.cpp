@@ -79,6 +79,15 @@ void YiPoptextFreeWork() {
     work.length = work.cursor = work.anchor = 0;
 }
 
+int YiPoptextActiveEntry(void* object) {
+    YPoptextPart& p = static_cast<YPoptextRecord*>(object)->poptext;
+    if (p.count && !p.active) {
+        p.active = 1;
+        p.flags &= ~uint32_t{YPT_ACTIVEITEM};
+    }
+    return p.active;
+}
+
 bool YiPoptextFill(void* object, const YiComboOps& ops) {
     YPoptextPart& p = static_cast<YPoptextRecord*>(object)->poptext;
     ops.redraw(ops.ctx, false);
@@ -89,11 +98,7 @@ bool YiPoptextFill(void* object, const YiComboOps& ops) {
         filled = ops.add(ops.ctx, YiPoptextEntryText(object, k).c_str()) >= 0;
     ops.redraw(ops.ctx, true);
     if (!p.count) return filled;
-    if (p.active == 0) {
-        p.active = 1;
-        p.flags &= ~uint32_t{YPT_ACTIVEITEM};
-    }
-    ops.setCurSel(ops.ctx, p.active - 1);
+    ops.setCurSel(ops.ctx, YiPoptextActiveEntry(object) - 1);
     return filled;
 }
 

@@ -25,11 +25,11 @@ uint32_t YiPoptextComboStyle(YiPopLook look);
 
 // The event bit of `select`.
 constexpr uint32_t YI_EV_POP_SELECT = 0x400;
-// The window-system record: `editable`'s, then the combo box's edit and list children
-// (window handles fit 32 bits on both systems; 0 none).
+// The window-system record: `editable`'s, then 8 bytes left zero (the combo box's children
+// are asked of the box when needed).
 struct YiPoptextData {
     YiEditableData editable;
-    uint32_t edit, list;
+    uint8_t unused[8];
 };
 static_assert(sizeof(YiPoptextData) == YPOPTEXT_WSI_SIZE);
 YiPoptextData* YiPoptextDataOf(void* object);
@@ -43,6 +43,10 @@ YiPopLook YiPoptextLook(void* object);
 std::string YiPoptextEntryText(void* object, unsigned i);
 // Frees the format work record's text (the module's exit).
 void YiPoptextFreeWork();
+
+// The 1-based active item the box shows: with entries an active item of 0 becomes 1 and is
+// made the object's own (no longer following the model).
+int YiPoptextActiveEntry(void* object);
 
 // How a side reaches its combo box.
 struct YiComboOps {

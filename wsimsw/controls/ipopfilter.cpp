@@ -12,14 +12,15 @@
 #include "wsi/core/ientries.h"
 #include "wsi/core/iinit.h"
 #include "wsi/core/ipump.h"
+#include "wsi/core/iwsiid.h"
 #include "wsi/imonitor.h"
 #include "wsi/iwindata.h"
 #include "wsi/visual/iplain.h"
 #include "wsimsw/controls/ipoptext.h"
 #include "wsimsw/visual/iaggreg.h"
+#include "wsimsw/visual/iprevproc.h"
 
 namespace {
-constexpr int kEditId = 1001, kListId = 1000;
 // Filter flag: the focus gained queues no `focus` (the box's CBN_SETFOCUS queues the one).
 constexpr uint32_t kNoFocusEvent = 0x10000000;
 
@@ -129,16 +130,12 @@ intptr_t sysKeyDown(void* object, YiFilterArgs* args) {
     return YiEditableFilter(object, args);
 }
 
-bool colorRequest(uint32_t message) {
-    return message == 0x19 || (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC);
-}
-
-// Subclasses the children of a look; the first child's own procedure is kept for all.
-void subclass(HWND child, WNDPROC proc, WNDPROC* own) {
+// Subclasses a child of a look, keeping its own procedure by window (once: a second
+// subclass of the same child keeps what the first kept).
+void subclass(HWND child, WNDPROC proc) {
     if (!child) return;
-    const auto was = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
-    if (!*own && was != proc) *own = was;
+    const auto was = SetWindowLongPtrA(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+    if (reinterpret_cast<WNDPROC>(was) != proc) YiPrevProcKeep(child, static_cast<uintptr_t>(was));
 }
 
 // Whether a message of a child goes to the box (the engine's own questions, and the keys
@@ -160,22 +157,33 @@ LRESULT own(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lPara
                 : DefWindowProcA(window, message, wParam, lParam);
 }
 
-// A child's message: its object found through the box and locked for the call; a message
-// after the object died goes to the child's own procedure.
+// The object of a child's box, by the box's control ID; 0 without a box.
+PK_ID boxObject(HWND combo) {
+    return combo ? YiWsiIdToObject(static_cast<unsigned>(GetDlgCtrlID(combo)) & 0xFFFF) : 0;
+}
+
+// A child's message: its object found through the box and locked for the call (only when
+// the object's window is that box); a message after the object died goes to the child's own
+// procedure, which is forgotten with the child's last message.
 template <typename Route>
-LRESULT childMessage(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                     Route route) {
+LRESULT childMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Route route) {
+    const auto proc = reinterpret_cast<WNDPROC>(YiPrevProcOf(window));
     // The box's requests to its list (each entry of a fill is one) are no input to filter.
     if (message >= LB_ADDSTRING && message <= LB_GETLISTBOXINFO)
         return own(proc, window, message, wParam, lParam);
     YiDispatchScope scope;
     HWND combo = GetParent(window);
-    if (message >= 0x6FFD && message <= 0x6FFF)
-        return combo ? SendMessageA(combo, message, wParam, lParam) : 0;
-    const auto id = combo ? static_cast<PK_ID>(SendMessageA(combo, YIM_GETOBJECTID, 0, 0)) : 0;
-    YObjectLockGuard lock = YObjectLockGuard::ifLive(id);
-    if (!lock || !YiPoptextWindow(lock.object())) return own(proc, window, message, wParam, lParam);
-    return route(lock.object(), MSG{window, message, wParam, lParam, 0, {}});
+    LRESULT result = 0;
+    if (message >= 0x6FFD && message <= 0x6FFF) {
+        result = combo ? SendMessageA(combo, message, wParam, lParam) : 0;
+    } else if (YObjectLockGuard lock = YObjectLockGuard::ifLive(boxObject(combo));
+               lock && YiPoptextWindow(lock.object()) == combo) {
+        result = route(lock.object(), proc, MSG{window, message, wParam, lParam, 0, {}});
+    } else {
+        result = own(proc, window, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) YiPrevProcForget(window);
+    return result;
 }
 } // namespace
 
@@ -183,11 +191,11 @@ intptr_t YiPoptextFilter(void* object, YiFilterArgs* args) {
     const YiMsg* m = args->msg;
     if (hwnd(m->window) != YiPoptextWindow(object)) return YiEditableFilter(object, args);
     const YiPopLook l = look(object);
-    if (colorRequest(m->message)) return color(object, args);
+    if (YiIsColorRequest(m->message)) return color(object, args);
     switch (m->message) {
     case WM_SIZE: {
         const intptr_t result = YiEditableFilter(object, args);
-        HWND edit = GetDlgItem(hwnd(m->window), kEditId);
+        HWND edit = GetDlgItem(hwnd(m->window), YI_POPTEXT_EDIT_ID);
         if (l != YiPopLook::Drop && edit && GetFocus() != edit)
             SendMessageA(hwnd(m->window), CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
         return result;
@@ -228,39 +236,33 @@ intptr_t YiPoptextFilter(void* object, YiFilterArgs* args) {
 }
 
 void YiPoptextSubclassChildren(void* object) {
-    YiPoptextData* data = YiPoptextDataOf(object);
     HWND combo = YiPoptextWindow(object);
-    if (!data || !combo) return;
-    YiPoptextState& s = YiPoptextModule();
+    if (!combo) return;
     const YiPopLook l = look(object);
-    HWND edit = l == YiPopLook::Drop ? nullptr : GetDlgItem(combo, kEditId);
-    HWND list = l == YiPopLook::List ? GetDlgItem(combo, kListId) : nullptr;
-    subclass(edit, YiPoptextEditProc, &s.editProc);
-    subclass(list, YiPoptextListProc, &s.listProc);
-    data->edit = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(edit));
-    data->list = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(list));
+    if (l != YiPopLook::Drop) subclass(GetDlgItem(combo, YI_POPTEXT_EDIT_ID), YiPoptextEditProc);
+    if (l == YiPopLook::List) subclass(GetDlgItem(combo, YI_POPTEXT_LIST_ID), YiPoptextListProc);
 }
 
 LRESULT CALLBACK YiPoptextEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const WNDPROC proc = YiPoptextModule().editProc;
-    return childMessage(proc, window, message, wParam, lParam, [&](void* object, const MSG& m) {
-        if (forBox(object, m)) return SendMessageA(GetParent(window), message, wParam, lParam);
-        if (message == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN))
-            return own(proc, window, message, wParam, lParam);
-        if (look(object) == YiPopLook::Drop) return own(proc, window, message, wParam, lParam);
-        YiMsg msg{reinterpret_cast<uintptr_t>(window), message, wParam, lParam};
-        const uint32_t flags = YIFA_SUBCLASSED | (message == WM_SETFOCUS ? kNoFocusEvent : 0);
-        YiFilterArgs args{&msg, reinterpret_cast<uintptr_t>(proc), flags};
-        return static_cast<LRESULT>(YiEditableFilter(object, &args));
-    });
+    return childMessage(
+        window, message, wParam, lParam, [&](void* object, WNDPROC proc, const MSG& m) {
+            if (forBox(object, m)) return SendMessageA(GetParent(window), message, wParam, lParam);
+            if (message == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN))
+                return own(proc, window, message, wParam, lParam);
+            if (look(object) == YiPopLook::Drop) return own(proc, window, message, wParam, lParam);
+            YiMsg msg{reinterpret_cast<uintptr_t>(window), message, wParam, lParam};
+            const uint32_t flags = YIFA_SUBCLASSED | (message == WM_SETFOCUS ? kNoFocusEvent : 0);
+            YiFilterArgs args{&msg, reinterpret_cast<uintptr_t>(proc), flags};
+            return static_cast<LRESULT>(YiEditableFilter(object, &args));
+        });
 }
 
 LRESULT CALLBACK YiPoptextListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const WNDPROC proc = YiPoptextModule().listProc;
-    return childMessage(proc, window, message, wParam, lParam, [&](void* object, const MSG&) {
-        if (look(object) != YiPopLook::List) return own(proc, window, message, wParam, lParam);
-        YiMsg msg{reinterpret_cast<uintptr_t>(window), message, wParam, lParam};
-        YiFilterArgs args{&msg, reinterpret_cast<uintptr_t>(proc), YIFA_SUBCLASSED};
-        return static_cast<LRESULT>(YiPlainFilter(object, &args));
-    });
+    return childMessage(
+        window, message, wParam, lParam, [&](void* object, WNDPROC proc, const MSG&) {
+            if (look(object) != YiPopLook::List) return own(proc, window, message, wParam, lParam);
+            YiMsg msg{reinterpret_cast<uintptr_t>(window), message, wParam, lParam};
+            YiFilterArgs args{&msg, reinterpret_cast<uintptr_t>(proc), YIFA_SUBCLASSED};
+            return static_cast<LRESULT>(YiPlainFilter(object, &args));
+        });
 }

@@ -27,6 +27,7 @@
 #include "wsi/visual/iobject.h"
 #include "wsi/visual/iplain.h"
 #include "wsi/wsi.h"
+#include "wsimsw/visual/iaggreg.h"
 
 namespace {
 constexpr LPARAM kBytesPerEntry = 16; // what a fill reserves per entry's text
@@ -116,11 +117,8 @@ int create(YiTask* task) {
     task->create.block.style |= YiPoptextComboStyle(look(object));
     std::string title;
     if (look(object) == YiPopLook::Drop) {
-        if (p.count && !p.active) {
-            p.active = 1;
-            p.flags &= ~uint32_t{YPT_ACTIVEITEM};
-        }
-        if (p.count && p.active <= p.count) title = YiPoptextEntryText(object, p.active - 1u);
+        const int active = YiPoptextActiveEntry(object);
+        if (p.count && active <= p.count) title = YiPoptextEntryText(object, active - 1u);
         task->create.block.title = title.c_str();
     }
     YiPoptextGrow(look(object), metricsOf(object), look3d(object), &task->create.geometry);
@@ -151,9 +149,7 @@ int destroy(YiTask* task) {
         SendMessageA(w, CB_SHOWDROPDOWN, FALSE, 0);
         s.dropped = nullptr;
     }
-    const int result = YiEditableHandler(task);
-    if (YiPoptextData* data = YiPoptextDataOf(task->object)) data->edit = data->list = 0;
-    return result;
+    return YiEditableHandler(task);
 }
 
 // The 'PT' look has no edit field: its edit attributes are done without effect.
@@ -199,7 +195,7 @@ int setval(YiTask* task) {
         case YA_alignment: break;
         case YA_contentvec:
         case YA_text: refill = true; break;
-        case YA_options: refill = refill || u.i == 167; break;
+        case YA_options: refill = refill || u.i == YEN_opt_mnemonic; break;
         case YA_itemcount:
             refill = true;
             task->flags |= YISF_PARENTLAYOUT;
@@ -276,14 +272,10 @@ int command(YiTask* task) {
     return 1;
 }
 
-bool colorRequest(uint32_t message) {
-    return message == 0x19 || (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC);
-}
-
 int notify(YiTask* task) {
     void* object = task->object;
     if (task->message == WM_COMMAND) return command(task);
-    if (colorRequest(task->message) && look(object) != YiPopLook::Drop) {
+    if (YiIsColorRequest(task->message) && look(object) != YiPopLook::Drop) {
         task->result = YiInqval(YiObjectPart(object)->parent, YA_XTile, 0);
         return 1;
     }
@@ -330,8 +322,10 @@ intptr_t prefSize(void* object, intptr_t arg) {
     return YiPackSize(s.width, s.height);
 }
 
-HWND child(uint32_t handle) {
-    return reinterpret_cast<HWND>(static_cast<uintptr_t>(handle));
+// A child of the box, asked of the system each time (a handle is pointer-wide).
+intptr_t child(void* object, int id) {
+    HWND combo = YiPoptextWindow(object);
+    return combo ? reinterpret_cast<intptr_t>(GetDlgItem(combo, id)) : 0;
 }
 } // namespace
 
@@ -382,12 +376,7 @@ int YiPoptextWindowSel(void* object) {
 }
 
 void YiPoptextShowActive(void* object) {
-    YPoptextPart& p = part(object);
-    if (p.count && !p.active) {
-        p.active = 1;
-        p.flags &= ~uint32_t{YPT_ACTIVEITEM};
-    }
-    direct(object, CB_SETCURSEL, static_cast<WPARAM>(static_cast<int>(p.active) - 1));
+    direct(object, CB_SETCURSEL, static_cast<WPARAM>(YiPoptextActiveEntry(object) - 1));
 }
 
 int YiPoptextHandler(YiTask* task) {
@@ -406,15 +395,14 @@ int YiPoptextHandler(YiTask* task) {
 }
 
 intptr_t YiPoptextInqval(void* object, uint32_t attribute, intptr_t arg) {
-    const YiPoptextData* data = YiPoptextDataOf(object);
     switch (attribute) {
     case YA_PrefSize: return prefSize(object, arg);
     case YA_FocusChildHandle:
-        if (data && data->edit) return reinterpret_cast<intptr_t>(child(data->edit));
+        if (const intptr_t edit = child(object, YI_POPTEXT_EDIT_ID)) return edit;
         break;
     case YA_ChildHandles:
-        if (!data || (arg != 0 && arg != 1)) return 0;
-        return reinterpret_cast<intptr_t>(child(arg == 0 ? data->edit : data->list));
+        if (arg != 0 && arg != 1) return 0;
+        return child(object, arg == 0 ? YI_POPTEXT_EDIT_ID : YI_POPTEXT_LIST_ID);
     default: break;
     }
     return YiPoptextPortableInqval(object, attribute, arg);

@@ -10,22 +10,25 @@
 #include "wsi/controls/ipoptext.h"
 #include "wsi/itask.h"
 
+// The control IDs of the box's children: its edit field and, in the 'LB' look, its list.
+constexpr int YI_POPTEXT_EDIT_ID = 1001;
+constexpr int YI_POPTEXT_LIST_ID = 1000;
+
 int YiPoptextHandler(YiTask* task);
 intptr_t YiPoptextFilter(void* object, YiFilterArgs* args);
 intptr_t YiPoptextInqval(void* object, uint32_t attribute, intptr_t arg);
 // The subclass procedures of the edit child (1001) and the list child (1000).
 LRESULT CALLBACK YiPoptextEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK YiPoptextListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Subclasses a child with its procedure, keeping the first child's own procedure.
+// Subclasses the children of the box's look, each keeping its own procedure by window.
 void YiPoptextSubclassChildren(void* object);
 
 // Module state shared by the two files.
 struct YiPoptextState {
-    int button = 0;                                 // the drop-down button's width
-    HWND dropped = nullptr;                         // the combo box whose list is open
-    bool escaping = false;                          // Escape restores the selection
-    int sizing = 0;                                 // inside the pop-up text's own size change
-    WNDPROC editProc = nullptr, listProc = nullptr; // the children's own procedures
+    int button = 0;         // the drop-down button's width
+    HWND dropped = nullptr; // the combo box whose list is open
+    bool escaping = false;  // Escape restores the selection
+    int sizing = 0;         // inside the pop-up text's own size change
 };
 YiPoptextState& YiPoptextModule();
 

@@ -24,12 +24,6 @@ PK_ID childOfWindow(intptr_t window) {
     return childOfId(static_cast<unsigned>(GetDlgCtrlID(reinterpret_cast<HWND>(window))));
 }
 
-constexpr uint32_t kWmCtlColor = 0x0019; // the one colour request of old
-
-bool isColorRequest(uint32_t message) {
-    return message == kWmCtlColor || (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC);
-}
-
 bool look3d(void* object) {
     const YiWindowData* data = YiWindowDataOf(object);
     return data && data->look3d;
@@ -56,6 +50,11 @@ unsigned ownerDrawnId(const YiMsg* m) {
 }
 } // namespace
 
+bool YiIsColorRequest(uint32_t message) {
+    constexpr uint32_t kWmCtlColor = 0x0019; // the one colour request of old
+    return message == kWmCtlColor || (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC);
+}
+
 bool YiAggregRoute(void* object, const YiMsg* m, intptr_t* result) {
     switch (m->message) {
     case WM_COMMAND: // a menu or accelerator command for the container selects it (notify)
@@ -75,7 +74,7 @@ bool YiAggregRoute(void* object, const YiMsg* m, intptr_t* result) {
         *result = YiNotify(childOfWindow(m->lParam), m->message, m->wParam, m->lParam);
         return true;
     default:
-        if (!isColorRequest(m->message)) return false;
+        if (!YiIsColorRequest(m->message)) return false;
         *result = colorRequest(object, m);
         return true;
     }

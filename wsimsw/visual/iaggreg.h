@@ -14,5 +14,8 @@ bool YiAggregRoute(void* object, const YiMsg* m, intptr_t* result);
 // The filter of `aggreg`: the routing above, else the plain filter.
 intptr_t YiAggregFilter(void* object, YiFilterArgs* args);
 
+// Whether a message is a colour request of a child (WM_CTLCOLOR* and the one of old).
+bool YiIsColorRequest(uint32_t message);
+
 // The 3-D control library's colour answer to a WM_CTLCOLOR* message: 0 when it is not loaded.
 intptr_t YiCtl3dCtlColor(uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -267,6 +267,11 @@ TEST_F(PoptextFillTest, ActiveItemMadeOneAndRedrawBackOnEveryPath) {
               (Calls{"redraw off", "reset", "add &Alpha", "redraw on", "cursel 2"}));
     YObjectLockGuard e(Pop("E"));
     EXPECT_EQ(Fill(e.object()), (Calls{"redraw off", "reset", "redraw on"})) << "no entries";
+    // Without entries an active item of 0 stays as the model has it.
+    Part(e.object()).active = 0;
+    Part(e.object()).flags |= YPT_ACTIVEITEM;
+    EXPECT_EQ(YiPoptextActiveEntry(e.object()), 0);
+    EXPECT_TRUE(Part(e.object()).flags & YPT_ACTIVEITEM);
 }
 
 // The program's selections raise no `select`; the user's queue one with the index.

@@ -16,6 +16,7 @@
 #include "wsi/core/ientries.h"
 #include "wsi/iwindata.h"
 #include "wsimsw/controls/ipoptext.h"
+#include "wsimsw/visual/iprevproc.h"
 
 namespace {
 constexpr const char* kPopDialog =
@@ -100,6 +101,8 @@ TEST_F(PoptextTest, EachLookIsAComboBoxWithItsChildren) {
         EXPECT_EQ(ChildOf(Kid(c.name), 0) != nullptr, c.edit) << c.name;
         EXPECT_EQ(ChildOf(Kid(c.name), 1) != nullptr, c.list) << c.name;
         EXPECT_EQ(ChildOf(Kid(c.name), 2), nullptr) << c.name;
+        EXPECT_EQ(ChildOf(Kid(c.name), 0), GetDlgItem(w, 1001)) << c.name;
+        EXPECT_EQ(ChildOf(Kid(c.name), 1), GetDlgItem(w, 1000)) << c.name;
         // The selected entry's text; the drop-down list shows it as its own.
         char chosen[64] = "";
         const auto at = SendMessageA(w, CB_GETCURSEL, 0, 0);
@@ -243,12 +246,62 @@ TEST_F(PoptextTest, EditLookTakesTypedTextAndLeavingGivesModified) {
     EXPECT_EQ(HIWORD(sel), 3);
 }
 
-// A window whose engine question names an object that is gone: the children of a box whose
-// object died meet one.
-LRESULT CALLBACK deadParentProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == YIM_GETOBJECTID)
-        return static_cast<LRESULT>(GetWindowLongPtrA(w, GWLP_USERDATA));
-    return DefWindowProcA(w, message, wParam, lParam);
+// The engine's object questions sent to one window while the hook watched.
+HWND askedWindow = nullptr;
+int objectQuestions = 0;
+LRESULT CALLBACK watchQuestions(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && m && m->hwnd == askedWindow && m->message == YIM_GETOBJECTID)
+        ++objectQuestions;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(PoptextTest, AChildFindsItsObjectWithoutAskingTheBox) {
+    HWND combo = Peer(Kid("L"));
+    askedWindow = combo;
+    objectQuestions = 0;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, watchQuestions, nullptr, GetCurrentThreadId());
+    for (HWND child : {ChildOf(Kid("L"), 0), ChildOf(Kid("L"), 1)}) {
+        SendMessageA(child, WM_GETTEXTLENGTH, 0, 0);
+        SendMessageA(child, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+        SendMessageA(child, WM_CHAR, 'x', 1);
+    }
+    UnhookWindowsHookEx(hook);
+    askedWindow = nullptr;
+    EXPECT_EQ(objectQuestions, 0);
+}
+
+// A procedure put on a child before the box subclasses it: it counts its messages and hands
+// them to the child's class.
+WNDPROC classProc = nullptr;
+int ownMessages = 0;
+LRESULT CALLBACK countingProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+    ++ownMessages;
+    return CallWindowProcA(classProc, w, message, wParam, lParam);
+}
+
+TEST_F(PoptextTest, EachChildKeepsItsOwnProcedure) {
+    HWND edit = ChildOf(Kid("E"), 0), other = ChildOf(Kid("L"), 0);
+    ASSERT_TRUE(IsWindow(edit));
+    ASSERT_TRUE(IsWindow(other));
+    classProc = reinterpret_cast<WNDPROC>(GetClassLongPtrA(edit, GCLP_WNDPROC));
+    SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(countingProc));
+    {
+        YObjectLockGuard lock(Kid("E"));
+        YiPoptextSubclassChildren(lock.object());
+    }
+    ownMessages = 0;
+    SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0);
+    SendMessageA(edit, WM_KEYDOWN, VK_UP, 1); // left to the child
+    EXPECT_GE(ownMessages, 2) << "the procedure the child had is its own";
+    ownMessages = 0;
+    SendMessageA(other, WM_GETTEXTLENGTH, 0, 0);
+    EXPECT_EQ(ownMessages, 0) << "another box's child keeps its own";
+    EXPECT_NE(YiPrevProcOf(edit), 0u);
+    YiDestroyById(g_);
+    g_ = 0;
+    EXPECT_EQ(YiPrevProcOf(edit), 0u) << "a child's procedure is forgotten with it";
+    EXPECT_EQ(YiPrevProcOf(other), 0u);
 }
 
 TEST_F(PoptextTest, BadMessagesDoNoHarm) {
@@ -271,20 +324,16 @@ TEST_F(PoptextTest, BadMessagesDoNoHarm) {
     EXPECT_EQ(Sel(Peer(Kid("N"))), -1) << "an empty box stays empty";
     TakeQueue();
 
-    // A child whose box names a dead object goes to its own procedure.
+    // A child whose box names a dead object (by the control ID the dead one's box had) goes
+    // to its own procedure.
     HWND edit = ChildOf(Kid("L"), 0), list = ChildOf(Kid("L"), 1);
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = deadParentProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "PoptextDeadParent";
-    RegisterClassA(&wc);
-    HWND holder = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
-                                  nullptr, wc.hInstance, nullptr);
-    ASSERT_TRUE(holder);
     const PK_ID dead = Kid("N");
+    const auto deadId = static_cast<intptr_t>(GetDlgCtrlID(Peer(dead)));
     YObjectDelete(dead, 1, 1, 0, 1);
     ASSERT_FALSE(YObjectIsLive(dead));
-    SetWindowLongPtrA(holder, GWLP_USERDATA, static_cast<LONG_PTR>(dead));
+    HWND holder = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, parent_,
+                                  reinterpret_cast<HMENU>(deadId), nullptr, nullptr);
+    ASSERT_TRUE(holder);
     SetParent(edit, holder);
     SetParent(list, holder);
     for (UINT m : {UINT{WM_CHAR}, UINT{WM_KEYDOWN}, UINT{WM_SETFOCUS}, UINT{WM_LBUTTONDOWN}}) {
@@ -301,7 +350,6 @@ TEST_F(PoptextTest, BadMessagesDoNoHarm) {
         SendMessageA(w, WM_COMMAND, MAKEWPARAM(0, CBN_CLOSEUP), 0);
     }
     g_ = 0;
-    UnregisterClassA(wc.lpszClassName, wc.hInstance);
     EXPECT_TRUE(Selects().empty());
 }
 
