@@ -28,6 +28,7 @@
 #include "wsi/visual/iplain.h"
 #include "wsi/wsi.h"
 #include "wsimsw/visual/iaggreg.h"
+#include "wsimsw/visual/iprevproc.h"
 
 namespace {
 constexpr LPARAM kBytesPerEntry = 16; // what a fill reserves per entry's text
@@ -350,15 +351,20 @@ YiComboOps YiPoptextOps(void* object) {
     ops.reset = [](void* o) { direct(o, CB_RESETCONTENT); };
     ops.add = [](void* o, const char* text) {
         const auto lParam = reinterpret_cast<LPARAM>(text);
-        // The list that stays open takes its entries itself: the box would only pass each on.
-        const YiPoptextData* data = YiPoptextDataOf(o);
-        const WNDPROC listProc = YiPoptextModule().listProc;
-        if (data && data->list && listProc)
+        const YiPoptextState& m = YiPoptextModule();
+        if (m.fillList && m.filling == YiPoptextWindow(o))
             return static_cast<int>(
-                CallWindowProcA(listProc, child(data->list), LB_ADDSTRING, 0, lParam));
+                CallWindowProcA(m.fillListProc, m.fillList, LB_ADDSTRING, 0, lParam));
         return static_cast<int>(direct(o, CB_ADDSTRING, 0, lParam));
     };
     ops.reserve = [](void* o, unsigned entries) {
+        YiPoptextState& m = YiPoptextModule();
+        m.filling = YiPoptextWindow(o);
+        m.fillList = look(o) == YiPopLook::List
+                         ? reinterpret_cast<HWND>(child(o, YI_POPTEXT_LIST_ID))
+                         : nullptr;
+        m.fillListProc = m.fillList ? reinterpret_cast<WNDPROC>(YiPrevProcOf(m.fillList)) : nullptr;
+        if (!m.fillListProc) m.fillList = nullptr;
         direct(o, CB_INITSTORAGE, entries, static_cast<LPARAM>(entries) * kBytesPerEntry);
     };
     ops.setCurSel = [](void* o, int index) { direct(o, CB_SETCURSEL, static_cast<WPARAM>(index)); };

@@ -29,6 +29,11 @@ struct YiPoptextState {
     HWND dropped = nullptr; // the combo box whose list is open
     bool escaping = false;  // Escape restores the selection
     int sizing = 0;         // inside the pop-up text's own size change
+    // The list that stays open of the box being filled, and that list's own procedure: the
+    // fill adds its entries there itself, as the box would only pass each on. Set as the fill
+    // makes room for its entries.
+    HWND filling = nullptr, fillList = nullptr;
+    WNDPROC fillListProc = nullptr;
 };
 YiPoptextState& YiPoptextModule();
 

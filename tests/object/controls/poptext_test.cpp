@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "../methcall.h"
 #include "../visfix.h"
 #include "object/controls/poptext.h"
 #include "object/core/enums.h"
@@ -63,21 +65,10 @@ class PoptextTest : public VisibleTest {
         auto* flags = static_cast<uint32_t*>(YHeader(held.object())->wsi);
         *flags = on ? *flags | YWSI_STARTED : *flags & ~uint32_t{YWSI_STARTED};
     }
-    static PK_ErrorCode TopError() {
-        const YErrorRecord* records = nullptr;
-        const int n = YErrorStackCount(&records);
-        return n ? records[n - 1].code : 0;
-    }
-    struct Call {
-        int result;
-        PK_ErrorCode error;
-    };
-    Call Method(PK_ID id, uint32_t method, std::vector<YValue> args) {
-        YErrorStackClear();
-        YValue result;
-        const int ok =
-            YObjectCallMethod(id, method, static_cast<int>(args.size()), args.data(), &result, 0);
-        return {ok ? result.v.i : -1, TopError()};
+    static PK_ErrorCode TopError() { return YTestTopError(); }
+    using Call = YTestCall;
+    static Call Method(PK_ID id, uint32_t method, std::vector<YValue> args) {
+        return YTestMethod(id, method, std::move(args));
     }
     // Empties V and gives it items "1".."n" with item `active` active.
     void Fill(int n, int active) {

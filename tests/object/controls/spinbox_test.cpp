@@ -4,8 +4,10 @@
 // userdata, the list following a model, and the item methods with the active item.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "../methcall.h"
 #include "../visfix.h"
 #include "object/controls/spinbox.h"
 #include "object/core/enums.h"
@@ -56,18 +58,9 @@ class SpinboxTest : public VisibleTest {
         if (v.type == DT_string) return v.v.s ? v.v.s : "";
         return v.v.id ? YTextGetString(v.v.id, -1) : "";
     }
-    struct Call {
-        int result;
-        PK_ErrorCode error;
-    };
-    Call Method(PK_ID id, uint32_t method, std::vector<YValue> args) {
-        YErrorStackClear();
-        YValue result;
-        const int ok =
-            YObjectCallMethod(id, method, static_cast<int>(args.size()), args.data(), &result, 0);
-        const YErrorRecord* records = nullptr;
-        const int n = YErrorStackCount(&records);
-        return {ok ? result.v.i : -1, n ? records[n - 1].code : 0};
+    using Call = YTestCall;
+    static Call Method(PK_ID id, uint32_t method, std::vector<YValue> args) {
+        return YTestMethod(id, method, std::move(args));
     }
 
     PK_ID dialog_ = 0;

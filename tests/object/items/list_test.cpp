@@ -3,8 +3,10 @@
 // ranges with their cuts and diagnostics, the item methods with their argument errors and
 // how each keeps the active item, the range length and memory queries and the export text.
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "../methcall.h"
 #include "../visfix.h"
 #include "object/core/clipboard.h"
 #include "object/core/enums.h"
@@ -64,18 +66,9 @@ class ListTest : public VisibleTest {
     }
     // Calls a method: its result (an integer or boolean's word, -1 after a failure) and the
     // error raised.
-    struct Call {
-        int result;
-        PK_ErrorCode error;
-    };
-    Call Method(PK_ID id, uint32_t method, std::vector<YValue> args) {
-        YErrorStackClear();
-        YValue result;
-        const int ok =
-            YObjectCallMethod(id, method, static_cast<int>(args.size()), args.data(), &result, 0);
-        const YErrorRecord* records = nullptr;
-        const int n = YErrorStackCount(&records);
-        return {ok ? result.v.i : -1, n ? records[n - 1].code : 0};
+    using Call = YTestCall;
+    static Call Method(PK_ID id, uint32_t method, std::vector<YValue> args) {
+        return YTestMethod(id, method, std::move(args));
     }
     // Fills a list with texts by one vector set of `.content`.
     void Fill(PK_ID id, const std::vector<const char*>& texts) {

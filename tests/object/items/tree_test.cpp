@@ -4,8 +4,10 @@
 // method, vector and content set, `:reparent`, and the range and memory queries.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "../methcall.h"
 #include "../visfix.h"
 #include "object/core/enums.h"
 #include "object/core/evservices.h"
@@ -99,18 +101,9 @@ class TreeTest : public VisibleTest {
             out.push_back(item);
         return out;
     }
-    struct Call {
-        int result;
-        PK_ErrorCode error;
-    };
-    Call Method(PK_ID id, uint32_t method, std::vector<YValue> args) {
-        YErrorStackClear();
-        YValue result;
-        const int ok =
-            YObjectCallMethod(id, method, static_cast<int>(args.size()), args.data(), &result, 0);
-        const YErrorRecord* records = nullptr;
-        const int n = YErrorStackCount(&records);
-        return {ok ? result.v.i : -1, n ? records[n - 1].code : 0};
+    using Call = YTestCall;
+    static Call Method(PK_ID id, uint32_t method, std::vector<YValue> args) {
+        return YTestMethod(id, method, std::move(args));
     }
     int SetVector(PK_ID id, PK_Attribute attr, std::vector<YValue> values, YValue first = {},
                   YValue last = {}) {
