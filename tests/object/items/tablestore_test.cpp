@@ -199,6 +199,26 @@ TEST_F(TableStoreTest, TheLookupWindowStepsWithinThreeAndAnswersAsASearch) {
     }
 }
 
+// Indexes beyond the counts and the reserved key 0 are faults of the caller: internal errors.
+TEST_F(TableStoreTest, IndexesBeyondTheCountsAreInternalErrors) {
+    YTableCursor c{};
+    YTableLineCursor lc{};
+    const std::pair<const char*, std::function<void()>> faults[] = {
+        {"row", [&] { YTableLookupCell(&t_, 101, 1, &c); }},
+        {"column", [&] { YTableLookupCell(&t_, 1, 51, &c); }},
+        {"line", [&] { YTableLookupRowCol(&t_.axis[YTA_COLS], 51, &lc); }},
+        {"row 0", [&] { YTableAddRow(&t_, 0, false); }},
+        {"column 0", [&] { YTableAddCell(&t_, &t_.defaults, 0); }},
+        {"line 0", [&] { YTableAddLine(&t_.axis[YTA_ROWS], 0); }},
+    };
+    for (const auto& [name, fault] : faults) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(fault(), Terminated);
+    }
+    YTableLookupCell(&t_, 100, 50, &c);
+    EXPECT_EQ(c.cell, &t_.global);
+}
+
 // A random walk over a table with plain and extended rows, column and row defaults, in both
 // directions: the cursor always answers as a fresh lookup.
 TEST_F(TableStoreTest, ACursorWalkAgreesWithFreshLookups) {
