@@ -27,3 +27,16 @@ inline YTestCall YTestMethod(PK_ID id, uint32_t method, std::vector<YValue> args
         YObjectCallMethod(id, method, static_cast<int>(args.size()), args.data(), &result, 0);
     return {ok ? result.v.i : -1, YTestTopError()};
 }
+
+// A case of an item method on a list of `count` items, texts "1".."count", item `active`
+// active: the call's result and error, then the item texts ("-" for none) and active item.
+struct YTestItemCase {
+    const char* what;
+    int count, active;
+    uint32_t method;
+    std::vector<YValue> args;
+    int result;
+    YErrorIndex error;
+    const char* texts;
+    int activeAfter;
+};

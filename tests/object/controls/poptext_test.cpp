@@ -243,19 +243,11 @@ TEST_F(PoptextTest, TheContentFollowsTheActiveItem) {
     EXPECT_EQ(Str(Get(e, YA_content)), "zwei") << "not started: the content stays";
 }
 
-// The Part's cases of the methods with the active item, and their argument rules.
+// The methods' cases with the active item, and their argument rules.
 TEST_F(PoptextTest, ItemMethodsKeepTheActiveItem) {
     const PK_ID v = Obj("W.V");
-    struct Case {
-        const char* what;
-        int count, active;
-        uint32_t method;
-        std::vector<YValue> args;
-        int result;
-        YErrorIndex error;
-        const char* texts;
-        int activeAfter;
-    } kCases[] = {
+    using Case = YTestItemCase;
+    const Case kCases[] = {
         {"delete before", 5, 4, YMETH_delete, {YValueInt(2)}, 1, {}, "1 3 4 5", 3},
         {"delete active", 5, 2, YMETH_delete, {YValueInt(2)}, 1, {}, "1 3 4 5", 1},
         {"delete behind", 5, 1, YMETH_delete, {YValueInt(2)}, 1, {}, "1 3 4 5", 1},

@@ -292,16 +292,8 @@ TEST_F(SpinboxTest, ItemMethodsKeepTheActiveItem) {
             ASSERT_TRUE(Set(v, YA_text, YValueStr(std::to_string(k).c_str()), YValueInt(k)).result);
         ASSERT_TRUE(Set(v, YA_activeitem, YValueInt(active)).result);
     };
-    struct Case {
-        const char* what;
-        int count, active;
-        uint32_t method;
-        std::vector<YValue> args;
-        int result;
-        YErrorIndex error;
-        const char* texts;
-        int activeAfter;
-    } kCases[] = {
+    using Case = YTestItemCase;
+    const Case kCases[] = {
         {"delete before", 5, 4, YMETH_delete, {YValueInt(2)}, 1, {}, "1 3 4 5", 3},
         {"delete active", 5, 2, YMETH_delete, {YValueInt(2)}, 1, {}, "1 3 4 5", 1},
         {"delete behind", 5, 1, YMETH_delete, {YValueInt(2)}, 1, {}, "1 3 4 5", 1},
