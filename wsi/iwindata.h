@@ -150,6 +150,19 @@ struct YiSpinboxData {
     uintptr_t updown;
 };
 
+// A cell position of a table field's window side, [0,0] for none.
+struct YiTableMark {
+    uint16_t row, col;
+};
+
+// The record of a table field: the anchor of an extended selection, the two corners of the
+// last selected block and the cell kept with them; the object layer clears them when lines
+// move or go. The rest belongs to the window side.
+struct YiTablefieldData {
+    YiPlainData plain;
+    YiTableMark anchor, blockFrom, blockTo, kept;
+};
+
 struct YiImageList;
 
 // The record of a notebook: its tabs' image-list cache (null: none yet) and the page shown.

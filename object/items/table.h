@@ -75,14 +75,38 @@ struct YTableLine {
     uint16_t index;
 };
 
+// Axis value flags and default bits (set: the value follows the model).
+enum : uint32_t {
+    YTAF_HEADSHADOW = 0x1,
+    YTAF_HEADVISIBLE = 0x2,
+};
+enum : uint32_t {
+    YTAD_HEADSHADOW = 0x1,
+    YTAD_HEADVISIBLE = 0x2,
+    YTAD_HEADER = 0x4,
+    YTAD_HEADFONT = 0x8,
+    YTAD_HEADFGC = 0x10,
+    YTAD_LOOKAHEAD = 0x20,
+    YTAD_FIRST = 0x40,
+    YTAD_COUNT = 0x80,
+    YTAD_ALL = 0xFF,
+};
+
 struct YTableAxis {
-    PK_ID headFont;
-    PK_ID headFgc;
+    uint32_t flags;    // YTAF_ values
+    uint32_t defaults; // YTAD_ bits
+    PK_ID headFont;    // counted
+    PK_ID headFgc;     // counted
     uint16_t header;
-    uint16_t first;
+    uint16_t realCount; // the next four are the window side's: 0 until it stores them
+    uint16_t firstLoad;
+    uint16_t realLast;
+    uint16_t spare;
+    uint16_t lookahead;
+    uint16_t first; // first visible line
     uint16_t focus;
-    uint16_t single;
-    uint16_t count; // rows or columns of the grid
+    uint16_t single; // the active line in selection style `single`
+    uint16_t count;  // rows or columns of the grid
     uint16_t capacity;
     uint16_t lineCount;
     YTableLine* lines;
