@@ -4,3 +4,6 @@
 YTablefieldPart* YTablefieldPartOf(void* object) {
     return &static_cast<YTablefieldRecord*>(object)->table;
 }
+
+// Stand-in until the class lands: the axis is left as the set made it.
+void YTableClampAxis(YMessage*, int) {}
