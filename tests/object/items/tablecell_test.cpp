@@ -11,6 +11,7 @@
 #include "object/core/slot.h"
 #include "object/items/tablecell.h"
 #include "object/items/tablefield.h"
+#include "object/resources/varesrc.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr const char* kTableCellDialog =
     "color Blue \"blue\";\n"
     "font Face \"Courier\";\n"
     "format Phone { 0: \"=(999) 999-9999\"; }\n"
+    "function formatfunc Fmt();\n"
     "model tablefield M { .rowcount 3; .colcount 3; .content[1,1] \"model\";\n"
     "  .bgc[2,2] Red; .rowheight[2] 30; }\n"
     "window W {\n"
@@ -27,6 +29,7 @@ constexpr const char* kTableCellDialog =
     "  tablefield H { .rowcount 5; .colcount 4; .rowheader 2; .colheader 1; }\n"
     "  tablefield R { .direction 2; .rowcount 3; .colcount 3; }\n"
     "  tablefield S { .selstyle single; .rowcount 3; .colcount 3; }\n"
+    "  tablefield F { .formatfunc Fmt; .rowcount 2; .colcount 2; }\n"
     "  M I { }\n"
     "}\n";
 
@@ -325,6 +328,16 @@ TEST_F(TableCellTest, FormatsAndUserdataAnswerWhatWasStored) {
     EXPECT_EQ(Text(Get(t, YA_format, nullptr, Cell(1, 3))), "=9");
     EXPECT_EQ(Text(Get(t, YA_format, nullptr, Cell(2, 3))), "=8");
 
+    // With a format function the format a cell makes from a string uses it.
+    const PK_ID f = Obj("W.F");
+    ASSERT_EQ(Set(f, YA_format, YValueStr("=99"), Cell(1, 2)).result, 1);
+    YTableCursor cur{};
+    YTableLookupCell(&Part(f)->store, 1, 2, &cur);
+    const YFormatEntry* entry = YFormatFindEntry(cur.ext->format, 0, 0xFFFF);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->procedure.v.id, Find(dialog_, "Fmt"));
+    EXPECT_STREQ(entry->format, "=99");
+
     const struct {
         YValue value;
         PK_Type type;
@@ -430,6 +443,37 @@ TEST_F(TableCellTest, ARemapMovesTheCellReferences) {
     EXPECT_EQ(Get(t, YA_fgc, nullptr, Cell(2, 2)).v.id, blue);
     EXPECT_EQ(Get(t, YA_userdata, nullptr, Cell(3, 3)).v.id, blue);
     EXPECT_EQ(YObjectRefCount(blue), before + 3);
+}
+
+TEST_F(TableCellTest, ADeletedColourLeavesTheCellsThatHeldIt) {
+    const PK_ID t = Obj("W.T");
+    const PK_ID blue = Color("Blue");
+    ASSERT_EQ(Set(t, YA_bgc, YValueId(blue, DT_color), Cell(0, 2)).result, 1);
+    ASSERT_EQ(Set(t, YA_fgc, YValueId(blue, DT_color), Cell(3, 3)).result, 1);
+    ASSERT_EQ(YObjectDelete(blue, 0, 1, 0, 1), 1);
+    EXPECT_EQ(Get(t, YA_bgc, nullptr, Cell(1, 2)).v.id, 0u);
+    EXPECT_EQ(Get(t, YA_fgc, nullptr, Cell(3, 3)).v.id, 0u);
+}
+
+TEST_F(TableCellTest, TheCellEditorStoresTextInsideTheGridOnly) {
+    const PK_ID t = Obj("W.T"); // 4 x 3
+    const struct {
+        int row, col;
+        int result;
+    } kCases[] = {{1, 1, 1}, {4, 3, 1}, {5, 1, 0}, {1, 4, 0}, {0, 1, 0}, {1, 0, 0}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
+        YErrorStackClear();
+        int result = 0;
+        {
+            YObjectLockGuard held(t);
+            result = YTableSetCellText(held.object(), c.row, c.col, "typed");
+        }
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(YTestTopError(), c.result ? 0 : Code(YE_IndexRange));
+    }
+    EXPECT_EQ(Text(Get(t, YA_content, nullptr, Cell(4, 3))), "typed");
+    EXPECT_EQ(Count(t, YTA_ROWS), 4);
 }
 
 } // namespace
