@@ -108,6 +108,10 @@ TEST_F(TableCellTest, EachCellAttributeIsSetReadAndResetWithItsInheritance) {
         const Outcome r = Reset(t, c.attr, Cell(2, 3));
         EXPECT_EQ(r.result, 1);
         EXPECT_TRUE(r.changed);
+        EXPECT_EQ(CellUpdates(),
+                  std::vector<std::string>{std::string(YAttributeName(notify)) + "[2,3]"});
+        EXPECT_EQ(Reset(t, c.attr, Cell(2, 3)).changed, false) << "nothing left to reset";
+        EXPECT_TRUE(CellUpdates().empty());
         EXPECT_EQ(Get(t, c.attr, &inherited, Cell(2, 3)).v.i, c.fresh);
         EXPECT_TRUE(inherited);
     }
