@@ -603,8 +603,10 @@ TEST_F(TablefieldTest, FinishReportsWhatItCannotBind) {
             EXPECT_EQ(Get(Find(d, "W.T"), YA_edittext).v.id, 0u);
         }
     }
-    const PK_ID d = Parse("dialog O\nwindow W { tablefield T { .edittext E; } edittext E { } }\n");
-    ASSERT_NE(d, 0u);
+    // A second name before the end of loading replaces the first.
+    const PK_ID d = Parse("dialog O\nwindow W { tablefield T { .edittext F; .edittext E; }\n"
+                          "  edittext E { } edittext F { } }\n");
+    ASSERT_NE(d, 0u) << ErrWin();
     EXPECT_EQ(Get(Find(d, "W.T"), YA_edittext).v.id, Find(d, "W.E"));
 }
 
@@ -679,4 +681,32 @@ TEST_F(TablefieldTest, TheContentFunctionIsSetUpForMissingLines) {
     EXPECT_EQ(Count(Log(), "not usable as contentfunc"), before + 1);
 }
 
+} // namespace
+
+namespace {
+// Names held as `.userdata` of cells that do not resolve are reported and the load goes on;
+// those that resolve become the objects.
+TEST_F(TablefieldTest, UnresolvedCellUserdataIsReportedAndTheLoadGoesOn) {
+    const size_t before = ErrWin().size();
+    const PK_ID d = Parse("dialog U\nwindow W { tablefield T { .rowcount 2; .colcount 2;\n"
+                          "  .userdata[1,1] Nowhere; .userdata[2,2] P; }\n"
+                          "  pushbutton P { } }\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    EXPECT_NE(ErrWin().find("cannot resolve label 'Nowhere'", before), std::string::npos)
+        << ErrWin();
+    const PK_ID t = Find(d, "W.T");
+    EXPECT_EQ(Get(t, YA_userdata, nullptr, Pair(1, 1)).type, DT_void);
+    const YValue p = Get(t, YA_userdata, nullptr, Pair(2, 2));
+    EXPECT_TRUE(YTypeIsObject(p.type));
+    EXPECT_EQ(p.v.id, Find(d, "W.P"));
+}
+
+// In style single, `.activeitem` selects its cell.
+TEST_F(TablefieldTest, ActiveItemSelectsItsCell) {
+    const PK_ID t = Obj("W.T");
+    ASSERT_TRUE(Set(t, YA_activeitem, Pair(3, 2)).result);
+    EXPECT_EQ(Cell(Get(t, YA_activeitem)), "[3,2]");
+    EXPECT_TRUE(IsOn(Get(t, YA_active, nullptr, Pair(3, 2))));
+    EXPECT_EQ(Cell(Get(t, YA_nextactive)), "[3,2]");
+}
 } // namespace
