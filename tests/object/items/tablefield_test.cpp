@@ -710,3 +710,25 @@ TEST_F(TablefieldTest, ActiveItemSelectsItsCell) {
     EXPECT_EQ(Cell(Get(t, YA_nextactive)), "[3,2]");
 }
 } // namespace
+
+namespace {
+// The formats the cells made with the table's format function follow a new one.
+TEST_F(TablefieldTest, CellFormatsFollowTheFormatFunction) {
+    const PK_ID d = Parse("dialog G\nfunction formatfunc Fa();\nfunction formatfunc Fb();\n"
+                          "window W { tablefield T { .rowcount 1; .colcount 1;\n"
+                          "  .formatfunc Fa; .format[1,1] \"###\"; } }\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    const PK_ID t = Find(d, "W.T");
+    auto cellFunction = [&] {
+        YTableCursor c{};
+        YTableLookupCell(&Part(t).store, 1, 1, &c);
+        return Get(c.ext->format, YA_formatfunc, nullptr, YValueInt(0)).v.id;
+    };
+    EXPECT_EQ(cellFunction(), Find(d, "Fa"));
+    Realize(t);
+    Updates();
+    ASSERT_TRUE(Set(t, YA_formatfunc, YValueId(Find(d, "Fb"), DT_function)).result);
+    EXPECT_EQ(cellFunction(), Find(d, "Fb"));
+    EXPECT_EQ(Joined(Updates()), ".formatfunc[0] .format[0]");
+}
+} // namespace
