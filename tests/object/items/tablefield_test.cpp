@@ -577,6 +577,9 @@ TEST_F(TablefieldTest, BindingTheEditText) {
     EXPECT_EQ(Get(h, YA_edittext).v.id, e);
     EXPECT_EQ(owner(e), h);
     EXPECT_EQ(owner(f), 0u) << "unbound again";
+    const PK_ID w = Obj("W");
+    EXPECT_EQ(YObjectChildNumber(w, e, nullptr), YObjectChildNumber(w, h, nullptr) + 1)
+        << "an edit text moves right behind its table";
 }
 
 // Names of edit texts that cannot be bound are reported where they were written, and the
