@@ -39,6 +39,8 @@ const YTablefieldPart YTablefieldDefaults = [] {
 
 namespace {
 // Typed-attribute flags: stored attributes, by line number, by cell.
+// The five inherited marks of a line (visibility, sizeability, alignment, width, size).
+constexpr uint32_t kLineMarks = 0x1F;
 constexpr uint32_t kPlain = YTA_ACCESS, kLine = YTA_ACCESS | YTA_INDEX_INTEGER,
                    kCell = YTA_ACCESS | YTA_INDEX_PAIR;
 } // namespace
@@ -117,7 +119,7 @@ void freshStore(YTablefieldPart* p) {
         a.capacity = a.lineCount = 0;
         a.lines = nullptr;
         a.def = YTableLine{};
-        a.def.flags = 0x1F | YTL_VISIBLE;
+        a.def.flags = kLineMarks | YTL_VISIBLE;
         a.def.lineWidth = 1;
     }
 }
