@@ -1,9 +1,0 @@
-// Stand-in until the class lands: the part of a table field's record.
-#include "object/items/tablefield.h"
-
-YTablefieldPart* YTablefieldPartOf(void* object) {
-    return &static_cast<YTablefieldRecord*>(object)->table;
-}
-
-// Stand-in until the class lands: the axis is left as the set made it.
-void YTableClampAxis(YMessage*, int) {}
