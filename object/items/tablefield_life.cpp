@@ -123,9 +123,11 @@ void propagate(YMessage* msg) {
     YTablefieldPart* p = partOf(msg->object);
     const uint8_t direction = p->store.direction;
     const uint32_t input = p->flags & (YTF_SENSITIVE_VALUE | YTF_FOCUSABLE_VALUE);
+    const PK_ID formatFunc = p->formatfunc;
     YKitPropagateOptions(kPart, YTablefieldOptions, msg);
     YKitPropagate(kPart, msg);
     if (p->store.direction != direction) YTableApplyDefaults(&p->store);
+    moveCellFormats(msg, formatFunc);
     if ((p->flags & (YTF_SENSITIVE_VALUE | YTF_FOCUSABLE_VALUE)) != input) deriveState(msg);
     propagateAxes(msg);
     bindModelEdittext(msg);
