@@ -51,10 +51,10 @@ int YTableFixFocus(void* table, int row, int col) {
 void YTableTruncate(void* table, int rows, int cols) {
     const Tab t = tabOf(table, nullptr);
     YTableStore* s = &t.store();
+    (void)rows, (void)cols; // nothing lies beyond a count that did not shrink: both are cut
     for (int a : {YTA_ROWS, YTA_COLS}) {
         const unsigned count = s->axis[a].count;
-        if ((a == YTA_ROWS ? rows : cols) && count < kMaxLines)
-            dropLines(s, t.id, a, count + 1, kMaxLines);
+        if (count < kMaxLines) dropLines(s, t.id, a, count + 1, kMaxLines);
     }
     YTableApplyDefaults(s);
     YiTablefieldData* m = YTableMarksOf(table);
