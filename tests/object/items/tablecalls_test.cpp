@@ -119,5 +119,10 @@ TEST_F(TableCallsTest, InstancesTakeTheModelsCellsTheyDoNotSet) {
     EXPECT_EQ(Column(a, 1), "n1,n2,n3");
     EXPECT_EQ(Column(b, 1), "own,n2,n3");
     EXPECT_EQ(Column(a, 2), "-,m22,-");
+    const YValue own = Pair(1, 1);
+    int changed = 0;
+    ASSERT_EQ(YObjectResetValue(b, YA_content, nullptr, &own, &changed, 0, 0), 1) << Log();
+    YObjectPropagate(b, 2);
+    EXPECT_EQ(Column(b, 1), "n1,n2,n3") << "a reset cell takes the model's again";
 }
 } // namespace
