@@ -13,14 +13,14 @@
 namespace {
 
 constexpr const char* kCallsDialog = "dialog D\n"
-                                "window W {\n"
-                                "  tablefield T { .rowcount 4; .colcount 2;\n"
-                                "    .content[1,1] \"a\"; .content[2,1] \"b\";\n"
-                                "    .content[3,2] \"c\"; .content[4,1] \"d\"; }\n"
-                                "}\n"
-                                "model tablefield Grid { .rowcount 3; .colcount 2;\n"
-                                "  .content[1,1] \"m11\"; .content[2,2] \"m22\"; }\n"
-                                "window M { Grid A { } Grid B { .content[1,1] \"own\"; } }\n";
+                                     "window W {\n"
+                                     "  tablefield T { .rowcount 4; .colcount 2;\n"
+                                     "    .content[1,1] \"a\"; .content[2,1] \"b\";\n"
+                                     "    .content[3,2] \"c\"; .content[4,1] \"d\"; }\n"
+                                     "}\n"
+                                     "model tablefield Grid { .rowcount 3; .colcount 2;\n"
+                                     "  .content[1,1] \"m11\"; .content[2,2] \"m22\"; }\n"
+                                     "window M { Grid A { } Grid B { .content[1,1] \"own\"; } }\n";
 
 class TableCallsTest : public VisibleTest {
   protected:

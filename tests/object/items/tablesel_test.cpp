@@ -65,9 +65,9 @@ TEST_F(TableSelTest, AClickTakesTheCellItsRowOrItsColumnByTheModes) {
         unsigned row, col;
         int expect;
     } kCases[] = {
-        {"hs", 1, 3, 2, 0}, {"hs", 1, 1, 2, 0}, {"s", 1, 1, 2, -1},  {"r", 1, 3, 2, 1},
-        {"rh", 1, 1, 2, 0}, {"r", 1, 1, 2, -1}, {"r", 1, 3, 1, 1},   {"rc", 1, 3, 2, 1},
-        {"rc", 2, 3, 2, 2}, {"c", 1, 3, 1, -1}, {"c", 1, 3, 2, 2},   {"ch", 1, 1, 1, 0},
+        {"hs", 1, 3, 2, 0}, {"hs", 1, 1, 2, 0},  {"s", 1, 1, 2, -1},  {"r", 1, 3, 2, 1},
+        {"rh", 1, 1, 2, 0}, {"r", 1, 1, 2, -1},  {"r", 1, 3, 1, 1},   {"rc", 1, 3, 2, 1},
+        {"rc", 2, 3, 2, 2}, {"c", 1, 3, 1, -1},  {"c", 1, 3, 2, 2},   {"ch", 1, 1, 1, 0},
         {"", 1, 3, 2, -1},  {"rc", 1, 1, 2, -1}, {"rch", 2, 3, 2, 2},
     };
     for (const auto& c : kCases) {
@@ -161,6 +161,12 @@ TEST_F(TableSelTest, TheSelectionExportsAsTextWhenItIsARectangle) {
     EXPECT_EQ(ex.list[1].type, YVL_FILES);
     EXPECT_EQ(ex.list[1].size, 11);
     YValueListFree(ex.list);
+    int32_t size = 0;
+    char* crlf = YTableSelectionText(T(), YVL_TEXT, 6, &size); // "\r\n" line ends
+    ASSERT_NE(crlf, nullptr);
+    EXPECT_STREQ(crlf, "22\t23\r\n32\t\r\n");
+    EXPECT_EQ(size, 13) << "sized from the converted text";
+    YMemFree(crlf);
     P().selstyle = YEN_single;
     EXPECT_EQ(Export(YVL_TEXT), "none");
     Rows().single = 4, Cols().single = 3;
