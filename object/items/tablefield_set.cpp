@@ -37,9 +37,9 @@ int direction(YMessage* msg) {
 }
 
 // `.sensitive` without index and `.focusable`: stored without an update of their own, then
-// the derived state.
+// the derived state. The old `.focusable` warns on each set and get.
 int inputState(YMessage* msg) {
-    if (msg->attribute == YA_focusable)
+    if (msg->attribute == YA_focusable && msg->number != YM_SETVOID)
         YReport('W', "accessing old attribute .focusable for $I", msg->id);
     const int done = byKit(msg);
     if (done == 1 && msg->number != YM_GETVAL) deriveState(msg);
