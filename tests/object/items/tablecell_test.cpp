@@ -108,6 +108,10 @@ TEST_F(TableCellTest, EachCellAttributeIsSetReadAndResetWithItsInheritance) {
         const Outcome r = Reset(t, c.attr, Cell(2, 3));
         EXPECT_EQ(r.result, 1);
         EXPECT_TRUE(r.changed);
+        EXPECT_EQ(CellUpdates(),
+                  std::vector<std::string>{std::string(YAttributeName(notify)) + "[2,3]"});
+        EXPECT_EQ(Reset(t, c.attr, Cell(2, 3)).changed, false) << "nothing left to reset";
+        EXPECT_TRUE(CellUpdates().empty());
         EXPECT_EQ(Get(t, c.attr, &inherited, Cell(2, 3)).v.i, c.fresh);
         EXPECT_TRUE(inherited);
     }
@@ -434,14 +438,18 @@ TEST_F(TableCellTest, ARemapMovesTheCellReferences) {
     ASSERT_EQ(Set(t, YA_bgc, YValueId(red, DT_color), Cell(0, 1)).result, 1);
     ASSERT_EQ(Set(t, YA_fgc, YValueId(red, DT_color), Cell(2, 2)).result, 1);
     ASSERT_EQ(Set(t, YA_userdata, YValueId(red, DT_color), Cell(3, 3)).result, 1);
+    // Cell [1,1] gets an extended record whose colour follows the column default's.
+    ASSERT_EQ(Set(t, YA_content, YValueStr("x"), Cell(1, 1)).result, 1);
+    ASSERT_EQ(Set(t, YA_maxchars, YValueInt(3), Cell(1, 2)).result, 1);
     const int before = YObjectRefCount(blue);
     int changes = 0;
     {
         YObjectLockGuard held(t);
         changes = YTableReplaceCellRefs(held.object(), true, red, blue, false);
     }
-    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(changes, 4);
     EXPECT_EQ(Get(t, YA_bgc, nullptr, Cell(1, 1)).v.id, blue) << "a follower too";
+    EXPECT_EQ(Get(t, YA_bgc, nullptr, Cell(2, 1)).v.id, blue);
     EXPECT_EQ(Get(t, YA_fgc, nullptr, Cell(2, 2)).v.id, blue);
     EXPECT_EQ(Get(t, YA_userdata, nullptr, Cell(3, 3)).v.id, blue);
     EXPECT_EQ(YObjectRefCount(blue), before + 3);
