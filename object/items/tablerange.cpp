@@ -1,7 +1,6 @@
 // Table fields: the attributes that vectors take, the ranges that sets and gets address
 // (with the void last index of a set and the cut it makes), the records inside a range, and
 // what every set does before and after its values are stored.
-
 #include "file/error.h"
 #include "object/core/enums.h"
 #include "object/items/tablecell_int.h"
