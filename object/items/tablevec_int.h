@@ -71,7 +71,7 @@ struct Counts {
 Counts countsOf(const Tab& t);
 void raiseCounts(const Tab& t, const Rect& r, bool lines);
 // After a set: the cut, the first visible lines, the defaults, the count updates (steps of
-// both sets); `rowDefaults`/`colDefaults` tell whether default records were written.
+// both sets); `defaults`: default records that cells follow were written.
 void finishSet(const Tab& t, YMessage* msg, const Rect& r, const Counts& before, bool defaults);
 // After a failed preparation: records beyond the old counts go, the counts stay.
 void undoSet(const Tab& t, const Counts& before);
