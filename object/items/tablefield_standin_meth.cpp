@@ -1,0 +1,21 @@
+// Stand-ins for the methods, vectors and export until their module lands: every message
+// goes on to the parent class, the focus stays where it is and nothing is cut or merged.
+#include "object/items/tablemeth.h"
+
+int YTableFixFocus(void*, int row, int col) {
+    return row ? row : col;
+}
+void YTableTruncate(void*, int, int) {}
+void YTableInheritCells(void*, YTablefieldPart*, const YTablefieldPart*) {}
+int YTableVectorMessage(YMessage*) {
+    return -1;
+}
+int YTableMethodMessage(YMessage*) {
+    return -1;
+}
+intptr_t YTableVectorLen(void*, intptr_t) {
+    return -1;
+}
+int YTableExport(YExchange*, int agreed) {
+    return agreed;
+}
