@@ -28,8 +28,11 @@ int YTableSetRowColAttr(YMessage* msg, void* table, int axis, bool noUpdate);
 int YTableResetRowColAttr(YMessage* msg, void* table, int axis);
 
 // The remap of object references held in cells: `replace` moves references to `oldId` over to
-// `newId`, `dropDying` drops references to objects being destroyed. The number of changes.
-int YTableReplaceCellRefs(void* table, bool replace, PK_ID oldId, PK_ID newId, bool dropDying);
+// `newId`, `dropDying` drops references to objects being destroyed; the formats a cell made
+// for itself replace theirs too, within what `remap` (the remap message, when there is one)
+// leaves remaining. The number of changes.
+int YTableReplaceCellRefs(void* table, bool replace, PK_ID oldId, PK_ID newId, bool dropDying,
+                          const YMessage* remap = nullptr);
 
 // The table field's messages 3, 4 and 5 (set, reset, get) of a cell or line attribute by
 // index: true with `*result` when the message was one, false when the class goes on with the
