@@ -113,14 +113,27 @@ TEST_F(BileTableTest, RecordsThatDisagreeWithTheImageAreCorrupt) {
         uint32_t value;
     } images[] = {
         {"an image counting a row line the file does not carry", "rowlinecount", 2, 2},
-        {"an image counting rows the file does not carry", "rowcount", 2, 0},
+        {"an image counting rows the file does not carry", "rowcap", 2, 0},
         {"an image without the global default", "def.global", 4, 0},
         {"an image counting column defaults the file does not carry", "def.count", 2, 2},
         {"a direction of 3", "direction", 1, 3},
+        {"a selection style the class does not know", "selstyle", 2, 293},
+        {"an edit type the class does not know", "edittype", 2, 69},
+        {"a flag the class does not know", "flags", 4, 1u << 29},
+        {"a selection mode neither on nor off", "selection2", 4, 2},
+        {"a header count above the row count", "rowheader", 2, 4},
+        {"a first column beyond the column count", "colfirst", 2, 5},
+        {"a focus row beyond the row count", "rowfocus", 2, 4},
+        {"an active column beyond the column count", "colsingle", 2, 4},
+        {"an axis default bit the class does not know", "coldefault", 4, 0x100},
+        {"an axis flag the class does not know", "rowflags", 4, 4},
+        {"a common line with an alignment code of 3", "coldef.flags", 4, 3u << YTL_ALIGN_SHIFT},
     };
     for (const ImageDamage& c : images) {
-        const size_t field = fieldInImage(&YTablefieldClassRec, c.field, &YTablefieldClassRec);
+        size_t field = fieldInImage(&YTablefieldClassRec, c.field, &YTablefieldClassRec);
         ASSERT_NE(field, std::string::npos) << c.what;
+        // The count of row records lies after their capacity; "rowcount" names the row axis's.
+        if (std::string(c.field) == "rowcap") field += 2;
         std::string damaged = bytes;
         put(damaged, image + field, c.width, c.value);
         ExpectRefused(damaged, c.what);
