@@ -3,8 +3,10 @@
 // cells, moving the focus off a line that cannot hold it, cutting the storage back to the
 // counts, merging a model's stored values, vectors and contents over ranges of cells and
 // lines, and the selection as exported text.
-// Halves: tablemeth.cpp, tablemove.cpp, tablesel.cpp, tablefix.cpp, tablemerge.cpp,
-// tablevec*.cpp, tablecontent.cpp, tableexport.cpp.
+// Halves (object/items/): tablemeth.cpp, tablemove.cpp (methods), tablegrid.cpp (keys of an
+// axis), tablesel.cpp, tablecellstate.cpp (selection), tablefix.cpp, tablemerge.cpp,
+// tableensure.cpp, tablerange.cpp, tablevalue.cpp, tablevec.cpp, tablevecget.cpp,
+// tablecontent.cpp, tablevlen.cpp (vectors, contents, routing), tableexport.cpp.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +39,9 @@ void YTableClearMarks(void* table);
 // Moves the focus off a line: exactly one of row and col is nonzero. Returns the focus
 // position on that axis afterwards (0: the table has no focus cell any more).
 int YTableFixFocus(void* table, int row, int col);
-// Drops stored rows, cells and lines beyond the counts and marks beyond them.
+// Drops stored rows, cells and lines beyond the counts and marks beyond them, after the row
+// count, the column count or both shrank (both axes are cut: nothing lies beyond a count
+// that did not shrink).
 void YTableTruncate(void* table, int rows, int cols);
 
 // Merges the model's stored values into the instance (run when the model changed).

@@ -1,15 +1,8 @@
 // Table fields: the attributes that vectors take, the ranges that sets and gets address
 // (with the void last index of a set and the cut it makes), the records inside a range, and
-// what every set does after its values were stored.
-#include <cstring>
-
-#include "file/alloc.h"
+// what every set does before and after its values are stored.
 #include "file/error.h"
-#include "object/core/assign.h"
-#include "object/core/codepage.h"
 #include "object/core/enums.h"
-#include "object/core/evservices.h"
-#include "object/core/text.h"
 #include "object/items/tablecell_int.h"
 #include "object/items/tablefield.h"
 #include "object/items/tablevec_int.h"
@@ -134,26 +127,30 @@ bool setRange(const Tab& t, const AttrInfo& a, YValue first, YValue last, unsign
     return true;
 }
 
-bool getRange(const Tab& t, const AttrInfo& a, const YValue& first, const YValue& last, Rect* r) {
+bool getRange(const Tab& t, const AttrInfo& a, const YValue& first, const YValue& last, Rect* r,
+              bool voids) {
     const int32_t low = a.field ? 1 : 0;
+    const int32_t hr = a.field ? t.axis(YTA_ROWS).header : 0;
+    const int32_t hc = a.field ? t.axis(YTA_COLS).header : 0;
+    int32_t rows = t.axis(YTA_ROWS).count, cols = t.axis(YTA_COLS).count;
+    if (a.dim == Dim::Cols) rows = cols;
+    if (a.dim != Dim::Cells) cols = 1;
+    r->r0 = r->c0 = 1;
+    r->r1 = rows - hr, r->c1 = cols - hc;
+    const bool firstVoid = voids && first.type == DT_void;
+    const bool lastVoid = voids && last.type == DT_void;
     if (a.dim == Dim::Cells) {
-        if (first.type != DT_index || last.type != DT_index) return Y_RAISE(YE_IndexType, 0);
-        r->r0 = first.v.idx.first, r->c0 = first.v.idx.second;
-        r->r1 = last.v.idx.first, r->c1 = last.v.idx.second;
-    } else {
-        if (!lineIndex(first, a.dim, &r->r0) || !lineIndex(last, a.dim, &r->r1))
+        if ((!firstVoid && first.type != DT_index) || (!lastVoid && last.type != DT_index))
             return Y_RAISE(YE_IndexType, 0);
-        r->c0 = r->c1 = 1;
+        if (!firstVoid) r->r0 = first.v.idx.first, r->c0 = first.v.idx.second;
+        if (!lastVoid) r->r1 = last.v.idx.first, r->c1 = last.v.idx.second;
+    } else if ((!firstVoid && !lineIndex(first, a.dim, &r->r0)) ||
+               (!lastVoid && !lineIndex(last, a.dim, &r->r1))) {
+        return Y_RAISE(YE_IndexType, 0);
     }
     if (r->r0 < low || r->c0 < low || r->r0 > r->r1 || r->c0 > r->c1)
         return Y_RAISE(YE_IndexRange, 0);
-    int32_t rows = t.axis(YTA_ROWS).count, cols = t.axis(YTA_COLS).count;
-    if (a.field) { // counted after the headers
-        r->r0 += t.axis(YTA_ROWS).header, r->r1 += t.axis(YTA_ROWS).header;
-        r->c0 += t.axis(YTA_COLS).header, r->c1 += t.axis(YTA_COLS).header;
-    }
-    if (a.dim == Dim::Cols) rows = cols;
-    if (a.dim != Dim::Cells) cols = 1;
+    r->r0 += hr, r->r1 += hr, r->c0 += hc, r->c1 += hc; // counted after the headers
     if (r->r1 > rows || r->c1 > cols) return Y_RAISE(YE_IndexRange, 0);
     return true;
 }
@@ -196,8 +193,11 @@ void finishSet(const Tab& t, YMessage* msg, const Rect& r, const Counts& before,
         YTableClampAxis(msg, a);
     }
     if (r.cutRows || r.cutCols) YTableTruncate(t.object, r.cutRows != 0, r.cutCols != 0);
-    for (YTableAxis& x : t.store().axis)
-        if (x.first > x.count) x.first = x.count;
+    for (YTableAxis& x : t.store().axis) {
+        if (x.first <= x.count) continue;
+        x.first = x.count;
+        x.defaults &= ~YTAD_FIRST;
+    }
     if (defaults) YTableApplyDefaults(&t.store());
     if (t.axis(YTA_ROWS).count != before.rows) queue(t, YA_rowcount);
     if (t.axis(YTA_COLS).count != before.cols) queue(t, YA_colcount);
@@ -207,62 +207,6 @@ void undoSet(const Tab& t, const Counts& before) {
     t.axis(YTA_ROWS).count = before.rows;
     t.axis(YTA_COLS).count = before.cols;
     YTableTruncate(t.object, 1, 1);
-}
-
-bool storeText(const Tab& t, YTableCell* cell, YValue value, const char* form, int row, int col) {
-    char* converted = nullptr;
-    if (value.type == DT_string && value.v.s && YCodePageActive()) {
-        converted = YTextConvert(value.v.s, nullptr, 0, YCodePageActive(), 0);
-        if (converted) value.v.s = converted;
-    }
-    char* text = nullptr;
-    const bool ok = YAssignString(&text, &value, t.id) != 0;
-    YMemFree(converted);
-    if (!ok) {
-        YReport('E', form, &value, row, col);
-        return false;
-    }
-    if (!YTableFollows(cell->flags, YTC_INH_CONTENT, 3)) YMemFree(cell->content);
-    cell->content = text;
-    cell->flags &= ~(YTC_INH_CONTENT | YTC_FOL_CONTENT);
-    return true;
-}
-
-bool storeUserdata(const Tab& t, YTableCellEx* cell, YValue value, const char* form, int row,
-                   int col) {
-    const unsigned type = value.type;
-    if (type == DT_ident || !((type >= 2 && type <= 15) || (type >= 32 && type <= 61)))
-        value = YValue{};
-    const uint32_t mark = 1u << YTX_USERDATA;
-    if (YTableFollows(cell->xflags, mark, 6)) {
-        cell->udType = DT_void;
-        std::memset(&cell->userdata, 0, sizeof cell->userdata);
-    }
-    if (!YValueAssign(t.id, &cell->udType, &cell->userdata, &value, 0)) {
-        YReport('E', form, &value, row, col);
-        return false;
-    }
-    cell->xflags &= ~(mark | mark << 6);
-    return true;
-}
-
-void setBit(YTableCell* cell, uint32_t bit, uint32_t inherited, bool on) {
-    cell->flags = (cell->flags & ~(bit | inherited | inherited << 3)) | (on ? bit : 0u);
-}
-
-int32_t lineValue(const YTableLine& l, int kind) {
-    switch (kind) {
-    case ytcell::kSize: return l.size;
-    case ytcell::kLineWidth: return l.lineWidth;
-    case ytcell::kAlignment: return 1 - static_cast<int32_t>((l.flags >> YTL_ALIGN_SHIFT) & 3u);
-    case ytcell::kVisible: return (l.flags & YTL_VISIBLE) != 0;
-    default: return (l.flags & YTL_SIZEABLE) != 0;
-    }
-}
-
-void postChanged(const Tab& t, PK_Attribute attribute) {
-    const YValue none{};
-    YEvQueueChanged(t.id, attribute, &none, &none);
 }
 
 } // namespace ytable::vec
