@@ -455,6 +455,28 @@ TEST_F(TableCellTest, ARemapMovesTheCellReferences) {
     EXPECT_EQ(YObjectRefCount(blue), before + 3);
 }
 
+// Every format a cell made with the format function lets go of it when the table's goes.
+TEST_F(TableCellTest, DroppingTheFormatFunctionReachesEveryCellsFormat) {
+    const PK_ID f = Obj("W.F");
+    const PK_ID fmt = Find(dialog_, "Fmt");
+    const auto procedure = [&](int row, int col) {
+        YTableCursor cur{};
+        YTableLookupCell(&Part(f)->store, uint16_t(row), uint16_t(col), &cur);
+        const YFormatEntry* entry = YFormatFindEntry(cur.ext->format, 0, 0xFFFF);
+        return entry && entry->procedure.type != DT_void ? entry->procedure.v.id : 0;
+    };
+    const int cells[][2] = {{1, 1}, {1, 2}, {2, 1}, {2, 2}};
+    for (const auto& c : cells)
+        ASSERT_EQ(Set(f, YA_format, YValueStr("=9"), Cell(c[0], c[1])).result, 1);
+    for (const auto& c : cells) EXPECT_EQ(procedure(c[0], c[1]), fmt);
+    ASSERT_EQ(Reset(f, YA_formatfunc).result, 1);
+    ASSERT_EQ(Part(f)->formatfunc, 0u);
+    for (const auto& c : cells) {
+        SCOPED_TRACE(std::to_string(c[0]) + "," + std::to_string(c[1]));
+        EXPECT_EQ(procedure(c[0], c[1]), 0u);
+    }
+}
+
 TEST_F(TableCellTest, ADeletedColourLeavesTheCellsThatHeldIt) {
     const PK_ID t = Obj("W.T");
     const PK_ID blue = Color("Blue");
