@@ -24,7 +24,8 @@ inline std::string Cells(YTableStore* t, const YTableRow* r) {
     unsigned last = 0;
     for (unsigned i = 0; i < r->count; ++i) {
         const YTableCell* c = YTableCellAt(r, i);
-        if (c->col == 0 || c->col > cols) return At("cell beyond the columns in row", r->row, c->col);
+        if (c->col == 0 || c->col > cols)
+            return At("cell beyond the columns in row", r->row, c->col);
         if (c->col <= last) return At("cells out of order in row", r->row, c->col);
         last = c->col;
         if (YTableFollows(c->flags, YTC_INH_CONTENT, 3) &&
@@ -42,11 +43,13 @@ inline std::string Axis(const YTableAxis* a, const char* name) {
     unsigned last = 0;
     for (unsigned i = 0; i < a->lineCount; ++i) {
         const unsigned index = a->lines[i].index;
-        if (index == 0 || index > a->count) return At((axis + " line beyond the count").c_str(), index);
+        if (index == 0 || index > a->count)
+            return At((axis + " line beyond the count").c_str(), index);
         if (index <= last) return At((axis + " lines out of order").c_str(), index);
         last = index;
     }
-    if (a->header > a->count) return At((axis + " header count above the count").c_str(), a->header);
+    if (a->header > a->count)
+        return At((axis + " header count above the count").c_str(), a->header);
     if (a->focus > a->count) return At((axis + " focus beyond the count").c_str(), a->focus);
     if (a->single > a->count) return At((axis + " selection beyond the count").c_str(), a->single);
     return {};
@@ -67,7 +70,8 @@ inline std::string YTableCheck(YTableStore* t) {
     unsigned last = 0;
     for (unsigned i = 0; fault.empty() && i < t->rowCount; ++i) {
         const YTableRow* r = &t->rows[i];
-        if (r->row == 0 || r->row > t->axis[YTA_ROWS].count) return At("row beyond the count", r->row);
+        if (r->row == 0 || r->row > t->axis[YTA_ROWS].count)
+            return At("row beyond the count", r->row);
         if (r->row <= last) return At("rows out of order", r->row);
         last = r->row;
         if (r->rowDef && YTableFollows(r->rowDef->flags, YTC_INH_CONTENT, 3) &&

@@ -165,8 +165,8 @@ class ModelRun {
     }
     // A method with arguments it refuses changes nothing.
     std::string BadCall() {
-        static const uint32_t methods[] = {YMETH_insert, YMETH_delete, YMETH_clear,
-                                           YMETH_exchange, YMETH_move};
+        static const uint32_t methods[] = {YMETH_insert, YMETH_delete, YMETH_clear, YMETH_exchange,
+                                           YMETH_move};
         const uint32_t method = methods[Pick(0, 4)];
         std::vector<YValue> args;
         switch (Pick(0, 2)) {

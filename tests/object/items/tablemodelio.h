@@ -13,9 +13,9 @@
 #include "tablecheck.h"
 #include "tablemodel.h"
 
-// Whether the table field class stands in the class table (not only its reserved place).
+// Whether the table field class is built (not only its reserved place, without a part).
 inline bool TableClassBuilt() {
-    return YTablefieldClassRec.number != YCLASS_UNNUMBERED;
+    return YTablefieldClassRec.fieldCount != 0; // the stand-in has no part
 }
 
 // The index value of cell [row, col].
