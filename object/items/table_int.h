@@ -37,4 +37,9 @@ struct Source {
 // The source of column `col` in row record r by the table's direction.
 Source sourceOf(YTableStore* t, const YTableRow* r, uint16_t col);
 
+// Releases one cell record, and one row record with everything it holds (`free`: the texts,
+// values and arrays; `drop`: the object references).
+void releaseCell(PK_ID owner, YTableCell* cell, bool extended, bool free, bool drop);
+void releaseRow(YTableStore* t, PK_ID owner, YTableRow* r, bool free, bool drop);
+
 } // namespace ytable

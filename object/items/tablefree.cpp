@@ -14,7 +14,9 @@ void dropRef(PK_ID owner, PK_ID* slot, uint32_t xflags, unsigned attribute, bool
     *slot = 0;
 }
 
-void releaseCell(PK_ID owner, YTableCell* cell, bool extended, bool free, bool drop) {
+} // namespace
+
+void ytable::releaseCell(PK_ID owner, YTableCell* cell, bool extended, bool free, bool drop) {
     if (free) {
         if (!YTableFollows(cell->flags, YTC_INH_CONTENT, 3)) YMemFree(cell->content);
         cell->content = nullptr;
@@ -35,7 +37,7 @@ void releaseCell(PK_ID owner, YTableCell* cell, bool extended, bool free, bool d
 
 // The row's default cell, then its cells; with `free` the arrays go too. The default
 // record's default cell is the global default, which stays.
-void releaseRow(YTableStore* t, PK_ID owner, YTableRow* r, bool free, bool drop) {
+void ytable::releaseRow(YTableStore* t, PK_ID owner, YTableRow* r, bool free, bool drop) {
     if (r->rowDef) releaseCell(owner, r->rowDef, true, free, drop);
     for (unsigned i = 0; i < r->count; i++)
         releaseCell(owner, YTableCellAt(r, i), YTableRowExtended(r), free, drop);
@@ -44,8 +46,6 @@ void releaseRow(YTableStore* t, PK_ID owner, YTableRow* r, bool free, bool drop)
     r->cells = YMemFree(r->cells);
     r->capacity = r->count = 0;
 }
-
-} // namespace
 
 void YTableFreeCells(YTableStore* t, PK_ID owner, bool free, bool drop) {
     releaseRow(t, owner, &t->defaults, free, drop);

@@ -1,0 +1,57 @@
+// What the cell, row and column attribute modules share: the table's part and store, the
+// kinds of attribute, the queueing of updates and the line value marks.
+#pragma once
+
+#include <cstdint>
+
+#include "object/core/thing.h"
+#include "object/core/types.h"
+#include "object/items/tablecell.h"
+#include "object/items/tablefield.h"
+
+namespace ytcell {
+
+constexpr const char* kModule = "object/table2";
+
+inline YTablefieldPart* part(void* table) {
+    return YTablefieldPartOf(table);
+}
+inline YTableStore* store(void* table) {
+    return &YTablefieldPartOf(table)->store;
+}
+inline PK_ID idOf(void* table) {
+    return YHeader(table)->id;
+}
+bool singleStyle(void* table);
+
+// A cell attribute as the storage keeps it: `.field` and `.fieldactive` become `.content`
+// and `.active` with `relative` indices; `notify` is where the update goes.
+struct CellAttr {
+    PK_Attribute attr;
+    PK_Attribute notify;
+    bool relative;
+    bool extended; // kept in a YTableCellEx
+};
+bool isCellAttr(PK_Attribute attr);
+CellAttr mapCellAttr(PK_Attribute attr, PK_Attribute notify);
+// The extended mark number (YTX_...) of an extended attribute.
+unsigned extMark(PK_Attribute attr);
+// The cell flag (YTC_INH_...) of `.active`, `.sensitive` or `.content`.
+uint32_t cellMark(PK_Attribute attr);
+
+// Row and column attributes: the axis (YTA_ROWS, YTA_COLS) or -1, and the line mark.
+int lineAxis(PK_Attribute attr);
+enum LineKind { kVisible = 0, kSizeable = 1, kAlignment = 2, kLineWidth = 3, kSize = 4 };
+LineKind lineKind(PK_Attribute attr);
+inline PK_Attribute countAttr(int axis) {
+    return axis == YTA_ROWS ? YA_rowcount : YA_colcount;
+}
+
+// The gets: a cell by its index value, a line by its integer index (none: line 0).
+int getCell(void* table, YMessage* msg);
+int getLine(void* table, YMessage* msg, int axis);
+
+// Queues an update of [i,j] unless `noUpdate` or there is nothing to notify.
+void queue(void* table, PK_Attribute attr, int i, int j, bool noUpdate);
+
+} // namespace ytcell
