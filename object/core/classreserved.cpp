@@ -39,11 +39,3 @@ YClassRecord YMessageboxClassRec = {
     .keyword = "MESSAGEBOX",
     .flags = YCF_OPERABLE | YCF_TOPLEVEL | YCF_QUERYBOX,
 };
-YClassRecord YTablefieldClassRec = {
-    .parent = &YPlainClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('T', 'F'),
-    .name = "tablefield",
-    .keyword = "TABLEFIELD",
-    .flags = YCF_OPERABLE | YCF_TEXTRES1 | YCF_STARTSTOP,
-};
