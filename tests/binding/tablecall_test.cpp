@@ -29,11 +29,14 @@ constexpr const char* kTableDialog =
     "        while Gap > 0 do\n"
     "            for I := Gap + 1 to W.S.rowcount do\n"
     "                J := I;\n"
-    "                while J > Gap and atoi(W.S.content[J - Gap, Col]) >\n"
-    "                                  atoi(W.S.content[J, Col]) do\n"
-    "                    W.S:exchange(J - Gap, J);\n"
-    "                    J := J - Gap;\n"
-    "                    Swaps := Swaps + 1;\n"
+    "                while J > Gap do\n"
+    "                    if atoi(W.S.content[J - Gap, Col]) > atoi(W.S.content[J, Col]) then\n"
+    "                        W.S:exchange(J - Gap, J);\n"
+    "                        Swaps := Swaps + 1;\n"
+    "                        J := J - Gap;\n"
+    "                    else\n"
+    "                        J := 0;\n"
+    "                    endif\n"
     "                endwhile\n"
     "            endfor\n"
     "            Gap := Gap / 2;\n"
@@ -69,16 +72,15 @@ class TableCallTest : public FcallTest {
             GTEST_SKIP() << "the table field class is not in the class table yet";
         Fresh();
     }
-    // A new dialog: T holds "rc" in each cell [r,c] (row, column).
+    // A new dialog: T holds "rc" in each cell [r,c] (row, column), set one at a time.
     void Fresh() {
         dialog_ = Parse(kTableDialog);
         ASSERT_NE(dialog_, 0u) << ErrWin();
         t_ = Find(dialog_, "W.T");
         s_ = Find(dialog_, "W.S");
-        std::vector<std::string> texts;
         for (int r = 1; r <= 4; ++r)
-            for (int c = 1; c <= 3; ++c) texts.push_back(std::to_string(r * 10 + c));
-        ASSERT_EQ(SetTexts(t_, Void(), Cell(4, 3), texts, 0x2), 1) << ErrWin();
+            for (int c = 1; c <= 3; ++c)
+                ASSERT_TRUE(SetText(t_, r, c, std::to_string(r * 10 + c))) << ErrWin();
     }
     // One content set of texts with the entry flags given.
     static int SetTexts(PK_ID table, PK_Value first, PK_Value last,
@@ -96,19 +98,22 @@ class TableCallTest : public FcallTest {
         PK_Value v{};
         return PK_GetValue(table, attr, 0, &v, 0) ? v.v.i : -1;
     }
-    // The whole grid, rows split by '|' and cells by ',', after "RxC|".
+    static bool SetText(PK_ID table, int row, int col, const std::string& text) {
+        PK_Value index = Cell(row, col), value = PkStr(text.c_str());
+        return PK_SetValueIndex(table, YA_content, &index, &value, 0) == 1;
+    }
+    // A cell's text, or "(failed)".
+    static std::string Text(PK_ID table, int row, int col) {
+        PK_Value index = Cell(row, col), value{};
+        if (!PK_GetValueIndex(table, YA_content, &index, &value, 0)) return "(failed)";
+        return value.v.s ? value.v.s : "";
+    }
+    // The whole grid cell by cell, rows split by '|' and cells by ',', after "RxC".
     static std::string Grid(PK_ID table) {
         const int rows = Count(table, YA_rowcount), cols = Count(table, YA_colcount);
         std::string out = std::to_string(rows) + "x" + std::to_string(cols);
-        PK_Value first = Cell(1, 1), last = Cell(rows, cols);
-        PK_ContentEntry* entries = nullptr;
-        int n = 0;
-        if (!PK_GetContent(table, &first, &last, &entries, &n, 0)) return out + " (get failed)";
-        for (int k = 0; k < n; ++k) {
-            out += k % cols ? "," : "|";
-            out += entries[k].string ? entries[k].string : "";
-        }
-        PK_FreeContent(entries, 0);
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= cols; ++c) out += (c == 1 ? "|" : ",") + Text(table, r, c);
         return out;
     }
 
@@ -413,34 +418,28 @@ TEST_F(TableCallTest, MethodsMoveTheLinesOrChangeNothing) {
 // keys come out in order.
 TEST_F(TableCallTest, ARuleSortsAThousandRowsWithExchange) {
     std::mt19937 rng(47);
-    std::vector<std::string> texts;
     for (int r = 1; r <= 1000; ++r) {
         const int key = static_cast<int>(rng() % 100000);
-        texts.insert(texts.end(),
-                     {std::to_string(r), std::to_string(key), "k" + std::to_string(key)});
+        const std::string texts[3] = {std::to_string(r), std::to_string(key),
+                                      "k" + std::to_string(key)};
+        for (int c = 1; c <= 3; ++c) ASSERT_TRUE(SetText(s_, r, c, texts[c - 1])) << ErrWin();
     }
-    ASSERT_EQ(SetTexts(s_, Void(), Cell(1000, 3), texts, 0x2), 1) << ErrWin();
     auto* rules =
         reinterpret_cast<const YIdVector*>(YObjectQuery(Find(dialog_, "W"), YA_NamedRuleVec, 0));
     ASSERT_TRUE(rules && rules->count == 1);
     PK_Value column = PkInt(2), swaps{};
     ASSERT_EQ(PK_CallRule(rules->data[0], Find(dialog_, "W"), 1, &column, &swaps, 0), 1) << Log();
     EXPECT_GT(swaps.v.i, 0);
-    PK_Value first = Cell(1, 1), last = Cell(1000, 3);
-    PK_ContentEntry* entries = nullptr;
-    int n = 0;
-    ASSERT_EQ(PK_GetContent(s_, &first, &last, &entries, &n, 0), 1) << ErrWin();
-    ASSERT_EQ(n, 3000);
+    EXPECT_EQ(Count(s_, YA_rowcount), 1000);
     std::vector<int> rows;
-    for (int r = 0; r < 1000; ++r) {
-        const std::string key = entries[3 * r + 1].string;
-        EXPECT_EQ(std::string(entries[3 * r + 2].string), "k" + key) << "row " << r + 1;
-        if (r) {
-            EXPECT_LE(std::stoi(entries[3 * r - 2].string), std::stoi(key)) << "row " << r + 1;
-        }
-        rows.push_back(std::stoi(entries[3 * r].string));
+    int before = -1;
+    for (int r = 1; r <= 1000; ++r) {
+        const std::string key = Text(s_, r, 2);
+        ASSERT_EQ(Text(s_, r, 3), "k" + key) << "row " << r;
+        ASSERT_LE(before, std::stoi(key)) << "row " << r;
+        before = std::stoi(key);
+        rows.push_back(std::stoi(Text(s_, r, 1)));
     }
-    PK_FreeContent(entries, 0);
     std::sort(rows.begin(), rows.end());
     for (int r = 0; r < 1000; ++r) ASSERT_EQ(rows[r], r + 1) << "a row was lost or doubled";
 }
