@@ -62,6 +62,8 @@ bool inherited(const YTableCursor& cur, const ytcell::CellAttr& a) {
 
 namespace ytcell {
 
+// Only the cells of the grid are read: the default records answer through the cells that
+// follow them.
 int getCell(void* table, YMessage* msg) {
     const CellAttr a = mapCellAttr(msg->attribute, msg->attribute);
     const YTableStore* t = store(table);
@@ -71,7 +73,7 @@ int getCell(void* table, YMessage* msg) {
         row += t->axis[YTA_ROWS].header;
         col += t->axis[YTA_COLS].header;
     }
-    if (row < 0 || col < 0 || row > t->axis[YTA_ROWS].count || col > t->axis[YTA_COLS].count)
+    if (row < 1 || col < 1 || row > t->axis[YTA_ROWS].count || col > t->axis[YTA_COLS].count)
         return Y_RAISE(YE_IndexRange, 0);
     if (a.attr == YA_active && singleStyle(table)) {
         const bool on = t->axis[YTA_ROWS].single == row && t->axis[YTA_COLS].single == col;

@@ -32,11 +32,15 @@ void store(YTableLine* l, ytcell::LineKind kind, uint32_t v) {
     }
 }
 
-// The line index of a message: none is 0. -1 after the error.
-int lineIndex(const YMessage* msg) {
-    if (msg->index.type == DT_void) return 0;
-    if (msg->index.type != DT_integer) return Y_RAISE(YE_IndexType, 0) - 1;
-    return msg->index.v.i;
+// The line index of a message (none is 0) within 0..last; false after the error.
+bool lineIndex(const YMessage* msg, int last, int* index) {
+    *index = 0;
+    if (msg->index.type == DT_integer)
+        *index = msg->index.v.i;
+    else if (msg->index.type != DT_void)
+        return Y_RAISE(YE_IndexType, 0);
+    if (*index < 0 || *index > last || *index > 0xFFFF) return Y_RAISE(YE_IndexRange, 0);
+    return true;
 }
 
 // Checks the message's value and gives its stored form; false after the error.
@@ -71,9 +75,8 @@ int YTableSetRowColAttr(YMessage* msg, void* table, int axisNo, bool noUpdate) {
     msg->value.flags &= ~uint32_t{YV_CHANGED};
     const ytcell::LineKind kind = ytcell::lineKind(msg->attribute);
     YTableAxis* a = &ytcell::store(table)->axis[axisNo];
-    const int index = lineIndex(msg);
-    if (index < 0) return 0;
-    if (index > a->count + 1 || index > 0xFFFF) return Y_RAISE(YE_IndexRange, 0);
+    int index = 0;
+    if (!lineIndex(msg, a->count + 1, &index)) return 0;
     uint32_t v = 0;
     if (!storedValue(msg->value, kind, &v)) return 0;
     const bool append = index == a->count + 1;
@@ -98,9 +101,8 @@ int YTableSetRowColAttr(YMessage* msg, void* table, int axisNo, bool noUpdate) {
 int YTableResetRowColAttr(YMessage* msg, void* table, int axisNo) {
     const ytcell::LineKind kind = ytcell::lineKind(msg->attribute);
     YTableAxis* a = &ytcell::store(table)->axis[axisNo];
-    const int index = lineIndex(msg);
-    if (index < 0) return 0;
-    if (index > a->count) return Y_RAISE(YE_IndexRange, 0);
+    int index = 0;
+    if (!lineIndex(msg, a->count, &index)) return 0;
     YTableLineCursor cur{};
     YTableLookupRowCol(a, uint16_t(index), &cur);
     if (index && cur.noOwnRecord) return 1;

@@ -30,6 +30,15 @@ bool setCellActive(YTableStore* t, unsigned row, unsigned col, bool on) {
     return true;
 }
 
+bool defaultsSelected(const YTableStore* t) {
+    if (t->global.flags & YTC_ACTIVE) return true;
+    for (unsigned i = 0; i < t->defaults.count; ++i)
+        if (YTableCellAt(&t->defaults, i)->flags & YTC_ACTIVE) return true;
+    for (unsigned i = 0; i < t->rowCount; ++i)
+        if (t->rows[i].rowDef && (t->rows[i].rowDef->flags & YTC_ACTIVE)) return true;
+    return false;
+}
+
 bool singleSelected(const YTableStore* t, unsigned row, unsigned col) {
     const unsigned r = t->axis[YTA_ROWS].single, c = t->axis[YTA_COLS].single;
     if (!row || !col || (!r && !c)) return false;

@@ -22,23 +22,25 @@ struct AxisAttr {
     uint32_t value; // Flag: the value bit; Ref: the datatype
 };
 
+// A propagation takes them in this order: the count before the header count, and both
+// before the first line, so that the clamping of one does not cut the model's next value.
 constexpr AxisAttr kAttrs[] = {
     {YA_rowheadshadow, YTA_ROWS, Kind::Flag, YTAD_HEADSHADOW, YTAF_HEADSHADOW},
     {YA_rowheadvisible, YTA_ROWS, Kind::Flag, YTAD_HEADVISIBLE, YTAF_HEADVISIBLE},
     {YA_rowheadfont, YTA_ROWS, Kind::Ref, YTAD_HEADFONT, DT_font},
     {YA_rowheadfgc, YTA_ROWS, Kind::Ref, YTAD_HEADFGC, DT_color},
     {YA_rowlookahead, YTA_ROWS, Kind::Lookahead, YTAD_LOOKAHEAD, 0},
-    {YA_rowfirst, YTA_ROWS, Kind::First, YTAD_FIRST, 0},
-    {YA_rowheader, YTA_ROWS, Kind::Header, YTAD_HEADER, 0},
     {YA_rowcount, YTA_ROWS, Kind::Count, YTAD_COUNT, 0},
+    {YA_rowheader, YTA_ROWS, Kind::Header, YTAD_HEADER, 0},
+    {YA_rowfirst, YTA_ROWS, Kind::First, YTAD_FIRST, 0},
     {YA_colheadshadow, YTA_COLS, Kind::Flag, YTAD_HEADSHADOW, YTAF_HEADSHADOW},
     {YA_colheadvisible, YTA_COLS, Kind::Flag, YTAD_HEADVISIBLE, YTAF_HEADVISIBLE},
     {YA_colheadfont, YTA_COLS, Kind::Ref, YTAD_HEADFONT, DT_font},
     {YA_colheadfgc, YTA_COLS, Kind::Ref, YTAD_HEADFGC, DT_color},
     {YA_collookahead, YTA_COLS, Kind::Lookahead, YTAD_LOOKAHEAD, 0},
-    {YA_colfirst, YTA_COLS, Kind::First, YTAD_FIRST, 0},
-    {YA_colheader, YTA_COLS, Kind::Header, YTAD_HEADER, 0},
     {YA_colcount, YTA_COLS, Kind::Count, YTAD_COUNT, 0},
+    {YA_colheader, YTA_COLS, Kind::Header, YTAD_HEADER, 0},
+    {YA_colfirst, YTA_COLS, Kind::First, YTAD_FIRST, 0},
 };
 
 const AxisAttr* find(PK_Attribute attribute) {

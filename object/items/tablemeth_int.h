@@ -50,6 +50,9 @@ void dropLines(YTableStore* t, PK_ID owner, int a, unsigned first, unsigned last
 bool cellActive(YTableStore* t, unsigned row, unsigned col);
 bool cellSensitive(YTableStore* t, unsigned row, unsigned col);
 bool setCellActive(YTableStore* t, unsigned row, unsigned col, bool on);
+// Whether a default record (global, column or row default) is selected: then cells without
+// records of their own may be selected too.
+bool defaultsSelected(const YTableStore* t);
 // Style single: whether the cell is the selected one (or in the selected row or column).
 bool singleSelected(const YTableStore* t, unsigned row, unsigned col);
 

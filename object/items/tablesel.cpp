@@ -28,17 +28,6 @@ YiTableMark noMark() {
     return {0, 0};
 }
 
-// Whether any default record (global, column or row default) is selected: then cells
-// without records of their own may be selected too.
-bool defaultsSelected(const YTableStore* t) {
-    if (t->global.flags & YTC_ACTIVE) return true;
-    for (unsigned i = 0; i < t->defaults.count; ++i)
-        if (YTableCellAt(&t->defaults, i)->flags & YTC_ACTIVE) return true;
-    for (unsigned i = 0; i < t->rowCount; ++i)
-        if (t->rows[i].rowDef && (t->rows[i].rowDef->flags & YTC_ACTIVE)) return true;
-    return false;
-}
-
 // Deselects the stored cells of a block (no default is selected, so no other cell is).
 bool clearStored(YTableStore* t, YiTableMark from, YiTableMark to) {
     bool changed = false;

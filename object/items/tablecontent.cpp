@@ -1,0 +1,120 @@
+// Table fields: content entries (text, selected and sensitive state, userdata) over a
+// rectangle of cells, set and read in the table's traversal order.
+#include <cstring>
+#include <vector>
+
+#include "file/error.h"
+#include "object/core/dispatch.h"
+#include "object/core/enums.h"
+#include "object/items/tablevec_int.h"
+
+namespace ytable::vec {
+namespace {
+
+constexpr AttrInfo kContent = {YA_content, Dim::Cells, false, false, DT_string};
+
+// What a content get hands out: valid until the next content get.
+std::vector<PK_ContentEntry> contentOut;
+
+// What the stores of a set wrote, for the events and updates after it.
+struct Written {
+    bool text = false, state = false, userdata = false;
+    int32_t singleRow = 0, singleCol = 0;
+};
+
+void storeEntry(const Tab& t, const PK_ContentEntry& e, uint32_t options, int row, int col,
+                Written* w) {
+    YTableCell* cell = ownCell(&t.store(), row, col);
+    if (!(options & kNoText)) {
+        storeText(t, cell, YValueStr(e.string), "invalid value $V for .content[%d,%d]", row, col);
+        w->text = true;
+    }
+    if (!(options & kNoSelected)) {
+        const bool on = (e.flags & 0x1) != 0;
+        setBit(cell, YTC_ACTIVE, YTC_INH_ACTIVE, on);
+        if (on && !w->singleRow && !w->singleCol) w->singleRow = row, w->singleCol = col;
+        w->state = true;
+    }
+    if (!(options & kNoSensitive)) {
+        setBit(cell, YTC_SENSITIVE, YTC_INH_SENSITIVE, (e.flags & 0x2) != 0);
+        w->state = true;
+    }
+    if (options & kUserdata) {
+        YValue v;
+        v.type = e.type;
+        std::memcpy(&v.v, &e.userdata, sizeof e.userdata);
+        storeUserdata(t, static_cast<YTableCellEx*>(cell), v,
+                      "invalid value $V for userdata[%d,%d]", row, col);
+        w->userdata = true;
+    }
+}
+
+} // namespace
+} // namespace ytable::vec
+
+using namespace ytable::vec;
+using ytable::Tab;
+
+int YTableSetContent(void* table, YMessage* msg) {
+    const Tab t = ytable::tabOf(table, msg);
+    const auto n = static_cast<unsigned>(msg->argc > 0 ? msg->argc : 0);
+    const auto* entries = static_cast<const PK_ContentEntry*>(msg->content);
+    const auto options = static_cast<uint32_t>(msg->contentArg);
+    Rect r;
+    if (!setRange(t, kContent, msg->index, msg->index2, n, &r)) return 0;
+    const Counts before = countsOf(t);
+    if (!YTableEnsureCells(&t.store(), r.r0, r.r1, r.c0, r.c1, (options & kUserdata) != 0)) {
+        undoSet(t, before);
+        return 0;
+    }
+    raiseCounts(t, r, false);
+    Written w;
+    unsigned k = 0;
+    traverse(&t.store(), r,
+             [&](int row, int col) { storeEntry(t, entries[k++], options, row, col, &w); });
+    const bool single = t.p->selstyle == YEN_single && (w.singleRow || w.singleCol);
+    if (single) {
+        t.axis(YTA_ROWS).single = static_cast<uint16_t>(w.singleRow);
+        t.axis(YTA_COLS).single = static_cast<uint16_t>(w.singleCol);
+    }
+    const bool dir2 = t.store().direction == 2;
+    finishSet(t, msg, r, before, dir2 ? r.c0 == 0 : r.r0 == 0);
+    if (!(options & kNoEvents)) {
+        if (w.text) postChanged(t, YA_content);
+        if (!(options & kNoSensitive)) postChanged(t, YA_sensitive);
+        if (w.userdata) postChanged(t, YA_userdata);
+    }
+    if (w.text || w.state) ytable::queue(t, YA_contentvec);
+    if (single) ytable::queueSingle(t, YA_activeitem);
+    return 1;
+}
+
+int YTableGetContent(void* table, YMessage* msg) {
+    const Tab t = ytable::tabOf(table, msg);
+    const auto options = static_cast<uint32_t>(msg->contentArg);
+    Rect r;
+    if (!getRange(t, kContent, msg->index, msg->index2, &r)) return 0;
+    YTableStore* s = &t.store();
+    contentOut.assign(static_cast<size_t>(r.cells()), PK_ContentEntry{});
+    unsigned k = 0;
+    YTableCursor c{};
+    traverse(s, r, [&](int row, int col) {
+        YTableLookupCell(s, static_cast<uint16_t>(row), static_cast<uint16_t>(col), &c);
+        PK_ContentEntry& e = contentOut[k++];
+        const uint32_t flags = c.cell->flags;
+        e.flags = flags & YTC_SENSITIVE ? 0x2u : 0u;
+        if (!(options & kNoSelected)) {
+            const bool on = t.p->selstyle == YEN_single ? ytable::singleSelected(s, row, col)
+                                                        : (flags & YTC_ACTIVE) != 0;
+            if (on) e.flags = e.flags | 0x1u;
+        }
+        e.string = options & kNoText ? nullptr : c.cell->content;
+        e.type = DT_void;
+        if (!(options & kUserdata) && c.ext) {
+            e.type = c.ext->udType;
+            std::memcpy(&e.userdata, &c.ext->userdata, sizeof e.userdata);
+        }
+    });
+    msg->content = contentOut.data();
+    return 1;
+}

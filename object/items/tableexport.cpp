@@ -1,0 +1,106 @@
+// Table fields: the selection as exported text. Style `single` gives the selected cell's
+// text; the other styles need the selected cells to fill a rectangle, written row by row
+// with tabs and line feeds (`type_text`) or with ';' after every cell (`type_file`).
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "file/alloc.h"
+#include "object/core/clipboard.h"
+#include "object/core/dispatch.h"
+#include "object/core/enums.h"
+#include "object/core/text.h"
+#include "object/items/tablemeth_int.h"
+
+using namespace ytable;
+
+namespace {
+
+struct Box {
+    unsigned r0 = 0xFFFF, r1 = 0, c0 = 0xFFFF, c1 = 0;
+    void add(unsigned r, unsigned c) {
+        r0 = std::min(r0, r), r1 = std::max(r1, r);
+        c0 = std::min(c0, c), c1 = std::max(c1, c);
+    }
+    bool empty() const { return r1 == 0; }
+};
+
+// The box around the selected cells: only stored cells can be selected unless a default is.
+Box selectedBox(YTableStore* t) {
+    Box b;
+    const unsigned rows = t->axis[YTA_ROWS].count, cols = t->axis[YTA_COLS].count;
+    if (defaultsSelected(t)) {
+        for (unsigned r = 1; r <= rows; ++r)
+            for (unsigned c = 1; c <= cols; ++c)
+                if (cellActive(t, r, c)) b.add(r, c);
+        return b;
+    }
+    for (unsigned i = 0; i < t->rowCount && t->rows[i].row <= rows; ++i) {
+        const YTableRow& r = t->rows[i];
+        for (unsigned k = 0; k < r.count; ++k) {
+            const YTableCell* c = YTableCellAt(&r, k);
+            if (c->col <= cols && (c->flags & YTC_ACTIVE)) b.add(r.row, c->col);
+        }
+    }
+    return b;
+}
+
+std::string cellText(YTableStore* t, unsigned row, unsigned col) {
+    YTableCursor c{};
+    YTableLookupCell(t, static_cast<uint16_t>(row), static_cast<uint16_t>(col), &c);
+    return c.cell->content ? c.cell->content : "";
+}
+
+bool selectionText(YTablefieldPart* p, int32_t type, std::string* text) {
+    YTableStore* t = &p->store;
+    if (p->selstyle == YEN_single) {
+        const unsigned r = t->axis[YTA_ROWS].single, c = t->axis[YTA_COLS].single;
+        if (!r || !c || r > t->axis[YTA_ROWS].count || c > t->axis[YTA_COLS].count) return false;
+        *text = cellText(t, r, c);
+        return true;
+    }
+    const Box b = selectedBox(t);
+    if (b.empty()) return false;
+    for (unsigned r = b.r0; r <= b.r1; ++r)
+        for (unsigned c = b.c0; c <= b.c1; ++c)
+            if (!cellActive(t, r, c)) return false;
+    for (unsigned r = b.r0; r <= b.r1; ++r) {
+        for (unsigned c = b.c0; c <= b.c1; ++c) {
+            *text += cellText(t, r, c);
+            if (type == YVL_FILES)
+                *text += ';';
+            else
+                *text += c == b.c1 ? '\n' : '\t';
+        }
+    }
+    return true;
+}
+
+// The exchange flags of a request: bit (t - 300) for each data type t it asks for.
+constexpr uint32_t kText = 1u << (YVL_TEXT - YVL_TEXT);
+constexpr uint32_t kFiles = 1u << (YVL_FILES - YVL_TEXT);
+
+int addRecord(YExchange* ex, int32_t type) {
+    int32_t size = 0;
+    char* data = YTableSelectionText(ex->object, type, static_cast<int>(ex->a), &size);
+    return data ? YValueListAppend(&ex->list, size, type, data) : 0;
+}
+
+} // namespace
+
+char* YTableSelectionText(void* table, int32_t type, int page, int32_t* size) {
+    std::string text;
+    if (!selectionText(YTablefieldPartOf(table), type, &text)) return nullptr;
+    char* data = page ? YTextConvert(text.c_str(), nullptr, 0, 0, page) : YMemStrdup(text.c_str());
+    if (data) *size = static_cast<int32_t>(std::strlen(data) + 1);
+    return data;
+}
+
+int YTableExport(YExchange* ex, int agreed) {
+    if (ex->action == 2) return agreed != 0;
+    if (ex->action != 1 || !agreed) return agreed;
+    int result = agreed;
+    if ((ex->flags & kText) && !addRecord(ex, YVL_TEXT)) result = 0;
+    if ((ex->flags & kFiles) && !addRecord(ex, YVL_FILES)) result = 0;
+    return result;
+}
