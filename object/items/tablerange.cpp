@@ -134,26 +134,30 @@ bool setRange(const Tab& t, const AttrInfo& a, YValue first, YValue last, unsign
     return true;
 }
 
-bool getRange(const Tab& t, const AttrInfo& a, const YValue& first, const YValue& last, Rect* r) {
+bool getRange(const Tab& t, const AttrInfo& a, const YValue& first, const YValue& last, Rect* r,
+              bool voids) {
     const int32_t low = a.field ? 1 : 0;
+    const int32_t hr = a.field ? t.axis(YTA_ROWS).header : 0;
+    const int32_t hc = a.field ? t.axis(YTA_COLS).header : 0;
+    int32_t rows = t.axis(YTA_ROWS).count, cols = t.axis(YTA_COLS).count;
+    if (a.dim == Dim::Cols) rows = cols;
+    if (a.dim != Dim::Cells) cols = 1;
+    r->r0 = r->c0 = 1;
+    r->r1 = rows - hr, r->c1 = cols - hc;
+    const bool firstVoid = voids && first.type == DT_void;
+    const bool lastVoid = voids && last.type == DT_void;
     if (a.dim == Dim::Cells) {
-        if (first.type != DT_index || last.type != DT_index) return Y_RAISE(YE_IndexType, 0);
-        r->r0 = first.v.idx.first, r->c0 = first.v.idx.second;
-        r->r1 = last.v.idx.first, r->c1 = last.v.idx.second;
-    } else {
-        if (!lineIndex(first, a.dim, &r->r0) || !lineIndex(last, a.dim, &r->r1))
+        if ((!firstVoid && first.type != DT_index) || (!lastVoid && last.type != DT_index))
             return Y_RAISE(YE_IndexType, 0);
-        r->c0 = r->c1 = 1;
+        if (!firstVoid) r->r0 = first.v.idx.first, r->c0 = first.v.idx.second;
+        if (!lastVoid) r->r1 = last.v.idx.first, r->c1 = last.v.idx.second;
+    } else if ((!firstVoid && !lineIndex(first, a.dim, &r->r0)) ||
+               (!lastVoid && !lineIndex(last, a.dim, &r->r1))) {
+        return Y_RAISE(YE_IndexType, 0);
     }
     if (r->r0 < low || r->c0 < low || r->r0 > r->r1 || r->c0 > r->c1)
         return Y_RAISE(YE_IndexRange, 0);
-    int32_t rows = t.axis(YTA_ROWS).count, cols = t.axis(YTA_COLS).count;
-    if (a.field) { // counted after the headers
-        r->r0 += t.axis(YTA_ROWS).header, r->r1 += t.axis(YTA_ROWS).header;
-        r->c0 += t.axis(YTA_COLS).header, r->c1 += t.axis(YTA_COLS).header;
-    }
-    if (a.dim == Dim::Cols) rows = cols;
-    if (a.dim != Dim::Cells) cols = 1;
+    r->r0 += hr, r->r1 += hr, r->c0 += hc, r->c1 += hc; // counted after the headers
     if (r->r1 > rows || r->c1 > cols) return Y_RAISE(YE_IndexRange, 0);
     return true;
 }

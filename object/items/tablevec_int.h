@@ -41,8 +41,10 @@ struct Rect {
 };
 // The range of a set of n values: false after IndexType or IndexRange.
 bool setRange(const Tab& t, const AttrInfo& a, YValue first, YValue last, unsigned n, Rect* r);
-// The range of a get (both indexes given): false after the error.
-bool getRange(const Tab& t, const AttrInfo& a, const YValue& first, const YValue& last, Rect* r);
+// The range of a get: false after the error. With `voids` a void first index stands for the
+// first line and a void last one for the last ([1,1] and the counts for cells).
+bool getRange(const Tab& t, const AttrInfo& a, const YValue& first, const YValue& last, Rect* r,
+              bool voids = false);
 
 // The record of cell [row,col] after YTableEnsureCells made it (defaults included).
 YTableCell* ownCell(YTableStore* t, unsigned row, unsigned col);

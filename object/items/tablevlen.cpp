@@ -11,25 +11,12 @@
 namespace ytable::vec {
 namespace {
 
-// The void bounds of a request: [1,1] or 1 first, the counts last (less the headers for the
-// attributes counted after them).
-YValue voidFirst(const AttrInfo& a) {
-    if (a.dim != Dim::Cells) return YValueInt(1);
+// A resolved bound stored back for the get that follows: an integer, or an index pair.
+YValue boundOf(const AttrInfo& a, int32_t row, int32_t col) {
+    if (a.dim != Dim::Cells) return YValueInt(row);
     YValue v;
     v.type = DT_index;
-    v.v.idx = {1, 1};
-    return v;
-}
-
-YValue voidLast(const Tab& t, const AttrInfo& a) {
-    const YTableAxis& rows = t.axis(YTA_ROWS);
-    const YTableAxis& cols = t.axis(YTA_COLS);
-    if (a.dim == Dim::Rows) return YValueInt(rows.count);
-    if (a.dim == Dim::Cols) return YValueInt(cols.count);
-    YValue v;
-    v.type = DT_index;
-    v.v.idx.first = static_cast<int16_t>(a.field ? rows.count - rows.header : rows.count);
-    v.v.idx.second = static_cast<int16_t>(a.field ? cols.count - cols.header : cols.count);
+    v.v.idx = {static_cast<int16_t>(row), static_cast<int16_t>(col)};
     return v;
 }
 
@@ -49,10 +36,12 @@ intptr_t YTableVectorLen(void* table, intptr_t arg) {
     const AttrInfo* a = attrInfo(args->attribute);
     if (!a) return -1;
     const ytable::Tab t = ytable::tabOf(table, nullptr);
-    if (args->first.type == DT_void) args->first = voidFirst(*a);
-    if (args->last.type == DT_void) args->last = voidLast(t, *a);
     Rect r;
-    if (!getRange(t, *a, args->first, args->last, &r)) return 0;
+    if (!getRange(t, *a, args->first, args->last, &r, true)) return 0;
+    const int32_t hr = a->field ? t.axis(YTA_ROWS).header : 0;
+    const int32_t hc = a->field ? t.axis(YTA_COLS).header : 0;
+    if (args->first.type == DT_void) args->first = boundOf(*a, r.r0 - hr, r.c0 - hc);
+    if (args->last.type == DT_void) args->last = boundOf(*a, r.r1 - hr, r.c1 - hc);
     args->itemType = a->element;
     return answerCount(r.cells());
 }
