@@ -132,6 +132,7 @@ void defuse(PK_ID id) {
     if (YClassDerives(YHeader(object)->cls, &YListClassRec)) YBileListDrop(object);
     if (YClassDerives(YHeader(object)->cls, &YSpinboxClassRec)) YBileSpinboxDrop(object);
     if (YClassDerives(YHeader(object)->cls, &YPoptextClassRec)) YBilePoptextDrop(object);
+    if (YClassDerives(YHeader(object)->cls, &YTablefieldClassRec)) YBileTablefieldDrop(object);
     auto* base = static_cast<uint8_t*>(object);
     for (const YClassRecord* c = YHeader(object)->cls; c; c = c->parent)
         for (unsigned k = 0; k < c->fieldCount; ++k)

@@ -137,3 +137,9 @@ int YBileReadDefmodModule(PK_ID defmod);
 // definitions leave its label table while it is written, and come back after.
 void YBileDefinitionLabelsAside(PK_ID module);
 void YBileDefinitionLabelsBack();
+// Table fields: the row and column lines, the row records and the cells with their texts
+// (biletable.cpp, biletableread.cpp). The drop makes a table read by a failed load own only
+// the arrays it has.
+int YBileTablefieldWrite(void* object, PK_ID id, int pass);
+PK_ID YTableBinRead(YClassRecord* cls, PK_ID parent);
+void YBileTablefieldDrop(void* object);

@@ -52,6 +52,7 @@ const YClassFormatSlots kSlots[] = {
     {&YRecordClassRec, YBileRecordRead, nullptr, nullptr, nullptr},
     {&YTimerClassRec, YBileTimerRead, YBileTimerWrite, nullptr, nullptr},
     {&YTreeviewClassRec, YBileTreeviewRead, YBileTreeviewWrite, nullptr, nullptr},
+    {&YTablefieldClassRec, YTableBinRead, YBileTablefieldWrite, nullptr, nullptr},
 };
 } // namespace
 

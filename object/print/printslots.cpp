@@ -17,6 +17,7 @@
 #include "object/print/oprint.h"
 #include "object/print/recordprint.h"
 #include "object/print/resprint.h"
+#include "object/print/tableprint.h"
 #include "object/print/timerprint.h"
 #include "object/windows/notebook.h"
 #include "object/windows/statictext.h"
@@ -55,6 +56,7 @@ const YClassFormatSlots kSlots[] = {
     {&YSpinboxClassRec, nullptr, nullptr, YPrintSpinbox, nullptr},
     {&YPoptextClassRec, nullptr, nullptr, YPrintPoptext, nullptr},
     {&YTreeviewClassRec, nullptr, nullptr, YPrintTreeview, nullptr},
+    {&YTablefieldClassRec, nullptr, nullptr, YPrintTablefield, nullptr},
     {&YWindowClassRec, nullptr, nullptr, YPrintWindow, nullptr},
     {&YColorClassRec, nullptr, nullptr, nullptr, YPrintColorValue},
     {&YCursorClassRec, nullptr, nullptr, nullptr, YPrintPicture},
