@@ -25,8 +25,14 @@ constexpr const char* kCountedFields[] = {
     "toolhelp", "source",      "target",   "text",     "textfgc",     "textbgc",   "contentfunc",
     "format",   "picture",     "imagefgc", "imagebgc", "spinfunc"};
 
+// A table field's.
+constexpr const char* kTableCountedFields[] = {"formatfunc", "edittext",    "rowheadfont",
+                                               "rowheadfgc", "colheadfont", "colheadfgc"};
+
 bool counted(const char* name) {
     for (const char* c : kCountedFields)
+        if (std::strcmp(c, name) == 0) return true;
+    for (const char* c : kTableCountedFields)
         if (std::strcmp(c, name) == 0) return true;
     return false;
 }
