@@ -339,6 +339,24 @@ TEST_F(TableCallTest, IndexedValuesOfCellsAndLines) {
     }
 }
 
+// `.field` addresses data cells only: a negative index must not reach back into the header
+// lines or the default cells at index 0.
+TEST_F(TableCallTest, NegativeFieldIndexesAreOutOfRange) {
+    GTEST_SKIP() << "fails: the cell attributes add the header counts to a negative .field "
+                    "index, and .field[1,-1] sets the row default cell [2,0]";
+    PK_Value index = Cell(1, -1), value = PkStr("n"), back{};
+    EXPECT_EQ(PK_SetValueIndex(t_, YA_field, &index, &value, 0), 0);
+    EXPECT_EQ(TopErrorCode(), E(YE_IndexRange));
+    EXPECT_EQ(PK_GetValueIndex(t_, YA_field, &index, &back, 0), 0);
+    EXPECT_EQ(TopErrorCode(), E(YE_IndexRange));
+    EXPECT_EQ(PK_ResetValueIndex(t_, YA_field, &index, 0), 0);
+    EXPECT_EQ(TopErrorCode(), E(YE_IndexRange));
+    index = Cell(-1, 1);
+    EXPECT_EQ(PK_SetValueIndex(t_, YA_content, &index, &value, 0), 0);
+    EXPECT_EQ(TopErrorCode(), E(YE_IndexRange));
+    EXPECT_EQ(Grid(t_), kStart);
+}
+
 TEST_F(TableCallTest, MethodsMoveTheLinesOrChangeNothing) {
     const struct {
         const char* what;

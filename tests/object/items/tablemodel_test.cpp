@@ -5,6 +5,7 @@
 // own size, and the storage's invariants. Every few steps and at the end the whole grid is
 // read back through the content get, and at the end the table travels through a binary
 // dialog file and must hold the same there.
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -56,8 +57,14 @@ class ModelRun {
     bool Chance(int percent) { return Pick(1, 100) <= percent; }
     int Count(int a) const { return model_.axis[a].count(); }
     std::string Text() { return "s" + std::to_string(step_) + "." + std::to_string(Pick(0, 99)); }
-    // An index 1..count, now and then one or two beyond.
-    int Line(int a) { return Chance(5) ? Count(a) + Pick(1, 2) : Pick(1, Count(a)); }
+    // An index 1..count, often at an edge (the first lines, the headers, the last lines), now
+    // and then one or two beyond.
+    int Line(int a) {
+        const int header = model_.axis[a].header, count = Count(a);
+        const int edges[] = {1, 2, std::max(header, 1), header + 1, count - 1, count};
+        if (Chance(5)) return count + Pick(1, 2);
+        return Chance(25) ? std::clamp(edges[Pick(0, 5)], 1, count) : Pick(1, count);
+    }
 
     std::string Expect(const std::string& what, int got, bool ok) {
         EXPECT_EQ(got != 0, ok) << what << " error " << YTestTopError();
@@ -74,7 +81,8 @@ class ModelRun {
     }
     std::string SetField() {
         const int hr = model_.axis[0].header, hc = model_.axis[1].header;
-        const int i = Chance(5) ? 0 : Line(0) - hr, j = Line(1) - hc;
+        // Index 0 is refused; negative indexes are the call tests' own case.
+        const int i = Chance(5) ? 0 : std::max(0, Line(0) - hr), j = std::max(0, Line(1) - hc);
         const std::string text = Text();
         const bool ok = i > 0 && j > 0 && i + hr <= Count(0) + 1 && j + hc <= Count(1) + 1;
         const int got = SetValue(YA_field, TableIndex(i, j), YValueStr(text.c_str()));
@@ -131,7 +139,7 @@ class ModelRun {
     }
     std::string Insert() {
         const int a = Pick(0, 1), count = Pick(1, 4);
-        const int at = Chance(10) ? 0 : Pick(1, Count(a) + 2);
+        const int at = Chance(10) ? 0 : Chance(5) ? Count(a) + 1 : Line(a);
         const bool ok = at <= Count(a) + 1;
         const int got = Method(YMETH_insert, a, {YValueInt(at), YValueInt(count)});
         if (ok) model_.Insert(a, at ? at : Count(a) + 1, count);

@@ -1,8 +1,9 @@
 // Comparing a table field with the plain model of tablemodel.h: once by walking its stored
 // records (cheap enough for every step), once by reading the whole grid back through the
-// content get of the programming interface.
+// content gets of the programming interface.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "file/value.h"
@@ -85,23 +86,31 @@ inline std::string TableStoreDiff(PK_ID table, const TableModel& m) {
     return fault.empty() ? TableLinesDiff(*cols, m.axis[1], "column") : fault;
 }
 
-// Empty when one content get of the whole grid answers the model's texts, row by row.
+// Empty when content gets of the whole grid answer the model's texts, row by row. A content
+// get hands out at most 65,535 entries: the rows are read in blocks that fit.
 inline std::string TableContentDiff(PK_ID table, const TableModel& m) {
-    PK_Value first{0, DT_index, {}}, last{0, DT_index, {}};
-    first.v.index = {1, 1};
-    last.v.index = {static_cast<int16_t>(m.rows()), static_cast<int16_t>(m.cols())};
-    PK_ContentEntry* entries = nullptr;
-    int count = 0;
-    if (!PK_GetContent(table, &first, &last, &entries, &count, 0)) return "the content get failed";
-    std::string fault;
-    if (count != m.rows() * m.cols()) fault = "the content get gave " + std::to_string(count);
-    for (int k = 0; fault.empty() && k < count; ++k) {
-        const std::string text = entries[k].string ? entries[k].string : "";
-        const int r = k / m.cols() + 1, c = k % m.cols() + 1;
-        if (text != m.text[r - 1][c - 1])
-            fault = "content [" + std::to_string(r) + "," + std::to_string(c) + "] is \"" + text +
-                    "\", not \"" + m.text[r - 1][c - 1] + "\"";
+    const int block = m.cols() ? std::max(1, 65535 / m.cols()) : m.rows();
+    for (int from = 1; from <= m.rows(); from += block) {
+        const int to = std::min(m.rows(), from + block - 1);
+        PK_Value first{0, DT_index, {}}, last{0, DT_index, {}};
+        first.v.index = {static_cast<int16_t>(from), 1};
+        last.v.index = {static_cast<int16_t>(to), static_cast<int16_t>(m.cols())};
+        PK_ContentEntry* entries = nullptr;
+        int count = 0;
+        if (!PK_GetContent(table, &first, &last, &entries, &count, 0))
+            return "the content get failed: error " + std::to_string(TopErrorCode());
+        std::string fault;
+        if (count != (to - from + 1) * m.cols())
+            fault = "the content get gave " + std::to_string(count);
+        for (int k = 0; fault.empty() && k < count; ++k) {
+            const std::string text = entries[k].string ? entries[k].string : "";
+            const int r = from + k / m.cols(), c = k % m.cols() + 1;
+            if (text != m.text[r - 1][c - 1])
+                fault = "content [" + std::to_string(r) + "," + std::to_string(c) + "] is \"" +
+                        text + "\", not \"" + m.text[r - 1][c - 1] + "\"";
+        }
+        PK_FreeContent(entries, 0);
+        if (!fault.empty()) return fault;
     }
-    PK_FreeContent(entries, 0);
-    return fault;
+    return {};
 }
