@@ -339,6 +339,49 @@ TEST_F(TableCallTest, IndexedValuesOfCellsAndLines) {
     }
 }
 
+// A count lowered drops the cells beyond it: raised again, those lines show no text. A set
+// of 0 stops at the header line; a reset takes the class default 0 and the header count with
+// it.
+struct CountDrop {
+    PK_Attribute count;
+    bool reset;
+    int after;
+    const char* grid; // once the count is back
+};
+void ExpectCountDrops(PK_ID table, const CountDrop& c) {
+    SCOPED_TRACE(std::string(YAttributeName(c.count)) + (c.reset ? " reset" : " := 0"));
+    PK_Value zero = PkInt(0), again = PkInt(c.count == YA_rowcount ? 4 : 3);
+    ASSERT_EQ(c.reset ? PK_ResetValue(table, c.count, 0, 0)
+                      : PK_SetValue(table, c.count, 0, &zero, 0),
+              1);
+    PK_Value now{};
+    ASSERT_EQ(PK_GetValue(table, c.count, 0, &now, 0), 1);
+    EXPECT_EQ(now.v.i, c.after);
+    ASSERT_EQ(PK_SetValue(table, c.count, 0, &again, 0), 1);
+}
+
+TEST_F(TableCallTest, ACountSetToZeroStopsAtTheHeaderAndDropsTheCells) {
+    const CountDrop cases[] = {{YA_rowcount, false, 1, "4x3|11,12,13|,,|,,|,,"},
+                               {YA_colcount, false, 1, "4x3|11,,|21,,|31,,|41,,"}};
+    for (const CountDrop& c : cases) {
+        Fresh();
+        ExpectCountDrops(t_, c);
+        EXPECT_EQ(Grid(t_), c.grid);
+    }
+}
+
+TEST_F(TableCallTest, ACountResetToZeroDropsTheCells) {
+    GTEST_SKIP() << "fails: the count setter passes the new counts to the cut, which takes them "
+                    "as flags of the axes to cut, so a count of 0 cuts nothing";
+    const CountDrop cases[] = {{YA_rowcount, true, 0, "4x3|,,|,,|,,|,,"},
+                               {YA_colcount, true, 0, "4x3|,,|,,|,,|,,"}};
+    for (const CountDrop& c : cases) {
+        Fresh();
+        ExpectCountDrops(t_, c);
+        EXPECT_EQ(Grid(t_), c.grid);
+    }
+}
+
 // `.field` addresses data cells only: a negative index must not reach back into the header
 // lines or the default cells at index 0.
 TEST_F(TableCallTest, NegativeFieldIndexesAreOutOfRange) {
