@@ -1,6 +1,7 @@
 // A table field of 1,000 x 100 cells beside a plain row-major std::vector<std::string> of the
 // same cells, in one run:
-//   - filled by one content set (PK_SetContent), read back by one content get (PK_GetContent);
+//   - filled by one content set, read back by one content get: the object calls that
+//     PK_SetContent and PK_GetContent make (those hand over at most 65,535 entries a call);
 //   - filled cell by cell through PK_SetValueIndex, 100 rows and 1,000 rows (linear: 1,000
 //     rows should take at most 11 times 100 rows);
 //   - 100 rows inserted at row 1 and deleted again (:insert and :delete);
@@ -98,10 +99,15 @@ PK_Value Cell(int row, int col) {
     v.v.index = {static_cast<int16_t>(row), static_cast<int16_t>(col)};
     return v;
 }
+YValue CellIndex(int row, int col) {
+    YValue v = YValueInt(0, DT_index);
+    v.v.idx = {static_cast<int16_t>(row), static_cast<int16_t>(col)};
+    return v;
+}
 bool Fill(PK_ID table, int n) {
-    PK_Value first = Cell(1, 1), last = Cell(kRows, kCols);
+    const YValue first = CellIndex(1, 1), last = CellIndex(kRows, kCols);
     auto& entries = const_cast<std::vector<PK_ContentEntry>&>(TextSet(n).entries);
-    return PK_SetContent(table, &first, &last, entries.data(), kCells, 0x1);
+    return YObjectSetContent(table, &first, &last, entries.data(), 0x1, 0, kCells);
 }
 
 // The table every timing but the cell-by-cell fill and the memory uses, filled once.
@@ -137,26 +143,30 @@ BENCHMARK(BM_VectorFill)->Unit(benchmark::kMillisecond);
 
 void BM_TableRead(benchmark::State& state) {
     const PK_ID table = Filled();
-    PK_Value first = Cell(1, 1), last = Cell(kRows, kCols);
+    const YValue first = CellIndex(1, 1), last = CellIndex(kRows, kCols);
     for (auto _ : state) {
-        PK_ContentEntry* entries = nullptr;
-        int count = 0;
-        if (!table || !PK_GetContent(table, &first, &last, &entries, &count, 0)) {
+        void* entries = nullptr;
+        if (!table || !YObjectGetContent(table, &first, &last, &entries, 0, 0) || !entries) {
             state.SkipWithError("the content get was refused");
             break;
         }
         benchmark::DoNotOptimize(entries);
-        PK_FreeContent(entries, 0);
     }
 }
 BENCHMARK(BM_TableRead)->Unit(benchmark::kMillisecond);
 
-// What the content get hands out, done with the vector: every text copied out.
+// What the content get hands out, done with the vector: an entry for every text.
 void BM_VectorRead(benchmark::State& state) {
     const std::vector<std::string>& cells = TextSet(0).text;
+    std::vector<PK_ContentEntry> entries(kCells);
     for (auto _ : state) {
-        std::vector<std::string> copy(cells);
-        benchmark::DoNotOptimize(copy.data());
+        for (int k = 0; k < kCells; ++k) {
+            entries[k].string = const_cast<char*>(cells[k].c_str());
+            entries[k].flags = 0x2;
+            entries[k].type = DT_void;
+            entries[k].userdata.p = nullptr;
+        }
+        benchmark::DoNotOptimize(entries.data());
     }
 }
 BENCHMARK(BM_VectorRead)->Unit(benchmark::kMillisecond);
