@@ -37,7 +37,7 @@ int setFocus(YMessage* msg, bool field) {
         if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
         cell = msg->value;
     } else if (msg->value.type == DT_boolean) {
-        if (msg->index.type != DT_index) return field ? Y_RAISE(YE_IndexType, 0) : passOn(msg);
+        if (msg->index.type != DT_index) return passOn(msg); // the focus of the whole object
         if (!msg->value.v.i) return Y_RAISE(YE_BadValue, 0);
         cell = msg->index;
     } else {

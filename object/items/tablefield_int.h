@@ -37,6 +37,8 @@ int edittextAttribute(YMessage* msg); // `.edittext` (tablefield_edit.cpp)
 
 // The count setter: stores a count or header count and clamps the axis (tablefield_axis.cpp).
 int setCount(YMessage* msg, int axis, bool header, int value);
+// The formats the cells made with the old format function take the table's new one.
+void moveCellFormats(YMessage* msg, PK_ID old);
 // The input bit and `.editable` after `.sensitive` or `.focusable` changed.
 void deriveState(YMessage* msg);
 

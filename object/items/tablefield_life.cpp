@@ -2,6 +2,7 @@
 // references it holds (its own, its axes' and its cells'), the start of its dialog and the
 // end of loading, where names used before their objects are resolved.
 #include "file/error.h"
+#include "object/core/class.h"
 #include "object/core/import.h"
 #include "object/core/link.h"
 #include "object/core/pending.h"
@@ -30,21 +31,24 @@ void eachExtended(YTableStore* t, F f) {
     for (unsigned i = 0; i < t->rowCount; ++i) row(&t->rows[i]);
 }
 
-// The object references a cell holds itself (those that follow their source are copies).
+// The object references a cell holds itself (those that follow their source are copies):
+// its colours and font, and with `format` its format.
 template <typename F>
-void eachCellRef(YTableCellEx* c, F f) {
+void eachCellRef(YTableCellEx* c, bool format, F f) {
     const struct {
         uint32_t mark;
         PK_ID* slot;
     } refs[] = {
-        {YTX_FORMAT, &c->format}, {YTX_FGC, &c->fgc}, {YTX_BGC, &c->bgc}, {YTX_FONT, &c->font}};
-    for (const auto& r : refs)
+        {YTX_FGC, &c->fgc}, {YTX_BGC, &c->bgc}, {YTX_FONT, &c->font}, {YTX_FORMAT, &c->format}};
+    for (const auto& r : refs) {
+        if (r.mark == YTX_FORMAT && !format) continue;
         if (*r.slot && !YTableFollows(c->xflags, 1u << r.mark, 6)) f(r.slot);
+    }
 }
 
 // Every reference slot of the table: the kit's, the axes' and the cells'.
 template <typename F>
-void eachRef(YMessage* msg, F f) {
+void eachRef(YMessage* msg, bool format, F f) {
     YTablefieldPart* p = partOf(msg->object);
     for (uint16_t k = 0; k < kPart.count; ++k)
         if (kPart.rows[k].kind == YKitKind::Ref) f(YKitSlot(kPart, kPart.rows[k], msg->object));
@@ -52,7 +56,24 @@ void eachRef(YMessage* msg, F f) {
         f(&a.headFont);
         f(&a.headFgc);
     }
-    eachExtended(&p->store, [&](YTableCellEx* c) { eachCellRef(c, f); });
+    eachExtended(&p->store, [&](YTableCellEx* c) { eachCellRef(c, format, f); });
+}
+
+// A rebase moves every reference into the message's module; a cell's format made for the
+// cell alone (no parent) or a link is rebased itself, and so are objects held as userdata.
+void rebase(YMessage* msg) {
+    auto moved = [&](PK_ID id) {
+        return YIdModuleBits(id) ? YIdModuleBits(msg->moduleBits) | YIdObject(id) : id;
+    };
+    eachRef(msg, true, [&](PK_ID* slot) { *slot = moved(*slot); });
+    eachExtended(&partOf(msg->object)->store, [&](YTableCellEx* c) {
+        if (YTypeIsObject(c->udType) && !YTableFollows(c->xflags, 1u << YTX_USERDATA, 6))
+            c->userdata.id = moved(c->userdata.id);
+        const PK_ID f = c->format;
+        if (!f || (c->xflags & (1u << YTX_FORMAT)) || !YObjectIsLive(f)) return;
+        if (YObjectClassRaw(f) == &YLinkClassRec || !YObjectQuery(f, YA_parent, 0))
+            YObjectRebase(f);
+    });
 }
 
 // The model's (or the class's) part, as the kit takes inherited values from it.
@@ -123,9 +144,11 @@ void propagate(YMessage* msg) {
     YTablefieldPart* p = partOf(msg->object);
     const uint8_t direction = p->store.direction;
     const uint32_t input = p->flags & (YTF_SENSITIVE_VALUE | YTF_FOCUSABLE_VALUE);
+    const PK_ID formatFunc = p->formatfunc;
     YKitPropagateOptions(kPart, YTablefieldOptions, msg);
     YKitPropagate(kPart, msg);
     if (p->store.direction != direction) YTableApplyDefaults(&p->store);
+    moveCellFormats(msg, formatFunc);
     if ((p->flags & (YTF_SENSITIVE_VALUE | YTF_FOCUSABLE_VALUE)) != input) deriveState(msg);
     propagateAxes(msg);
     bindModelEdittext(msg);
@@ -150,13 +173,12 @@ void releaseRefs(YMessage* msg) {
     unbindEdittext(msg);
 }
 
-// Rebase, rebind, import marks and references into other modules, slot by slot.
+// Rebind, import marks and references into other modules: the table's own and axes'
+// references and the cells' colours and fonts.
 void walkRefs(YMessage* msg) {
-    eachRef(msg, [&](PK_ID* slot) {
+    if (msg->number == YM_REBASE) return rebase(msg);
+    eachRef(msg, false, [&](PK_ID* slot) {
         switch (msg->number) {
-        case YM_REBASE:
-            if (YIdModuleBits(*slot)) *slot = YIdModuleBits(msg->moduleBits) | YIdObject(*slot);
-            break;
         case YM_REBIND: YLinkRebind(slot, msg->id, msg); break;
         case YM_MARKIMPORTS: YLinkMarkImport(*slot); break;
         default: // YM_DROPFOREIGN

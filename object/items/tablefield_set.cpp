@@ -6,6 +6,7 @@
 #include "object/core/evservices.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "object/items/tablecell.h"
 #include "object/items/tablefield_int.h"
 #include "object/visual/objbase.h"
 
@@ -36,9 +37,9 @@ int direction(YMessage* msg) {
 }
 
 // `.sensitive` without index and `.focusable`: stored without an update of their own, then
-// the derived state.
+// the derived state. The old `.focusable` warns on each set and get.
 int inputState(YMessage* msg) {
-    if (msg->attribute == YA_focusable)
+    if (msg->attribute == YA_focusable && msg->number != YM_SETVOID)
         YReport('W', "accessing old attribute .focusable for $I", msg->id);
     const int done = byKit(msg);
     if (done == 1 && msg->number != YM_GETVAL) deriveState(msg);
@@ -119,6 +120,15 @@ int tableActive(YMessage* msg) {
     return 1;
 }
 
+// `.formatfunc`: the formats the cells made with the old function take the new one.
+int formatFunc(YMessage* msg) {
+    if (msg->number == YM_GETVAL) return byKit(msg);
+    const PK_ID old = partOf(msg->object)->formatfunc;
+    const int done = byKit(msg);
+    if (done == 1) moveCellFormats(msg, old);
+    return done;
+}
+
 // What the window side keeps of each axis: read only, never inherited.
 int windowCount(YMessage* msg, uint16_t YTableAxis::*field, int axis) {
     if (msg->number != YM_GETVAL) return -1;
@@ -138,6 +148,7 @@ int wideAttribute(YMessage* msg) {
     case YA_multisel: return selstyle(msg, true);
     case YA_selection: return selection(msg);
     case YA_active: return tableActive(msg);
+    case YA_formatfunc: return formatFunc(msg);
     case YA_real_rowcount: return windowCount(msg, &YTableAxis::realCount, YTA_ROWS);
     case YA_real_colcount: return windowCount(msg, &YTableAxis::realCount, YTA_COLS);
     case YA_rowfirstload: return windowCount(msg, &YTableAxis::firstLoad, YTA_ROWS);
@@ -146,6 +157,13 @@ int wideAttribute(YMessage* msg) {
     case YA_real_collast: return windowCount(msg, &YTableAxis::realLast, YTA_COLS);
     default: return -1;
     }
+}
+
+void moveCellFormats(YMessage* msg, PK_ID old) {
+    const PK_ID now = partOf(msg->object)->formatfunc;
+    if (!old || old == now) return;
+    if (YTableReplaceCellRefs(msg->object, false, old, now, false) && !quiet(msg))
+        YWsiQueueUpdate(msg->object, YA_format, 0, 0);
 }
 
 // The object part's input bit follows `.sensitive` or `.focusable`; `.editable` is false

@@ -11,6 +11,7 @@
 #include "object/core/enums.h"
 #include "object/core/evservices.h"
 #include "object/core/names.h"
+#include "object/core/userdata.h"
 #include "object/items/tablefield.h"
 
 namespace {
@@ -576,6 +577,9 @@ TEST_F(TablefieldTest, BindingTheEditText) {
     EXPECT_EQ(Get(h, YA_edittext).v.id, e);
     EXPECT_EQ(owner(e), h);
     EXPECT_EQ(owner(f), 0u) << "unbound again";
+    const PK_ID w = Obj("W");
+    EXPECT_EQ(YObjectChildNumber(w, e, nullptr), YObjectChildNumber(w, h, nullptr) + 1)
+        << "an edit text moves right behind its table";
 }
 
 // Names of edit texts that cannot be bound are reported where they were written, and the
@@ -708,5 +712,53 @@ TEST_F(TablefieldTest, ActiveItemSelectsItsCell) {
     EXPECT_EQ(Cell(Get(t, YA_activeitem)), "[3,2]");
     EXPECT_TRUE(IsOn(Get(t, YA_active, nullptr, Pair(3, 2))));
     EXPECT_EQ(Cell(Get(t, YA_nextactive)), "[3,2]");
+}
+} // namespace
+
+namespace {
+// The formats the cells made with the table's format function follow a new one.
+TEST_F(TablefieldTest, CellFormatsFollowTheFormatFunction) {
+    const PK_ID d = Parse("dialog G\nfunction formatfunc Fa();\nfunction formatfunc Fb();\n"
+                          "window W { tablefield T { .rowcount 1; .colcount 1;\n"
+                          "  .formatfunc Fa; .format[1,1] \"###\"; } }\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    const PK_ID t = Find(d, "W.T");
+    auto cellFunction = [&] {
+        YTableCursor c{};
+        YTableLookupCell(&Part(t).store, 1, 1, &c);
+        return Get(c.ext->format, YA_formatfunc, nullptr, YValueInt(0)).v.id;
+    };
+    EXPECT_EQ(cellFunction(), Find(d, "Fa"));
+    Realize(t);
+    Updates();
+    ASSERT_TRUE(Set(t, YA_formatfunc, YValueId(Find(d, "Fb"), DT_function)).result);
+    EXPECT_EQ(cellFunction(), Find(d, "Fb"));
+    EXPECT_EQ(Joined(Updates()), ".formatfunc[0] .format[0]");
+}
+} // namespace
+
+namespace {
+// A table that goes lets its edit text go: the edit text no longer names it and can serve
+// another table.
+TEST_F(TablefieldTest, ADeletedTableReleasesItsEditText) {
+    const PK_ID t = Obj("W.T"), h = Obj("W.H"), e = Obj("W.E");
+    ASSERT_TRUE(Set(t, YA_edittext, YValueId(e, DT_object)).result);
+    ASSERT_TRUE(YObjectDelete(t, 0, 1, 0, 1));
+    EXPECT_FALSE(YObjectIsLive(t));
+    ASSERT_TRUE(YObjectIsLive(e));
+    EXPECT_EQ(static_cast<YEditableRecord*>(YObjectPeek(e))->editable.cellOwner, 0u);
+    EXPECT_TRUE(Set(h, YA_edittext, YValueId(e, DT_object)).result);
+}
+} // namespace
+
+namespace {
+// The class hands `.VectorLen` to the table's own count and the rest to its parent.
+TEST_F(TablefieldTest, TheVectorLengthIsTheTables) {
+    const PK_ID t = Obj("W.T"); // 10 x 4
+    YVectorLenArgs widths{YA_colwidth, YValueInt(0), YValueInt(4)};
+    EXPECT_EQ(YObjectQuery(t, YA_VectorLen, reinterpret_cast<intptr_t>(&widths)), 5);
+    EXPECT_EQ(widths.itemType, DT_integer);
+    YVectorLenArgs cells{YA_content, Pair(2, 1), Pair(3, 4)};
+    EXPECT_EQ(YObjectQuery(t, YA_VectorLen, reinterpret_cast<intptr_t>(&cells)), 8);
 }
 } // namespace
