@@ -1,5 +1,7 @@
 // Table fields: the remap of the object references held by the cells (formats, colours,
 // fonts, user data), and of the references inside the formats cells made for themselves.
+// A value that follows its source holds the same reference without counting it: the walk
+// replaces it too, and only own values move their references.
 #include "object/core/assign.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
@@ -77,7 +79,5 @@ int YTableReplaceCellRefs(void* table, bool replace, PK_ID oldId, PK_ID newId, b
     YTableStore* t = ytcell::store(table);
     remapRow(&m, &t->defaults);
     for (unsigned k = 0; k < t->rowCount; ++k) remapRow(&m, &t->rows[k]);
-    // Values that followed a replaced one take the new one.
-    if (m.count) YTableApplyDefaults(t);
     return m.count;
 }

@@ -101,8 +101,8 @@ int resetExt(PK_ID owner, YTableCellEx* x, unsigned mark, const YTableCellEx* mo
         YTypedSlot copy{from->udType, from->userdata};
         YValue value{0, from->udType, from->userdata};
         if (fromModel && !YValueAssign(owner, &copy.type, &copy.v, &value, 0)) return -1;
+        changed = x->udType != copy.type || !YPayloadEqual(copy.type, x->userdata, copy.v);
         if (own) YValueRelease(owner, &x->udType, &x->userdata);
-        changed = true;
         x->udType = copy.type;
         x->userdata = copy.v;
     } else {

@@ -1,5 +1,6 @@
 // Table fields after lines moved or went: the focus moved off a line that cannot hold it,
 // the storage cut back to the counts, the selection marks cleared.
+#include "file/error.h"
 #include "object/items/tablemeth_int.h"
 
 using namespace ytable;
@@ -34,7 +35,8 @@ int YTableFixFocus(void* table, int row, int col) {
     const int a = row ? YTA_ROWS : YTA_COLS;
     const int index = row ? row : col;
     YTableAxis& x = p->store.axis[a];
-    if ((row != 0) == (col != 0) || index != x.focus) return index;
+    if ((row != 0) == (col != 0)) return Y_RAISE(YE_XXXX, 0); // one axis at a time
+    if (index != x.focus) return index;
     unsigned found = 0;
     for (unsigned k = x.focus; k <= x.count && !found; ++k)
         if (canFocus(p, a, k)) found = k;
@@ -51,10 +53,10 @@ int YTableFixFocus(void* table, int row, int col) {
 void YTableTruncate(void* table, int rows, int cols) {
     const Tab t = tabOf(table, nullptr);
     YTableStore* s = &t.store();
+    (void)rows, (void)cols; // nothing lies beyond a count that did not shrink: both are cut
     for (int a : {YTA_ROWS, YTA_COLS}) {
         const unsigned count = s->axis[a].count;
-        if ((a == YTA_ROWS ? rows : cols) && count < kMaxLines)
-            dropLines(s, t.id, a, count + 1, kMaxLines);
+        if (count < kMaxLines) dropLines(s, t.id, a, count + 1, kMaxLines);
     }
     YTableApplyDefaults(s);
     YiTablefieldData* m = YTableMarksOf(table);

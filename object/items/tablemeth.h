@@ -37,7 +37,9 @@ void YTableClearMarks(void* table);
 // Moves the focus off a line: exactly one of row and col is nonzero. Returns the focus
 // position on that axis afterwards (0: the table has no focus cell any more).
 int YTableFixFocus(void* table, int row, int col);
-// Drops stored rows, cells and lines beyond the counts and marks beyond them.
+// Drops stored rows, cells and lines beyond the counts and marks beyond them, after the row
+// count, the column count or both shrank (both axes are cut: nothing lies beyond a count
+// that did not shrink).
 void YTableTruncate(void* table, int rows, int cols);
 
 // Merges the model's stored values into the instance (run when the model changed).

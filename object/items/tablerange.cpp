@@ -200,8 +200,11 @@ void finishSet(const Tab& t, YMessage* msg, const Rect& r, const Counts& before,
         YTableClampAxis(msg, a);
     }
     if (r.cutRows || r.cutCols) YTableTruncate(t.object, r.cutRows != 0, r.cutCols != 0);
-    for (YTableAxis& x : t.store().axis)
-        if (x.first > x.count) x.first = x.count;
+    for (YTableAxis& x : t.store().axis) {
+        if (x.first <= x.count) continue;
+        x.first = x.count;
+        x.defaults &= ~YTAD_FIRST;
+    }
     if (defaults) YTableApplyDefaults(&t.store());
     if (t.axis(YTA_ROWS).count != before.rows) queue(t, YA_rowcount);
     if (t.axis(YTA_COLS).count != before.cols) queue(t, YA_colcount);

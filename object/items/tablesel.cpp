@@ -51,9 +51,8 @@ struct Range {
     bool any = false;
 };
 
-void wholeRow(Range* r, const YTablefieldPart* p, YiTableMark cell) {
+void wholeRow(Range* r, YiTableMark cell) {
     *r = {{cell.row, 0}, {cell.row, 0}, true};
-    (void)p;
 }
 void wholeCol(Range* r, YiTableMark cell) {
     *r = {{0, cell.col}, {0, cell.col}, true};
@@ -77,7 +76,7 @@ Range clickRange(const YTablefieldPart* p, YiTableMark cell, YiTableMark anchor,
     if (bothCols && (selHeader || !h.headerCol)) {
         wholeCol(&r, cell);
     } else if (rowRule || bothCols) {
-        if (!h.headerRow || selHeader) wholeRow(&r, p, cell);
+        if (!h.headerRow || selHeader) wholeRow(&r, cell);
     } else if (selCol && !selRow) {
         if (!h.headerCol || selHeader) wholeCol(&r, cell);
     }

@@ -2,11 +2,13 @@
 // values inherited from the column, row and global defaults and from a model table, the
 // lines appended at count + 1, the header-relative `.field`, the errors of each kind, the
 // updates queued, the single selection, hidden lines and the remap of cell references.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../methcall.h"
 #include "../visfix.h"
+#include "file/alloc.h"
 #include "object/core/enums.h"
 #include "object/core/slot.h"
 #include "object/items/tablecell.h"
@@ -106,6 +108,10 @@ TEST_F(TableCellTest, EachCellAttributeIsSetReadAndResetWithItsInheritance) {
         const Outcome r = Reset(t, c.attr, Cell(2, 3));
         EXPECT_EQ(r.result, 1);
         EXPECT_TRUE(r.changed);
+        EXPECT_EQ(CellUpdates(),
+                  std::vector<std::string>{std::string(YAttributeName(notify)) + "[2,3]"});
+        EXPECT_EQ(Reset(t, c.attr, Cell(2, 3)).changed, false) << "nothing left to reset";
+        EXPECT_TRUE(CellUpdates().empty());
         EXPECT_EQ(Get(t, c.attr, &inherited, Cell(2, 3)).v.i, c.fresh);
         EXPECT_TRUE(inherited);
     }
@@ -432,17 +438,43 @@ TEST_F(TableCellTest, ARemapMovesTheCellReferences) {
     ASSERT_EQ(Set(t, YA_bgc, YValueId(red, DT_color), Cell(0, 1)).result, 1);
     ASSERT_EQ(Set(t, YA_fgc, YValueId(red, DT_color), Cell(2, 2)).result, 1);
     ASSERT_EQ(Set(t, YA_userdata, YValueId(red, DT_color), Cell(3, 3)).result, 1);
+    // Cell [1,1] gets an extended record whose colour follows the column default's.
+    ASSERT_EQ(Set(t, YA_content, YValueStr("x"), Cell(1, 1)).result, 1);
+    ASSERT_EQ(Set(t, YA_maxchars, YValueInt(3), Cell(1, 2)).result, 1);
     const int before = YObjectRefCount(blue);
     int changes = 0;
     {
         YObjectLockGuard held(t);
         changes = YTableReplaceCellRefs(held.object(), true, red, blue, false);
     }
-    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(changes, 4);
     EXPECT_EQ(Get(t, YA_bgc, nullptr, Cell(1, 1)).v.id, blue) << "a follower too";
+    EXPECT_EQ(Get(t, YA_bgc, nullptr, Cell(2, 1)).v.id, blue);
     EXPECT_EQ(Get(t, YA_fgc, nullptr, Cell(2, 2)).v.id, blue);
     EXPECT_EQ(Get(t, YA_userdata, nullptr, Cell(3, 3)).v.id, blue);
     EXPECT_EQ(YObjectRefCount(blue), before + 3);
+}
+
+// Every format a cell made with the format function lets go of it when the table's goes.
+TEST_F(TableCellTest, DroppingTheFormatFunctionReachesEveryCellsFormat) {
+    const PK_ID f = Obj("W.F");
+    const PK_ID fmt = Find(dialog_, "Fmt");
+    const auto procedure = [&](int row, int col) {
+        YTableCursor cur{};
+        YTableLookupCell(&Part(f)->store, uint16_t(row), uint16_t(col), &cur);
+        const YFormatEntry* entry = YFormatFindEntry(cur.ext->format, 0, 0xFFFF);
+        return entry && entry->procedure.type != DT_void ? entry->procedure.v.id : 0;
+    };
+    const int cells[][2] = {{1, 1}, {1, 2}, {2, 1}, {2, 2}};
+    for (const auto& c : cells)
+        ASSERT_EQ(Set(f, YA_format, YValueStr("=9"), Cell(c[0], c[1])).result, 1);
+    for (const auto& c : cells) EXPECT_EQ(procedure(c[0], c[1]), fmt);
+    ASSERT_EQ(Reset(f, YA_formatfunc).result, 1);
+    ASSERT_EQ(Part(f)->formatfunc, 0u);
+    for (const auto& c : cells) {
+        SCOPED_TRACE(std::to_string(c[0]) + "," + std::to_string(c[1]));
+        EXPECT_EQ(procedure(c[0], c[1]), 0u);
+    }
 }
 
 TEST_F(TableCellTest, ADeletedColourLeavesTheCellsThatHeldIt) {
@@ -474,6 +506,51 @@ TEST_F(TableCellTest, TheCellEditorStoresTextInsideTheGridOnly) {
     }
     EXPECT_EQ(Text(Get(t, YA_content, nullptr, Cell(4, 3))), "typed");
     EXPECT_EQ(Count(t, YTA_ROWS), 4);
+}
+
+// Sets with the n-th heap request failing, for n = 0, 1, ... until none fails: a set that
+// failed left the counts, the stored rows and every cell's value as they were.
+TEST_F(TableCellTest, ASetThatRunsOutOfMemoryChangesNothing) {
+    const PK_ID t = Obj("W.T"); // 4 x 3
+    const PK_ID red = Color("Red");
+    ASSERT_EQ(Set(t, YA_content, YValueStr("a"), Cell(2, 1)).result, 1);
+    ASSERT_EQ(Set(t, YA_content, YValueStr("c"), Cell(2, 3)).result, 1);
+    const auto grid = [&] {
+        std::string text = std::to_string(Count(t, YTA_ROWS)) + "x" +
+                           std::to_string(Count(t, YTA_COLS)) + " rows " +
+                           std::to_string(Part(t)->store.rowCount) + ":";
+        for (int r = 1; r <= Count(t, YTA_ROWS); ++r)
+            for (int c = 1; c <= Count(t, YTA_COLS); ++c)
+                text += " " + Text(Get(t, YA_content, nullptr, Cell(r, c))) + "/" +
+                        std::to_string(Get(t, YA_bgc, nullptr, Cell(r, c)).v.id);
+        return text;
+    };
+    const auto everyFailure = [&](const std::function<bool()>& step) {
+        const std::string before = grid();
+        for (long n = 0; n < 50; ++n) {
+            SCOPED_TRACE(n);
+            YMemFaultConfig(n, false);
+            const bool ok = step();
+            const bool failed = YMemFaultCount() > 0;
+            YMemFaultConfig(-1, false);
+            if (!failed) {
+                EXPECT_TRUE(ok);
+                return;
+            }
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(grid(), before);
+        }
+        ADD_FAILURE() << "never ran without a failure";
+    };
+    everyFailure([&] { return Set(t, YA_bgc, YValueId(red, DT_color), Cell(2, 2)).result == 1; });
+    EXPECT_EQ(Text(Get(t, YA_content, nullptr, Cell(2, 3))), "c");
+    everyFailure([&] { return Set(t, YA_content, YValueStr("new"), Cell(5, 3)).result == 1; });
+    EXPECT_EQ(Count(t, YTA_ROWS), 5);
+    everyFailure([&] { return Set(t, YA_maxchars, YValueInt(4), Cell(1, 4)).result == 1; });
+    EXPECT_EQ(Count(t, YTA_COLS), 4);
+    everyFailure([&] { return Set(t, YA_font, YValueId(0, DT_font), Cell(6, 0)).result == 1; });
+    everyFailure([&] { return Set(t, YA_rowheight, YValueInt(3), YValueInt(7)).result == 1; });
+    EXPECT_EQ(Count(t, YTA_ROWS), 7);
 }
 
 } // namespace

@@ -303,6 +303,8 @@ TEST_F(TableMethTest, TheFocusSkipsHiddenAndInsensitiveLines) {
     Rows().focus = 3, Cols().focus = 1;
     EXPECT_EQ(YTableFixFocus(T(), 3, 0), 5);
     EXPECT_EQ(YTableFixFocus(T(), 4, 0), 4) << "not the focus line: nothing to do";
+    EXPECT_EQ(YTableFixFocus(T(), 5, 1), 0) << "both axes at once";
+    EXPECT_EQ(YTestTopError(), YErrorCode(YE_XXXX, YSEV_E));
     EXPECT_EQ(Rows().focus, 5);
     Put(5, 1, "x");
     Put(2, 1, "y");

@@ -125,7 +125,9 @@ TEST_F(TableVecTest, ContentSetsAddressTheirRanges) {
         EXPECT_EQ(TopErrorCode(), c.error ? Err(c.error) : 0) << c.what;
         EXPECT_EQ(Counts(), c.counts) << c.what;
         EXPECT_EQ(Grid(), c.grid ? c.grid : "-,-,-,-|-,-,-,-|-,-,-,-") << c.what;
-        EXPECT_EQ(Stored(), c.error ? "" : Stored()) << c.what << ": nothing made on failure";
+        if (c.error) {
+            EXPECT_EQ(Stored(), "") << c.what << ": nothing made on failure";
+        }
     }
 }
 
