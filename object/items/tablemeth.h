@@ -3,8 +3,10 @@
 // cells, moving the focus off a line that cannot hold it, cutting the storage back to the
 // counts, merging a model's stored values, vectors and contents over ranges of cells and
 // lines, and the selection as exported text.
-// Halves: tablemeth.cpp, tablemove.cpp, tablesel.cpp, tablefix.cpp, tablemerge.cpp,
-// tablevec*.cpp, tablecontent.cpp, tableexport.cpp.
+// Halves (object/items/): tablemeth.cpp, tablemove.cpp (methods), tablegrid.cpp (keys of an
+// axis), tablesel.cpp, tablecellstate.cpp (selection), tablefix.cpp, tablemerge.cpp,
+// tableensure.cpp, tablerange.cpp, tablevalue.cpp, tablevec.cpp, tablevecget.cpp,
+// tablecontent.cpp, tablevlen.cpp (vectors, contents, routing), tableexport.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,15 +1,8 @@
 // Table fields: the attributes that vectors take, the ranges that sets and gets address
 // (with the void last index of a set and the cut it makes), the records inside a range, and
-// what every set does after its values were stored.
-#include <cstring>
-
-#include "file/alloc.h"
+// what every set does before and after its values are stored.
 #include "file/error.h"
-#include "object/core/assign.h"
-#include "object/core/codepage.h"
 #include "object/core/enums.h"
-#include "object/core/evservices.h"
-#include "object/core/text.h"
 #include "object/items/tablecell_int.h"
 #include "object/items/tablefield.h"
 #include "object/items/tablevec_int.h"
@@ -214,62 +207,6 @@ void undoSet(const Tab& t, const Counts& before) {
     t.axis(YTA_ROWS).count = before.rows;
     t.axis(YTA_COLS).count = before.cols;
     YTableTruncate(t.object, 1, 1);
-}
-
-bool storeText(const Tab& t, YTableCell* cell, YValue value, const char* form, int row, int col) {
-    char* converted = nullptr;
-    if (value.type == DT_string && value.v.s && YCodePageActive()) {
-        converted = YTextConvert(value.v.s, nullptr, 0, YCodePageActive(), 0);
-        if (converted) value.v.s = converted;
-    }
-    char* text = nullptr;
-    const bool ok = YAssignString(&text, &value, t.id) != 0;
-    YMemFree(converted);
-    if (!ok) {
-        YReport('E', form, &value, row, col);
-        return false;
-    }
-    if (!YTableFollows(cell->flags, YTC_INH_CONTENT, 3)) YMemFree(cell->content);
-    cell->content = text;
-    cell->flags &= ~(YTC_INH_CONTENT | YTC_FOL_CONTENT);
-    return true;
-}
-
-bool storeUserdata(const Tab& t, YTableCellEx* cell, YValue value, const char* form, int row,
-                   int col) {
-    const unsigned type = value.type;
-    if (type == DT_ident || !((type >= 2 && type <= 15) || (type >= 32 && type <= 61)))
-        value = YValue{};
-    const uint32_t mark = 1u << YTX_USERDATA;
-    if (YTableFollows(cell->xflags, mark, 6)) {
-        cell->udType = DT_void;
-        std::memset(&cell->userdata, 0, sizeof cell->userdata);
-    }
-    if (!YValueAssign(t.id, &cell->udType, &cell->userdata, &value, 0)) {
-        YReport('E', form, &value, row, col);
-        return false;
-    }
-    cell->xflags &= ~(mark | mark << 6);
-    return true;
-}
-
-void setBit(YTableCell* cell, uint32_t bit, uint32_t inherited, bool on) {
-    cell->flags = (cell->flags & ~(bit | inherited | inherited << 3)) | (on ? bit : 0u);
-}
-
-int32_t lineValue(const YTableLine& l, int kind) {
-    switch (kind) {
-    case ytcell::kSize: return l.size;
-    case ytcell::kLineWidth: return l.lineWidth;
-    case ytcell::kAlignment: return 1 - static_cast<int32_t>((l.flags >> YTL_ALIGN_SHIFT) & 3u);
-    case ytcell::kVisible: return (l.flags & YTL_VISIBLE) != 0;
-    default: return (l.flags & YTL_SIZEABLE) != 0;
-    }
-}
-
-void postChanged(const Tab& t, PK_Attribute attribute) {
-    const YValue none{};
-    YEvQueueChanged(t.id, attribute, &none, &none);
 }
 
 } // namespace ytable::vec

@@ -317,3 +317,113 @@ TEST_F(TableMethTest, TheFocusSkipsHiddenAndInsensitiveLines) {
     EXPECT_EQ(Cols().focus, 0);
 }
 } // namespace
+
+namespace {
+
+// A plain grid doing what the methods do, line by line.
+struct PlainGrid {
+    std::vector<std::vector<std::string>> cells; // [row][col]
+    size_t width = 0;                            // columns, also without rows
+    void insert(int a, unsigned at, unsigned n) {
+        if (a == YTA_ROWS) {
+            cells.insert(cells.begin() + (at - 1), n, std::vector<std::string>(width));
+        } else {
+            width += n;
+            for (auto& row : cells) row.insert(row.begin() + (at - 1), n, std::string());
+        }
+    }
+    void erase(int a, unsigned s, unsigned n) {
+        if (a == YTA_COLS) width -= n;
+        if (a == YTA_ROWS)
+            cells.erase(cells.begin() + (s - 1), cells.begin() + (s - 1 + n));
+        else
+            for (auto& row : cells) row.erase(row.begin() + (s - 1), row.begin() + (s - 1 + n));
+    }
+    void clear(int a, unsigned s, unsigned n) {
+        for (size_t r = 0; r < cells.size(); ++r)
+            for (size_t c = 0; c < cells[r].size(); ++c)
+                if ((a == YTA_ROWS ? r : c) + 1 >= s && (a == YTA_ROWS ? r : c) + 1 < s + n)
+                    cells[r][c].clear();
+    }
+    // Line k of axis a (1-based) gets the contents of line perm(k) before.
+    template <typename F>
+    void permute(int a, F from) {
+        auto old = cells;
+        for (size_t r = 0; r < cells.size(); ++r)
+            for (size_t c = 0; c < cells[r].size(); ++c)
+                cells[r][c] = a == YTA_ROWS ? old[from(r + 1) - 1][c] : old[r][from(c + 1) - 1];
+    }
+    std::string text() const {
+        std::string out;
+        for (size_t r = 0; r < cells.size(); ++r) {
+            if (r) out += '|';
+            for (size_t c = 0; c < cells[r].size(); ++c)
+                out += (c ? "," : "") + (cells[r][c].empty() ? std::string("-") : cells[r][c]);
+        }
+        return out;
+    }
+};
+
+TEST_F(TableMethTest, RandomMethodsAgreeWithAPlainGrid) {
+    Size(8, 5);
+    FillAll();
+    PlainGrid plain;
+    plain.width = 5;
+    for (unsigned r = 1; r <= 8; ++r) {
+        plain.cells.emplace_back();
+        for (unsigned c = 1; c <= 5; ++c) plain.cells.back().push_back(Text(r, c));
+    }
+    uint32_t seed = 12345;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const bool other = next(2) != 0;
+        const int a = other ? YTA_COLS : YTA_ROWS;
+        const unsigned count = Store().axis[a].count;
+        const auto i = static_cast<int>(next(count + 3));
+        const auto j = static_cast<int>(next(count + 3));
+        const auto n = static_cast<int>(next(3) + 1);
+        const uint32_t methods[] = {YMETH_insert, YMETH_delete, YMETH_clear, YMETH_exchange,
+                                    YMETH_move};
+        const uint32_t m = methods[next(5)];
+        std::vector<YValue> args = {I(i), I(j), I(n), B(other)};
+        if (m == YMETH_exchange) args = {I(i), I(j), B(other)};
+        if (m != YMETH_exchange && m != YMETH_move) args = {I(i), I(n), B(other)};
+        if (m == YMETH_insert && count + n > 12) continue; // keep the grid small
+        const YTestCall got = Call(m, args);
+        if (got.result != 1) continue;
+        const unsigned ui = static_cast<unsigned>(i), uj = static_cast<unsigned>(j);
+        const unsigned un = static_cast<unsigned>(n);
+        switch (m) {
+        case YMETH_insert: plain.insert(a, i ? ui : count + 1, un); break;
+        case YMETH_delete: plain.erase(a, ui, un); break;
+        case YMETH_clear: plain.clear(a, ui, un); break;
+        case YMETH_exchange:
+            plain.permute(a, [&](unsigned k) { return k == ui ? uj : k == uj ? ui : k; });
+            break;
+        default: {
+            const unsigned to = i ? ui : count + 1;
+            std::vector<unsigned> order; // new position -> old line
+            for (unsigned k = 1; k <= count; ++k)
+                if (k < uj || k >= uj + un) order.push_back(k);
+            const unsigned before = to > uj ? to - un : to; // `to` counted without the run
+            std::vector<unsigned> run;
+            for (unsigned k = 0; k < un; ++k) run.push_back(uj + k);
+            if (to < uj || to > uj + un)
+                order.insert(order.begin() + (before - 1), run.begin(), run.end());
+            else
+                order.insert(order.begin() + (uj - 1), run.begin(), run.end());
+            plain.permute(a, [&](unsigned k) { return order[k - 1]; });
+        }
+        }
+        ASSERT_EQ(Grid(), plain.text()) << "step " << step << " " << YMethodName(m);
+        for (unsigned k = 1; k < Store().rowCount; ++k)
+            ASSERT_LT(Store().rows[k - 1].row, Store().rows[k].row) << step;
+        if (Store().rowCount) {
+            ASSERT_LE(Store().rows[Store().rowCount - 1].row, Rows().count) << step;
+        }
+    }
+}
+} // namespace
