@@ -45,4 +45,7 @@ bool DecodeFullCell(const uint8_t* in, YTableCellEx* c, bool* text, bool* string
 // Notes the identifiers of a decoded full cell once it lies where it stays.
 void NoteFullCell(YTableCellEx* c);
 
+// Whether a table field's image is one the class could have (biletableimg.cpp).
+bool TableImageSound(const void* object);
+
 } // namespace ybiletable

@@ -176,8 +176,7 @@ int readStore(const YClassRecord* cls, void* object) {
     const bool global = YBileImageValue(cls, image, "def.global") != 0;
     const Expected e = takeCounts(t);
     t.defaults.flags &= YTR_EXTENDED;
-    if (!global || t.defaults.row != 0 || (t.direction != 1 && t.direction != 2))
-        return YBileCorrupt(__LINE__);
+    if (!global || t.defaults.row != 0 || !TableImageSound(object)) return YBileCorrupt(__LINE__);
     std::vector<uint8_t> rowDefs;
     std::vector<uint16_t> cells;
     if (!readLines(kRowLines, t.axis[YTA_ROWS], e.lines[YTA_ROWS]) ||

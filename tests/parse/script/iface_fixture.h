@@ -15,6 +15,7 @@
 #include "object/core/label.h"
 #include "object/core/link.h"
 #include "object/core/slot.h"
+#include "object/core/types.h"
 
 class IfaceTest : public ParseTest {
   protected:

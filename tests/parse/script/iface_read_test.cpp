@@ -4,8 +4,6 @@
 
 #include <initializer_list>
 
-#include "object/core/types.h"
-
 namespace {
 const char* const kIfHeader = "interface of module M \"m.dlg\";\n";
 
