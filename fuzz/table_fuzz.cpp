@@ -229,7 +229,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
-    if (YTablefieldClassRec.fieldCount == 0) return 0; // the class is not built yet
     Bytes in(data, size);
     YFuzzCaptured([&] { Run(in); });
     if (YModuleCount() != 0) __builtin_trap();

@@ -242,10 +242,8 @@ class TableModelTest : public VisibleTest {
         YApiSetRunState(oldState_);
         VisibleTest::TearDown();
     }
-    // The table of a dialog written as a binary dialog file and read back, or 0 while the
-    // table class has no reader of its stored arrays.
+    // The table of a dialog written as a binary dialog file and read back (0 after a failure).
     PK_ID ThroughFile(PK_ID dialog) {
-        if (YTablefieldClassRec.readfunc == YPlainClassRec.readfunc) return 0;
         const std::string path = dir_.file("model.bin");
         EXPECT_EQ(YBileWriteDump(path.c_str(), dialog, 1), 1) << ErrWin();
         const std::string bytes = dir_.read("model.bin");
@@ -262,7 +260,6 @@ class TableModelTest : public VisibleTest {
 };
 
 TEST_F(TableModelTest, RandomStepsKeepTheTableAndThePlainArrayAlike) {
-    if (!TableClassBuilt()) GTEST_SKIP() << "the table field class is not in the class table yet";
     for (unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const PK_ID dialog = Parse("dialog D" + std::to_string(seed) +
@@ -279,10 +276,10 @@ TEST_F(TableModelTest, RandomStepsKeepTheTableAndThePlainArrayAlike) {
                 ASSERT_EQ(TableContentDiff(table, run.model()), "") << "step " << n << ": " << what;
             }
         }
-        if (const PK_ID loaded = ThroughFile(dialog)) {
-            EXPECT_EQ(TableStoreDiff(loaded, run.model()), "");
-            EXPECT_EQ(TableContentDiff(loaded, run.model()), "");
-        }
+        const PK_ID loaded = ThroughFile(dialog);
+        ASSERT_NE(loaded, 0u);
+        EXPECT_EQ(TableStoreDiff(loaded, run.model()), "");
+        EXPECT_EQ(TableContentDiff(loaded, run.model()), "");
     }
 }
 

@@ -7,17 +7,11 @@
 #include <string>
 
 #include "file/value.h"
-#include "object/core/class.h"
 #include "object/core/slot.h"
 #include "object/items/tablefield.h"
 #include "pk.h"
 #include "tablecheck.h"
 #include "tablemodel.h"
-
-// Whether the table field class is built (not only its reserved place, without a part).
-inline bool TableClassBuilt() {
-    return YTablefieldClassRec.fieldCount != 0; // the stand-in has no part
-}
 
 // The index value of cell [row, col].
 inline YValue TableIndex(int row, int col) {
