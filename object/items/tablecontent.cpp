@@ -95,7 +95,7 @@ int YTableGetContent(void* table, YMessage* msg) {
     Rect r;
     if (!getRange(t, kContent, msg->index, msg->index2, &r)) return 0;
     YTableStore* s = &t.store();
-    contentOut.assign(static_cast<size_t>(r.cells()), PK_ContentEntry{});
+    if (!sizeOut(&contentOut, r.cells())) return 0;
     unsigned k = 0;
     YTableCursor c{};
     traverse(s, r, [&](int row, int col) {

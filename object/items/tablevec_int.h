@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
+#include <vector>
 
+#include "file/error.h"
 #include "object/items/tablemeth_int.h"
 
 namespace ytable::vec {
@@ -68,10 +71,21 @@ struct Counts {
 Counts countsOf(const Tab& t);
 void raiseCounts(const Tab& t, const Rect& r, bool lines);
 // After a set: the cut, the first visible lines, the defaults, the count updates (steps of
-// both sets); `rowDefaults`/`colDefaults` tell whether default records were written.
+// both sets); `defaults`: default records that cells follow were written.
 void finishSet(const Tab& t, YMessage* msg, const Rect& r, const Counts& before, bool defaults);
 // After a failed preparation: records beyond the old counts go, the counts stay.
 void undoSet(const Tab& t, const Counts& before);
+
+// Sizes what a get hands out to n elements: false after AllocFail (the vector as it was).
+template <typename T>
+bool sizeOut(std::vector<T>* out, int64_t n) {
+    try {
+        out->assign(static_cast<size_t>(n), T{});
+        return true;
+    } catch (const std::bad_alloc&) {
+        return Y_RAISE(YE_AllocFail, 0);
+    }
+}
 
 // A text and a userdata value stored into a cell; a refused one is reported with `form`.
 bool storeText(const Tab& t, YTableCell* cell, YValue value, const char* form, int row, int col);

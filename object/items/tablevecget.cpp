@@ -71,7 +71,7 @@ int YTableGetVector(void* table, YMessage* msg) {
     if (!a || a->attr == YA_contentvec) return Y_RAISE(YE_UnsuppAttr, 0);
     Rect r;
     if (!getRange(t, *a, msg->index, msg->index2, &r)) return 0;
-    vectorOut.assign(static_cast<size_t>(r.cells()), YValue{});
+    if (!sizeOut(&vectorOut, r.cells())) return 0;
     unsigned k = 0;
     if (a->dim == Dim::Cells) {
         YTableCursor c{};

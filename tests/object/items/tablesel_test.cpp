@@ -127,6 +127,21 @@ TEST_F(TableSelTest, StyleExtendedReplacesTheLastBlock) {
     EXPECT_EQ(Corners(), "3,1..3,3");
 }
 
+TEST_F(TableSelTest, TheAnchorCanKeepItsStateAndTheKindsTakeTheirTargets) {
+    P().selstyle = YEN_extended;
+    EXPECT_EQ(Click(2, 2, 1, true), 1);
+    cell_ = {4, 3};
+    EXPECT_EQ(YTableSelectCell(T(), &cell_, &other_, -1, false, false, true), 1);
+    EXPECT_EQ(Active(), "000|010|000|000|000") << "deselected the block, the anchor restored";
+    cell_ = {3, 3};
+    EXPECT_EQ(YTableSelectCell(T(), &cell_, &other_, 2, false, false, false), 1);
+    EXPECT_EQ(Active(), "000|011|011|000|000") << "the anchor's state: selected";
+    EXPECT_EQ(Click(2, 3, 0, true), 1) << "toggles [2,3] off";
+    EXPECT_EQ(Active(), "000|010|011|000|000");
+    EXPECT_EQ(marks_.anchor.row, 2);
+    EXPECT_EQ(marks_.anchor.col, 3);
+}
+
 TEST_F(TableSelTest, ABlockIsNormalisedAndChangesOnlyWhatDiffers) {
     YiTableMark a{4, 3}, b{2, 1};
     EXPECT_EQ(YTableSetCellBlock(T(), &a, &b, 1), 1);
