@@ -78,6 +78,10 @@ const TableLines kCases[] = {
      ".activeitem [2,3];\n",
      "    .selection[sel_row] true;\n    .selection[sel_single] false;\n    .colcount 3;\n"
      "    .rowcount 3;\n    .activeitem [2,3];\n"},
+    {"multiple selection",
+     ".selstyle multiple; .rowcount 2; .colcount 2; .active[2,2] true; .active[1,1] true;\n",
+     "    .selstyle multiple;\n    .colcount 2;\n    .rowcount 2;\n    .active[1,1] true;\n"
+     "    .active[2,2] true;\n"},
     {"extended selection",
      ".selstyle extended; .rowcount 2; .colcount 2; .selection[sel_column] true;\n"
      ".selection[sel_area] true; .selection[sel_header] false; .active[1,2] true;\n"
@@ -92,6 +96,7 @@ using TablePrintTest = BileFileTest;
 // Each table prints its lines in the class's order, reads back from its print as the same
 // text and travels through a file of one dialog and a dump unchanged.
 TEST_F(TablePrintTest, EachTablePrintsReadsBackAndTravels) {
+
     for (const TableLines& c : kCases) {
         SCOPED_TRACE(c.what);
         const std::string script = std::string(kHead) + c.body + kTail;
