@@ -93,7 +93,7 @@ int YTableSetCellAttr(void* table, int row, int col, PK_Attribute attr, YMessage
     YTablefieldPart* p = ytcell::part(table);
     YTableStore* t = &p->store;
     if (a.relative) {
-        if (row == 0 || col == 0) return Y_RAISE(YE_IndexRange, 0);
+        if (row <= 0 || col <= 0) return Y_RAISE(YE_IndexRange, 0); // data cells only
         row += t->axis[YTA_ROWS].header;
         col += t->axis[YTA_COLS].header;
     }

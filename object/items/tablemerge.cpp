@@ -1,7 +1,7 @@
 // Table fields: a model's stored values merged into an instance after the model changed.
-// Lines, rows and cells the model has and the instance lacks are made; a value the instance
-// still inherits takes the model's own value, or follows its source when the model's
-// follows too. Values the instance set itself stay.
+// Lines, rows and cells the model has and the instance lacks are made, within the instance's
+// own counts; a value the instance still inherits takes the model's own value, or follows its
+// source when the model's follows too. Values the instance set itself stay.
 #include <cstring>
 
 #include "file/alloc.h"
@@ -145,6 +145,7 @@ void YTableMergeLine(YTableLine* instance, const YTableLine* model) {
 void YTableMergeLines(YTableAxis* instance, const YTableAxis* model) {
     for (unsigned k = 0; k < model->lineCount; ++k) {
         const YTableLine& from = model->lines[k];
+        if (from.index > instance->count) break; // beyond the instance's own lines
         const unsigned had = instance->lineCount;
         YTableLine* to = YTableAddLine(instance, from.index);
         if (!to) return;
@@ -176,6 +177,7 @@ int YTableMergeRow(void* table, YTableStore* instance, YTableRow* to, const YTab
         return 0;
     for (unsigned k = 0; k < from->count; ++k) {
         const YTableCell* cell = YTableCellAt(from, k);
+        if (cell->col > instance->axis[YTA_COLS].count) break;
         YTableCell* mine = YTableAddCell(instance, to, cell->col);
         if (!mine) return 0;
         mergeCell(owner, mine, YTableRowExtended(to), cell, YTableRowExtended(from));
@@ -189,7 +191,7 @@ void YTableInheritCells(void* table, YTablefieldPart* instance, const YTablefiel
     YTableMergeLines(&t->axis[YTA_ROWS], &m->axis[YTA_ROWS]);
     YTableMergeLines(&t->axis[YTA_COLS], &m->axis[YTA_COLS]);
     if (YTableMergeRow(table, t, &t->defaults, &m->defaults)) {
-        for (unsigned i = 0; i < m->rowCount; ++i) {
+        for (unsigned i = 0; i < m->rowCount && m->rows[i].row <= t->axis[YTA_ROWS].count; ++i) {
             YTableRow* r = YTableAddRow(t, m->rows[i].row, false);
             if (!r || !YTableMergeRow(table, t, r, &m->rows[i])) break;
         }

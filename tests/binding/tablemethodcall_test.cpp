@@ -42,8 +42,6 @@ TEST_F(TableCallTest, ACountSetToZeroStopsAtTheHeaderAndDropsTheCells) {
 }
 
 TEST_F(TableCallTest, ACountResetToZeroDropsTheCells) {
-    GTEST_SKIP() << "fails: the count setter passes the new counts to the cut, which takes them "
-                    "as flags of the axes to cut, so a count of 0 cuts nothing";
     const CountDrop cases[] = {{YA_rowcount, true, 0, "4x3|,,|,,|,,|,,"},
                                {YA_colcount, true, 0, "4x3|,,|,,|,,|,,"}};
     for (const CountDrop& c : cases) {
@@ -56,8 +54,6 @@ TEST_F(TableCallTest, ACountResetToZeroDropsTheCells) {
 // `.field` addresses data cells only: a negative index must not reach back into the header
 // lines or the default cells at index 0.
 TEST_F(TableCallTest, NegativeFieldIndexesAreOutOfRange) {
-    GTEST_SKIP() << "fails: the cell attributes add the header counts to a negative .field "
-                    "index, and .field[1,-1] sets the row default cell [2,0]";
     PK_Value index = Cell(1, -1), value = PkStr("n"), back{};
     EXPECT_EQ(PK_SetValueIndex(t_, YA_field, &index, &value, 0), 0);
     EXPECT_EQ(TopErrorCode(), E(YE_IndexRange));

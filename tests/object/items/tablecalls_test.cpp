@@ -7,8 +7,10 @@
 #include "../methcall.h"
 #include "../visfix.h"
 #include "object/core/names.h"
+#include "object/core/thing.h"
 #include "object/core/userdata.h"
 #include "object/items/tablefield.h"
+#include "tablecheck.h"
 
 namespace {
 
@@ -124,5 +126,18 @@ TEST_F(TableCallsTest, InstancesTakeTheModelsCellsTheyDoNotSet) {
     ASSERT_EQ(YObjectResetValue(b, YA_content, nullptr, &own, &changed, 0, 0), 1) << Log();
     YObjectPropagate(b, 2);
     EXPECT_EQ(Column(b, 1), "n1,n2,n3") << "a reset cell takes the model's again";
+}
+TEST_F(TableCallsTest, AnInstanceWithFewerLinesTakesNoModelCellsBeyondThem) {
+    const PK_ID b = Obj("M.B");
+    ASSERT_EQ(Set(b, YA_rowcount, YValueInt(1)).result, 1);
+    ASSERT_EQ(Set(b, YA_colcount, YValueInt(1)).result, 1);
+    const PK_ID model = Get(b, YA_model).v.id;
+    ASSERT_EQ(Set(model, YA_content, YValueStr("m33"), Pair(3, 2)).result, 1);
+    ASSERT_EQ(Set(model, YA_rowheight, YValueInt(20), YValueInt(3)).result, 1);
+    YObjectPropagate(b, 2);
+    YObjectLockGuard held(b);
+    YTableStore* t = &YTablefieldPartOf(held.object())->store;
+    EXPECT_EQ(YTableCheck(t), "");
+    EXPECT_EQ(t->rowCount, 1u) << "only the instance's own row 1";
 }
 } // namespace
