@@ -20,6 +20,7 @@
 #include "object/core/wsiupd.h"
 #include "object/resources/varesrc.h"
 #include "object/visual/partkit.h"
+#include "object/visual/celleditor.h"
 #include "object/visual/spinchild.h"
 
 // Every value follows the model; editable, one line, no format, no text, both selection
@@ -455,6 +456,11 @@ YEditableFmtBlock* YEditableFmtBlockOf(void* object) {
     YObjectHeader* h = YHeader(object);
     if (!h->wsi || !h->cls || !YClassDerives(h->cls, &YEditableClassRec)) return nullptr;
     return &static_cast<YiEditableData*>(h->wsi)->fmt;
+}
+
+PK_ID* YEdittextCellOwner(void* object) {
+    const YClassRecord* cls = YHeader(object)->cls;
+    return cls && YClassDerives(cls, &YEdittextClassRec) ? &part(object)->cellOwner : nullptr;
 }
 
 int YEditableClassFunc(YMessage* msg) {

@@ -1,8 +1,6 @@
 // The edit text a table field uses as its in-place cell editor (`.edittext`): an edit text
 // under the same parent, used by no other table; bound by object, by a name resolved when
 // loading finishes, or from the model's edit text.
-#include <cstring>
-
 #include "file/error.h"
 #include "object/core/class.h"
 #include "object/core/pending.h"
@@ -10,6 +8,7 @@
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 #include "object/items/tablefield_int.h"
+#include "object/visual/celleditor.h"
 #include "object/visual/objbase.h"
 
 using namespace ytablefield;
@@ -21,15 +20,11 @@ PK_ID parentOf(PK_ID id) {
 bool isEdittext(PK_ID id) {
     return id && YObjectIsLive(id) && YClassDerives(YObjectClassRaw(id), &YEdittextClassRec);
 }
-// The edit text's word naming the table it serves, found through its class's image fields
-// (the classes of edit texts lie beside this one).
+// The edit text's word naming the table it serves.
 PK_ID* ownerOf(void* edittext) {
-    for (const YClassRecord* c = YHeader(edittext)->cls; c; c = c->parent)
-        for (uint16_t k = 0; k < c->fieldCount; ++k)
-            if (std::strcmp(c->fields[k].name, "cellowner") == 0)
-                return reinterpret_cast<PK_ID*>(static_cast<char*>(edittext) +
-                                                c->fields[k].memOffset);
-    YInternalError(kModule, __LINE__, "edit text without a cell owner");
+    PK_ID* owner = YEdittextCellOwner(edittext);
+    if (!owner) YInternalError(kModule, __LINE__, "edit text without a cell owner");
+    return owner;
 }
 PK_ID ownerOf(PK_ID edittext) {
     YObjectLockGuard held(edittext);

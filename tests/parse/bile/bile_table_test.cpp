@@ -113,7 +113,7 @@ TEST_F(BileTableTest, RecordsThatDisagreeWithTheImageAreCorrupt) {
         uint32_t value;
     } images[] = {
         {"an image counting a row line the file does not carry", "rowlinecount", 2, 2},
-        {"an image counting rows the file does not carry", "rowcap", 2, 0},
+        {"an image counting rows the file does not carry", "recordcount", 2, 0},
         {"an image without the global default", "def.global", 4, 0},
         {"an image counting column defaults the file does not carry", "def.count", 2, 2},
         {"a direction of 3", "direction", 1, 3},
@@ -132,8 +132,6 @@ TEST_F(BileTableTest, RecordsThatDisagreeWithTheImageAreCorrupt) {
     for (const ImageDamage& c : images) {
         size_t field = fieldInImage(&YTablefieldClassRec, c.field, &YTablefieldClassRec);
         ASSERT_NE(field, std::string::npos) << c.what;
-        // The count of row records lies after their capacity; "rowcount" names the row axis's.
-        if (std::string(c.field) == "rowcap") field += 2;
         std::string damaged = bytes;
         put(damaged, image + field, c.width, c.value);
         ExpectRefused(damaged, c.what);
