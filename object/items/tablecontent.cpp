@@ -23,8 +23,8 @@ struct Written {
 };
 
 void storeEntry(const Tab& t, const PK_ContentEntry& e, uint32_t options, int row, int col,
-                Written* w) {
-    YTableCell* cell = ownCell(&t.store(), row, col);
+                CellWalk* walk, Written* w) {
+    YTableCell* cell = ownCell(&t.store(), row, col, walk);
     if (!(options & kNoText)) {
         storeText(t, cell, YValueStr(e.string), "invalid value $V for .content[%d,%d]", row, col);
         w->text = true;
@@ -70,8 +70,9 @@ int YTableSetContent(void* table, YMessage* msg) {
     raiseCounts(t, r, false);
     Written w;
     unsigned k = 0;
+    ytable::CellWalk walk;
     traverse(&t.store(), r,
-             [&](int row, int col) { storeEntry(t, entries[k++], options, row, col, &w); });
+             [&](int row, int col) { storeEntry(t, entries[k++], options, row, col, &walk, &w); });
     const bool single = t.p->selstyle == YEN_single && (w.singleRow || w.singleCol);
     if (single) {
         t.axis(YTA_ROWS).single = static_cast<uint16_t>(w.singleRow);
@@ -95,11 +96,21 @@ int YTableGetContent(void* table, YMessage* msg) {
     Rect r;
     if (!getRange(t, kContent, msg->index, msg->index2, &r)) return 0;
     YTableStore* s = &t.store();
-    if (!sizeOut(&contentOut, r.cells())) return 0;
+    // Every field of every entry is written below: the entries of the last get are reused.
+    if (contentOut.size() != static_cast<size_t>(r.cells()) && !sizeOut(&contentOut, r.cells()))
+        return 0;
     unsigned k = 0;
-    YTableCursor c{};
+    YTableCursor lookup{};
+    ytable::CellWalk walk;
     traverse(s, r, [&](int row, int col) {
-        YTableLookupCell(s, static_cast<uint16_t>(row), static_cast<uint16_t>(col), &c);
+        const auto i = static_cast<uint16_t>(row), j = static_cast<uint16_t>(col);
+        ytable::CellSource c;
+        if (i && j) {
+            c = ytable::YTableWalkCell(s, &walk, i, j);
+        } else {
+            YTableLookupCell(s, i, j, &lookup);
+            c = {lookup.cell, lookup.ext};
+        }
         PK_ContentEntry& e = contentOut[k++];
         const uint32_t flags = c.cell->flags;
         e.flags = flags & YTC_SENSITIVE ? 0x2u : 0u;
@@ -110,6 +121,7 @@ int YTableGetContent(void* table, YMessage* msg) {
         }
         e.string = options & kNoText ? nullptr : c.cell->content;
         e.type = DT_void;
+        std::memset(&e.userdata, 0, sizeof e.userdata);
         if (!(options & kUserdata) && c.ext) {
             e.type = c.ext->udType;
             std::memcpy(&e.userdata, &c.ext->userdata, sizeof e.userdata);

@@ -170,6 +170,11 @@ YTableCell* ownCell(YTableStore* t, unsigned row, unsigned col) {
     return c && c->col == col ? c : nullptr;
 }
 
+YTableCell* ownCell(YTableStore* t, unsigned row, unsigned col, CellWalk* w) {
+    if (!row || !col) return ownCell(t, row, col);
+    return w->own(t, static_cast<uint16_t>(row), static_cast<uint16_t>(col));
+}
+
 Counts countsOf(const Tab& t) {
     return {t.axis(YTA_ROWS).count, t.axis(YTA_COLS).count};
 }

@@ -13,7 +13,26 @@
 
 namespace ytable::vec {
 
+namespace {
+
+// A plain text into a data cell whose own text is at least as long: copied over the old one,
+// as a string keeps its buffer, instead of a new block and the old one freed. Default cells
+// are left out: the cells following them share their text until the defaults are applied.
+bool overwriteText(YTableCell* cell, const YValue& value) {
+    if (value.type != DT_string || !value.v.s || !cell->content || value.v.s == cell->content ||
+        YTableFollows(cell->flags, YTC_INH_CONTENT, 3) || YMemIsEmptyBlock(cell->content))
+        return false;
+    const size_t n = std::strlen(value.v.s);
+    if (std::strlen(cell->content) < n) return false;
+    std::memmove(cell->content, value.v.s, n + 1);
+    cell->flags &= ~(YTC_INH_CONTENT | YTC_FOL_CONTENT);
+    return true;
+}
+
+} // namespace
+
 bool storeText(const Tab& t, YTableCell* cell, YValue value, const char* form, int row, int col) {
+    if (row > 0 && col > 0 && !YCodePageActive() && overwriteText(cell, value)) return true;
     char* converted = nullptr;
     if (value.type == DT_string && value.v.s && YCodePageActive()) {
         converted = YTextConvert(value.v.s, nullptr, 0, YCodePageActive(), 0);

@@ -58,9 +58,9 @@ void storeExtended(const Tab& t, PK_Attribute attr, YValue v, int row, int col) 
 }
 
 // Stores one element into cell [row,col]; the first selected cell in `single`.
-void storeCell(const Tab& t, const AttrInfo& a, const YValue& v, int row, int col,
+void storeCell(const Tab& t, const AttrInfo& a, const YValue& v, int row, int col, CellWalk* walk,
                YiTableMark* single) {
-    YTableCell* cell = ownCell(&t.store(), row, col);
+    YTableCell* cell = ownCell(&t.store(), row, col, walk);
     switch (a.attr) {
     case YA_sensitive: setBit(cell, YTC_SENSITIVE, YTC_INH_SENSITIVE, v.v.i != 0); break;
     case YA_active:
@@ -169,8 +169,10 @@ int YTableSetVector(void* table, YMessage* msg) {
     YiTableMark single{};
     if (a->dim == Dim::Cells) {
         unsigned k = 0;
-        traverse(&t.store(), r,
-                 [&](int row, int col) { storeCell(t, *a, values[k++], row, col, &single); });
+        ytable::CellWalk walk;
+        traverse(&t.store(), r, [&](int row, int col) {
+            storeCell(t, *a, values[k++], row, col, &walk, &single);
+        });
     } else {
         storeLines(t, *a, r, values);
     }

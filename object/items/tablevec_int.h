@@ -8,6 +8,7 @@
 
 #include "file/error.h"
 #include "object/items/tablemeth_int.h"
+#include "object/items/tablewalk.h"
 
 namespace ytable::vec {
 
@@ -49,8 +50,10 @@ bool setRange(const Tab& t, const AttrInfo& a, YValue first, YValue last, unsign
 bool getRange(const Tab& t, const AttrInfo& a, const YValue& first, const YValue& last, Rect* r,
               bool voids = false);
 
-// The record of cell [row,col] after YTableEnsureCells made it (defaults included).
+// The record of cell [row,col] after YTableEnsureCells made it (defaults included); with a
+// walk, cells of a traversal are found from the position of the one before.
 YTableCell* ownCell(YTableStore* t, unsigned row, unsigned col);
+YTableCell* ownCell(YTableStore* t, unsigned row, unsigned col, CellWalk* w);
 
 // Calls f(row, col) for every cell of the rectangle in the table's traversal order.
 template <typename F>

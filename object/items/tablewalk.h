@@ -1,0 +1,31 @@
+// Table storage: finding the records of cells one after the other in a traversal that moves
+// forward (row by row or column by column). The walk remembers the positions of the last cell
+// and tries the next ones before it falls back to a bisection, so a whole rectangle costs a
+// constant per cell instead of two searches.
+#pragma once
+
+#include <cstdint>
+
+#include "object/items/table.h"
+
+namespace ytable {
+
+// Start a new walk after records were inserted into or removed from the table.
+struct CellWalk {
+    int32_t rowPos = 0;  // of the last row record found
+    int32_t cellPos = 0; // of the last cell record found
+    // The record of cell [row,col] (both at least 1), or null when it has none.
+    YTableCell* own(YTableStore* t, uint16_t row, uint16_t col);
+    // The row record of `row` (at least 1), or null.
+    YTableRow* rowOf(YTableStore* t, uint16_t row);
+};
+
+// Cell [row,col] (both at least 1) resolved as YTableLookupCell does: the record supplying
+// .active, .sensitive and .content, and the one supplying the extended values.
+struct CellSource {
+    const YTableCell* cell;
+    const YTableCellEx* ext;
+};
+CellSource YTableWalkCell(YTableStore* t, CellWalk* w, uint16_t row, uint16_t col);
+
+} // namespace ytable
