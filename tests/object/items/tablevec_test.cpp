@@ -78,6 +78,13 @@ class TableVecTest : public TableGridTest {
     }
     static PK_ErrorCode Err(YErrorIndex e) { return YErrorCode(e, YSEV_E); }
 
+    // The text record of cell [row,col], or null when it has no record.
+    char* ownText(int row, int col) {
+        YTableCursor c{};
+        YTableLookupCell(&Store(), static_cast<uint16_t>(row), static_cast<uint16_t>(col), &c);
+        return c.noOwnCell ? nullptr : c.cell->content;
+    }
+
     std::vector<std::string> texts_;
     std::vector<PK_ContentEntry> entries_;
 };
@@ -137,6 +144,33 @@ TEST_F(TableVecTest, AContentSetOfColumnDefaultsReachesTheCellsFollowingThem) {
     ASSERT_EQ(SetContent(Idx(0, 1), Idx(0, 2), 2), 1);
     EXPECT_EQ(Grid(), "t0,t1|t0,own|t0,t1");
     EXPECT_EQ(Counts(), "3x2");
+}
+
+// Texts replacing texts of every length: shorter, longer, empty, and one taken from the cell's
+// own text further on. Each cell ends with exactly the new text and a record of its own.
+TEST_F(TableVecTest, ContentSetsReplaceTextsOfEveryLength) {
+    Size(1, 4);
+    ASSERT_EQ(SetContent(kVoid, kVoid, 4), 1);
+    std::vector<std::string> longer = {"a longer text", "second text", "x", "fourth"};
+    std::vector<PK_ContentEntry> e(4, PK_ContentEntry{});
+    for (size_t k = 0; k < e.size(); ++k) e[k].string = longer[k].data(), e[k].flags = 0x2;
+    YMessage msg;
+    msg.object = T();
+    msg.index = Idx(1, 1), msg.index2 = Idx(1, 4);
+    msg.argc = 4;
+    msg.content = e.data();
+    ASSERT_EQ(YTableSetContent(T(), &msg), 1);
+    EXPECT_EQ(Grid(), "a longer text,second text,x,fourth");
+    std::vector<std::string> shorter = {"short", "", "yz", ""};
+    for (size_t k = 0; k < e.size(); ++k) e[k].string = shorter[k].data();
+    e[3].string = ownText(1, 4) + 2; // "urth", from the text it replaces
+    ASSERT_EQ(YTableSetContent(T(), &msg), 1);
+    EXPECT_EQ(Grid(), "short,-,yz,urth");
+    for (int col = 1; col <= 4; ++col) {
+        EXPECT_NE(ownText(1, col), nullptr) << col;
+        for (int other = col + 1; other <= 4; ++other)
+            EXPECT_NE(ownText(1, col), ownText(1, other)) << col << " and " << other;
+    }
 }
 
 TEST_F(TableVecTest, ContentGetsReadStatesAndHonourTheOptions) {
