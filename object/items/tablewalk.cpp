@@ -47,7 +47,7 @@ YTableCell* CellWalk::own(YTableStore* t, uint16_t row, uint16_t col) {
     return cellAt(r, pos);
 }
 
-CellSource YTableWalkCell(YTableStore* t, CellWalk* w, uint16_t row, uint16_t col) {
+CellSource YTableWalkCellAny(YTableStore* t, CellWalk* w, uint16_t row, uint16_t col) {
     YTableCell* own = w->own(t, row, col);
     const YTableRow* r = own ? &t->rows[w->rowPos] : w->rowOf(t, row);
     if (own && YTableRowExtended(r)) return {own, static_cast<YTableCellEx*>(own)};

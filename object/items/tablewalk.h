@@ -26,6 +26,22 @@ struct CellSource {
     const YTableCell* cell;
     const YTableCellEx* ext;
 };
-CellSource YTableWalkCell(YTableStore* t, CellWalk* w, uint16_t row, uint16_t col);
+CellSource YTableWalkCellAny(YTableStore* t, CellWalk* w, uint16_t row, uint16_t col);
+inline CellSource YTableWalkCell(YTableStore* t, CellWalk* w, uint16_t row, uint16_t col) {
+    // The common step first: the next record of a plain row in a table without column
+    // defaults, whose extended values all come from the global default.
+    if (w->rowPos < t->rowCount && t->direction == 1 && !t->defaults.count) {
+        const YTableRow* r = &t->rows[w->rowPos];
+        const int32_t next = w->cellPos + 1;
+        if (r->row == row && !YTableRowExtended(r) && next < r->count) {
+            YTableCell* cell = &static_cast<YTableCell*>(r->cells)[next];
+            if (cell->col == col) {
+                w->cellPos = next;
+                return {cell, &t->global};
+            }
+        }
+    }
+    return YTableWalkCellAny(t, w, row, col);
+}
 
 } // namespace ytable

@@ -50,37 +50,44 @@ class TableWalkTest : public ObjectTest {
     YTableStore t_{};
 };
 
-// A sparse grid with gaps in rows and columns, extended rows, column defaults (some extended)
-// and row defaults; every cell is walked row by row, column by column and in jumps, and each
-// answer must be the one a fresh lookup gives.
+// A sparse grid with gaps in rows and columns, extended rows and row defaults, first without
+// and then with column defaults (some extended); every cell is walked row by row, column by column
+// and in jumps, and each answer must be the one a fresh lookup gives.
 TEST_F(TableWalkTest, AWalkAnswersAsFreshLookupsInEveryOrder) {
     std::mt19937 rng(47);
-    for (int i = 0; i < 400; ++i) {
-        const auto row = static_cast<uint16_t>(rng() % 41),
-                   col = static_cast<uint16_t>(1 + rng() % 30);
-        ASSERT_NE(Cell(row, col, rng() % 5 == 0), nullptr);
-        if (row && rng() % 9 == 0) {
-            ASSERT_NE(YTableRowDefault(&t_, YTableAddRow(&t_, row, false)), nullptr);
+    auto fill = [&](bool columnDefaults) {
+        for (int i = 0; i < 400; ++i) {
+            const auto row = static_cast<uint16_t>(rng() % 41);
+            const auto col = static_cast<uint16_t>(1 + rng() % 30);
+            if (row == 0 && !columnDefaults) continue;
+            ASSERT_NE(Cell(row, col, rng() % 5 == 0), nullptr);
+            if (row && rng() % 9 == 0) {
+                ASSERT_NE(YTableRowDefault(&t_, YTableAddRow(&t_, row, false)), nullptr);
+            }
         }
-    }
-    for (uint8_t direction : {1, 2}) {
-        t_.direction = direction;
-        YTableApplyDefaults(&t_);
-        auto expectSame = [&](ytable::CellWalk* w, uint16_t row, uint16_t col) {
-            YTableCursor fresh{};
-            YTableLookupCell(&t_, row, col, &fresh);
-            const ytable::CellSource got = ytable::YTableWalkCell(&t_, w, row, col);
-            ASSERT_EQ(got.cell, fresh.cell) << int(direction) << " [" << row << "," << col << "]";
-            ASSERT_EQ(got.ext, fresh.ext) << int(direction) << " [" << row << "," << col << "]";
-        };
-        ytable::CellWalk byRows, byCols, jumping;
-        for (uint16_t row = 1; row <= 40; ++row)
-            for (uint16_t col = 1; col <= 30; ++col) expectSame(&byRows, row, col);
-        for (uint16_t col = 1; col <= 30; ++col)
-            for (uint16_t row = 1; row <= 40; ++row) expectSame(&byCols, row, col);
-        for (int i = 0; i < 2000; ++i)
-            expectSame(&jumping, static_cast<uint16_t>(1 + rng() % 40),
-                       static_cast<uint16_t>(1 + rng() % 30));
+    };
+    auto expectSame = [&](ytable::CellWalk* w, uint16_t row, uint16_t col) {
+        YTableCursor fresh{};
+        YTableLookupCell(&t_, row, col, &fresh);
+        const ytable::CellSource got = ytable::YTableWalkCell(&t_, w, row, col);
+        ASSERT_EQ(got.cell, fresh.cell) << int(t_.direction) << " [" << row << "," << col << "]";
+        ASSERT_EQ(got.ext, fresh.ext) << int(t_.direction) << " [" << row << "," << col << "]";
+    };
+    for (bool columnDefaults : {false, true}) {
+        fill(columnDefaults);
+        ASSERT_EQ(t_.defaults.count != 0, columnDefaults);
+        for (uint8_t direction : {1, 2}) {
+            t_.direction = direction;
+            YTableApplyDefaults(&t_);
+            ytable::CellWalk byRows, byCols, jumping;
+            for (uint16_t row = 1; row <= 40; ++row)
+                for (uint16_t col = 1; col <= 30; ++col) expectSame(&byRows, row, col);
+            for (uint16_t col = 1; col <= 30; ++col)
+                for (uint16_t row = 1; row <= 40; ++row) expectSame(&byCols, row, col);
+            for (int i = 0; i < 2000; ++i)
+                expectSame(&jumping, static_cast<uint16_t>(1 + rng() % 40),
+                           static_cast<uint16_t>(1 + rng() % 30));
+        }
     }
 }
 
