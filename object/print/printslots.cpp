@@ -24,7 +24,7 @@
 #include "object/windows/window.h"
 
 namespace {
-const YClassFormatSlots kSlots[] = {
+const YClassFormatSlots kPrintslotsSlots[] = {
     {&YThingClassRec, nullptr, nullptr, YPrintThing, YPrintThingVar},
     {&YUserdataClassRec, nullptr, nullptr, YPrintUserdata, nullptr},
     {&YInheritClassRec, nullptr, nullptr, YPrintInherit, nullptr},
@@ -81,5 +81,5 @@ const YClassFormatSlots kSlots[] = {
 } // namespace
 
 void YPrintClassSlots() {
-    YClassFormatSlotsPut(kSlots, static_cast<unsigned>(std::size(kSlots)));
+    YClassFormatSlotsPut(kPrintslotsSlots, static_cast<unsigned>(std::size(kPrintslotsSlots)));
 }
