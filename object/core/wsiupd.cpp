@@ -19,8 +19,8 @@ namespace {
 constexpr uint16_t kQueueSize = 64;
 
 YWsiUpdate wsiupdQueue[kQueueSize];
-uint16_t queued = 0;      // entries waiting, from the start of the queue
-YIndex lastPair = {0, 0}; // the index pair of the last index value queued
+uint16_t wsiupdQueued = 0; // entries waiting, from the start of the queue
+YIndex lastPair = {0, 0};  // the index pair of the last index value queued
 bool flushing = false;
 bool wsiRunning = false;
 
@@ -60,29 +60,30 @@ void YWsiMarkChanged(YMessage* msg) {
 int YWsiQueueUpdate(void* object, PK_Attribute attribute, int i, int j) {
     if (!wsiupdRealized(object)) return 0;
     PK_ID id = YHeader(object)->id;
-    if (!flushing && ((queued && wsiupdQueue[queued - 1].id != id) || queued == kQueueSize)) {
+    if (!flushing &&
+        ((wsiupdQueued && wsiupdQueue[wsiupdQueued - 1].id != id) || wsiupdQueued == kQueueSize)) {
         YWsiFlushUpdates();
         if (!wsiupdRealized(object)) return 0;
     }
-    if (queued == kQueueSize) { // only while a flush runs
+    if (wsiupdQueued == kQueueSize) { // only while a flush runs
         YReport('E', "WSI update $T$A not queued: the queue is full", object, attribute);
         return 0;
     }
-    wsiupdQueue[queued] = {static_cast<uint16_t>(attribute), static_cast<int16_t>(i),
-                           static_cast<int16_t>(j), 0, id};
-    return ++queued;
+    wsiupdQueue[wsiupdQueued] = {static_cast<uint16_t>(attribute), static_cast<int16_t>(i),
+                                 static_cast<int16_t>(j), 0, id};
+    return ++wsiupdQueued;
 }
 
 void YWsiFlushUpdates() {
-    if (flushing || !queued) return;
+    if (flushing || !wsiupdQueued) return;
     struct Flushing {
         Flushing() { flushing = true; }
         ~Flushing() { flushing = false; }
     } mark;
     YWsiUpdate taken[kQueueSize];
-    const int count = queued;
+    const int count = wsiupdQueued;
     std::copy(wsiupdQueue, wsiupdQueue + count, taken);
-    queued = 0;
+    wsiupdQueued = 0;
     for (int first = 0; first < count;) {
         int last = first + 1;
         while (last < count && taken[last].id == taken[first].id) ++last;

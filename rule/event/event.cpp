@@ -239,7 +239,7 @@ bool handleInternal(YEventRecord* r) {
     return delivered;
 }
 
-void dialogQueue(int* flags) {
+void eventDialogQueue(int* flags) {
     YEventRecord r;
     while (pendingStops == 0 && YEvQueueGet(YQUEUE_DIALOG, &r)) {
         YEventSetCurrent(&r, -1, nullptr, nullptr);
@@ -278,7 +278,7 @@ int YEventLoop(int flags) {
             bool empty = !YEventQueues[0].count && !YEventQueues[1].count && !YExtEventPending();
             bool replaying = YLoopEntry.replaying && YLoopEntry.replaying();
             YLoopEntry.wait(empty && !replaying && !(flags & YEL_ONETURN));
-            dialogQueue(&flags);
+            eventDialogQueue(&flags);
         }
         if (stopFlag && pendingStops == 0) break;
         if (stopFlag) continue;

@@ -97,3 +97,5 @@ int drv_error(const char* format, ...) {
     auto box = outputs().error_box;
     return box ? box(line) : 0;
 }
+
+#undef FORMAT_LINE // local to this file

@@ -27,12 +27,12 @@ constexpr uint32_t kIaggregSelect = 0x400;
 // Create flags a container hands on to its children: no clipping of children, 3-D look.
 constexpr uint32_t kInheritedCreate = YICF_NOCLIPCHILD | YICF_3DLOOK;
 
-YAggregPart& aggregPart(void* object) {
+YAggregPart& iaggregPart(void* object) {
     return static_cast<YAggregObject*>(object)->aggreg;
 }
 
 const YIdVector& iaggregChildren(void* object) {
-    return aggregPart(object).children;
+    return iaggregPart(object).children;
 }
 
 bool iaggregIsLink(PK_ID id) {
@@ -142,7 +142,7 @@ int iaggregSetval(YiTask* task) {
         case YA_bordercolor: u.status = YUPD_FAILED; break;
         case YA_borderwidth:
             if (data->window)
-                YiNative().style(data->window, kWsBorder, aggregPart(task->object).borderWidth);
+                YiNative().style(data->window, kWsBorder, iaggregPart(task->object).borderWidth);
             task->flags |= YISF_FRAME | YISF_PARENTLAYOUT;
             u.status = YUPD_DONE;
             break;
@@ -168,7 +168,7 @@ PK_ID focusInside(void* object) {
 }
 
 int iaggregGetval(YiTask* task) {
-    const YAggregPart& part = aggregPart(task->object);
+    const YAggregPart& part = iaggregPart(task->object);
     switch (task->attribute) {
     case YA_real_xraster: task->value = YValueInt(part.xraster ? part.xraster : 1); return 1;
     case YA_real_yraster: task->value = YValueInt(part.yraster ? part.yraster : 1); return 1;
@@ -209,7 +209,7 @@ intptr_t nextChild(void* object, PK_ID child) {
 }
 
 intptr_t iaggregRaster(void* object) {
-    const YAggregPart& part = aggregPart(object);
+    const YAggregPart& part = iaggregPart(object);
     if (part.refFont) return YiInqval(part.refFont, YA_Raster, 0);
     return YiPackSize(part.xraster ? part.xraster : 1, part.yraster ? part.yraster : 1);
 }
@@ -263,7 +263,7 @@ void distribute(void* object, uint32_t attribute, intptr_t cursor) {
 int YiAggregHandler(YiTask* task) {
     switch (task->code) {
     case YIT_CREATE:
-        if (aggregPart(task->object).borderWidth)
+        if (iaggregPart(task->object).borderWidth)
             task->create.block.style |= kWsBorder;
         else
             task->create.removeStyle |= kWsBorder;
@@ -288,7 +288,7 @@ int YiAggregHandler(YiTask* task) {
 }
 
 intptr_t YiAggregInqval(void* object, uint32_t attribute, intptr_t arg) {
-    const YAggregPart& part = aggregPart(object);
+    const YAggregPart& part = iaggregPart(object);
     switch (attribute) {
     case YA_borderwidth: return part.borderWidth ? 1 : 0;
     case YA_reffont: return part.refFont;

@@ -22,7 +22,7 @@
 #include "wsi/visual/iobject.h"
 
 namespace {
-YOperablePart* operablePart(void* object) {
+YOperablePart* iplainOperablePart(void* object) {
     return &static_cast<YOperableRecord*>(object)->operable;
 }
 
@@ -37,7 +37,7 @@ PK_ID iplainParentOf(void* object) {
 // The object's entries in its window's accelerator table: its mnemonic and its accelerator.
 void registerKeys(void* object, int enter) {
     YiAccelRegisterMnemonic(object, enter);
-    if (const PK_ID accel = operablePart(object)->accelerator)
+    if (const PK_ID accel = iplainOperablePart(object)->accelerator)
         YiAccelRegister(accel, object, enter, 0);
 }
 
@@ -127,7 +127,7 @@ int YiOperableHandler(YiTask* task) {
                 textChanged = true;
             if (u.status || u.attribute != YA_accelerator) continue;
             YiAccelForgetAccelerators(object); // the old pair goes
-            if (const PK_ID accel = operablePart(object)->accelerator)
+            if (const PK_ID accel = iplainOperablePart(object)->accelerator)
                 YiAccelRegister(accel, object, 1, 0);
             u.status = YUPD_DONE;
             ++marked;
