@@ -13,7 +13,7 @@
 
 namespace {
 enum SourceKind : int { kPath = 0, kDialog = 1, kModule = 2, kClipboard = 3 };
-constexpr uint8_t kParseevruleChanged = 1, kExtevent = 24;
+constexpr uint8_t kParseevruleChanged = 1, kParseevruleExtevent = 24;
 
 YParseRuleState& parseevruleState() {
     return YParseRuleCtx;
@@ -27,7 +27,7 @@ uint32_t parseevruleBitOf(unsigned event) {
 bool parseevruleAccepts(PK_ID owner, unsigned event) {
     YClassRecord* cls = owner ? YObjectClass(owner) : nullptr;
     uint32_t mask = (cls ? cls->eventMask : 0) | parseevruleBitOf(kParseevruleChanged) |
-                    parseevruleBitOf(kExtevent);
+                    parseevruleBitOf(kParseevruleExtevent);
     return !parseevruleBitOf(event) || (mask & parseevruleBitOf(event));
 }
 
