@@ -23,11 +23,11 @@ namespace {
 constexpr const char* kModule = "binding/fcall";
 constexpr uint32_t kClassUnknown = 0x3F3F; // the class code of an output-only class parameter
 
-using FcallW = uintptr_t;
+using CallWord = uintptr_t;
 
 template <typename T>
-FcallW address(T* p) {
-    return reinterpret_cast<FcallW>(p);
+CallWord address(T* p) {
+    return reinterpret_cast<CallWord>(p);
 }
 
 YFuncPart* fcallPartOf(const YObjectLockGuard& fn) {
@@ -86,7 +86,7 @@ bool giveBuffer(const YFuncParam& p, unsigned language, YValue* v) {
 }
 
 // The word of a parameter: its value, or the address of what the function may change.
-bool marshal(const YFuncParam& p, YValue* v, FcallW* word) {
+bool marshal(const YFuncParam& p, YValue* v, CallWord* word) {
     const bool output = p.direction & 2;
     switch (p.datatype) {
     case DT_anyvalue: *word = address(v); return true;
@@ -99,7 +99,7 @@ bool marshal(const YFuncParam& p, YValue* v, FcallW* word) {
         if (output)
             *word = address(&v->v);
         else
-            *word = p.datatype == DT_pointer ? address(v->v.p) : FcallW{v->v.u};
+            *word = p.datatype == DT_pointer ? address(v->v.p) : CallWord{v->v.u};
         return true;
     }
 }
@@ -109,7 +109,7 @@ bool resultTypeOk(PK_Type type) {
 }
 
 // The answer word as the result value; false for an object that is not alive.
-bool fcallConvert(const YObjectLockGuard& fn, PK_Type type, FcallW answer, YValue* result) {
+bool fcallConvert(const YObjectLockGuard& fn, PK_Type type, CallWord answer, YValue* result) {
     result->flags = (result->flags & ~YV_INHERITED) | YV_CHANGED;
     result->v = YPayload{};
     result->type = type;
@@ -144,12 +144,12 @@ int fcallCallDirect(const YObjectLockGuard& fn, unsigned count, YValue* args, YV
                            static_cast<int>((f->flags & YFF_KIND) >> YFF_KINDSHIFT));
     if (!resultTypeOk(f->result))
         return fcallRefuse(fn, YE_BadType, "cannot return datatype", f->result);
-    FcallW block[YFUNC_PARAMS] = {};
+    CallWord block[YFUNC_PARAMS] = {};
     for (unsigned k = 0; k < count; ++k)
         if (!marshal(f->params[k], &args[k], &block[k]))
             return fcallRefuse(fn, YE_BadType, "cannot pass datatype", f->params[k].datatype);
     const YFcallConv conv = languageOf(f) == 3 ? YFcallConv::Pascal : YFcallConv::C;
-    const FcallW answer = YFcallThunk(f->entry, block, count * sizeof(FcallW), conv);
+    const CallWord answer = YFcallThunk(f->entry, block, count * sizeof(CallWord), conv);
     return fcallConvert(fn, f->result, answer, result) ? 1 : 0;
 }
 
@@ -205,8 +205,8 @@ YObjectLockGuard lockFunction(PK_ID function) {
 bool YFcallCallable(PK_EntryFunc entry) {
     // All ones marks a function counted as bound that has no entry (also as read back from
     // a 32-bit image).
-    const auto word = reinterpret_cast<FcallW>(entry);
-    return word && word != ~FcallW{0} && word != FcallW{0xFFFFFFFFu};
+    const auto word = reinterpret_cast<CallWord>(entry);
+    return word && word != ~CallWord{0} && word != CallWord{0xFFFFFFFFu};
 }
 
 YObjectLockGuard YFcallLock(PK_ID function) {

@@ -33,9 +33,9 @@ ExitNode* exitHandlers = nullptr; // newest first
 constexpr const char* kName = "Panel Kernel 1.0";
 constexpr const char* kDate = __DATE__;
 #if defined(_WIN64)
-constexpr const char* kPlatform = "Windows x64";
+constexpr const char* kUcallsPlatform = "Windows x64";
 #elif defined(_WIN32)
-constexpr const char* kPlatform = "Windows x86";
+constexpr const char* kUcallsPlatform = "Windows x86";
 #else
 constexpr const char* kUcallsPlatform = "Linux";
 #endif

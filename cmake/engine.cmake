@@ -27,7 +27,9 @@ add_library(pkengine STATIC ${PK_ENGINE_SOURCES} ${BISON_pkparser_OUTPUTS})
 target_include_directories(pkengine PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/include)
 target_include_directories(pkengine PRIVATE ${CMAKE_BINARY_DIR}/generated/file)
 pk_warnings(pkengine)
-pk_unity(pkengine)
+# A portable source that pulls in <windows.h> compiles alone: its macros (interface, min,
+# max) would reach the next source of the batch.
+pk_unity(pkengine "#include <windows.h>|wsi/visual/iobject.h")
 # The generated parser brings its own macros; it compiles alone.
 set_source_files_properties(${BISON_pkparser_OUTPUTS} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # The rule dispatcher jumps from each instruction straight to the next; GCC would merge those

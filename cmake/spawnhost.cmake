@@ -19,7 +19,6 @@ if(WIN32)
     target_include_directories(pkserver_win32 PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(pkserver_win32 PUBLIC ws2_32)
     pk_warnings(pkserver_win32)
-    pk_unity(pkserver_win32)
 
     add_executable(spawnhost WIN32
         ${PK_SPAWN_DIR}/main.cpp ${PK_SPAWN_DIR}/window.cpp ${PK_SPAWN_DIR}/tray.cpp
