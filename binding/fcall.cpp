@@ -23,14 +23,14 @@ namespace {
 constexpr const char* kModule = "binding/fcall";
 constexpr uint32_t kClassUnknown = 0x3F3F; // the class code of an output-only class parameter
 
-using W = uintptr_t;
+using CallWord = uintptr_t;
 
 template <typename T>
-W address(T* p) {
-    return reinterpret_cast<W>(p);
+CallWord address(T* p) {
+    return reinterpret_cast<CallWord>(p);
 }
 
-YFuncPart* partOf(const YObjectLockGuard& fn) {
+YFuncPart* fcallPartOf(const YObjectLockGuard& fn) {
     return &fn.as<YFuncObject>()->func;
 }
 unsigned languageOf(const YFuncPart* f) {
@@ -42,7 +42,7 @@ bool isCobol(unsigned language) {
 
 // A call that cannot be made as declared: reported with the function's name, raised, and
 // the call fails.
-int refuse(const YObjectLockGuard& fn, YErrorIndex error, const char* what, int n) {
+int fcallRefuse(const YObjectLockGuard& fn, YErrorIndex error, const char* what, int n) {
     YReport('E', "$T: %s %d", fn.object(), what, n);
     return Y_RAISE(error, 0);
 }
@@ -86,7 +86,7 @@ bool giveBuffer(const YFuncParam& p, unsigned language, YValue* v) {
 }
 
 // The word of a parameter: its value, or the address of what the function may change.
-bool marshal(const YFuncParam& p, YValue* v, W* word) {
+bool marshal(const YFuncParam& p, YValue* v, CallWord* word) {
     const bool output = p.direction & 2;
     switch (p.datatype) {
     case DT_anyvalue: *word = address(v); return true;
@@ -99,7 +99,7 @@ bool marshal(const YFuncParam& p, YValue* v, W* word) {
         if (output)
             *word = address(&v->v);
         else
-            *word = p.datatype == DT_pointer ? address(v->v.p) : W{v->v.u};
+            *word = p.datatype == DT_pointer ? address(v->v.p) : CallWord{v->v.u};
         return true;
     }
 }
@@ -109,7 +109,7 @@ bool resultTypeOk(PK_Type type) {
 }
 
 // The answer word as the result value; false for an object that is not alive.
-bool convert(const YObjectLockGuard& fn, PK_Type type, W answer, YValue* result) {
+bool fcallConvert(const YObjectLockGuard& fn, PK_Type type, CallWord answer, YValue* result) {
     result->flags = (result->flags & ~YV_INHERITED) | YV_CHANGED;
     result->v = YPayload{};
     result->type = type;
@@ -137,36 +137,36 @@ bool convert(const YObjectLockGuard& fn, PK_Type type, W answer, YValue* result)
 }
 
 // The direct call: a plain function, its argument block, the entry, the answer.
-int callDirect(const YObjectLockGuard& fn, unsigned count, YValue* args, YValue* result) {
-    const YFuncPart* f = partOf(fn);
+int fcallCallDirect(const YObjectLockGuard& fn, unsigned count, YValue* args, YValue* result) {
+    const YFuncPart* f = fcallPartOf(fn);
     if (((f->flags & YFF_KIND) >> YFF_KINDSHIFT) != 1)
-        return refuse(fn, YE_BadType, "not a plain function, kind",
-                      static_cast<int>((f->flags & YFF_KIND) >> YFF_KINDSHIFT));
+        return fcallRefuse(fn, YE_BadType, "not a plain function, kind",
+                           static_cast<int>((f->flags & YFF_KIND) >> YFF_KINDSHIFT));
     if (!resultTypeOk(f->result))
-        return refuse(fn, YE_BadType, "cannot return datatype", f->result);
-    W block[YFUNC_PARAMS] = {};
+        return fcallRefuse(fn, YE_BadType, "cannot return datatype", f->result);
+    CallWord block[YFUNC_PARAMS] = {};
     for (unsigned k = 0; k < count; ++k)
         if (!marshal(f->params[k], &args[k], &block[k]))
-            return refuse(fn, YE_BadType, "cannot pass datatype", f->params[k].datatype);
+            return fcallRefuse(fn, YE_BadType, "cannot pass datatype", f->params[k].datatype);
     const YFcallConv conv = languageOf(f) == 3 ? YFcallConv::Pascal : YFcallConv::C;
-    const W answer = YFcallThunk(f->entry, block, count * sizeof(W), conv);
-    return convert(fn, f->result, answer, result) ? 1 : 0;
+    const CallWord answer = YFcallThunk(f->entry, block, count * sizeof(CallWord), conv);
+    return fcallConvert(fn, f->result, answer, result) ? 1 : 0;
 }
 
 // By language: FORTRAN and COBOL (without record parameters) go to their bindings.
 int callByLanguage(const YObjectLockGuard& fn, unsigned count, YValue* args, YValue* result) {
-    const YFuncPart* f = partOf(fn);
+    const YFuncPart* f = fcallPartOf(fn);
     const unsigned language = languageOf(f);
     if (language == 4)
         return YFortranBinding.call ? YFortranBinding.call(fn.id(), result, count, args) : 0;
     if (isCobol(language) && !(f->flags & YFF_RECORDS))
         return YCobolBinding.call ? YCobolBinding.call(fn.id(), result, count, args) : 0;
-    if (language >= 1 && language <= 6) return callDirect(fn, count, args, result);
-    return refuse(fn, YE_BadType, "unknown language", static_cast<int>(language));
+    if (language >= 1 && language <= 6) return fcallCallDirect(fn, count, args, result);
+    return fcallRefuse(fn, YE_BadType, "unknown language", static_cast<int>(language));
 }
 
 void traceCall(const YObjectLockGuard& fn, unsigned count, const YValue* args) {
-    const YFuncPart* f = partOf(fn);
+    const YFuncPart* f = fcallPartOf(fn);
     YTrace(YT_FC | YT_OPEN, "$T (", fn.object());
     for (unsigned k = 0; k < count; ++k) {
         if (k) YTrace(YT_CONT, ", ");
@@ -181,7 +181,7 @@ void traceCall(const YObjectLockGuard& fn, unsigned count, const YValue* args) {
 
 void traceReturn(const YObjectLockGuard& fn, unsigned count, const YValue* args,
                  const YValue* result, bool called) {
-    const YFuncPart* f = partOf(fn);
+    const YFuncPart* f = fcallPartOf(fn);
     for (unsigned k = 0; called && k < count; ++k)
         if ((f->params[k].direction & 2) && f->params[k].datatype != DT_record)
             YTrace(YT_FA, "Output argument %d = $V", static_cast<int>(k), &args[k]);
@@ -205,8 +205,8 @@ YObjectLockGuard lockFunction(PK_ID function) {
 bool YFcallCallable(PK_EntryFunc entry) {
     // All ones marks a function counted as bound that has no entry (also as read back from
     // a 32-bit image).
-    const auto word = reinterpret_cast<W>(entry);
-    return word && word != ~W{0} && word != W{0xFFFFFFFFu};
+    const auto word = reinterpret_cast<CallWord>(entry);
+    return word && word != ~CallWord{0} && word != CallWord{0xFFFFFFFFu};
 }
 
 YObjectLockGuard YFcallLock(PK_ID function) {
@@ -215,18 +215,18 @@ YObjectLockGuard YFcallLock(PK_ID function) {
 
 bool YFcallHasEntry(PK_ID function) {
     const YObjectLockGuard fn = lockFunction(function);
-    return fn && YFcallCallable(partOf(fn)->entry);
+    return fn && YFcallCallable(fcallPartOf(fn)->entry);
 }
 
 int YFcallInvoke(PK_ID function, YValue* result, unsigned count, YValue* args) {
     const YObjectLockGuard fn = lockFunction(function);
     if (!fn) return Y_RAISE(YE_NotClassFunc, 0);
-    const YFuncPart* f = partOf(fn);
-    if (count != f->count) return refuse(fn, YE_ArgNumber, "wrong argument count", count);
+    const YFuncPart* f = fcallPartOf(fn);
+    if (count != f->count) return fcallRefuse(fn, YE_ArgNumber, "wrong argument count", count);
     for (unsigned k = 0; k < count; ++k) {
         if (f->params[k].direction & 1) continue;
         if (!prepare(f->params[k], &args[k]))
-            return refuse(fn, YE_BadType, "cannot hand out datatype", f->params[k].datatype);
+            return fcallRefuse(fn, YE_BadType, "cannot hand out datatype", f->params[k].datatype);
         if (!giveBuffer(f->params[k], languageOf(f), &args[k])) return 0;
     }
     const PK_ID application = applicationOf(fn);

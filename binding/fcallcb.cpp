@@ -15,17 +15,17 @@
 
 namespace {
 constexpr const char* kModule = "binding/fcall";
-constexpr unsigned kEvents = 28; // event codes 1..28
+constexpr unsigned kFcallcbEvents = 28; // event codes 1..28
 
-struct Target {
+struct FcallcbTarget {
     YObjectLockGuard fn;
     bool callable = false; // bound to an entry that may be called
     bool remote = false;   // its application is remote
     unsigned language = 0;
 };
 
-Target targetOf(PK_ID function) {
-    Target t{YFcallLock(function)};
+FcallcbTarget targetOf(PK_ID function) {
+    FcallcbTarget t{YFcallLock(function)};
     if (!t.fn) return t;
     const YFuncObject* o = t.fn.as<YFuncObject>();
     t.callable = YFcallCallable(o->func.entry);
@@ -36,7 +36,7 @@ Target targetOf(PK_ID function) {
 }
 
 // The entry with the record's address; its 32-bit answer.
-uint32_t callWithRecord(const Target& t, void* record) {
+uint32_t callWithRecord(const FcallcbTarget& t, void* record) {
     const uintptr_t word = reinterpret_cast<uintptr_t>(record);
     const YFcallConv conv = t.language == 3 ? YFcallConv::Pascal : YFcallConv::C;
     const PK_EntryFunc entry = t.fn.as<YFuncObject>()->func.entry;
@@ -46,7 +46,7 @@ uint32_t callWithRecord(const Target& t, void* record) {
 void traceCallBackArgs(const PK_CallBackArgs* a) {
     YTrace(YT_FA | YT_OPEN, "evbits = %08lX ", static_cast<unsigned long>(a->evbits));
     char separator = '(';
-    for (unsigned event = 1; event <= kEvents; ++event) {
+    for (unsigned event = 1; event <= kFcallcbEvents; ++event) {
         if (!(a->evbits & 1u << (event - 1))) continue;
         YTrace(YT_CONT, "%c$E", separator, static_cast<int>(event));
         separator = ' ';
@@ -67,7 +67,7 @@ void traceContentArgs(const PK_ContentArgs* a) {
     YTrace(YT_FA, "header = %d", static_cast<int>(a->header));
 }
 
-int refuseLanguage(const Target& t) {
+int refuseLanguage(const FcallcbTarget& t) {
     YReport('E', "$T: unknown language %d", t.fn.object(), static_cast<int>(t.language));
     return Y_RAISE(YE_BadType, 0);
 }
@@ -75,7 +75,7 @@ int refuseLanguage(const Target& t) {
 } // namespace
 
 int YFcallCallBack(PK_ID function, int* answer, PK_CallBackArgs* args) {
-    const Target t = targetOf(function);
+    const FcallcbTarget t = targetOf(function);
     if (!t.callable) return 0;
     if (t.remote) return YNetHook.callback ? YNetHook.callback(function, answer, args) : 0;
     YTrace(YT_FC, "$T (CallBackArgs)", t.fn.object());
@@ -94,7 +94,7 @@ int YFcallCallBack(PK_ID function, int* answer, PK_CallBackArgs* args) {
 }
 
 int YFcallContent(PK_ID function, PK_ContentArgs* args) {
-    const Target t = targetOf(function);
+    const FcallcbTarget t = targetOf(function);
     if (!t.callable) return 0;
     if (t.remote) return YNetHook.content ? YNetHook.content(function, args) : 0;
     YTrace(YT_FC, "$T (ContentArgs)", t.fn.object());
@@ -139,7 +139,7 @@ PK_ID simulationRule(PK_ID function) {
 }
 
 // A format function's entry with its six record pointers, in its declared convention.
-uintptr_t formatEntry(const YFuncPart* f, const uintptr_t words[6]) {
+uintptr_t fcallcbFormatEntry(const YFuncPart* f, const uintptr_t words[6]) {
     const YFcallConv conv = (f->flags & YFF_LANGUAGE) == 3 ? YFcallConv::Pascal : YFcallConv::C;
     return YFcallThunk(f->entry, words, 6 * sizeof(uintptr_t), conv);
 }
@@ -147,6 +147,6 @@ uintptr_t formatEntry(const YFuncPart* f, const uintptr_t words[6]) {
 
 void YFcallInstall() {
     YFcallInstallRules();
-    YFormatEntryCall = formatEntry;
+    YFormatEntryCall = fcallcbFormatEntry;
     YFunctionEntry = {setupArgs, content, callBack, simulationRule};
 }

@@ -9,7 +9,7 @@
 namespace {
 constexpr const char* kModule = "binding/fcall";
 
-using W = uintptr_t;
+using ThunkWord = uintptr_t;
 
 template <typename F>
 F as(PK_EntryFunc entry) {
@@ -17,38 +17,57 @@ F as(PK_EntryFunc entry) {
 }
 
 // Calls `entry` as a function of n words.
-W callC(PK_EntryFunc e, const W* a, size_t n) {
+ThunkWord callC(PK_EntryFunc e, const ThunkWord* a, size_t n) {
     switch (n) {
-    case 0: return as<W (*)()>(e)();
-    case 1: return as<W (*)(W)>(e)(a[0]);
-    case 2: return as<W (*)(W, W)>(e)(a[0], a[1]);
-    case 3: return as<W (*)(W, W, W)>(e)(a[0], a[1], a[2]);
-    case 4: return as<W (*)(W, W, W, W)>(e)(a[0], a[1], a[2], a[3]);
-    case 5: return as<W (*)(W, W, W, W, W)>(e)(a[0], a[1], a[2], a[3], a[4]);
-    case 6: return as<W (*)(W, W, W, W, W, W)>(e)(a[0], a[1], a[2], a[3], a[4], a[5]);
-    case 7: return as<W (*)(W, W, W, W, W, W, W)>(e)(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+    case 0: return as<ThunkWord (*)()>(e)();
+    case 1: return as<ThunkWord (*)(ThunkWord)>(e)(a[0]);
+    case 2: return as<ThunkWord (*)(ThunkWord, ThunkWord)>(e)(a[0], a[1]);
+    case 3: return as<ThunkWord (*)(ThunkWord, ThunkWord, ThunkWord)>(e)(a[0], a[1], a[2]);
+    case 4:
+        return as<ThunkWord (*)(ThunkWord, ThunkWord, ThunkWord, ThunkWord)>(e)(a[0], a[1], a[2],
+                                                                                a[3]);
+    case 5:
+        return as<ThunkWord (*)(ThunkWord, ThunkWord, ThunkWord, ThunkWord, ThunkWord)>(e)(
+            a[0], a[1], a[2], a[3], a[4]);
+    case 6:
+        return as<ThunkWord (*)(ThunkWord, ThunkWord, ThunkWord, ThunkWord, ThunkWord, ThunkWord)>(
+            e)(a[0], a[1], a[2], a[3], a[4], a[5]);
+    case 7:
+        return as<ThunkWord (*)(ThunkWord, ThunkWord, ThunkWord, ThunkWord, ThunkWord, ThunkWord,
+                                ThunkWord)>(e)(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
     case 8:
-        return as<W (*)(W, W, W, W, W, W, W, W)>(e)(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+        return as<ThunkWord (*)(ThunkWord, ThunkWord, ThunkWord, ThunkWord, ThunkWord, ThunkWord,
+                                ThunkWord, ThunkWord)>(e)(a[0], a[1], a[2], a[3], a[4], a[5], a[6],
+                                                          a[7]);
     default: YInternalError(kModule, __LINE__, "argument block");
     }
 }
 
 #if defined(_WIN32) && !defined(_WIN64)
 // The callee pops its parameters.
-W callPascal(PK_EntryFunc e, const W* a, size_t n) {
+ThunkWord callPascal(PK_EntryFunc e, const ThunkWord* a, size_t n) {
     switch (n) {
-    case 0: return as<W(__stdcall*)()>(e)();
-    case 1: return as<W(__stdcall*)(W)>(e)(a[0]);
-    case 2: return as<W(__stdcall*)(W, W)>(e)(a[0], a[1]);
-    case 3: return as<W(__stdcall*)(W, W, W)>(e)(a[0], a[1], a[2]);
-    case 4: return as<W(__stdcall*)(W, W, W, W)>(e)(a[0], a[1], a[2], a[3]);
-    case 5: return as<W(__stdcall*)(W, W, W, W, W)>(e)(a[0], a[1], a[2], a[3], a[4]);
-    case 6: return as<W(__stdcall*)(W, W, W, W, W, W)>(e)(a[0], a[1], a[2], a[3], a[4], a[5]);
+    case 0: return as<ThunkWord(__stdcall*)()>(e)();
+    case 1: return as<ThunkWord(__stdcall*)(ThunkWord)>(e)(a[0]);
+    case 2: return as<ThunkWord(__stdcall*)(ThunkWord, ThunkWord)>(e)(a[0], a[1]);
+    case 3: return as<ThunkWord(__stdcall*)(ThunkWord, ThunkWord, ThunkWord)>(e)(a[0], a[1], a[2]);
+    case 4:
+        return as<ThunkWord(__stdcall*)(ThunkWord, ThunkWord, ThunkWord, ThunkWord)>(e)(a[0], a[1],
+                                                                                        a[2], a[3]);
+    case 5:
+        return as<ThunkWord(__stdcall*)(ThunkWord, ThunkWord, ThunkWord, ThunkWord, ThunkWord)>(e)(
+            a[0], a[1], a[2], a[3], a[4]);
+    case 6:
+        return as<ThunkWord(__stdcall*)(ThunkWord, ThunkWord, ThunkWord, ThunkWord, ThunkWord,
+                                        ThunkWord)>(e)(a[0], a[1], a[2], a[3], a[4], a[5]);
     case 7:
-        return as<W(__stdcall*)(W, W, W, W, W, W, W)>(e)(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+        return as<ThunkWord(__stdcall*)(ThunkWord, ThunkWord, ThunkWord, ThunkWord, ThunkWord,
+                                        ThunkWord, ThunkWord)>(e)(a[0], a[1], a[2], a[3], a[4],
+                                                                  a[5], a[6]);
     case 8:
-        return as<W(__stdcall*)(W, W, W, W, W, W, W, W)>(e)(a[0], a[1], a[2], a[3], a[4], a[5],
-                                                            a[6], a[7]);
+        return as<ThunkWord(__stdcall*)(ThunkWord, ThunkWord, ThunkWord, ThunkWord, ThunkWord,
+                                        ThunkWord, ThunkWord, ThunkWord)>(e)(
+            a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
     default: YInternalError(kModule, __LINE__, "argument block");
     }
 }
@@ -57,8 +76,8 @@ W callPascal(PK_EntryFunc e, const W* a, size_t n) {
 } // namespace
 
 uintptr_t YFcallThunk(PK_EntryFunc entry, const uintptr_t* block, size_t size, YFcallConv conv) {
-    const size_t count = size / sizeof(W);
-    if (size % sizeof(W) || count > 8) YInternalError(kModule, __LINE__, "argument block");
+    const size_t count = size / sizeof(ThunkWord);
+    if (size % sizeof(ThunkWord) || count > 8) YInternalError(kModule, __LINE__, "argument block");
 #if defined(_WIN32) && !defined(_WIN64)
     if (conv == YFcallConv::Pascal) return callPascal(entry, block, count);
 #else

@@ -33,11 +33,11 @@ ExitNode* exitHandlers = nullptr; // newest first
 constexpr const char* kName = "Panel Kernel 1.0";
 constexpr const char* kDate = __DATE__;
 #if defined(_WIN64)
-constexpr const char* kPlatform = "Windows x64";
+constexpr const char* kUcallsPlatform = "Windows x64";
 #elif defined(_WIN32)
-constexpr const char* kPlatform = "Windows x86";
+constexpr const char* kUcallsPlatform = "Windows x86";
 #else
-constexpr const char* kPlatform = "Linux";
+constexpr const char* kUcallsPlatform = "Linux";
 #endif
 constexpr const char* kCompiler = "GNU C++ " __VERSION__;
 #ifdef NDEBUG
@@ -47,7 +47,8 @@ constexpr const char* kKind = "debug";
 #endif
 
 void traceBanner(const char* traceName, int argc, char** argv) {
-    for (const char* line : {kName, kDate, kPlatform, kCompiler, kKind}) YTrace(YT_VS, "%s", line);
+    for (const char* line : {kName, kDate, kUcallsPlatform, kCompiler, kKind})
+        YTrace(YT_VS, "%s", line);
     YTrace(YT_VS, "This file is: `%s'", traceName);
     std::time_t now = std::time(nullptr);
     char when[64] = "";
@@ -82,7 +83,7 @@ bool openTrace(const char* name, bool errWinGiven, int argc, char** argv) {
 }
 
 void writeVersion() {
-    YStreamPrintf(YErrWinStream, "\t%s %s\n\t%s\n\t%s %s\n\n", kName, kKind, kDate, kPlatform,
+    YStreamPrintf(YErrWinStream, "\t%s %s\n\t%s\n\t%s %s\n\n", kName, kKind, kDate, kUcallsPlatform,
                   kCompiler);
     YStreamFlush(YErrWinStream, 0);
 }

@@ -63,7 +63,7 @@ void traceArgs(int count, const PK_Value* args, unsigned options) {
 }
 
 // With option 0x1 (language 0) or 0x2 (current language) a text becomes its string.
-void textToString(YValue* v, unsigned options) {
+void udialogcallTextToString(YValue* v, unsigned options) {
     if (v->type != DT_text || !(options & (PKF_TextLanguage0 | PKF_TextCurrentLanguage))) return;
     const int language = (options & PKF_TextLanguage0) ? 0 : -1;
     *v = YValueStr(v->v.id ? YTextGetString(v->v.id, language) : nullptr);
@@ -85,12 +85,12 @@ bool handBack(const YValue& result, const YValue* outputs, const uint8_t* direct
               PK_Value* args, unsigned options, YValue* shown) {
     YValue res = result;
     YValue outs[YAPI_MAXARGS];
-    textToString(&res, options);
+    udialogcallTextToString(&res, options);
     bool strings = res.type == DT_string;
     for (int k = 0; directions && k < count; ++k) {
         if (!(directions[k] & kOutput)) continue;
         outs[k] = outputs[k];
-        textToString(&outs[k], options);
+        udialogcallTextToString(&outs[k], options);
         strings = strings || outs[k].type == DT_string;
     }
     if (strings) YApiStringsPending(options);
@@ -114,7 +114,8 @@ void clearWritten(int count, PK_Value* args) {
 }
 
 // The result to the caller, the value line and the result line.
-PK_Boolean finish(const char* name, PK_Boolean ok, const YValue& shown, PK_Value* result) {
+PK_Boolean udialogcallFinish(const char* name, PK_Boolean ok, const YValue& shown,
+                             PK_Value* result) {
     const YValue value = ok ? shown : YValue{};
     if (result) *result = YApiValueOut(value);
     YTrace(YT_IV, "value = $V, inherit = $B", &value, static_cast<int>(value.flags & YV_INHERITED));
@@ -145,7 +146,7 @@ PK_Boolean callFrame(const char* name, int count, PK_Value* args, PK_Value* resu
     PK_Boolean ok = 0;
     clearWritten(count, args);
     if (YApiRunStateWarn(YRS(2) | YRS(3), 0, options, name)) ok = call(&shown);
-    return finish(name, ok, shown, result);
+    return udialogcallFinish(name, ok, shown, result);
 }
 
 PK_Boolean callRule(PK_ID rule, PK_ID object, int count, PK_Value* args, unsigned options,
@@ -166,8 +167,8 @@ PK_Boolean callRule(PK_ID rule, PK_ID object, int count, PK_Value* args, unsigne
     return handBack(owned.result, owned.outputs, directions, count, args, options, shown);
 }
 
-PK_Boolean callFunction(PK_ID function, int count, PK_Value* args, unsigned options,
-                        YValue* shown) {
+PK_Boolean udialogcallCallFunction(PK_ID function, int count, PK_Value* args, unsigned options,
+                                   YValue* shown) {
     YFuncDecl decl;
     if (!function || !YObjectIsLive(function) || !YFuncGetDecl(function, &decl)) return 0;
     if (decl.kind != 1 || count != decl.count || (count && !args)) return 0;
@@ -188,8 +189,8 @@ PK_Boolean callFunction(PK_ID function, int count, PK_Value* args, unsigned opti
     return handBack(result, in, directions, count, args, options, shown);
 }
 
-PK_Boolean callMethod(PK_ID object, PK_Method method, int count, PK_Value* args, unsigned options,
-                      YValue* shown) {
+PK_Boolean udialogcallCallMethod(PK_ID object, PK_Method method, int count, PK_Value* args,
+                                 unsigned options, YValue* shown) {
     if ((count && !args) || count < 0 || count > YAPI_MAXARGS) return Y_RAISE(YE_ArgCount, 1);
     YValue in[YAPI_MAXARGS];
     for (int k = 0; k < count; ++k) in[k] = YApiValueIn(args[k]);
@@ -241,7 +242,7 @@ PK_Boolean PK_CallFunction(PK_ID function, int count, PK_Value* args, PK_Value* 
     YErrorStackClear();
     YTrace(YT_IC | YT_OPEN, "PK_CallFunction ($I, ", function);
     return callFrame("PK_CallFunction", count, args, result, options, [&](YValue* shown) {
-        return callFunction(function, count, args, options, shown);
+        return udialogcallCallFunction(function, count, args, options, shown);
     });
 }
 
@@ -250,6 +251,6 @@ PK_Boolean PK_CallMethod(PK_ID object, PK_Method method, int count, PK_Value* ar
     YErrorStackClear();
     YTrace(YT_IC | YT_OPEN, "PK_CallMethod ($I, $M, ", object, static_cast<unsigned>(method));
     return callFrame("PK_CallMethod", count, args, result, options, [&](YValue* shown) {
-        return callMethod(object, method, count, args, options, shown);
+        return udialogcallCallMethod(object, method, count, args, options, shown);
     });
 }

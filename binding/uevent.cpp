@@ -99,7 +99,7 @@ bool stateAdmits() {
 }
 
 // The refusal of a call that cannot carry its event: 'E' with the reason when traced.
-PK_Boolean refuse(bool traced, const char* reason) {
+PK_Boolean ueventRefuse(bool traced, const char* reason) {
     if (traced) YReport('E', "%s", reason);
     return 0;
 }
@@ -108,8 +108,8 @@ PK_Boolean putEvent(const char* kind, PK_ID object, const YValue* value, int cou
                     const PK_Value* args, unsigned options) {
     const bool traced = options & PKF_TraceEvent;
     MutexHold hold;
-    if (!hold.made()) return refuse(traced, "Cannot create semaphore for synchronization");
-    if (!hold) return refuse(traced, kWrongState);
+    if (!hold.made()) return ueventRefuse(traced, "Cannot create semaphore for synchronization");
+    if (!hold) return ueventRefuse(traced, kWrongState);
     if (traced) {
         YTrace(YT_IC, "PK_%sEvent ($I, $V, %d, %08lX, %04lX)", kind, object, value, count,
                YApiPointer(args), static_cast<unsigned long>(options));
@@ -120,15 +120,15 @@ PK_Boolean putEvent(const char* kind, PK_ID object, const YValue* value, int cou
     }
     PK_Boolean ok = 0;
     if (busy || !stateAdmits()) {
-        refuse(traced, kWrongState);
+        ueventRefuse(traced, kWrongState);
     } else if (count < 0 || count > YAPI_MAXARGS || (count && !args)) {
-        refuse(traced, "Wrong number of arguments");
+        ueventRefuse(traced, "Wrong number of arguments");
     } else {
         BusyHold busyHold;
         YValue in[YAPI_MAXARGS];
         for (int k = 0; k < count; ++k) in[k] = YApiValueIn(args[k]);
         if (!object || !YObjectIsLive(object))
-            refuse(traced, "Specified object-ID is not valid");
+            ueventRefuse(traced, "Specified object-ID is not valid");
         else
             ok = YExtEventPut(object, value, count, in, kWake) ? 1 : 0;
     }
@@ -146,7 +146,7 @@ int YApiExtEventPut(PK_ID object, const YValue* event, int count, const YValue* 
 
 PK_Boolean PK_SendEvent(PK_ID object, const PK_Value* event, int count, const PK_Value* args,
                         unsigned options) {
-    if (!event) return refuse(options & PKF_TraceEvent, "No event value given");
+    if (!event) return ueventRefuse(options & PKF_TraceEvent, "No event value given");
     const YValue value = YApiValueIn(*event);
     return putEvent("Send", object, &value, count, args, options);
 }

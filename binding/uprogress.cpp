@@ -19,11 +19,11 @@
 #include "rule/event/event.h"
 
 namespace {
-constexpr int32_t kWidth = 320, kHeight = 70; // the dialog box
-constexpr long kDefaultTotal = 1000000;       // the total of a start with count 0 (or less)
+constexpr int32_t kWidth = 320, kHeight = 70;    // the dialog box
+constexpr long kUprogressDefaultTotal = 1000000; // the total of a start with count 0 (or less)
 
 // The objects the updates reach, and the colours the others refer to.
-enum Slot : uint8_t { kDialog, kBlack, kWhite, kWindow, kMessage, kFrame, kBar, kSlots };
+enum UprogressSlot : uint8_t { kDialog, kBlack, kWhite, kWindow, kMessage, kFrame, kBar, kSlots };
 
 enum class Put : uint8_t { Int, Bool, Color, Rgb };
 // One attribute set: Color takes the object of the slot `value`, Rgb sets the component
@@ -59,9 +59,9 @@ constexpr Setting kBarSettings[] = {
 // One object below the dialog, made in this order. The window is made hidden: a start
 // shows it.
 struct Piece {
-    Slot slot;
+    UprogressSlot slot;
     YClassRecord* cls;
-    Slot parent;
+    UprogressSlot parent;
     const char* name;
     std::span<const Setting> settings;
     uint32_t flags = 0;
@@ -102,20 +102,20 @@ struct Progress {
 };
 Progress progress;
 
-int set(PK_ID id, uint32_t attribute, YValue value, const YValue* index = nullptr) {
+int uprogressSet(PK_ID id, uint32_t attribute, YValue value, const YValue* index = nullptr) {
     return YObjectSetValue(id, attribute, nullptr, index, &value, 0, 0, 0);
 }
 
-bool apply(PK_ID id, std::span<const Setting> settings) {
+bool uprogressApply(PK_ID id, std::span<const Setting> settings) {
     for (const Setting& s : settings) {
         int ok = 0;
         switch (s.kind) {
-        case Put::Int: ok = set(id, s.attribute, YValueInt(s.value)); break;
-        case Put::Bool: ok = set(id, s.attribute, YValueInt(s.value, DT_boolean)); break;
-        case Put::Color: ok = set(id, s.attribute, YValueId(progress.ids[s.value])); break;
+        case Put::Int: ok = uprogressSet(id, s.attribute, YValueInt(s.value)); break;
+        case Put::Bool: ok = uprogressSet(id, s.attribute, YValueInt(s.value, DT_boolean)); break;
+        case Put::Color: ok = uprogressSet(id, s.attribute, YValueId(progress.ids[s.value])); break;
         case Put::Rgb: {
             const YValue which = YValueInt(static_cast<int32_t>(s.index), DT_enum);
-            ok = set(id, s.attribute, YValueInt(s.value), &which);
+            ok = uprogressSet(id, s.attribute, YValueInt(s.value), &which);
             break;
         }
         }
@@ -135,13 +135,13 @@ PK_ID make(YClassRecord* cls, PK_ID module, PK_ID parent, const char* name, uint
     return YObjectCreate(&args);
 }
 
-bool build(std::span<const Piece> pieces) {
+bool uprogressBuild(std::span<const Piece> pieces) {
     const PK_ID dialog = progress.ids[kDialog];
     for (const Piece& p : pieces) {
         PK_ID id = make(p.cls, dialog, progress.ids[p.parent], p.name, p.flags);
         if (!id) return false;
         progress.ids[p.slot] = id;
-        if (!apply(id, p.settings)) return false;
+        if (!uprogressApply(id, p.settings)) return false;
     }
     return true;
 }
@@ -150,10 +150,10 @@ bool buildDialog() {
     PK_ID dialog = make(&YDialogClassRec, 0, 0, "ProgressDialog", 0);
     if (!dialog) return false;
     progress.ids[kDialog] = dialog;
-    if (!build(kColors)) return false;
+    if (!uprogressBuild(kColors)) return false;
     for (const TextRow& t : kTexts)
         if (!YProgressAddText(dialog, t.name, t.first, t.second)) return false;
-    return build(kWindowPieces) && YEventStartDialog(dialog) == 1;
+    return uprogressBuild(kWindowPieces) && YEventStartDialog(dialog) == 1;
 }
 
 // The sets of one request: the answer is 0 once one of them failed.
@@ -161,7 +161,7 @@ struct Sets {
     int result = 1;
     bool any = false;
     void put(PK_ID id, uint32_t attribute, YValue value) {
-        result = set(id, attribute, value) && result;
+        result = uprogressSet(id, attribute, value) && result;
         any = true;
     }
 };
@@ -191,7 +191,7 @@ int update(int request, uint32_t title, const char* message, long count) {
             if (!title) titleValue = YValueStr("");
             if (!message) message = "";
         }
-        progress.total = count > 0 ? count : kDefaultTotal;
+        progress.total = count > 0 ? count : kUprogressDefaultTotal;
         progress.lastWidth = -1;
     } else if (request == 2) {
         const int32_t width = YProgressWidth(count, progress.total);
@@ -216,8 +216,8 @@ PK_ID YProgressAddText(PK_ID module, const char* name, const char* first, const 
     PK_ID text = make(&YTextClassRec, module, module, name, 0);
     if (!text) return 0;
     const YValue language0 = YValueInt(0), language2 = YValueInt(2);
-    if (!set(text, YA_language, YValueStr(first), &language0) ||
-        !set(text, YA_language, YValueStr(second), &language2)) {
+    if (!uprogressSet(text, YA_language, YValueStr(first), &language0) ||
+        !uprogressSet(text, YA_language, YValueStr(second), &language2)) {
         YObjectDelete(text, 0, 1, 0, 1);
         return 0;
     }

@@ -16,7 +16,7 @@
 
 namespace {
 constexpr const char* kModule = "binding/uvalcont";
-constexpr unsigned kGetStates = YRS(2) | YRS(3) | YRS(4) | YRS(6);
+constexpr unsigned kUvalcontGetStates = YRS(2) | YRS(3) | YRS(4) | YRS(6);
 
 // What PK_GetContent hands out: the caller gets the address of the first entry.
 struct ContentBlock {
@@ -42,7 +42,7 @@ void traceEntries(int kind, const PK_ContentEntry* entries, int count) {
 }
 
 // Copies the entries' strings (and string userdata) into the block's own arena.
-bool ownStrings(ContentBlock* block, int count, unsigned options) {
+bool uvalcontOwnStrings(ContentBlock* block, int count, unsigned options) {
     for (int k = 0; k < count; ++k) {
         PK_ContentEntry& e = block->entries[k];
         if (e.string && !(e.string = YApiCopyTo(&block->arena, e.string))) return false;
@@ -58,15 +58,15 @@ bool ownStrings(ContentBlock* block, int count, unsigned options) {
     return !count || block->arena || YApiCopyTo(&block->arena, "");
 }
 
-void freeBlock(ContentBlock* block) {
+void uvalcontFreeBlock(ContentBlock* block) {
     if (!block) return;
     YArenaFree(block->arena);
     YMemFree(block);
 }
 
 // The content of the range: 1 with the block (null for no entries), 0 after an error.
-int fetch(PK_ID object, YValue first, YValue last, unsigned options, ContentBlock** out,
-          int* count) {
+int uvalcontFetch(PK_ID object, YValue first, YValue last, unsigned options, ContentBlock** out,
+                  int* count) {
     YVectorLenArgs args{YA_contentvec, first, last};
     auto n =
         static_cast<int64_t>(YObjectQuery(object, YA_VectorLen, reinterpret_cast<intptr_t>(&args)));
@@ -85,8 +85,8 @@ int fetch(PK_ID object, YValue first, YValue last, unsigned options, ContentBloc
                            0) &&
          data;
     if (ok) std::memcpy(block->entries, data, bytes);
-    if (!ok || !ownStrings(block, static_cast<int>(n), options)) {
-        freeBlock(block);
+    if (!ok || !uvalcontOwnStrings(block, static_cast<int>(n), options)) {
+        uvalcontFreeBlock(block);
         return 0;
     }
     *out = block;
@@ -125,12 +125,12 @@ PK_Boolean PK_GetContent(PK_ID object, PK_Value* first, PK_Value* last, PK_Conte
     YTrace(YT_IC, "PK_GetContent ($I, $V, $V, @%08lX, @%08lX, %04X)", object, &from, &to,
            YApiPointer(entries), YApiPointer(count), options);
     PK_Boolean ok = 0;
-    if (YApiCheckState(kGetStates)) {
+    if (YApiCheckState(kUvalcontGetStates)) {
         ContentBlock* block = nullptr;
         int n = 0;
         if (!entries || !count) {
             Y_RAISE(YE_BadValue, 0);
-        } else if (fetch(object, from, to, options, &block, &n)) {
+        } else if (uvalcontFetch(object, from, to, options, &block, &n)) {
             *entries = block ? block->entries : nullptr;
             *count = n;
             ok = 1;
@@ -144,7 +144,8 @@ PK_Boolean PK_GetContent(PK_ID object, PK_Value* first, PK_Value* last, PK_Conte
 void PK_FreeContent(PK_ContentEntry* entries, unsigned options) {
     YTrace(YT_IC, "PK_FreeContent (@%08lX, %04X)", YApiPointer(entries), options);
     if (entries && YApiRunStateWarn(YRS(2) | YRS(3), 0, options, "PK_FreeContent"))
-        freeBlock(reinterpret_cast<ContentBlock*>(reinterpret_cast<char*>(entries) - kEntriesAt));
+        uvalcontFreeBlock(
+            reinterpret_cast<ContentBlock*>(reinterpret_cast<char*>(entries) - kEntriesAt));
     YErrorStackTrace();
     YTrace(YT_IR, "PK_FreeContent()");
 }

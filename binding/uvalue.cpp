@@ -13,9 +13,9 @@
 
 namespace {
 constexpr const char* kModule = "binding/uvalue";
-constexpr unsigned kGetStates = YRS(2) | YRS(3) | YRS(4) | YRS(6);
+constexpr unsigned kUvalueGetStates = YRS(2) | YRS(3) | YRS(4) | YRS(6);
 
-YValue intIndex(int index) {
+YValue uvalueIntIndex(int index) {
     return index ? YValueInt(index) : YValue{};
 }
 
@@ -57,8 +57,8 @@ int transString(PK_ID object, PK_Attribute attr, const YValue& index, PK_Value* 
 
 // The get itself: a failed get leaves the value void; strings are handed out in the
 // interface string arena.
-int getValue(PK_ID object, PK_Attribute attr, const YValue& index, PK_Value* value,
-             unsigned options) {
+int uvalueGetValue(PK_ID object, PK_Attribute attr, const YValue& index, PK_Value* value,
+                   unsigned options) {
     YValue v;
     int result = YObjectGetValue(object, attr, nullptr, &index, &v, 0);
     if (!result) v = YValue{};
@@ -75,7 +75,7 @@ int getValue(PK_ID object, PK_Attribute attr, const YValue& index, PK_Value* val
     return result;
 }
 
-int resetValue(PK_ID object, PK_Attribute attr, const YValue& index, unsigned options) {
+int uvalueResetValue(PK_ID object, PK_Attribute attr, const YValue& index, unsigned options) {
     if (!YObjectIsLive(object)) {
         Y_RAISE(YE_InvObjID, 1);
         return 0;
@@ -100,11 +100,11 @@ PK_Boolean setCall(const char* name, PK_ID object, PK_Attribute attr, const YVal
 PK_Boolean getCall(const char* name, PK_ID object, PK_Attribute attr, const YValue& index,
                    PK_Value* value, unsigned options) {
     PK_Boolean ok = 0;
-    if (YApiCheckState(kGetStates)) {
+    if (YApiCheckState(kUvalueGetStates)) {
         if (!value)
             Y_RAISE(YE_BadValue, 0);
         else
-            ok = getValue(object, attr, index, value, options) ? 1 : 0;
+            ok = uvalueGetValue(object, attr, index, value, options) ? 1 : 0;
     }
     return YApiTraceBool(name, ok);
 }
@@ -117,7 +117,7 @@ PK_Boolean PK_SetValue(PK_ID object, PK_Attribute attr, int index, PK_Value* val
         YValue shown = value ? YApiFromPK(*value) : YValue{};
         YTrace(YT_IC, "PK_SetValue ($I, $lA, %d, $V, %04X)", object, attr, index, &shown, options);
     }
-    return setCall("PK_SetValue", object, attr, intIndex(index), value, options);
+    return setCall("PK_SetValue", object, attr, uvalueIntIndex(index), value, options);
 }
 
 PK_Boolean PK_SetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index, PK_Value* value,
@@ -138,7 +138,7 @@ PK_Boolean PK_GetValue(PK_ID object, PK_Attribute attr, int index, PK_Value* val
     if (YTraceStream)
         YTrace(YT_IC, "PK_GetValue ($I, $lA, %d, @%08lX, %04X)", object, attr, index,
                YApiPointer(value), options);
-    return getCall("PK_GetValue", object, attr, intIndex(index), value, options);
+    return getCall("PK_GetValue", object, attr, uvalueIntIndex(index), value, options);
 }
 
 PK_Boolean PK_GetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index, PK_Value* value,
@@ -157,7 +157,7 @@ PK_Boolean PK_ResetValue(PK_ID object, PK_Attribute attr, int index, unsigned op
         YTrace(YT_IC, "PK_ResetValue ($I, $lA, %d, %04X)", object, attr, index, options);
     PK_Boolean ok = 0;
     if (YApiRunStateWarn(YRS(2) | YRS(3), object, options, "PK_ResetValue"))
-        ok = resetValue(object, attr, intIndex(index), options) ? 1 : 0;
+        ok = uvalueResetValue(object, attr, uvalueIntIndex(index), options) ? 1 : 0;
     return YApiTraceBool("PK_ResetValue", ok);
 }
 
@@ -168,6 +168,6 @@ PK_Boolean PK_ResetValueIndex(PK_ID object, PK_Attribute attr, PK_Value* index, 
         YTrace(YT_IC, "PK_ResetValueIndex ($I, $lA, $V, %04X)", object, attr, &shownIndex, options);
     PK_Boolean ok = 0;
     if (YApiRunStateWarn(YRS(2) | YRS(3), object, options, "PK_ResetValueIndex"))
-        ok = resetValue(object, attr, shownIndex, options) ? 1 : 0;
+        ok = uvalueResetValue(object, attr, shownIndex, options) ? 1 : 0;
     return YApiTraceBool("PK_ResetValueIndex", ok);
 }

@@ -19,7 +19,7 @@
 namespace {
 constexpr const char* kModule = "binding/uvalvec";
 constexpr PK_Attribute kLastPredefined = 663;
-constexpr unsigned kGetStates = YRS(2) | YRS(3) | YRS(4) | YRS(6);
+constexpr unsigned kUvalvecGetStates = YRS(2) | YRS(3) | YRS(4) | YRS(6);
 
 // What PK_GetVectorValue hands out: the caller gets the address of `vector`.
 struct VectorBlock {
@@ -78,13 +78,13 @@ size_t itemSize(unsigned type) {
     return 0;
 }
 
-YValue bound(const PK_Value* index) {
+YValue uvalvecBound(const PK_Value* index) {
     return index ? YApiFromPK(*index) : YValue{};
 }
 
 // Copies the strings of a handed-out vector into its own arena, converted to the interface
 // code page; texts become strings with option 0x1 or 0x2.
-bool ownStrings(VectorBlock* block, unsigned options) {
+bool uvalvecOwnStrings(VectorBlock* block, unsigned options) {
     PK_VectorValue& vec = block->vector;
     for (uint32_t k = 0; k < vec.count; ++k) {
         YValue v = itemAt(vec, k);
@@ -96,7 +96,7 @@ bool ownStrings(VectorBlock* block, unsigned options) {
     return true;
 }
 
-void freeBlock(VectorBlock* block) {
+void uvalvecFreeBlock(VectorBlock* block) {
     if (!block) return;
     YArenaFree(block->arena);
     if (block->vector.count) YMemFree(block->vector.items);
@@ -104,8 +104,8 @@ void freeBlock(VectorBlock* block) {
 }
 
 // Fills the vector of the block from the object store; false after an error.
-bool fill(VectorBlock* block, PK_ID object, PK_Attribute attr, const YValue& first,
-          const YValue& last, unsigned options) {
+bool uvalvecFill(VectorBlock* block, PK_ID object, PK_Attribute attr, const YValue& first,
+                 const YValue& last, unsigned options) {
     if (!YApiAttrKnown(attr)) return Y_RAISE(YE_UnkAttr, 0);
     YVectorLenArgs args{attr, first, last};
     auto count =
@@ -127,7 +127,7 @@ bool fill(VectorBlock* block, PK_ID object, PK_Attribute attr, const YValue& fir
     if (!YObjectGetVector(object, attr, &args.first, &args.last, &list, 0) || !list) return false;
     const auto* values = reinterpret_cast<const YValue*>(list);
     for (uint32_t k = 0; k < vec.count; ++k) putItem(vec, k, values[k]);
-    return (type != DT_anyvalue && type != DT_string) || ownStrings(block, options);
+    return (type != DT_anyvalue && type != DT_string) || uvalvecOwnStrings(block, options);
 }
 } // namespace
 
@@ -147,7 +147,7 @@ bool YApiItemBytes(int64_t count, size_t itemSize, size_t* bytes) {
 PK_Boolean PK_SetVectorValue(PK_ID object, PK_Attribute attr, PK_Value* first, PK_Value* last,
                              PK_VectorValue* values, unsigned options) {
     YErrorStackClear();
-    YValue from = bound(first), to = bound(last);
+    YValue from = uvalvecBound(first), to = uvalvecBound(last);
     YTrace(YT_IC, "PK_SetVectorValue ($I, $lA, $V, $V,  @%08lX, %04X)", object, attr, &from, &to,
            YApiPointer(values), options);
     if (values && YTraceStream) {
@@ -183,15 +183,15 @@ PK_Boolean PK_SetVectorValue(PK_ID object, PK_Attribute attr, PK_Value* first, P
 PK_Boolean PK_GetVectorValue(PK_ID object, PK_Attribute attr, PK_Value* first, PK_Value* last,
                              PK_VectorValue** values, unsigned options) {
     YErrorStackClear();
-    YValue from = bound(first), to = bound(last);
+    YValue from = uvalvecBound(first), to = uvalvecBound(last);
     YTrace(YT_IC, "PK_GetVectorValue ($I, $lA, $V, $V,  @%08lX, %04X)", object, attr, &from, &to,
            YApiPointer(values), options);
     PK_Boolean ok = 0;
-    if (YApiCheckState(kGetStates)) {
+    if (YApiCheckState(kUvalvecGetStates)) {
         if (!values) {
             Y_RAISE(YE_BadValue, 0);
         } else if (auto* block = static_cast<VectorBlock*>(YMemCalloc(sizeof(VectorBlock)))) {
-            if (fill(block, object, attr, from, to, options)) {
+            if (uvalvecFill(block, object, attr, from, to, options)) {
                 *values = &block->vector;
                 ok = 1;
                 YTrace(YT_IV, "*values = @%08lX, (*values)->count = %d, (*values)->type = $D",
@@ -199,7 +199,7 @@ PK_Boolean PK_GetVectorValue(PK_ID object, PK_Attribute attr, PK_Value* first, P
                        static_cast<int>(block->vector.type & 0xFF));
                 traceItems(YT_IV, "(*values)->", block->vector);
             } else {
-                freeBlock(block);
+                uvalvecFreeBlock(block);
             }
         }
     }
@@ -211,7 +211,7 @@ void PK_FreeVectorValue(PK_VectorValue* values, unsigned options) {
     if (values && YApiRunStateWarn(YRS(2) | YRS(3), 0, options, "PK_FreeVectorValue")) {
         auto* block = reinterpret_cast<VectorBlock*>(reinterpret_cast<char*>(values) -
                                                      offsetof(VectorBlock, vector));
-        freeBlock(block);
+        uvalvecFreeBlock(block);
     }
     YErrorStackTrace();
     YTrace(YT_IR, "PK_FreeVectorValue()");

@@ -27,8 +27,15 @@ add_library(pkengine STATIC ${PK_ENGINE_SOURCES} ${BISON_pkparser_OUTPUTS})
 target_include_directories(pkengine PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/include)
 target_include_directories(pkengine PRIVATE ${CMAKE_BINARY_DIR}/generated/file)
 pk_warnings(pkengine)
+# A portable source that pulls in <windows.h> compiles alone: its macros (interface, min,
+# max) would reach the next source of the batch.
+pk_unity(pkengine "#include <windows.h>|wsi/visual/iobject.h")
+# The generated parser brings its own macros; it compiles alone.
+set_source_files_properties(${BISON_pkparser_OUTPUTS} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # The rule dispatcher jumps from each instruction straight to the next; GCC would merge those
-# jumps back into one (cross-jumping), which predicts worse.
+# jumps back into one (cross-jumping), which predicts worse. It compiles alone, with its options.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/rule/interprun.cpp PROPERTIES
+                            SKIP_UNITY_BUILD_INCLUSION ON)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set_source_files_properties(${CMAKE_SOURCE_DIR}/rule/interprun.cpp PROPERTIES
                                 COMPILE_OPTIONS "-fno-crossjumping;-fno-gcse")
@@ -39,10 +46,15 @@ file(GLOB PK_HEADLESS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/wsiheadless/
 add_library(pkwsi_headless OBJECT ${PK_HEADLESS_SOURCES})
 target_link_libraries(pkwsi_headless PUBLIC pkengine)
 pk_warnings(pkwsi_headless)
+pk_unity(pkwsi_headless)
 
 if(WIN32)
     file(GLOB_RECURSE PK_MSW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/wsimsw/*.cpp)
     add_library(pkwsi_msw OBJECT ${PK_MSW_SOURCES})
     target_link_libraries(pkwsi_msw PUBLIC pkengine comctl32 shell32)
     pk_warnings(pkwsi_msw)
+    pk_unity(pkwsi_msw)
+    # Defines OEMRESOURCE before the system headers for the system bitmaps: compiles alone.
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/wsimsw/controls/ipoptext.cpp PROPERTIES
+                                SKIP_UNITY_BUILD_INCLUSION ON)
 endif()

@@ -18,6 +18,7 @@ if(WIN32)
     target_link_libraries(formhostcore PUBLIC pkserver_win32 ws2_32)
 endif()
 pk_warnings(formhostcore)
+pk_unity(formhostcore)
 
 if(WIN32)
     add_executable(formhost WIN32 ${PK_FORMHOST_DIR}/panel.cpp ${PK_FORMHOST_DIR}/drvmain.cpp)

@@ -11,6 +11,7 @@ list(FILTER PK_DRIVER_SOURCES EXCLUDE REGEX "/(drvlog|drvconf|pktmem)\\.cpp$")
 add_library(pkmap STATIC ${PK_MAP_SOURCES} ${PK_DRIVER_SOURCES})
 target_link_libraries(pkmap PUBLIC pkengine formhostcore fhwire)
 pk_warnings(pkmap)
+pk_unity(pkmap)
 
 file(GLOB PK_DRIVER_HEADLESS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/server/driver/*_posix.cpp
      ${CMAKE_SOURCE_DIR}/server/driver/*_headless.cpp)
@@ -18,12 +19,14 @@ add_library(pkmap_headless OBJECT ${CMAKE_SOURCE_DIR}/map/m_winsys_headless.cpp
                                   ${PK_DRIVER_HEADLESS})
 target_link_libraries(pkmap_headless PUBLIC pkmap)
 pk_warnings(pkmap_headless)
+pk_unity(pkmap_headless)
 if(WIN32)
     file(GLOB PK_DRIVER_MSW CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/server/driver/*_win32.cpp
          ${CMAKE_SOURCE_DIR}/server/driver/*_msw.cpp)
     add_library(pkmap_msw OBJECT ${CMAKE_SOURCE_DIR}/map/m_winsys_msw.cpp ${PK_DRIVER_MSW})
     target_link_libraries(pkmap_msw PUBLIC pkmap pkdde)
     pk_warnings(pkmap_msw)
+    pk_unity(pkmap_msw)
 endif()
 
 # The defaults dialog: beside the programs, and where the test programs run.

@@ -8,6 +8,7 @@ add_library(spawncore STATIC
     ${PK_SPAWN_DIR}/options.cpp ${PK_SPAWN_DIR}/msglist.cpp ${PK_SPAWN_DIR}/logfmt.cpp)
 target_include_directories(spawncore PUBLIC ${CMAKE_SOURCE_DIR})
 pk_warnings(spawncore)
+pk_unity(spawncore)
 
 if(WIN32)
     # The Win32 helpers formhost shares (registry, WinSock error texts, blocking hook, tray
@@ -26,4 +27,5 @@ if(WIN32)
     pk_resources(spawnhost ${PK_SPAWN_DIR}/spawnhost.rc ${PK_SPAWN_DIR})
     target_link_libraries(spawnhost PRIVATE pkdde pkserver_win32 spawncore ws2_32)
     pk_warnings(spawnhost)
+    pk_unity(spawnhost)
 endif()

@@ -4,3 +4,4 @@ file(GLOB PK_WIRE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/server/wire/*.cp
 add_library(fhwire STATIC ${PK_WIRE_SOURCES})
 target_include_directories(fhwire PUBLIC ${CMAKE_SOURCE_DIR})
 pk_warnings(fhwire)
+pk_unity(fhwire)

@@ -11,7 +11,7 @@ namespace {
 unsigned systemOf(PK_ErrorCode code) {
     return code >> 16 & 0xFF;
 }
-unsigned indexOf(PK_ErrorCode code) {
+unsigned errtextIndexOf(PK_ErrorCode code) {
     return code >> 3 & 0xFFF;
 }
 unsigned severityOf(PK_ErrorCode code) {
@@ -54,20 +54,20 @@ const char* YErrorSeverityText(PK_ErrorCode code, char* buf, size_t size) {
 }
 
 const char* YErrorName(PK_ErrorCode code, char* buf, size_t size) {
-    if (systemOf(code) == YSYS_TPK && indexOf(code) < YE_COUNT)
-        return YErrorTable[indexOf(code)].name;
-    std::snprintf(buf, size, "%ld", static_cast<long>(indexOf(code)));
+    if (systemOf(code) == YSYS_TPK && errtextIndexOf(code) < YE_COUNT)
+        return YErrorTable[errtextIndexOf(code)].name;
+    std::snprintf(buf, size, "%ld", static_cast<long>(errtextIndexOf(code)));
     return buf;
 }
 
 const char* YErrorMessage(PK_ErrorCode code, char* buf, size_t size) {
-    if (systemOf(code) == YSYS_TPK && indexOf(code) < YE_COUNT)
-        return YErrorTable[indexOf(code)].message;
+    if (systemOf(code) == YSYS_TPK && errtextIndexOf(code) < YE_COUNT)
+        return YErrorTable[errtextIndexOf(code)].message;
     if (systemOf(code) == YSYS_UNIX) {
-        if (const char* text = YSysErrorText(static_cast<int>(indexOf(code)))) return text;
+        if (const char* text = YSysErrorText(static_cast<int>(errtextIndexOf(code)))) return text;
     }
     std::snprintf(buf, size, "%ld:%ld", static_cast<long>(systemOf(code)),
-                  static_cast<long>(indexOf(code)));
+                  static_cast<long>(errtextIndexOf(code)));
     return buf;
 }
 

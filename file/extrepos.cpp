@@ -3,10 +3,10 @@
 #include "file/extrepos.h"
 
 namespace {
-const char* noName() {
+const char* extreposNoName() {
     return nullptr;
 }
-int noOpen(const char*, int) {
+int extreposNoOpen(const char*, int) {
     return 0;
 }
 void noClose() {}
@@ -18,5 +18,5 @@ int noSave(PK_ID) {
 }
 } // namespace
 
-const YExtRepository YExtReposStubs = {noName, noOpen, noClose, noLoad, noSave};
+const YExtRepository YExtReposStubs = {extreposNoName, extreposNoOpen, noClose, noLoad, noSave};
 YExtRepository YExtRepos = YExtReposStubs;

@@ -9,7 +9,7 @@
 
 namespace {
 template <typename T>
-const char* noName(T) {
+const char* ffnamesNoName(T) {
     return nullptr;
 }
 
@@ -34,13 +34,21 @@ const char* noObjectText(PK_ID, unsigned) {
 
 // Every hook is set at all times: SetNames replaces only the non-null ones, so a table
 // read with GetNames can be put back whole.
-YFormatNames names = {noName<uint32_t>, noName<uint32_t>, noName<const void*>,
-                      noName<uint32_t>, noName<unsigned>, noName<unsigned>,
-                      noName<uint32_t>, noName<unsigned>, printRawId,
-                      noRecordId,       noValue,          noObjectText};
+YFormatNames ffnamesNames = {ffnamesNoName<uint32_t>,
+                             ffnamesNoName<uint32_t>,
+                             ffnamesNoName<const void*>,
+                             ffnamesNoName<uint32_t>,
+                             ffnamesNoName<unsigned>,
+                             ffnamesNoName<unsigned>,
+                             ffnamesNoName<uint32_t>,
+                             ffnamesNoName<unsigned>,
+                             printRawId,
+                             noRecordId,
+                             noValue,
+                             noObjectText};
 
 template <typename F>
-void replace(F& slot, F hook) {
+void ffnamesReplace(F& slot, F hook) {
     if (hook) slot = hook;
 }
 
@@ -56,7 +64,7 @@ void putNumbered(YStream* s, const char* name, const char* form, int n, const ff
 
 // A user attribute or method: the prefix and its label name.
 bool putLabel(YStream* s, char prefix, uint32_t labelId, const ffao::Conv& conv) {
-    const char* label = names.label(labelId);
+    const char* label = ffnamesNames.label(labelId);
     if (!label) return false;
     ffao::putName(s, std::string(1, prefix) + label, conv);
     return true;
@@ -70,7 +78,7 @@ void putError(YStream* s, int error, const ffao::Conv& conv) {
 }
 
 void putRecord(YStream* s, const void* record, const ffao::Conv& conv) {
-    PK_ID id = record ? names.recordId(record) : 0;
+    PK_ID id = record ? ffnamesNames.recordId(record) : 0;
     if (id)
         ffao::putObject(s, id, conv);
     else
@@ -83,22 +91,22 @@ uint8_t clampIndent(int n) {
 } // namespace
 
 void YFormatSetNames(const YFormatNames& hooks) {
-    replace(names.attribute, hooks.attribute);
-    replace(names.label, hooks.label);
-    replace(names.classRecord, hooks.classRecord);
-    replace(names.classCode, hooks.classCode);
-    replace(names.datatype, hooks.datatype);
-    replace(names.event, hooks.event);
-    replace(names.method, hooks.method);
-    replace(names.enumValue, hooks.enumValue);
-    replace(names.printId, hooks.printId);
-    replace(names.recordId, hooks.recordId);
-    replace(names.valueOfName, hooks.valueOfName);
-    replace(names.objectText, hooks.objectText);
+    ffnamesReplace(ffnamesNames.attribute, hooks.attribute);
+    ffnamesReplace(ffnamesNames.label, hooks.label);
+    ffnamesReplace(ffnamesNames.classRecord, hooks.classRecord);
+    ffnamesReplace(ffnamesNames.classCode, hooks.classCode);
+    ffnamesReplace(ffnamesNames.datatype, hooks.datatype);
+    ffnamesReplace(ffnamesNames.event, hooks.event);
+    ffnamesReplace(ffnamesNames.method, hooks.method);
+    ffnamesReplace(ffnamesNames.enumValue, hooks.enumValue);
+    ffnamesReplace(ffnamesNames.printId, hooks.printId);
+    ffnamesReplace(ffnamesNames.recordId, hooks.recordId);
+    ffnamesReplace(ffnamesNames.valueOfName, hooks.valueOfName);
+    ffnamesReplace(ffnamesNames.objectText, hooks.objectText);
 }
 
 const YFormatNames& YFormatGetNames() {
-    return names;
+    return ffnamesNames;
 }
 
 namespace ffao {
@@ -106,7 +114,7 @@ namespace ffao {
 void putAttribute(YStream* s, uint32_t attr, const Conv& conv, const char* unknown) {
     if (isUserName(attr)) {
         if (putLabel(s, '.', attr, conv)) return;
-    } else if (const char* name = names.attribute(attr)) {
+    } else if (const char* name = ffnamesNames.attribute(attr)) {
         putName(s, name, conv);
         return;
     }
@@ -116,7 +124,7 @@ void putAttribute(YStream* s, uint32_t attr, const Conv& conv, const char* unkno
 void putMethod(YStream* s, uint32_t method, const Conv& conv, const char* unknown) {
     if (isUserName(method)) {
         if (putLabel(s, ':', method, conv)) return;
-    } else if (const char* name = names.method(method)) {
+    } else if (const char* name = ffnamesNames.method(method)) {
         putName(s, name, conv);
         return;
     }
@@ -129,13 +137,13 @@ void putObject(YStream* s, PK_ID id, const Conv& conv) {
         return;
     }
     if (!conv.width && !conv.precision) {
-        names.printId(s, id, conv.printFlags);
+        ffnamesNames.printId(s, id, conv.printFlags);
         return;
     }
     // Padding and cutting need the whole text first.
     YStream* text = YStreamOpenString(nullptr, 0, YSM_TEXT);
     if (!text) return;
-    names.printId(text, id, conv.printFlags);
+    ffnamesNames.printId(text, id, conv.printFlags);
     const char* printed = YStreamStringText(text, nullptr);
     putName(s, printed ? printed : "", conv);
     YStreamClose(text);
@@ -173,18 +181,18 @@ const char* directive(YStream* s, const char* p, VaArgs& args) {
     }
     case 'B': putName(s, YBoolText(va_arg(args.ap, int)), conv); break;
     case 'C': {
-        const char* name = names.classRecord(va_arg(args.ap, const void*));
+        const char* name = ffnamesNames.classRecord(va_arg(args.ap, const void*));
         putName(s, name ? name : "<invalid class>", conv);
         break;
     }
     case 'D': {
         int type = va_arg(args.ap, int);
-        putNumbered(s, names.datatype(static_cast<unsigned>(type)), "type#%d", type, conv);
+        putNumbered(s, ffnamesNames.datatype(static_cast<unsigned>(type)), "type#%d", type, conv);
         break;
     }
     case 'E': {
         int event = va_arg(args.ap, int);
-        putNumbered(s, names.event(static_cast<unsigned>(event)), "evcode#%d", event, conv);
+        putNumbered(s, ffnamesNames.event(static_cast<unsigned>(event)), "evcode#%d", event, conv);
         break;
     }
     case 'F': putError(s, va_arg(args.ap, int), conv); break;
@@ -192,7 +200,8 @@ const char* directive(YStream* s, const char* p, VaArgs& args) {
     case 'M': putMethod(s, va_arg(args.ap, unsigned), conv, ":unknown"); break;
     case 'N': {
         int value = va_arg(args.ap, int);
-        putNumbered(s, names.enumValue(static_cast<unsigned>(value)), "enum#%d", value, conv);
+        putNumbered(s, ffnamesNames.enumValue(static_cast<unsigned>(value)), "enum#%d", value,
+                    conv);
         break;
     }
     case 'R': {

@@ -94,7 +94,7 @@ struct ValueArgs {
 };
 
 // The next argument, or null when they ran out.
-const YValue* take(ValueArgs& a) {
+const YValue* ffvaluesTake(ValueArgs& a) {
     if (a.next >= a.count) return nullptr;
     const YValue* v = a.args[a.next++];
     static const YValue kVoid;
@@ -103,19 +103,19 @@ const YValue* take(ValueArgs& a) {
 
 // "*": the next argument when it is an integer, else 0. False when they ran out.
 bool takeField(ValueArgs& a, int* field) {
-    const YValue* v = take(a);
+    const YValue* v = ffvaluesTake(a);
     if (!v) return false;
     *field = v->type == DT_integer ? clampField(v->v.i) : 0;
     return true;
 }
 
-int32_t toInteger(const YValue& v) {
+int32_t ffvaluesToInteger(const YValue& v) {
     YValue out;
     out.type = DT_integer;
     return YValueToText(&v, &out) ? out.v.i : 0;
 }
 
-const char* toString(const YValue& v) {
+const char* ffvaluesToString(const YValue& v) {
     YValue out;
     out.type = DT_string;
     return YValueToText(&v, &out) && out.v.s ? out.v.s : "";
@@ -165,11 +165,11 @@ void putArgument(YStream* s, char letter, const YValue& v, const Conv& conv, Val
     switch (letter) {
     case 'c': putLines(s, character(v, &c)); return;
     case 'C': putText(s, character(v, &c), '\'', conv, false); return;
-    case 's': putText(s, toString(v), 0, conv, false); return;
-    case 'S': putText(s, toString(v), '"', conv, false); return;
+    case 's': putText(s, ffvaluesToString(v), 0, conv, false); return;
+    case 'S': putText(s, ffvaluesToString(v), '"', conv, false); return;
     default: break;
     }
-    int32_t n = a.lastNumber = toInteger(v);
+    int32_t n = a.lastNumber = ffvaluesToInteger(v);
     auto u = static_cast<uint32_t>(n);
     switch (letter) {
     case 'd':
@@ -223,7 +223,7 @@ const char* valueConversion(YStream* s, const char* p, ValueArgs& a) {
         putRun(s, "%%?", 3);
     } else {
         if (a.positional && !named) return nullptr;
-        const YValue* v = take(a);
+        const YValue* v = ffvaluesTake(a);
         if (!v) return nullptr;
         putArgument(s, letter, *v, conv, a);
     }

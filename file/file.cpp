@@ -24,7 +24,7 @@ constexpr PK_ErrorCode kFileOperFail = YErrorCode(YE_FileOperFail, YSEV_E);
 bool validKind(unsigned kind) {
     return kind == YSM_TEXT || kind == YSM_DIALOG || kind == YSM_BINARY;
 }
-size_t used(const YStream* s) {
+size_t fileUsed(const YStream* s) {
     return static_cast<size_t>(s->ptr - s->buf);
 }
 void markFailed(YStream* s) {
@@ -75,7 +75,7 @@ bool writeBuffer(YStream* s, size_t n, const char* report) {
 // --- text output ----------------------------------------------------------------------
 
 int textFlush(YStream* s, unsigned) {
-    size_t n = used(s);
+    size_t n = fileUsed(s);
     s->ptr = s->buf;
     s->room = s->size;
     return writeBuffer(s, n, nullptr) ? 1 : 0;
@@ -97,7 +97,7 @@ int textNewline(YStream* s) {
 long textOutQuery(YStream* s, int what) {
     if (what != YSQ_SIZE && what != YSQ_POSITION) YInternalError(kModule, __LINE__, nullptr);
     long base = what == YSQ_SIZE ? fileSize(s->fd) : filePosition(s->fd);
-    return base < 0 ? -1 : base + static_cast<long>(used(s));
+    return base < 0 ? -1 : base + static_cast<long>(fileUsed(s));
 }
 
 int textOutClose(YStream* s) {

@@ -21,14 +21,14 @@ constexpr size_t kMaxReference = 255;
 constexpr size_t kMaxCurrentDir = 4096;
 
 char referencePath[kMaxReference + 1];
-char found[2 * (kMaxReference + 1)]; // the result of YFileFind
+char filefindFound[2 * (kMaxReference + 1)]; // the result of YFileFind
 
 // Puts the parts together in the result buffer; false when they do not fit or name nothing.
 bool setFound(std::initializer_list<std::string_view> parts) {
     size_t n = 0;
     for (std::string_view part : parts) n += part.size();
-    if (n == 0 || n >= sizeof found) return false;
-    char* out = found;
+    if (n == 0 || n >= sizeof filefindFound) return false;
+    char* out = filefindFound;
     for (std::string_view part : parts) {
         std::memcpy(out, part.data(), part.size());
         out += part.size();
@@ -38,7 +38,7 @@ bool setFound(std::initializer_list<std::string_view> parts) {
 }
 
 bool usable(int needNotExist) {
-    return needNotExist || YSysFileExists(found);
+    return needNotExist || YSysFileExists(filefindFound);
 }
 
 // "./x" and "x" go below the reference path, "../x" beside its last component; any other
@@ -81,7 +81,7 @@ bool searchList(std::string_view name, std::string_view rest, int needNotExist,
     if (!dirs || !*dirs) return setFound({rest}) && usable(needNotExist);
 
     for (std::string_view list(dirs); nextJoin(&list, rest);) {
-        if (YSysFileExists(found)) return true;
+        if (YSysFileExists(filefindFound)) return true;
     }
     std::string_view first(value ? value : "");
     if (needNotExist && fromVar && nextJoin(&first, rest)) return true;
@@ -89,7 +89,7 @@ bool searchList(std::string_view name, std::string_view rest, int needNotExist,
     return false;
 }
 
-bool resolve(std::string_view alt, int needNotExist, const char* defaultDirs) {
+bool filefindResolve(std::string_view alt, int needNotExist, const char* defaultDirs) {
     size_t colon = alt.find(':');
     if (colon == std::string_view::npos) return setFound({alt}) && usable(needNotExist);
     if (colon == 1) {
@@ -122,7 +122,8 @@ const char* YFileFind(const char* spec, int needNotExist, const char* defaultDir
         // A private copy: the specification may be an earlier result in `found`.
         char copy[kMaxAlternative + 1];
         std::memcpy(copy, alt.data(), alt.size());
-        if (resolve(std::string_view(copy, alt.size()), needNotExist, defaultDirs)) return found;
+        if (filefindResolve(std::string_view(copy, alt.size()), needNotExist, defaultDirs))
+            return filefindFound;
     }
     return nullptr;
 }

@@ -44,7 +44,7 @@ struct IniFile {
 IniFile* cache = nullptr;
 char integerText[12]; // the text of an integer asked for as a string
 
-char* copyText(std::string_view text) {
+char* inifileCopyText(std::string_view text) {
     auto* s = static_cast<char*>(YMemAlloc(text.size() + 1));
     if (!s) return nullptr;
     std::memcpy(s, text.data(), text.size());
@@ -52,7 +52,7 @@ char* copyText(std::string_view text) {
     return s;
 }
 
-void freeEntry(IniEntry* e) {
+void inifileFreeEntry(IniEntry* e) {
     if (e->value.type == DT_string) YMemFree(e->value.v.s);
     YMemFree(e->key);
     YMemFree(e);
@@ -63,7 +63,7 @@ void freeFile(IniFile* f) {
         f->sections = s->next;
         while (IniEntry* e = s->entries) {
             s->entries = e->next;
-            freeEntry(e);
+            inifileFreeEntry(e);
         }
         YMemFree(s->name);
         YMemFree(s);
@@ -75,28 +75,28 @@ void freeFile(IniFile* f) {
 
 // ---- Line grammar ----
 
-bool isBlank(char c) {
+bool inifileIsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
 }
 bool isLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-bool isDigit(char c) {
+bool inifileIsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string_view skipBlanks(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+std::string_view inifileSkipBlanks(std::string_view s) {
+    while (!s.empty() && inifileIsBlank(s.front())) s.remove_prefix(1);
     return s;
 }
 std::string_view trimEnd(std::string_view s) {
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && inifileIsBlank(s.back())) s.remove_suffix(1);
     return s;
 }
 // The leading run of letters and digits, taken off `s`.
 std::string_view takeName(std::string_view& s) {
     size_t n = 0;
-    while (n < s.size() && (isLetter(s[n]) || isDigit(s[n]))) ++n;
+    while (n < s.size() && (isLetter(s[n]) || inifileIsDigit(s[n]))) ++n;
     std::string_view name = s.substr(0, n);
     s.remove_prefix(n);
     return name;
@@ -105,32 +105,32 @@ std::string_view takeName(std::string_view& s) {
 // BadHeader: a line starting with "[" that is no section header.
 enum class LineKind { Empty, Comment, Key, Section, Bad, BadHeader };
 
-struct Line {
+struct InifileLine {
     LineKind kind = LineKind::Bad;
     std::string_view name;  // key or section name
     std::string_view value; // value of a key, text of a comment
 };
 
 // "[" blanks name blanks "]", trailing blanks only; `s` starts after the "[".
-Line sectionLine(std::string_view s) {
-    s = skipBlanks(s);
+InifileLine sectionLine(std::string_view s) {
+    s = inifileSkipBlanks(s);
     std::string_view name = takeName(s);
-    s = skipBlanks(s);
+    s = inifileSkipBlanks(s);
     bool closed = !name.empty() && !s.empty() && s.front() == ']';
-    if (!closed || !skipBlanks(s.substr(1)).empty()) return {LineKind::BadHeader, {}, {}};
+    if (!closed || !inifileSkipBlanks(s.substr(1)).empty()) return {LineKind::BadHeader, {}, {}};
     return {LineKind::Section, name, {}};
 }
 
 // key blanks "=" blanks value; `s` starts with a letter.
-Line keyLine(std::string_view s) {
+InifileLine keyLine(std::string_view s) {
     std::string_view key = takeName(s);
-    s = skipBlanks(s);
+    s = inifileSkipBlanks(s);
     if (s.empty() || s.front() != '=') return {};
-    return {LineKind::Key, key, trimEnd(skipBlanks(s.substr(1)))};
+    return {LineKind::Key, key, trimEnd(inifileSkipBlanks(s.substr(1)))};
 }
 
-Line parseLine(std::string_view text) {
-    std::string_view s = skipBlanks(text);
+InifileLine parseLine(std::string_view text) {
+    std::string_view s = inifileSkipBlanks(text);
     if (s.empty()) return {LineKind::Empty, {}, {}};
     if (s.front() == ';' || s.front() == '#') return {LineKind::Comment, {}, s};
     if (s.front() == '[') return sectionLine(s.substr(1));
@@ -193,7 +193,7 @@ void loseSection(Reader& r, const char* format) {
 }
 
 void addSection(Reader& r, std::string_view name) {
-    char* copy = copyText(name);
+    char* copy = inifileCopyText(name);
     r.section = copy ? newSection(r, copy) : nullptr;
     r.sectionLost = false;
     if (!r.section) {
@@ -202,14 +202,14 @@ void addSection(Reader& r, std::string_view name) {
     }
 }
 
-IniEntry* newEntry(const Line& line) {
+IniEntry* newEntry(const InifileLine& line) {
     auto* e = static_cast<IniEntry*>(YMemCalloc(sizeof(IniEntry)));
     if (!e) return nullptr;
     e->value.type = DT_string;
-    e->value.v.s = copyText(line.value);
-    if (line.kind == LineKind::Key) e->key = copyText(line.name);
+    e->value.v.s = inifileCopyText(line.value);
+    if (line.kind == LineKind::Key) e->key = inifileCopyText(line.name);
     if (!e->value.v.s || (line.kind == LineKind::Key && !e->key)) {
-        freeEntry(e);
+        inifileFreeEntry(e);
         return nullptr;
     }
     return e;
@@ -217,7 +217,7 @@ IniEntry* newEntry(const Line& line) {
 
 // A comment or key line joins the current section; the lines before the first header make
 // a section without name.
-void addEntry(Reader& r, const Line& line) {
+void inifileAddEntry(Reader& r, const InifileLine& line) {
     if (r.sectionLost) return;
     if (!r.section) r.section = newSection(r, nullptr);
     IniEntry* e = r.section ? newEntry(line) : nullptr;
@@ -231,13 +231,13 @@ void addEntry(Reader& r, const Line& line) {
 
 void readLines(Reader& r) {
     while (nextLine(r)) {
-        Line line = parseLine({r.line, r.length});
+        InifileLine line = parseLine({r.line, r.length});
         bool header = line.kind == LineKind::Section || line.kind == LineKind::BadHeader;
         if (r.tooLong) line.kind = header ? LineKind::BadHeader : LineKind::Bad;
         switch (line.kind) {
         case LineKind::Empty: break;
         case LineKind::Comment:
-        case LineKind::Key: addEntry(r, line); break;
+        case LineKind::Key: inifileAddEntry(r, line); break;
         case LineKind::Section: addSection(r, line.name); break;
         case LineKind::Bad: lineLost(r, "Syntax error in inifile: %s"); break;
         case LineKind::BadHeader: loseSection(r, "Syntax error in inifile: %s"); break;
@@ -247,7 +247,7 @@ void readLines(Reader& r) {
 
 // Reads the file `name` into a new record; null (with whatever the failure raised) when it
 // cannot be found, opened or read.
-IniFile* readFile(const char* name) {
+IniFile* inifileReadFile(const char* name) {
     const char* path = YFileFind(name, 0, kSearchDirs);
     if (!path) return nullptr;
     auto* f = static_cast<IniFile*>(YMemCalloc(sizeof(IniFile)));
@@ -277,7 +277,7 @@ IniFile* readFile(const char* name) {
 IniFile* cachedFile(const char* name) {
     for (IniFile* f = cache; f; f = f->next)
         if (YStrCaseCmp(f->name, name) == 0) return f;
-    IniFile* f = readFile(name);
+    IniFile* f = inifileReadFile(name);
     if (f) {
         f->next = cache;
         cache = f;
@@ -306,7 +306,7 @@ IniEntry* findEntry(IniFile* f, const char* section, const char* key) {
 int64_t digitsValue(const char* s) {
     int64_t n = 0;
     for (; *s; ++s) {
-        if (!isDigit(*s)) return -1;
+        if (!inifileIsDigit(*s)) return -1;
         n = n * 10 + (*s - '0');
         if (n > INT32_MAX) return -1;
     }
@@ -314,7 +314,7 @@ int64_t digitsValue(const char* s) {
 }
 
 // Turns a string entry into `type` holding `word`.
-void convert(YValue& v, PK_Type type, int32_t word) {
+void inifileConvert(YValue& v, PK_Type type, int32_t word) {
     YMemFree(v.v.s);
     YValueSetWord(&v, type, static_cast<uint32_t>(word));
 }
@@ -323,14 +323,14 @@ bool toBoolean(YValue& v) {
     if (v.type != DT_string) return false;
     bool isTrue = std::strcmp(v.v.s, "true") == 0;
     if (!isTrue && std::strcmp(v.v.s, "false") != 0) return false;
-    convert(v, DT_boolean, isTrue ? 1 : 0);
+    inifileConvert(v, DT_boolean, isTrue ? 1 : 0);
     return true;
 }
 
-bool toInteger(YValue& v) {
+bool inifileToInteger(YValue& v) {
     int64_t n = v.type == DT_string ? digitsValue(v.v.s) : -1;
     if (n < 0) return false;
-    convert(v, DT_integer, static_cast<int32_t>(n));
+    inifileConvert(v, DT_integer, static_cast<int32_t>(n));
     return true;
 }
 
@@ -339,13 +339,13 @@ void setOut(YValue* out, PK_Type type, YPayload payload) {
     out->v = payload;
 }
 
-int answer(YValue& v, PK_Type wanted, YValue* out) {
+int inifileAnswer(YValue& v, PK_Type wanted, YValue* out) {
     if (v.type == wanted || wanted == DT_void || wanted == DT_anyvalue) {
         setOut(out, v.type, v.v);
         return 1;
     }
-    if (wanted == DT_boolean && toBoolean(v)) return answer(v, wanted, out);
-    if (wanted == DT_integer && toInteger(v)) return answer(v, wanted, out);
+    if (wanted == DT_boolean && toBoolean(v)) return inifileAnswer(v, wanted, out);
+    if (wanted == DT_integer && inifileToInteger(v)) return inifileAnswer(v, wanted, out);
     if (wanted == DT_string && v.type == DT_boolean) {
         setOut(out, DT_string, {.s = const_cast<char*>(v.v.i ? "true" : "false")});
         return 1;
@@ -365,7 +365,7 @@ int YIniRead(const char* file, const char* section, const char* key, PK_Type wan
     if (!f) return Y_RAISE(YE_XXXX, 0);
     IniEntry* e = findEntry(f, section, key);
     if (!e) return Y_RAISE(YE_XXXX, 0);
-    return answer(e->value, wanted, out);
+    return inifileAnswer(e->value, wanted, out);
 }
 
 int YIniWrite(const char*, const char*, const char*, const YValue*) {

@@ -21,13 +21,13 @@ constexpr size_t kWordMax = 1024; // characters kept of one word
 std::vector<char**> ownVectors;
 std::vector<char*> ownWords;
 
-bool isBlank(int c) {
+bool optfileIsBlank(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-int skipBlanks(YStream* stream) {
+int optfileSkipBlanks(YStream* stream) {
     int c = YStreamGetc(stream);
-    while (isBlank(c)) c = YStreamGetc(stream);
+    while (optfileIsBlank(c)) c = YStreamGetc(stream);
     return c;
 }
 
@@ -46,7 +46,7 @@ bool collectWord(YStream* stream, int c, char* word) {
         } else if (c == '\'' || c == '"') {
             quote = c;
             continue;
-        } else if (isBlank(c)) {
+        } else if (optfileIsBlank(c)) {
             break;
         }
         if (n < kWordMax) word[n++] = static_cast<char>(c);
@@ -66,7 +66,7 @@ enum class Read { Word, End, Failed };
 Read readWord(YStream* stream, char** result) {
     char word[kWordMax + 1];
     for (;;) {
-        int c = skipBlanks(stream);
+        int c = optfileSkipBlanks(stream);
         if (c < 0 || !collectWord(stream, c, word)) return Read::End;
         if (word[0] != '\0') {
             *result = YMemStrdup(word);

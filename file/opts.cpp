@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kModule = "file/opts";
 
 // The entries of the vector; empty when there is no vector or no count.
-std::span<char*> entries(const YOptArgs* args) {
+std::span<char*> optsEntries(const YOptArgs* args) {
     if (!args || !args->argc || !args->argv || !*args->argv || *args->argc <= 0) return {};
     return {*args->argv, static_cast<size_t>(*args->argc)};
 }
@@ -52,7 +52,7 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 }
 
 // "-name" or "+name", then the end or "=".
-bool matches(const char* entry, std::string_view name) {
+bool optsMatches(const char* entry, std::string_view name) {
     if (entry[0] != '-' && entry[0] != '+') return false;
     if (std::strncmp(entry + 1, name.data(), name.size()) != 0) return false;
     char next = entry[1 + name.size()];
@@ -74,7 +74,7 @@ bool boolWord(const char* text, int32_t* value) {
 }
 
 // Decimal digits only; a number beyond the 32-bit range is no valid value either.
-bool decimal(const char* text, int32_t* value) {
+bool optsDecimal(const char* text, int32_t* value) {
     int64_t n = 0;
     for (const char* p = text; *p; ++p) {
         if (*p < '0' || *p > '9') return false;
@@ -107,7 +107,7 @@ bool takeValue(YOptArgs* args, std::span<char*> argv, size_t& i, char* entry, si
         commandLineError(args, "    Bad argument `%s' to option `%s'", value, entry);
         return false;
     case YOPT_INT:
-        if (decimal(value, &args->ivalue)) return true;
+        if (optsDecimal(value, &args->ivalue)) return true;
         commandLineError(args, "    Bad numeric value `%s' for `%s'", value, entry);
         return false;
     default: args->svalue = value; return true;
@@ -122,7 +122,7 @@ int YOptGet(YOptArgs* args, const char* name, char kind, bool firstOnly) {
              kModule);
     args->found = 0;
     args->position = -1;
-    std::span<char*> argv = entries(args);
+    std::span<char*> argv = optsEntries(args);
     std::string_view wanted = name;
     for (size_t i = 1; i < argv.size(); ++i) {
         char* entry = argv[i];
@@ -137,7 +137,7 @@ int YOptGet(YOptArgs* args, const char* name, char kind, bool firstOnly) {
             }
             continue;
         }
-        if (!matches(entry, wanted)) continue;
+        if (!optsMatches(entry, wanted)) continue;
         argv[i] = nullptr;
         args->found = 1;
         args->position = positionOf(i);
@@ -155,7 +155,7 @@ int YOptGet(YOptArgs* args, const char* name, char kind, bool firstOnly) {
 }
 
 void YOptCompact(YOptArgs* args) {
-    std::span<char*> argv = entries(args);
+    std::span<char*> argv = optsEntries(args);
     if (argv.empty()) return;
     size_t kept = 1;
     for (size_t i = 1; i < argv.size(); ++i)
@@ -165,7 +165,7 @@ void YOptCompact(YOptArgs* args) {
 }
 
 int YOptCheckUnknown(YOptArgs* args, const char* prefix) {
-    std::span<char*> argv = entries(args);
+    std::span<char*> argv = optsEntries(args);
     size_t prefixLen = std::strlen(prefix);
     int unknown = 0;
     for (size_t i = 1; i < argv.size(); ++i) {

@@ -6,7 +6,7 @@
 
 namespace {
 constexpr int64_t kBarWidth = 300;
-constexpr long kDefaultTotal = 1000000;
+constexpr long kProgressDefaultTotal = 1000000;
 
 bool progressOn = false;
 YProgressUpdateFunc updater = nullptr;
@@ -25,7 +25,7 @@ void YProgressSetUpdater(YProgressUpdateFunc update) {
 }
 
 int32_t YProgressWidth(long count, long total) {
-    if (total <= 0) total = kDefaultTotal;
+    if (total <= 0) total = kProgressDefaultTotal;
     int64_t done = std::clamp<int64_t>(count, 0, total);
     // 64-bit: count times the width overflows 32 bits from about 7 million on.
     return static_cast<int32_t>(done * kBarWidth / total);

@@ -28,7 +28,7 @@ EnvEntry** findLink(const char* name) {
     return link;
 }
 
-void freeEntry(EnvEntry* e) {
+void runenvFreeEntry(EnvEntry* e) {
     YMemFree(e->name);
     YMemFree(e->value);
     YMemFree(e);
@@ -69,7 +69,7 @@ int YEnvDefine(const char* definition) {
     e->name = static_cast<char*>(YMemAlloc(nameLen + 1));
     e->value = YMemStrdup(eq ? eq + 1 : "");
     if (!e->name || !e->value) {
-        freeEntry(e);
+        runenvFreeEntry(e);
         return 0;
     }
     std::memcpy(e->name, definition, nameLen);
@@ -85,7 +85,7 @@ int YEnvRemove(const char* name) {
     EnvEntry* e = *link;
     if (!e) return 0;
     *link = e->next;
-    freeEntry(e);
+    runenvFreeEntry(e);
     return 1;
 }
 
@@ -99,7 +99,7 @@ void YEnvClear() {
     while (envTable) {
         EnvEntry* e = envTable;
         envTable = e->next;
-        freeEntry(e);
+        runenvFreeEntry(e);
     }
 }
 

@@ -40,7 +40,7 @@ long badQuery(YStream*, int) {
 constexpr YStreamOps kDefaultOps = {badRead, badWrite, badFlush, badClose, badPut,
                                     badInt,  badInt,   badQuery, badInt,   badInt};
 
-size_t used(const YStream* s) {
+size_t streamUsed(const YStream* s) {
     return static_cast<size_t>(s->ptr - s->buf);
 }
 
@@ -54,7 +54,7 @@ int stringOverflow(YStream* s, int c) {
         s->error = YERR_BuffTrunc;
         return -1;
     }
-    size_t n = used(s);
+    size_t n = streamUsed(s);
     s->growing = 1;
     bool grown = YMemResize(&s->buf, s->size + s->step);
     s->growing = 0;
@@ -101,8 +101,8 @@ int stringClose(YStream* s) {
     return 1;
 }
 
-long stringQuery(YStream* s, int what) {
-    if (what == YSQ_SIZE || what == YSQ_POSITION) return static_cast<long>(used(s));
+long streamStringQuery(YStream* s, int what) {
+    if (what == YSQ_SIZE || what == YSQ_POSITION) return static_cast<long>(streamUsed(s));
     if (what == YSQ_REWIND) {
         stringRewind(s);
         return 0;
@@ -137,7 +137,7 @@ int memoryClose(YStream* s) {
 // --- message-box stream ---------------------------------------------------------------
 
 int boxFlush(YStream* s, unsigned flags) {
-    if (used(s) > 0 && !s->error && YStreamHook.messageBox) {
+    if (streamUsed(s) > 0 && !s->error && YStreamHook.messageBox) {
         *s->ptr = '\0';
         unsigned old = YApiRunState();
         unsigned during = old == PK_RS_FormatFunction ? old : unsigned{PK_RS_SysMessageLoop};
@@ -218,7 +218,7 @@ YStream* YStreamOpenString(char* buffer, size_t size, uint16_t mode) {
     s->ops.newline = stringNewline;
     s->ops.flush = stringFlush;
     s->ops.close = stringClose;
-    s->ops.query = stringQuery;
+    s->ops.query = streamStringQuery;
     s->ops.writeBlock = stringWrite;
     if (buffer && size) {
         s->callerBuffer = 1;
@@ -237,7 +237,7 @@ bool YStreamIsString(const YStream* s) {
 
 const char* YStreamStringText(YStream* s, size_t* length) {
     if (!YStreamIsString(s)) YInternalError(kModule, __LINE__, nullptr);
-    size_t n = s->error ? 0 : used(s);
+    size_t n = s->error ? 0 : streamUsed(s);
     if (length) *length = n;
     if (s->error) return nullptr;
     if (!s->buf) return "";

@@ -55,7 +55,7 @@ const char* YValueName(const YValue* value) {
 }
 
 namespace {
-int toInteger(const YValue& v, YValue* out) {
+int stringsToInteger(const YValue& v, YValue* out) {
     if (v.type == DT_string || v.type == DT_pointer) return 0;
     if (v.type == DT_index)
         out->v.u = static_cast<uint32_t>(static_cast<uint16_t>(v.v.idx.first)) << 16 |
@@ -65,40 +65,40 @@ int toInteger(const YValue& v, YValue* out) {
     return 1;
 }
 
-int setText(YValue* out, const char* text, int result) {
+int stringsSetText(YValue* out, const char* text, int result) {
     out->v.s = const_cast<char*>(text);
     return result;
 }
 
-int toString(const YValue& v, YValue* out) {
+int stringsToString(const YValue& v, YValue* out) {
     switch (v.type) {
     case DT_scope:
         // The text is set, but a scope does not count as converted.
         if (v.v.i < 1 || v.v.i > 3) YInternalError(kModule, __LINE__, nullptr);
-        return setText(out, v.v.i == 1 ? "default" : v.v.i == 2 ? "model" : "", 0);
-    case DT_string: return setText(out, v.v.s ? v.v.s : "", 1);
+        return stringsSetText(out, v.v.i == 1 ? "default" : v.v.i == 2 ? "model" : "", 0);
+    case DT_string: return stringsSetText(out, v.v.s ? v.v.s : "", 1);
     case DT_index: return 0;
     default: break;
     }
     if (YValueNamedKind(v.type)) {
-        if (const char* name = valueName(v)) return setText(out, name, 1);
+        if (const char* name = valueName(v)) return stringsSetText(out, name, 1);
         Y_RAISE(YE_IndexRange, 0);
         return 0;
     }
     // Kinds without a text of their own, and the symbolic references beyond the object kinds.
-    if (!YTypeIsObject(v.type)) return setText(out, "", 1);
-    if (v.v.id == 0) return setText(out, v.type == DT_text ? "" : "null", 1);
+    if (!YTypeIsObject(v.type)) return stringsSetText(out, "", 1);
+    if (v.v.id == 0) return stringsSetText(out, v.type == DT_text ? "" : "null", 1);
     // A text's string or an object's label name, through the object store's hook.
     const char* text = YFormatGetNames().objectText(v.v.id, v.type);
     if (!text) return Y_RAISE(YE_InvObjID, 0);
-    return setText(out, text, 1);
+    return stringsSetText(out, text, 1);
 }
 } // namespace
 
 int YValueToText(const YValue* value, YValue* out) {
     if (!value || !out) return 0;
-    if (out->type == DT_integer) return toInteger(*value, out);
-    if (out->type == DT_string) return toString(*value, out);
+    if (out->type == DT_integer) return stringsToInteger(*value, out);
+    if (out->type == DT_string) return stringsToString(*value, out);
     YInternalError(kModule, __LINE__, nullptr);
 }
 
@@ -126,7 +126,7 @@ size_t YStrCopyUntil(const char* source, char* destination, size_t n, char stop,
 }
 
 namespace {
-int upper(const char* s, size_t k) {
+int stringsUpper(const char* s, size_t k) {
     return std::toupper(static_cast<unsigned char>(s[k]));
 }
 } // namespace
@@ -135,7 +135,7 @@ int YStrNCaseCmp(const char* a, const char* b, size_t n) {
     if (!a) a = "";
     if (!b) b = "";
     for (size_t k = 0; k < n; ++k) {
-        int d = upper(a, k) - upper(b, k);
+        int d = stringsUpper(a, k) - stringsUpper(b, k);
         if (d != 0 || a[k] == '\0') return d;
     }
     return 0;

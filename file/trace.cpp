@@ -27,7 +27,7 @@ struct KindRow {
 };
 
 // ORDER TRACE: one row per YTraceKind.
-constexpr KindRow kKinds[YT_COUNT] = {
+constexpr KindRow kTraceKinds[YT_COUNT] = {
     {"--", 0, 0, false},  {"ML", 1, 1, true},    {"ME", 1, -1, true},  {"MU", 1, 0, true},
     {"IF", 4, 1, true},   {"FI", 4, -1, true},   {"TM", 6, 0, false},  {"ZZ", 7, 0, false},
     {"IC", 8, 1, true},   {"IR", 8, -1, true},   {"IE", 10, 0, false}, {"ES", 11, 0, false},
@@ -112,19 +112,19 @@ bool YTraceEnabled(unsigned kind) {
     return kind < YT_COUNT && kinds.enabled[kind];
 }
 const char* YTraceTag(unsigned kind) {
-    return kind < YT_COUNT ? kKinds[kind].tag : nullptr;
+    return kind < YT_COUNT ? kTraceKinds[kind].tag : nullptr;
 }
 
 unsigned YTraceKindByTag(const char* tag) {
     for (unsigned k = 1; tag && k < YT_LAST; ++k)
-        if (std::strcmp(kKinds[k].tag, tag) == 0) return k;
+        if (std::strcmp(kTraceKinds[k].tag, tag) == 0) return k;
     return 0;
 }
 unsigned YTraceGroup(unsigned kind) {
-    return kind < YT_COUNT ? kKinds[kind].group : 0;
+    return kind < YT_COUNT ? kTraceKinds[kind].group : 0;
 }
 bool YTraceSwitchable(unsigned kind) {
-    return kind < YT_COUNT && kKinds[kind].switchable;
+    return kind < YT_COUNT && kTraceKinds[kind].switchable;
 }
 void YTraceSetEnabled(unsigned kind, bool on) {
     if (kind < YT_COUNT) kinds.enabled[kind] = on;
@@ -138,11 +138,11 @@ void YTraceReset() {
 
 int YTraceSwitch(const char* tag, bool on) {
     for (unsigned k = 1; k < YT_LAST; ++k) {
-        if (std::strcmp(kKinds[k].tag, tag) != 0) continue;
-        if (!kKinds[k].switchable) return 0;
-        bool leader = kKinds[k].group == k;
+        if (std::strcmp(kTraceKinds[k].tag, tag) != 0) continue;
+        if (!kTraceKinds[k].switchable) return 0;
+        bool leader = kTraceKinds[k].group == k;
         for (unsigned j = 1; j < YT_LAST; ++j)
-            if (j == k || (leader && kKinds[j].group == k)) kinds.enabled[j] = on;
+            if (j == k || (leader && kTraceKinds[j].group == k)) kinds.enabled[j] = on;
         return 1;
     }
     return 0;
@@ -195,7 +195,7 @@ void YTrace(unsigned word, const char* format, ...) {
         if (word & YT_OPEN) continued = kind;
         startsLine = (word & YT_CLOSE) == 0 || (word & YT_OPEN);
     }
-    const KindRow& row = kKinds[kind];
+    const KindRow& row = kTraceKinds[kind];
     bool enabled = kinds.enabled[kind];
     if (startsLine && row.level < 0) shiftIndent(s, popLevel(amount), '<');
     if (enabled) {

@@ -15,7 +15,7 @@
 namespace {
 constexpr const char* kModule = "map/m_obj";
 
-constexpr int kMaxDepth = 4096; // no parent chain is longer; a cycle ends here
+constexpr int kObjMaxDepth = 4096; // no parent chain is longer; a cycle ends here
 
 // Reads an object-valued attribute; false when the engine refuses.
 bool readObject(PK_ID object, PK_Attribute attr, int index, PK_ID* out) {
@@ -97,7 +97,7 @@ int obj_set_visible(PK_ID object, bool on) {
 }
 
 bool obj_is_within(PK_ID object, PK_ID ancestor) {
-    for (int depth = 0; object && depth < kMaxDepth; ++depth) {
+    for (int depth = 0; object && depth < kObjMaxDepth; ++depth) {
         if (object == ancestor) return true;
         if (!readObject(object, kAttrParent, 0, &object)) return false;
     }
@@ -148,7 +148,7 @@ int obj_get_path(PK_ID object, PK_Value* out) {
     *out = pk_string("");
     if (!object) return MAP_OK;
     *--at = '\0';
-    for (int depth = 0; depth < kMaxDepth; ++depth) {
+    for (int depth = 0; depth < kObjMaxDepth; ++depth) {
         const char* label = nullptr;
         if (int rc = obj_get_label(object, &label)) return rc;
         const size_t length = std::strlen(label);

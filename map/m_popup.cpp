@@ -33,7 +33,7 @@ int set_attr(PK_ID object, PK_Attribute attr, PK_Value value, int line, const ch
     return map_error(kModule, line, MAP_FAILED, "%s", message);
 }
 
-int get_int(PK_ID object, PK_Attribute attr, int32_t* out, int line, const char* message) {
+int popup_get_int(PK_ID object, PK_Attribute attr, int32_t* out, int line, const char* message) {
     PK_Value value{};
     if (!PK_GetValue(object, attr, 0, &value, 0))
         return map_error(kModule, line, MAP_FAILED, "%s", message);
@@ -190,9 +190,9 @@ int popup_build(int32_t x, int32_t y, const char* title, const char* text, int32
     if ((rc = set_buttons(t, layout, buttons, default_button)) != MAP_OK) return rc;
 
     g_popup.window = t.window;
-    if ((rc = get_int(t.window, kAttrXleft, &g_popup.saved_x, __LINE__, "Unable to get x")) !=
+    if ((rc = popup_get_int(t.window, kAttrXleft, &g_popup.saved_x, __LINE__, "Unable to get x")) !=
             MAP_OK ||
-        (rc = get_int(t.window, kAttrYtop, &g_popup.saved_y, __LINE__, "Unable to get y")) !=
+        (rc = popup_get_int(t.window, kAttrYtop, &g_popup.saved_y, __LINE__, "Unable to get y")) !=
             MAP_OK)
         return rc;
     if ((rc = place(t.window, x, y)) != MAP_OK) return rc;

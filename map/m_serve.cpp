@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kModule = "map/m_serve";
 // Trace lines go to the engine's trace stream without its tag, as formats: every text of the
 // host goes in as an argument.
-constexpr unsigned kTrace = PKF_InhibitTag | PKF_Printf;
+constexpr unsigned kServeTrace = PKF_InhibitTag | PKF_Printf;
 constexpr size_t kSavePathSize = 80; // the mapped file path of QvSaveDialog, its zero included
 
 map_value from_wire(const drv_value& v) {
@@ -47,36 +47,38 @@ drv_value to_wire(int rc, const map_value& v) {
 }
 
 void trace_path(const char* field, const char* path) {
-    PK_TraceMessage("[IA] %s = %s", kTrace, field, text_or_empty(path));
+    PK_TraceMessage("[IA] %s = %s", kServeTrace, field, text_or_empty(path));
 }
 
 void trace_value(const drv_value& v) {
     switch (v.type) {
-    case WIRE_VOID: PK_TraceMessage("[IA] void", kTrace); break;
-    case WIRE_INT: PK_TraceMessage("[IA] int %d", kTrace, static_cast<int>(v.integer)); break;
-    case WIRE_STRING: PK_TraceMessage("[IA] string %s", kTrace, text_or_empty(v.string)); break;
-    default: PK_TraceMessage("[IA] ?type?", kTrace); break;
+    case WIRE_VOID: PK_TraceMessage("[IA] void", kServeTrace); break;
+    case WIRE_INT: PK_TraceMessage("[IA] int %d", kServeTrace, static_cast<int>(v.integer)); break;
+    case WIRE_STRING:
+        PK_TraceMessage("[IA] string %s", kServeTrace, text_or_empty(v.string));
+        break;
+    default: PK_TraceMessage("[IA] ?type?", kServeTrace); break;
     }
 }
 
 // The arguments of RULE and FUNC: traced and converted. A count outside 0..8 converts none:
 // the operation refuses it.
 int take_arguments(const char* field, int32_t count, const drv_value* argv, map_value* args) {
-    PK_TraceMessage("[IA] %s = %d", kTrace, field, static_cast<int>(count));
+    PK_TraceMessage("[IA] %s = %d", kServeTrace, field, static_cast<int>(count));
     if (count < 0 || count > kWireMaxArgs) return 0;
     for (int i = 0; i < count; ++i) {
         const drv_value& v = argv[i];
         switch (v.type) {
-        case WIRE_VOID: PK_TraceMessage("[IA] argv[%d] = void", kTrace, i); break;
+        case WIRE_VOID: PK_TraceMessage("[IA] argv[%d] = void", kServeTrace, i); break;
         case WIRE_INT:
-            PK_TraceMessage("[IA] argv[%d] int %d", kTrace, i, static_cast<int>(v.integer));
+            PK_TraceMessage("[IA] argv[%d] int %d", kServeTrace, i, static_cast<int>(v.integer));
             break;
         case WIRE_STRING:
-            PK_TraceMessage("[IA] argv[%d] string %s", kTrace, i, text_or_empty(v.string));
+            PK_TraceMessage("[IA] argv[%d] string %s", kServeTrace, i, text_or_empty(v.string));
             break;
         default:
             drv_log(1, "argv[%d].type = ERROR", i);
-            PK_TraceMessage("[IA] argv[%d].?type?", kTrace, i);
+            PK_TraceMessage("[IA] argv[%d].?type?", kServeTrace, i);
             break;
         }
         args[i] = from_wire(v);
@@ -100,7 +102,7 @@ int save_path_map(const char* path, const std::string& dlgpath, const char** map
     if (target.size() >= kSavePathSize)
         return MAP_ERROR(MAP_NOTFOUND, "Path too long for the dialog file: %s", target.c_str());
     std::memcpy(buffer, target.c_str(), target.size() + 1);
-    PK_TraceMessage("[!!] target path mapped to %s", kTrace, buffer);
+    PK_TraceMessage("[!!] target path mapped to %s", kServeTrace, buffer);
     *mapped = buffer;
     return MAP_OK;
 }
@@ -160,19 +162,19 @@ bool serve_popup(const drv_request& r, drv_reply& reply, const drv_config&) {
     // The record holds at most five labels, whatever count a caller put into it.
     const int32_t count = std::clamp<int32_t>(p.btn_cnt, 0, kWireMaxButtons);
     const char* buttons[kWireMaxButtons];
-    PK_TraceMessage("[IA] popup.style     = %d", kTrace, static_cast<int>(p.style));
-    PK_TraceMessage("[IA] popup.btn_style = %d", kTrace, static_cast<int>(p.btn_style));
-    PK_TraceMessage("[IA] popup.parent    = %s", kTrace, text_or_empty(p.parent));
-    PK_TraceMessage("[IA] popup.x         = %d", kTrace, static_cast<int>(p.x));
-    PK_TraceMessage("[IA] popup.y         = %d", kTrace, static_cast<int>(p.y));
-    PK_TraceMessage("[IA] popup.title     = %s", kTrace, text_or_empty(p.title));
-    PK_TraceMessage("[IA] popup.text      = %s", kTrace, text_or_empty(p.text));
-    PK_TraceMessage("[IA] popup.btn_cnt   = %d", kTrace, static_cast<int>(p.btn_cnt));
+    PK_TraceMessage("[IA] popup.style     = %d", kServeTrace, static_cast<int>(p.style));
+    PK_TraceMessage("[IA] popup.btn_style = %d", kServeTrace, static_cast<int>(p.btn_style));
+    PK_TraceMessage("[IA] popup.parent    = %s", kServeTrace, text_or_empty(p.parent));
+    PK_TraceMessage("[IA] popup.x         = %d", kServeTrace, static_cast<int>(p.x));
+    PK_TraceMessage("[IA] popup.y         = %d", kServeTrace, static_cast<int>(p.y));
+    PK_TraceMessage("[IA] popup.title     = %s", kServeTrace, text_or_empty(p.title));
+    PK_TraceMessage("[IA] popup.text      = %s", kServeTrace, text_or_empty(p.text));
+    PK_TraceMessage("[IA] popup.btn_cnt   = %d", kServeTrace, static_cast<int>(p.btn_cnt));
     for (int i = 0; i < kWireMaxButtons; ++i) {
         buttons[i] = text_or_empty(p.btn[i]);
-        if (i < count) PK_TraceMessage("[IA] popup.btn[%d] = %s", kTrace, i, buttons[i]);
+        if (i < count) PK_TraceMessage("[IA] popup.btn[%d] = %s", kServeTrace, i, buttons[i]);
     }
-    PK_TraceMessage("[IA] popup.def_btn   = %d", kTrace, static_cast<int>(p.def_btn));
+    PK_TraceMessage("[IA] popup.def_btn   = %d", kServeTrace, static_cast<int>(p.def_btn));
 
     int32_t button = 0;
     reply.code = PKDRV_POPUP;
@@ -182,13 +184,13 @@ bool serve_popup(const drv_request& r, drv_reply& reply, const drv_config&) {
     reply.btn = button;
     if (reply.iv != MAP_OK) return false;
     if (button == 0) return true; // the user chooses; the popup's rules answer later
-    PK_TraceMessage("[IV] st_popup.btn = %d", kTrace, static_cast<int>(button));
+    PK_TraceMessage("[IV] st_popup.btn = %d", kServeTrace, static_cast<int>(button));
     return false;
 }
 
 bool serve_rule(const drv_request& r, drv_reply& reply, const drv_config& cfg) {
-    PK_TraceMessage("[IA] rule.name = %s", kTrace, text_or_empty(r.rule.name));
-    PK_TraceMessage("[IA] rule.path = %s", kTrace, text_or_empty(r.rule.path));
+    PK_TraceMessage("[IA] rule.name = %s", kServeTrace, text_or_empty(r.rule.name));
+    PK_TraceMessage("[IA] rule.path = %s", kServeTrace, text_or_empty(r.rule.path));
     map_value args[kWireMaxArgs];
     const int taken = take_arguments("rule.argc", r.rule.argc, r.rule.argv, args);
     reply.code = PKDRV_RULE;
@@ -205,7 +207,7 @@ bool serve_rule(const drv_request& r, drv_reply& reply, const drv_config& cfg) {
 }
 
 bool serve_func(const drv_request& r, drv_reply& reply, const drv_config&) {
-    PK_TraceMessage("[IA] func.name = %s", kTrace, text_or_empty(r.func.name));
+    PK_TraceMessage("[IA] func.name = %s", kServeTrace, text_or_empty(r.func.name));
     map_value args[kWireMaxArgs];
     take_arguments("func.argc", r.func.argc, r.func.argv, args);
     map_value v;
@@ -255,8 +257,8 @@ bool map_serve(const drv_request& request, drv_reply& reply, const drv_config& c
         reply.iv = -1;
         return false;
     }
-    PK_TraceMessage("[QV] Drv%s()$5>", kTrace, row->name);
+    PK_TraceMessage("[QV] Drv%s()$5>", kServeTrace, row->name);
     const bool waits = row->serve(request, reply, cfg);
-    PK_TraceMessage("$5<[ER] Drv%s() = %d", kTrace, row->name, static_cast<int>(reply.iv));
+    PK_TraceMessage("$5<[ER] Drv%s() = %d", kServeTrace, row->name, static_cast<int>(reply.iv));
     return waits;
 }

@@ -39,7 +39,7 @@ constexpr axis kVertical{kAttrYtop,
                          "Unable to get yraster",
                          true};
 
-bool get_int(PK_ID object, PK_Attribute attr, int32_t* out) {
+bool window_get_int(PK_ID object, PK_Attribute attr, int32_t* out) {
     PK_Value v{};
     if (!PK_GetValue(object, attr, 0, &v, 0)) return false;
     *out = v.v.i;
@@ -51,7 +51,7 @@ bool get_int(PK_ID object, PK_Attribute attr, int32_t* out) {
 int raster_unit(PK_ID object, const axis& a, int32_t* r) {
     *r = 1;
     int32_t sized = 0;
-    if (!get_int(object, kAttrSizeraster, &sized))
+    if (!window_get_int(object, kAttrSizeraster, &sized))
         return MAP_ERROR(MAP_FAILED, "Unable to get sizeraster");
     if (!sized) return MAP_OK;
     PK_Value font{};
@@ -64,7 +64,8 @@ int raster_unit(PK_ID object, const axis& a, int32_t* r) {
         return MAP_OK;
     }
     int32_t raster = 0;
-    if (!get_int(object, a.raster, &raster)) return MAP_ERROR(MAP_FAILED, "%s", a.get_raster);
+    if (!window_get_int(object, a.raster, &raster))
+        return MAP_ERROR(MAP_FAILED, "%s", a.get_raster);
     if (raster) *r = raster;
     return MAP_OK;
 }
@@ -72,8 +73,9 @@ int raster_unit(PK_ID object, const axis& a, int32_t* r) {
 // The span and origin to centre on: the reference's real size and position, or the screen.
 int reference_span(PK_ID reference, const axis& a, int32_t* span, int32_t* origin) {
     *origin = 0;
-    if (reference && get_int(reference, a.real_size, span)) {
-        if (!get_int(reference, a.origin, origin)) return MAP_ERROR(MAP_FAILED, "%s", a.get_origin);
+    if (reference && window_get_int(reference, a.real_size, span)) {
+        if (!window_get_int(reference, a.origin, origin))
+            return MAP_ERROR(MAP_FAILED, "%s", a.get_origin);
         return MAP_OK;
     }
     int32_t width = 0, height = 0;
@@ -86,10 +88,10 @@ int center(PK_ID object, PK_ID reference, int32_t* out, const axis& a) {
     int32_t r = 1, span = 0, origin = 0, w = 0, titlebar = 0;
     if (const int rc = raster_unit(object, a, &r)) return rc;
     if (const int rc = reference_span(reference, a, &span, &origin)) return rc;
-    if (!get_int(object, a.size, &w)) return MAP_ERROR(MAP_FAILED, "%s", a.get_size);
+    if (!window_get_int(object, a.size, &w)) return MAP_ERROR(MAP_FAILED, "%s", a.get_size);
     int64_t caption = 0;
     if (a.vertical) {
-        if (!get_int(object, kAttrTitlebar, &titlebar))
+        if (!window_get_int(object, kAttrTitlebar, &titlebar))
             return MAP_ERROR(MAP_FAILED, "Unable to get titlebar");
         if (titlebar) caption = map_winsys_get().caption_height();
     }
@@ -126,11 +128,11 @@ void screen_size(int32_t* width, int32_t* height) {
         if (!setup) {
             MAP_ERROR(MAP_NOTFOUND, "Setup: No such object");
         } else {
-            if (!get_int(setup, kAttrScreenWidth, &g_map.screen_width)) {
+            if (!window_get_int(setup, kAttrScreenWidth, &g_map.screen_width)) {
                 g_map.screen_width = 0;
                 MAP_ERROR(MAP_FAILED, "Unable to get screen width");
             }
-            if (!get_int(setup, kAttrScreenHeight, &g_map.screen_height)) {
+            if (!window_get_int(setup, kAttrScreenHeight, &g_map.screen_height)) {
                 g_map.screen_height = 0;
                 MAP_ERROR(MAP_FAILED, "Unable to get screen height");
             }

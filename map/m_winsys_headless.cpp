@@ -3,27 +3,27 @@
 #include "map/m_winsys_fake.h"
 
 namespace {
-map_winsys_fake g_fake;
+map_winsys_fake g_winsys_fake;
 
 void setActive(uintptr_t window) {
-    g_fake.calls.push_back({"active", window});
+    g_winsys_fake.calls.push_back({"active", window});
 }
 bool setForeground(uintptr_t window) {
-    g_fake.calls.push_back({"foreground", window});
-    return g_fake.foreground_ok;
+    g_winsys_fake.calls.push_back({"foreground", window});
+    return g_winsys_fake.foreground_ok;
 }
 bool setTopmost(uintptr_t window) {
-    g_fake.calls.push_back({"topmost", window});
-    return g_fake.topmost_ok;
+    g_winsys_fake.calls.push_back({"topmost", window});
+    return g_winsys_fake.topmost_ok;
 }
 int captionHeight() {
-    return g_fake.caption_height;
+    return g_winsys_fake.caption_height;
 }
 int textCell(uintptr_t font, int32_t* width, int32_t* height) {
-    g_fake.calls.push_back({"textcell", font});
-    *width = g_fake.cell_width;
-    *height = g_fake.cell_height;
-    return g_fake.cell_failure;
+    g_winsys_fake.calls.push_back({"textcell", font});
+    *width = g_winsys_fake.cell_width;
+    *height = g_winsys_fake.cell_height;
+    return g_winsys_fake.cell_failure;
 }
 
 constexpr map_winsys kSide{setActive, setForeground, setTopmost, captionHeight, textCell};
@@ -34,9 +34,9 @@ const map_winsys& map_winsys_get() {
 }
 
 void map_winsys_status_window(uintptr_t window) {
-    g_fake.status_window = window;
+    g_winsys_fake.status_window = window;
 }
 
 map_winsys_fake& map_fake_winsys() {
-    return g_fake;
+    return g_winsys_fake;
 }

@@ -10,20 +10,21 @@
 namespace {
 HWND status_window = nullptr;
 
-HWND hwnd(uintptr_t window) {
+HWND mWinsysMswHwnd(uintptr_t window) {
     return reinterpret_cast<HWND>(window);
 }
 
 void set_active_window(uintptr_t window) {
-    SetActiveWindow(hwnd(window));
+    SetActiveWindow(mWinsysMswHwnd(window));
 }
 
 bool set_foreground(uintptr_t window) {
-    return SetForegroundWindow(hwnd(window)) != FALSE;
+    return SetForegroundWindow(mWinsysMswHwnd(window)) != FALSE;
 }
 
 bool set_topmost(uintptr_t window) {
-    return SetWindowPos(hwnd(window), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE) != FALSE;
+    return SetWindowPos(mWinsysMswHwnd(window), HWND_TOPMOST, 0, 0, 0, 0,
+                        SWP_NOMOVE | SWP_NOSIZE) != FALSE;
 }
 
 int caption_height() {
@@ -60,5 +61,5 @@ const map_winsys& map_winsys_get() {
 }
 
 void map_winsys_status_window(uintptr_t window) {
-    status_window = hwnd(window);
+    status_window = mWinsysMswHwnd(window);
 }

@@ -51,7 +51,7 @@ bool isEnumIn(const YValue& v, int32_t low, int32_t high) {
 }
 
 // A string argument, a text object standing for its string; null for other values.
-const char* textOf(const YValue& v) {
+const char* bidialogTextOf(const YValue& v) {
     if (v.type == DT_string) return v.v.s ? v.v.s : "";
     if (v.type == DT_text) return v.v.id ? YTextGetString(v.v.id) : "";
     return nullptr;
@@ -159,7 +159,7 @@ int ybuiltin::execute(YPcodeFrame* f, unsigned count, YValue* args, YValue* resu
     PK_ID object = 0;
     const YValue *event = nullptr, *value = nullptr;
     unsigned k = 1;
-    if (k < count && textOf(args[k])) params = textOf(args[k++]);
+    if (k < count && bidialogTextOf(args[k])) params = bidialogTextOf(args[k++]);
     if (k < count && args[k].type == DT_boolean) wait = args[k++].v.i != 0;
     if (k < count && isEnumIn(args[k], kExeNormal, kExeCommand)) mode = args[k++].v.i;
     if (k < count && isEnumIn(args[k], kShowWindow, kExeNormal)) show = args[k++].v.i;

@@ -37,7 +37,7 @@ int shiftCase(YPcodeFrame* f, const YValue& s, YValue* result, bool upper) {
     return 0;
 }
 
-int sign(int c) {
+int bistringSign(int c) {
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
@@ -117,7 +117,7 @@ int ybuiltin::strCmp(YPcodeFrame* f, unsigned count, YValue* args, YValue* resul
         c = n > 0 ? YStrNCaseCmp(a, b, limit) : YStrCaseCmp(a, b);
     else
         c = n > 0 ? std::strncmp(a, b, limit) : std::strcmp(a, b);
-    *result = YValueInt(sign(c));
+    *result = YValueInt(bistringSign(c));
     return 0;
 }
 

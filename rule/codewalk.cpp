@@ -9,11 +9,11 @@
 
 namespace {
 
-PK_ID rebased(PK_ID id, PK_ID bits) {
+PK_ID codewalkRebased(PK_ID id, PK_ID bits) {
     return YIdModuleBits(id) ? YIdModuleBits(bits) | YIdObject(id) : id;
 }
 
-uint32_t remap(PK_ID rule, YValue& v, PK_ID oldId, PK_ID newId, bool clearDying) {
+uint32_t codewalkRemap(PK_ID rule, YValue& v, PK_ID oldId, PK_ID newId, bool clearDying) {
     const PK_ID held = v.v.id;
     if (!held) return 0;
     if (held == oldId) {
@@ -46,7 +46,7 @@ uint32_t YRuleCodeWalk(void* object, YRuleWalkMode mode, PK_ID oldId, PK_ID newI
         const bool isObject = YTypeIsObject(v.type);
         switch (mode) {
         case YRW_REMAP:
-            if (isObject) changes += remap(rule, v, oldId, newId, clearDying != 0);
+            if (isObject) changes += codewalkRemap(rule, v, oldId, newId, clearDying != 0);
             break;
         case YRW_RELEASE:
             if (isObject && v.v.id) {
@@ -57,7 +57,7 @@ uint32_t YRuleCodeWalk(void* object, YRuleWalkMode mode, PK_ID oldId, PK_ID newI
             break;
         case YRW_REBASE:
             if (isObject || v.type == DT_attribute || v.type == DT_method)
-                v.v.id = rebased(v.v.id, rule);
+                v.v.id = codewalkRebased(v.v.id, rule);
             break;
         }
     }

@@ -7,11 +7,11 @@
 using namespace ycomp;
 
 namespace {
-constexpr unsigned kArgsMax = 8;
+constexpr unsigned kCompcallArgsMax = 8;
 
-unsigned argCount(YRuleCompiler* c, uint16_t node) {
+unsigned compcallArgCount(YRuleCompiler* c, uint16_t node) {
     const uint32_t n = field(c, node, 0);
-    return n > kArgsMax ? kArgsMax : n;
+    return n > kCompcallArgsMax ? kCompcallArgsMax : n;
 }
 
 // INICALL or FINCALL: two words, the second the method's pool index or 0.
@@ -22,7 +22,7 @@ void callWords(YRuleCompiler* c, unsigned op, unsigned n, bool method, uint16_t 
 } // namespace
 
 void ycomp::callExpr(YRuleCompiler* c, uint16_t node) {
-    const unsigned n = argCount(c, node);
+    const unsigned n = compcallArgCount(c, node);
     expression(c, child(c, node, 1), false);
     callWords(c, YOP_INICALL, n, false, 0, node);
     for (unsigned k = 0; k < n; ++k) YRuleCompileArg(c, child(c, node, 2 + k), k);
@@ -42,7 +42,7 @@ void ycomp::callStatement(YRuleCompiler* c, uint16_t node) {
 // to call on the object) are served by named rules: a call prepared like a rule call on the
 // object. A predefined method gets the object and its arguments as values.
 void ycomp::methodCall(YRuleCompiler* c, uint16_t node) {
-    const unsigned n = argCount(c, node);
+    const unsigned n = compcallArgCount(c, node);
     const uint32_t method = field(c, node, 2);
     const uint16_t index = YRuleConstant(c, DT_method, method);
     expression(c, child(c, node, 1), false);

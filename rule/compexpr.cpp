@@ -12,9 +12,9 @@ using namespace ycomp;
 
 namespace {
 
-constexpr unsigned kDepthMax = 1000; // nesting of expressions and statements
+constexpr unsigned kCompexprDepthMax = 1000; // nesting of expressions and statements
 
-void constant(YRuleCompiler* c, uint16_t node, bool asReference) {
+void compexprConstant(YRuleCompiler* c, uint16_t node, bool asReference) {
     const auto type = static_cast<PK_Type>(field(c, node, 0));
     const uint32_t payload = field(c, node, 1);
     const auto i = static_cast<int32_t>(payload);
@@ -35,7 +35,7 @@ void constant(YRuleCompiler* c, uint16_t node, bool asReference) {
 }
 
 // The access kind and word of a variable reference (ARG_i, VAR_i or VAR_N + index).
-void variable(YRuleCompiler* c, uint16_t node, unsigned op) {
+void compexprVariable(YRuleCompiler* c, uint16_t node, unsigned op) {
     YRuleDecl decl{};
     if (!YRuleDeclAt(c->tree, child(c, node, 0), &decl)) return emit(c, YOP_ERROR, 0, node);
     if (decl.kind == YN_PARAM) return emit(c, op, YAK_ARG_0 + (decl.index & 7), node);
@@ -50,7 +50,7 @@ uint32_t labelWord(YRuleCompiler* c, uint16_t node) {
 
 // Attribute, indexed attribute, their user-defined forms, named child and member: the
 // operands, then the opcode with the place's access kind.
-bool place(YRuleCompiler* c, uint16_t node, unsigned op) {
+bool compexprPlace(YRuleCompiler* c, uint16_t node, unsigned op) {
     switch (kindOf(c, node)) {
     case YN_ATTR:
     case YN_UATTR:
@@ -81,7 +81,7 @@ bool place(YRuleCompiler* c, uint16_t node, unsigned op) {
             emit(c, YOP_NOTHING, 0, node);
         emitWord(c, op, YAK_MEMBER, labelWord(c, node), node);
         return true;
-    case YN_VAR: variable(c, node, op); return true;
+    case YN_VAR: compexprVariable(c, node, op); return true;
     default: return false;
     }
 }
@@ -102,7 +102,7 @@ void binary(YRuleCompiler* c, uint16_t node) {
     }
 }
 
-void builtin(YRuleCompiler* c, uint16_t node) {
+void compexprBuiltin(YRuleCompiler* c, uint16_t node) {
     const uint32_t count = field(c, node, 0);
     if (count > 8) return emit(c, YOP_ERROR, 0, node);
     for (unsigned k = 0; k < count; ++k) expression(c, child(c, node, 2 + k), false);
@@ -120,25 +120,25 @@ void failure(YRuleCompiler* c, uint16_t node) {
     patch(c, push + 1, here(c));
 }
 
-void node(YRuleCompiler* c, uint16_t at, bool asReference) {
+void compexprNode(YRuleCompiler* c, uint16_t at, bool asReference) {
     switch (kindOf(c, at)) {
-    case YN_CONST: return constant(c, at, asReference);
+    case YN_CONST: return compexprConstant(c, at, asReference);
     case YN_THIS: return emit(c, YOP_THIS, 0, at);
     case YN_ATTR:
         if (isSelf(c, at)) return expression(c, child(c, at, 1), true);
-        place(c, at, YOP_GET);
+        compexprPlace(c, at, YOP_GET);
         return;
     case YN_UATTR:
     case YN_IDXATTR:
     case YN_IDXUATTR:
     case YN_NCHILD:
     case YN_MEMBER:
-    case YN_VAR: place(c, at, YOP_GET); return;
+    case YN_VAR: compexprPlace(c, at, YOP_GET); return;
     case YN_UNARY:
         expression(c, child(c, at, 1), false);
         return emit(c, YOP_UNARY, field(c, at, 0), at);
     case YN_BINARY: return binary(c, at);
-    case YN_BUILTIN: return builtin(c, at);
+    case YN_BUILTIN: return compexprBuiltin(c, at);
     case YN_CALL: return callExpr(c, at);
     case YN_FAIL: return failure(c, at);
     case YN_PAIR:
@@ -158,10 +158,10 @@ void node(YRuleCompiler* c, uint16_t at, bool asReference) {
 
 void ycomp::expression(YRuleCompiler* c, uint16_t at, bool asReference) {
     if (c->failed) return;
-    if (++c->depth > kDepthMax) {
+    if (++c->depth > kCompexprDepthMax) {
         c->failed = c->tooBig = true;
     } else {
-        node(c, at, asReference);
+        compexprNode(c, at, asReference);
     }
     --c->depth;
 }
@@ -185,7 +185,7 @@ int YRuleCompileStore(YRuleCompiler* c, uint16_t at, unsigned op) {
         emitWord(c, op, YAK_OBJVAL, YRuleConstant(c, type, field(c, at, 1)), at);
         return 1;
     }
-    return place(c, at, op) ? 1 : 0;
+    return compexprPlace(c, at, op) ? 1 : 0;
 }
 
 void YRuleCompileArg(YRuleCompiler* c, uint16_t at, unsigned i) {
@@ -199,7 +199,7 @@ void YRuleCompileArg(YRuleCompiler* c, uint16_t at, unsigned i) {
         expression(c, child(c, at, 1), true);
         return emit(c, op, YAK_SELF, at);
     }
-    if (place(c, at, op)) return;
+    if (compexprPlace(c, at, op)) return;
     expression(c, at, false);
     emit(c, op, YAK_SELF, at);
 }

@@ -15,7 +15,7 @@ bool YRuleDebugLink = false;
 
 namespace {
 
-bool grow(YRuleCompiled* code) {
+bool compileGrow(YRuleCompiled* code) {
     if (code->capacity == 0xFFFF) return false;
     const unsigned size =
         code->capacity + YPCODE_GROWTH > 0xFFFF ? 0xFFFF : code->capacity + YPCODE_GROWTH;
@@ -122,7 +122,7 @@ int YRuleCompile(PK_ID rule) {
 int YRuleEmit(YRuleCompiler* c, YPcodeWord word, uint16_t source) {
     if (c->failed) return 0;
     YRuleCompiled* code = c->code;
-    if (code->count == code->capacity && !grow(code)) {
+    if (code->count == code->capacity && !compileGrow(code)) {
         c->failed = true;
         c->tooBig = code->capacity == 0xFFFF;
         return 0;

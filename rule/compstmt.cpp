@@ -8,7 +8,7 @@ using namespace ycomp;
 namespace {
 
 constexpr unsigned kChainMax = 0xFFFF; // statements of one list: a bound for damaged trees
-constexpr unsigned kDepthMax = 1000;
+constexpr unsigned kCompstmtDepthMax = 1000;
 
 // Jumps whose target is not known yet are chained through their target words (0 ends the
 // chain: no jump word sits at index 0) and set together.
@@ -17,7 +17,7 @@ void addJump(YRuleCompiler* c, uint16_t* chain, unsigned op, unsigned operand, u
     emitWord(c, op, operand, *chain, source);
     if (!c->failed) *chain = static_cast<uint16_t>(at + 1);
 }
-void resolve(YRuleCompiler* c, uint16_t chain, uint16_t target) {
+void compstmtResolve(YRuleCompiler* c, uint16_t chain, uint16_t target) {
     for (unsigned steps = 0; chain && !c->failed && steps < kChainMax; ++steps) {
         const uint16_t next = c->code->words[chain];
         patch(c, chain, target);
@@ -104,7 +104,7 @@ void caseStatement(YRuleCompiler* c, uint16_t at) {
     uint16_t branch = child(c, at, 2);
     for (unsigned steps = 0; branch && steps < kChainMax && !c->failed; ++steps) {
         if (kindOf(c, branch) == YN_OTHERWISE) {
-            resolve(c, noMatch, here(c));
+            compstmtResolve(c, noMatch, here(c));
             noMatch = 0;
             const uint16_t test = here(c);
             emitWord(c, YOP_OTHERWISE, 0, 0, branch);
@@ -120,17 +120,17 @@ void caseStatement(YRuleCompiler* c, uint16_t at) {
             emitWord(c, YOP_GOTO, 0, here(c) + 2, branch);
         else
             addJump(c, &toEnd, YOP_GOTO, 0, branch);
-        resolve(c, noMatch, here(c));
+        compstmtResolve(c, noMatch, here(c));
         noMatch = 0;
         uint16_t toBody = 0;
         branchLabels(c, child(c, branch, 2), &toBody);
         addJump(c, &noMatch, YOP_GOTO, 0, branch);
-        resolve(c, toBody, here(c));
+        compstmtResolve(c, toBody, here(c));
         statements(c, child(c, branch, 1));
         branch = child(c, branch, 0);
     }
-    resolve(c, noMatch, here(c));
-    resolve(c, toEnd, here(c));
+    compstmtResolve(c, noMatch, here(c));
+    compstmtResolve(c, toEnd, here(c));
     emit(c, YOP_POP, 2, at);
 }
 
@@ -143,7 +143,7 @@ void returnStatement(YRuleCompiler* c, uint16_t at) {
     emit(c, YOP_RETURN, 0, at);
 }
 
-void statement(YRuleCompiler* c, uint16_t at) {
+void compstmtStatement(YRuleCompiler* c, uint16_t at) {
     switch (kindOf(c, at)) {
     case YN_CALLSTMT: return callStatement(c, at);
     case YN_ASSIGN:
@@ -183,12 +183,12 @@ void ycomp::close(YRuleCompiler* c, uint16_t opened, uint16_t at) {
 }
 
 void ycomp::statements(YRuleCompiler* c, uint16_t at) {
-    if (++c->depth > kDepthMax) c->failed = c->tooBig = true;
+    if (++c->depth > kCompstmtDepthMax) c->failed = c->tooBig = true;
     for (unsigned steps = 0; at && steps < kChainMax && !c->failed; ++steps) {
         const uint8_t kind = kindOf(c, at);
         if (kind != YN_EMPTY) {
             const uint16_t opened = open(c, at);
-            statement(c, at);
+            compstmtStatement(c, at);
             close(c, opened, at);
         }
         at = YRuleStatementKind(kind) ? child(c, at, 0) : 0;

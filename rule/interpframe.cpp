@@ -83,7 +83,7 @@ YPcodeFrame* frameAt(YPcodeState* st, unsigned level) {
 constexpr unsigned kLockLimit = 250;
 
 // 0 or the error (reported on the caller).
-int lockRule(YPcodeState* st, YPcodeFrame* f, YPcodeFrame* caller) {
+int interpframeLockRule(YPcodeState* st, YPcodeFrame* f, YPcodeFrame* caller) {
     f->ownLock = false;
     f->locked = nullptr;
     if (caller->rule == f->rule && caller->locked) {
@@ -135,7 +135,7 @@ int YPcodePushFrame(YPcodeState* st, PK_ID rule, uint32_t argc, YValue* args, PK
     YPcodeFrame* f = frameAt(st, st->level + 1u);
     if (!f) return YPcodeError(caller, 0, "cannot call rule: out of memory");
     f->rule = rule;
-    if (int err = lockRule(st, f, caller)) {
+    if (int err = interpframeLockRule(st, f, caller)) {
         f->rule = 0;
         return err;
     }

@@ -39,7 +39,7 @@ inline YValue* plainStore(YPcodeFrame* f, const YRulePart* r, unsigned kind, con
 // Values move field by field, and integers are written with their whole payload: a value
 // read right after a part of it was written would otherwise wait for that write (a small
 // store does not forward into a larger load).
-inline void move(YValue& to, const YValue& from) {
+inline void interprunMove(YValue& to, const YValue& from) {
     to.flags = from.flags;
     to.type = from.type;
     to.v = from.v;
@@ -52,7 +52,7 @@ inline void setInt(YValue& to, uint32_t flags, int32_t i, PK_Type type = DT_inte
 
 // PP_POP at `pc`: leaves the block and goes on at its target; when that ends the frame, the
 // program counter stays at the PP_POP for the frame's end.
-inline unsigned endBlock(YPcodeState* st, YPcodeFrame* f, unsigned pc) {
+inline unsigned interprunEndBlock(YPcodeState* st, YPcodeFrame* f, unsigned pc) {
     popExec(st, f);
     if (f->execDepth > f->execBase) return f->pc;
     f->pc = static_cast<uint16_t>(pc);
@@ -217,7 +217,7 @@ getl : {
     const YValue* s = localSlot(f, PK_OPERAND(0));
     const unsigned depth = sp;
     if (!s || s->type == DT_string || depth >= YPCODE_STACK) goto full;
-    move(vals[depth], *s);
+    interprunMove(vals[depth], *s);
     sp = depth + 1;
     PK_NEXT(pc + 1);
 }
@@ -227,14 +227,14 @@ setpop : {
     if (depth < 1) goto full;
     YValue* s = plainStore(f, rule, PK_OPERAND(0), vals[depth - 1]);
     if (!s) goto full;
-    move(*s, vals[depth - 1]);
+    interprunMove(*s, vals[depth - 1]);
     sp = depth - 1;
     if (steps[pc].op == XOP_SETL) PK_NEXT(pc + 1);
     if (lazy) {
         lazy = 0;
         PK_NEXT(pc + 2); // the statement's block ends right after its PP_POP
     }
-    PK_CHECK(endBlock(st, f, pc + 1));
+    PK_CHECK(interprunEndBlock(st, f, pc + 1));
 }
 gqarith : {
     const YValue* s = localSlot(f, PK_OPERAND(0));
@@ -297,7 +297,7 @@ gqastmt : { // a whole statement `local := local op k`: nothing of it can fail, 
     setInt(v, s->flags, out);
     YValue* to = plainStore(f, rule, PK_OPERAND(5), v);
     if (!to) goto full;
-    move(*to, v);
+    interprunMove(*to, v);
     PK_NEXT(pc + 7);
 }
 pushcompj: // the block opens as PP_PUSH opens it, and its condition follows
@@ -329,13 +329,13 @@ forl : {
     if (depth < 3) goto full;
     YValue* s = plainStore(f, rule, PK_OPERAND(0), vals[depth - 2]);
     if (!s) goto full;
-    move(*s, vals[depth - 2]);
+    interprunMove(*s, vals[depth - 2]);
     if (forStep(vals, depth, false)) PK_NEXT(pc + 3);
     sp = depth - 3;
     PK_NEXT(w[2]);
 }
 popgoto : { // a block that ends where its GOTO stands goes on at the GOTO's target at once
-    const unsigned next = endBlock(st, f, pc);
+    const unsigned next = interprunEndBlock(st, f, pc);
     if (next != pc + 1 || f->execDepth <= f->execBase) PK_CHECK(next == pc + 1 ? w[2] : next);
     if (steps[w[2]].op == XOP_FORL) PK_GOTO(w[2], forl); // a for loop's next step
     PK_NEXT(w[2]);
@@ -346,7 +346,7 @@ pushgetl : {
     if (f->execDepth >= YPCODE_STACK || !s || s->type == DT_string || depth >= YPCODE_STACK)
         goto full;
     PK_OPEN_BLOCK(XOP_LAZYGETL)
-    move(vals[depth], *s);
+    interprunMove(vals[depth], *s);
     sp = depth + 1;
     PK_NEXT(pc + 3);
 }
@@ -393,7 +393,7 @@ qarithsetpop : { // a statement's last step: top op k into a local, and the bloc
         lazy = 0;
         PK_NEXT(pc + 4);
     }
-    PK_CHECK(endBlock(st, f, pc + 3));
+    PK_CHECK(interprunEndBlock(st, f, pc + 3));
 }
 arithqsetpop : { // a statement's end: (a op b) op k into a local, and the block's end
     const unsigned depth = sp;
@@ -409,13 +409,13 @@ arithqsetpop : { // a statement's end: (a op b) op k into a local, and the block
     setInt(v, a.flags, out);
     YValue* s = plainStore(f, rule, PK_OPERAND(3), v);
     if (!s) goto full;
-    move(*s, v);
+    interprunMove(*s, v);
     sp = depth - 2;
     if (lazy) {
         lazy = 0;
         PK_NEXT(pc + 5);
     }
-    PK_CHECK(endBlock(st, f, pc + 4));
+    PK_CHECK(interprunEndBlock(st, f, pc + 4));
 }
 qint : {
     const unsigned depth = sp;
@@ -452,7 +452,7 @@ jmp : {
 }
 ret: // the result and the frame's end
     if (sp < 1) goto full;
-    if (f->result) move(*f->result, vals[sp - 1]);
+    if (f->result) interprunMove(*f->result, vals[sp - 1]);
     f->resultSet = true;
     f->execDepth = f->execBase;
     goto check;
@@ -461,7 +461,7 @@ get : { // a pool constant that is no string, or the running rule (a recursive c
     if (depth >= YPCODE_STACK || (kind != YAK_CONST && kind != YAK_OBJVAL)) goto full;
     const YValue& c = rule->code->constants[w[1]];
     if (c.type == DT_string || (kind == YAK_OBJVAL && (c.v.id != f->rule || !c.v.id))) goto full;
-    move(vals[depth], c);
+    interprunMove(vals[depth], c);
     sp = depth + 1;
     if (steps[pc].op == XOP_GETCALL) PK_GOTO(pc + 2, inicall); // the call's start follows
     PK_NEXT(pc + 2);
@@ -479,7 +479,7 @@ par : { // an argument value (or a local's, pushed) that its parameter takes as 
     }
     const PK_Type type = s ? s->type : vals[sp - 1].type;
     if (p.direction != 2 && type != p.type && p.type != DT_anyvalue) goto full;
-    if (s) move(vals[sp++], *s);
+    if (s) interprunMove(vals[sp++], *s);
     p.kind = static_cast<uint8_t>(kind);
     p.word = p.word2 = 0;
     if (steps[pc].op == XOP_PAREXEC) PK_GOTO(pc + 1, execall); // the call follows
@@ -549,7 +549,7 @@ pppush:
     pushExec(st, f, w[1], 0);
     PK_NEXT(pc + 2);
 pppop:
-    PK_CHECK(endBlock(st, f, pc));
+    PK_CHECK(interprunEndBlock(st, f, pc));
 jump:
     PK_NEXT(w[1]);
 nop:

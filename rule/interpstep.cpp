@@ -96,7 +96,7 @@ bool acceptArgument(YValue* v, uint8_t declared) {
 // A builtin call with n arguments on the value stack: the count and the arguments are held
 // against the signature before the handler runs; a traced builtin opens a trace level with
 // its arguments and closes it with its result, which replaces the arguments.
-int builtin(YPcodeFrame* f, unsigned number, unsigned n) {
+int interpstepBuiltin(YPcodeFrame* f, unsigned number, unsigned n) {
     if (!needs(f, n)) return YPcodeError(f, 0, "internal eval error");
     YValue* args = f->values + (f->valueDepth - n);
     const YBuiltinInfo* info = number < YBUILTIN_ROWS ? &YBuiltinInfoTable[number] : nullptr;
@@ -324,7 +324,7 @@ int yinterp::step(YPcodeState* st, YPcodeFrame* f, unsigned pc) {
     case YOP_CLIPBOARD: err = push(f, standardObject(YClipboardObject())); break;
     default:
         if (op >= YOP_BUILTIN_0 && op <= YOP_BUILTIN_0 + 8) {
-            err = builtin(f, operand, op - YOP_BUILTIN_0);
+            err = interpstepBuiltin(f, operand, op - YOP_BUILTIN_0);
         } else if (op >= YOP_PAR_0 && op < YOP_PAR_0 + 8) {
             err = YPcodePar(f, op - YOP_PAR_0, operand);
         } else if (op == YOP_ERROR) {

@@ -20,7 +20,7 @@ PK_Attribute userAttr(const YPcodeFrame* f, unsigned w) {
 }
 
 // The pool constant of a word; null (reported) when the index is outside the pool.
-const YValue* constant(YPcodeFrame* f, unsigned index, int* err) {
+const YValue* opaccessConstant(YPcodeFrame* f, unsigned index, int* err) {
     if (index >= code(f)->constCount) {
         *err = YPcodeError(f, 0, "internal eval error");
         return nullptr;
@@ -49,7 +49,7 @@ YValue* slot(YPcodeFrame* f, unsigned kind, unsigned w1, PK_Type* declared, int*
     return nullptr;
 }
 
-int objectValue(YPcodeFrame* f, YValue source, YValue* out) {
+int opaccessObjectValue(YPcodeFrame* f, YValue source, YValue* out) {
     if (!isObject(source.type)) return YPcodeError(f, 0, "source is not an object");
     if (source.v.id && !YObjectIsLive(source.v.id)) return YPcodeError(f, 0, "invalid object");
     if (const int err = followLink(f, &source)) return err;
@@ -62,7 +62,7 @@ int objectValue(YPcodeFrame* f, YValue source, YValue* out) {
     return 0;
 }
 
-int child(YPcodeFrame* f, YValue source, unsigned label, int index, YValue* out) {
+int opaccessChild(YPcodeFrame* f, YValue source, unsigned label, int index, YValue* out) {
     if (!isObject(source.type) || !source.v.id) return YPcodeError(f, 0, "source is not an object");
     if (const int err = followLink(f, &source)) return err;
     const PK_ID found =
@@ -146,11 +146,11 @@ int YPcodeGet(YPcodeFrame* f, unsigned kind) {
     switch (kind) {
     case YAK_CONST:
     case YAK_OBJVAL: {
-        const YValue* c = constant(f, word(f, 1), &err);
+        const YValue* c = opaccessConstant(f, word(f, 1), &err);
         if (!c) return err;
         if (kind == YAK_CONST)
             out = *c;
-        else if ((err = objectValue(f, *c, &out)))
+        else if ((err = opaccessObjectValue(f, *c, &out)))
             return err;
         if ((err = YPcodeKeepString(f, &out))) return err;
         return push(f, out);
@@ -173,7 +173,7 @@ int YPcodeGet(YPcodeFrame* f, unsigned kind) {
     case YAK_NCHILD:
     case YAK_NCHILD_I: {
         const int index = kind == YAK_NCHILD_I ? static_cast<int>(word(f, 2)) : 0;
-        if ((err = child(f, *top(f), word(f, 1), index, &out))) return err;
+        if ((err = opaccessChild(f, *top(f), word(f, 1), index, &out))) return err;
         *top(f) = out;
         return 0;
     }
@@ -195,7 +195,7 @@ int YPcodeStore(YPcodeFrame* f, unsigned kind, unsigned w1, unsigned w2, const Y
     PK_Type declared;
     switch (kind) {
     case YAK_OBJVAL: {
-        const YValue* c = constant(f, w1, &err);
+        const YValue* c = opaccessConstant(f, w1, &err);
         if (!c) return err;
         if (!isObject(c->type)) return YPcodeError(f, 0, "target is not an object");
         if (!c->v.id || !YObjectIsLive(c->v.id)) return YPcodeError(f, 0, "invalid object");
@@ -217,7 +217,7 @@ int YPcodeStore(YPcodeFrame* f, unsigned kind, unsigned w1, unsigned w2, const Y
     case YAK_NCHILD_I: {
         YValue target;
         const int at = kind == YAK_NCHILD_I ? static_cast<int>(w2) : 0;
-        if ((err = child(f, *object, w1, at, &target))) return err;
+        if ((err = opaccessChild(f, *object, w1, at, &target))) return err;
         if (!target.v.id) return YPcodeError(f, 0, "invalid object");
         if (YObjectDatatype(target.v.id) != YDT_VARIABLE)
             return YPcodeError(f, 0, "cannot set value");

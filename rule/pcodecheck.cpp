@@ -19,7 +19,7 @@ struct Check {
 };
 
 // The next extra word; a word past the end makes the code damaged.
-unsigned word(Check& c) {
+unsigned pcodecheckWord(Check& c) {
     if (++c.pc >= c.code->count) {
         c.ok = false;
         return 0;
@@ -27,7 +27,7 @@ unsigned word(Check& c) {
     return c.code->words[c.pc];
 }
 
-void value(Check& c, YPcodeShow how, unsigned v) {
+void pcodecheckValue(Check& c, YPcodeShow how, unsigned v) {
     switch (how) {
     case YPcodeShow::Constant:
         if (v >= c.code->constCount) c.ok = false;
@@ -48,9 +48,9 @@ void accessKind(Check& c, unsigned kind) {
     if (kind >= YAK_VAR_0 && kind < YAK_VAR_0 + 8 && kind - YAK_VAR_0 >= c.localCount) c.ok = false;
     const YPcodeOpInfo& info = YPcodeAccessKinds[kind];
     for (unsigned k = 1; k <= info.extra; ++k) {
-        const unsigned v = word(c);
+        const unsigned v = pcodecheckWord(c);
         if (kind == YAK_VAR_N && v >= c.localCount) c.ok = false;
-        value(c, info.show[k], v);
+        pcodecheckValue(c, info.show[k], v);
     }
 }
 
@@ -73,7 +73,7 @@ bool isJump(unsigned op) {
 }
 
 // One instruction with its words; a jump may go to the end of the code (a block's end).
-void instruction(Check& c) {
+void pcodecheckInstruction(Check& c) {
     const unsigned op = YPcodeOp(c.code->words[c.pc]);
     const unsigned operand = YPcodeOperand(c.code->words[c.pc]);
     if (op >= YOP_COUNT) {
@@ -85,13 +85,13 @@ void instruction(Check& c) {
     if (info.show[0] == YPcodeShow::Access)
         accessKind(c, operand);
     else
-        value(c, info.show[0], operand);
+        pcodecheckValue(c, info.show[0], operand);
     if (op == YOP_INICALL || op == YOP_FINCALL) {
-        const unsigned index = word(c);
+        const unsigned index = pcodecheckWord(c);
         if ((operand & YPCODE_METHOD_FLAG) && index >= c.code->constCount) c.ok = false;
     }
     for (unsigned k = 1; k <= info.extra; ++k) {
-        const unsigned v = word(c);
+        const unsigned v = pcodecheckWord(c);
         if (isJump(op)) {
             if (v > c.code->count) c.ok = false;
             c.targets.push_back(static_cast<uint16_t>(v));
@@ -99,12 +99,12 @@ void instruction(Check& c) {
             if (v > c.code->count) c.ok = false;
             c.targets.push_back(static_cast<uint16_t>(v)); // where execution goes on
         } else {
-            value(c, info.show[k], v);
+            pcodecheckValue(c, info.show[k], v);
         }
     }
     if (op == YOP_SQL)
         for (unsigned k = 0; k < operand; ++k) { // the host variables' sub-blocks
-            const unsigned v = word(c);
+            const unsigned v = pcodecheckWord(c);
             if (v >= c.code->count) c.ok = false;
             c.targets.push_back(static_cast<uint16_t>(v));
         }
@@ -122,7 +122,7 @@ int YPcodeCheckMap(const YRuleCompiled* code, unsigned argCount, unsigned localC
     Check c{code, argCount, localCount, 0};
     c.marks.assign(code->count + 1u, 0);
     c.marks[code->count] = YPM_START; // a block's end may be the end of the code
-    while (c.ok && c.pc < code->count) instruction(c);
+    while (c.ok && c.pc < code->count) pcodecheckInstruction(c);
     if (!c.ok) return 0;
     c.targets.push_back(code->entry);
     c.targets.push_back(code->constraint);

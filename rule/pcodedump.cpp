@@ -28,7 +28,7 @@ unsigned nextWord(Dump& d) {
     return d.pc < d.code->count ? d.code->words[d.pc] : 0;
 }
 
-void show(Dump& d, YPcodeShow how, unsigned value, bool word);
+void pcodedumpShow(Dump& d, YPcodeShow how, unsigned value, bool word);
 
 // An access kind's name and its own extra words.
 void access(Dump& d, unsigned kind) {
@@ -38,10 +38,10 @@ void access(Dump& d, unsigned kind) {
     }
     const YPcodeOpInfo& info = YPcodeAccessKinds[kind];
     YStreamPrintf(d.s, " %-10s", info.name);
-    for (unsigned k = 1; k <= info.extra; ++k) show(d, info.show[k], nextWord(d), true);
+    for (unsigned k = 1; k <= info.extra; ++k) pcodedumpShow(d, info.show[k], nextWord(d), true);
 }
 
-void constant(Dump& d, unsigned index) {
+void pcodedumpConstant(Dump& d, unsigned index) {
     if (index < d.code->constCount)
         YStreamPrintf(d.s, " $V [%04x]", &d.code->constants[index], index);
     else
@@ -60,14 +60,14 @@ void sql(Dump& d, unsigned count) {
     YStreamPuts(d.s, "]");
 }
 
-void show(Dump& d, YPcodeShow how, unsigned value, bool word) {
+void pcodedumpShow(Dump& d, YPcodeShow how, unsigned value, bool word) {
     const PK_ID bits = YIdModuleBits(d.rule);
     switch (how) {
     case YPcodeShow::None:
         if (word) YStreamPrintf(d.s, " [%04x]", value);
         break;
     case YPcodeShow::Number: YStreamPrintf(d.s, " [%04x]", value); break;
-    case YPcodeShow::Constant: constant(d, value); break;
+    case YPcodeShow::Constant: pcodedumpConstant(d, value); break;
     case YPcodeShow::Attribute: YStreamPrintf(d.s, " [%04x] $lA", value, value); break;
     case YPcodeShow::ModAttr: YStreamPrintf(d.s, " [%04x] $lA", value, bits | value); break;
     case YPcodeShow::Builtin: {
@@ -84,7 +84,7 @@ void show(Dump& d, YPcodeShow how, unsigned value, bool word) {
     }
 }
 
-void instruction(Dump& d) {
+void pcodedumpInstruction(Dump& d) {
     const YPcodeWord w = d.code->words[d.pc];
     const unsigned op = YPcodeOp(w);
     YStreamPrintf(d.s, op == YOP_PP_PUSH ? "->%04x: " : "  %04x: ", d.pc);
@@ -96,9 +96,10 @@ void instruction(Dump& d) {
     }
     const YPcodeOpInfo& info = YPcodeOps[op];
     YStreamPrintf(d.s, "%-10s", info.name);
-    show(d, info.show[0], YPcodeOperand(w), false);
+    pcodedumpShow(d, info.show[0], YPcodeOperand(w), false);
     if (info.show[0] != YPcodeShow::Sql)
-        for (unsigned k = 1; k <= info.extra; ++k) show(d, info.show[k], nextWord(d), true);
+        for (unsigned k = 1; k <= info.extra; ++k)
+            pcodedumpShow(d, info.show[k], nextWord(d), true);
     YStreamPuts(d.s, "\n");
     ++d.pc;
 }
@@ -142,7 +143,7 @@ void YRuleDumpCode(YStream* s, PK_ID rule) {
         while (d.pc < code->count) {
             if (d.pc == code->entry) YStreamPuts(s, "Entry:\n");
             if (code->constraint && d.pc == code->constraint) YStreamPuts(s, "Constraint:\n");
-            instruction(d);
+            pcodedumpInstruction(d);
         }
     }
     YObjectUnlock(rule, object);

@@ -7,7 +7,7 @@
 using namespace yrule;
 
 namespace {
-struct Walk {
+struct RefwalkWalk {
     PK_ID rule;
     YRuleWalkMode mode;
     PK_ID oldId, newId;
@@ -15,7 +15,7 @@ struct Walk {
     uint32_t changes;
 };
 
-PK_ID rebased(PK_ID id, PK_ID bits) {
+PK_ID refwalkRebased(PK_ID id, PK_ID bits) {
     return YIdModuleBits(id) ? YIdModuleBits(bits) | YIdObject(id) : id;
 }
 
@@ -23,7 +23,7 @@ void releaseLabel(PK_ID label) {
     if (label && YObjectIsLive(YIdModuleObject(label))) YLabelUnbind(label, 0);
 }
 
-void remapConstant(Walk* w, uint8_t* node) {
+void remapConstant(RefwalkWalk* w, uint8_t* node) {
     PK_ID held = get32(node + 2);
     if (held && held == w->oldId) {
         ++w->changes;
@@ -40,7 +40,7 @@ void remapConstant(Walk* w, uint8_t* node) {
     }
 }
 
-void releaseNode(Walk* w, uint8_t* node) {
+void releaseNode(RefwalkWalk* w, uint8_t* node) {
     switch (node[0]) {
     case YN_CONST:
         if (PK_ID held = YTypeIsObject(node[1]) ? get32(node + 2) : 0) {
@@ -67,14 +67,15 @@ void releaseNode(Walk* w, uint8_t* node) {
 
 // Constants of objects, user-defined attributes and methods, and the labels and methods of
 // nodes and declarations, take the rule's module bits.
-void rebaseNode(Walk* w, uint8_t* node) {
+void rebaseNode(RefwalkWalk* w, uint8_t* node) {
     if (node[0] == YN_CONST) {
         bool named = node[1] == DT_attribute || node[1] == DT_method;
-        if (named || YTypeIsObject(node[1])) put32(node + 2, rebased(get32(node + 2), w->rule));
+        if (named || YTypeIsObject(node[1]))
+            put32(node + 2, refwalkRebased(get32(node + 2), w->rule));
         return;
     }
     if (node[0] == YN_LOCAL || node[0] == YN_PARAM) {
-        put32(node + 10, rebased(get32(node + 10), w->rule));
+        put32(node + 10, refwalkRebased(get32(node + 10), w->rule));
         return;
     }
     const char* fields = YRuleNodeLayouts[node[0]].fields;
@@ -82,12 +83,12 @@ void rebaseNode(Walk* w, uint8_t* node) {
         unsigned width = 0;
         unsigned at = YRuleNodeFieldAt(node[0], k, &width);
         if (fields[k] == 'l' || fields[k] == 'm')
-            put32(node + at, rebased(get32(node + at), w->rule));
+            put32(node + at, refwalkRebased(get32(node + at), w->rule));
     }
 }
 
 void visitNode(uint8_t* node, void* context) {
-    auto* w = static_cast<Walk*>(context);
+    auto* w = static_cast<RefwalkWalk*>(context);
     switch (w->mode) {
     case YRW_REMAP:
         if (node[0] == YN_CONST && YTypeIsObject(node[1])) remapConstant(w, node);
@@ -97,10 +98,10 @@ void visitNode(uint8_t* node, void* context) {
     }
 }
 
-uint32_t walk(PK_ID rule, YRuleWalkMode mode, PK_ID oldId, PK_ID newId, int clearDying,
-              bool withCode) {
+uint32_t refwalkWalk(PK_ID rule, YRuleWalkMode mode, PK_ID oldId, PK_ID newId, int clearDying,
+                     bool withCode) {
     YObjectLockGuard r = lockRule(rule);
-    Walk w{rule, mode, oldId, newId, clearDying != 0, 0};
+    RefwalkWalk w{rule, mode, oldId, newId, clearDying != 0, 0};
     walkTree(ruleTree(r), visitNode, &w);
     if (withCode) w.changes += YRuleCodeWalk(r.as<YRuleObject>(), mode, oldId, newId, clearDying);
     return w.changes;
@@ -108,13 +109,13 @@ uint32_t walk(PK_ID rule, YRuleWalkMode mode, PK_ID oldId, PK_ID newId, int clea
 } // namespace
 
 void YRuleReleaseRefs(PK_ID rule, int withCode) {
-    walk(rule, YRW_RELEASE, 0, 0, 0, withCode != 0);
+    refwalkWalk(rule, YRW_RELEASE, 0, 0, 0, withCode != 0);
 }
 
 uint32_t YRuleRemapRefs(PK_ID rule, PK_ID oldId, PK_ID newId, int32_t, int clearDying) {
-    return walk(rule, YRW_REMAP, oldId, newId, clearDying, true);
+    return refwalkWalk(rule, YRW_REMAP, oldId, newId, clearDying, true);
 }
 
 void YRuleRebaseRefs(PK_ID rule) {
-    walk(rule, YRW_REBASE, 0, 0, 0, true);
+    refwalkWalk(rule, YRW_REBASE, 0, 0, 0, true);
 }

@@ -30,7 +30,7 @@ struct Resolver {
 
 // A place that holds a node offset: a u16 field `at` bytes into the node at `holder`, or
 // the precondition root when holder is 0.
-struct Slot {
+struct ResolveSlot {
     uint16_t holder;
     unsigned at;
 };
@@ -41,11 +41,11 @@ struct Where {
     const char* file = nullptr;
 };
 
-uint16_t readSlot(const YRuleTree* tree, Slot s) {
+uint16_t readSlot(const YRuleTree* tree, ResolveSlot s) {
     return s.holder ? get16(tree->bytes + s.holder + s.at) : tree->pre;
 }
 
-void writeSlot(Resolver& r, Slot s, uint16_t offset) {
+void writeSlot(Resolver& r, ResolveSlot s, uint16_t offset) {
     if (s.holder)
         put16(r.tree->bytes + s.holder + s.at, offset);
     else
@@ -57,7 +57,7 @@ void setConstant(Resolver& r, uint16_t at, PK_Type type, PK_ID payload) {
     put32(r.tree->bytes + at + 2, payload);
 }
 
-const char* nameOf(PK_ID label) {
+const char* resolveNameOf(PK_ID label) {
     const char* name = label ? YLabelName(label) : nullptr;
     return name ? name : "?";
 }
@@ -73,7 +73,7 @@ bool childrenAtRunTime(PK_ID object) {
 // has it.
 bool knownUnder(PK_ID object, PK_ID label) {
     if (YObjectFindChild(object, label, 0, 0, 0, nullptr, 0, 0)) return true;
-    YValue type, key = YValueStr(nameOf(label));
+    YValue type, key = YValueStr(resolveNameOf(label));
     bool member = YObjectGetValue(object, YA_type, nullptr, &key, &type, YMODE_QUIET) != 0;
     YErrorStackClear(); // a failed search is no error of its own
     return member;
@@ -82,12 +82,13 @@ bool knownUnder(PK_ID object, PK_ID label) {
 void checkName(PK_ID object, PK_ID label, const Where& w, PK_ID rule) {
     if (childrenAtRunTime(object) || knownUnder(object, label)) return;
     YParseError(rule, w.line, w.fileLine, w.file, "cannot resolve label '%s' for parent '$I'",
-                nameOf(label), object);
+                resolveNameOf(label), object);
 }
 
 // The names of a path left over after `found`: a named-child node each, the first around
 // the constant at `at`, the slot then holding the outermost one.
-void wrapRest(Resolver& r, Slot slot, uint16_t at, PK_ID found, uint32_t handle, const Where& w) {
+void wrapRest(Resolver& r, ResolveSlot slot, uint16_t at, PK_ID found, uint32_t handle,
+              const Where& w) {
     YErrorStackClear(); // the step that did not resolve now is no error yet
     int index = 0;
     PK_ID label = YPendingPop(r.rule, handle, &index);
@@ -97,7 +98,7 @@ void wrapRest(Resolver& r, Slot slot, uint16_t at, PK_ID found, uint32_t handle,
         YRuleNode node = YRuleNodeMake(YN_NCHILD, {inner, label, static_cast<uint16_t>(index)});
         if (!(inner = YRuleTreeAddNode(r.rule, node))) {
             YParseError(r.rule, w.line, w.fileLine, w.file, "failed to store expression for '%s'",
-                        nameOf(label));
+                        resolveNameOf(label));
             ++r.failures;
             return;
         }
@@ -107,7 +108,7 @@ void wrapRest(Resolver& r, Slot slot, uint16_t at, PK_ID found, uint32_t handle,
 
 // The constant a slot holds, when it is a path or a repository reference. A path that
 // stands as the object of a member node (kind 37) has the member's name checked too.
-void resolveSlot(Resolver& r, Slot slot, PK_ID memberLabel) {
+void resolveSlot(Resolver& r, ResolveSlot slot, PK_ID memberLabel) {
     const uint16_t at = readSlot(r.tree, slot);
     const uint8_t* node = nodeAt(r.tree, at);
     if (!node || node[0] != YN_CONST) return;
@@ -149,30 +150,31 @@ void resolveSlot(Resolver& r, Slot slot, PK_ID memberLabel) {
 
 // A slot that holds a path or a repository reference, with the name of the member node
 // whose object it is (0 when it is none).
-struct Target {
-    Slot slot;
+struct ResolveTarget {
+    ResolveSlot slot;
     PK_ID member;
     uint32_t handle; // paths are numbered as the parser read them
 };
 
-void collect(std::vector<Target>& targets, const YRuleTree* tree, Slot slot, PK_ID member) {
+void resolveCollect(std::vector<ResolveTarget>& targets, const YRuleTree* tree, ResolveSlot slot,
+                    PK_ID member) {
     const uint8_t* node = nodeAt(tree, readSlot(tree, slot));
     if (node && node[0] == YN_CONST && (node[1] == DT_pending || node[1] == DT_deferred))
-        targets.push_back(Target{slot, member, node[1] == DT_pending ? get32(node + 2) : 0});
+        targets.push_back(ResolveTarget{slot, member, node[1] == DT_pending ? get32(node + 2) : 0});
 }
 
 struct Collector {
     const YRuleTree* tree;
-    std::vector<Target> targets;
+    std::vector<ResolveTarget> targets;
 };
 
 // Every node offset a node or declaration record holds.
-void visit(uint8_t* node, void* context) {
+void resolveVisit(uint8_t* node, void* context) {
     auto* c = static_cast<Collector*>(context);
     const auto holder = static_cast<uint16_t>(node - c->tree->bytes);
     const uint8_t kind = node[0];
     if (kind == YN_LOCAL || kind == YN_PARAM) {
-        collect(c->targets, c->tree, Slot{holder, 6}, 0); // the initialiser
+        resolveCollect(c->targets, c->tree, ResolveSlot{holder, 6}, 0); // the initialiser
         return;
     }
     const char* fields = YRuleNodeLayouts[kind].fields;
@@ -181,7 +183,7 @@ void visit(uint8_t* node, void* context) {
         unsigned width = 0;
         unsigned at = YRuleNodeFieldAt(kind, k, &width);
         PK_ID member = kind == YN_MEMBER && k == 0 ? YRuleNodeField(c->tree, holder, 1) : 0;
-        collect(c->targets, c->tree, Slot{holder, at}, member);
+        resolveCollect(c->targets, c->tree, ResolveSlot{holder, at}, member);
     }
 }
 } // namespace
@@ -194,12 +196,13 @@ int YRuleResolve(PK_ID rule) {
     if (rulePart(lock)->treeless) return 1;
     Resolver r{rule, ruleTree(lock), 0};
     Collector c{r.tree, {}};
-    collect(c.targets, r.tree, Slot{0, 0}, 0);
-    if (!walkTree(r.tree, visit, &c)) ++r.failures;
-    std::stable_sort(c.targets.begin(), c.targets.end(),
-                     [](const Target& a, const Target& b) { return a.handle < b.handle; });
+    resolveCollect(c.targets, r.tree, ResolveSlot{0, 0}, 0);
+    if (!walkTree(r.tree, resolveVisit, &c)) ++r.failures;
+    std::stable_sort(
+        c.targets.begin(), c.targets.end(),
+        [](const ResolveTarget& a, const ResolveTarget& b) { return a.handle < b.handle; });
     PK_ID previous = YSetCurrentRule(rule);
-    for (const Target& t : c.targets) resolveSlot(r, t.slot, t.member);
+    for (const ResolveTarget& t : c.targets) resolveSlot(r, t.slot, t.member);
     if (YSetCurrentRule(previous) != rule)
         YInternalError(kResolve, __LINE__, "current rule changed while resolving");
     return r.failures ? 0 : 1;

@@ -61,7 +61,7 @@ constexpr unsigned kFunctionHead = 0x2000;
 
 // The local variable declarations, each after its comment lines, an empty line after the
 // last.
-void locals(Printer& p) {
+void rprintLocals(Printer& p) {
     unsigned any = 0;
     YRuleDecl d;
     for (uint16_t at = p.tree->decl; at && YRuleDeclAt(p.tree, at, &d) && any < 0x10000;
@@ -91,7 +91,7 @@ void body(Printer& p) {
         YStreamPuts(p.s, ")\n");
     }
     YStreamPrintf(p.s, "{$4>\n");
-    locals(p);
+    rprintLocals(p);
     statements(p, p.tree->body);
     YStreamPrintf(p.s, "$4<}\n");
 }

@@ -12,8 +12,8 @@
 namespace yrprint {
 
 namespace {
-constexpr const char* kFailOn = "\033[0;7m";
-constexpr const char* kFailOff = "\033[0m";
+constexpr const char* kRprintexprFailOn = "\033[0;7m";
+constexpr const char* kRprintexprFailOff = "\033[0m";
 
 // Operator codes and their texts.
 struct OperatorName {
@@ -44,7 +44,7 @@ void arguments(Printer& p, uint16_t at, unsigned first, uint32_t count) {
 
 // Method constants and user-defined attribute constants are written here: the formatter's
 // value names know neither.
-void constant(Printer& p, uint16_t at) {
+void rprintexprConstant(Printer& p, uint16_t at) {
     YValue v;
     v.type = static_cast<PK_Type>(field(p, at, 0));
     v.v.u = field(p, at, 1);
@@ -66,7 +66,7 @@ void constant(Printer& p, uint16_t at) {
 
 // An attribute node: the object, the attribute (a user attribute by its label number in
 // the rule's module), the index.
-void attribute(Printer& p, uint16_t at, uint8_t kind) {
+void rprintexprAttribute(Printer& p, uint16_t at, uint8_t kind) {
     expr(p, child(p, at, 1));
     uint32_t code = field(p, at, 0);
     if (kind == YN_UATTR || kind == YN_IDXUATTR)
@@ -87,7 +87,7 @@ void method(Printer& p, uint16_t at) {
     arguments(p, at, 3, field(p, at, 0));
 }
 
-void builtin(Printer& p, uint16_t at) {
+void rprintexprBuiltin(Printer& p, uint16_t at) {
     uint32_t number = field(p, at, 1);
     const char* name = YBuiltinName(number);
     if (!name) {
@@ -99,14 +99,14 @@ void builtin(Printer& p, uint16_t at) {
 }
 
 // A child by name: ".name", then "[n]" for the n-th of that name; no name: ".[n]".
-void namedChild(Printer& p, uint16_t at) {
+void rprintexprNamedChild(Printer& p, uint16_t at) {
     expr(p, child(p, at, 0));
     PK_ID label = field(p, at, 1);
     YStreamPrintf(p.s, ".%s", label ? labelName(label) : "");
     if (uint32_t number = field(p, at, 2)) YStreamPrintf(p.s, "[%d]", static_cast<int>(number));
 }
 
-void member(Printer& p, uint16_t at) {
+void rprintexprMember(Printer& p, uint16_t at) {
     expr(p, child(p, at, 0));
     YStreamPrintf(p.s, ".%s", labelName(field(p, at, 1)));
     index(p, child(p, at, 2));
@@ -122,14 +122,14 @@ void fail(Printer& p, uint16_t at) {
     YStreamPuts(p.s, ")");
 }
 
-void node(Printer& p, uint16_t at, uint8_t kind) {
+void rprintexprNode(Printer& p, uint16_t at, uint8_t kind) {
     switch (kind) {
-    case YN_CONST: constant(p, at); break;
+    case YN_CONST: rprintexprConstant(p, at); break;
     case YN_THIS: YStreamPuts(p.s, "this"); break;
     case YN_ATTR:
     case YN_UATTR:
     case YN_IDXATTR:
-    case YN_IDXUATTR: attribute(p, at, kind); break;
+    case YN_IDXUATTR: rprintexprAttribute(p, at, kind); break;
     case YN_UNARY:
         YStreamPrintf(p.s, "(%s", operatorText(field(p, at, 0)));
         expr(p, child(p, at, 1));
@@ -142,18 +142,18 @@ void node(Printer& p, uint16_t at, uint8_t kind) {
         expr(p, child(p, at, 2));
         YStreamPuts(p.s, ")");
         break;
-    case YN_BUILTIN: builtin(p, at); break;
+    case YN_BUILTIN: rprintexprBuiltin(p, at); break;
     case YN_CALL:
         expr(p, child(p, at, 1));
         arguments(p, at, 2, field(p, at, 0));
         break;
-    case YN_NCHILD: namedChild(p, at); break;
+    case YN_NCHILD: rprintexprNamedChild(p, at); break;
     case YN_VAR: YStreamPuts(p.s, declName(p, child(p, at, 0))); break;
     case YN_FAIL: fail(p, at); break;
     case YN_PAIR: index(p, at); break;
     case YN_SETUP: YStreamPuts(p.s, "setup"); break;
     case YN_THISEVENT: YStreamPuts(p.s, "thisevent"); break;
-    case YN_MEMBER: member(p, at); break;
+    case YN_MEMBER: rprintexprMember(p, at); break;
     case YN_METHOD: method(p, at); break;
     case YN_SQLROW: YStreamPuts(p.s, "n"); break;
     case YN_CLIPBOARD: YStreamPuts(p.s, "clipboard"); break;
@@ -171,11 +171,11 @@ void expr(Printer& p, uint16_t at) {
     }
     tellNode(p, at);
     bool failing = at == p.failing;
-    if (failing) YStreamPuts(p.s, kFailOn);
+    if (failing) YStreamPuts(p.s, kRprintexprFailOn);
     ++p.depth;
-    node(p, at, kind);
+    rprintexprNode(p, at, kind);
     --p.depth;
-    if (failing) YStreamPuts(p.s, kFailOff);
+    if (failing) YStreamPuts(p.s, kRprintexprFailOff);
 }
 
 void index(Printer& p, uint16_t at) {

@@ -18,15 +18,15 @@ namespace yrprint {
 namespace {
 constexpr unsigned kClassKeyword = 0x4; // the class name before the head
 constexpr unsigned kTypeOnly = 0x40;    // with it: only the result datatype
-constexpr uint8_t kChanged = 1;
+constexpr uint8_t kRprintheadChanged = 1;
 
-YClassRecord* classOf(PK_ID id) {
+YClassRecord* rprintheadClassOf(PK_ID id) {
     return id && YObjectIsLive(id) ? YObjectClass(id) : nullptr;
 }
 
 // The object of an event rule.
-void owner(const Printer& p, PK_ID id) {
-    YClassRecord* cls = classOf(id);
+void rprintheadOwner(const Printer& p, PK_ID id) {
+    YClassRecord* cls = rprintheadClassOf(id);
     if (!cls)
         YStreamPuts(p.s, " <invalid object>");
     else if (cls == &YModuleClassRec)
@@ -46,7 +46,7 @@ void event(const Printer& p, const YRuleEventEntry& e, const char* separator) {
     const YValue& arg = e.arg;
     if (YTypeIsObject(arg.type)) {
         YStreamPrintf(p.s, "%s $E $#2I", separator, int{e.event}, arg.v.id);
-    } else if (e.event == kChanged && arg.type == DT_attribute) {
+    } else if (e.event == kRprintheadChanged && arg.type == DT_attribute) {
         if (YIdModuleBits(arg.v.u))
             YStreamPrintf(p.s, "%s .%s changed", separator, labelName(arg.v.u));
         else
@@ -66,7 +66,7 @@ void eventHead(const Printer& p, const YRuleObject* r, unsigned flags) {
     }
     YStreamPuts(p.s, "on");
     bool inList = (flags & YPF_RULELIST) && (r->rule.flags & YRF_LOCAL);
-    if (!inList) owner(p, r->resrc.parent);
+    if (!inList) rprintheadOwner(p, r->resrc.parent);
     for (uint16_t k = 0; k < list->count; ++k) event(p, list->entries[k], k ? "," : "");
     if (list->flags & YREV_BEFORE) YStreamPuts(p.s, " before");
     if (list->flags & YREV_AFTER) YStreamPuts(p.s, " after");
@@ -76,7 +76,7 @@ void eventHead(const Printer& p, const YRuleObject* r, unsigned flags) {
 void name(const Printer& p, const YRuleObject* r, unsigned flags) {
     PK_ID parent = r->resrc.parent;
     bool elsewhere = !(flags & YPF_RULELIST) && (r->rule.flags & YRF_EXTERNAL);
-    YClassRecord* cls = classOf(parent);
+    YClassRecord* cls = rprintheadClassOf(parent);
     if (elsewhere && cls && cls != &YModuleClassRec && cls != &YDialogClassRec)
         YStreamPrintf(p.s, "$#2I:", parent);
     YStreamPuts(p.s, labelName(r->resrc.label));
@@ -84,7 +84,7 @@ void name(const Printer& p, const YRuleObject* r, unsigned flags) {
 } // namespace
 
 bool functionRule(const YRuleObject* r) {
-    return classOf(r->resrc.parent) == &YFunctionClassRec;
+    return rprintheadClassOf(r->resrc.parent) == &YFunctionClassRec;
 }
 
 void head(const Printer& p, const YRuleObject* r, unsigned flags) {

@@ -25,20 +25,20 @@ void comment(Printer& p, uint16_t bytes) {
 }
 
 namespace {
-constexpr const char* kFailOn = "\033[0;7m";
-constexpr const char* kFailOff = "\033[0m";
+constexpr const char* kRprintstmtFailOn = "\033[0;7m";
+constexpr const char* kRprintstmtFailOff = "\033[0m";
 
 // The end of reverse video after a failing statement's line end: written as it is, so the
 // indentation of the next line stays for the next line's text.
 void reverseOff(YStream* s) {
-    for (const char* c = kFailOff; *c; ++c) YStreamPutRaw(s, *c);
+    for (const char* c = kRprintstmtFailOff; *c; ++c) YStreamPutRaw(s, *c);
 }
 
 // A statement list ends after at most this many statements (a damaged tree cannot loop).
 constexpr unsigned kStepsMax = YRULE_TREE_MAX;
 
 // "word e;\n".
-void simple(Printer& p, const char* word, uint16_t value) {
+void rprintstmtSimple(Printer& p, const char* word, uint16_t value) {
     YStreamPuts(p.s, word);
     if (value) {
         YStreamPuts(p.s, " ");
@@ -85,7 +85,7 @@ void loop(Printer& p, uint16_t at) {
     YStreamPrintf(p.s, "$4<endwhile\n");
 }
 
-void count(Printer& p, uint16_t at) {
+void rprintstmtCount(Printer& p, uint16_t at) {
     YStreamPuts(p.s, "for ");
     expr(p, child(p, at, 1));
     YStreamPuts(p.s, " := ");
@@ -119,7 +119,7 @@ void branchValues(Printer& p, uint16_t at) {
     }
 }
 
-void selection(Printer& p, uint16_t at) {
+void rprintstmtSelection(Printer& p, uint16_t at) {
     YStreamPuts(p.s, "case ");
     expr(p, child(p, at, 1));
     YStreamPrintf(p.s, "$2>\n");
@@ -146,18 +146,18 @@ void selection(Printer& p, uint16_t at) {
 }
 
 // One statement; its next statement, 0 at the end of the list.
-uint16_t statement(Printer& p, uint16_t at, uint8_t kind) {
+uint16_t rprintstmtStatement(Printer& p, uint16_t at, uint8_t kind) {
     switch (kind) {
-    case YN_CALLSTMT: simple(p, "perform", child(p, at, 1)); break;
+    case YN_CALLSTMT: rprintstmtSimple(p, "perform", child(p, at, 1)); break;
     case YN_ASSIGN: assignment(p, at); break;
     case YN_IF:
     case YN_ELSEIF: conditional(p, at); break;
     case YN_WHILE: loop(p, at); break;
-    case YN_FOR: count(p, at); break;
-    case YN_CASE: selection(p, at); break;
-    case YN_PRINT: simple(p, "print", child(p, at, 1)); break;
-    case YN_TRACE: simple(p, "trace", child(p, at, 1)); break;
-    case YN_RETURN: simple(p, "return", child(p, at, 1)); break;
+    case YN_FOR: rprintstmtCount(p, at); break;
+    case YN_CASE: rprintstmtSelection(p, at); break;
+    case YN_PRINT: rprintstmtSimple(p, "print", child(p, at, 1)); break;
+    case YN_TRACE: rprintstmtSimple(p, "trace", child(p, at, 1)); break;
+    case YN_RETURN: rprintstmtSimple(p, "return", child(p, at, 1)); break;
     case YN_SQL:
         YStreamPuts(p.s, "exec sql ");
         sqlText(p, at);
@@ -178,8 +178,8 @@ void statements(Printer& p, uint16_t at) {
         uint8_t kind = kindAt(p, at);
         tellNode(p, at);
         bool failing = at == p.failing && kind != YN_EMPTY;
-        if (failing) YStreamPuts(p.s, kFailOn);
-        uint16_t next = statement(p, at, kind);
+        if (failing) YStreamPuts(p.s, kRprintstmtFailOn);
+        uint16_t next = rprintstmtStatement(p, at, kind);
         if (failing) reverseOff(p.s);
         at = next;
     }

@@ -5,7 +5,7 @@
 
 namespace {
 
-bool isDigit(char c) {
+bool sqlbindIsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
@@ -38,7 +38,7 @@ int YSqlResolveHostVars(PK_ID, YPcodeState* st, const char* text) {
         }
         p += prefix;
         uint64_t number = 0;
-        for (unsigned digits = 0; isDigit(*p); ++p)
+        for (unsigned digits = 0; sqlbindIsDigit(*p); ++p)
             if (digits++ < 15) number = number * 10 + static_cast<unsigned>(*p - '0');
         if (!number) continue;
         YValue value{};

@@ -115,13 +115,13 @@ int handler(YiTask* task) {
 
 uintptr_t lastWindow = 0x10000;
 
-uintptr_t create(const YiCreateBody* body, bool mdi, uint16_t controlId) {
+uintptr_t iclassCreate(const YiCreateBody* body, bool mdi, uint16_t controlId) {
     const uintptr_t window = ++lastWindow;
     native(mdi ? "mdicreate" : "create", window, controlId);
     (void)body;
     return window;
 }
-void destroy(uintptr_t window, uintptr_t client) {
+void iclassDestroy(uintptr_t window, uintptr_t client) {
     native("destroy", window, client);
 }
 void enable(uintptr_t window, bool on) {
@@ -195,14 +195,14 @@ void workArea(int32_t size[2]) {
     size[1] = YiHeadlessConfig().workArea[1];
 }
 
-constexpr YiNativeOps kOps = {create,      destroy,       enable,       invalidate, place, subclass,
-                              instance,    look3d,        keyModifiers, measure,    focus, show,
-                              style,       refreshCursor, frameMetrics, activate,   owner, setOwner,
-                              focusObject, toClient,      workArea};
+constexpr YiNativeOps kIclassOps = {
+    iclassCreate, iclassDestroy, enable,  invalidate, place,       subclass, instance,
+    look3d,       keyModifiers,  measure, focus,      show,        style,    refreshCursor,
+    frameMetrics, activate,      owner,   setOwner,   focusObject, toClient, workArea};
 } // namespace
 
 const YiNativeOps& YiNative() {
-    return kOps;
+    return kIclassOps;
 }
 
 std::vector<YiHeadlessNativeCall>& YiHeadlessNative() {

@@ -43,12 +43,12 @@ void scrollCaret(uintptr_t window) {
     ++at(window).scrolls;
 }
 
-constexpr YiEditOps kOps = {setText, text,     selection, select,
-                            limit,   readOnly, margins,   scrollCaret};
+constexpr YiEditOps kIeditOps = {setText, text,     selection, select,
+                                 limit,   readOnly, margins,   scrollCaret};
 } // namespace
 
 const YiEditOps& YiEditControl(bool) {
-    return kOps;
+    return kIeditOps;
 }
 
 bool YiClipboardPutText(uintptr_t, std::string_view text, int from, int to) {

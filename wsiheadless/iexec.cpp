@@ -13,12 +13,12 @@
 namespace {
 constexpr uintptr_t kFirstHandle = 0x100;
 
-YiHeadlessExecState& state() {
+YiHeadlessExecState& iexecState() {
     return YiHeadlessExec();
 }
 
 uintptr_t start(const char* line, int show) {
-    YiHeadlessExecState& s = state();
+    YiHeadlessExecState& s = iexecState();
     if (s.startFails) return 0;
     const uintptr_t handle = kFirstHandle + s.started.size();
     s.started.push_back({line, show, handle, false});
@@ -26,30 +26,30 @@ uintptr_t start(const char* line, int show) {
 }
 
 intptr_t shell(const char* operation, const char* file, int show) {
-    state().shells.push_back({operation, file, show});
-    return state().shellAnswer;
+    iexecState().shells.push_back({operation, file, show});
+    return iexecState().shellAnswer;
 }
 
 void close(uintptr_t process) {
-    for (YiHeadlessProcess& p : state().started)
+    for (YiHeadlessProcess& p : iexecState().started)
         if (p.handle == process) p.closed = true;
 }
 
 bool startWorker() {
-    state().workerRuns = !state().workerFails;
-    return state().workerRuns;
+    iexecState().workerRuns = !iexecState().workerFails;
+    return iexecState().workerRuns;
 }
 
 void stopWorker() {
-    state().workerRuns = false;
+    iexecState().workerRuns = false;
 }
 
 void wakeWorker() {
-    ++state().wakes;
+    ++iexecState().wakes;
 }
 
 int waitAny(const uintptr_t* processes, int count, int timeoutMs, int32_t* exitCode) {
-    YiHeadlessExecState& s = state();
+    YiHeadlessExecState& s = iexecState();
     s.waits.push_back({count, timeoutMs});
     if (!s.workerRuns) return YI_WAIT_STOP;
     for (auto end = s.ends.begin(); end != s.ends.end(); ++end) {
@@ -63,18 +63,18 @@ int waitAny(const uintptr_t* processes, int count, int timeoutMs, int32_t* exitC
 }
 
 void post(unsigned message) {
-    state().posts.push_back(message);
+    iexecState().posts.push_back(message);
     YiHeadlessPost(message, 0, 0, YI_HEADLESS_USER_WINDOW);
 }
 
-intptr_t send(unsigned message) {
+intptr_t iexecSend(unsigned message) {
     const YiInputOutcome out = YiInputDispatch(YI_HEADLESS_USER_WINDOW, message, 0, 0);
     if (out.arrived) YiWakeUp();
     return out.answered ? out.result : 0;
 }
 
-constexpr YiProcessOps kOps = {start,      shell,   close, startWorker, stopWorker,
-                               wakeWorker, waitAny, post,  send};
+constexpr YiProcessOps kIexecOps = {start,      shell,   close, startWorker, stopWorker,
+                                    wakeWorker, waitAny, post,  iexecSend};
 } // namespace
 
 YiHeadlessExecState& YiHeadlessExec() {
@@ -83,5 +83,5 @@ YiHeadlessExecState& YiHeadlessExec() {
 }
 
 const YiProcessOps& YiProcessInterface() {
-    return kOps;
+    return kIexecOps;
 }

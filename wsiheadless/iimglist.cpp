@@ -10,14 +10,14 @@ namespace {
 uintptr_t lastList = 0x1C000;
 std::map<uintptr_t, int> imageCounts; // images in each list, the hand icon counted
 
-uintptr_t create(void*, int, int, int grow) {
+uintptr_t iimglistCreate(void*, int, int, int grow) {
     const uintptr_t list = ++lastList;
     imageCounts[list] = 1;
     YiHeadlessNative().push_back({"imagelist", list, static_cast<uintptr_t>(grow)});
     return list;
 }
 
-void destroy(void*, uintptr_t list) {
+void iimglistDestroy(void*, uintptr_t list) {
     imageCounts.erase(list);
     YiHeadlessNative().push_back({"imagelist-destroy", list, 0});
 }
@@ -33,10 +33,10 @@ void smallIcon(void*, int* width, int* height) {
     *height = 16;
 }
 
-constexpr YiImageListOps kOps = {
-    nullptr, create, destroy, add, smallIcon, YiImageListUseTile, YiImageListReleaseTile};
+constexpr YiImageListOps kIimglistOps = {nullptr,   iimglistCreate,     iimglistDestroy,       add,
+                                         smallIcon, YiImageListUseTile, YiImageListReleaseTile};
 } // namespace
 
 const YiImageListOps& YiImageListSide() {
-    return kOps;
+    return kIimglistOps;
 }

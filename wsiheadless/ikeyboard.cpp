@@ -208,16 +208,17 @@ PK_ID objectOf(uintptr_t window) {
     return at != objects.end() ? at->second : YiHeadlessConfig().focusObject;
 }
 
-intptr_t send(const YiMsg* msg) {
+intptr_t ikeyboardSend(const YiMsg* msg) {
     YiHeadlessKeyboard().sent.push_back(*msg);
     return 0;
 }
 
-constexpr YiKeyboardOps kOps = {keyScan, mapKey, toAscii, keyState, keyName, objectOf, send};
+constexpr YiKeyboardOps kIkeyboardOps = {keyScan, mapKey,   toAscii,      keyState,
+                                         keyName, objectOf, ikeyboardSend};
 } // namespace
 
 const YiKeyboardOps& YiKeyboard() {
-    return kOps;
+    return kIkeyboardOps;
 }
 
 YiHeadlessKeyboardState& YiHeadlessKeyboard() {

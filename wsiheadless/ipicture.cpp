@@ -51,12 +51,12 @@ void release(uintptr_t handle, uintptr_t palette, uint16_t) {
     if (palette) YiHeadlessPictures().erase(palette);
 }
 
-constexpr YiPictureOps kOps = {pattern, fromDib,  icon,       bitmap,
-                               system,  iconSize, bitmapSize, release};
+constexpr YiPictureOps kIpictureOps = {pattern, fromDib,  icon,       bitmap,
+                                       system,  iconSize, bitmapSize, release};
 } // namespace
 
 const YiPictureOps& YiPictures() {
-    return kOps;
+    return kIpictureOps;
 }
 
 std::map<uintptr_t, YiHeadlessPicture>& YiHeadlessPictures() {

@@ -21,7 +21,7 @@ namespace {
 std::mutex inputLock;
 std::condition_variable posted;
 
-YiHeadlessPumpState& state() {
+YiHeadlessPumpState& ipumpState() {
     return YiHeadlessPump();
 }
 
@@ -38,7 +38,7 @@ bool take(YiHeadlessPumpState& s, YiMsg* msg) {
 int peek(YiMsg* msg) {
     {
         std::lock_guard hold(inputLock);
-        if (take(state(), msg)) return 1;
+        if (take(ipumpState(), msg)) return 1;
     }
     if (!YiRequestDrain) YiHeadlessCalls().push_back({"messageloop"});
     return 0;
@@ -57,7 +57,7 @@ bool nextExpiry(YiHeadlessPumpState& s, YiMsg* msg) {
 }
 
 int wait(YiMsg* msg) {
-    YiHeadlessPumpState& s = state();
+    YiHeadlessPumpState& s = ipumpState();
     ++s.waits;
     std::unique_lock hold(inputLock);
     if (take(s, msg) || nextExpiry(s, msg)) return 1;
@@ -67,7 +67,7 @@ int wait(YiMsg* msg) {
 }
 
 uintptr_t setTimer(unsigned ms) {
-    YiHeadlessPumpState& s = state();
+    YiHeadlessPumpState& s = ipumpState();
     const bool fails = s.timerStartsLeft == 0;
     if (s.timerStartsLeft > 0) --s.timerStartsLeft;
     const uintptr_t id = fails ? 0 : ++s.lastTimerId;
@@ -77,7 +77,7 @@ uintptr_t setTimer(unsigned ms) {
 }
 
 void killTimer(uintptr_t id) {
-    YiHeadlessPumpState& s = state();
+    YiHeadlessPumpState& s = ipumpState();
     s.timerCalls.push_back({false, id, 0, s.nowMs});
     std::erase_if(s.timers, [id](const YiHeadlessTimer& t) { return t.id == id; });
 }
@@ -91,7 +91,7 @@ intptr_t userWindow(const YiMsg& msg) {
 }
 
 intptr_t dispatch(YiMsg* msg) {
-    YiHeadlessPumpState& s = state();
+    YiHeadlessPumpState& s = ipumpState();
     s.dispatched.push_back(*msg);
     // A copy: the handler may replace itself.
     if (auto handler = s.onDispatch) handler(*msg);
@@ -109,14 +109,14 @@ YiHeadlessPumpState& YiHeadlessPump() {
 void YiHeadlessPost(uint32_t message, uintptr_t wParam, intptr_t lParam, uintptr_t window) {
     {
         std::lock_guard hold(inputLock);
-        state().input.push_back({window, message, wParam, lParam});
+        ipumpState().input.push_back({window, message, wParam, lParam});
     }
     posted.notify_all();
 }
 
 void YiHeadlessPumpReset() {
     std::lock_guard hold(inputLock);
-    state() = YiHeadlessPumpState{};
+    ipumpState() = YiHeadlessPumpState{};
 }
 
 void YiWakeUp() {

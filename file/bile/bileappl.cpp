@@ -16,11 +16,11 @@
 namespace {
 
 template <typename T>
-T* at(void* block, uint32_t offset) {
+T* bileapplAt(void* block, uint32_t offset) {
     return reinterpret_cast<T*>(static_cast<char*>(block) + offset);
 }
 template <typename T>
-T get(const void* block, uint32_t offset) {
+T bileapplGet(const void* block, uint32_t offset) {
     T value{};
     if (block) std::memcpy(&value, static_cast<const char*>(block) + offset, sizeof value);
     return value;
@@ -36,7 +36,7 @@ const char* markOf(const YClassRecord* cls, const YPassattrEntry& e) {
 }
 
 // A stored string whose mark the image sets: its record must follow, with a sound length.
-int readString(const YClassRecord* cls, const YPassattrEntry& e, char** slot) {
+int bileapplReadString(const YClassRecord* cls, const YPassattrEntry& e, char** slot) {
     const char* mark = markOf(cls, e);
     if (!mark) return YBileCorrupt(__LINE__);
     if (!YBileImageValue(cls, YBileCurrentImage(), mark)) return 1;
@@ -55,14 +55,15 @@ int YPassattrRead(void* object, void* block) {
         const void* defaults = cls->classdefaults;
         if (!e.stored) {
             if (e.type == DT_string) {
-                const char* text = get<const char*>(defaults, e.slot);
+                const char* text = bileapplGet<const char*>(defaults, e.slot);
                 char* copy = text ? YMemStrdup(text) : nullptr;
                 if (text && !copy) return 0;
-                *at<char*>(block, e.slot) = copy;
+                *bileapplAt<char*>(block, e.slot) = copy;
             } else {
-                *at<uint32_t>(block, e.slot) = get<uint32_t>(defaults, e.slot);
+                *bileapplAt<uint32_t>(block, e.slot) = bileapplGet<uint32_t>(defaults, e.slot);
             }
-        } else if (e.type == DT_string && !readString(cls, e, at<char*>(block, e.slot))) {
+        } else if (e.type == DT_string &&
+                   !bileapplReadString(cls, e, bileapplAt<char*>(block, e.slot))) {
             return 0;
         }
     }
@@ -78,7 +79,7 @@ int YBileApplicationWrite(void* object, PK_ID id, int pass) {
     for (unsigned k = 0; k < count; ++k) {
         const YPassattrEntry& e = table[k];
         if (e.type != DT_string || !e.stored) continue;
-        const char* text = get<const char*>(p, e.slot);
+        const char* text = bileapplGet<const char*>(p, e.slot);
         if (text && !YBileWriteString(e.code, text, 1)) return 0;
     }
     return 1;

@@ -106,15 +106,15 @@ struct LoadState {
     uint32_t imageSize = 0; // of the class chain
     uint32_t length = 0;    // of the record: the image and what follows it
 };
-LoadState load;
+LoadState bilebookLoad;
 
 // Empties every list and reference read into the objects placed.
 void defuseReads() {
-    for (ListRead& l : load.lists) {
+    for (ListRead& l : bilebookLoad.lists) {
         YMemFree(l.list->data);
         *l.list = YIdVector{};
     }
-    for (RefRead& r : load.refs) {
+    for (RefRead& r : bilebookLoad.refs) {
         if (r.type) *r.type = DT_void;
         *r.id = 0;
     }
@@ -142,24 +142,24 @@ void defuse(PK_ID id) {
 
 void takeBack() {
     defuseReads();
-    for (PK_ID id : load.placed) defuse(id);
-    for (PK_ID top : std::vector<PK_ID>(load.placed))
+    for (PK_ID id : bilebookLoad.placed) defuse(id);
+    for (PK_ID top : std::vector<PK_ID>(bilebookLoad.placed))
         if (YObjectIsLive(top) && YIdObject(top) == 1) YRootUnlistModule(&YRoot, top);
-    for (auto it = load.placed.rbegin(); it != load.placed.rend(); ++it) {
+    for (auto it = bilebookLoad.placed.rbegin(); it != bilebookLoad.placed.rend(); ++it) {
         if (!YObjectIsLive(*it)) continue;
         while (YObjectRefCount(*it) > 0) YObjectUnref(*it);
         YObjectUnlock(*it, YObjectPeek(*it));
     }
     // A module whose object was never placed is still taken; the others went with their last
     // object.
-    for (PK_ID bits : load.modules)
-        if (std::none_of(load.placed.begin(), load.placed.end(),
+    for (PK_ID bits : bilebookLoad.modules)
+        if (std::none_of(bilebookLoad.placed.begin(), bilebookLoad.placed.end(),
                          [bits](PK_ID id) { return YIdModuleBits(id) == bits; }))
             YModuleGiveBack(bits);
 }
 
 bool placedHere(PK_ID id) {
-    return load.index.find(id) != PlacedIndex::kNone;
+    return bilebookLoad.index.find(id) != PlacedIndex::kNone;
 }
 
 bool isListed(PK_ID id) {
@@ -169,7 +169,7 @@ bool isListed(PK_ID id) {
     return false;
 }
 
-bool named(PK_ID id) {
+bool bilebookNamed(PK_ID id) {
     return placedHere(id) && YObjectIsLive(id);
 }
 
@@ -193,8 +193,8 @@ bool holdsLists(void* object, uint32_t kinds) {
 
 // Takes what the end of the load asks of the object at a place from its record, once: its
 // identifier fields, labels and links, while the record is at hand.
-void take(size_t k) {
-    YBilePlaced& v = load.views[k];
+void bilebookTake(size_t k) {
+    YBilePlaced& v = bilebookLoad.views[k];
     if (v.taken) return;
     v.taken = true;
     void* object = YObjectPeek(v.id);
@@ -206,7 +206,7 @@ void take(size_t k) {
     v.kinds = facts.kinds;
     for (const YBileIdField& d : facts.ids)
         if (PK_ID value = YBileFieldId(object, d.memOffset))
-            load.fields.push_back({value, d.counted});
+            bilebookLoad.fields.push_back({value, d.counted});
     if (facts.parent >= 0) v.parent = YBileFieldId(object, static_cast<uint16_t>(facts.parent));
     if (facts.model >= 0) v.model = YBileFieldId(object, static_cast<uint16_t>(facts.model));
     if (facts.label >= 0) v.label = YBileFieldId(object, static_cast<uint16_t>(facts.label));
@@ -215,25 +215,25 @@ void take(size_t k) {
     // Labels that only name (a function's parameters) must be labels of the table; a member's
     // attribute gives back a use of its label.
     for (uint16_t at : facts.names)
-        if (PK_ID value = YBileFieldId(object, at)) load.labels.push_back({value, false});
+        if (PK_ID value = YBileFieldId(object, at)) bilebookLoad.labels.push_back({value, false});
     if (!(v.kinds & YBK_USERDATA)) return;
     const YUserdataPart& ud = static_cast<YUserdataObject*>(object)->userdata;
     for (uint16_t m = 0; m < ud.memberCount; ++m)
-        load.labels.push_back({ud.members[m].attribute, true});
+        bilebookLoad.labels.push_back({ud.members[m].attribute, true});
 }
 
 // The references to each placed object that the objects read hold, by place.
 std::vector<int> referencesHeld() {
-    std::vector<int> held(load.placed.size(), 0);
+    std::vector<int> held(bilebookLoad.placed.size(), 0);
     auto add = [&](PK_ID id) {
-        if (size_t at = load.index.find(id); at != PlacedIndex::kNone) ++held[at];
+        if (size_t at = bilebookLoad.index.find(id); at != PlacedIndex::kNone) ++held[at];
     };
-    for (const ListRead& l : load.lists)
+    for (const ListRead& l : bilebookLoad.lists)
         for (uint16_t k = 0; l.counted && k < l.list->count; ++k) add(l.list->data[k]);
-    for (const RefRead& r : load.refs)
+    for (const RefRead& r : bilebookLoad.refs)
         if (r.counted) add(*r.id);
-    for (const auto& h : load.held) add(h.second);
-    for (const FieldRead& f : load.fields)
+    for (const auto& h : bilebookLoad.held) add(h.second);
+    for (const FieldRead& f : bilebookLoad.fields)
         if (f.counted) add(f.value);
     return held;
 }
@@ -243,24 +243,25 @@ std::vector<int> referencesHeld() {
 // root object's, in a dump). The counts are then those references, so that no file can free
 // a live object or keep one alive for ever.
 bool referencesSound() {
-    for (const ListRead& l : load.lists)
+    for (const ListRead& l : bilebookLoad.lists)
         for (uint16_t k = 0; k < l.list->count; ++k)
-            if (!named(l.list->data[k]) ||
+            if (!bilebookNamed(l.list->data[k]) ||
                 (l.cls && !YClassDerives(YObjectClassRaw(l.list->data[k]), l.cls)))
                 return false;
-    for (const RefRead& r : load.refs)
-        if (*r.id && (!named(*r.id) || (r.cls && !YClassDerives(YObjectClassRaw(*r.id), r.cls))))
+    for (const RefRead& r : bilebookLoad.refs)
+        if (*r.id &&
+            (!bilebookNamed(*r.id) || (r.cls && !YClassDerives(YObjectClassRaw(*r.id), r.cls))))
             return false;
-    for (const auto& h : load.held)
-        if (!named(h.second)) return false;
-    for (const FieldRead& f : load.fields)
-        if (!named(f.value)) return false;
+    for (const auto& h : bilebookLoad.held)
+        if (!bilebookNamed(h.second)) return false;
+    for (const FieldRead& f : bilebookLoad.fields)
+        if (!bilebookNamed(f.value)) return false;
     const std::vector<int> held = referencesHeld();
-    for (size_t k = 0; k < load.placed.size(); ++k) {
-        const PK_ID id = load.placed[k];
+    for (size_t k = 0; k < bilebookLoad.placed.size(); ++k) {
+        const PK_ID id = bilebookLoad.placed[k];
         const int listed = YIdObject(id) == 1 && isListed(id);
         const int expected = held[k] + (YBileKind() == 3 ? listed : 0);
-        if (load.fileCounts[k] != expected) return false;
+        if (bilebookLoad.fileCounts[k] != expected) return false;
         while (YObjectRefCount(id) < held[k] + listed) YObjectRef(id);
         while (YObjectRefCount(id) > held[k] + listed) YObjectUnref(id);
     }
@@ -269,7 +270,7 @@ bool referencesSound() {
 // The string tables read agree with the texts read: each table is one its texts can live
 // with, and each anonymous text with entries is in its module's table.
 bool textsSound() {
-    for (const YBilePlaced& v : load.views) {
+    for (const YBilePlaced& v : bilebookLoad.views) {
         if ((v.kinds & YBK_MODULE) && !YStringTableSound(v.id)) return false;
         if ((v.kinds & YBK_TEXT) && !YStringTableHolds(v.id)) return false;
     }
@@ -280,7 +281,7 @@ bool textsSound() {
 // there is a clipboard to take them.
 bool clipboardRulesSound() {
     std::vector<PK_ID> seen;
-    for (const auto& [module, list] : load.clipboardRules) {
+    for (const auto& [module, list] : bilebookLoad.clipboardRules) {
         if (!list.count) continue;
         if (!YClipboardObject()) {
             YReport('E', "No clipboard for the clipboard's event rules");
@@ -288,10 +289,10 @@ bool clipboardRulesSound() {
         }
         for (uint16_t k = 0; k < list.count; ++k) {
             const PK_ID id = list.data[k];
-            const size_t at = load.index.find(id);
-            auto* rule = YRuleOf(load.views[at].object);
+            const size_t at = bilebookLoad.index.find(id);
+            auto* rule = YRuleOf(bilebookLoad.views[at].object);
             if (!rule || !rule->rule.events || rule->resrc.parent || rule->resrc.label ||
-                YIdModuleBits(id) != YIdModuleBits(module) || load.fileCounts[at] != 1 ||
+                YIdModuleBits(id) != YIdModuleBits(module) || bilebookLoad.fileCounts[at] != 1 ||
                 std::find(seen.begin(), seen.end(), id) != seen.end())
                 return false;
             seen.push_back(id);
@@ -304,7 +305,7 @@ bool clipboardRulesSound() {
 // module's list held.
 void giveClipboardRules() {
     const PK_ID clipboard = YClipboardObject();
-    for (auto& [module, list] : load.clipboardRules) {
+    for (auto& [module, list] : bilebookLoad.clipboardRules) {
         for (uint16_t k = 0; k < list.count; ++k) {
             int position = YPOS_APPEND;
             if (!YObjectSetParent(list.data[k], clipboard, &position, 0))
@@ -318,35 +319,36 @@ void giveClipboardRules() {
 } // namespace
 
 int YBileReadClipboardRules(uint16_t tag) {
-    const PK_ID module = load.placed.empty() ? 0 : load.placed.back();
-    return YBileReadIdList(tag, &load.clipboardRules.emplace_back(ClipboardList{module, {}}).rules);
+    const PK_ID module = bilebookLoad.placed.empty() ? 0 : bilebookLoad.placed.back();
+    return YBileReadIdList(
+        tag, &bilebookLoad.clipboardRules.emplace_back(ClipboardList{module, {}}).rules);
 }
 
 void YBileLoadBegin() {
-    load = LoadState{};
-    load.active = true;
+    bilebookLoad = LoadState{};
+    bilebookLoad.active = true;
 }
 
 void YBileLoadNoteModule(PK_ID module) {
-    load.modules.push_back(YIdModuleBits(module));
+    bilebookLoad.modules.push_back(YIdModuleBits(module));
 }
 
 void YBileSetReadModule(PK_ID module) {
-    load.readModule = YBileKind() == 3 ? 0 : YIdModuleBits(module);
+    bilebookLoad.readModule = YBileKind() == 3 ? 0 : YIdModuleBits(module);
 }
 
 PK_ID YBileRebase(PK_ID id) {
-    if (!load.readModule || !YIdModuleBits(id)) return id;
-    return load.readModule | (id & ~YID_MODULEMASK);
+    if (!bilebookLoad.readModule || !YIdModuleBits(id)) return id;
+    return bilebookLoad.readModule | (id & ~YID_MODULEMASK);
 }
 
 void YBileNoteList(YIdVector* list, bool counted) {
-    if (load.active && !load.placed.empty())
-        load.lists.push_back({load.placed.back(), list, counted});
+    if (bilebookLoad.active && !bilebookLoad.placed.empty())
+        bilebookLoad.lists.push_back({bilebookLoad.placed.back(), list, counted});
 }
 
 void YBileNoteListClass(const YIdVector* list, const YClassRecord* cls) {
-    for (auto it = load.lists.rbegin(); it != load.lists.rend(); ++it)
+    for (auto it = bilebookLoad.lists.rbegin(); it != bilebookLoad.lists.rend(); ++it)
         if (it->list == list) {
             it->cls = cls;
             return;
@@ -356,81 +358,82 @@ void YBileNoteListClass(const YIdVector* list, const YClassRecord* cls) {
 void YBileNoteValue(PK_Type* type, YPayload* payload) {
     if (!YTypeIsObject(*type) || !payload->id) return;
     payload->id = YBileRebase(payload->id);
-    if (load.active && !load.placed.empty())
-        load.refs.push_back({load.placed.back(), type, &payload->id, true});
+    if (bilebookLoad.active && !bilebookLoad.placed.empty())
+        bilebookLoad.refs.push_back({bilebookLoad.placed.back(), type, &payload->id, true});
 }
 
 void YBileNoteId(PK_ID* id, bool counted, const YClassRecord* cls) {
     if (!*id) return;
     *id = YBileRebase(*id);
-    if (load.active && !load.placed.empty())
-        load.refs.push_back({load.placed.back(), nullptr, id, counted, cls});
+    if (bilebookLoad.active && !bilebookLoad.placed.empty())
+        bilebookLoad.refs.push_back({bilebookLoad.placed.back(), nullptr, id, counted, cls});
 }
 
 void YBileNoteHeld(PK_ID id) {
-    if (id && load.active && !load.placed.empty()) load.held.emplace_back(load.placed.back(), id);
+    if (id && bilebookLoad.active && !bilebookLoad.placed.empty())
+        bilebookLoad.held.emplace_back(bilebookLoad.placed.back(), id);
 }
 
 void YBileNoteLabel(PK_ID label, bool use) {
-    if (load.active) load.labels.push_back({label, use});
+    if (bilebookLoad.active) bilebookLoad.labels.push_back({label, use});
 }
 
 const uint8_t* YBileCurrentExtra(uint32_t* length) {
-    *length = load.length - load.imageSize;
-    return load.image + load.imageSize;
+    *length = bilebookLoad.length - bilebookLoad.imageSize;
+    return bilebookLoad.image + bilebookLoad.imageSize;
 }
 
 const uint8_t* YBileCurrentImage() {
-    return load.image;
+    return bilebookLoad.image;
 }
 
 int YBileLoadFinish(int ok) {
-    load.image = static_cast<uint8_t*>(YMemFree(load.image));
+    bilebookLoad.image = static_cast<uint8_t*>(YMemFree(bilebookLoad.image));
     // What no reader was done with yet (the dialogs and modules the file fills) is taken now.
-    for (size_t k = 0; ok && k < load.views.size(); ++k) take(k);
-    if (ok &&
-        (!referencesSound() || !YBileLabelsSound(load.views, load.labels) || !textsSound() ||
-         !YBileShapeSound(load.views) || !YBilePartnersSound(load.views) || !clipboardRulesSound()))
+    for (size_t k = 0; ok && k < bilebookLoad.views.size(); ++k) bilebookTake(k);
+    if (ok && (!referencesSound() || !YBileLabelsSound(bilebookLoad.views, bilebookLoad.labels) ||
+               !textsSound() || !YBileShapeSound(bilebookLoad.views) ||
+               !YBilePartnersSound(bilebookLoad.views) || !clipboardRulesSound()))
         ok = YBileCorrupt(__LINE__);
     if (!ok) {
         takeBack();
     } else {
-        for (PK_ID id : load.placed)
+        for (PK_ID id : bilebookLoad.placed)
             if (YObjectIsLive(id)) YObjectUnlock(id, YObjectPeek(id));
         giveClipboardRules();
     }
-    load = LoadState{};
+    bilebookLoad = LoadState{};
     return ok;
 }
 
 void YBileLoadNotePlaced(PK_ID id, int fileCount) {
-    load.index.add(id, load.placed.size());
-    load.placed.push_back(id);
-    load.fileCounts.push_back(fileCount);
-    load.views.push_back(YBilePlaced{});
-    load.views.back().id = id;
+    bilebookLoad.index.add(id, bilebookLoad.placed.size());
+    bilebookLoad.placed.push_back(id);
+    bilebookLoad.fileCounts.push_back(fileCount);
+    bilebookLoad.views.push_back(YBilePlaced{});
+    bilebookLoad.views.back().id = id;
 }
 
 void YBileLoadNoteRead(PK_ID id) {
-    const size_t k = load.index.find(id);
-    if (!load.active || k == PlacedIndex::kNone) return;
+    const size_t k = bilebookLoad.index.find(id);
+    if (!bilebookLoad.active || k == PlacedIndex::kNone) return;
     // A text of a string table is moved with its module once the module is read (its partner
     // among its fields): it is taken at the end.
     if (void* object = YObjectPeek(id);
         object && YClassDerives(YHeader(object)->cls, &YTextClassRec))
         return;
-    take(k);
+    bilebookTake(k);
 }
 
 size_t YBilePlaceOf(PK_ID id) {
-    return id ? load.index.find(id) : SIZE_MAX;
+    return id ? bilebookLoad.index.find(id) : SIZE_MAX;
 }
 
 void YBileSetCurrentImage(uint8_t* image, uint32_t size, uint32_t length) {
-    YMemFree(load.image);
-    load.image = image;
-    load.imageSize = size;
-    load.length = length;
+    YMemFree(bilebookLoad.image);
+    bilebookLoad.image = image;
+    bilebookLoad.imageSize = size;
+    bilebookLoad.length = length;
 }
 
 bool YBileDescribed(const YClassRecord* cls) {

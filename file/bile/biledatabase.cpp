@@ -20,7 +20,7 @@ struct NameRecord {
     const char* mark; // the image field that marks it
     char* YDatabasePart::*slot;
 };
-constexpr NameRecord kNames[] = {
+constexpr NameRecord kBiledatabaseNames[] = {
     {YTag(',', 'd'), "database", &YDatabasePart::database},
     {YTag(',', 'u'), "username", &YDatabasePart::username},
     {YTag(',', 'P'), "password", &YDatabasePart::password},
@@ -33,7 +33,8 @@ uint32_t cursorPartAt() {
 }
 
 // A string record whose presence the image marks.
-int readMarkedString(const YClassRecord* cls, uint16_t tag, const char* mark, char** text) {
+int biledatabaseReadMarkedString(const YClassRecord* cls, uint16_t tag, const char* mark,
+                                 char** text) {
     const bool marked = YBileImageValue(cls, YBileCurrentImage(), mark) != 0;
     if (!YBileReadString(tag, text)) return 0;
     return marked == (*text != nullptr) ? 1 : YBileCorrupt(__LINE__);
@@ -61,7 +62,7 @@ int YBileDatabaseWrite(void* object, PK_ID id, int pass) {
     YDatabasePart* p = YDatabasePartOf(object);
     if (pass == 1) return YBileWriteIdList(p->cursors, YIdModuleObject(id));
     if (!YBileWriteIds(kCursors, p->cursors)) return 0;
-    for (const NameRecord& n : kNames)
+    for (const NameRecord& n : kBiledatabaseNames)
         if (!YBileWriteString(n.tag, p->*n.slot)) return 0;
     return 1;
 }
@@ -71,7 +72,7 @@ PK_ID YBileDatabaseRead(YClassRecord* cls, PK_ID parent) {
     if (!id) return 0;
     YDatabasePart* p = YDatabasePartOf(YObjectPeek(id));
     if (!YBileReadListOf(cls, kCursors, &p->cursors, "cursors.count")) return 0;
-    for (const NameRecord& n : kNames)
-        if (!readMarkedString(cls, n.tag, n.mark, &(p->*n.slot))) return 0;
+    for (const NameRecord& n : kBiledatabaseNames)
+        if (!biledatabaseReadMarkedString(cls, n.tag, n.mark, &(p->*n.slot))) return 0;
     return id;
 }

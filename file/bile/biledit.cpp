@@ -11,7 +11,7 @@
 namespace {
 constexpr uint16_t kContent = YTag('.', 'c');
 
-YEditablePart* part(void* object) {
+YEditablePart* bileditPart(void* object) {
     return &static_cast<YEditableRecord*>(object)->editable;
 }
 
@@ -24,7 +24,7 @@ bool ownFormat(const YEditablePart& p) {
 
 int YBileEditableWrite(void* object, PK_ID id, int pass) {
     if (!YEditableClassRec.parent->writefunc(object, id, pass)) return 0;
-    const YEditablePart& p = *part(object);
+    const YEditablePart& p = *bileditPart(object);
     if (pass == 0) return YBileWriteString(kContent, p.content);
     return !ownFormat(p) || YModuleBinWrite(p.format, YIdModuleObject(id));
 }
@@ -36,7 +36,7 @@ PK_ID YBileEditableRead(YClassRecord* cls, PK_ID parent) {
     if (!id) return 0;
     void* record = YObjectPeek(id);
     const bool marked = YBileImageValue(cls, YBileCurrentImage(), "content") != 0;
-    YEditablePart* p = part(record);
+    YEditablePart* p = bileditPart(record);
     if (!YBileReadString(kContent, &p->content)) return 0;
     if (marked != (p->content != nullptr) || !YEditableImageSound(record))
         return YBileCorrupt(__LINE__);

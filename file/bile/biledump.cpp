@@ -23,7 +23,7 @@
 namespace {
 
 constexpr const char* kModule = "file/bile";
-constexpr size_t kBufferSize = 8192;
+constexpr size_t kBiledumpBufferSize = 8192;
 
 int listPosition(const YIdVector* list, PK_ID id) {
     for (uint16_t k = 0; k < list->count; ++k)
@@ -48,7 +48,7 @@ int writeObjects(PK_ID id, uint16_t kind) {
 }
 
 int writeFile(const char* name, PK_ID id, uint16_t kind) {
-    YStream* s = YFileOpenOut(name, YSM_DIALOG, kBufferSize);
+    YStream* s = YFileOpenOut(name, YSM_DIALOG, kBiledumpBufferSize);
     if (!s) {
         Y_RAISE(YE_OpenDileFail, 1);
         return 0;
@@ -67,7 +67,7 @@ int writeFile(const char* name, PK_ID id, uint16_t kind) {
 }
 
 // A top-level object read: into the root object's list, or to its owner.
-int place(PK_ID id, PK_ID owner) {
+int biledumpPlace(PK_ID id, PK_ID owner) {
     const bool dialog = YClassDerives(YObjectClass(id), &YDialogClassRec);
     if (dialog || !owner) {
         return YRootListModule(&YRoot, id, YPOS_APPEND) ? 1 : Y_RAISE(YE_XXXX, 1);
@@ -95,7 +95,7 @@ PK_ID readTop(PK_ID owner) {
         }
         if (!YBileLoadChildren(id)) return Y_RAISE(YE_XXXX, 0);
         if (YBileKind() != 3) YObjectRebaseIfLoaded(id);
-        if (!place(id, owner)) return 0;
+        if (!biledumpPlace(id, owner)) return 0;
         ownerRead = ownerRead || id == owner;
         result = YBileKind() == 3 ? owner : id;
     }
@@ -176,8 +176,8 @@ int YBileLoadChildren(PK_ID parent) {
 
 int YBileSaveText(PK_ID id, const char* name, int flag) {
     if (name && name[0] == '=') return YBileExtSave(id, name);
-    YStream* s =
-        name ? YFileOpenOut(name, static_cast<uint16_t>(YSM_TEXT), kBufferSize) : YLogStream;
+    YStream* s = name ? YFileOpenOut(name, static_cast<uint16_t>(YSM_TEXT), kBiledumpBufferSize)
+                      : YLogStream;
     if (!s) return Y_RAISE(YE_XXXX, 0);
     YObjectPrintScript(id, s, 0, flag ? unsigned{YPF_NOREPOSID} : 0u, 0);
     YStreamFlush(s, 0);

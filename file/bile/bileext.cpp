@@ -12,7 +12,7 @@ namespace {
 
 constexpr size_t kNameSize = 260;
 
-bool sameName(const char* a, const char* b) {
+bool bileextSameName(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b)
         if (std::tolower(static_cast<unsigned char>(*a)) !=
             std::tolower(static_cast<unsigned char>(*b)))
@@ -36,7 +36,7 @@ char* YBileExtName(const char* name, char* buffer, size_t size) {
         if (n && argument[n - 1] == ')') argument[n - 1] = '\0';
     }
     const char* repository = YExtRepos.name();
-    return repository && sameName(buffer, repository) ? argument : nullptr;
+    return repository && bileextSameName(buffer, repository) ? argument : nullptr;
 }
 
 PK_ID YBileExtLoad(const char* name, int loadFlag) {

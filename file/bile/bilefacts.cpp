@@ -29,7 +29,7 @@ constexpr const char* kCountedFields[] = {
 constexpr const char* kTableCountedFields[] = {"formatfunc", "edittext",    "rowheadfont",
                                                "rowheadfgc", "colheadfont", "colheadfgc"};
 
-bool counted(const char* name) {
+bool bilefactsCounted(const char* name) {
     for (const char* c : kCountedFields)
         if (std::strcmp(c, name) == 0) return true;
     for (const char* c : kTableCountedFields)
@@ -37,11 +37,11 @@ bool counted(const char* name) {
     return false;
 }
 
-struct Kind {
+struct BilefactsKind {
     const YClassRecord* cls;
     uint32_t bit;
 };
-const Kind kKinds[] = {
+const BilefactsKind kBilefactsKinds[] = {
     {&YWindowClassRec, YBK_WINDOW},     {&YAggregClassRec, YBK_AGGREG},
     {&YMenuboxClassRec, YBK_MENUBOX},   {&YInheritClassRec, YBK_INHERIT},
     {&YUserdataClassRec, YBK_USERDATA}, {&YModuleClassRec, YBK_MODULE},
@@ -52,7 +52,7 @@ const Kind kKinds[] = {
 
 YBileClassFacts factsOf(const YClassRecord* cls) {
     YBileClassFacts facts;
-    for (const Kind& k : kKinds)
+    for (const BilefactsKind& k : kBilefactsKinds)
         if (YClassDerives(cls, k.cls)) facts.kinds |= k.bit;
     for (const YClassRecord* c = cls; c; c = c->parent)
         for (unsigned k = 0; k < c->fieldCount; ++k) {
@@ -63,7 +63,7 @@ YBileClassFacts factsOf(const YClassRecord* cls) {
             else if (std::strcmp(d.name, "plabel") == 0)
                 facts.names.push_back(d.memOffset);
             else
-                facts.ids.push_back({d.memOffset, counted(d.name)});
+                facts.ids.push_back({d.memOffset, bilefactsCounted(d.name)});
             if (std::strcmp(d.name, "parent") == 0) facts.parent = d.memOffset;
             if (std::strcmp(d.name, "model") == 0) facts.model = d.memOffset;
         }

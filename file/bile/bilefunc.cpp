@@ -13,22 +13,22 @@
 
 namespace {
 
-constexpr PK_Type kRecordName = DT_pending;
+constexpr PK_Type kBilefuncRecordName = DT_pending;
 
-YFuncPart* funcPart(void* object) {
+YFuncPart* bilefuncFuncPart(void* object) {
     return &static_cast<YFuncObject*>(object)->func;
 }
 
 bool carried(const YFuncPart* f) {
     for (const YFuncParam& p : f->params)
-        if (p.datatype == kRecordName) return false;
+        if (p.datatype == kBilefuncRecordName) return false;
     return true;
 }
 
 } // namespace
 
 int YBileFunctionWrite(void* object, PK_ID id, int pass) {
-    YFuncPart* f = funcPart(object);
+    YFuncPart* f = bilefuncFuncPart(object);
     if (!carried(f) || !YFunctionClassRec.parent->writefunc(object, id, pass)) return 0;
     if (pass == 1) {
         const PK_ID module = YIdModuleObject(id);
@@ -41,7 +41,7 @@ int YBileFunctionWrite(void* object, PK_ID id, int pass) {
 PK_ID YBileFunctionRead(YClassRecord* cls, PK_ID parent) {
     const PK_ID id = YFunctionClassRec.parent->readfunc(cls, parent);
     if (!id) return 0;
-    YFuncPart* f = funcPart(YObjectPeek(id));
+    YFuncPart* f = bilefuncFuncPart(YObjectPeek(id));
     f->entry = nullptr;
     if (!carried(f) || f->count > YFUNC_PARAMS) return YBileCorrupt(__LINE__);
     const bool alias = YBileImageValue(cls, YBileCurrentImage(), "alias") != 0;

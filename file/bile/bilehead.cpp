@@ -13,7 +13,7 @@ constexpr const char* kModule = "file/bile";
 constexpr uint8_t kMajor = 1;
 constexpr uint8_t kMinor = 4;
 constexpr const char* kEngine = "Tovik Panel Kernel A.03.08.d";
-constexpr const char* kPlatform = "PC X86 DOS 4.0.0";
+constexpr const char* kBileheadPlatform = "PC X86 DOS 4.0.0";
 constexpr const char* kBuild = "RLS CL 9.0 WIN32";
 
 // Offsets of the header fields.
@@ -26,12 +26,12 @@ constexpr size_t kAtBuild = kAtPlatform + YBILE_NAME_SIZE;
 constexpr size_t kAtObject = kAtBuild + YBILE_NAME_SIZE;
 static_assert(kAtObject + 4 == YBILE_HEADER_SIZE);
 
-void fill(char (&to)[YBILE_NAME_SIZE], const char* text) {
+void bileheadFill(char (&to)[YBILE_NAME_SIZE], const char* text) {
     std::memset(to, 0, sizeof to);
     std::memcpy(to, text, std::strlen(text));
 }
 
-bool sameName(const char (&a)[YBILE_NAME_SIZE], const char (&b)[YBILE_NAME_SIZE]) {
+bool bileheadSameName(const char (&a)[YBILE_NAME_SIZE], const char (&b)[YBILE_NAME_SIZE]) {
     return std::memcmp(a, b, YBILE_NAME_SIZE) == 0;
 }
 
@@ -43,9 +43,9 @@ YBileHeader YBileHeaderOf(uint16_t kind, PK_ID object) {
     h.kind = kind;
     h.major = kMajor;
     h.minor = kMinor;
-    fill(h.engine, kEngine);
-    fill(h.platform, kPlatform);
-    fill(h.build, kBuild);
+    bileheadFill(h.engine, kEngine);
+    bileheadFill(h.platform, kBileheadPlatform);
+    bileheadFill(h.build, kBuild);
     h.object = object;
     return h;
 }
@@ -87,11 +87,12 @@ int YBileHeaderCheck(const YBileHeader& h) {
         Y_RAISE(YE_DileBadSignat, 0);
         return 0;
     }
-    if (h.major != ours.major || h.minor != ours.minor || !sameName(h.engine, ours.engine)) {
+    if (h.major != ours.major || h.minor != ours.minor ||
+        !bileheadSameName(h.engine, ours.engine)) {
         Y_RAISE(YE_DileWrongVers, 0);
         return 0;
     }
-    if (!sameName(h.platform, ours.platform) || !sameName(h.build, ours.build)) {
+    if (!bileheadSameName(h.platform, ours.platform) || !bileheadSameName(h.build, ours.build)) {
         Y_RAISE(YE_DileWrongSys, 0);
         return 0;
     }

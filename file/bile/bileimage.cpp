@@ -24,12 +24,12 @@ uint32_t partSize(const YClassRecord* c) {
 // One step of reading an image into a record: bytes copied as they are (a run of integer
 // fields that lie one after the other in both), an identifier moved to the module being read,
 // or a pointer cleared.
-enum class Step : uint8_t { Copy, Id, Clear };
+enum class BileimageStep : uint8_t { Copy, Id, Clear };
 struct DecodeStep {
     uint16_t memOffset;
     uint32_t imageOffset;
     uint16_t bytes;
-    Step step;
+    BileimageStep step;
 };
 
 // Where each part of a class chain lies in the image, found once per class: the parts that
@@ -73,21 +73,21 @@ void addSteps(Layout& l, const YFieldDesc* fields, unsigned n, uint32_t at) {
         const auto width = static_cast<uint16_t>(f.width == 1 ? 1 : f.width == 2 ? 2 : 4);
         const uint32_t image = at + f.fileOffset;
         if (f.kind == YFieldKind::Pointer) {
-            l.steps.push_back({f.memOffset, image, sizeof(void*), Step::Clear});
+            l.steps.push_back({f.memOffset, image, sizeof(void*), BileimageStep::Clear});
         } else if (f.kind == YFieldKind::Id) {
-            l.steps.push_back({f.memOffset, image, width, Step::Id});
-        } else if (!l.steps.empty() && l.steps.back().step == Step::Copy &&
+            l.steps.push_back({f.memOffset, image, width, BileimageStep::Id});
+        } else if (!l.steps.empty() && l.steps.back().step == BileimageStep::Copy &&
                    l.steps.back().memOffset + l.steps.back().bytes == f.memOffset &&
                    l.steps.back().imageOffset + l.steps.back().bytes == image) {
             l.steps.back().bytes = static_cast<uint16_t>(l.steps.back().bytes + width);
         } else {
-            l.steps.push_back({f.memOffset, image, width, Step::Copy});
+            l.steps.push_back({f.memOffset, image, width, BileimageStep::Copy});
         }
     }
 }
 
 // A copy of the widths most steps have at a fixed size, so that none is a call.
-inline void copyBytes(uint8_t* to, const uint8_t* from, unsigned n) {
+inline void bileimageCopyBytes(uint8_t* to, const uint8_t* from, unsigned n) {
     switch (n) {
     case 1: *to = *from; break;
     case 2: std::memcpy(to, from, 2); break;
@@ -157,12 +157,13 @@ void YBileImageDecode(const YClassRecord* cls, void* object, const uint8_t* imag
             uint8_t* to = base + d.memOffset;
             const uint8_t* from = image + d.imageOffset;
             switch (d.step) {
-            case Step::Copy: copyBytes(to, from, d.bytes); break;
-            case Step::Clear: std::memset(to, 0, sizeof(void*)); break;
-            case Step::Id: {
+            case BileimageStep::Copy: bileimageCopyBytes(to, from, d.bytes); break;
+            case BileimageStep::Clear: std::memset(to, 0, sizeof(void*)); break;
+            case BileimageStep::Id: {
                 uint32_t v = YLoadField(from, d.bytes);
                 if (v) v = YBileRebase(v);
-                copyBytes(to, reinterpret_cast<const uint8_t*>(&v), d.bytes); // the low bytes
+                bileimageCopyBytes(to, reinterpret_cast<const uint8_t*>(&v),
+                                   d.bytes); // the low bytes
                 break;
             }
             }

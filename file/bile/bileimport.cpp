@@ -75,7 +75,8 @@ int readListOf(const YClassRecord* cls, uint16_t tag, YIdVector* list, const cha
 }
 
 // A string record whose presence the image marks.
-int readMarkedString(const YClassRecord* cls, uint16_t tag, const char* mark, char** text) {
+int bileimportReadMarkedString(const YClassRecord* cls, uint16_t tag, const char* mark,
+                               char** text) {
     const bool marked = YBileImageValue(cls, YBileCurrentImage(), mark) != 0;
     if (!YBileReadString(tag, text)) return 0;
     return marked == (*text != nullptr) ? 1 : YBileCorrupt(__LINE__);
@@ -171,8 +172,9 @@ PK_ID YBileDefmodRead(YClassRecord* cls, PK_ID parent) {
     if (p->imports.count != YBileImageValue(cls, YBileCurrentImage(), "imports.count"))
         return YBileCorrupt(__LINE__);
     YBileNoteListClass(&p->imports, &YImportClassRec);
-    if (!readMarkedString(cls, kDefmodInterface, "interfacename", &p->interfaceName) ||
-        !readMarkedString(cls, kDefmodImplementation, "implementationname", &p->implementationName))
+    if (!bileimportReadMarkedString(cls, kDefmodInterface, "interfacename", &p->interfaceName) ||
+        !bileimportReadMarkedString(cls, kDefmodImplementation, "implementationname",
+                                    &p->implementationName))
         return 0;
     YBileNoteId(&p->child, true, &YModuleClassRec);
     YBileNoteId(&p->masterImport, false, &YImportClassRec);
@@ -237,7 +239,7 @@ struct AsideLabel {
 };
 std::vector<AsideLabel> asideLabels;
 
-YLabelEntry* entryOf(PK_ID module, PK_ID label) {
+YLabelEntry* bileimportEntryOf(PK_ID module, PK_ID label) {
     YLabelTable* table = static_cast<YModuleObject*>(YObjectPeek(module))->module.labels;
     const unsigned n = YIdObject(label);
     return table && n >= 1 && n <= table->capacity ? &YLabelEntries(table)[n - 1] : nullptr;
@@ -250,7 +252,7 @@ void YBileDefinitionLabelsAside(PK_ID module) {
     for (uint16_t k = 0; k < defs.count; ++k) {
         const PK_ID id = defs.data[k];
         const YDefmodPart* p = liveDefinition(id);
-        const YLabelEntry* e = p && p->label ? entryOf(module, p->label) : nullptr;
+        const YLabelEntry* e = p && p->label ? bileimportEntryOf(module, p->label) : nullptr;
         if (!e || YIdModuleBits(p->label) != YIdModuleBits(module)) continue;
         asideLabels.push_back({p->label, id, e->bound == 1 ? e->unique : 0});
         YLabelUnbind(p->label, id);

@@ -14,31 +14,31 @@
 #include "object/visual/popitems.h"
 
 namespace {
-constexpr uint16_t kItems = YTag('.', 'I');
-constexpr uint16_t kString = YTag('.', 'i');
+constexpr uint16_t kBileitemsItems = YTag('.', 'I');
+constexpr uint16_t kBileitemsString = YTag('.', 'i');
 constexpr uint32_t kItemImage = 13;
 
 // The payload word of a value: a presence mark for a string, nothing for what cannot live in
 // a file, the word otherwise.
-uint32_t payloadWord(const YTypedSlot& v) {
+uint32_t bileitemsPayloadWord(const YTypedSlot& v) {
     if (v.type == DT_string) return v.v.s != nullptr;
     if (v.type == DT_pointer || v.type == DT_deferred || v.type == DT_pending) return 0;
     return v.v.u;
 }
 
-void encode(const YPoptextItem& item, uint8_t* out) {
+void bileitemsEncode(const YPoptextItem& item, uint8_t* out) {
     YStore32(out, item.flags);
     YStore32(out + 4, item.text);
     out[8] = item.value.type;
-    YStore32(out + 9, payloadWord(item.value));
+    YStore32(out + 9, bileitemsPayloadWord(item.value));
 }
 
-bool storable(PK_Type type) {
+bool bileitemsStorable(PK_Type type) {
     return (type >= DT_void && type <= 15) || YTypeIsObject(type);
 }
 
 // An entry into an item without its string (read next); false for what no item holds.
-bool decode(const uint8_t* in, YPoptextItem* item, bool* string) {
+bool bileitemsDecode(const uint8_t* in, YPoptextItem* item, bool* string) {
     *item = YPoptextNewItem();
     item->flags = YLoad32(in) & (YPI_TEXT | YPI_USERDATA);
     item->text = YBileRebase(YLoad32(in + 4));
@@ -46,7 +46,7 @@ bool decode(const uint8_t* in, YPoptextItem* item, bool* string) {
     const PK_Type type = in[8];
     const uint32_t word = YLoad32(in + 9);
     *string = type == DT_string && word;
-    if (!storable(type)) return false;
+    if (!bileitemsStorable(type)) return false;
     YTypedSlot& v = item->value;
     v.type = type == DT_pointer || type == DT_string ? PK_Type{DT_void} : type;
     if (YTypeIsObject(type)) {
@@ -59,11 +59,11 @@ bool decode(const uint8_t* in, YPoptextItem* item, bool* string) {
 }
 
 // The strings of the items whose entries mark one.
-int readStrings(const YPoptextList& list, const std::vector<bool>& strings) {
+int bileitemsReadStrings(const YPoptextList& list, const std::vector<bool>& strings) {
     for (unsigned k = 0; k < strings.size(); ++k) {
         if (!strings[k]) continue;
         char* text = nullptr;
-        if (!YBileReadString(kString, &text)) return 0;
+        if (!YBileReadString(kBileitemsString, &text)) return 0;
         if (!text) return YBileCorrupt(__LINE__);
         YTypedSlot& v = (*list.items)[k].value;
         v.type = DT_string;
@@ -79,12 +79,12 @@ int YBileItemsWrite(const YPoptextList& list) {
     auto* block = static_cast<uint8_t*>(YMemAlloc(count * kItemImage));
     if (!block) return 0;
     const YPoptextItem* items = *list.items;
-    for (unsigned k = 0; k < count; ++k) encode(items[k], block + k * kItemImage);
-    int ok = YBileWriteArray(kItems, count, block, kItemImage);
+    for (unsigned k = 0; k < count; ++k) bileitemsEncode(items[k], block + k * kItemImage);
+    int ok = YBileWriteArray(kBileitemsItems, count, block, kItemImage);
     YMemFree(block);
     for (unsigned k = 0; ok && k < count; ++k) {
         const YTypedSlot& v = items[k].value;
-        if (v.type == DT_string && v.v.s) ok = YBileWriteString(kString, v.v.s, 1);
+        if (v.type == DT_string && v.v.s) ok = YBileWriteString(kBileitemsString, v.v.s, 1);
     }
     return ok;
 }
@@ -97,7 +97,7 @@ int YBileItemsRead(const YClassRecord* cls, const YPoptextList& list, bool sound
     if (!sound || marked != (count != 0)) return YBileCorrupt(__LINE__);
     if (!count) return 1;
     uint32_t n = 0;
-    auto* block = static_cast<uint8_t*>(YBileReadArray(kItems, kItemImage, &n));
+    auto* block = static_cast<uint8_t*>(YBileReadArray(kBileitemsItems, kItemImage, &n));
     if (!block) return 0;
     auto* items =
         n == count ? static_cast<YPoptextItem*>(YMemCalloc(n * sizeof(YPoptextItem))) : nullptr;
@@ -109,14 +109,14 @@ int YBileItemsRead(const YClassRecord* cls, const YPoptextList& list, bool sound
     bool decoded = true;
     for (unsigned k = 0; k < n; ++k) {
         bool string = false;
-        decoded = decode(block + k * kItemImage, &items[k], &string) && decoded;
+        decoded = bileitemsDecode(block + k * kItemImage, &items[k], &string) && decoded;
         strings[k] = string;
     }
     YMemFree(block);
     *list.items = items;
     *list.count = *list.capacity = static_cast<uint16_t>(n);
     if (!decoded) return YBileCorrupt(__LINE__);
-    return readStrings(list, strings);
+    return bileitemsReadStrings(list, strings);
 }
 
 void YBileItemsDrop(const YPoptextList& list) {

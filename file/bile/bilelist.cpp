@@ -16,32 +16,32 @@
 #include "object/items/list.h"
 
 namespace {
-constexpr uint16_t kItems = YTag('$', 'F');
-constexpr uint16_t kText = YTag('.', 's');
-constexpr uint16_t kString = YTag('.', 'f');
+constexpr uint16_t kBilelistItems = YTag('$', 'F');
+constexpr uint16_t kBilelistText = YTag('.', 's');
+constexpr uint16_t kBilelistString = YTag('.', 'f');
 
 // The payload word of a value in an entry: a presence mark for a string, nothing for what
 // cannot live in a file, the word otherwise.
-uint32_t payloadWord(const YTypedSlot& v) {
+uint32_t bilelistPayloadWord(const YTypedSlot& v) {
     if (v.type == DT_string) return v.v.s != nullptr;
     if (v.type == DT_pointer || v.type == DT_deferred || v.type == DT_pending) return 0;
     return v.v.u;
 }
 
-void encode(const YListItem& item, uint8_t* out) {
+void bilelistEncode(const YListItem& item, uint8_t* out) {
     const YTypedSlot value = YListValue(item);
     YStore32(out, item.string != nullptr);
     YStore32(out + 4, item.flags);
     out[8] = value.type;
-    YStore32(out + 9, payloadWord(value));
+    YStore32(out + 9, bilelistPayloadWord(value));
 }
 
-bool storable(PK_Type type) {
+bool bilelistStorable(PK_Type type) {
     return (type >= DT_void && type <= 15) || YTypeIsObject(type);
 }
 
 // An entry into an item without its strings (read next); false for a datatype no item holds.
-bool decode(const uint8_t* in, YListItem* item, bool* text, bool* string) {
+bool bilelistDecode(const uint8_t* in, YListItem* item, bool* text, bool* string) {
     std::memset(item, 0, sizeof *item);
     item->flags = YLoad32(in + 4) & (YLI_SELECTED | YLI_SENSITIVE);
     YTypedSlot value;
@@ -49,7 +49,7 @@ bool decode(const uint8_t* in, YListItem* item, bool* text, bool* string) {
     const uint32_t word = YLoad32(in + 9);
     *text = YLoad32(in) != 0;
     *string = value.type == DT_string && word;
-    if (!storable(value.type)) return false;
+    if (!bilelistStorable(value.type)) return false;
     if (value.type == DT_pointer || value.type == DT_string) {
         value.type = DT_void; // a string comes from its record
     } else if (YTypeIsObject(value.type)) {
@@ -63,7 +63,7 @@ bool decode(const uint8_t* in, YListItem* item, bool* text, bool* string) {
 }
 
 // A string record that must be there.
-bool readString(uint16_t tag, char** to) {
+bool bilelistReadString(uint16_t tag, char** to) {
     return YBileReadString(tag, to) && (*to ? true : YBileCorrupt(__LINE__));
 }
 
@@ -76,7 +76,7 @@ int readItems(const YClassRecord* cls, void* object) {
     if (!sane || marked != (count != 0)) return YBileCorrupt(__LINE__);
     if (!count) return 1;
     uint32_t n = 0;
-    auto* block = static_cast<uint8_t*>(YBileReadArray(kItems, YLIST_ITEM_IMAGE, &n));
+    auto* block = static_cast<uint8_t*>(YBileReadArray(kBilelistItems, YLIST_ITEM_IMAGE, &n));
     if (!block) return 0;
     p->items = n == count ? static_cast<YListItem*>(YMemCalloc(n * sizeof(YListItem))) : nullptr;
     if (!p->items) {
@@ -87,7 +87,7 @@ int readItems(const YClassRecord* cls, void* object) {
     bool sound = true;
     for (unsigned k = 0; k < n; ++k) {
         bool text = false, string = false;
-        sound = decode(block + k * YLIST_ITEM_IMAGE, &p->items[k], &text, &string) && sound;
+        sound = bilelistDecode(block + k * YLIST_ITEM_IMAGE, &p->items[k], &text, &string) && sound;
         texts[k] = text;
         strings[k] = string;
     }
@@ -96,12 +96,12 @@ int readItems(const YClassRecord* cls, void* object) {
     if (!sound) return YBileCorrupt(__LINE__);
     for (unsigned k = 0; k < n; ++k) {
         char* text = nullptr;
-        if (texts[k] && !readString(kText, &text)) return 0;
+        if (texts[k] && !bilelistReadString(kBilelistText, &text)) return 0;
         p->items[k].string = text;
         if (!strings[k]) continue;
         YTypedSlot value;
         value.type = DT_string;
-        if (!readString(kString, &value.v.s)) return 0;
+        if (!bilelistReadString(kBilelistString, &value.v.s)) return 0;
         YListSetValue(&p->items[k], value);
     }
     return 1;
@@ -115,14 +115,15 @@ int YBileListWrite(void* object, PK_ID id, int pass) {
     if (!p->count) return 1;
     auto* block = static_cast<uint8_t*>(YMemAlloc(p->count * YLIST_ITEM_IMAGE));
     if (!block) return 0;
-    for (unsigned k = 0; k < p->count; ++k) encode(p->items[k], block + k * YLIST_ITEM_IMAGE);
-    int ok = YBileWriteArray(kItems, p->count, block, YLIST_ITEM_IMAGE);
+    for (unsigned k = 0; k < p->count; ++k)
+        bilelistEncode(p->items[k], block + k * YLIST_ITEM_IMAGE);
+    int ok = YBileWriteArray(kBilelistItems, p->count, block, YLIST_ITEM_IMAGE);
     YMemFree(block);
     for (unsigned k = 0; ok && k < p->count; ++k) {
         const YTypedSlot value = YListValue(p->items[k]);
-        if (p->items[k].string) ok = YBileWriteString(kText, p->items[k].string, 1);
+        if (p->items[k].string) ok = YBileWriteString(kBilelistText, p->items[k].string, 1);
         if (ok && value.type == DT_string && value.v.s)
-            ok = YBileWriteString(kString, value.v.s, 1);
+            ok = YBileWriteString(kBilelistString, value.v.s, 1);
     }
     return ok;
 }

@@ -17,18 +17,18 @@
 
 namespace {
 
-constexpr uint32_t kEntry = 23, kExtras = 10, kShadow = 22, kKeyed = 12, kKey = 14;
+constexpr uint32_t kBilememberEntry = 23, kExtras = 10, kShadow = 22, kKeyed = 12, kKey = 14;
 constexpr uint32_t kSlot = 5; // a typed value: datatype byte and 4-byte payload
 
 // The 4-byte payload of a value in the image: a presence mark for a string, nothing for a
 // pointer, the word otherwise.
-uint32_t payloadWord(PK_Type type, const YPayload& v) {
+uint32_t bilememberPayloadWord(PK_Type type, const YPayload& v) {
     if (type == DT_string) return v.s != nullptr;
     if (type == DT_pointer || type == DT_deferred || type == DT_pending) return 0;
     return v.u;
 }
 
-bool marked(PK_Type type, uint32_t word) {
+bool bilememberMarked(PK_Type type, uint32_t word) {
     return type == DT_string && word != 0;
 }
 
@@ -39,7 +39,7 @@ int writeSlots(const YTypedSlot* slots, uint16_t n) {
     if (!bytes) return 0;
     for (uint16_t k = 0; k < n; ++k) {
         bytes[kSlot * k] = slots[k].type;
-        YStore32(bytes + kSlot * k + 1, payloadWord(slots[k].type, slots[k].v));
+        YStore32(bytes + kSlot * k + 1, bilememberPayloadWord(slots[k].type, slots[k].v));
     }
     int ok = YBileWriteArray(YTag(';', 'a'), n, bytes, kSlot, 1);
     YMemFree(bytes);
@@ -52,8 +52,8 @@ int writeSlots(const YTypedSlot* slots, uint16_t n) {
 int writeShadow(const YShadowDesc* d) {
     uint8_t bytes[kShadow] = {};
     YFieldsEncode(bytes, d, YShadowDescFields, std::size(YShadowDescFields));
-    YStore32(bytes + 6, payloadWord(d->objectType, d->object));
-    YStore32(bytes + 10, payloadWord(d->indexType, d->index));
+    YStore32(bytes + 6, bilememberPayloadWord(d->objectType, d->object));
+    YStore32(bytes + 10, bilememberPayloadWord(d->indexType, d->index));
     if (d->objectType == DT_pending) return 0; // a label never resolved cannot be carried
     if (!YBileWriteRecord(YTag(';', 'S'), 1, bytes, kShadow, 1)) return 0;
     if (d->indexType == DT_string && d->index.s)
@@ -64,7 +64,7 @@ int writeShadow(const YShadowDesc* d) {
 int writeKeys(const YKeyedHeader* h, uint16_t n) {
     uint8_t head[kKeyed] = {};
     YFieldsEncode(head, h, YKeyedHeaderFields, std::size(YKeyedHeaderFields));
-    YStore32(head + 4, payloadWord(h->defaultType, h->defaultValue));
+    YStore32(head + 4, bilememberPayloadWord(h->defaultType, h->defaultValue));
     if (!YBileWriteRecord(YTag(';', 'x'), 1, head, kKeyed, 1)) return 0;
     if (h->defaultType == DT_string && h->defaultValue.s &&
         !YBileWriteString(YTag(';', 's'), h->defaultValue.s, 1))
@@ -74,8 +74,8 @@ int writeKeys(const YKeyedHeader* h, uint16_t n) {
     for (uint16_t k = 0; k < n; ++k) {
         const YKeyEntry& e = h->keys[k];
         YFieldsEncode(bytes + kKey * k, &e, YKeyEntryFields, std::size(YKeyEntryFields));
-        YStore32(bytes + kKey * k + 6, payloadWord(e.keyType, e.key));
-        YStore32(bytes + kKey * k + 10, payloadWord(e.valueType, e.value));
+        YStore32(bytes + kKey * k + 6, bilememberPayloadWord(e.keyType, e.key));
+        YStore32(bytes + kKey * k + 10, bilememberPayloadWord(e.valueType, e.value));
     }
     int ok = YBileWriteArray(YTag(';', 'p'), n, bytes, kKey, 1);
     YMemFree(bytes);
@@ -112,12 +112,12 @@ int writeMember(YUserAttrEntry* e) {
 
 int writeMembers(YUserdataPart* ud) {
     if (ud->memberCount == 0) return 1;
-    auto* bytes = static_cast<uint8_t*>(YMemCalloc(kEntry * ud->memberCount));
+    auto* bytes = static_cast<uint8_t*>(YMemCalloc(kBilememberEntry * ud->memberCount));
     if (!bytes) return 0;
     for (uint16_t k = 0; k < ud->memberCount; ++k)
-        YFieldsEncode(bytes + kEntry * k, &ud->members[k], YUserAttrEntryFields,
+        YFieldsEncode(bytes + kBilememberEntry * k, &ud->members[k], YUserAttrEntryFields,
                       std::size(YUserAttrEntryFields));
-    int ok = YBileWriteArray(YTag('.', 'm'), ud->memberCount, bytes, kEntry);
+    int ok = YBileWriteArray(YTag('.', 'm'), ud->memberCount, bytes, kBilememberEntry);
     YMemFree(bytes);
     for (uint16_t k = 0; ok && k < ud->memberCount; ++k) ok = writeMember(&ud->members[k]);
     return ok;
@@ -176,7 +176,7 @@ struct Members {
     }
 };
 
-int readString(uint16_t tag, char** to, bool present) {
+int bilememberReadString(uint16_t tag, char** to, bool present) {
     if (!present) return 1;
     return YBileReadString(tag, to) && (*to ? 1 : YBileCorrupt(__LINE__));
 }
@@ -192,8 +192,8 @@ int readExtras(YUserAttrEntry* e) {
     e->extras = static_cast<YUserAttrExtras*>(YMemCalloc(sizeof(YUserAttrExtras)));
     if (!e->extras) return 0;
     e->extras->size = size;
-    return readString(YTag(';', 'd'), &e->extras->reposId, repos) &&
-           readString(YTag(';', 'd'), &e->extras->convFormat, conv);
+    return bilememberReadString(YTag(';', 'd'), &e->extras->reposId, repos) &&
+           bilememberReadString(YTag(';', 'd'), &e->extras->convFormat, conv);
 }
 
 int readSlots(YUserAttrEntry* e) {
@@ -217,7 +217,7 @@ int readSlots(YUserAttrEntry* e) {
         PK_Type type = bytes[kSlot * k];
         const uint32_t word = YLoad32(bytes + kSlot * k + 1);
         char* text = nullptr;
-        ok = readString(YTag(';', 'e'), &text, marked(type, word));
+        ok = bilememberReadString(YTag(';', 'e'), &text, bilememberMarked(type, word));
         slots[k].type = type == DT_pending ? PK_Type{DT_void} : type;
         slots[k].v = YPayload{};
         if (type == DT_string)
@@ -241,7 +241,7 @@ int readShadow(YUserAttrEntry* e) {
         d->object.u = YLoad32(bytes + 6);
         d->index.u = YLoad32(bytes + 10);
     }
-    const bool text = d && marked(d->indexType, YLoad32(bytes + 10));
+    const bool text = d && bilememberMarked(d->indexType, YLoad32(bytes + 10));
     YMemFree(bytes);
     if (!d) return n == 1 ? 0 : YBileCorrupt(__LINE__);
     e->storage = d;
@@ -256,7 +256,7 @@ int readShadow(YUserAttrEntry* e) {
         d->object = YPayload{};
         return YBileCorrupt(__LINE__);
     }
-    return readString(YTag(';', 's'), &d->index.s, text);
+    return bilememberReadString(YTag(';', 's'), &d->index.s, text);
 }
 
 int readKeyEntries(YKeyedHeader* h, uint16_t count) {
@@ -280,8 +280,8 @@ int readKeyEntries(YKeyedHeader* h, uint16_t count) {
         const PK_Type keyType = entry.keyType, valueType = entry.valueType;
         entry.keyType = entry.valueType = DT_void; // until their strings are read
         char *valueText = nullptr, *keyText = nullptr;
-        ok = readString(YTag(';', 'f'), &valueText, marked(valueType, value)) &&
-             readString(YTag(';', 'i'), &keyText, marked(keyType, key));
+        ok = bilememberReadString(YTag(';', 'f'), &valueText, bilememberMarked(valueType, value)) &&
+             bilememberReadString(YTag(';', 'i'), &keyText, bilememberMarked(keyType, key));
         entry.keyType = keyType;
         entry.valueType = valueType;
         if (keyType == DT_string)
@@ -316,7 +316,7 @@ int readKeys(YUserAttrEntry* e) {
     const PK_Type type = h->defaultType;
     h->defaultType = DT_void;
     char* text = nullptr;
-    if (!readString(YTag(';', 's'), &text, marked(type, word))) return 0;
+    if (!bilememberReadString(YTag(';', 's'), &text, bilememberMarked(type, word))) return 0;
     h->defaultType = type == DT_pending ? PK_Type{DT_void} : type;
     if (type == DT_string)
         h->defaultValue.s = text;
@@ -372,7 +372,7 @@ int readMembers(const YClassRecord* cls, YUserdataPart* ud) {
     const auto capacity =
         static_cast<uint16_t>(YBileImageValue(cls, YBileCurrentImage(), "members.cap"));
     uint32_t n = 0;
-    auto* bytes = static_cast<uint8_t*>(YBileReadArray(YTag('.', 'm'), kEntry, &n));
+    auto* bytes = static_cast<uint8_t*>(YBileReadArray(YTag('.', 'm'), kBilememberEntry, &n));
     if (!bytes) return 0;
     if (n != count || capacity < count) {
         YMemFree(bytes);
@@ -385,13 +385,13 @@ int readMembers(const YClassRecord* cls, YUserdataPart* ud) {
     int ok = 1;
     for (uint32_t k = 0; ok && k < n; ++k) {
         YUserAttrEntry* e = &m.entries[k];
-        YFieldsDecode(e, bytes + kEntry * k, YUserAttrEntryFields, std::size(YUserAttrEntryFields),
-                      YBileRebase);
+        YFieldsDecode(e, bytes + kBilememberEntry * k, YUserAttrEntryFields,
+                      std::size(YUserAttrEntryFields), YBileRebase);
         m.count = k + 1;
         if ((e->shape & YUA_SHAPEMASK) == YUA_INDEXED && e->count == 0 &&
-            YLoad32(bytes + kEntry * k + 19))
+            YLoad32(bytes + kBilememberEntry * k + 19))
             ok = YBileCorrupt(__LINE__);
-        if (ok) ok = readMember(e, bytes + kEntry * k);
+        if (ok) ok = readMember(e, bytes + kBilememberEntry * k);
         if (!ok && (e->shape & YUA_SHAPEMASK) == YUA_KEYED && !e->storage) e->count = 0;
     }
     YMemFree(bytes);

@@ -28,7 +28,7 @@ struct ModuleList {
     uint16_t tag;
     const char* count; // its count in the image
 };
-constexpr ModuleList kLists[] = {
+constexpr ModuleList kBilemodLists[] = {
     {YModuleList::Import, YTag('$', 'I'), "import.count"},
     {YModuleList::Child, YTag('$', 'C'), "child.count"},
     {YModuleList::Default, YTag('$', 'd'), "default.count"},
@@ -49,9 +49,9 @@ constexpr ModuleList kLists[] = {
     {YModuleList::Format, YTag('$', 'o'), "format.count"},
     {YModuleList::Message, YTag('$', 'M'), "message.count"},
 };
-constexpr uint16_t kStrings = YTag('$', 's');
+constexpr uint16_t kBilemodStrings = YTag('$', 's');
 constexpr uint16_t kDefmods = YTag('@', 'd');
-constexpr uint16_t kDefaults = YTag('$', 'B');
+constexpr uint16_t kBilemodDefaults = YTag('$', 'B');
 constexpr uint16_t kClipboardRules = YTag('$', 'b');
 // The order in which pass 1 writes the lists' objects (after the default modules and the
 // imports); the string table's texts come last.
@@ -75,7 +75,7 @@ int writeDefaults(const YModulePart* p) {
     if (!p->defaults) return 1;
     uint8_t bytes[4 * YCLASS_OBJECTS];
     for (unsigned k = 0; k < YCLASS_OBJECTS; ++k) YStore32(bytes + 4 * k, p->defaults[k]);
-    return YBileWriteRecord(kDefaults, YClassObjectCount, bytes, 4 * YClassObjectCount, 0);
+    return YBileWriteRecord(kBilemodDefaults, YClassObjectCount, bytes, 4 * YClassObjectCount, 0);
 }
 
 // The module's event rules under the engine's clipboard: no list of the module holds them,
@@ -91,9 +91,9 @@ int writeClipboardRules(PK_ID id, int pass) {
 int writeModuleRecords(PK_ID id, YModulePart* p) {
     if (!YLabelTableWrite(id) || !writeDefaults(p)) return 0;
     if (YBileKind() == 3 && !YBileWriteIds(kDefmods, p->lists[0])) return 0;
-    for (const ModuleList& l : kLists) {
+    for (const ModuleList& l : kBilemodLists) {
         if (!YBileWriteIds(l.tag, p->lists[static_cast<unsigned>(l.list)])) return 0;
-        if (l.list == YModuleList::Text && !YBileWriteIds(kStrings, stringList(p))) return 0;
+        if (l.list == YModuleList::Text && !YBileWriteIds(kBilemodStrings, stringList(p))) return 0;
     }
     return writeClipboardRules(id, 0);
 }
@@ -121,7 +121,7 @@ int writeModuleObjects(PK_ID id, YModulePart* p) {
 int readDefaults(const YClassRecord* cls, YModulePart* p) {
     if (!YBileImageValue(cls, YBileCurrentImage(), "defaults")) return 1;
     uint32_t n = 0;
-    auto* bytes = static_cast<uint8_t*>(YBileReadArray(kDefaults, 4, &n));
+    auto* bytes = static_cast<uint8_t*>(YBileReadArray(kBilemodDefaults, 4, &n));
     if (!bytes) return 0;
     p->defaults = n == YClassObjectCount
                       ? static_cast<PK_ID*>(YMemCalloc(sizeof(PK_ID) * YCLASS_OBJECTS))
@@ -135,9 +135,9 @@ int readDefaults(const YClassRecord* cls, YModulePart* p) {
     return p->defaults != nullptr;
 }
 
-int readStrings(const YClassRecord* cls, YModulePart* p) {
+int bilemodReadStrings(const YClassRecord* cls, YModulePart* p) {
     const uint32_t count = YBileImageValue(cls, YBileCurrentImage(), "strings.count");
-    if (!YBileReadIdArray(kStrings, &p->strings.data, &p->strings.count)) return 0;
+    if (!YBileReadIdArray(kBilemodStrings, &p->strings.data, &p->strings.count)) return 0;
     p->strings.capacity = p->strings.count;
     for (uint16_t k = 0; k < p->strings.count; ++k)
         YBileNoteId(&p->strings.data[k], false, &YTextClassRec);
@@ -149,10 +149,10 @@ int readModuleRecords(const YClassRecord* cls, PK_ID id, YModulePart* p) {
     if (YBileImageValue(cls, image, "labeltable") && !YLabelTableRead(id)) return 0;
     if (!readDefaults(cls, p)) return 0;
     if (YBileKind() == 3 && !YBileReadListOf(cls, kDefmods, &p->lists[0], "defmod.count")) return 0;
-    for (const ModuleList& l : kLists) {
+    for (const ModuleList& l : kBilemodLists) {
         if (!YBileReadListOf(cls, l.tag, &p->lists[static_cast<unsigned>(l.list)], l.count))
             return 0;
-        if (l.list == YModuleList::Text && !readStrings(cls, p)) return 0;
+        if (l.list == YModuleList::Text && !bilemodReadStrings(cls, p)) return 0;
     }
     return YBileReadClipboardRules(kClipboardRules);
 }

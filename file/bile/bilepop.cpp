@@ -8,23 +8,23 @@
 #include "object/core/slot.h"
 
 namespace {
-YPoptextList list(void* object) {
+YPoptextList bilepopList(void* object) {
     return YPoptextListOf(&static_cast<YPoptextRecord*>(object)->poptext);
 }
 } // namespace
 
 int YBilePoptextWrite(void* object, PK_ID id, int pass) {
     if (!YPoptextClassRec.parent->writefunc(object, id, pass)) return 0;
-    return pass == 1 || YBileItemsWrite(list(object));
+    return pass == 1 || YBileItemsWrite(bilepopList(object));
 }
 
 PK_ID YBilePoptextRead(YClassRecord* cls, PK_ID parent) {
     const PK_ID id = YPoptextClassRec.parent->readfunc(cls, parent);
     if (!id) return 0;
     void* object = YObjectPeek(id);
-    return YBileItemsRead(cls, list(object), YPoptextImageSound(object)) ? id : 0;
+    return YBileItemsRead(cls, bilepopList(object), YPoptextImageSound(object)) ? id : 0;
 }
 
 void YBilePoptextDrop(void* object) {
-    YBileItemsDrop(list(object));
+    YBileItemsDrop(bilepopList(object));
 }

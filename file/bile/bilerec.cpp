@@ -23,7 +23,7 @@ struct Held {
     void* data = nullptr;
 };
 
-struct State {
+struct BilerecState {
     YStream* out = nullptr;
     YStream* in = nullptr;
     uint16_t kind = 1;
@@ -32,12 +32,13 @@ struct State {
     Held held;
     bool holding = false;
 };
-State state;
+BilerecState bilerecState;
 
 bool readAhead() {
     uint8_t raw[YBILE_RECORD_HEADER_SIZE];
-    if (!state.in || YStreamRead(state.in, raw, sizeof raw) != sizeof raw) return false;
-    state.ahead = YBileRecordHeaderDecode(raw);
+    if (!bilerecState.in || YStreamRead(bilerecState.in, raw, sizeof raw) != sizeof raw)
+        return false;
+    bilerecState.ahead = YBileRecordHeaderDecode(raw);
     return true;
 }
 
@@ -59,7 +60,7 @@ void* readPayload(uint32_t length) {
             block = moved;
             room = grown;
         }
-        size_t n = YStreamRead(state.in, static_cast<char*>(block) + got, room - got);
+        size_t n = YStreamRead(bilerecState.in, static_cast<char*>(block) + got, room - got);
         if (n == 0) {
             Y_RAISE(YE_XBinaryReadFailed, 1);
             return YMemFree(block);
@@ -103,28 +104,28 @@ YBileRecordHeader YBileRecordHeaderDecode(const uint8_t in[YBILE_RECORD_HEADER_S
 }
 
 uint16_t YBileKind() {
-    return state.kind;
+    return bilerecState.kind;
 }
 
 void YBileWriteBegin(YStream* s, uint16_t kind) {
-    state.out = s;
-    state.kind = kind;
+    bilerecState.out = s;
+    bilerecState.kind = kind;
 }
 
 void YBileSetKind(uint16_t kind) {
-    state.kind = kind;
+    bilerecState.kind = kind;
 }
 
 int YBileWriteHeader(PK_ID object) {
     uint8_t raw[YBILE_HEADER_SIZE];
-    YBileHeaderEncode(YBileHeaderOf(state.kind, object), raw);
-    if (state.out && YStreamWrite(state.out, raw, sizeof raw) == sizeof raw) return 1;
+    YBileHeaderEncode(YBileHeaderOf(bilerecState.kind, object), raw);
+    if (bilerecState.out && YStreamWrite(bilerecState.out, raw, sizeof raw) == sizeof raw) return 1;
     Y_RAISE(YE_XXXX, 0);
     return 0;
 }
 
 void YBileWriteEnd() {
-    state.out = nullptr;
+    bilerecState.out = nullptr;
 }
 
 int YBileWriteRecord(uint16_t type, uint32_t value, const void* payload, uint32_t length,
@@ -132,8 +133,8 @@ int YBileWriteRecord(uint16_t type, uint32_t value, const void* payload, uint32_
     if (!force && length == 0 && value == 0) return 1;
     uint8_t raw[YBILE_RECORD_HEADER_SIZE];
     YBileRecordHeaderEncode(YBileRecordHeader{length, value, type}, raw);
-    bool ok = state.out && YStreamWrite(state.out, raw, sizeof raw) == sizeof raw &&
-              (length == 0 || YStreamWrite(state.out, payload, length) == length);
+    bool ok = bilerecState.out && YStreamWrite(bilerecState.out, raw, sizeof raw) == sizeof raw &&
+              (length == 0 || YStreamWrite(bilerecState.out, payload, length) == length);
     if (ok) return 1;
     YReport('E', "Write error on binary file");
     Y_RAISE(YE_XXXX, 0);
@@ -148,41 +149,42 @@ int YBileWriteFileEnd() {
 
 int YBileReadBegin(YStream* s) {
     YBileReadEnd();
-    state.in = s;
+    bilerecState.in = s;
     if (!readAhead()) {
-        state.in = nullptr;
+        bilerecState.in = nullptr;
         return 0;
     }
-    state.nextType = state.ahead.type;
+    bilerecState.nextType = bilerecState.ahead.type;
     return 1;
 }
 
 void YBileReadEnd() {
-    if (state.holding) YMemFree(state.held.data);
-    state.held = Held{};
-    state.holding = false;
-    state.in = nullptr;
-    state.ahead = YBileRecordHeader{};
-    state.nextType = 0;
+    if (bilerecState.holding) YMemFree(bilerecState.held.data);
+    bilerecState.held = Held{};
+    bilerecState.holding = false;
+    bilerecState.in = nullptr;
+    bilerecState.ahead = YBileRecordHeader{};
+    bilerecState.nextType = 0;
 }
 
 uint16_t YBileNextType() {
-    return state.nextType;
+    return bilerecState.nextType;
 }
 
 void* YBileRead(uint16_t* type, uint32_t* value, uint32_t* length, uint16_t expected) {
-    if (state.holding) {
-        if (expected && expected != state.held.type)
+    if (bilerecState.holding) {
+        if (expected && expected != bilerecState.held.type)
             return deliverEmpty(type, value, length, expected);
-        state.holding = false;
-        state.nextType = state.ahead.type;
-        return deliver(type, value, length, state.held);
+        bilerecState.holding = false;
+        bilerecState.nextType = bilerecState.ahead.type;
+        return deliver(type, value, length, bilerecState.held);
     }
-    if (!state.in) {
+    if (!bilerecState.in) {
         Y_RAISE(YE_XBinaryReadFailed, 1);
         return readFails();
     }
-    Held record{state.ahead.type, state.ahead.value, state.ahead.length, nullptr};
+    Held record{bilerecState.ahead.type, bilerecState.ahead.value, bilerecState.ahead.length,
+                nullptr};
     record.data = readPayload(record.length);
     if (!record.data) return readFails();
     if (!readAhead()) {
@@ -191,11 +193,11 @@ void* YBileRead(uint16_t* type, uint32_t* value, uint32_t* length, uint16_t expe
         return readFails();
     }
     if (expected && expected != record.type) {
-        state.held = record;
-        state.holding = true;
-        state.nextType = record.type;
+        bilerecState.held = record;
+        bilerecState.holding = true;
+        bilerecState.nextType = record.type;
         return deliverEmpty(type, value, length, expected);
     }
-    state.nextType = state.ahead.type;
+    bilerecState.nextType = bilerecState.ahead.type;
     return deliver(type, value, length, record);
 }

@@ -8,14 +8,15 @@
 #include "object/decl/record.h"
 
 namespace {
-constexpr uint32_t kKnownFlags = YRF_CONFIG_VOID | YRF_CONFIGURABLE | YRF_PARAMETER | YRF_GENERATED;
+constexpr uint32_t kBilerecordKnownFlags =
+    YRF_CONFIG_VOID | YRF_CONFIGURABLE | YRF_PARAMETER | YRF_GENERATED;
 } // namespace
 
 PK_ID YBileRecordRead(YClassRecord* cls, PK_ID parent) {
     const PK_ID id = YRecordClassRec.parent->readfunc(cls, parent);
     if (!id) return 0;
     void* object = YObjectPeek(id);
-    if (YRecordPartOf(object)->flags & ~kKnownFlags) return YBileCorrupt(__LINE__);
+    if (YRecordPartOf(object)->flags & ~kBilerecordKnownFlags) return YBileCorrupt(__LINE__);
     const bool marked = YBileImageValue(cls, YBileCurrentImage(), "records") != 0;
     const bool listed = static_cast<YRecordObject*>(object)->userdata.records.count != 0;
     return marked == listed ? id : YBileCorrupt(__LINE__);

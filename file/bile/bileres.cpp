@@ -19,7 +19,7 @@ namespace {
 using namespace ybileres;
 
 constexpr const char* kModule = "object/oread";
-constexpr uint32_t kMaxTotal = 0xFFFF;
+constexpr uint32_t kBileresMaxTotal = 0xFFFF;
 
 YVaresrcPart* varesrcOf(void* object) {
     return &static_cast<YVaresrcObject*>(object)->varesrc;
@@ -34,8 +34,8 @@ bool isMessage(const YClassRecord* cls) {
 // Walks `count` file entries that must fill `bytes` exactly: each at least a header and within
 // the bytes, keys rising below YVARIANT_NONE, each sound for the kind. *stored: the bytes they
 // take in the class's own form.
-bool walk(const uint8_t* in, uint32_t bytes, unsigned count, const EntryKind* kind,
-          uint32_t* stored) {
+bool bileresWalk(const uint8_t* in, uint32_t bytes, unsigned count, const EntryKind* kind,
+                 uint32_t* stored) {
     uint32_t at = 0;
     long key = -1;
     *stored = 0;
@@ -46,7 +46,7 @@ bool walk(const uint8_t* in, uint32_t bytes, unsigned count, const EntryKind* ki
             entryKey >= YVARIANT_NONE)
             return false;
         const unsigned host = kind->check(in + at, size);
-        if (!host || *stored + host > kMaxTotal) return false;
+        if (!host || *stored + host > kBileresMaxTotal) return false;
         *stored += host;
         at += size;
         key = entryKey;
@@ -62,7 +62,7 @@ uint32_t entriesOut(void* object, const EntryKind* kind, uint8_t* out, bool* ok)
     uint32_t at = 0;
     for (YVaresrcEntry* e = YVaresrcFirstEntry(object); e; e = YVaresrcNextEntry(object, e)) {
         const unsigned size = kind ? kind->fileSize(e) : 0;
-        if (!size || at + size > kMaxTotal) {
+        if (!size || at + size > kBileresMaxTotal) {
             *ok = false;
             return 0;
         }
@@ -102,12 +102,12 @@ bool writable(void* object) {
     const EntryKind* kind = kindOf(cls);
     bool ok = kind != nullptr;
     const uint32_t bytes = entriesOut(object, kind, nullptr, &ok);
-    if (!ok || YBileImageSize(cls) + bytes > kMaxTotal || !paramsSound(object)) return false;
+    if (!ok || YBileImageSize(cls) + bytes > kBileresMaxTotal || !paramsSound(object)) return false;
     auto* out = static_cast<uint8_t*>(YMemAlloc(bytes + 1));
     if (!out) return false;
     entriesOut(object, kind, out, &ok);
     uint32_t stored = 0;
-    ok = walk(out, bytes, varesrcOf(object)->entryCount, kind, &stored);
+    ok = bileresWalk(out, bytes, varesrcOf(object)->entryCount, kind, &stored);
     YMemFree(out);
     return ok;
 }
@@ -115,7 +115,7 @@ bool writable(void* object) {
 // --- reading ---------------------------------------------------------------------------------
 
 // Stores checked file entries in a new buffer of `stored` bytes; null without memory.
-uint8_t* build(const uint8_t* in, unsigned count, const EntryKind* kind, uint32_t stored) {
+uint8_t* bileresBuild(const uint8_t* in, unsigned count, const EntryKind* kind, uint32_t stored) {
     auto* buffer = static_cast<uint8_t*>(YMemAlloc(stored));
     if (!buffer) return nullptr;
     for (uint32_t k = 0, at = 0, to = 0; k < count; ++k) {
@@ -172,10 +172,11 @@ PK_ID YBileVaresrcRead(YClassRecord* cls, PK_ID parent) {
     // A message's parameters follow its entries; nothing else may.
     if (!kind || total < base || total - base > extra ||
         (!isMessage(cls) && total - base != extra) || mark != (count != 0) ||
-        !walk(in, total - base, count, kind, &stored) || cls->instanceSize + stored > kMaxTotal)
+        !bileresWalk(in, total - base, count, kind, &stored) ||
+        cls->instanceSize + stored > kBileresMaxTotal)
         return YBileCorrupt(__LINE__);
     if (!count) return id;
-    uint8_t* buffer = build(in, count, kind, stored);
+    uint8_t* buffer = bileresBuild(in, count, kind, stored);
     if (!buffer) return 0;
     *p = YVaresrcPart{static_cast<uint16_t>(cls->instanceSize + stored),
                       static_cast<uint16_t>(count), buffer};

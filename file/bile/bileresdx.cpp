@@ -23,7 +23,7 @@ constexpr const char* kModule = "object/oread";
 constexpr uint16_t kActions = YTag('!', 'a'), kTypes = YTag('!', 't'), kName = YTag('!', 's');
 constexpr uint32_t kType = 9; // flags u32, datatype, payload u32
 
-YDataexchEntry* dx(YVaresrcEntry* e) {
+YDataexchEntry* bileresdxDx(YVaresrcEntry* e) {
     return reinterpret_cast<YDataexchEntry*>(e);
 }
 
@@ -36,7 +36,7 @@ bool isType(PK_Type type, uint32_t word) {
            (type == DT_string && word <= 1);
 }
 
-uint32_t payloadWord(const YTypedSlot& slot) {
+uint32_t bileresdxPayloadWord(const YTypedSlot& slot) {
     return slot.type == DT_string ? slot.v.s != nullptr : slot.v.u;
 }
 
@@ -58,7 +58,7 @@ int writeTypes(const YDataexchEntry* d) {
     if (!bytes) return 0;
     for (unsigned k = 0; k < d->typeCount; ++k) {
         bytes[kType * k + 4] = d->types[k].type;
-        YStore32(bytes + kType * k + 5, payloadWord(d->types[k]));
+        YStore32(bytes + kType * k + 5, bileresdxPayloadWord(d->types[k]));
     }
     int ok = YBileWriteArray(kTypes, d->typeCount, bytes, kType, 0);
     YMemFree(bytes);
@@ -73,7 +73,7 @@ bool listsSound(const YDataexchEntry* d) {
     for (unsigned k = 0; k < d->actionCount; ++k)
         if (!isAction(d->actions[k])) return false;
     for (unsigned k = 0; k < d->typeCount; ++k)
-        if (!isType(d->types[k].type, payloadWord(d->types[k]))) return false;
+        if (!isType(d->types[k].type, bileresdxPayloadWord(d->types[k]))) return false;
     return true;
 }
 
@@ -141,14 +141,14 @@ bool readTypes(YDataexchEntry* d, unsigned n) {
 int YBileDataexchWrite(void* object, PK_ID id, int pass) {
     for (YVaresrcEntry* e = YVaresrcFirstEntry(object); pass == 0 && e;
          e = YVaresrcNextEntry(object, e))
-        if (!listsSound(dx(e))) {
+        if (!listsSound(bileresdxDx(e))) {
             Y_RAISE(YE_XXXX, 1);
             return 0;
         }
     if (!YDataexchClassRec.parent->writefunc(object, id, pass)) return 0;
     if (pass != 0) return 1;
     for (YVaresrcEntry* e = YVaresrcFirstEntry(object); e; e = YVaresrcNextEntry(object, e))
-        if (!writeActions(dx(e)) || !writeTypes(dx(e))) return 0;
+        if (!writeActions(bileresdxDx(e)) || !writeTypes(bileresdxDx(e))) return 0;
     return 1;
 }
 
@@ -160,8 +160,8 @@ PK_ID YBileDataexchRead(YClassRecord* cls, PK_ID parent) {
     uint32_t extra = 0, at = 0;
     const uint8_t* in = YBileCurrentExtra(&extra);
     for (YVaresrcEntry* e = YVaresrcFirstEntry(object); e; e = YVaresrcNextEntry(object, e)) {
-        if (!readActions(dx(e), YLoad16(in + at + DX_ACTION_COUNT)) ||
-            !readTypes(dx(e), YLoad16(in + at + DX_TYPE_COUNT)))
+        if (!readActions(bileresdxDx(e), YLoad16(in + at + DX_ACTION_COUNT)) ||
+            !readTypes(bileresdxDx(e), YLoad16(in + at + DX_TYPE_COUNT)))
             return 0;
         at += YLoad16(in + at);
     }

@@ -24,12 +24,12 @@
 namespace {
 using namespace ybileres;
 
-constexpr unsigned kMaxEntry = 0xFFFF;
+constexpr unsigned kBileresentMaxEntry = 0xFFFF;
 constexpr uint32_t kColorFlags =
     YCOLOR_ALPHA | YCOLOR_BW | YCOLOR_GREY | YCOLOR_SPEC | YCOLOR_WHITE;
-constexpr unsigned kFontStyles =
+constexpr unsigned kBileresentFontStyles =
     YFONT_BOLD | YFONT_MEDIUM | YFONT_NORMAL | YFONT_ITALIC | YFONT_ROMAN | YFONT_OBLIQUE;
-constexpr unsigned kModifiers = YACCEL_ALT | YACCEL_CONTROL | YACCEL_SHIFT;
+constexpr unsigned kBileresentModifiers = YACCEL_ALT | YACCEL_CONTROL | YACCEL_SHIFT;
 
 // Whether the entry ends with a name at `offset` of at most `max` characters and its NUL.
 bool nameFills(const uint8_t* in, unsigned size, unsigned offset, unsigned max) {
@@ -99,7 +99,7 @@ unsigned checkFont(const uint8_t* in, unsigned size) {
     if (size < YFONT_ENTRY_BASE) return 0;
     const unsigned kind = in[YFONT_OFF_KIND];
     const bool sound = (kind == YFONT_FACE || kind == YFONT_SIZED) &&
-                       !(in[YFONT_OFF_STYLE] & ~kFontStyles) &&
+                       !(in[YFONT_OFF_STYLE] & ~kBileresentFontStyles) &&
                        nameFills(in, size, YFONT_OFF_NAME, YFONT_NAME_MAX);
     return sound ? size : 0;
 }
@@ -124,7 +124,7 @@ unsigned checkTile(const uint8_t* in, unsigned size) {
 }
 
 unsigned checkAccel(const uint8_t* in, unsigned size) {
-    if (size < YACCEL_OFF_KEY || (in[YACCEL_OFF_MODIFIERS] & ~kModifiers)) return 0;
+    if (size < YACCEL_OFF_KEY || (in[YACCEL_OFF_MODIFIERS] & ~kBileresentModifiers)) return 0;
     bool sound = false;
     switch (in[YACCEL_OFF_KIND]) {
     case YACCEL_MNEMONIC: sound = size == YACCEL_OFF_KEY; break;
@@ -190,7 +190,7 @@ unsigned checkFormat(const uint8_t* in, unsigned size) {
     const uint32_t id = YLoad32(in + kFmtId), type = YLoad32(in + kFmtType);
     if (id ? !YTypeIsObject(type) : type != 0) return 0;
     const size_t stored = storedFormatSize(size - kFmtString - 1);
-    return stored <= kMaxEntry ? static_cast<unsigned>(stored) : 0;
+    return stored <= kBileresentMaxEntry ? static_cast<unsigned>(stored) : 0;
 }
 
 void formatDecode(const uint8_t* in, unsigned size, YVaresrcEntry* out) {
@@ -253,7 +253,7 @@ unsigned noCheck(const uint8_t*, unsigned) {
     return 0;
 }
 
-const EntryKind kKinds[] = {
+const EntryKind kBileresentKinds[] = {
     {&YColorClassRec, plainSize, plainEncode<ColorWide>, checkColor, plainDecode<ColorWide>,
      nullptr},
     {&YFontClassRec, plainSize, plainEncode<FontWide>, checkFont, plainDecode<FontWide>, nullptr},
@@ -270,7 +270,7 @@ const EntryKind kKinds[] = {
 
 const ybileres::EntryKind* ybileres::kindOf(const YClassRecord* cls) {
     for (; cls; cls = cls->parent)
-        for (const EntryKind& k : kKinds)
+        for (const EntryKind& k : kBileresentKinds)
             if (k.cls == cls) return &k;
     return nullptr;
 }

@@ -46,7 +46,7 @@ PK_ID moduleFor(const YClassRecord* cls, PK_ID parent, PK_ID fileId) {
 
 // YM_CREATE marked as a creation from a binary file: the classes set what the image does
 // not carry; the image then overrides the rest.
-int create(PK_ID id, void* object) {
+int bilerootCreate(PK_ID id, void* object) {
     YMessage msg;
     msg.number = YM_CREATE;
     msg.id = id;
@@ -120,7 +120,7 @@ PK_ID YBileThingRead(YClassRecord* cls, PK_ID parent) {
         Y_RAISE_CODE(YERR_AllocFail, 0);
         return cannotSetSlot();
     }
-    if (!create(id, object)) return cannotSetSlot();
+    if (!bilerootCreate(id, object)) return cannotSetSlot();
     void* wsi = YHeader(object)->wsi;
     YBileImageDecode(cls, object, image);
     YHeader(object)->wsi = wsi;

@@ -31,12 +31,12 @@
 
 namespace {
 
-constexpr uint16_t kFlags = YTag(',', 'l');
+constexpr uint16_t kBileruleFlags = YTag(',', 'l');
 constexpr uint16_t kTree = YTag(',', 'T');
-constexpr uint16_t kStrings = YTag(',', 'S');
-constexpr uint32_t kKnownFlags = YRF_UNLOAD | YRF_LOCAL | YRF_EXTERNAL;
+constexpr uint16_t kBileruleStrings = YTag(',', 'S');
+constexpr uint32_t kBileruleKnownFlags = YRF_UNLOAD | YRF_LOCAL | YRF_EXTERNAL;
 
-YRulePart* part(void* object) {
+YRulePart* bilerulePart(void* object) {
     return &static_cast<YRuleObject*>(object)->rule;
 }
 
@@ -48,7 +48,7 @@ int writeFlags(const YRulePart* r) {
     if (r->argFlags && r->argCount) std::memcpy(bytes, r->argFlags, r->argCount);
     if (r->localFlags && r->localCount)
         std::memcpy(bytes + r->argCount, r->localFlags, r->localCount);
-    const int ok = YBileWriteRecord(kFlags, n, bytes, n, 0);
+    const int ok = YBileWriteRecord(kBileruleFlags, n, bytes, n, 0);
     YMemFree(bytes);
     return ok;
 }
@@ -56,7 +56,8 @@ int writeFlags(const YRulePart* r) {
 int writeRecords(const YRulePart* r) {
     return yrbile::writeEvents(r->events) && writeFlags(r) &&
            YBileWriteRecord(kTree, r->tree.length, r->tree.bytes, r->tree.length, 0) &&
-           YBileWriteRecord(kStrings, r->strings.length, r->strings.bytes, r->strings.length, 0);
+           YBileWriteRecord(kBileruleStrings, r->strings.length, r->strings.bytes,
+                            r->strings.length, 0);
 }
 
 // A copy of n bytes (the shared empty block for none); false when memory runs out.
@@ -72,7 +73,7 @@ int readFlags(const YClassRecord* cls, YRulePart* r) {
     const bool locals = YBileImageValue(cls, image, "localflags") != 0;
     if (!args && !locals) return 1;
     uint32_t value = 0, length = 0;
-    auto* block = static_cast<uint8_t*>(YBileReadBlock(kFlags, &value, &length));
+    auto* block = static_cast<uint8_t*>(YBileReadBlock(kBileruleFlags, &value, &length));
     if (!block) return 0;
     const uint32_t n = uint32_t{r->argCount} + r->localCount;
     int ok = value == n && length == n ? 1 : YBileCorrupt(__LINE__);
@@ -134,7 +135,7 @@ int checkTree(PK_ID id, YRuleObject* r) {
 } // namespace
 
 int YBileRuleWrite(void* object, PK_ID id, int pass) {
-    YRulePart* r = part(object);
+    YRulePart* r = bilerulePart(object);
     if (!yrbile::eventsCarried(r->events)) return 0;
     // The image marks no code: a rule that ran travels as the tree it was compiled from. A
     // rule of the clipboard names no parent: its module lists it for the clipboard.
@@ -156,7 +157,7 @@ PK_ID YBileRuleRead(YClassRecord* cls, PK_ID parent) {
     const uint8_t* image = YBileCurrentImage();
     const bool events = YBileImageValue(cls, image, "events") != 0;
     // A named rule has no event list; compiled code would need the compiler.
-    if ((p->flags & ~kKnownFlags) || YBileImageValue(cls, image, "code") ||
+    if ((p->flags & ~kBileruleKnownFlags) || YBileImageValue(cls, image, "code") ||
         (events && r->resrc.label))
         return YBileCorrupt(__LINE__);
     void* tree = nullptr;
@@ -166,7 +167,7 @@ PK_ID YBileRuleRead(YClassRecord* cls, PK_ID parent) {
         return 0;
     p->tree.bytes = static_cast<uint8_t*>(tree);
     p->tree.capacity = p->tree.length;
-    if (!readBytes(cls, kStrings, "strings", "strings.length", YRULE_STRINGS_MAX, &strings,
+    if (!readBytes(cls, kBileruleStrings, "strings", "strings.length", YRULE_STRINGS_MAX, &strings,
                    &p->strings.length))
         return 0;
     p->strings.bytes = static_cast<char*>(strings);
@@ -175,7 +176,7 @@ PK_ID YBileRuleRead(YClassRecord* cls, PK_ID parent) {
 }
 
 void YBileRuleDrop(void* object) {
-    YRulePart* r = part(object);
+    YRulePart* r = bilerulePart(object);
     YMemFree(r->tree.bytes);
     YMemFree(r->strings.bytes);
     r->tree = YRuleTree{};

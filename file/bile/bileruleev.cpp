@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr uint16_t kEvents = YTag(',', 'g');
-constexpr uint16_t kString = YTag(',', 'e');
+constexpr uint16_t kBileruleevEvents = YTag(',', 'g');
+constexpr uint16_t kBileruleevString = YTag(',', 'e');
 constexpr unsigned kHead = 12;
-constexpr unsigned kEntry = 10;
+constexpr unsigned kBileruleevEntry = 10;
 
-uint32_t bitOf(unsigned event) {
+uint32_t bileruleevBitOf(unsigned event) {
     return 1u << (event - 1);
 }
 
@@ -40,7 +40,7 @@ uint32_t payloadOf(const YValue& v) {
 }
 
 // Equal arguments as the list compares them when an event is added.
-bool same(const YValue& a, const YValue& b) {
+bool bileruleevSame(const YValue& a, const YValue& b) {
     const bool objects = YTypeIsObject(a.type) || YTypeIsObject(b.type);
     if (objects) return YTypeIsObject(a.type) && YTypeIsObject(b.type) && a.v.id == b.v.id;
     return a.type == b.type && YPayloadEqual(a.type, a.v, b.v);
@@ -50,9 +50,10 @@ bool same(const YValue& a, const YValue& b) {
 // same event with an equal argument.
 bool repeated(const YRuleEvents* list, unsigned k, uint32_t mask) {
     const YRuleEventEntry& e = list->entries[k];
-    if (e.arg.type == DT_void) return mask & bitOf(e.event);
+    if (e.arg.type == DT_void) return mask & bileruleevBitOf(e.event);
     for (unsigned j = 0; j < k; ++j)
-        if (list->entries[j].event == e.event && same(list->entries[j].arg, e.arg)) return true;
+        if (list->entries[j].event == e.event && bileruleevSame(list->entries[j].arg, e.arg))
+            return true;
     return false;
 }
 
@@ -66,7 +67,7 @@ int readArgument(const uint8_t* at, PK_ID rule, YRuleEventEntry* e) {
     if (type == DT_string) {
         e->arg.type = DT_void;
         char* text = nullptr;
-        if (!YBileReadString(kString, &text)) return 0;
+        if (!YBileReadString(kBileruleevString, &text)) return 0;
         if (!text) return YBileCorrupt(__LINE__);
         e->arg.type = DT_string;
         e->arg.v.s = text;
@@ -87,14 +88,14 @@ int readArgument(const uint8_t* at, PK_ID rule, YRuleEventEntry* e) {
 int readEntries(const uint8_t* block, uint16_t count, PK_ID rule, YRuleEvents* list) {
     uint32_t mask = 0;
     for (unsigned k = 0; k < count; ++k) {
-        const uint8_t* at = block + kHead + kEntry * k;
+        const uint8_t* at = block + kHead + kBileruleevEntry * k;
         YRuleEventEntry* e = &list->entries[k];
         e->event = at[0];
         if (e->event < 1 || e->event > YREV_EVENT_MAX) return YBileCorrupt(__LINE__);
         if (!readArgument(at, rule, e)) return 0;
         ++list->count;
         if (repeated(list, k, mask)) return YBileCorrupt(__LINE__);
-        mask |= bitOf(e->event);
+        mask |= bileruleevBitOf(e->event);
     }
     return mask == list->mask ? 1 : YBileCorrupt(__LINE__);
 }
@@ -117,28 +118,29 @@ int yrbile::writeEvents(const YRuleEvents* list) {
     YStore16(block + 6, list->capacity);
     YStore32(block + 8, list->mask);
     for (unsigned k = 0; k < list->count; ++k) {
-        uint8_t* at = block + kHead + kEntry * k;
+        uint8_t* at = block + kHead + kBileruleevEntry * k;
         at[0] = list->entries[k].event;
         at[5] = list->entries[k].arg.type;
         YStore32(at + 6, payloadOf(list->entries[k].arg));
     }
-    int ok = YBileWriteRecord(kEvents, 1, block, size, 1);
+    int ok = YBileWriteRecord(kBileruleevEvents, 1, block, size, 1);
     YMemFree(block);
     for (unsigned k = 0; ok && k < list->count; ++k) {
         const YValue& arg = list->entries[k].arg;
-        if (arg.type == DT_string) ok = YBileWriteString(kString, arg.v.s ? arg.v.s : "", 1);
+        if (arg.type == DT_string)
+            ok = YBileWriteString(kBileruleevString, arg.v.s ? arg.v.s : "", 1);
     }
     return ok;
 }
 
 int yrbile::readEvents(PK_ID rule, YRulePart* part) {
     uint32_t value = 0, length = 0;
-    auto* block = static_cast<uint8_t*>(YBileReadBlock(kEvents, &value, &length));
+    auto* block = static_cast<uint8_t*>(YBileReadBlock(kBileruleevEvents, &value, &length));
     if (!block) return 0;
     const uint16_t count = length >= kHead ? YLoad16(block + 4) : 0;
     const uint16_t capacity = length >= kHead ? YLoad16(block + 6) : 0;
     const uint32_t flags = length >= kHead ? YLoad32(block) : 0;
-    const uint32_t size = kHead + kEntry * (capacity ? capacity : 1u);
+    const uint32_t size = kHead + kBileruleevEntry * (capacity ? capacity : 1u);
     if (value != 1 || length != size || count > capacity || (flags & ~(YREV_BEFORE | YREV_AFTER))) {
         YMemFree(block);
         return YBileCorrupt(__LINE__);

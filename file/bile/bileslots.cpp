@@ -10,7 +10,7 @@
 #include "object/items/tree.h"
 
 namespace {
-const YClassFormatSlots kSlots[] = {
+const YClassFormatSlots kBileslotsSlots[] = {
     {&YThingClassRec, YBileThingRead, YBileThingWrite, nullptr, nullptr},
     {&YUserdataClassRec, YBileUserdataRead, YBileUserdataWrite, nullptr, nullptr},
     {&YInheritClassRec, YBileInheritRead, YBileInheritWrite, nullptr, nullptr},
@@ -57,5 +57,5 @@ const YClassFormatSlots kSlots[] = {
 } // namespace
 
 void YBileClassSlots() {
-    YClassFormatSlotsPut(kSlots, static_cast<unsigned>(std::size(kSlots)));
+    YClassFormatSlotsPut(kBileslotsSlots, static_cast<unsigned>(std::size(kBileslotsSlots)));
 }

@@ -8,23 +8,23 @@
 #include "object/core/slot.h"
 
 namespace {
-YPoptextList list(void* object) {
+YPoptextList bilespinList(void* object) {
     return YSpinboxList(&static_cast<YSpinboxRecord*>(object)->spinbox);
 }
 } // namespace
 
 int YBileSpinboxWrite(void* object, PK_ID id, int pass) {
     if (!YSpinboxClassRec.parent->writefunc(object, id, pass)) return 0;
-    return pass == 1 || YBileItemsWrite(list(object));
+    return pass == 1 || YBileItemsWrite(bilespinList(object));
 }
 
 PK_ID YBileSpinboxRead(YClassRecord* cls, PK_ID parent) {
     const PK_ID id = YSpinboxClassRec.parent->readfunc(cls, parent);
     if (!id) return 0;
     void* object = YObjectPeek(id);
-    return YBileItemsRead(cls, list(object), YSpinboxImageSound(object)) ? id : 0;
+    return YBileItemsRead(cls, bilespinList(object), YSpinboxImageSound(object)) ? id : 0;
 }
 
 void YBileSpinboxDrop(void* object) {
-    YBileItemsDrop(list(object));
+    YBileItemsDrop(bilespinList(object));
 }

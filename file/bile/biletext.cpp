@@ -13,7 +13,7 @@
 
 namespace {
 
-YTextPart* textPart(void* object) {
+YTextPart* biletextTextPart(void* object) {
     return &static_cast<YTextObject*>(object)->text;
 }
 
@@ -62,7 +62,7 @@ uint32_t YBileTextExtra(const void* object, uint8_t* out) {
 PK_ID YBileTextRead(YClassRecord* cls, PK_ID parent) {
     const PK_ID id = YTextClassRec.parent->readfunc(cls, parent);
     if (!id) return 0;
-    YTextPart* t = textPart(YObjectPeek(id));
+    YTextPart* t = biletextTextPart(YObjectPeek(id));
     const unsigned count = t->entryCount, size = t->entriesSize;
     t->entryCount = 0;
     t->entriesSize = 0;
@@ -90,7 +90,7 @@ PK_ID YBileTextRead(YClassRecord* cls, PK_ID parent) {
 }
 
 void YBileTextDrop(void* object) {
-    YTextPart* t = textPart(object);
+    YTextPart* t = biletextTextPart(object);
     for (unsigned k = 0; k < t->entryCount; ++k) {
         YMemFree(t->entries[k].reposId);
         YMemFree(t->entries[k].string);

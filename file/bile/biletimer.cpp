@@ -11,7 +11,7 @@
 namespace {
 constexpr uint16_t kStartTag = YTag(',', 's');
 constexpr uint16_t kIncrTag = YTag(',', 'i');
-constexpr uint32_t kKnownFlags = YTF_VOID_ALL | YTF_ACTIVE;
+constexpr uint32_t kBiletimerKnownFlags = YTF_VOID_ALL | YTF_ACTIVE;
 constexpr uint32_t kKnownSpecFlags = 0x7F;
 constexpr int kLargestAmount = 9999; // four digits
 
@@ -53,7 +53,7 @@ PK_ID YBileTimerRead(YClassRecord* cls, PK_ID parent) {
     const PK_ID id = YTimerClassRec.parent->readfunc(cls, parent);
     if (!id) return 0;
     YTimerPart* p = YTimerPartOf(YObjectPeek(id));
-    if ((p->flags & ~kKnownFlags) || !sound(p->start) || !sound(p->incr) || !sound(p->due))
+    if ((p->flags & ~kBiletimerKnownFlags) || !sound(p->start) || !sound(p->incr) || !sound(p->due))
         return YBileCorrupt(__LINE__);
     if (!readText(cls, "starttime", kStartTag, &p->startText) ||
         !readText(cls, "incrtime", kIncrTag, &p->incrText))

@@ -15,7 +15,7 @@
 namespace {
 constexpr uint16_t kRecords = YTag('.', 'T');
 
-void encode(const YTreeItem& r, uint8_t* out) {
+void biletreeEncode(const YTreeItem& r, uint8_t* out) {
     YStore32(out, r.flags);
     YStore32(out + 4, static_cast<uint32_t>(r.level));
     YStore32(out + 8, r.picture);
@@ -23,7 +23,7 @@ void encode(const YTreeItem& r, uint8_t* out) {
 }
 
 // A record, its picture not yet noted; false when its parent is not an earlier item.
-bool decode(const uint8_t* in, uint32_t i, YTreeItem* r) {
+bool biletreeDecode(const uint8_t* in, uint32_t i, YTreeItem* r) {
     r->flags = YLoad32(in) & 0xF;
     r->level = static_cast<int32_t>(YLoad32(in + 4));
     r->picture = YLoad32(in + 8);
@@ -51,7 +51,7 @@ int readRecords(const YClassRecord* cls, void* object) {
     p->capacity = capacity;
     bool sound = true;
     for (uint32_t i = 0; i < n; ++i)
-        sound = decode(block + i * YTREE_ITEM_IMAGE, i, &p->items[i]) && sound;
+        sound = biletreeDecode(block + i * YTREE_ITEM_IMAGE, i, &p->items[i]) && sound;
     YMemFree(block);
     if (!sound) {
         for (uint32_t i = 0; i < n; ++i) p->items[i].picture = 0;
@@ -72,7 +72,8 @@ int YBileTreeviewWrite(void* object, PK_ID id, int pass) {
     if (!p->count) return 1;
     auto* block = static_cast<uint8_t*>(YMemAlloc(p->count * YTREE_ITEM_IMAGE));
     if (!block) return 0;
-    for (uint32_t i = 0; i < p->count; ++i) encode(p->items[i], block + i * YTREE_ITEM_IMAGE);
+    for (uint32_t i = 0; i < p->count; ++i)
+        biletreeEncode(p->items[i], block + i * YTREE_ITEM_IMAGE);
     const int ok = YBileWriteArray(kRecords, p->count, block, YTREE_ITEM_IMAGE);
     YMemFree(block);
     return ok;

@@ -17,13 +17,13 @@ namespace {
 constexpr uint32_t kThingImage = 24;
 constexpr uint32_t kPayloadAt = kThingImage + 49; // the `.userdata` payload in the image
 
-YUserdataPart* part(void* object) {
+YUserdataPart* bileuserPart(void* object) {
     return &static_cast<YUserdataObject*>(object)->userdata;
 }
 
 // The 4-byte payload of a value in the image: a presence mark for a string, nothing for a
 // pointer, the word otherwise.
-uint32_t payloadWord(PK_Type type, const YPayload& v) {
+uint32_t bileuserPayloadWord(PK_Type type, const YPayload& v) {
     if (type == DT_string) return v.s != nullptr;
     if (type == DT_pointer || type == DT_deferred || type == DT_pending) return 0;
     return v.u;
@@ -40,7 +40,7 @@ void payloadFrom(PK_Type* type, YPayload* v, uint32_t word) {
     YBileNoteValue(type, v);
 }
 
-int readString(uint16_t tag, char** to, bool present) {
+int bileuserReadString(uint16_t tag, char** to, bool present) {
     if (!present) return 1;
     return YBileReadString(tag, to) && (*to ? 1 : YBileCorrupt(__LINE__));
 }
@@ -57,7 +57,7 @@ int readLists(const YClassRecord* cls, YUserdataPart* ud) {
 
 int YBileUserdataWrite(void* object, PK_ID id, int pass) {
     if (!YUserdataClassRec.parent->writefunc(object, id, pass)) return 0;
-    YUserdataPart* ud = part(object);
+    YUserdataPart* ud = bileuserPart(object);
     if (pass == 1) {
         const PK_ID module = YIdModuleObject(id);
         return YBileWriteIdList(ud->records, module) && YBileWriteIdList(ud->rules, module) &&
@@ -72,7 +72,7 @@ int YBileUserdataWrite(void* object, PK_ID id, int pass) {
 }
 
 void YBileUserdataDrop(void* object) {
-    YUserdataPart* ud = part(object);
+    YUserdataPart* ud = bileuserPart(object);
     for (uint16_t k = 0; k < ud->memberCount; ++k) YBileFreeMember(&ud->members[k]);
     ud->members = static_cast<YUserAttrEntry*>(YMemFree(ud->members));
     ud->memberCount = ud->memberCapacity = 0;
@@ -84,24 +84,24 @@ void YBileUserdataDrop(void* object) {
 
 void YBileUserdataFix(const void* object, uint8_t* image) {
     const YUserdataPart* ud = &static_cast<const YUserdataObject*>(object)->userdata;
-    YStore32(image + kPayloadAt, payloadWord(ud->userdataType, ud->userdata));
+    YStore32(image + kPayloadAt, bileuserPayloadWord(ud->userdataType, ud->userdata));
 }
 
 PK_ID YBileUserdataRead(YClassRecord* cls, PK_ID parent) {
     const PK_ID id = YUserdataClassRec.parent->readfunc(cls, parent);
     if (!id) return 0;
-    YUserdataPart* ud = part(YObjectPeek(id));
+    YUserdataPart* ud = bileuserPart(YObjectPeek(id));
     const uint32_t word = YLoad32(YBileCurrentImage() + kPayloadAt);
     payloadFrom(&ud->userdataType, &ud->userdata, word);
     if (ud->userdataType == DT_string) {
         ud->userdataType = DT_void;
         char* text = nullptr;
-        if (!readString(YTag('.', 'u'), &text, word != 0)) return 0;
+        if (!bileuserReadString(YTag('.', 'u'), &text, word != 0)) return 0;
         ud->userdataType = DT_string;
         ud->userdata.s = text;
     }
     const bool order = YBileImageValue(cls, YBileCurrentImage(), "itemorder") != 0;
-    if (!readLists(cls, ud) || !readString(YTag('.', 'o'), &ud->itemOrder, order) ||
+    if (!readLists(cls, ud) || !bileuserReadString(YTag('.', 'o'), &ud->itemOrder, order) ||
         !YBileReadMembers(cls, ud))
         return 0;
     return id;

@@ -13,7 +13,7 @@ namespace {
 
 constexpr uint32_t kValueAt = 24 + 8 + 6; // the value's payload in the image
 
-YVariablePart* varPart(void* object) {
+YVariablePart* bilevarVarPart(void* object) {
     return &static_cast<YVariableObject*>(object)->var;
 }
 
@@ -29,7 +29,7 @@ void YBileVariableFix(const void* object, uint8_t* image) {
 
 int YBileVariableWrite(void* object, PK_ID id, int pass) {
     if (!YVariableClassRec.parent->writefunc(object, id, pass)) return 0;
-    YVariablePart* v = varPart(object);
+    YVariablePart* v = bilevarVarPart(object);
     if (pass == 1) return YBileWriteIdList(v->rules, YIdModuleObject(id));
     if (!YBileWriteIds(YTag('@', 'V'), v->rules)) return 0;
     if (YBileKind() == 3 && v->value.type == DT_string)
@@ -40,7 +40,7 @@ int YBileVariableWrite(void* object, PK_ID id, int pass) {
 PK_ID YBileVariableRead(YClassRecord* cls, PK_ID parent) {
     const PK_ID id = YVariableClassRec.parent->readfunc(cls, parent);
     if (!id) return 0;
-    YVariablePart* v = varPart(YObjectPeek(id));
+    YVariablePart* v = bilevarVarPart(YObjectPeek(id));
     const uint32_t word = YLoad32(YBileCurrentImage() + kValueAt);
     const PK_Type type = v->value.type;
     v->value = YTypedSlot{};

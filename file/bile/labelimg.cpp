@@ -84,7 +84,7 @@ bool readRecord(uint16_t type, Record* r) {
 
 // A record whose value or length does not match what the table says, or a table that is
 // not sound: the file is not a dialog the engine wrote.
-bool refuse(unsigned line) {
+bool labelimgRefuse(unsigned line) {
     YErrorRaiseIndex(YE_XBinaryReadFailed, kModule, line, 0);
     return false;
 }
@@ -108,12 +108,12 @@ bool readTable(Building* b) {
     if (!readRecord(YLR_TABLE, &r)) return false;
     if (r.value == 0 || r.value > kMaxLabels ||
         r.length != YLABEL_HEADER_IMAGE + YLABEL_ENTRY_IMAGE * r.value)
-        return refuse(__LINE__);
+        return labelimgRefuse(__LINE__);
     b->table = static_cast<YLabelTable*>(YMemCalloc(YLabelTableBlockSize(r.value)));
     if (!b->table) return false;
     YLabelTable* t = b->table;
     YFieldsDecode(t, r.data, YLabelHeaderFields, YLABEL_HEADER_FIELDS);
-    if (t->capacity != r.value) return refuse(__LINE__);
+    if (t->capacity != r.value) return labelimgRefuse(__LINE__);
     for (unsigned k = 0; k < t->capacity; ++k)
         YFieldsDecode(&YLabelEntries(t)[k], r.data + YLABEL_HEADER_IMAGE + YLABEL_ENTRY_IMAGE * k,
                       YLabelEntryFields, YLABEL_ENTRY_FIELDS);
@@ -128,7 +128,7 @@ bool readIndex(YLabelTable* t) {
     if (!readRecord(YLR_INDEX, &r)) return false;
     if (t->count == 0 && r.value == 0 && r.length == 0) return true;
     if (r.value != capacity || r.length != YLABEL_INDEX_IMAGE * capacity || t->count > capacity)
-        return refuse(__LINE__);
+        return labelimgRefuse(__LINE__);
     t->index = static_cast<uint16_t*>(YMemAlloc(YLABEL_INDEX_IMAGE * capacity));
     if (!t->index) return false;
     t->indexCapacity = static_cast<uint16_t>(capacity);
@@ -142,7 +142,7 @@ bool readNodes(YLabelNodePool& pool) {
     Record r;
     if (!readRecord(YLR_NODES, &r)) return false;
     if (r.value != capacity || r.length != YLABEL_NODE_IMAGE * capacity || capacity > kMaxNodes)
-        return refuse(__LINE__);
+        return labelimgRefuse(__LINE__);
     if (capacity == 0) return true;
     pool.nodes = static_cast<YLabelNode*>(YMemAlloc(sizeof(YLabelNode) * capacity));
     if (!pool.nodes) return false;
@@ -160,7 +160,7 @@ bool readNames(YLabelPool& pool) {
     Record r;
     if (!readRecord(YLR_NAMES, &r)) return false;
     if (r.value != capacity || r.length != capacity || pool.used > capacity)
-        return refuse(__LINE__);
+        return labelimgRefuse(__LINE__);
     if (capacity == 0) return true;
     pool.bytes = reinterpret_cast<char*>(r.data);
     r.data = nullptr;
@@ -208,7 +208,7 @@ bool indexSound(YLabelTable* t) {
 
 // Follows a list of nodes in a pool, marking each: false when it leaves the pool, meets a
 // node twice or is not `length` long (any length for a free list).
-bool walk(const YLabelNodePool& pool, uint16_t head, long length, std::vector<bool>& seen) {
+bool labelimgWalk(const YLabelNodePool& pool, uint16_t head, long length, std::vector<bool>& seen) {
     long steps = 0;
     for (uint16_t k = head; k != YLABEL_NODE_END; k = pool.nodes[k].next, ++steps) {
         if (k >= pool.capacity || seen[k]) return false;
@@ -222,12 +222,12 @@ bool nodesSound(YLabelTable* t) {
     std::vector<bool> seen[YLABEL_POOLS];
     for (unsigned k = 0; k < YLABEL_POOLS; ++k) {
         seen[k].assign(t->nodePools[k].capacity, false);
-        if (!walk(t->nodePools[k], t->nodePools[k].freeHead, -1, seen[k])) return false;
+        if (!labelimgWalk(t->nodePools[k], t->nodePools[k].freeHead, -1, seen[k])) return false;
     }
     for (unsigned n = 1; n <= t->capacity; ++n) {
         const YLabelEntry& e = YLabelEntries(t)[n - 1];
         if (e.useCount == YLABEL_FREE || e.bound < 2) continue;
-        if (!walk(t->nodePools[n & 3], e.first, e.bound, seen[n & 3])) return false;
+        if (!labelimgWalk(t->nodePools[n & 3], e.first, e.bound, seen[n & 3])) return false;
     }
     return true;
 }
@@ -264,7 +264,7 @@ int YLabelTableRead(PK_ID module) {
     for (YLabelPool& pool : b.table->pools)
         if (!readNames(pool)) return 0;
     if (!entriesSound(b.table) || !indexSound(b.table) || !nodesSound(b.table))
-        return refuse(__LINE__);
+        return labelimgRefuse(__LINE__);
     *held.slot() = b.release();
     return 1;
 }

@@ -62,16 +62,16 @@ PK_ID YIfStub(YIfReader* r, const char* name, int32_t scope, uint16_t code, PK_I
 }
 
 namespace {
-constexpr long kIndexMax = 65535;
+constexpr long kIfdeclIndexMax = 65535;
 
 // An optional "[" NUMBER "]" after a path step.
-bool stepIndex(YIfReader* r, int* out) {
+bool ifdeclStepIndex(YIfReader* r, int* out) {
     *out = 0;
     if (!YIfTake(r, '[')) return true;
     if (YIfPeek(r) != YTOK_NUMBER) return YIfError(r, "Illegal index type");
     long n = r->value.tok.number;
     YIfNext(r);
-    if (n < 0 || n > kIndexMax) return YIfError(r, "Illegal index '%ld'", n);
+    if (n < 0 || n > kIfdeclIndexMax) return YIfError(r, "Illegal index '%ld'", n);
     *out = static_cast<int>(n);
     return YIfExpect(r, ']');
 }
@@ -86,7 +86,7 @@ bool pathSteps(YIfReader* r, uint32_t handle, const char** last) {
         PK_ID label = YLabelDefine(r->module, name, 0, 0);
         if (!label) return YIfError(r, "cannot create label '%s'", name);
         int index = 0;
-        if (!stepIndex(r, &index)) return false;
+        if (!ifdeclStepIndex(r, &index)) return false;
         if (!YPendingAppend(r->import, handle, label, index)) return YIfFail(r);
         *last = name;
     }
@@ -105,7 +105,7 @@ bool objectNumber(YIfReader* r) {
     if (YIfPeek(r) != YTOK_NUMBER) return YIfError(r, "Illegal index type");
     long n = r->value.tok.number;
     YIfNext(r);
-    if (n < 0 || n > kIndexMax) return YIfError(r, "Illegal index '%ld'", n);
+    if (n < 0 || n > kIfdeclIndexMax) return YIfError(r, "Illegal index '%ld'", n);
     return YIfExpect(r, ']');
 }
 
@@ -118,7 +118,7 @@ const char* optionalName(YIfReader* r, bool dotted) {
     return name;
 }
 
-bool children(YIfReader* r);
+bool ifdeclChildren(YIfReader* r);
 
 // ";" or a children block under the stub.
 bool declarationEnd(YIfReader* r, PK_ID stub) {
@@ -126,7 +126,7 @@ bool declarationEnd(YIfReader* r, PK_ID stub) {
     if (!YIfExpect(r, '{')) return false;
     if (r->depth >= YIF_PARENT_DEPTH) return YIfError(r, "Objects nested deeper than %u", r->depth);
     r->parents[r->depth++] = stub;
-    bool ok = children(r);
+    bool ok = ifdeclChildren(r);
     --r->depth;
     return ok;
 }
@@ -141,7 +141,7 @@ bool childDeclaration(YIfReader* r) {
     return YIfPeek(r) == YTOK_DOTIDENT ? YIfObject(r, 3, true) : YIfFail(r);
 }
 
-bool children(YIfReader* r) {
+bool ifdeclChildren(YIfReader* r) {
     while (!YIfTake(r, '}')) {
         if (YIfTake(r, YTOK_COMMENT)) continue;
         if (!childDeclaration(r)) return false;

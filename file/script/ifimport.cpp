@@ -12,7 +12,7 @@
 #include "object/core/types.h"
 
 namespace {
-const char* stringQuery(PK_ID id, PK_Attribute query) {
+const char* ifimportStringQuery(PK_ID id, PK_Attribute query) {
     auto text = reinterpret_cast<const char*>(YObjectQuery(id, query, 0));
     return text ? text : "";
 }
@@ -75,13 +75,14 @@ bool YIfImport(YIfReader* r) {
     readNested(r, id, stream, file);
     if (YObjectQuery(id, YA_LoadImmediate, 0) && !YImportLoad(id, 0))
         YScanWarn(r->scanner, 0, "cannot connect $I (interface file %S with module file %S)", id,
-                  stringQuery(id, YA_InterfaceName), stringQuery(id, YA_ImplementationName));
+                  ifimportStringQuery(id, YA_InterfaceName),
+                  ifimportStringQuery(id, YA_ImplementationName));
     return true;
 }
 
 bool YIfLoadImplementation(YIfReader* r) {
     if (YObjectQuery(r->import, YA_Implementation, 0)) return true;
-    const char* file = stringQuery(r->import, YA_ImplementationName);
+    const char* file = ifimportStringQuery(r->import, YA_ImplementationName);
     int kind = 0;
     YStream* stream = *file ? YFileOpenIn(file, YSM_DETECT2, &kind, nullptr) : nullptr;
     if (!stream) return YIfError(r, "Module file not found");

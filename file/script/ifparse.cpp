@@ -63,7 +63,7 @@ bool namedStub(YIfReader* r, YClassRecord* cls) {
 }
 
 // ["config"] ("variable" | "constant") DATATYPENAME IDENT ";"
-bool variable(YIfReader* r) {
+bool ifparseVariable(YIfReader* r) {
     YIfTake(r, YTOK_CONFIG);
     if (!YIfTake(r, YTOK_VARIABLE) && !YIfTake(r, YTOK_CONSTANT)) return YIfFail(r);
     if (!YIfExpect(r, YTOK_DATATYPENAME)) return false;
@@ -90,7 +90,7 @@ bool application(YIfReader* r) {
     return ok;
 }
 
-bool declaration(YIfReader* r) {
+bool ifparseDeclaration(YIfReader* r) {
     int token = YIfPeek(r);
     if (YClassRecord* cls = resourceClass(token)) {
         YIfNext(r);
@@ -99,7 +99,7 @@ bool declaration(YIfReader* r) {
     switch (token) {
     case YTOK_CONFIG:
     case YTOK_VARIABLE:
-    case YTOK_CONSTANT: return variable(r);
+    case YTOK_CONSTANT: return ifparseVariable(r);
     case YTOK_TEXT: YIfNext(r); return namedStub(r, &YTextClassRec);
     case YTOK_FUNCTION: YIfNext(r); return YIfFunction(r);
     case YTOK_APPLICATION: YIfNext(r); return application(r);
@@ -124,7 +124,7 @@ bool comments(YIfReader* r) {
 }
 
 // "interface" "of" "module" IDENT STRINGLIT ";": the string is the implementation file.
-bool header(YIfReader* r) {
+bool ifparseHeader(YIfReader* r) {
     if (!YIfTake(r, YTOK_IMPORT_START)) return YIfFail(r);
     while (YIfTake(r, YTOK_COMMENT)) {
     }
@@ -141,13 +141,13 @@ bool header(YIfReader* r) {
     return true;
 }
 
-bool readFile(YIfReader* r) {
-    if (!header(r)) return false;
+bool ifparseReadFile(YIfReader* r) {
+    if (!ifparseHeader(r)) return false;
     for (;;) {
         YParseCommentReset(r->ctx);
         if (!comments(r)) return false;
         if (YIfTake(r, YTOK_END)) return true;
-        if (!declaration(r)) return false;
+        if (!ifparseDeclaration(r)) return false;
     }
 }
 } // namespace
@@ -164,7 +164,7 @@ int YIfParse(YParseContext* ctx, YScanner* scanner, PK_ID import) {
     r.parents[r.depth++] = import;
     ctx->module = r.module;
     ctx->result = import;
-    const bool ok = readFile(&r);
+    const bool ok = ifparseReadFile(&r);
     YParseCommentReset(ctx);
     ctx->module = outerModule;
     YTrace(YT_FI, "end interface file %s ($I)", file, import);

@@ -15,7 +15,7 @@
 
 namespace {
 constexpr const char* kModule = "file/bile";
-constexpr size_t kBufferSize = 8192;
+constexpr size_t kIfwriteBufferSize = 8192;
 
 std::tm realClock() {
     std::time_t now = std::time(nullptr);
@@ -67,7 +67,7 @@ int YBileWriteInterface(PK_ID module, const char* output, const char* prefix,
         YReport('E', "Dialog has no interface file");
         return 0;
     }
-    YStream* s = output ? YFileOpenOut(output, YSM_TEXT, kBufferSize) : YLogStream;
+    YStream* s = output ? YFileOpenOut(output, YSM_TEXT, kIfwriteBufferSize) : YLogStream;
     if (!s) return Y_RAISE(YE_XXXX, 0);
     const char* file = implementation ? implementation : "";
     banner(s, file);

@@ -158,7 +158,7 @@ YParseContext YParseCtx;
 int YParseModuleDialogs = 0;
 
 namespace {
-int depth = 0;          // parses running
+int parseDepth = 0;     // parses running
 PK_ID failedResult = 0; // what a failed file parse created, for its caller
 
 void raiseParseError(unsigned line) {
@@ -181,9 +181,9 @@ YScanner* openScanner(YStream* stream, const char* fileName, int mode, unsigned 
 // Reads an interface file under an import; it counts as a running parse, so that a nested
 // import's file is read inside it.
 int readInterface(YParseContext* ctx, YScanner* scanner, PK_ID import) {
-    ++depth;
+    ++parseDepth;
     int ok = YIfParse(ctx, scanner, import);
-    --depth;
+    --parseDepth;
     return ok;
 }
 
@@ -282,14 +282,14 @@ int YParse() {
 }
 
 int YParseNested() {
-    ++depth;
+    ++parseDepth;
     int failed = YParse();
-    --depth;
+    --parseDepth;
     return failed ? 0 : 1;
 }
 
 int YParseDepth() {
-    return depth;
+    return parseDepth;
 }
 
 void YParseResetBuffers() {
@@ -313,7 +313,7 @@ PK_ID YParseFailedResult() {
 PK_ID YParseStream(YStream* stream, const char* fileName, uint32_t context, PK_ID parent,
                    PK_ID pathObject, int mode) {
     YParseContext* ctx = &YParseCtx;
-    const bool outermost = depth == 0;
+    const bool outermost = parseDepth == 0;
     if (mode != YPARSE_DIALOG && mode != YPARSE_MODULE && mode != YPARSE_INTERFACE) {
         raiseParseError(4615); // rules and replay statements have entries of their own
         return 0;
@@ -384,7 +384,7 @@ PK_ID YParseImportStream(YStream* stream, const char* fileName, uint32_t context
 }
 
 PK_ID YParseRule(YStream* stream, PK_ID module, PK_ID rule, int finish) {
-    if (depth) YInternalError(kParseModule, 4663, "rule parse inside a parse");
+    if (parseDepth) YInternalError(kParseModule, 4663, "rule parse inside a parse");
     YParseContext* ctx = &YParseCtx;
     YScanner* scanner = openScanner(stream, nullptr, rule ? YPARSE_BODY : YPARSE_RULE, 4615);
     if (!scanner) return 0;
@@ -414,7 +414,7 @@ PK_ID YParseRule(YStream* stream, PK_ID module, PK_ID rule, int finish) {
 }
 
 int YParseReplayEvent(YScanner* scanner, YParseEventRecord* record) {
-    if (depth) YInternalError(kParseModule, 4760, "replay event inside a parse");
+    if (parseDepth) YInternalError(kParseModule, 4760, "replay event inside a parse");
     YParseContext* ctx = &YParseCtx;
     YParseEventClear(record);
     YParseContextReset(ctx, 0, 0, 0);

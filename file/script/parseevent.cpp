@@ -30,18 +30,18 @@ bool keep(YParseContext* ctx, YParseVal* from, YValue* to) {
     return true;
 }
 
-void release(YValue* value) {
+void parseeventRelease(YValue* value) {
     if (value->type == DT_string) YMemFree(value->v.s);
     *value = YValue{};
 }
 } // namespace
 
 void YParseEventClear(YParseEventRecord* record) {
-    release(&record->argument);
-    release(&record->index);
+    parseeventRelease(&record->argument);
+    parseeventRelease(&record->index);
     for (unsigned k = 0; k < record->count; ++k) {
-        release(&record->attrs[k].index);
-        release(&record->attrs[k].value);
+        parseeventRelease(&record->attrs[k].index);
+        parseeventRelease(&record->attrs[k].value);
     }
     *record = YParseEventRecord{};
 }
@@ -129,8 +129,8 @@ void YParseEventAttr(YParseContext* ctx, PK_Attribute attr, YParseVal* index, YP
         ++record->count;
         return;
     }
-    release(&entry.index);
-    release(&entry.value);
+    parseeventRelease(&entry.index);
+    parseeventRelease(&entry.value);
 }
 
 void YParseEventDone(YParseContext* ctx, int filled) {

@@ -13,24 +13,25 @@
 
 namespace {
 enum SourceKind : int { kPath = 0, kDialog = 1, kModule = 2, kClipboard = 3 };
-constexpr uint8_t kChanged = 1, kExtevent = 24;
+constexpr uint8_t kParseevruleChanged = 1, kParseevruleExtevent = 24;
 
-YParseRuleState& state() {
+YParseRuleState& parseevruleState() {
     return YParseRuleCtx;
 }
 
-uint32_t bitOf(unsigned event) {
+uint32_t parseevruleBitOf(unsigned event) {
     return event >= 1 && event <= 32 ? 1u << (event - 1) : 0;
 }
 
 // Every object gets attribute changes and external events; the rest are its class's.
-bool accepts(PK_ID owner, unsigned event) {
+bool parseevruleAccepts(PK_ID owner, unsigned event) {
     YClassRecord* cls = owner ? YObjectClass(owner) : nullptr;
-    uint32_t mask = (cls ? cls->eventMask : 0) | bitOf(kChanged) | bitOf(kExtevent);
-    return !bitOf(event) || (mask & bitOf(event));
+    uint32_t mask = (cls ? cls->eventMask : 0) | parseevruleBitOf(kParseevruleChanged) |
+                    parseevruleBitOf(kParseevruleExtevent);
+    return !parseevruleBitOf(event) || (mask & parseevruleBitOf(event));
 }
 
-YValue objectValue(PK_ID id) {
+YValue parseevruleObjectValue(PK_ID id) {
     PK_Type type = YObjectDatatype(id);
     return YValueId(id, YTypeIsObject(type) ? type : PK_Type{DT_instance});
 }
@@ -74,21 +75,22 @@ YValue memberArgument(PK_ID label) {
 
 // Adds an event to the trigger being built; 0 after a report.
 int addEvent(YParseContext* ctx, uint8_t event, const YValue& argument) {
-    PK_ID owner = static_cast<PK_ID>(YObjectQuery(state().rule, YA_parent, 0));
+    PK_ID owner = static_cast<PK_ID>(YObjectQuery(parseevruleState().rule, YA_parent, 0));
     YEventNamesRegister();
-    if (!accepts(owner, event)) {
+    if (!parseevruleAccepts(owner, event)) {
         YScanReport(ctx->scanner, 0, "Event $E[$V] invalid for this object", int{event}, &argument);
         return 0;
     }
-    if (YRuleEventsAdd(&state().events, event, &argument)) return 1;
+    if (YRuleEventsAdd(&parseevruleState().events, event, &argument)) return 1;
     YScanReport(ctx->scanner, 1, "Could not set trigger for rule");
     return 0;
 }
 
 // The owner of an on clause's rule and whether the rule is local; 0 after a report.
 PK_ID ownerOf(YParseContext* ctx, int form, YParseVal* event, YParseVal* path, bool* local) {
-    *local = form == 1 || (form == 0 && !state().source);
-    if (form == 0) return state().source ? state().source : YParseCurrent(ctx);
+    *local = form == 1 || (form == 0 && !parseevruleState().source);
+    if (form == 0)
+        return parseevruleState().source ? parseevruleState().source : YParseCurrent(ctx);
     if (form == 1) {
         if (ctx->member) setEvent(event, event->n, memberArgument(ctx->member));
         return ctx->target;
@@ -119,12 +121,12 @@ PK_ID ownerOf(YParseContext* ctx, int form, YParseVal* event, YParseVal* path, b
 } // namespace
 
 void YParseEventRuleNoSource(YParseContext*) {
-    state().source = 0;
+    parseevruleState().source = 0;
 }
 
 int YParseEventRuleSource(YParseContext* ctx, YParseVal* source) {
-    state().source = sourceObject(ctx, source);
-    return state().source != 0;
+    parseevruleState().source = sourceObject(ctx, source);
+    return parseevruleState().source != 0;
 }
 
 int YParseEventSpec(YParseContext* ctx, YParseVal* out, int32_t event, YParseVal* argument) {
@@ -137,7 +139,7 @@ int YParseEventSpec(YParseContext* ctx, YParseVal* out, int32_t event, YParseVal
             YScanReport(ctx->scanner, 0, "Cannot resolve event");
             return 0;
         }
-        value = objectValue(object);
+        value = parseevruleObjectValue(object);
     }
     setEvent(out, event, value);
     return 1;
@@ -146,7 +148,7 @@ int YParseEventSpec(YParseContext* ctx, YParseVal* out, int32_t event, YParseVal
 int YParseEventKey(YParseContext* ctx, YParseVal* out, int32_t event, YParseVal* source) {
     PK_ID object = sourceObject(ctx, source);
     if (!object) return 0;
-    setEvent(out, event, objectValue(object));
+    setEvent(out, event, parseevruleObjectValue(object));
     return 1;
 }
 
@@ -158,7 +160,7 @@ int YParseEventChanged(YParseContext* ctx, YParseVal* out, int32_t event, const 
 }
 
 int YParseOnRule(YParseContext* ctx, int form, YParseVal* event, YParseVal* path) {
-    YParseRuleState& s = state();
+    YParseRuleState& s = parseevruleState();
     s.method = s.hasBody = s.given = false;
     s.eventRule = true;
     s.rule = 0;
@@ -185,9 +187,9 @@ int YParseOnRule(YParseContext* ctx, int form, YParseVal* event, YParseVal* path
 }
 
 int YParseEventRuleMark(YParseContext* ctx) {
-    bool got = YRuleGetEvents(state().rule, &state().events);
+    bool got = YRuleGetEvents(parseevruleState().rule, &parseevruleState().events);
     if (!got) YScanReport(ctx->scanner, 1, "Cannot get trigger descriptor");
-    if (got && addEvent(ctx, state().firstEvent, state().firstArg)) return 1;
+    if (got && addEvent(ctx, parseevruleState().firstEvent, parseevruleState().firstArg)) return 1;
     YParseRuleAbort(ctx);
     return 0;
 }
@@ -197,12 +199,12 @@ int YParseEventAdd(YParseContext* ctx, YParseVal* event) {
 }
 
 void YParseEventWhen(YParseContext*, uint32_t flag) {
-    if (state().events) state().events->flags |= flag;
+    if (parseevruleState().events) parseevruleState().events->flags |= flag;
 }
 
 int YParseEventRuleRest(YParseContext* ctx) {
-    bool set = YRuleSetEvents(state().rule, state().events);
-    YRuleEventsFree(&state().events); // the rule keeps its own copy
+    bool set = YRuleSetEvents(parseevruleState().rule, parseevruleState().events);
+    YRuleEventsFree(&parseevruleState().events); // the rule keeps its own copy
     if (set) return 1;
     YScanReport(ctx->scanner, 1, "Could not set trigger for rule");
     return 0;

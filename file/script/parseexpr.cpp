@@ -17,12 +17,12 @@
 
 namespace {
 constexpr int32_t kNumberMax = 65535;
-constexpr unsigned kArgsMax = 8;
+constexpr unsigned kParseexprArgsMax = 8;
 
 // An argument list travels in the value of args: the count in n, the node offsets where a
 // token keeps its value, which an argument list does not use otherwise.
 struct ArgList {
-    uint16_t nodes[kArgsMax];
+    uint16_t nodes[kParseexprArgsMax];
 };
 static_assert(sizeof(ArgList) <= sizeof(YParseVal::argNodes));
 
@@ -36,7 +36,7 @@ bool isPath(const YParseVal* operand) {
     return operand->type == DT_pending;
 }
 
-int failed(YParseContext* ctx) {
+int parseexprFailed(YParseContext* ctx) {
     YScanReport(ctx->scanner, 1, "Failed to store the expression");
     return 0;
 }
@@ -46,7 +46,7 @@ int appendStep(YParseContext* ctx, YParseVal* out, YParseVal* path, PK_ID label,
     *out = *path;
     if (!YPendingAppend(out->holder, out->v.u, label, index)) {
         YParseDropPath(ctx, out);
-        return failed(ctx);
+        return parseexprFailed(ctx);
     }
     ++YParseRuleCtx.pathSteps;
     return 1;
@@ -57,7 +57,7 @@ int storeCall(YParseContext* ctx, YParseVal* out, YRuleNode node, unsigned first
               const YParseVal* list) {
     ArgList args = argsOf(list);
     unsigned count = list ? static_cast<unsigned>(list->n) : 0;
-    for (unsigned k = 0; k < count && k < kArgsMax; ++k) {
+    for (unsigned k = 0; k < count && k < kParseexprArgsMax; ++k) {
         unsigned width = 0;
         unsigned at = YRuleNodeFieldAt(node.bytes[0], first + k, &width);
         node.bytes[at] = static_cast<uint8_t>(args.nodes[k]);
@@ -79,10 +79,10 @@ int YParseIdent(YParseContext* ctx, YParseVal* out, const char* name) {
         return YParseMake(ctx, out, YN_VAR, static_cast<uint32_t>(decl));
     if (!(label = YParseLabel(ctx, name))) return 0;
     uint32_t handle = YPendingNew(rule, 0);
-    if (!handle) return failed(ctx);
+    if (!handle) return parseexprFailed(ctx);
     if (!YPendingAppend(rule, handle, label, 0)) {
         YPendingDrop(rule, handle);
-        return failed(ctx);
+        return parseexprFailed(ctx);
     }
     out->type = DT_pending;
     out->v.u = handle;
@@ -214,7 +214,7 @@ void YParseArgsFirst(YParseVal* out, const YParseVal* expr) {
 
 int YParseArgsAdd(YParseContext* ctx, YParseVal* out, const YParseVal* list,
                   const YParseVal* expr) {
-    if (list->n >= static_cast<int32_t>(kArgsMax)) {
+    if (list->n >= static_cast<int32_t>(kParseexprArgsMax)) {
         YScanReport(ctx->scanner, 0, "too many parameters");
         return 0;
     }

@@ -58,7 +58,7 @@ int openFileObject(YParseContext* ctx, PK_ID id) {
     return 1;
 }
 
-const char* stringQuery(PK_ID id, PK_Attribute query) {
+const char* parsefileStringQuery(PK_ID id, PK_Attribute query) {
     auto text = reinterpret_cast<const char*>(YObjectQuery(id, query, 0));
     return text ? text : "";
 }
@@ -229,7 +229,8 @@ int YParseImportEnd(YParseContext* ctx) {
     if (ctx->importNew[ctx->importCount - 1] && YObjectIsLive(id) &&
         YObjectQuery(id, YA_LoadImmediate, 0) && !YImportLoad(id, 0))
         YScanWarn(ctx->scanner, 0, "cannot connect $I (interface file %S with module file %S)", id,
-                  stringQuery(id, YA_InterfaceName), stringQuery(id, YA_ImplementationName));
+                  parsefileStringQuery(id, YA_InterfaceName),
+                  parsefileStringQuery(id, YA_ImplementationName));
     --ctx->importCount;
     return 1;
 }

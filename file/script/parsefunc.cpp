@@ -10,7 +10,7 @@
 #include "object/core/types.h"
 
 namespace {
-constexpr uint8_t kChanged = 1, kExtevent = 24;
+constexpr uint8_t kParsefuncChanged = 1, kParsefuncExtevent = 24;
 constexpr PK_Type kRecordPath = DT_pending; // a record parameter's path, resolved later
 
 YFuncDecl& decl() {
@@ -130,7 +130,7 @@ int YParseFuncEvent(YParseContext* ctx, const YParseVal* word) {
         return 0;
     }
     auto event = static_cast<unsigned>(word->v.i);
-    if (event == kChanged || event == kExtevent) {
+    if (event == kParsefuncChanged || event == kParsefuncExtevent) {
         YEventNamesRegister();
         YScanReport(ctx->scanner, 0, "event '$E' invalid for callback function",
                     static_cast<int>(event));

@@ -13,21 +13,21 @@
 #include "object/core/types.h"
 
 namespace {
-constexpr int32_t kIndexMax = 65535;
+constexpr int32_t kParsepathIndexMax = 65535;
 
 PK_ID holderOf(YParseContext* ctx) {
     return ctx->target ? ctx->target : YParseCurrent(ctx);
 }
 
 // The occurrence index of a step: 0 for none; an integer 0..65535; 0 after a report.
-bool stepIndex(YParseContext* ctx, const YParseVal* index, int* out) {
+bool parsepathStepIndex(YParseContext* ctx, const YParseVal* index, int* out) {
     *out = 0;
     if (!index || index->type == DT_void) return true;
     if (index->type != DT_integer) {
         YScanReport(ctx->scanner, 0, "Illegal index type");
         return false;
     }
-    if (index->v.i < 0 || index->v.i > kIndexMax) {
+    if (index->v.i < 0 || index->v.i > kParsepathIndexMax) {
         YScanReport(ctx->scanner, 0, "Illegal index '%ld'", static_cast<long>(index->v.i));
         return false;
     }
@@ -35,25 +35,25 @@ bool stepIndex(YParseContext* ctx, const YParseVal* index, int* out) {
     return true;
 }
 
-struct Step {
+struct ParsepathStep {
     PK_ID label;
     int index;
 };
 
 // Builds the path again with its last step changed (index >= 0) or dropped (index < 0);
 // the old path goes. 0 when memory runs out.
-int rebuild(YParseVal* path, int lastIndex, PK_Attribute* lastLabel) {
+int parsepathRebuild(YParseVal* path, int lastIndex, PK_Attribute* lastLabel) {
     PK_ID holder = path->holder;
-    Step* steps = nullptr;
+    ParsepathStep* steps = nullptr;
     size_t count = 0, capacity = 0;
     int index = 0;
     int ok = 1;
     while (PK_ID label = YPendingPop(holder, path->v.u, &index)) {
-        if (count == capacity && !YMemResize(&steps, (capacity += 8) * sizeof(Step))) {
+        if (count == capacity && !YMemResize(&steps, (capacity += 8) * sizeof(ParsepathStep))) {
             ok = 0;
             break;
         }
-        steps[count++] = Step{label, index};
+        steps[count++] = ParsepathStep{label, index};
     }
     YPendingDrop(holder, path->v.u);
     path->type = DT_void;
@@ -136,7 +136,7 @@ int YParsePathStep(YParseContext* ctx, YParseVal* out, YParseVal* path, const ch
                    YParseVal* index) {
     *out = *path;
     int occurrence = 0;
-    bool good = stepIndex(ctx, index, &occurrence);
+    bool good = parsepathStepIndex(ctx, index, &occurrence);
     YParseDropValue(ctx, index);
     PK_ID label = good ? YParseLabel(ctx, name) : 0;
     if (label && YPendingAppend(out->holder, out->v.u, label, occurrence)) return 1;
@@ -146,23 +146,23 @@ int YParsePathStep(YParseContext* ctx, YParseVal* out, YParseVal* path, const ch
 
 int YParsePathNumber(YParseContext* ctx, YParseVal* out, YParseVal* path, int32_t number) {
     *out = *path;
-    if (number < 0 || number > kIndexMax) {
+    if (number < 0 || number > kParsepathIndexMax) {
         YScanReport(ctx->scanner, 0, "Illegal index '%ld'", static_cast<long>(number));
         YParseDropPath(ctx, out);
         return 0;
     }
-    return rebuild(out, number, nullptr);
+    return parsepathRebuild(out, number, nullptr);
 }
 
 int YParsePathObject(YParseContext* ctx, YParseVal* out, YParseVal* path, YParseVal* step,
                      int32_t number) {
     *out = *path;
-    if (number < 0 || number > kIndexMax) {
+    if (number < 0 || number > kParsepathIndexMax) {
         YScanReport(ctx->scanner, 0, "Illegal object number :[%ld]", static_cast<long>(number));
         YParseDropPath(ctx, out);
         return 0;
     }
-    if (!step->n || !*step->ident) return rebuild(out, number, nullptr);
+    if (!step->n || !*step->ident) return parsepathRebuild(out, number, nullptr);
     PK_ID label = YParseLabel(ctx, step->ident);
     if (label && YPendingAppend(out->holder, out->v.u, label, number)) return 1;
     YParseDropPath(ctx, out);
@@ -171,7 +171,7 @@ int YParsePathObject(YParseContext* ctx, YParseVal* out, YParseVal* path, YParse
 
 int YParsePathSplit(YParseContext* ctx, YParseVal* path, PK_Attribute* last) {
     if (path->type != DT_pending) return 0;
-    if (rebuild(path, -1, last)) return 1;
+    if (parsepathRebuild(path, -1, last)) return 1;
     if (*last) YScanReport(ctx->scanner, 0, "Identifier '%s' not found", YLabelName(*last));
     return 0;
 }
@@ -199,7 +199,7 @@ int YParseTargetStep(YParseContext* ctx, const char* name, YParseVal* index) {
     }
     if (!*name) { // ".[n]": the child with that object number
         int number = 0;
-        bool good = index && index->type == DT_integer && stepIndex(ctx, index, &number);
+        bool good = index && index->type == DT_integer && parsepathStepIndex(ctx, index, &number);
         if (!good) {
             if (index && index->type != DT_integer)
                 YScanReport(ctx->scanner, 0, "Illegal index type");
@@ -209,7 +209,8 @@ int YParseTargetStep(YParseContext* ctx, const char* name, YParseVal* index) {
         return YParseTargetNumber(ctx, "", number);
     }
     int occurrence = 0;
-    if (index && index->type == DT_integer && !stepIndex(ctx, index, &occurrence)) return 0;
+    if (index && index->type == DT_integer && !parsepathStepIndex(ctx, index, &occurrence))
+        return 0;
     int ok = stepTo(ctx, name, occurrence, index);
     if (!ok || !ctx->member) YParseDropValue(ctx, index);
     return ok;
@@ -217,7 +218,7 @@ int YParseTargetStep(YParseContext* ctx, const char* name, YParseVal* index) {
 
 int YParseTargetNumber(YParseContext* ctx, const char* name, int32_t number) {
     ctx->stepped = 1;
-    if (number < 0 || number > kIndexMax) {
+    if (number < 0 || number > kParsepathIndexMax) {
         YScanReport(ctx->scanner, 0, "Illegal object number :[%ld]", static_cast<long>(number));
         return 0;
     }

@@ -21,7 +21,7 @@ struct PictureKind {
     const char* invalid;
 };
 // ORDER: YParsePicture.
-const PictureKind kKinds[] = {
+const PictureKind kParsepicKinds[] = {
     {"Tile", 0xFFFF, "Cannot prepare buffer for tile",
      "Invalid character in tile spec '%c' ignored"},
     {"Cursor", 0xFF, "Cannot prepare buffer for cursor",
@@ -32,7 +32,7 @@ size_t rowBytes(const YParseContext* ctx) {
     return YBitmapRowBytes(static_cast<unsigned>(ctx->pictureWidth));
 }
 
-void setBit(YParseContext* ctx, int plane, int column) {
+void parsepicSetBit(YParseContext* ctx, int plane, int column) {
     uint8_t* row = ctx->planes[plane] + static_cast<size_t>(ctx->pictureRows) * rowBytes(ctx);
     row[column / 8] |= static_cast<uint8_t>(0x80 >> (column % 8));
 }
@@ -42,15 +42,15 @@ bool putColumn(YParseContext* ctx, int kind, int column, char c) {
     if (c == ' ' || c == '.') return true;
     if (kind == YPIC_TILE) {
         if (c != '#') return false;
-        setBit(ctx, 0, column);
+        parsepicSetBit(ctx, 0, column);
         return true;
     }
     switch (c) {
-    case '+': setBit(ctx, 0, column), setBit(ctx, 1, column); return true;
-    case 'o': setBit(ctx, 0, column); return true;
-    case '#': setBit(ctx, 1, column); return true;
+    case '+': parsepicSetBit(ctx, 0, column), parsepicSetBit(ctx, 1, column); return true;
+    case 'o': parsepicSetBit(ctx, 0, column); return true;
+    case '#': parsepicSetBit(ctx, 1, column); return true;
     case 'X':
-        setBit(ctx, 1, column);
+        parsepicSetBit(ctx, 1, column);
         if (ctx->hotSet) YScanReport(ctx->scanner, 0, "Redefinition of hot-spot");
         ctx->hotSet = 1;
         ctx->hotX = column;
@@ -68,7 +68,7 @@ void YParsePictureFree(YParseContext* ctx) {
 }
 
 int YParsePictureSize(YParseContext* ctx, int kind, int32_t width, int32_t height) {
-    const PictureKind& k = kKinds[kind];
+    const PictureKind& k = kParsepicKinds[kind];
     YParsePictureFree(ctx);
     ctx->pictureWidth = static_cast<int32_t>(static_cast<uint32_t>(width) & k.sizeMask);
     ctx->pictureHeight = static_cast<int32_t>(static_cast<uint32_t>(height) & k.sizeMask);
@@ -91,7 +91,7 @@ int YParsePictureSize(YParseContext* ctx, int kind, int32_t width, int32_t heigh
 }
 
 void YParsePictureRow(YParseContext* ctx, int kind, const char* row) {
-    const PictureKind& k = kKinds[kind];
+    const PictureKind& k = kParsepicKinds[kind];
     if (ctx->pictureRows >= ctx->pictureHeight) {
         YScanReport(ctx->scanner, 0, "%s higher than specified - \"%s\" ignored", k.word, row);
         return;

@@ -35,7 +35,7 @@ bool inByte(YParseContext* ctx, const char* format, int32_t value) {
     return false;
 }
 
-void copyText(char* to, size_t size, const char* text) {
+void parseresCopyText(char* to, size_t size, const char* text) {
     std::snprintf(to, size, "%s", text ? text : "");
 }
 
@@ -62,8 +62,8 @@ int YParseAccelStore(YParseContext* ctx, int32_t modifiers, const YParseVal* key
     char name[YACCEL_NAME_MAX + 1];
     desc.modifiers = static_cast<uint8_t>(modifiers);
     switch (key->n) {
-    case 5: desc.kind = YACCEL_NAME, copyText(name, sizeof name, key->ident); break;
-    case 4: desc.kind = YACCEL_STRING, copyText(name, sizeof name, key->tok.text); break;
+    case 5: desc.kind = YACCEL_NAME, parseresCopyText(name, sizeof name, key->ident); break;
+    case 4: desc.kind = YACCEL_STRING, parseresCopyText(name, sizeof name, key->tok.text); break;
     case 2: desc.kind = YACCEL_CHAR, desc.key = key->tok.ch; break;
     default: desc.kind = YACCEL_MNEMONIC; break;
     }
@@ -96,7 +96,7 @@ void YParseAlphaSetting(YParseContext* ctx, int32_t shift, int32_t setting) {
 
 void YParseColorName(YParseContext* ctx, const char* name) {
     YParseColorKind(ctx, YCOLOR_SPEC);
-    copyText(ctx->colorName, sizeof ctx->colorName, name);
+    parseresCopyText(ctx->colorName, sizeof ctx->colorName, name);
     ctx->color.kind = YCOLOR_NAME;
     ctx->color.name = ctx->colorName;
 }
@@ -151,7 +151,7 @@ int YParseColorStore(YParseContext* ctx) {
 // --- fonts -----------------------------------------------------------------------------------
 
 void YParseFontSpec(YParseContext* ctx, const char* face, int32_t size, int32_t styles, int kind) {
-    copyText(ctx->fontFace, sizeof ctx->fontFace, face);
+    parseresCopyText(ctx->fontFace, sizeof ctx->fontFace, face);
     ctx->font.name = ctx->fontFace;
     ctx->font.kind = static_cast<uint8_t>(kind);
     if (kind == YFONT_SIZED) ctx->font.size = byteOf(ctx, "font size", size);

@@ -17,12 +17,12 @@
 YParseRuleState YParseRuleCtx;
 
 namespace {
-YParseRuleState& state() {
+YParseRuleState& parseruleState() {
     return YParseRuleCtx;
 }
 
 // A live rule locked for the holder's scope; empty for 0, a dead ID or another object.
-YObjectLockGuard lockRule(PK_ID rule) {
+YObjectLockGuard parseruleLockRule(PK_ID rule) {
     YObjectLockGuard held = YObjectLockGuard::tryLock(rule);
     if (!YRuleOf(held.object())) held.unlock();
     return held;
@@ -31,7 +31,7 @@ YObjectLockGuard lockRule(PK_ID rule) {
 // The declaration record of a rule's parameter with that label; false when there is none.
 bool findParam(PK_ID module, PK_ID rule, PK_ID label, YRuleDecl* decl) {
     int at = YRuleFindVar(rule, module, label);
-    YObjectLockGuard held = at ? lockRule(rule) : YObjectLockGuard();
+    YObjectLockGuard held = at ? parseruleLockRule(rule) : YObjectLockGuard();
     auto* r = held.as<YRuleObject>();
     return r && YRuleDeclAt(&r->rule.tree, static_cast<uint16_t>(at), decl) &&
            decl->kind == YN_PARAM;
@@ -48,20 +48,20 @@ PK_ID namedRule(YParseContext* ctx, PK_ID object, const char* name) {
 }
 
 // An object with a name of its own (unnamed objects carry the anonymous label "<dummy>").
-bool named(PK_ID object) {
+bool parseruleNamed(PK_ID object) {
     auto label = static_cast<PK_ID>(YObjectQuery(object, YA_label, 0));
     const char* name = label ? YLabelName(label) : nullptr;
     return name && std::strcmp(name, "<dummy>") != 0;
 }
 
 bool hasBody(PK_ID rule) {
-    YObjectLockGuard held = lockRule(rule);
+    YObjectLockGuard held = parseruleLockRule(rule);
     auto* r = held.as<YRuleObject>();
     return r && (r->rule.tree.body || r->rule.tree.pre);
 }
 
 PK_Type typeOf(PK_ID rule) {
-    YObjectLockGuard held = lockRule(rule);
+    YObjectLockGuard held = parseruleLockRule(rule);
     auto* r = held.as<YRuleObject>();
     return r ? r->rule.type : PK_Type{DT_void};
 }
@@ -70,9 +70,9 @@ PK_Type typeOf(PK_ID rule) {
 // --- shared by the rule actions ----------------------------------------------------------------
 
 void YParseRuleAbort(YParseContext*) {
-    YParseRuleState& s = state();
+    YParseRuleState& s = parseruleState();
     PK_ID rule = s.rule;
-    if (YObjectLockGuard held = lockRule(rule)) {
+    if (YObjectLockGuard held = parseruleLockRule(rule)) {
         auto* r = held.as<YRuleObject>();
         // Nodes that no root reaches yet: their references are the parser's to drop.
         for (size_t k = 0; k < s.heldCount; ++k) {
@@ -93,7 +93,7 @@ void YParseRuleAbort(YParseContext*) {
 }
 
 int YParseStoreNode(YParseContext* ctx, YParseVal* out, const YRuleNode& node) {
-    YParseRuleState& s = state();
+    YParseRuleState& s = parseruleState();
     bool holds = node.bytes[0] == YN_CONST && YTypeIsObject(node.bytes[1]);
     if (holds && s.heldCount == s.heldCapacity) {
         size_t capacity = s.heldCapacity + 64;
@@ -136,9 +136,9 @@ int YParseRuleSetType(YParseContext* ctx, PK_ID rule, PK_Type type) {
 }
 
 int YParseRuleOpen(YParseContext* ctx, PK_ID rule) {
-    state().rule = rule;
-    state().pathSteps = 0;
-    state().heldCount = 0;
+    parseruleState().rule = rule;
+    parseruleState().pathSteps = 0;
+    parseruleState().heldCount = 0;
     if (!rule || !YParsePush(ctx, rule)) {
         YScanReport(ctx->scanner, 1, "Can't create rule");
         YParseRuleAbort(ctx);
@@ -150,27 +150,27 @@ int YParseRuleOpen(YParseContext* ctx, PK_ID rule) {
 
 int YParseRuleClose(YParseContext* ctx, unsigned which, const YParseVal* pre,
                     const YParseVal* body) {
-    PK_ID rule = state().rule;
+    PK_ID rule = parseruleState().rule;
     if (!YRuleTreeSetRoots(rule, which, static_cast<uint16_t>(YParseOffset(pre)),
                            static_cast<uint16_t>(YParseOffset(body)))) {
         YScanReport(ctx->scanner, 1, "constraints not allowed for named rules");
         return 0;
     }
     // Each path step gets a resolved value when the rule is finished.
-    if (!YRuleTreeReserve(rule, state().pathSteps)) {
+    if (!YRuleTreeReserve(rule, parseruleState().pathSteps)) {
         YScanReport(ctx->scanner, 1, "not enough memory to create rule");
         return 0;
     }
-    state().hasBody = true;
-    state().rule = 0;
-    state().heldCount = 0; // every node hangs from a root now
+    parseruleState().hasBody = true;
+    parseruleState().rule = 0;
+    parseruleState().heldCount = 0; // every node hangs from a root now
     return YParsePop(ctx);
 }
 
 // --- named rules ---------------------------------------------------------------------------------
 
 void YParseRuleType(YParseContext*, int32_t type) {
-    YParseRuleState& s = state();
+    YParseRuleState& s = parseruleState();
     s.resultType = static_cast<PK_Type>(type);
     s.method = s.eventRule = s.hasBody = s.given = false;
     s.rule = 0;
@@ -179,7 +179,7 @@ void YParseRuleType(YParseContext*, int32_t type) {
 int YParseRuleName(YParseContext* ctx, const char* name) {
     PK_ID rule = YParseMake(ctx, &YRuleClassRec, 0, name, 0, "Can't create rule");
     if (!rule) return 0;
-    state().rule = rule;
+    parseruleState().rule = rule;
     return 1;
 }
 
@@ -191,14 +191,14 @@ int YParseMethodName(YParseContext* ctx, YParseVal* path, const char* method) {
         YScanReport(ctx->scanner, 0, "No such method declared");
         return 0;
     }
-    state().rule = rule;
-    state().method = true;
+    parseruleState().rule = rule;
+    parseruleState().method = true;
     return 1;
 }
 
 // The rule is open: the comment lines written before its definition are its own.
 int YParseRuleMark(YParseContext* ctx) {
-    PK_ID rule = state().rule;
+    PK_ID rule = parseruleState().rule;
     if (!YParseRuleOpen(ctx, rule)) return 0;
     if (YParseTakeHeldComment(ctx, rule)) return 1;
     YParseRuleAbort(ctx);
@@ -206,9 +206,9 @@ int YParseRuleMark(YParseContext* ctx) {
 }
 
 int YParseNamedRuleMark(YParseContext* ctx) {
-    PK_ID rule = state().rule;
-    if (!state().method) {
-        if (YParseRuleSetType(ctx, rule, state().resultType)) return 1;
+    PK_ID rule = parseruleState().rule;
+    if (!parseruleState().method) {
+        if (YParseRuleSetType(ctx, rule, parseruleState().resultType)) return 1;
         YParseRuleAbort(ctx);
         return 0;
     }
@@ -216,7 +216,7 @@ int YParseNamedRuleMark(YParseContext* ctx) {
         YScanReport(ctx->scanner, 0, "Method body already defined");
         return 0;
     }
-    if (typeOf(rule) != state().resultType) {
+    if (typeOf(rule) != parseruleState().resultType) {
         YScanReport(ctx->scanner, 0, "Return type mismatch in method declaration");
         return 0;
     }
@@ -229,8 +229,8 @@ int YParseRuleParam(YParseContext* ctx, int32_t type, const char* name, int32_t 
         YScanReport(ctx->scanner, 1, "Error in name of rule parameter");
         return 0;
     }
-    PK_ID rule = state().rule;
-    if (state().method) {
+    PK_ID rule = parseruleState().rule;
+    if (parseruleState().method) {
         YRuleDecl decl;
         if (findParam(ctx->module, rule, label, &decl) && decl.datatype == type) return 1;
         YScanReport(ctx->scanner, 0, "Parameter type mismatch in method declaration");
@@ -248,7 +248,7 @@ int YParseRuleBody(YParseContext* ctx, const YParseVal* pre, const YParseVal* bo
 }
 
 int YParseRuleNoBody(YParseContext* ctx) {
-    state().rule = 0;
+    parseruleState().rule = 0;
     return YParsePop(ctx);
 }
 
@@ -260,14 +260,14 @@ int YParseExportClosed(YParseContext* ctx, int exported) {
 // The marks of a finished rule. An event rule without a body can get one only through a
 // path to the object that encloses it; an enclosing object without a label has none.
 int YParseRuleEnd(YParseContext* ctx) {
-    YParseRuleState& s = state();
+    YParseRuleState& s = parseruleState();
     PK_ID rule = ctx->lastClosed;
     PK_ID current = YParseCurrent(ctx);
     bool body = s.hasBody;
     s.hasBody = false;
     if (s.eventRule) {
         s.eventRule = false;
-        if (!body && !named(current)) {
+        if (!body && !parseruleNamed(current)) {
             YScanReport(ctx->scanner, 0, "event rule without body not allowed");
             return 0;
         }

@@ -11,18 +11,18 @@
 #include "file/script/parserule_int.h"
 
 namespace {
-YParseRuleState& state() {
+YParseRuleState& parsesqlState() {
     return YParseRuleCtx;
 }
 
-int failed(YParseContext* ctx) {
+int parsesqlFailed(YParseContext* ctx) {
     YScanReport(ctx->scanner, 1, "Failed to store the expression");
     return 0;
 }
 
 // Appends text to the statement text; false when memory runs out.
-bool append(const char* text) {
-    YParseRuleState& s = state();
+bool parsesqlAppend(const char* text) {
+    YParseRuleState& s = parsesqlState();
     size_t n = std::strlen(text);
     if (s.sqlLength + n + 1 > s.sqlCapacity) {
         size_t capacity = s.sqlLength + n + 1 + 256;
@@ -36,7 +36,7 @@ bool append(const char* text) {
 } // namespace
 
 void YParseSqlPiece(YParseContext*, const YParseVal* piece, int dollar) {
-    YParseRuleState& s = state();
+    YParseRuleState& s = parsesqlState();
     YMemFree(s.piece);
     // The token text lasts until the next token only.
     s.piece = YMemStrdup(piece->tok.text ? piece->tok.text : "");
@@ -44,35 +44,36 @@ void YParseSqlPiece(YParseContext*, const YParseVal* piece, int dollar) {
 }
 
 int YParseSqlStart(YParseContext* ctx) {
-    YParseRuleState& s = state();
+    YParseRuleState& s = parsesqlState();
     s.sqlLength = 0;
     s.hosts = 0;
     s.hostChain = 0;
     s.marker = s.pieceMarker;
-    if (!s.piece || !append(s.piece)) return failed(ctx);
+    if (!s.piece || !parsesqlAppend(s.piece)) return parsesqlFailed(ctx);
     return 1;
 }
 
 int YParseSqlHost(YParseContext* ctx, const YParseVal* expr) {
-    YParseRuleState& s = state();
+    YParseRuleState& s = parsesqlState();
     YParseVal host;
     if (!YParseMake(ctx, &host, YN_SQLHOST, s.hostChain, YParseOffset(expr))) return 0;
     s.hostChain = static_cast<uint16_t>(host.n);
     char placeholder[32];
     std::snprintf(placeholder, sizeof placeholder, "%cX$%d ", s.marker, ++s.hosts);
-    if (!s.piece || !append(placeholder) || !append(s.piece)) return failed(ctx);
+    if (!s.piece || !parsesqlAppend(placeholder) || !parsesqlAppend(s.piece))
+        return parsesqlFailed(ctx);
     s.marker = s.pieceMarker;
     return 1;
 }
 
 int YParseSqlEnd(YParseContext* ctx, YParseVal* out) {
-    YParseRuleState& s = state();
+    YParseRuleState& s = parsesqlState();
     uint16_t offset =
         YRuleTreeAddString(s.rule, s.sql ? s.sql : "", static_cast<unsigned>(s.sqlLength));
     s.sql = static_cast<char*>(YMemFree(s.sql));
     s.piece = static_cast<char*>(YMemFree(s.piece));
     s.sqlLength = s.sqlCapacity = 0;
-    if (!offset) return failed(ctx);
+    if (!offset) return parsesqlFailed(ctx);
     YParseNode(out, s.hostChain);
     out->m = s.hosts;
     out->v.u = offset;

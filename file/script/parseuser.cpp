@@ -19,8 +19,8 @@ int setMeta(YParseContext* ctx, PK_ID object, const char* name, PK_Attribute att
     return YParseSetAttr(ctx, object, attr, &index, &value);
 }
 
-int setValue(YParseContext* ctx, PK_ID object, PK_ID member, const YValue* index,
-             YParseVal* value) {
+int parseuserSetValue(YParseContext* ctx, PK_ID object, PK_ID member, const YValue* index,
+                      YParseVal* value) {
     if (value->type == DT_void) return 1;
     YValue v = YParseValueGet(value);
     int ok = YParseSetAttr(ctx, object, member, index, &v);
@@ -83,7 +83,7 @@ int YParseUserString(YParseContext* ctx, PK_Attribute attr, const char* text) {
 }
 
 int YParseUserValue(YParseContext* ctx, YParseVal* value) {
-    int ok = setValue(ctx, ctx->userAttrObject, memberOf(ctx), nullptr, value);
+    int ok = parseuserSetValue(ctx, ctx->userAttrObject, memberOf(ctx), nullptr, value);
     YParsePrefixEmpty(ctx);
     return ok;
 }
@@ -111,7 +111,7 @@ int YParseUserShadowMember(YParseContext* ctx, int instance, YParseVal* path) {
 
 int YParseTargetAssign(YParseContext* ctx, YParseVal* value) {
     int ok = memberTarget(ctx, false) &&
-             setValue(ctx, ctx->target, ctx->member, &ctx->memberIndex, value);
+             parseuserSetValue(ctx, ctx->target, ctx->member, &ctx->memberIndex, value);
     YParseDropValue(ctx, value);
     YParsePrefixEmpty(ctx);
     return ok;

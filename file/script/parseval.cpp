@@ -14,7 +14,7 @@ struct KindClass {
     int keyword;
     YClassRecord* cls;
 };
-const KindClass kKinds[] = {
+const KindClass kParsevalKinds[] = {
     {YTOK_ACCELERATOR, &YAcceleratorClassRec},
     {YTOK_COLOR, &YColorClassRec},
     {YTOK_CURSOR, &YCursorClassRec},
@@ -33,7 +33,7 @@ const KindClass kKinds[] = {
     {YTOK_MODULE, &YModuleClassRec},
     {YTOK_IMPORT, &YImportClassRec},
 };
-static_assert(std::size(kKinds) == 17);
+static_assert(std::size(kParsevalKinds) == 17);
 } // namespace
 
 void YParseValueOf(YParseContext*, YParseVal* out, PK_Type type, const YParseVal* token) {
@@ -58,7 +58,7 @@ void YParseValueVoid(YParseVal* out) {
 
 void YParseKindValue(YParseVal* out, int keyword) {
     YParseValueVoid(out);
-    for (const KindClass& k : kKinds)
+    for (const KindClass& k : kParsevalKinds)
         if (k.keyword == keyword) {
             out->type = DT_class;
             out->v.u = k.cls->code;

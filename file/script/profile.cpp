@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kModule = "file/profile";
 
 // What a statement sets.
-struct Target {
+struct ProfileTarget {
     PK_ID object = 0;
     PK_Attribute attribute = YA_value;
     bool member = false; // the attribute is a user-defined one
@@ -35,7 +35,7 @@ bool expectAssign(YProfileReader* r, const char* message) {
 }
 
 // The object and attribute before ":=" (or before "[" of an attribute's index).
-bool readTarget(YProfileReader* r, Target* t) {
+bool readTarget(YProfileReader* r, ProfileTarget* t) {
     if (r->token != YTOK_IDENT) return YProfileFail(r, "expecting object");
     if (!(t->object = YProfileResolve(r, r->text))) return YProfileFail(r, "cannot find object");
     for (YProfileNext(r);; YProfileNext(r)) {
@@ -64,8 +64,8 @@ bool readTarget(YProfileReader* r, Target* t) {
 }
 
 // One statement from its first token; ";" is passed when it was applied.
-bool statement(YProfileReader* r) {
-    Target t;
+bool profileStatement(YProfileReader* r) {
+    ProfileTarget t;
     if (!readTarget(r, &t)) return false;
     if (t.member) {
         if (r->token == '[') {
@@ -98,7 +98,7 @@ void skipStatement(YProfileReader* r) {
     if (r->token == ';') YProfileNext(r);
 }
 
-bool ownsLabels(PK_ID id) {
+bool profileOwnsLabels(PK_ID id) {
     const YClassRecord* cls = id && YObjectIsLive(id) ? YObjectClassRaw(id) : nullptr;
     return cls && (cls->flags & YCF_LABELS);
 }
@@ -150,13 +150,13 @@ PK_ID YProfileChild(const YProfileReader* r, PK_ID parent, const std::string& na
 }
 
 int YProfileParse(PK_ID object, YScanner* scanner) {
-    if (!ownsLabels(object) || !scanner) return 0;
+    if (!profileOwnsLabels(object) || !scanner) return 0;
     YProfileReader r;
     r.scanner = scanner;
     r.module = YIdModuleObject(object);
     int ok = 1;
     for (YProfileNext(&r); r.token != YTOK_END;) {
-        if (statement(&r)) continue;
+        if (profileStatement(&r)) continue;
         ok = 0;
         skipStatement(&r);
     }
@@ -164,7 +164,7 @@ int YProfileParse(PK_ID object, YScanner* scanner) {
 }
 
 int YProfileLoad(PK_ID object, const char* fileName) {
-    if (!ownsLabels(object) || !fileName) return 0;
+    if (!profileOwnsLabels(object) || !fileName) return 0;
     YFileSetReferencePath(reinterpret_cast<const char*>(YObjectQuery(object, YA_FileLocation, 0)));
     YStream* stream = YFileOpenIn(fileName, YSM_TEXT, nullptr, nullptr);
     if (!stream) return Y_RAISE(YE_CannotOpen, 0);

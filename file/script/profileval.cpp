@@ -10,7 +10,7 @@
 #include "object/core/slot.h"
 
 namespace {
-constexpr uint32_t kIndexMax = 65535;
+constexpr uint32_t kProfilevalIndexMax = 65535;
 
 // The class keywords, which the scanner returns as keywords rather than class names.
 struct KeywordClass {
@@ -24,16 +24,16 @@ constexpr KeywordClass kClassWords[] = {
     {YTOK_APPLICATION, 'A', 'P'}, {YTOK_ACCELERATOR, 'A', 'C'},
 };
 
-bool word(YValue* out, PK_Type type, uint32_t payload) {
+bool profilevalWord(YValue* out, PK_Type type, uint32_t payload) {
     YValueSetWord(out, type, payload);
     return true;
 }
 
 // A label of the dialog for an attribute or method name, made when it has none yet.
-bool labelValue(YProfileReader* r, YValue* out, PK_Type type, const char* message) {
+bool profilevalLabelValue(YProfileReader* r, YValue* out, PK_Type type, const char* message) {
     PK_ID label = YLabelDefine(r->module, r->text.c_str(), 0, 0);
     if (!label) return YProfileFail(r, message);
-    return word(out, type, label);
+    return profilevalWord(out, type, label);
 }
 
 // The one-token values; the current token stays.
@@ -43,31 +43,33 @@ bool simpleValue(YProfileReader* r, YValue* out, std::string* keep) {
         *keep = r->text;
         *out = YValueStr(keep->c_str());
         return true;
-    case YTOK_BOOLEAN: return word(out, DT_boolean, r->number ? 1 : 0);
-    case YTOK_NULL: return word(out, DT_instance, 0);
+    case YTOK_BOOLEAN: return profilevalWord(out, DT_boolean, r->number ? 1 : 0);
+    case YTOK_NULL: return profilevalWord(out, DT_instance, 0);
     case YTOK_NOTHING: *out = YValue{}; return true;
     case YTOK_CLASSNAME:
-        if (r->cls) return word(out, DT_class, r->cls->code);
+        if (r->cls) return profilevalWord(out, DT_class, r->cls->code);
         break;
-    case YTOK_ATTRNAME: return word(out, DT_attribute, static_cast<uint32_t>(r->number));
-    case YTOK_DOTIDENT: return labelValue(r, out, DT_attribute, "cannot find attribute value");
-    case YTOK_METHODNAME: return word(out, DT_method, static_cast<uint32_t>(r->number));
-    case YTOK_COLONIDENT: return labelValue(r, out, DT_method, "cannot find method value");
+    case YTOK_ATTRNAME: return profilevalWord(out, DT_attribute, static_cast<uint32_t>(r->number));
+    case YTOK_DOTIDENT:
+        return profilevalLabelValue(r, out, DT_attribute, "cannot find attribute value");
+    case YTOK_METHODNAME: return profilevalWord(out, DT_method, static_cast<uint32_t>(r->number));
+    case YTOK_COLONIDENT:
+        return profilevalLabelValue(r, out, DT_method, "cannot find method value");
     case YTOK_EVENTNAME:
     case YTOK_KEYEVENT:
     case YTOK_CHANGEDEVENT:
-    case YTOK_EXTEVENT: return word(out, DT_event, static_cast<uint32_t>(r->number));
-    case YTOK_ENUMNAME: return word(out, DT_enum, static_cast<uint32_t>(r->number));
-    case YTOK_DATATYPENAME: return word(out, DT_type, static_cast<uint32_t>(r->number));
+    case YTOK_EXTEVENT: return profilevalWord(out, DT_event, static_cast<uint32_t>(r->number));
+    case YTOK_ENUMNAME: return profilevalWord(out, DT_enum, static_cast<uint32_t>(r->number));
+    case YTOK_DATATYPENAME: return profilevalWord(out, DT_type, static_cast<uint32_t>(r->number));
     default: break;
     }
     for (const KeywordClass& k : kClassWords)
-        if (k.token == r->token) return word(out, DT_class, YCode(k.a, k.b));
+        if (k.token == r->token) return profilevalWord(out, DT_class, YCode(k.a, k.b));
     return YProfileFail(r, "illegal value");
 }
 
 // An object named by a label, then "." IDENT and DOTIDENT steps to its children.
-bool objectValue(YProfileReader* r, PK_ID* out) {
+bool profilevalObjectValue(YProfileReader* r, PK_ID* out) {
     if (!(*out = YProfileResolve(r, r->text))) return YProfileFail(r, "cannot find value object");
     for (YProfileNext(r);; YProfileNext(r)) {
         if (r->token == '.') {
@@ -95,7 +97,8 @@ bool negative(YProfileReader* r, YValue* out) {
 bool pair(YProfileReader* r, int32_t first, YValue* out) {
     if (r->token != YTOK_NUMBER) return YProfileFail(r, "expecting integer value");
     auto a = static_cast<uint32_t>(first), b = static_cast<uint32_t>(r->number);
-    if (a > kIndexMax || b > kIndexMax) return YProfileFail(r, "bad index values (out of range)");
+    if (a > kProfilevalIndexMax || b > kProfilevalIndexMax)
+        return YProfileFail(r, "bad index values (out of range)");
     *out = YValue{};
     out->type = DT_index;
     out->v.idx = YIndex{static_cast<int16_t>(a), static_cast<int16_t>(b)};
@@ -135,7 +138,7 @@ bool YProfileIndex(YProfileReader* r, YValue* out) {
     bool ok;
     if (r->token == YTOK_IDENT) {
         PK_ID id = 0;
-        if (!objectValue(r, &id)) return false;
+        if (!profilevalObjectValue(r, &id)) return false;
         if (r->token != ']') return YProfileFail(r, "expecting ']'");
         *out = YValueId(id, DT_instance);
         YProfileNext(r);
@@ -165,7 +168,7 @@ bool YProfileValue(YProfileReader* r, YValue* out) {
     case '[': return pairValue(r, out);
     case YTOK_IDENT: {
         PK_ID id = 0;
-        if (!objectValue(r, &id)) return false;
+        if (!profilevalObjectValue(r, &id)) return false;
         *out = YValueId(id, YObjectDatatype(id));
         return true;
     }

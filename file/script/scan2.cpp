@@ -44,7 +44,7 @@ void freeScanner(YScanner* s) {
 }
 
 // The token that a failed growth of the token text turns into BADTOKEN.
-int finish(YScanner* s, int token) {
+int scan2Finish(YScanner* s, int token) {
     if (s->textFailed) {
         s->textFailed = 0;
         YScanValue = YTokenValue{};
@@ -166,7 +166,7 @@ int punctuation(YScanner* s, int c, int cls) {
 }
 
 // One token from its first character c; YSCAN_SKIP when the character began no token.
-int dispatch(YScanner* s, int c) {
+int scan2Dispatch(YScanner* s, int c) {
     YScanTextReset(s);
     YScanTextAdd(s, c);
     int cls = YScanClassOf(c);
@@ -294,12 +294,12 @@ int YScanToken(YScanner* s) {
         if (s->atLineStart) {
             bool bad = false;
             c = lineStart(s, c, &bad);
-            if (bad) return finish(s, YTOK_BADTOKEN);
+            if (bad) return scan2Finish(s, YTOK_BADTOKEN);
             if (c < 0) continue;
         }
         if (YScanIsWhite(c) && s->sqlLevel != 1) continue;
-        int token = dispatch(s, c);
-        if (token != YSCAN_SKIP) return finish(s, token);
+        int token = scan2Dispatch(s, c);
+        if (token != YSCAN_SKIP) return scan2Finish(s, token);
         s->textFailed = 0; // a skipped comment is no token
     }
 }

@@ -20,7 +20,7 @@ void importChain(YStream* out, const YScanner* importer) {
 }
 
 // "*** Error in file `f', line n (`marker', line m)[imported by ...]:\n".
-void header(YStream* out, const YScanner* s, const char* kind) {
+void scandiagHeader(YStream* out, const YScanner* s, const char* kind) {
     YStreamPrintf(out, "*** %s in ", kind);
     if (s && s->fileName) YStreamPrintf(out, "file `%s', ", s->fileName);
     YStreamPrintf(out, "line %lu", static_cast<unsigned long>(s ? s->line : 0));
@@ -31,10 +31,10 @@ void header(YStream* out, const YScanner* s, const char* kind) {
     YStreamPuts(out, ":\n");
 }
 
-void report(YScanner* s, const char* kind, int dump, const char* format, va_list args) {
+void scandiagReport(YScanner* s, const char* kind, int dump, const char* format, va_list args) {
     YStream* out = YErrWinStream;
     if (!out) return;
-    header(out, s ? s : YScanCurrent(), kind);
+    scandiagHeader(out, s ? s : YScanCurrent(), kind);
     YStreamPrintf(out, "    $4>"); // $4> and $4< indent the message by four
     YStreamVPrintf(out, format, args);
     YStreamPuts(out, "\n");
@@ -47,14 +47,14 @@ void report(YScanner* s, const char* kind, int dump, const char* format, va_list
 void YScanReport(YScanner* s, int dump, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    report(s, "Error", dump, format, args);
+    scandiagReport(s, "Error", dump, format, args);
     va_end(args);
 }
 
 void YScanWarn(YScanner* s, int dump, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    report(s, "Warning", dump, format, args);
+    scandiagReport(s, "Warning", dump, format, args);
     va_end(args);
 }
 
@@ -62,7 +62,7 @@ void YScanSyntaxMessage(YScanner* s, const char* text) {
     YStream* out = YErrWinStream;
     if (!out) return;
     if (!s) s = YScanCurrent();
-    header(out, s, "Error");
+    scandiagHeader(out, s, "Error");
     YStreamPrintf(out, "    %s", text);
     const char* token = YScanTokenText(s);
     if (*token)

@@ -49,7 +49,7 @@ struct Marker {
 };
 
 // Parses the text after "#": [line] number ["name" [digits and white space]].
-bool parse(const char* p, Marker* m) {
+bool scanmarkParse(const char* p, Marker* m) {
     p = skipWhite(p);
     if (YScanIsLower(static_cast<unsigned char>(*p))) {
         if (std::strncmp(p, "line", 4) != 0 || YScanIsWordChar(static_cast<unsigned char>(p[4])))
@@ -87,7 +87,7 @@ int YScanLineMarker(YScanner* s) {
     }
     YScanUnget(s, c);
     Marker m;
-    if (c == 0 || s->textFailed || !parse(s->text + 1, &m)) return 0;
+    if (c == 0 || s->textFailed || !scanmarkParse(s->text + 1, &m)) return 0;
     if (m.named) {
         const char* name = fileNameCopy(s, m.name);
         if (!name) return 0;

@@ -31,7 +31,7 @@ uint32_t hashName(const char* name) {
 }
 
 // Slots of the entries in table order; the table must be sorted first.
-void fillIndex(uint16_t* index, const YScanWord* table, unsigned count) {
+void scanwordsFillIndex(uint16_t* index, const YScanWord* table, unsigned count) {
     std::fill(index, index + kIndexSlots, uint16_t{0});
     for (unsigned i = 0; i < count; ++i) {
         uint32_t slot = hashName(table[i].name) & (kIndexSlots - 1);
@@ -193,7 +193,7 @@ int eventToken(unsigned event) {
     }
 }
 
-void fill(Builder& b) {
+void scanwordsFill(Builder& b) {
     for (const Keyword& k : kKeywords) b.add(k.name, k.token, k.value);
     for (const auto& o : kObsolete) b.add(o[0], YTOK_OBSOLETE, 0, o[1]);
     for (unsigned t = 1; t <= kLastScriptDatatype; ++t)
@@ -229,11 +229,11 @@ int YScanBuildKeywords() {
         return 0;
     }
     Builder b{table, 0, capacity};
-    fill(b);
+    scanwordsFill(b);
     std::sort(table, table + b.count, byName);
     if (b.count * 2 > kIndexSlots) YInternalError(kScanModule, __LINE__, "word index too small");
     auto* index = reinterpret_cast<uint16_t*>(table + capacity);
-    fillIndex(index, table, b.count);
+    scanwordsFillIndex(index, table, b.count);
     YScanWordTable = table;
     YScanWordCount = b.count;
     gIndex = index;

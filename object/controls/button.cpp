@@ -8,31 +8,31 @@
 const YButtonPart YButtonDefaults = {YBT_TEXT | YBT_USE_WIDGET | YBT_PUSH_LIKE, 0};
 
 namespace {
-constexpr const YKitPart& kPart = YButtonKit;
+constexpr const YKitPart& kButtonPart = YButtonKit;
 
-int passOn(YMessage* msg) {
+int buttonPassOn(YMessage* msg) {
     return YButtonClassRec.parent->classfunc(msg);
 }
 
 // The kit's rows from the model, then the options.
-void propagate(YMessage* msg) {
-    YKitPropagate(kPart, msg);
-    YKitPropagateOptions(kPart, YButtonOptions, msg);
+void buttonPropagate(YMessage* msg) {
+    YKitPropagate(kButtonPart, msg);
+    YKitPropagateOptions(kButtonPart, YButtonOptions, msg);
 }
 
 // Set, setvoid and get: the text row, then the options; -1 for neither.
-int attribute(YMessage* msg) {
-    if (msg->attribute == YA_options) return YKitOptions(kPart, YButtonOptions, msg, true);
+int buttonAttribute(YMessage* msg) {
+    if (msg->attribute == YA_options) return YKitOptions(kButtonPart, YButtonOptions, msg, true);
     switch (msg->number) {
-    case YM_SETVAL: return YKitSet(kPart, msg);
-    case YM_SETVOID: return YKitSetVoid(kPart, msg);
-    default: return YKitGet(kPart, msg);
+    case YM_SETVAL: return YKitSet(kButtonPart, msg);
+    case YM_SETVOID: return YKitSetVoid(kButtonPart, msg);
+    default: return YKitGet(kButtonPart, msg);
     }
 }
 } // namespace
 
 int YButtonClassFunc(YMessage* msg) {
-    return YKitClassFunc(kPart, passOn, msg, {attribute, propagate});
+    return YKitClassFunc(kButtonPart, buttonPassOn, msg, {buttonAttribute, buttonPropagate});
 }
 
 // The class record; the format side puts its read, write and print slots at start

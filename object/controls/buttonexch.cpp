@@ -10,8 +10,8 @@
 
 namespace {
 // The exchange flags of a source: bit (t - 300) for each data type t it offers.
-constexpr uint32_t kText = 1u << (YVL_TEXT - YVL_TEXT);
-constexpr uint32_t kFiles = 1u << (YVL_FILES - YVL_TEXT);
+constexpr uint32_t kButtonexchText = 1u << (YVL_TEXT - YVL_TEXT);
+constexpr uint32_t kButtonexchFiles = 1u << (YVL_FILES - YVL_TEXT);
 } // namespace
 
 int YButtonAddText(void* button, YExchange* ex, int format) {
@@ -29,8 +29,9 @@ int YButtonExchange(YExchange* ex) {
     case 1: {
         if (!agreed) return agreed;
         int result = agreed;
-        if (ex->flags & kText) result = YButtonAddText(ex->object, ex, YVL_TEXT);
-        if (ex->flags & kFiles) result = YButtonAddText(ex->object, ex, YVL_FILES) ? result : 0;
+        if (ex->flags & kButtonexchText) result = YButtonAddText(ex->object, ex, YVL_TEXT);
+        if (ex->flags & kButtonexchFiles)
+            result = YButtonAddText(ex->object, ex, YVL_FILES) ? result : 0;
         return result;
     }
     case 2: return (ex->flags & 1) ? agreed != 0 : agreed;

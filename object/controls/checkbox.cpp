@@ -14,11 +14,11 @@ const YCheckboxPart YCheckboxDefaults = {YCB_STYLE | YCB_STATE, 2, YEN_state_unc
 
 namespace {
 constexpr const char* kModule = "object/check";
-constexpr const YKitPart& kPart = YCheckboxKit;
-constexpr const YKitRow& kStyleRow = YCheckboxRows[1];
+constexpr const YKitPart& kCheckboxPart = YCheckboxKit;
+constexpr const YKitRow& kCheckboxStyleRow = YCheckboxRows[1];
 constexpr const YKitRow& kStateRow = YCheckboxRows[2];
 
-YCheckboxPart* part(void* object) {
+YCheckboxPart* checkboxPart(void* object) {
     return &static_cast<YCheckboxRecord*>(object)->check;
 }
 
@@ -30,20 +30,20 @@ uint16_t fit(uint16_t state, uint8_t style) {
 
 // After a change of style, the state the new style allows (not queued: the style is).
 void fitState(void* object, uint8_t oldStyle) {
-    YCheckboxPart* p = part(object);
+    YCheckboxPart* p = checkboxPart(object);
     if (p->style != oldStyle) p->state = fit(p->state, p->style);
 }
 
 // The part inherited values come from (the model's, else the defaults), its state fitted to
 // a box of `style`.
 YCheckboxPart sourceFor(const YMessage* msg, uint8_t style) {
-    YCheckboxPart from = *static_cast<const YCheckboxPart*>(YKitSource(kPart, msg));
+    YCheckboxPart from = *static_cast<const YCheckboxPart*>(YKitSource(kCheckboxPart, msg));
     from.state = fit(from.state, style);
     return from;
 }
 
 // `.style`: the class value CHECKBOX means 2, the enumeration value tristate 3.
-int setStyle(YMessage* msg) {
+int checkboxSetStyle(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     YValue& v = msg->value;
     if (v.type == DT_class) {
@@ -54,15 +54,15 @@ int setStyle(YMessage* msg) {
         v = YValueInt(3);
     }
     if (v.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
-    const uint8_t old = part(msg->object)->style;
-    if (!YKitStore(kPart, kStyleRow, msg)) return 0;
+    const uint8_t old = checkboxPart(msg->object)->style;
+    if (!YKitStore(kCheckboxPart, kCheckboxStyleRow, msg)) return 0;
     fitState(msg->object, old);
     return 1;
 }
 
 // `.state` takes a state, `.active` checked or unchecked; a box of two states takes the
 // indeterminate state as unchecked. A change posts, when asked, the change of the twin.
-int setState(YMessage* msg) {
+int checkboxSetState(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     const bool active = msg->attribute == YA_active;
     uint16_t state = 0;
@@ -75,10 +75,10 @@ int setState(YMessage* msg) {
             return Y_RAISE(YE_RangeErr, 0);
         state = static_cast<uint16_t>(msg->value.v.u);
     }
-    YCheckboxPart* p = part(msg->object);
+    YCheckboxPart* p = checkboxPart(msg->object);
     const uint16_t old = p->state;
     msg->value = YValueInt(fit(state, p->style), DT_enum);
-    if (!YKitStore(kPart, kStateRow, msg)) return 0;
+    if (!YKitStore(kCheckboxPart, kStateRow, msg)) return 0;
     if (p->state == old || !msg->notify) return 1;
     const YValue twin = active ? YValueInt(p->state, DT_enum)
                                : YValueInt(p->state == YEN_state_checked, DT_boolean);
@@ -87,46 +87,47 @@ int setState(YMessage* msg) {
 }
 
 // The setvoid of `.style`, `.state` or `.active` (the state's boolean view).
-int resetValue(YMessage* msg) {
+int checkboxResetValue(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
-    YCheckboxPart* p = part(msg->object);
+    YCheckboxPart* p = checkboxPart(msg->object);
     if (msg->attribute == YA_style) {
         const uint8_t old = p->style;
-        const int done = YKitReset(kPart, kStyleRow, msg, YKitSource(kPart, msg));
+        const int done =
+            YKitReset(kCheckboxPart, kCheckboxStyleRow, msg, YKitSource(kCheckboxPart, msg));
         fitState(msg->object, old);
         return done;
     }
     const YCheckboxPart from = sourceFor(msg, p->style);
-    return YKitReset(kPart, kStateRow, msg, &from);
+    return YKitReset(kCheckboxPart, kStateRow, msg, &from);
 }
 
 // `.active` answers without an inherited mark; the rest is the kit's.
-int getValue(YMessage* msg) {
-    if (msg->attribute != YA_active) return YKitGet(kPart, msg);
+int checkboxGetValue(YMessage* msg) {
+    if (msg->attribute != YA_active) return YKitGet(kCheckboxPart, msg);
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
-    msg->value = YValueInt(part(msg->object)->state == YEN_state_checked, DT_boolean);
+    msg->value = YValueInt(checkboxPart(msg->object)->state == YEN_state_checked, DT_boolean);
     return 1;
 }
 
 // Set, setvoid and get of the style, the state and its boolean view; -1 for others.
-int attribute(YMessage* msg) {
+int checkboxAttribute(YMessage* msg) {
     const PK_Attribute a = msg->attribute;
-    if (msg->number == YM_GETVAL) return getValue(msg);
+    if (msg->number == YM_GETVAL) return checkboxGetValue(msg);
     if (a != YA_style && a != YA_state && a != YA_active) return -1;
-    if (msg->number == YM_SETVOID) return resetValue(msg);
-    return a == YA_style ? setStyle(msg) : setState(msg);
+    if (msg->number == YM_SETVOID) return checkboxResetValue(msg);
+    return a == YA_style ? checkboxSetStyle(msg) : checkboxSetState(msg);
 }
 
 // Inherited style and state follow the model: a new style first fits the state, and the
 // inherited state is the model's as this box's style allows it.
-void propagate(YMessage* msg) {
+void checkboxPropagate(YMessage* msg) {
     if (msg->state <= 1) return;
-    YCheckboxPart* p = part(msg->object);
-    const auto* model = static_cast<const YCheckboxPart*>(YKitSource(kPart, msg));
+    YCheckboxPart* p = checkboxPart(msg->object);
+    const auto* model = static_cast<const YCheckboxPart*>(YKitSource(kCheckboxPart, msg));
     const uint8_t style = (p->flags & YCB_STYLE) ? model->style : p->style;
     if (style != p->style) p->state = fit(p->state, style);
     const YCheckboxPart from = sourceFor(msg, style);
-    YKitPropagateFrom(kPart, msg, &from);
+    YKitPropagateFrom(kCheckboxPart, msg, &from);
 }
 } // namespace
 
@@ -138,7 +139,8 @@ bool YCheckboxImageSound(const void* record) {
 }
 
 int YCheckboxClassFunc(YMessage* msg) {
-    return YKitClassFunc(kPart, YCheckboxClassRec.parent->classfunc, msg, {attribute, propagate});
+    return YKitClassFunc(kCheckboxPart, YCheckboxClassRec.parent->classfunc, msg,
+                         {checkboxAttribute, checkboxPropagate});
 }
 
 // The class record; the format side puts its read, write and print slots at start

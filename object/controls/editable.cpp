@@ -45,39 +45,39 @@ const YTypedAttr YEditableAttrs[YEDITABLE_ATTRS] = {
 };
 
 namespace {
-constexpr const YKitPart& kPart = YEditableKit;
-constexpr const char* kModule = kPart.module;
+constexpr const YKitPart& kEditablePart = YEditableKit;
+constexpr const char* kModule = kEditablePart.module;
 
-YEditablePart* part(void* object) {
+YEditablePart* editablePart(void* object) {
     return &static_cast<YEditableRecord*>(object)->editable;
 }
 
-const YEditablePart& source(const YMessage* msg) {
-    return *static_cast<const YEditablePart*>(YKitSource(kPart, msg));
+const YEditablePart& editableSource(const YMessage* msg) {
+    return *static_cast<const YEditablePart*>(YKitSource(kEditablePart, msg));
 }
 
-int passOn(YMessage* msg) {
+int editablePassOn(YMessage* msg) {
     return YEditableClassRec.parent->classfunc(msg);
 }
 
-bool formatted(void* object) {
-    return part(object)->flags & YED_FORMATTED;
+bool editableFormatted(void* object) {
+    return editablePart(object)->flags & YED_FORMATTED;
 }
 
-void queue(YMessage* msg, PK_Attribute attribute) {
+void editableQueue(YMessage* msg, PK_Attribute attribute) {
     if (!(msg->mode & YMODE_NOUPDATE)) YWsiQueueUpdate(msg->object, attribute, 0, 0);
 }
 
-void changed(YMessage* msg, PK_Attribute attribute, bool always = false) {
+void editableChanged(YMessage* msg, PK_Attribute attribute, bool always = false) {
     msg->value.flags |= YV_CHANGED;
     if (always)
         YWsiQueueUpdate(msg->object, attribute, 0, 0);
     else
-        queue(msg, attribute);
+        editableQueue(msg, attribute);
 }
 
 // Whether the dialog the object lives in (its module's object 1) is started.
-bool dialogStarted(PK_ID id) {
+bool editableDialogStarted(PK_ID id) {
     void* module = YObjectPeek(YIdModuleObject(id));
     return module && (YWsiFlags(module) & YWSI_STARTED);
 }
@@ -92,8 +92,8 @@ void tellSpinbox(YMessage* msg, bool noUpdate) {
 
 // A format was set: while the dialog runs the field edits through it.
 void formatSet(YMessage* msg) {
-    YEditablePart* p = part(msg->object);
-    if (!p->format || !dialogStarted(msg->id)) return;
+    YEditablePart* p = editablePart(msg->object);
+    if (!p->format || !editableDialogStarted(msg->id)) return;
     p->flags |= YED_FORMATTED;
     const YEditableFmtBlock* b = YEditableFmtBlockOf(msg->object);
     if (b && !b->state) YEditableFmtInit(msg->object);
@@ -114,7 +114,7 @@ int32_t storedSel(int32_t value) {
     return value;
 }
 
-int32_t readSel(uint16_t stored) {
+int32_t editableReadSel(uint16_t stored) {
     if (stored == YED_SEL_MINUS2) return -2;
     if (stored == YED_SEL_MINUS1) return -1;
     return stored;
@@ -123,7 +123,7 @@ int32_t readSel(uint16_t stored) {
 uint16_t* selSlot(YEditablePart* p, PK_Attribute attribute) {
     return attribute == YA_startsel ? &p->startsel : &p->endsel;
 }
-uint16_t selOf(const YEditablePart& p, PK_Attribute attribute) {
+uint16_t editableSelOf(const YEditablePart& p, PK_Attribute attribute) {
     return attribute == YA_startsel ? p.startsel : p.endsel;
 }
 uint32_t selBit(PK_Attribute attribute) {
@@ -133,23 +133,23 @@ uint32_t selBit(PK_Attribute attribute) {
 // --- set -------------------------------------------------------------------------------
 
 int setFormat(YMessage* msg, bool function) {
-    YEditablePart* p = part(msg->object);
+    YEditablePart* p = editablePart(msg->object);
     uint32_t how = YAF_DROPOLD | (function ? uint32_t{YAF_FUNCTION} : 0u);
     if (p->flags & YED_FORMAT) how |= YAF_NEWOBJECT; // the model's format is not changed
     if (!YAssignFormat(&p->format, &msg->value, msg->id, how, formatReplaced)) return 0;
     p->flags &= ~(YED_FORMAT | YED_FORMAT_REPOS | (function ? YED_FORMATFUNC : YED_FORMAT_STRING));
     formatSet(msg);
-    changed(msg, YA_format);
+    editableChanged(msg, YA_format);
     return 1;
 }
 
-int setContent(YMessage* msg) {
-    YEditablePart* p = part(msg->object);
+int editableSetContent(YMessage* msg) {
+    YEditablePart* p = editablePart(msg->object);
     if (!YAssignString(&p->content, &msg->value, msg->id)) return 0;
     p->flags &= ~uint32_t{YED_CONTENT};
-    changed(msg, YA_content);
+    editableChanged(msg, YA_content);
     tellSpinbox(msg, msg->mode & YMODE_NOUPDATE);
-    if (formatted(msg->object)) YEditableFmtSetContent(msg->object);
+    if (editableFormatted(msg->object)) YEditableFmtSetContent(msg->object);
     if (!(msg->mode & YMODE_NOUPDATE)) YWsiFlushUpdates();
     return 1;
 }
@@ -158,30 +158,30 @@ int setSel(YMessage* msg) {
     if (msg->value.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
     const int32_t stored = storedSel(msg->value.v.i);
     if (stored < 0) return Y_RAISE(YE_RangeErr, 0);
-    YEditablePart* p = part(msg->object);
+    YEditablePart* p = editablePart(msg->object);
     p->flags &= ~selBit(msg->attribute);
     uint16_t* slot = selSlot(p, msg->attribute);
     if (*slot != stored) {
         *slot = static_cast<uint16_t>(stored);
-        changed(msg, msg->attribute);
+        editableChanged(msg, msg->attribute);
     }
-    if (formatted(msg->object)) YEditableFmtSetSel(msg->object);
+    if (editableFormatted(msg->object)) YEditableFmtSetSel(msg->object);
     return 1;
 }
 
-int set(YMessage* msg) {
+int editableSet(YMessage* msg) {
     switch (msg->attribute) {
     case YA_format: return setFormat(msg, false);
     case YA_formatfunc: return setFormat(msg, true);
-    case YA_content: return setContent(msg);
+    case YA_content: return editableSetContent(msg);
     case YA_startsel:
     case YA_endsel: return setSel(msg);
     default: break;
     }
-    const int done = YKitSet(kPart, msg);
+    const int done = YKitSet(kEditablePart, msg);
     if (done == 1 && msg->attribute == YA_maxchars) {
-        part(msg->object)->flags &= ~uint32_t{YED_MAXCHARS_REPOS};
-        if (formatted(msg->object)) YEditableFmtSetLimit(msg->object);
+        editablePart(msg->object)->flags &= ~uint32_t{YED_MAXCHARS_REPOS};
+        if (editableFormatted(msg->object)) YEditableFmtSetLimit(msg->object);
     }
     return done;
 }
@@ -189,11 +189,11 @@ int set(YMessage* msg) {
 // --- setvoid ---------------------------------------------------------------------------
 
 int resetFormat(YMessage* msg) {
-    YEditablePart* p = part(msg->object);
+    YEditablePart* p = editablePart(msg->object);
     const uint32_t bits = YED_FORMAT | YED_FORMAT_STRING | YED_FORMATFUNC;
     if ((p->flags & bits) == bits) return 1;
     p->flags = (p->flags | bits) & ~uint32_t{YED_FORMAT_REPOS};
-    const PK_ID from = source(msg).format;
+    const PK_ID from = editableSource(msg).format;
     if (from == p->format) return 1;
     const PK_ID old = p->format;
     YEditableFmtRelease(msg->object, old, false);
@@ -201,14 +201,14 @@ int resetFormat(YMessage* msg) {
     p->format = from;
     if (old) YObjectUnref(old, msg->id);
     formatSet(msg);
-    changed(msg, YA_format, true);
+    editableChanged(msg, YA_format, true);
     return 1;
 }
 
 int resetContent(YMessage* msg) {
-    YEditablePart* p = part(msg->object);
+    YEditablePart* p = editablePart(msg->object);
     if (p->flags & YED_CONTENT) return 1;
-    const char* from = source(msg).content;
+    const char* from = editableSource(msg).content;
     char* copy = nullptr;
     if (from && !(copy = YMemStrdup(from))) return Y_RAISE(YE_CantCopyData, 0);
     if (from && *from) p->flags |= YED_CONTENT;
@@ -219,25 +219,25 @@ int resetContent(YMessage* msg) {
     if (differs) msg->value.flags |= YV_CHANGED;
     YWsiQueueUpdate(msg->object, YA_content, 0, 0);
     tellSpinbox(msg, false);
-    if (formatted(msg->object)) YEditableFmtSetContent(msg->object);
+    if (editableFormatted(msg->object)) YEditableFmtSetContent(msg->object);
     return 1;
 }
 
 int resetSel(YMessage* msg) {
-    YEditablePart* p = part(msg->object);
+    YEditablePart* p = editablePart(msg->object);
     const uint32_t bit = selBit(msg->attribute);
     if (p->flags & bit) return 1;
     p->flags |= bit;
     uint16_t* slot = selSlot(p, msg->attribute);
-    const uint16_t from = selOf(source(msg), msg->attribute);
+    const uint16_t from = editableSelOf(editableSource(msg), msg->attribute);
     if (*slot == from) return 1;
     *slot = from;
-    changed(msg, msg->attribute, true);
-    if (formatted(msg->object)) YEditableFmtSetSel(msg->object);
+    editableChanged(msg, msg->attribute, true);
+    if (editableFormatted(msg->object)) YEditableFmtSetSel(msg->object);
     return 1;
 }
 
-int setVoid(YMessage* msg) {
+int editableSetVoid(YMessage* msg) {
     switch (msg->attribute) {
     case YA_format:
     case YA_formatfunc: return resetFormat(msg);
@@ -246,11 +246,11 @@ int setVoid(YMessage* msg) {
     case YA_endsel: return resetSel(msg);
     default: break;
     }
-    const uint16_t before = part(msg->object)->maxchars;
-    const int done = YKitSetVoid(kPart, msg);
+    const uint16_t before = editablePart(msg->object)->maxchars;
+    const int done = YKitSetVoid(kEditablePart, msg);
     if (done == 1 && msg->attribute == YA_maxchars) {
-        part(msg->object)->flags &= ~uint32_t{YED_MAXCHARS_REPOS};
-        if (formatted(msg->object) && part(msg->object)->maxchars != before)
+        editablePart(msg->object)->flags &= ~uint32_t{YED_MAXCHARS_REPOS};
+        if (editableFormatted(msg->object) && editablePart(msg->object)->maxchars != before)
             YEditableFmtSetLimit(msg->object);
     }
     return done;
@@ -265,7 +265,7 @@ bool unnamed(PK_ID format) {
 }
 
 int getFormat(YMessage* msg) {
-    const YEditablePart* p = part(msg->object);
+    const YEditablePart* p = editablePart(msg->object);
     const YFormatEntry* entry =
         unnamed(p->format) ? YFormatFindEntry(p->format, 0, 0xFFFF) : nullptr;
     if (msg->attribute == YA_formatfunc) {
@@ -286,9 +286,9 @@ int getFormat(YMessage* msg) {
 }
 
 // With a format state the text is the format's content text.
-int getContent(YMessage* msg) {
-    YEditablePart* p = part(msg->object);
-    if (formatted(msg->object)) {
+int editableGetContent(YMessage* msg) {
+    YEditablePart* p = editablePart(msg->object);
+    if (editableFormatted(msg->object)) {
         if (const char* text = YEditableFmtDisplay(msg->object);
             text && (!p->content || std::strcmp(text, p->content) != 0)) {
             char* copy = YMemStrdup(text);
@@ -301,19 +301,19 @@ int getContent(YMessage* msg) {
     return 1;
 }
 
-int get(YMessage* msg) {
+int editableGet(YMessage* msg) {
     switch (msg->attribute) {
     case YA_format:
     case YA_formatfunc: return getFormat(msg);
-    case YA_content: return getContent(msg);
+    case YA_content: return editableGetContent(msg);
     case YA_startsel:
     case YA_endsel: {
-        const YEditablePart* p = part(msg->object);
-        msg->value = YValueInt(readSel(selOf(*p, msg->attribute)));
+        const YEditablePart* p = editablePart(msg->object);
+        msg->value = YValueInt(editableReadSel(editableSelOf(*p, msg->attribute)));
         if (p->flags & selBit(msg->attribute)) msg->value.flags |= YV_INHERITED;
         return 1;
     }
-    default: return YKitGet(kPart, msg);
+    default: return YKitGet(kEditablePart, msg);
     }
 }
 
@@ -324,26 +324,26 @@ bool ownAttribute(PK_Attribute attribute) {
     case YA_content:
     case YA_startsel:
     case YA_endsel: return true;
-    default: return YKitFind(kPart, attribute) != nullptr;
+    default: return YKitFind(kEditablePart, attribute) != nullptr;
     }
 }
 
-int attribute(YMessage* msg) {
+int editableAttribute(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     switch (msg->number) {
-    case YM_SETVAL: return set(msg);
-    case YM_SETVOID: return setVoid(msg);
-    default: return get(msg);
+    case YM_SETVAL: return editableSet(msg);
+    case YM_SETVOID: return editableSetVoid(msg);
+    default: return editableGet(msg);
     }
 }
 
 // --- copy, propagation and the format reference -----------------------------------------
 
-void copy(YMessage* msg) {
+void editableCopy(YMessage* msg) {
     void* from = YObjectPeek(msg->source);
     if (!from) return;
-    YEditablePart* p = part(msg->object);
-    const YEditablePart& src = *part(from);
+    YEditablePart* p = editablePart(msg->object);
+    const YEditablePart& src = *editablePart(from);
     char* text = src.content ? YMemStrdup(src.content) : nullptr;
     if (src.format) YObjectRef(src.format, msg->id);
     if (p->format) YObjectUnref(p->format, msg->id);
@@ -353,12 +353,12 @@ void copy(YMessage* msg) {
     p->flags &= ~uint32_t{YED_FORMATTED | YED_DISPLAY};
 }
 
-void propagate(YMessage* msg) {
+void editablePropagate(YMessage* msg) {
     if (msg->state <= 1) return;
-    YEditablePart* p = part(msg->object);
-    const YEditablePart& from = source(msg);
+    YEditablePart* p = editablePart(msg->object);
+    const YEditablePart& from = editableSource(msg);
     const uint16_t maxchars = p->maxchars;
-    YKitPropagate(kPart, msg);
+    YKitPropagate(kEditablePart, msg);
     if ((p->flags & YED_FORMAT) && p->format != from.format) {
         const PK_ID old = p->format;
         YEditableFmtRelease(msg->object, old, false);
@@ -377,27 +377,27 @@ void propagate(YMessage* msg) {
                 p->content = text;
                 YWsiQueueUpdate(msg->object, YA_content, 0, 0);
                 tellSpinbox(msg, false);
-                if (formatted(msg->object)) YEditableFmtSetContent(msg->object);
+                if (editableFormatted(msg->object)) YEditableFmtSetContent(msg->object);
             }
         }
     }
     bool selection = false;
     for (PK_Attribute a : {YA_startsel, YA_endsel}) {
         uint16_t* slot = selSlot(p, a);
-        const uint16_t value = selOf(from, a);
+        const uint16_t value = editableSelOf(from, a);
         if (!(p->flags & selBit(a)) || *slot == value) continue;
         *slot = value;
         selection = true;
         YWsiQueueUpdate(msg->object, a, 0, 0);
     }
-    if (formatted(msg->object)) {
+    if (editableFormatted(msg->object)) {
         if (p->maxchars != maxchars) YEditableFmtSetLimit(msg->object);
         if (selection) YEditableFmtSetSel(msg->object);
     }
 }
 
-void remap(YMessage* msg) {
-    YEditablePart* p = part(msg->object);
+void editableRemap(YMessage* msg) {
+    YEditablePart* p = editablePart(msg->object);
     if (!p->format) return;
     if (msg->oldId != msg->newId && p->format == msg->oldId) {
         YEditableFmtRelease(msg->object, p->format, false);
@@ -405,7 +405,7 @@ void remap(YMessage* msg) {
         p->format = msg->newId;
         YObjectUnref(msg->oldId, msg->id);
         formatSet(msg);
-        queue(msg, YA_format);
+        editableQueue(msg, YA_format);
         ++msg->resultWord;
         return;
     }
@@ -414,7 +414,7 @@ void remap(YMessage* msg) {
         const PK_ID old = p->format;
         p->format = 0;
         YObjectUnref(old, msg->id);
-        queue(msg, YA_format);
+        editableQueue(msg, YA_format);
         ++msg->resultWord;
         return;
     }
@@ -426,7 +426,7 @@ void remap(YMessage* msg) {
 }
 
 void dropFormat(YMessage* msg) {
-    YEditablePart* p = part(msg->object);
+    YEditablePart* p = editablePart(msg->object);
     if (!p->format) return;
     YEditableFmtRelease(msg->object, p->format, false);
     const PK_ID old = p->format;
@@ -434,16 +434,16 @@ void dropFormat(YMessage* msg) {
     YObjectUnref(old, msg->id);
 }
 
-void destroy(YMessage* msg) {
-    YEditablePart* p = part(msg->object);
+void editableDestroy(YMessage* msg) {
+    YEditablePart* p = editablePart(msg->object);
     if (p->format) YEditableFmtRelease(msg->object, p->format, false);
     if (YEditableFmtBlock* b = YEditableFmtBlockOf(msg->object)) YMemFree(b->display.text);
     YMemFree(p->content);
     p->content = nullptr;
 }
 
-void rebase(YMessage* msg) {
-    YEditablePart* p = part(msg->object);
+void editableRebase(YMessage* msg) {
+    YEditablePart* p = editablePart(msg->object);
     if (p->format && YIdModuleBits(p->format))
         p->format = YIdModuleBits(msg->moduleBits) | YIdObject(p->format);
     if (!(p->flags & YED_FORMAT) && p->format && YObjectIsLive(p->format) &&
@@ -465,51 +465,52 @@ PK_ID* YEdittextCellOwner(void* object) {
 
 int YEditableClassFunc(YMessage* msg) {
     switch (msg->number) {
-    case YM_CREATE: YKitCreate(kPart, msg); break;
-    case YM_DESTROY: destroy(msg); break;
+    case YM_CREATE: YKitCreate(kEditablePart, msg); break;
+    case YM_DESTROY: editableDestroy(msg); break;
     case YM_SETVAL:
     case YM_SETVOID:
     case YM_GETVAL:
-        if (ownAttribute(msg->attribute)) return attribute(msg);
+        if (ownAttribute(msg->attribute)) return editableAttribute(msg);
         break;
     case YM_COPY: {
-        const int result = passOn(msg);
-        copy(msg);
+        const int result = editablePassOn(msg);
+        editableCopy(msg);
         return result;
     }
-    case YM_PROPAGATE: propagate(msg); break;
-    case YM_REMAP: remap(msg); break;
+    case YM_PROPAGATE: editablePropagate(msg); break;
+    case YM_REMAP: editableRemap(msg); break;
     case YM_RELEASEREFS: {
-        const int result = passOn(msg);
+        const int result = editablePassOn(msg);
         dropFormat(msg);
         return result;
     }
     case YM_START:
-        if (part(msg->object)->format) part(msg->object)->flags |= YED_FORMATTED;
+        if (editablePart(msg->object)->format) editablePart(msg->object)->flags |= YED_FORMATTED;
         break;
     case YM_STOP:
-        if (part(msg->object)->format)
-            YEditableFmtRelease(msg->object, part(msg->object)->format, false);
+        if (editablePart(msg->object)->format)
+            YEditableFmtRelease(msg->object, editablePart(msg->object)->format, false);
         break;
-    case YM_REBASE: rebase(msg); break;
+    case YM_REBASE: editableRebase(msg); break;
     case YM_REBIND:
-        if (part(msg->object)->format) YLinkRebind(&part(msg->object)->format, msg->id, msg);
+        if (editablePart(msg->object)->format)
+            YLinkRebind(&editablePart(msg->object)->format, msg->id, msg);
         break;
-    case YM_MARKIMPORTS: YLinkMarkImport(part(msg->object)->format); break;
+    case YM_MARKIMPORTS: YLinkMarkImport(editablePart(msg->object)->format); break;
     case YM_DROPFOREIGN: {
-        const PK_ID f = part(msg->object)->format;
+        const PK_ID f = editablePart(msg->object)->format;
         if (f && YIdModuleBits(f) != YIdModuleBits(msg->id)) dropFormat(msg);
         break;
     }
     default: break;
     }
-    return passOn(msg);
+    return editablePassOn(msg);
 }
 
 intptr_t YEditableQuery(void* object, PK_Attribute query, intptr_t arg) {
-    YEditablePart* p = part(object);
+    YEditablePart* p = editablePart(object);
     switch (query) {
-    case YA_maxchars: return formatted(object) ? YEditableFmtMaxChars(object) : p->maxchars;
+    case YA_maxchars: return editableFormatted(object) ? YEditableFmtMaxChars(object) : p->maxchars;
     case YA_FromRepos:
         if (arg == YA_maxchars) return (p->flags & YED_MAXCHARS_REPOS) != 0;
         if (arg == YA_format) return (p->flags & YED_FORMAT_REPOS) != 0;

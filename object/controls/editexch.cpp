@@ -13,10 +13,10 @@
 
 namespace {
 // The exchange flags of a source: bit (t - 300) for each data type t it offers.
-constexpr uint32_t kText = 1u << (YVL_TEXT - YVL_TEXT);
-constexpr uint32_t kFiles = 1u << (YVL_FILES - YVL_TEXT);
+constexpr uint32_t kEditexchText = 1u << (YVL_TEXT - YVL_TEXT);
+constexpr uint32_t kEditexchFiles = 1u << (YVL_FILES - YVL_TEXT);
 
-YEditablePart* part(void* object) {
+YEditablePart* editexchPart(void* object) {
     return &static_cast<YEditableRecord*>(object)->editable;
 }
 
@@ -24,7 +24,7 @@ YEditablePart* part(void* object) {
 void fetchContent(void* object) {
     YValue value;
     if (!YiGetval(object, YA_content, 0, &value) || value.type != DT_string || !value.v.s) return;
-    YEditablePart* p = part(object);
+    YEditablePart* p = editexchPart(object);
     if (p->content && std::strcmp(p->content, value.v.s) == 0) return;
     if (char* copy = YMemStrdup(value.v.s)) {
         YMemFree(p->content);
@@ -33,7 +33,7 @@ void fetchContent(void* object) {
 }
 
 // A stored selection position as a position in a text of `length` characters.
-int position(uint16_t stored, int length) {
+int editexchPosition(uint16_t stored, int length) {
     return std::min<int>(stored == YED_SEL_MINUS1 || stored == YED_SEL_MINUS2 ? length : stored,
                          length);
 }
@@ -50,10 +50,10 @@ int YEditableExportSel(YExchange* ex, int type) {
     void* object = ex->object;
     if (!(YWsiFlags(object) & YWSI_REALIZED)) return 0;
     fetchContent(object);
-    const YEditablePart* p = part(object);
+    const YEditablePart* p = editexchPart(object);
     const char* text = p->content ? p->content : "";
     const int length = static_cast<int>(std::strlen(text));
-    const int a = position(p->startsel, length), b = position(p->endsel, length);
+    const int a = editexchPosition(p->startsel, length), b = editexchPosition(p->endsel, length);
     if (!length || a == b) return 0;
     const int from = std::min(a, b), count = std::max(a, b) - from;
     const bool multiline = p->flags & YED_MULTILINE_VALUE;
@@ -71,7 +71,7 @@ int YEditableExchange(YExchange* ex) {
     const int agreed = YEditableClassRec.parent->exchangefunc(ex);
     if (ex->action != 1 || !agreed) return agreed;
     int result = agreed;
-    if (ex->flags & kText) result = YEditableExportSel(ex, YVL_TEXT);
-    if (ex->flags & kFiles) result = YEditableExportSel(ex, YVL_FILES) ? result : 0;
+    if (ex->flags & kEditexchText) result = YEditableExportSel(ex, YVL_TEXT);
+    if (ex->flags & kEditexchFiles) result = YEditableExportSel(ex, YVL_FILES) ? result : 0;
     return result;
 }

@@ -16,11 +16,11 @@
 namespace {
 constexpr const char* kModule = "object/editabl";
 
-YEditablePart* part(void* object) {
+YEditablePart* editfmtPart(void* object) {
     return &static_cast<YEditableRecord*>(object)->editable;
 }
 
-PK_ID idOf(void* object) {
+PK_ID editfmtIdOf(void* object) {
     return YHeader(object)->id;
 }
 
@@ -28,12 +28,12 @@ PK_ID idOf(void* object) {
 // goes along only while the control shows the display text.
 int request(void* object, PK_FmtRequest& r) {
     YEditableFmtBlock* b = YEditableFmtBlockOf(object);
-    r.caller = idOf(object);
-    PK_FmtDisplay* display = (part(object)->flags & YED_DISPLAY) ? &b->display : nullptr;
-    return YFormatRequest(&r, part(object)->format, &b->content, &b->state, display);
+    r.caller = editfmtIdOf(object);
+    PK_FmtDisplay* display = (editfmtPart(object)->flags & YED_DISPLAY) ? &b->display : nullptr;
+    return YFormatRequest(&r, editfmtPart(object)->format, &b->content, &b->state, display);
 }
 
-int simple(void* object, uint8_t code) {
+int editfmtSimple(void* object, uint8_t code) {
     PK_FmtRequest r{};
     r.code = code;
     return request(object, r);
@@ -42,30 +42,30 @@ int simple(void* object, uint8_t code) {
 int sendLimit(void* object) {
     PK_FmtRequest r{};
     r.code = PKFMT_SetMaximum;
-    r.u.maximum.chars = static_cast<int16_t>(part(object)->maxchars);
+    r.u.maximum.chars = static_cast<int16_t>(editfmtPart(object)->maxchars);
     return request(object, r);
 }
 
 int sendContent(void* object) {
     PK_FmtRequest r{};
     r.code = PKFMT_SetContent;
-    r.u.text.text = part(object)->content;
+    r.u.text.text = editfmtPart(object)->content;
     return request(object, r);
 }
 
 int sendSel(void* object) {
     PK_FmtRequest r{};
     r.code = PKFMT_SetSelection;
-    r.u.positions.first = static_cast<int16_t>(part(object)->endsel);
-    r.u.positions.second = static_cast<int16_t>(part(object)->startsel);
+    r.u.positions.first = static_cast<int16_t>(editfmtPart(object)->endsel);
+    r.u.positions.second = static_cast<int16_t>(editfmtPart(object)->startsel);
     return request(object, r);
 }
 
 // The selection as the format left it.
 void takeSel(void* object) {
     const YEditableFmtBlock* b = YEditableFmtBlockOf(object);
-    part(object)->startsel = b->content.anchor;
-    part(object)->endsel = b->content.cursor;
+    editfmtPart(object)->startsel = b->content.anchor;
+    editfmtPart(object)->endsel = b->content.cursor;
 }
 
 // The state, made first when there is none; false when there is still none.
@@ -78,7 +78,7 @@ bool ready(void* object) {
 
 // Display mode off: the display text freed.
 void displayOff(void* object) {
-    part(object)->flags &= ~uint32_t{YED_DISPLAY};
+    editfmtPart(object)->flags &= ~uint32_t{YED_DISPLAY};
     YFormatDisplayFree(&YEditableFmtBlockOf(object)->display);
 }
 } // namespace
@@ -87,11 +87,11 @@ int YEditableFmtInit(void* object) {
     YEditableFmtBlock* b = YEditableFmtBlockOf(object);
     if (!b) return 0;
     Y_ASSERT(!b->state, kModule);
-    YEditablePart* p = part(object);
+    YEditablePart* p = editfmtPart(object);
     if (!(p->flags & YED_FORMATTED)) return 0;
-    simple(object, PKFMT_CreateState);
+    editfmtSimple(object, PKFMT_CreateState);
     if (!b->state) {
-        const PK_ID id = idOf(object);
+        const PK_ID id = editfmtIdOf(object);
         if (!YObjectQuery(YIdModuleObject(id), YA_Editable, 0))
             YReport('W', "cannot initialize $I for $I", p->format, id);
         p->flags &= ~uint32_t{YED_FORMATTED};
@@ -107,9 +107,9 @@ void YEditableFmtRelease(void* object, PK_ID format, bool keepDisplay) {
     YEditableFmtBlock* b = YEditableFmtBlockOf(object);
     if (!b) return;
     if (!keepDisplay) displayOff(object);
-    YEditablePart* p = part(object);
+    YEditablePart* p = editfmtPart(object);
     if (!(p->flags & YED_FORMATTED)) return;
-    YFormatEnd(format, idOf(object), &b->content, &b->state);
+    YFormatEnd(format, editfmtIdOf(object), &b->content, &b->state);
     p->flags &= ~uint32_t{YED_FORMATTED};
 }
 
@@ -122,7 +122,7 @@ const char* YEditableFmtDisplay(void* object) {
 int YEditableFmtMaxChars(void* object) {
     if (!ready(object)) return 0;
     const YEditableFmtBlock* b = YEditableFmtBlockOf(object);
-    if (!(part(object)->flags & YED_DISPLAY)) return b->content.maxChars;
+    if (!(editfmtPart(object)->flags & YED_DISPLAY)) return b->content.maxChars;
     return b->display.capacity ? b->display.capacity - 1 : 0;
 }
 
@@ -147,14 +147,14 @@ int YEditableFmtSetSel(void* object) {
 int YEditableFmtShow(void* object, int mode) {
     YEditableFmtBlock* b = YEditableFmtBlockOf(object);
     if (!b) return 0;
-    YEditablePart* p = part(object);
+    YEditablePart* p = editfmtPart(object);
     p->flags = (mode & 1) ? p->flags | YED_DISPLAY : p->flags & ~uint32_t{YED_DISPLAY};
     if (mode == 0) {
         YFormatDisplayFree(&b->display);
         return 1;
     }
     if (!b->state) return YEditableFmtInit(object);
-    return simple(object, PKFMT_BuildDisplay);
+    return editfmtSimple(object, PKFMT_BuildDisplay);
 }
 
 int YEditableFmtInsert(void* object, const char* text, int length, int a, int b) {
@@ -188,12 +188,12 @@ int YEditableFmtSelect(void* object, int a, int b) {
     const int result = request(object, r);
     const auto first = static_cast<uint16_t>(r.u.positions.first);
     const auto second = static_cast<uint16_t>(r.u.positions.second);
-    part(object)->startsel = std::min(first, second);
-    part(object)->endsel = std::max(first, second);
+    editfmtPart(object)->startsel = std::min(first, second);
+    editfmtPart(object)->endsel = std::max(first, second);
     return result;
 }
 
 int YEditableFmtFocus(void* object, bool gained) {
     if (!ready(object)) return 0;
-    return simple(object, gained ? PKFMT_FocusIn : PKFMT_FocusOut);
+    return editfmtSimple(object, gained ? PKFMT_FocusIn : PKFMT_FocusOut);
 }

@@ -36,14 +36,14 @@ const YTypedAttr YEdittextAttrs[YEDITTEXT_ATTRS] = {
 };
 
 namespace {
-constexpr const YKitPart& kPart = YEdittextKit;
-constexpr const char* kModule = kPart.module;
+constexpr const YKitPart& kEdittextPart = YEdittextKit;
+constexpr const char* kModule = kEdittextPart.module;
 
-YEdittextPart* part(void* object) {
+YEdittextPart* edittextPart(void* object) {
     return &static_cast<YEdittextRecord*>(object)->edittext;
 }
 
-int passOn(YMessage* msg) {
+int edittextPassOn(YMessage* msg) {
     return YEdittextClassRec.parent->classfunc(msg);
 }
 
@@ -56,14 +56,14 @@ void warnFocusable(YMessage* msg, bool set) {
 }
 
 // `.sensitive` and `.focusable`: the kit's rules, then the field's states.
-int setState(YMessage* msg) {
+int edittextSetState(YMessage* msg) {
     const bool focusable = msg->attribute == YA_focusable;
     if (focusable) warnFocusable(msg, msg->number == YM_SETVAL);
     int done = 0;
     switch (msg->number) {
-    case YM_SETVAL: done = YKitSet(kPart, msg); break;
-    case YM_SETVOID: done = YKitSetVoid(kPart, msg); break;
-    default: return YKitGet(kPart, msg);
+    case YM_SETVAL: done = YKitSet(kEdittextPart, msg); break;
+    case YM_SETVOID: done = YKitSetVoid(kEdittextPart, msg); break;
+    default: return YKitGet(kEdittextPart, msg);
     }
     if (done == 1 && (msg->value.flags & YV_CHANGED))
         YEdittextSyncSensitive(msg->object, focusable,
@@ -76,7 +76,7 @@ bool isOwnHeap(const YValue& index) {
 }
 
 void storeOwnHeap(YMessage* msg, bool value, bool queue) {
-    uint32_t& flags = part(msg->object)->flags;
+    uint32_t& flags = edittextPart(msg->object)->flags;
     if (((flags & YEX_OWNHEAP_VALUE) != 0) == value) return;
     flags ^= YEX_OWNHEAP_VALUE;
     msg->value.flags |= YV_CHANGED;
@@ -84,13 +84,13 @@ void storeOwnHeap(YMessage* msg, bool value, bool queue) {
 }
 
 // `.options` takes an enumeration index; options of other classes go on to `editable`.
-int options(YMessage* msg) {
+int edittextOptions(YMessage* msg) {
     if (msg->index.type != DT_enum) {
         Y_RAISE(YE_TypeClash, 0);
-        return msg->number == YM_GETVAL ? passOn(msg) : 0;
+        return msg->number == YM_GETVAL ? edittextPassOn(msg) : 0;
     }
-    if (!isOwnHeap(msg->index)) return msg->number == YM_GETVAL ? 0 : passOn(msg);
-    YEdittextPart* p = part(msg->object);
+    if (!isOwnHeap(msg->index)) return msg->number == YM_GETVAL ? 0 : edittextPassOn(msg);
+    YEdittextPart* p = edittextPart(msg->object);
     switch (msg->number) {
     case YM_SETVAL:
         if (msg->value.type != DT_boolean && msg->value.type != DT_integer)
@@ -101,7 +101,7 @@ int options(YMessage* msg) {
     case YM_SETVOID: {
         if (p->flags & YEX_OWNHEAP) return 1;
         p->flags |= YEX_OWNHEAP;
-        const auto* from = static_cast<const YEdittextPart*>(YKitSource(kPart, msg));
+        const auto* from = static_cast<const YEdittextPart*>(YKitSource(kEdittextPart, msg));
         storeOwnHeap(msg, from->flags & YEX_OWNHEAP_VALUE, true);
         return 1;
     }
@@ -112,32 +112,33 @@ int options(YMessage* msg) {
     }
 }
 
-int attribute(YMessage* msg) {
-    if (msg->attribute == YA_options) return options(msg);
-    if (msg->attribute == YA_sensitive || msg->attribute == YA_focusable) return setState(msg);
+int edittextAttribute(YMessage* msg) {
+    if (msg->attribute == YA_options) return edittextOptions(msg);
+    if (msg->attribute == YA_sensitive || msg->attribute == YA_focusable)
+        return edittextSetState(msg);
     switch (msg->number) {
-    case YM_SETVAL: return YKitSet(kPart, msg);
-    case YM_SETVOID: return YKitSetVoid(kPart, msg);
-    default: return YKitGet(kPart, msg);
+    case YM_SETVAL: return YKitSet(kEdittextPart, msg);
+    case YM_SETVOID: return YKitSetVoid(kEdittextPart, msg);
+    default: return YKitGet(kEdittextPart, msg);
     }
 }
 
-void propagate(YMessage* msg) {
+void edittextPropagate(YMessage* msg) {
     constexpr uint32_t states = YEX_SENSITIVE_VALUE | YEX_FOCUSABLE_VALUE;
-    const uint32_t before = part(msg->object)->flags & states;
-    YKitPropagate(kPart, msg);
-    if (msg->state > 1 && (part(msg->object)->flags & YEX_OWNHEAP)) {
-        const auto* from = static_cast<const YEdittextPart*>(YKitSource(kPart, msg));
+    const uint32_t before = edittextPart(msg->object)->flags & states;
+    YKitPropagate(kEdittextPart, msg);
+    if (msg->state > 1 && (edittextPart(msg->object)->flags & YEX_OWNHEAP)) {
+        const auto* from = static_cast<const YEdittextPart*>(YKitSource(kEdittextPart, msg));
         storeOwnHeap(msg, from->flags & YEX_OWNHEAP_VALUE, true);
     }
-    const uint32_t after = part(msg->object)->flags & states;
+    const uint32_t after = edittextPart(msg->object)->flags & states;
     if (before != after)
         YEdittextSyncSensitive(msg->object, (before ^ after) & YEX_FOCUSABLE_VALUE, true);
 }
 } // namespace
 
 void YEdittextSyncSensitive(void* object, bool forFocusable, bool noUpdate) {
-    const uint32_t flags = part(object)->flags;
+    const uint32_t flags = edittextPart(object)->flags;
     const bool sensitive = flags & YEX_SENSITIVE_VALUE;
     const bool focusable = flags & YEX_FOCUSABLE_VALUE;
     const bool enabled = sensitive || focusable;
@@ -155,7 +156,8 @@ void YEdittextSyncSensitive(void* object, bool forFocusable, bool noUpdate) {
 }
 
 int YEdittextClassFunc(YMessage* msg) {
-    return YKitClassFunc(kPart, passOn, msg, {attribute, propagate});
+    return YKitClassFunc(kEdittextPart, edittextPassOn, msg,
+                         {edittextAttribute, edittextPropagate});
 }
 
 intptr_t YEdittextQuery(void* object, PK_Attribute query, intptr_t arg) {

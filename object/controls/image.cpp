@@ -19,17 +19,17 @@ const YImagePart YImageDefaults = {
 };
 
 namespace {
-constexpr const YKitPart& kPart = YImageKit;
+constexpr const YKitPart& kImagePart = YImageKit;
 
-int passOn(YMessage* msg) {
+int imagePassOn(YMessage* msg) {
     return YImageClassRec.parent->classfunc(msg);
 }
 
 // Set and setvoid are the kit's; `.picture` reads back as what it holds (a tile or a text).
-int attribute(YMessage* msg) {
-    if (msg->number == YM_SETVAL) return YKitSet(kPart, msg);
-    if (msg->number == YM_SETVOID) return YKitSetVoid(kPart, msg);
-    const int done = YKitGet(kPart, msg);
+int imageAttribute(YMessage* msg) {
+    if (msg->number == YM_SETVAL) return YKitSet(kImagePart, msg);
+    if (msg->number == YM_SETVOID) return YKitSetVoid(kImagePart, msg);
+    const int done = YKitGet(kImagePart, msg);
     if (done == 1 && msg->attribute == YA_picture && msg->value.v.id)
         msg->value.type = YObjectDatatype(msg->value.v.id);
     return done;
@@ -42,10 +42,10 @@ int YImageAssignPicture(PK_ID* slot, const YValue* value, PK_ID owner) {
 
 int YImageClassFunc(YMessage* msg) {
     if (msg->number == YM_DESTROY) {
-        passOn(msg);
+        imagePassOn(msg);
         return 0;
     }
-    return YKitClassFunc(kPart, passOn, msg, {attribute, nullptr});
+    return YKitClassFunc(kImagePart, imagePassOn, msg, {imageAttribute, nullptr});
 }
 
 bool YImageImageSound(const void* record) {

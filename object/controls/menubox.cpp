@@ -15,19 +15,19 @@ const YMenuboxPart YMenuboxDefaults = {YMB_TITLE | YMB_HELPMENU | YMB_TEAROFF, 0
 namespace {
 constexpr const char* kModule = "object/menubox";
 
-constexpr const YKitPart& kPart = YMenuboxKit;
+constexpr const YKitPart& kMenuboxPart = YMenuboxKit;
 
-YMenuboxPart* part(void* object) {
+YMenuboxPart* menuboxPart(void* object) {
     return &static_cast<YMenuboxRecord*>(object)->menu;
 }
 
-int passOn(YMessage* msg) {
+int menuboxPassOn(YMessage* msg) {
     return YMenuboxClassRec.parent->classfunc(msg);
 }
 
 // Stores the tear-off value; a change sets the changed bit and, when asked, is queued.
 void storeTearoff(YMessage* msg, bool value, bool queue) {
-    uint32_t& flags = part(msg->object)->flags;
+    uint32_t& flags = menuboxPart(msg->object)->flags;
     if (((flags & YMB_TEAROFF_VALUE) != 0) == value) return;
     flags = value ? flags | YMB_TEAROFF_VALUE : flags & ~uint32_t{YMB_TEAROFF_VALUE};
     msg->value.flags |= YV_CHANGED;
@@ -36,10 +36,10 @@ void storeTearoff(YMessage* msg, bool value, bool queue) {
 
 // `.options` takes an enumeration index (any other is a type clash); only the tear-off option
 // is a menu box's. Another option's set or setvoid goes to `object` (-1); its get is false.
-int options(YMessage* msg) {
+int menuboxOptions(YMessage* msg) {
     if (msg->index.type != DT_enum) return Y_RAISE(YE_TypeClash, 0);
     const bool tearoff = msg->index.v.u == YEN_opt_enable_tearoff;
-    YMenuboxPart* p = part(msg->object);
+    YMenuboxPart* p = menuboxPart(msg->object);
     switch (msg->number) {
     case YM_SETVAL:
         if (!tearoff) return -1;
@@ -51,7 +51,7 @@ int options(YMessage* msg) {
         if (!tearoff) return -1;
         if (p->flags & YMB_TEAROFF) return 1;
         p->flags |= YMB_TEAROFF;
-        const auto* from = static_cast<const YMenuboxPart*>(YKitSource(kPart, msg));
+        const auto* from = static_cast<const YMenuboxPart*>(YKitSource(kMenuboxPart, msg));
         storeTearoff(msg, from->flags & YMB_TEAROFF_VALUE, true);
         return 1;
     }
@@ -63,21 +63,22 @@ int options(YMessage* msg) {
 }
 
 void propagateTearoff(YMessage* msg) {
-    if (msg->state <= 1 || !(part(msg->object)->flags & YMB_TEAROFF)) return;
-    const auto* from = static_cast<const YMenuboxPart*>(YKitSource(kPart, msg));
+    if (msg->state <= 1 || !(menuboxPart(msg->object)->flags & YMB_TEAROFF)) return;
+    const auto* from = static_cast<const YMenuboxPart*>(YKitSource(kMenuboxPart, msg));
     storeTearoff(msg, from->flags & YMB_TEAROFF_VALUE, true);
 }
 
 // Set, setvoid and get of the part's attributes and the entries; -1 for none of them.
-int attribute(YMessage* msg) {
-    if (msg->attribute == YA_options) return options(msg);
+int menuboxAttribute(YMessage* msg) {
+    if (msg->attribute == YA_options) return menuboxOptions(msg);
     switch (msg->number) {
-    case YM_SETVAL: return YKitSet(kPart, msg);
-    case YM_SETVOID: return YKitSetVoid(kPart, msg);
+    case YM_SETVAL: return YKitSet(kMenuboxPart, msg);
+    case YM_SETVOID: return YKitSetVoid(kMenuboxPart, msg);
     default:
-        if (int done = YChildListGet(msg, part(msg->object)->entries, true, kModule); done >= 0)
+        if (int done = YChildListGet(msg, menuboxPart(msg->object)->entries, true, kModule);
+            done >= 0)
             return done;
-        return YKitGet(kPart, msg);
+        return YKitGet(kMenuboxPart, msg);
     }
 }
 
@@ -89,26 +90,28 @@ bool takesEntry(void*, const YClassRecord* cls) {
 
 int YMenuboxClassFunc(YMessage* msg) {
     switch (msg->number) {
-    case YM_CREATE: YKitCreate(kPart, msg); break;
+    case YM_CREATE: YKitCreate(kMenuboxPart, msg); break;
     case YM_SETVAL:
     case YM_SETVOID:
     case YM_GETVAL:
-        if (int done = attribute(msg); done >= 0) return done;
+        if (int done = menuboxAttribute(msg); done >= 0) return done;
         break;
     case YM_PROPAGATE:
         propagateTearoff(msg);
-        return YChildListWalk(kPart, part(msg->object)->entries, passOn, msg);
+        return YChildListWalk(kMenuboxPart, menuboxPart(msg->object)->entries, menuboxPassOn, msg);
     default:
-        if (int done = YChildListWalk(kPart, part(msg->object)->entries, passOn, msg); done >= 0)
+        if (int done =
+                YChildListWalk(kMenuboxPart, menuboxPart(msg->object)->entries, menuboxPassOn, msg);
+            done >= 0)
             return done;
         break;
     }
-    return passOn(msg);
+    return menuboxPassOn(msg);
 }
 
 // `.MenuVec` and `.ChildVec` both answer the entry list; a child's place is a `.menu`.
 intptr_t YMenuboxQuery(void* object, PK_Attribute query, intptr_t arg) {
-    YIdVector& entries = part(object)->entries;
+    YIdVector& entries = menuboxPart(object)->entries;
     if (query == YA_MenuVec) return reinterpret_cast<intptr_t>(&entries);
     return YChildListQuery(object, entries, YA_menu, YMenuboxClassRec.parent->queryfunc, query,
                            arg);
@@ -116,13 +119,13 @@ intptr_t YMenuboxQuery(void* object, PK_Attribute query, intptr_t arg) {
 
 // Any other child goes to `object`, which refuses it.
 int YMenuboxAccept(void* object, PK_ID child, int* position, intptr_t arg) {
-    return YChildListAccept(object, part(object)->entries, child, position, arg, takesEntry,
+    return YChildListAccept(object, menuboxPart(object)->entries, child, position, arg, takesEntry,
                             YMenuboxClassRec.parent->acceptfunc);
 }
 
 namespace {
 // The vector attributes under which its objects keep their children.
-constexpr uint32_t kControlChildren[] = {YA_child};
+constexpr uint32_t kMenuboxControlChildren[] = {YA_child};
 } // namespace
 
 // The class record; the format side puts its read, write and print slots at start
@@ -134,8 +137,8 @@ YClassRecord YMenuboxClassRec = {
     .code = YCode('M', 'B'),
     .name = "menubox",
     .keyword = "MENUBOX",
-    .childAttrCount = YChildAttrCount(kControlChildren),
-    .childAttrs = kControlChildren,
+    .childAttrCount = YChildAttrCount(kMenuboxControlChildren),
+    .childAttrs = kMenuboxControlChildren,
     .eventMask = 0x62000, // key, help, focus
     .flags = YCF_OPERABLE | YCF_MENU | YCF_MENUENTRY,
     .fields = YMenuboxFields.data(),

@@ -17,20 +17,20 @@ const YMenuitemPart YMenuitemDefaults = {YMI_DEFBUTTON | YMI_TEXT | YMI_STYLE | 
 namespace {
 constexpr const char* kModule = "object/menuitem";
 
-constexpr const YKitPart& kPart = YMenuitemKit;
-constexpr const YKitRow& kStyleRow = YMenuitemRows[2];
+constexpr const YKitPart& kMenuitemPart = YMenuitemKit;
+constexpr const YKitRow& kMenuitemStyleRow = YMenuitemRows[2];
 
-YMenuitemPart* part(void* object) {
+YMenuitemPart* menuitemPart(void* object) {
     return &static_cast<YMenuitemRecord*>(object)->item;
 }
-uint32_t& operableFlags(void* object) {
+uint32_t& menuitemOperableFlags(void* object) {
     return static_cast<YOperableRecord*>(object)->operable.flags;
 }
-bool checked(void* object) {
-    return operableFlags(object) & YOP_ACTIVE_VALUE;
+bool menuitemChecked(void* object) {
+    return menuitemOperableFlags(object) & YOP_ACTIVE_VALUE;
 }
 
-int passOn(YMessage* msg) {
+int menuitemPassOn(YMessage* msg) {
     return YMenuitemClassRec.parent->classfunc(msg);
 }
 
@@ -44,14 +44,14 @@ void uncheckRun(const YIdVector& entries, int at, int step, bool fromUser) {
         if (!object) continue;
         const YClassRecord* cls = YHeader(object)->cls;
         if (cls == &YMenusepClassRec) return;
-        if (cls != &YMenuitemClassRec || part(object)->style != YMI_RADIO) continue;
+        if (cls != &YMenuitemClassRec || menuitemPart(object)->style != YMI_RADIO) continue;
         YObjectLockGuard held(entry);
         if (held) YMenuitemSetActive(held.object(), false, fromUser);
     }
 }
 
 // The other radio items of the item's run in its parent's entry list are unchecked.
-void uncheckSiblings(void* item, bool fromUser) {
+void menuitemUncheckSiblings(void* item, bool fromUser) {
     const PK_ID parent = static_cast<YObjectRecord*>(item)->base.parent;
     if (!parent) return;
     auto* entries = reinterpret_cast<const YIdVector*>(YObjectQuery(parent, YA_ChildVec, 0));
@@ -69,13 +69,15 @@ void uncheckSiblings(void* item, bool fromUser) {
 
 // A radio style given to a checked item checks it again, so that its run is cleared.
 void recheckIfRadio(void* item, uint8_t oldStyle) {
-    if (part(item)->style == oldStyle || part(item)->style != YMI_RADIO || !checked(item)) return;
-    operableFlags(item) &= ~uint32_t{YOP_ACTIVE_VALUE};
+    if (menuitemPart(item)->style == oldStyle || menuitemPart(item)->style != YMI_RADIO ||
+        !menuitemChecked(item))
+        return;
+    menuitemOperableFlags(item) &= ~uint32_t{YOP_ACTIVE_VALUE};
     YMenuitemSetActive(item, true, false);
 }
 
 // `.style` takes a class value as a style: PUSHBUTTON 0, RADIOBUTTON 1, CHECKBOX 2.
-int setStyle(YMessage* msg) {
+int menuitemSetStyle(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type == DT_class) {
         const auto code = static_cast<uint16_t>(msg->value.v.u);
@@ -87,19 +89,19 @@ int setStyle(YMessage* msg) {
         msg->value = YValueInt(style);
     }
     if (msg->value.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
-    const uint8_t old = part(msg->object)->style;
-    if (!YKitStore(kPart, kStyleRow, msg)) return 0;
+    const uint8_t old = menuitemPart(msg->object)->style;
+    if (!YKitStore(kMenuitemPart, kMenuitemStyleRow, msg)) return 0;
     recheckIfRadio(msg->object, old);
     return 1;
 }
 
 // `.active` is the checked state, kept exclusive in a radio run.
-int setActive(YMessage* msg) {
+int menuitemSetActive(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
-    operableFlags(msg->object) &= ~uint32_t{YOP_ACTIVE};
+    menuitemOperableFlags(msg->object) &= ~uint32_t{YOP_ACTIVE};
     const bool value = msg->value.v.i != 0;
-    if (value == checked(msg->object)) {
+    if (value == menuitemChecked(msg->object)) {
         msg->value.flags &= ~YV_CHANGED;
         return 1;
     }
@@ -109,70 +111,71 @@ int setActive(YMessage* msg) {
 }
 
 // The checked state of the model, or of the class defaults (unchecked).
-bool modelChecked(const YMessage* msg) {
-    return msg->modelObject && checked(msg->modelObject);
+bool menuitemModelChecked(const YMessage* msg) {
+    return msg->modelObject && menuitemChecked(msg->modelObject);
 }
 
-int resetActive(YMessage* msg) {
+int menuitemResetActive(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
-    uint32_t& flags = operableFlags(msg->object);
+    uint32_t& flags = menuitemOperableFlags(msg->object);
     if (flags & YOP_ACTIVE) return 1;
     flags |= YOP_ACTIVE;
-    const bool value = modelChecked(msg);
-    if (value == checked(msg->object)) return 1;
+    const bool value = menuitemModelChecked(msg);
+    if (value == menuitemChecked(msg->object)) return 1;
     msg->value.flags |= YV_CHANGED;
     YMenuitemSetActive(msg->object, value, false);
     return 1;
 }
 
 int resetStyle(YMessage* msg) {
-    const uint8_t old = part(msg->object)->style;
-    const int done = YKitSetVoid(kPart, msg);
+    const uint8_t old = menuitemPart(msg->object)->style;
+    const int done = YKitSetVoid(kMenuitemPart, msg);
     if (done == 1) recheckIfRadio(msg->object, old);
     return done;
 }
 
 // Set, setvoid and get of the item's own attributes; -1 for others.
-int attribute(YMessage* msg) {
+int menuitemAttribute(YMessage* msg) {
     switch (msg->attribute) {
-    case YA_options: return YKitOptions(kPart, YMenuitemOptions, msg);
+    case YA_options: return YKitOptions(kMenuitemPart, YMenuitemOptions, msg);
     case YA_style:
-        if (msg->number == YM_SETVAL) return setStyle(msg);
+        if (msg->number == YM_SETVAL) return menuitemSetStyle(msg);
         if (msg->number == YM_SETVOID) return resetStyle(msg);
         break;
     case YA_active:
-        if (msg->number == YM_SETVAL) return setActive(msg);
-        if (msg->number == YM_SETVOID) return resetActive(msg);
+        if (msg->number == YM_SETVAL) return menuitemSetActive(msg);
+        if (msg->number == YM_SETVOID) return menuitemResetActive(msg);
         return -1; // `operable` answers the get
     default: break;
     }
     switch (msg->number) {
-    case YM_SETVAL: return YKitSet(kPart, msg);
-    case YM_SETVOID: return YKitSetVoid(kPart, msg);
-    default: return YKitGet(kPart, msg);
+    case YM_SETVAL: return YKitSet(kMenuitemPart, msg);
+    case YM_SETVOID: return YKitSetVoid(kMenuitemPart, msg);
+    default: return YKitGet(kMenuitemPart, msg);
     }
 }
 
 // Inherited text, default mark, option and style follow the model, a radio style re-checks
 // a checked item, and an inherited checked state takes the model's.
-void propagate(YMessage* msg) {
+void menuitemPropagate(YMessage* msg) {
     if (msg->state <= 1) return;
     void* item = msg->object;
-    const uint8_t old = part(item)->style;
-    YKitPropagate(kPart, msg);
+    const uint8_t old = menuitemPart(item)->style;
+    YKitPropagate(kMenuitemPart, msg);
     recheckIfRadio(item, old);
-    YKitPropagateOptions(kPart, YMenuitemOptions, msg);
-    if (operableFlags(item) & YOP_ACTIVE) YMenuitemSetActive(item, modelChecked(msg), false);
+    YKitPropagateOptions(kMenuitemPart, YMenuitemOptions, msg);
+    if (menuitemOperableFlags(item) & YOP_ACTIVE)
+        YMenuitemSetActive(item, menuitemModelChecked(msg), false);
 }
 } // namespace
 
 void YMenuitemSetActive(void* item, bool check, bool fromUser) {
-    uint32_t& flags = operableFlags(item);
+    uint32_t& flags = menuitemOperableFlags(item);
     if (check) {
         if (flags & YOP_ACTIVE_VALUE) return;
         flags |= YOP_ACTIVE_VALUE;
         if (!fromUser) YWsiQueueUpdate(item, YA_active, 0, 0);
-        if (part(item)->style == YMI_RADIO) uncheckSiblings(item, fromUser);
+        if (menuitemPart(item)->style == YMI_RADIO) menuitemUncheckSiblings(item, fromUser);
         return;
     }
     // Only an item that was checked is posted: its unchecked neighbours did not change.
@@ -190,7 +193,8 @@ bool YMenuitemImageSound(const void* record) {
 }
 
 int YMenuitemClassFunc(YMessage* msg) {
-    return YKitClassFunc(kPart, passOn, msg, {attribute, propagate});
+    return YKitClassFunc(kMenuitemPart, menuitemPassOn, msg,
+                         {menuitemAttribute, menuitemPropagate});
 }
 
 // The class record; the format side puts its read, write and print slots at start

@@ -41,30 +41,30 @@ const YTypedAttr YPoptextAttrs[YPOPTEXT_ATTRS] = {
 };
 
 namespace {
-constexpr const YKitPart& kPart = YPoptextKit;
+constexpr const YKitPart& kPoptextPart = YPoptextKit;
 constexpr const char* kModule = "object/poptext";
 
-YPoptextPart* part(void* object) {
+YPoptextPart* poptextPart(void* object) {
     return &static_cast<YPoptextRecord*>(object)->poptext;
 }
 YEditablePart* editPart(void* object) {
     return &static_cast<YPoptextRecord*>(object)->editable.editable;
 }
 
-int passOn(YMessage* msg) {
+int poptextPassOn(YMessage* msg) {
     return YPoptextClassRec.parent->classfunc(msg);
 }
 
-YPoptextList listOf(void* object) {
-    return YPoptextListOf(part(object));
+YPoptextList poptextListOf(void* object) {
+    return YPoptextListOf(poptextPart(object));
 }
-YPoptextList modelOf(const YMessage* msg) {
-    auto* from = static_cast<const YPoptextPart*>(YKitSource(kPart, msg));
+YPoptextList poptextModelOf(const YMessage* msg) {
+    auto* from = static_cast<const YPoptextPart*>(YKitSource(kPoptextPart, msg));
     return YPoptextListOf(const_cast<YPoptextPart*>(from));
 }
 
 // Whether the dialog the object lives in (its module's object 1) is started.
-bool dialogStarted(PK_ID id) {
+bool poptextDialogStarted(PK_ID id) {
     void* module = YObjectPeek(YIdModuleObject(id));
     return module && (YWsiFlags(module) & YWSI_STARTED);
 }
@@ -72,9 +72,9 @@ bool dialogStarted(PK_ID id) {
 // The content string becomes a copy of the active item's text in the current language.
 // False when there is no active item or no memory for the copy (the content stays).
 bool contentFromActive(void* object) {
-    const YPoptextPart* p = part(object);
+    const YPoptextPart* p = poptextPart(object);
     if (p->active < 1 || p->active > p->count) return false;
-    char* copy = YMemStrdup(YPoptextItemString(YPoptextListOf(part(object)), p->active));
+    char* copy = YMemStrdup(YPoptextItemString(YPoptextListOf(poptextPart(object)), p->active));
     if (!copy) return false;
     YEditablePart* e = editPart(object);
     YMemFree(e->content);
@@ -85,17 +85,17 @@ bool contentFromActive(void* object) {
 
 // A new active item, or a new text of the active item, while the dialog runs: the content
 // string shows it; a new text is queued as `.content` where the field shows the content.
-void activeShown(YMessage* msg) {
-    if (!dialogStarted(msg->id) || !contentFromActive(msg->object)) return;
+void poptextActiveShown(YMessage* msg) {
+    if (!poptextDialogStarted(msg->id) || !contentFromActive(msg->object)) return;
     const bool quiet = msg->mode & YMODE_NOUPDATE;
-    if (msg->attribute == YA_text && !quiet && part(msg->object)->style != YPT_STYLE_PT)
+    if (msg->attribute == YA_text && !quiet && poptextPart(msg->object)->style != YPT_STYLE_PT)
         YWsiQueueUpdate(msg->object, YA_content, 0, 0);
 }
 
 // A model without an active item gives the first in style 'PT', whose text is always an
 // item's.
 unsigned inheritedActive(void* object, unsigned a) {
-    return a == 0 && part(object)->style == YPT_STYLE_PT ? 1 : a;
+    return a == 0 && poptextPart(object)->style == YPT_STYLE_PT ? 1 : a;
 }
 
 const char* contentString(void* object) {
@@ -104,34 +104,34 @@ const char* contentString(void* object) {
 }
 
 // `.style`: a class value, one of the three looks.
-int setStyle(YMessage* msg) {
+int poptextSetStyle(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_class) return Y_RAISE(YE_TypeClash, 0);
     const uint32_t style = msg->value.v.u;
     if (style != YPT_STYLE_PT && style != YPT_STYLE_ET && style != YPT_STYLE_LB)
         return Y_RAISE(YE_RangeErr, 0);
-    return YKitStore(kPart, *YKitFind(kPart, YA_style), msg);
+    return YKitStore(kPoptextPart, *YKitFind(kPoptextPart, YA_style), msg);
 }
 
 // `.content`: only while the dialog runs; the item whose text equals it becomes active (0
 // none), then `editable` stores it.
-int setContent(YMessage* msg) {
-    if (!dialogStarted(msg->id)) return Y_RAISE(YE_PopContent, 0);
+int poptextSetContent(YMessage* msg) {
+    if (!poptextDialogStarted(msg->id)) return Y_RAISE(YE_PopContent, 0);
     if (!(msg->mode & YMODE_NOUPDATE) && msg->index.type == DT_void &&
         msg->value.type == DT_string) {
-        YPoptextPart* p = part(msg->object);
+        YPoptextPart* p = poptextPart(msg->object);
         const char* text = msg->value.v.s ? msg->value.v.s : "";
         const int found = YPoptextFind(YPoptextListOf(p), text, YEN_match_exact, true);
         p->active = static_cast<uint16_t>(found > 0 ? found : 0);
         p->flags &= ~YPT_ACTIVEITEM;
     }
-    return passOn(msg);
+    return poptextPassOn(msg);
 }
 
 // `.content` read: in style 'PT' the active item's text, else `editable`'s content.
-int getContent(YMessage* msg) {
-    const YPoptextPart* p = part(msg->object);
-    if (p->style != YPT_STYLE_PT) return passOn(msg);
+int poptextGetContent(YMessage* msg) {
+    const YPoptextPart* p = poptextPart(msg->object);
+    if (p->style != YPT_STYLE_PT) return poptextPassOn(msg);
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (p->count == 0 || p->active < 1 || p->active > p->count) return Y_RAISE(YE_AttrGetProhib, 0);
     const YPoptextItem& item = p->items[p->active - 1];
@@ -140,59 +140,59 @@ int getContent(YMessage* msg) {
     return 1;
 }
 
-int attribute(YMessage* msg) {
+int poptextAttribute(YMessage* msg) {
     if (const int own = YPoptextAttribute(msg, YPoptextItemOps); own >= 0) return own;
     switch (msg->attribute) {
     case YA_userdata: return -1; // no integer index: the parent's
     case YA_content:
-        if (msg->number == YM_SETVAL) return setContent(msg);
-        if (msg->number == YM_GETVAL) return getContent(msg);
+        if (msg->number == YM_SETVAL) return poptextSetContent(msg);
+        if (msg->number == YM_GETVAL) return poptextGetContent(msg);
         return -1;
-    case YA_options: return YKitOptions(kPart, YPoptextOptions, msg);
+    case YA_options: return YKitOptions(kPoptextPart, YPoptextOptions, msg);
     case YA_style:
-        if (msg->number == YM_SETVAL) return setStyle(msg);
+        if (msg->number == YM_SETVAL) return poptextSetStyle(msg);
         break;
     default: break;
     }
-    if (msg->number == YM_SETVAL) return YKitSet(kPart, msg);
-    if (msg->number == YM_SETVOID) return YKitSetVoid(kPart, msg);
-    return YKitGet(kPart, msg);
+    if (msg->number == YM_SETVAL) return YKitSet(kPoptextPart, msg);
+    if (msg->number == YM_SETVOID) return YKitSetVoid(kPoptextPart, msg);
+    return YKitGet(kPoptextPart, msg);
 }
 
 // The option, the scalars and the item list from the model; then `editable`'s (the kit
 // sends it on).
-void propagate(YMessage* msg) {
+void poptextPropagate(YMessage* msg) {
     if (msg->state <= 1) return;
-    YKitPropagateOptions(kPart, YPoptextOptions, msg);
-    YKitPropagate(kPart, msg);
+    YKitPropagateOptions(kPoptextPart, YPoptextOptions, msg);
+    YKitPropagate(kPoptextPart, msg);
     YPoptextPropagate(msg, YPoptextItemOps);
     msg->value.flags &= ~YV_CHANGED;
 }
 
 // The start of the dialog: the content shows the active item's text.
-int start(YMessage* msg) {
+int poptextStart(YMessage* msg) {
     contentFromActive(msg->object);
-    passOn(msg);
+    poptextPassOn(msg);
     return 1;
 }
 
-int releaseRefs(YMessage* msg) {
-    const int result = passOn(msg);
+int poptextReleaseRefs(YMessage* msg) {
+    const int result = poptextPassOn(msg);
     YPoptextReleaseRefs(msg, YPoptextItemOps);
     return result;
 }
 
 // A copy takes the source's scalars and copies of its items, never its storage.
-int copy(YMessage* msg) {
-    const int result = passOn(msg);
-    YPoptextPart* p = part(msg->object);
+int poptextCopy(YMessage* msg) {
+    const int result = poptextPassOn(msg);
+    YPoptextPart* p = poptextPart(msg->object);
     YPoptextDestroy(msg, YPoptextItemOps);
-    YKitCopy(kPart, msg);
+    YKitCopy(kPoptextPart, msg);
     p->count = p->capacity = 0;
     p->items = nullptr;
     void* source = YObjectLock(msg->source);
     if (!source) return result;
-    const bool ok = YPoptextCopyItems(msg, YPoptextItemOps, YPoptextListOf(part(source)));
+    const bool ok = YPoptextCopyItems(msg, YPoptextItemOps, YPoptextListOf(poptextPart(source)));
     YObjectUnlock(msg->source, source);
     return ok ? result : 0;
 }
@@ -212,16 +212,16 @@ YPoptextList YPoptextListOf(YPoptextPart* p) {
 }
 
 YPoptextPart* YPoptextPartOf(void* object) {
-    return part(object);
+    return poptextPart(object);
 }
 
 const YPoptextOps YPoptextItemOps = {
     .module = kModule,
     .followBit = YPT_ITEMS,
     .activeBit = YPT_ACTIVEITEM,
-    .listOf = listOf,
-    .modelOf = modelOf,
-    .activeShown = activeShown,
+    .listOf = poptextListOf,
+    .modelOf = poptextModelOf,
+    .activeShown = poptextActiveShown,
     .spin = false,
     .noActiveText = contentString,
     .inheritedActive = inheritedActive,
@@ -237,13 +237,13 @@ bool YPoptextImageSound(const void* record) {
 
 int YPoptextClassFunc(YMessage* msg) {
     switch (msg->number) {
-    case YM_DESTROY: YPoptextDestroy(msg, YPoptextItemOps); return passOn(msg);
-    case YM_COPY: return copy(msg);
-    case YM_RELEASEREFS: return releaseRefs(msg);
-    case YM_START: return start(msg);
+    case YM_DESTROY: YPoptextDestroy(msg, YPoptextItemOps); return poptextPassOn(msg);
+    case YM_COPY: return poptextCopy(msg);
+    case YM_RELEASEREFS: return poptextReleaseRefs(msg);
+    case YM_START: return poptextStart(msg);
     case YM_FINISH: {
         const bool ok = YPoptextFinish(msg, YPoptextItemOps);
-        return passOn(msg) && ok;
+        return poptextPassOn(msg) && ok;
     }
     case YM_REMAP: YPoptextRemap(msg, YPoptextItemOps); break;
     case YM_REBASE: YPoptextRebase(msg, YPoptextItemOps); break;
@@ -261,10 +261,10 @@ int YPoptextClassFunc(YMessage* msg) {
     case YM_GETCONTENT: return ranges(msg);
     case YM_CALLMETHOD:
         if (const int done = YPoptextMethod(msg, YPoptextItemOps); done >= 0) return done;
-        return passOn(msg);
+        return poptextPassOn(msg);
     default: break;
     }
-    return YKitClassFunc(kPart, passOn, msg, {attribute, propagate});
+    return YKitClassFunc(kPoptextPart, poptextPassOn, msg, {poptextAttribute, poptextPropagate});
 }
 
 intptr_t YPoptextQuery(void* object, PK_Attribute query, intptr_t arg) {
@@ -278,7 +278,7 @@ intptr_t YPoptextQuery(void* object, PK_Attribute query, intptr_t arg) {
     case YA_Memory:
         if (arg)
             *reinterpret_cast<YMemoryCounter*>(arg) +=
-                static_cast<YMemoryCounter>(YPoptextMemory(listOf(object)));
+                static_cast<YMemoryCounter>(YPoptextMemory(poptextListOf(object)));
         break;
     default: break;
     }

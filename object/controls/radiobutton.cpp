@@ -17,32 +17,32 @@ uint32_t& flagsOf(void* object) {
     return static_cast<YOperableRecord*>(object)->operable.flags;
 }
 
-bool checked(void* object) {
+bool radiobuttonChecked(void* object) {
     return flagsOf(object) & YOP_ACTIVE_VALUE;
 }
 
-int passOn(YMessage* msg) {
+int radiobuttonPassOn(YMessage* msg) {
     return YRadiobuttonClassRec.parent->classfunc(msg);
 }
 
 // Unchecks the parent's other radio buttons; the last one unchecked, or 0.
-PK_ID uncheckSiblings(void* radio, bool post) {
+PK_ID radiobuttonUncheckSiblings(void* radio, bool post) {
     PK_ID last = 0;
     YRadioEachSibling(radio, [&](void* sibling) { last = YRadioSetActive(sibling, false, post); });
     return last;
 }
 
 // The checked bit of the model (false without one).
-bool modelChecked(const YMessage* msg) {
-    return msg->modelObject && checked(msg->modelObject);
+bool radiobuttonModelChecked(const YMessage* msg) {
+    return msg->modelObject && radiobuttonChecked(msg->modelObject);
 }
 
-int setActive(YMessage* msg) {
+int radiobuttonSetActive(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
     flagsOf(msg->object) &= ~YOP_ACTIVE;
     const bool value = msg->value.v.i != 0;
-    if (value == checked(msg->object)) {
+    if (value == radiobuttonChecked(msg->object)) {
         msg->value.flags &= ~YV_CHANGED;
         return 1;
     }
@@ -51,12 +51,12 @@ int setActive(YMessage* msg) {
     return 1;
 }
 
-int resetActive(YMessage* msg) {
+int radiobuttonResetActive(YMessage* msg) {
     uint32_t& flags = flagsOf(msg->object);
     if (flags & YOP_ACTIVE) return 1;
     flags |= YOP_ACTIVE;
-    const bool value = modelChecked(msg);
-    if (value == checked(msg->object)) return 1;
+    const bool value = radiobuttonModelChecked(msg);
+    if (value == radiobuttonChecked(msg->object)) return 1;
     msg->value.flags |= YV_CHANGED;
     YRadioSetActive(msg->object, value, msg->notify != 0);
     return 1;
@@ -69,7 +69,7 @@ PK_ID YRadioSetActive(void* radio, bool check, bool post) {
         if (flags & YOP_ACTIVE_VALUE) return 0;
         flags |= YOP_ACTIVE_VALUE;
         YWsiQueueUpdate(radio, YA_active, 0, 0);
-        return uncheckSiblings(radio, post);
+        return radiobuttonUncheckSiblings(radio, post);
     }
     if (!(flags & YOP_ACTIVE_VALUE)) return 0;
     flags &= ~YOP_ACTIVE_VALUE;
@@ -100,17 +100,17 @@ void YRadioEachSibling(void* radio, void (*visit)(void* sibling, void* context),
 
 int YRadiobuttonClassFunc(YMessage* msg) {
     if (msg->attribute == YA_active) {
-        if (msg->number == YM_SETVAL) return setActive(msg);
-        if (msg->number == YM_SETVOID) return resetActive(msg);
+        if (msg->number == YM_SETVAL) return radiobuttonSetActive(msg);
+        if (msg->number == YM_SETVOID) return radiobuttonResetActive(msg);
     }
     if (msg->number == YM_PROPAGATE && msg->state > 1 && (flagsOf(msg->object) & YOP_ACTIVE))
-        YRadioSetActive(msg->object, modelChecked(msg), false);
-    return passOn(msg);
+        YRadioSetActive(msg->object, radiobuttonModelChecked(msg), false);
+    return radiobuttonPassOn(msg);
 }
 
 // `.activeobject`: the checked bit, so that a container names its checked radio button.
 intptr_t YRadiobuttonQuery(void* object, PK_Attribute query, intptr_t arg) {
-    if (query == YA_activeobject) return checked(object);
+    if (query == YA_activeobject) return radiobuttonChecked(object);
     return YRadiobuttonClassRec.parent->queryfunc(object, query, arg);
 }
 

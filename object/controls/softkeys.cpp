@@ -18,16 +18,16 @@ const YSoftkeysPart YSoftkeysDefaults = {{1, 1, 1, 1, 1, 1, 1, 1, 1}, {}};
 namespace {
 constexpr const char* kModule = "object/qxskeys";
 
-YSoftkeysPart& partOf(void* object) {
+YSoftkeysPart& softkeysPartOf(void* object) {
     return static_cast<YSoftkeysRecord*>(object)->keys;
 }
 
 // The part inherited texts come from: the model's, else the class defaults.
 const YSoftkeysPart& sourceOf(const YMessage* msg) {
-    return msg->modelObject ? partOf(msg->modelObject) : YSoftkeysDefaults;
+    return msg->modelObject ? softkeysPartOf(msg->modelObject) : YSoftkeysDefaults;
 }
 
-void moveRef(PK_ID* slot, PK_ID now, PK_ID owner) {
+void softkeysMoveRef(PK_ID* slot, PK_ID now, PK_ID owner) {
     const PK_ID old = *slot;
     if (old == now) return;
     if (now) YObjectRef(now, owner);
@@ -35,12 +35,12 @@ void moveRef(PK_ID* slot, PK_ID now, PK_ID owner) {
     if (old) YObjectUnref(old, owner);
 }
 
-void show(YMessage* msg, int key) {
+void softkeysShow(YMessage* msg, int key) {
     YWsiQueueUpdate(msg->object, YA_text, key + 1, 0);
 }
 
 // The key (0-based) the message's index names, or -1 after the error.
-int keyOf(const YMessage* msg) {
+int softkeysKeyOf(const YMessage* msg) {
     if (msg->index.type != DT_integer)
         return YErrorRaiseIndex(YE_IndexType, kModule, __LINE__, 0) - 1;
     const int32_t i = msg->index.v.i;
@@ -49,28 +49,28 @@ int keyOf(const YMessage* msg) {
     return i - 1;
 }
 
-int set(YMessage* msg, int key) {
-    YSoftkeysPart& p = partOf(msg->object);
+int softkeysSet(YMessage* msg, int key) {
+    YSoftkeysPart& p = softkeysPartOf(msg->object);
     if (!YAssignObject(&p.texts[key], &msg->value, msg->id))
         return YErrorRaiseIndex(YE_CannotAssign, kModule, __LINE__, 0);
     p.inherited[key] = 0;
-    if (!(msg->mode & YMODE_NOUPDATE)) show(msg, key);
+    if (!(msg->mode & YMODE_NOUPDATE)) softkeysShow(msg, key);
     msg->value.flags |= YV_CHANGED;
     return 1;
 }
 
 int reset(YMessage* msg, int key) {
-    YSoftkeysPart& p = partOf(msg->object);
+    YSoftkeysPart& p = softkeysPartOf(msg->object);
     if (p.inherited[key]) return 1;
-    moveRef(&p.texts[key], sourceOf(msg).texts[key], msg->id);
+    softkeysMoveRef(&p.texts[key], sourceOf(msg).texts[key], msg->id);
     p.inherited[key] = 1;
-    show(msg, key);
+    softkeysShow(msg, key);
     msg->value.flags |= YV_CHANGED;
     return 1;
 }
 
-int get(YMessage* msg, int key) {
-    const YSoftkeysPart& p = partOf(msg->object);
+int softkeysGet(YMessage* msg, int key) {
+    const YSoftkeysPart& p = softkeysPartOf(msg->object);
     if (!p.texts[key]) return YErrorRaiseIndex(YE_IndexNotSet, kModule, __LINE__, 0);
     msg->value = YValueId(p.texts[key], DT_text);
     if (p.inherited[key]) msg->value.flags |= YV_INHERITED;
@@ -80,29 +80,29 @@ int get(YMessage* msg, int key) {
 // `.text`: set, setvoid or get; -1 for another attribute.
 int text(YMessage* msg) {
     if (msg->attribute != YA_text) return -1;
-    const int key = keyOf(msg);
+    const int key = softkeysKeyOf(msg);
     if (key < 0) return 0;
     switch (msg->number) {
-    case YM_SETVAL: return set(msg, key);
+    case YM_SETVAL: return softkeysSet(msg, key);
     case YM_SETVOID: return reset(msg, key);
-    default: return get(msg, key);
+    default: return softkeysGet(msg, key);
     }
 }
 
-void propagate(YMessage* msg) {
+void softkeysPropagate(YMessage* msg) {
     if (msg->state <= 1) return;
-    YSoftkeysPart& p = partOf(msg->object);
+    YSoftkeysPart& p = softkeysPartOf(msg->object);
     const YSoftkeysPart& from = sourceOf(msg);
     for (int k = 0; k < YSOFTKEYS_KEYS; ++k) {
         if (!p.inherited[k] || p.texts[k] == from.texts[k]) continue; // as the kit does
-        moveRef(&p.texts[k], from.texts[k], msg->id);
-        show(msg, k);
+        softkeysMoveRef(&p.texts[k], from.texts[k], msg->id);
+        softkeysShow(msg, k);
     }
 }
 
-void remap(YMessage* msg) {
+void softkeysRemap(YMessage* msg) {
     if (msg->oldId == msg->newId) return;
-    YSoftkeysPart& p = partOf(msg->object);
+    YSoftkeysPart& p = softkeysPartOf(msg->object);
     for (int k = 0; k < YSOFTKEYS_KEYS; ++k) {
         const PK_ID old = p.texts[k];
         if (!old) continue;
@@ -110,17 +110,17 @@ void remap(YMessage* msg) {
                           : (msg->mode && YObjectIsDying(old)) ? 0
                                                                : old;
         if (now == old) continue;
-        moveRef(&p.texts[k], now, msg->id);
+        softkeysMoveRef(&p.texts[k], now, msg->id);
         ++msg->resultWord;
-        show(msg, k);
+        softkeysShow(msg, k);
     }
 }
 
-void copy(YMessage* msg) {
+void softkeysCopy(YMessage* msg) {
     void* source = YObjectLock(msg->source);
     if (!source) return;
-    YSoftkeysPart& to = partOf(msg->object);
-    const YSoftkeysPart& from = partOf(source);
+    YSoftkeysPart& to = softkeysPartOf(msg->object);
+    const YSoftkeysPart& from = softkeysPartOf(source);
     for (int k = 0; k < YSOFTKEYS_KEYS; ++k) {
         if (from.texts[k]) YObjectRef(from.texts[k], msg->id);
         if (to.texts[k]) YObjectUnref(to.texts[k], msg->id);
@@ -131,7 +131,7 @@ void copy(YMessage* msg) {
 
 // The walks over the nine references that change no text.
 void eachText(YMessage* msg) {
-    YSoftkeysPart& p = partOf(msg->object);
+    YSoftkeysPart& p = softkeysPartOf(msg->object);
     for (int k = 0; k < YSOFTKEYS_KEYS; ++k) {
         PK_ID* slot = &p.texts[k];
         switch (msg->number) {
@@ -141,10 +141,11 @@ void eachText(YMessage* msg) {
         case YM_REBIND: YLinkRebind(slot, msg->id, msg); break;
         case YM_MARKIMPORTS: YLinkMarkImport(*slot); break;
         case YM_DROPFOREIGN:
-            if (*slot && YIdModuleBits(*slot) != YIdModuleBits(msg->id)) moveRef(slot, 0, msg->id);
+            if (*slot && YIdModuleBits(*slot) != YIdModuleBits(msg->id))
+                softkeysMoveRef(slot, 0, msg->id);
             break;
         case YM_RESOURCE:
-            if (*slot && msg->attribute == YA_text) show(msg, k);
+            if (*slot && msg->attribute == YA_text) softkeysShow(msg, k);
             break;
         default: break;
         }
@@ -156,7 +157,7 @@ int YSoftkeysClassFunc(YMessage* msg) {
     int (*const parent)(YMessage*) = YSoftkeysClassRec.parent->classfunc;
     switch (msg->number) {
     case YM_CREATE:
-        if (!msg->source) partOf(msg->object) = YSoftkeysDefaults;
+        if (!msg->source) softkeysPartOf(msg->object) = YSoftkeysDefaults;
         break;
     case YM_SETVAL:
     case YM_SETVOID:
@@ -165,15 +166,15 @@ int YSoftkeysClassFunc(YMessage* msg) {
         break;
     case YM_COPY: {
         const int result = parent(msg);
-        copy(msg);
+        softkeysCopy(msg);
         return result;
     }
-    case YM_PROPAGATE: propagate(msg); break;
-    case YM_REMAP: remap(msg); break;
+    case YM_PROPAGATE: softkeysPropagate(msg); break;
+    case YM_REMAP: softkeysRemap(msg); break;
     case YM_RELEASEREFS: {
         const int result = parent(msg);
-        YSoftkeysPart& p = partOf(msg->object);
-        for (PK_ID& slot : p.texts) moveRef(&slot, 0, msg->id);
+        YSoftkeysPart& p = softkeysPartOf(msg->object);
+        for (PK_ID& slot : p.texts) softkeysMoveRef(&slot, 0, msg->id);
         return result;
     }
     case YM_REBASE:

@@ -30,53 +30,53 @@ const YSpinboxPart YSpinboxDefaults = {
 };
 
 namespace {
-constexpr const YKitPart& kPart = YSpinboxKit;
+constexpr const YKitPart& kSpinboxPart = YSpinboxKit;
 constexpr const char* kModule = "object/spinbox";
 
-YSpinboxPart* part(void* object) {
+YSpinboxPart* spinboxPart(void* object) {
     return &static_cast<YSpinboxRecord*>(object)->spinbox;
 }
 
-int passOn(YMessage* msg) {
+int spinboxPassOn(YMessage* msg) {
     return YSpinboxClassRec.parent->classfunc(msg);
 }
 
-const YKitRow& rowOf(PK_Attribute attribute) {
-    return *YKitFind(kPart, attribute);
+const YKitRow& spinboxRowOf(PK_Attribute attribute) {
+    return *YKitFind(kSpinboxPart, attribute);
 }
 
-YPoptextList listOf(void* object) {
-    return YSpinboxList(part(object));
+YPoptextList spinboxListOf(void* object) {
+    return YSpinboxList(spinboxPart(object));
 }
-YPoptextList modelOf(const YMessage* msg) {
-    auto* from = static_cast<const YSpinboxPart*>(YKitSource(kPart, msg));
+YPoptextList spinboxModelOf(const YMessage* msg) {
+    auto* from = static_cast<const YSpinboxPart*>(YKitSource(kSpinboxPart, msg));
     return YSpinboxList(const_cast<YSpinboxPart*>(from));
 }
-void activeShown(YMessage* msg) {
+void spinboxActiveShown(YMessage* msg) {
     YSpinboxWriteChild(msg->id, YA_activeitem);
 }
 
 // `.style`: void, string or integer; the child then shows the new kind of value.
-int setStyle(YMessage* msg) {
+int spinboxSetStyle(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_type) return Y_RAISE(YE_TypeClash, 0);
     const int32_t style = msg->value.v.i;
     if (style != YSP_STYLE_VOID && style != YSP_STYLE_STRING && style != YSP_STYLE_INTEGER)
         return Y_RAISE(YE_RangeErr, 0);
-    return YKitStore(kPart, rowOf(YA_style), msg);
+    return YKitStore(kSpinboxPart, spinboxRowOf(YA_style), msg);
 }
 
 // `.curvalue`: in style string 1..`.maxvalue`, else between the two bounds either way.
 int setCurvalue(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
-    const YSpinboxPart* p = part(msg->object);
+    const YSpinboxPart* p = spinboxPart(msg->object);
     const int32_t v = msg->value.v.i;
     const int32_t lo = p->style == YSP_STYLE_STRING ? 1 : std::min(p->minvalue, p->maxvalue);
     const int32_t hi =
         p->style == YSP_STYLE_STRING ? p->maxvalue : std::max(p->minvalue, p->maxvalue);
     if (v < lo || v > hi) return Y_RAISE(YE_RangeErr, 0);
-    return YKitStore(kPart, rowOf(YA_curvalue), msg);
+    return YKitStore(kSpinboxPart, spinboxRowOf(YA_curvalue), msg);
 }
 
 // The child shows the value after a change of `.style` or `.curvalue`.
@@ -84,40 +84,40 @@ void showChange(YMessage* msg) {
     if (!(msg->value.flags & YV_CHANGED)) return;
     if (msg->attribute == YA_curvalue) YSpinboxWriteChild(msg->id, YA_curvalue);
     if (msg->attribute == YA_style) {
-        const int16_t style = part(msg->object)->style;
+        const int16_t style = spinboxPart(msg->object)->style;
         if (style == YSP_STYLE_STRING) YSpinboxWriteChild(msg->id, YA_activeitem);
         if (style == YSP_STYLE_INTEGER) YSpinboxWriteChild(msg->id, YA_curvalue);
     }
 }
 
-int attribute(YMessage* msg) {
+int spinboxAttribute(YMessage* msg) {
     if (const int own = YPoptextAttribute(msg, YSpinboxItemOps); own >= 0) return own;
     if (msg->attribute == YA_userdata) return -1; // no integer index: the parent's
     int result = -1;
     if (msg->number == YM_SETVAL && msg->attribute == YA_style)
-        result = setStyle(msg);
+        result = spinboxSetStyle(msg);
     else if (msg->number == YM_SETVAL && msg->attribute == YA_curvalue)
         result = setCurvalue(msg);
     else if (msg->number == YM_SETVAL)
-        result = YKitSet(kPart, msg);
+        result = YKitSet(kSpinboxPart, msg);
     else if (msg->number == YM_SETVOID)
-        result = YKitSetVoid(kPart, msg);
+        result = YKitSetVoid(kSpinboxPart, msg);
     else
-        return YKitGet(kPart, msg);
+        return YKitGet(kSpinboxPart, msg);
     if (result > 0) showChange(msg);
     return result;
 }
 
 // Every inherited scalar but `.spinfunc` from the model, then the item list; a new value or
 // style is shown in the child.
-void propagate(YMessage* msg) {
+void spinboxPropagate(YMessage* msg) {
     if (msg->state <= 1) return;
-    YSpinboxPart* p = part(msg->object);
-    YSpinboxPart from = *static_cast<const YSpinboxPart*>(YKitSource(kPart, msg));
+    YSpinboxPart* p = spinboxPart(msg->object);
+    YSpinboxPart from = *static_cast<const YSpinboxPart*>(YKitSource(kSpinboxPart, msg));
     from.spinfunc = p->spinfunc;
     const int32_t value = p->curvalue;
     const int16_t style = p->style;
-    YKitPropagateFrom(kPart, msg, &from);
+    YKitPropagateFrom(kSpinboxPart, msg, &from);
     if (p->curvalue != value) YSpinboxWriteChild(msg->id, YA_curvalue);
     if (p->style != style) {
         msg->attribute = YA_style;
@@ -129,17 +129,17 @@ void propagate(YMessage* msg) {
 }
 
 // The start of the dialog: the child shows the value.
-int start(YMessage* msg) {
-    const int16_t style = part(msg->object)->style;
+int spinboxStart(YMessage* msg) {
+    const int16_t style = spinboxPart(msg->object)->style;
     if (style == YSP_STYLE_STRING) YSpinboxWriteChild(msg->id, YA_activeitem);
     if (style == YSP_STYLE_INTEGER) YSpinboxWriteChild(msg->id, YA_curvalue);
-    if (YSpinboxClassRec.parent->flags & YCF_STARTSTOP) passOn(msg);
+    if (YSpinboxClassRec.parent->flags & YCF_STARTSTOP) spinboxPassOn(msg);
     return 1;
 }
 
-int releaseRefs(YMessage* msg) {
-    const int result = passOn(msg);
-    YKitReleaseRefs(kPart, msg);
+int spinboxReleaseRefs(YMessage* msg) {
+    const int result = spinboxPassOn(msg);
+    YKitReleaseRefs(kSpinboxPart, msg);
     YPoptextReleaseRefs(msg, YSpinboxItemOps);
     return result;
 }
@@ -153,9 +153,9 @@ const YPoptextOps YSpinboxItemOps = {
     .module = kModule,
     .followBit = YSP_ITEMS,
     .activeBit = YSP_ACTIVEITEM,
-    .listOf = listOf,
-    .modelOf = modelOf,
-    .activeShown = activeShown,
+    .listOf = spinboxListOf,
+    .modelOf = spinboxModelOf,
+    .activeShown = spinboxActiveShown,
     .spin = true,
 };
 
@@ -170,16 +170,16 @@ bool YSpinboxImageSound(const void* record) {
 int YSpinboxClassFunc(YMessage* msg) {
     switch (msg->number) {
     case YM_CREATE:
-        if (!msg->source) part(msg->object)->items = nullptr;
+        if (!msg->source) spinboxPart(msg->object)->items = nullptr;
         break;
-    case YM_DESTROY: YPoptextDestroy(msg, YSpinboxItemOps); return passOn(msg);
+    case YM_DESTROY: YPoptextDestroy(msg, YSpinboxItemOps); return spinboxPassOn(msg);
     case YM_COPY:
-    case YM_RELEASEDATA: return passOn(msg);
-    case YM_RELEASEREFS: return releaseRefs(msg);
-    case YM_START: return start(msg);
+    case YM_RELEASEDATA: return spinboxPassOn(msg);
+    case YM_RELEASEREFS: return spinboxReleaseRefs(msg);
+    case YM_START: return spinboxStart(msg);
     case YM_FINISH: {
         const bool ok = YPoptextFinish(msg, YSpinboxItemOps);
-        return passOn(msg) && ok;
+        return spinboxPassOn(msg) && ok;
     }
     case YM_REMAP: YPoptextRemap(msg, YSpinboxItemOps); break;
     case YM_REBASE: YPoptextRebase(msg, YSpinboxItemOps); break;
@@ -198,10 +198,10 @@ int YSpinboxClassFunc(YMessage* msg) {
     case YM_GETCONTENT: return YPoptextGetContent(msg, YSpinboxItemOps);
     case YM_CALLMETHOD:
         if (const int done = YPoptextMethod(msg, YSpinboxItemOps); done >= 0) return done;
-        return passOn(msg);
+        return spinboxPassOn(msg);
     default: break;
     }
-    return YKitClassFunc(kPart, passOn, msg, {attribute, propagate});
+    return YKitClassFunc(kSpinboxPart, spinboxPassOn, msg, {spinboxAttribute, spinboxPropagate});
 }
 
 // The class record; the format side puts its read, write and print slots at start.

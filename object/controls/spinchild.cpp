@@ -50,7 +50,7 @@ bool childText(PK_ID child, PK_Attribute attribute, std::string* out) {
 
 // A decimal number as the C library reads one: leading white space, one sign, the digits up
 // to the first other character; none give 0.
-int32_t decimal(const std::string& text) {
+int32_t spinchildDecimal(const std::string& text) {
     const long long v = std::strtoll(text.c_str(), nullptr, 10);
     return static_cast<int32_t>(v);
 }
@@ -93,7 +93,7 @@ int YSpinboxReadChild(PK_ID spinbox, PK_ID child, bool) {
         return YObjectSetValue(spinbox, YA_activeitem, nullptr, nullptr, &value, 0, 0, 0);
     }
     if (style != YSP_STYLE_INTEGER) return Y_RAISE(YE_XXXX, 1);
-    value = YValueInt(decimal(text));
+    value = YValueInt(spinchildDecimal(text));
     return YObjectSetValue(spinbox, YA_curvalue, nullptr, nullptr, &value, 0, 0, 0);
 }
 

@@ -48,8 +48,8 @@ bool samePlain(PK_Type type, const YPayload& a, const YPayload& b) {
     return a.i == b.i;
 }
 
-void store(PK_ID owner, PK_Type* type, YPayload* payload, PK_Type newType, YPayload newPayload,
-           YValue* value) {
+void assignStore(PK_ID owner, PK_Type* type, YPayload* payload, PK_Type newType,
+                 YPayload newPayload, YValue* value) {
     YValueRelease(owner, type, payload);
     *type = newType;
     *payload = newPayload;
@@ -62,7 +62,7 @@ int assignString(PK_ID owner, PK_Type* type, YPayload* payload, YValue* value) {
     YPayload copy{};
     copy.s = YMemStrdup(text); // before the release: a failure leaves the slot as it was
     if (!copy.s) return 0;
-    store(owner, type, payload, DT_string, copy, value);
+    assignStore(owner, type, payload, DT_string, copy, value);
     return 1;
 }
 
@@ -84,7 +84,7 @@ int assignReference(PK_ID owner, PK_Type* type, YPayload* payload, YValue* value
     if (id) YObjectRef(id, owner);
     YPayload p{};
     p.id = id;
-    store(owner, type, payload, newType, p, value);
+    assignStore(owner, type, payload, newType, p, value);
     return 1;
 }
 
@@ -98,7 +98,7 @@ int assignHandle(PK_ID owner, PK_Type* type, YPayload* payload, YValue* value, P
         p.p = source ? YDeferredRefs.copy(value->v.p) : value->v.p;
         if (*type == DT_deferred && payload->p == p.p) return 1;
     }
-    store(owner, type, payload, value->type, p, value);
+    assignStore(owner, type, payload, value->type, p, value);
     return 1;
 }
 } // namespace
@@ -111,12 +111,12 @@ int YValueAssign(PK_ID owner, PK_Type* type, YPayload* payload, YValue* value, P
     value->flags &= ~YV_CHANGED;
     PK_Type vt = value->type;
     if (vt == DT_void) {
-        if (*type != DT_void) store(owner, type, payload, DT_void, YPayload{}, value);
+        if (*type != DT_void) assignStore(owner, type, payload, DT_void, YPayload{}, value);
         return 1;
     }
     if (isWordType(vt) || vt == DT_pointer || vt == DT_index) {
         if (*type == vt && samePlain(vt, *payload, value->v)) return 1;
-        store(owner, type, payload, vt, plainPayload(vt, value->v), value);
+        assignStore(owner, type, payload, vt, plainPayload(vt, value->v), value);
         return 1;
     }
     if (vt == DT_string) return assignString(owner, type, payload, value);

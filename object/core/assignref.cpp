@@ -86,7 +86,7 @@ int assignKind(PK_ID* slot, const YValue* value, PK_ID owner, PK_Type type) {
     return YAssignResource(slot, value, owner, type, kind->cls, YErrorCode(kind->error, YSEV_E));
 }
 
-int setKind(PK_ID* slot, PK_ID id, PK_ID owner, const YClassRecord* cls) {
+int assignrefSetKind(PK_ID* slot, PK_ID id, PK_ID owner, const YClassRecord* cls) {
     if (id && !isClassOrLink(id, cls)) return 0;
     storeRef(slot, id, owner);
     return 1;
@@ -99,7 +99,7 @@ bool isEmptyReference(const YValue* value) {
 }
 
 // A text for a text slot: 0 after an error (IdentXlat when a path does not resolve).
-bool textOf(const YValue* value, PK_ID owner, PK_ID* id, YErrorIndex wrongClass) {
+bool assignrefTextOf(const YValue* value, PK_ID owner, PK_ID* id, YErrorIndex wrongClass) {
     *id = value->v.id;
     if (value->type == DT_pending && !(*id = resolvePath(owner, value->v.u))) {
         Y_RAISE(YE_IdentXlat, 0);
@@ -128,7 +128,7 @@ int YAssignObject(PK_ID* slot, const YValue* value, PK_ID owner) {
     }
     if (isTextReference(value->type)) {
         PK_ID id = 0;
-        if (!textOf(value, owner, &id, YE_NotClassText)) return 0;
+        if (!assignrefTextOf(value, owner, &id, YE_NotClassText)) return 0;
         storeRef(slot, id, owner);
         return 1;
     }
@@ -148,7 +148,7 @@ int YAssignString(char** slot, const YValue* value, PK_ID owner) {
     } else if (isTextReference(value->type)) {
         PK_ID id = 0;
         YErrorIndex wrongClass = value->type == DT_pending ? YE_NotClassText : YE_TypeClash;
-        if (!textOf(value, owner, &id, wrongClass)) return 0;
+        if (!assignrefTextOf(value, owner, &id, wrongClass)) return 0;
         text = id ? YTextGetString(id) : nullptr;
     } else if (!isEmptyReference(value)) {
         Y_RAISE(YE_TypeClash, 0);
@@ -238,26 +238,26 @@ int YAssignTarget(PK_ID* slot, const YValue* value, PK_ID owner) {
 }
 
 int YRefSetColor(PK_ID* slot, PK_ID id, PK_ID owner) {
-    return setKind(slot, id, owner, &YColorClassRec);
+    return assignrefSetKind(slot, id, owner, &YColorClassRec);
 }
 int YRefSetCursor(PK_ID* slot, PK_ID id, PK_ID owner) {
-    return setKind(slot, id, owner, &YCursorClassRec);
+    return assignrefSetKind(slot, id, owner, &YCursorClassRec);
 }
 int YRefSetSource(PK_ID* slot, PK_ID id, PK_ID owner) {
-    return setKind(slot, id, owner, &YSourceClassRec);
+    return assignrefSetKind(slot, id, owner, &YSourceClassRec);
 }
 int YRefSetTarget(PK_ID* slot, PK_ID id, PK_ID owner) {
-    return setKind(slot, id, owner, &YTargetClassRec);
+    return assignrefSetKind(slot, id, owner, &YTargetClassRec);
 }
 int YRefSetFont(PK_ID* slot, PK_ID id, PK_ID owner) {
-    return setKind(slot, id, owner, &YFontClassRec);
+    return assignrefSetKind(slot, id, owner, &YFontClassRec);
 }
 int YRefSetTile(PK_ID* slot, PK_ID id, PK_ID owner) {
-    return setKind(slot, id, owner, &YTileClassRec);
+    return assignrefSetKind(slot, id, owner, &YTileClassRec);
 }
 int YRefSetFunction(PK_ID* slot, PK_ID id, PK_ID owner) {
-    return setKind(slot, id, owner, &YFunctionClassRec);
+    return assignrefSetKind(slot, id, owner, &YFunctionClassRec);
 }
 int YRefSetText(PK_ID* slot, PK_ID id, PK_ID owner) {
-    return setKind(slot, id, owner, &YTextClassRec);
+    return assignrefSetKind(slot, id, owner, &YTextClassRec);
 }

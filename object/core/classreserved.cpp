@@ -8,7 +8,7 @@
 
 namespace {
 // The vector attributes under which their objects keep their children.
-constexpr uint32_t kControlChildren[] = {YA_child};
+constexpr uint32_t kClassreservedControlChildren[] = {YA_child};
 } // namespace
 
 YClassRecord YCanvasClassRec = {
@@ -25,8 +25,8 @@ YClassRecord YControlClassRec = {
     .code = YCode('C', 'T'),
     .name = "control",
     .keyword = "CONTROL",
-    .childAttrCount = YChildAttrCount(kControlChildren),
-    .childAttrs = kControlChildren,
+    .childAttrCount = YChildAttrCount(kClassreservedControlChildren),
+    .childAttrs = kClassreservedControlChildren,
     .datatype = DT_object,
     .flags = YCF_TOPLEVEL,
     .wsiFilter = YiNoFilter,

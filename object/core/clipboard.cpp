@@ -16,19 +16,19 @@
 namespace {
 constexpr const char* kModule = "object/clipboard";
 
-YValueList* current = nullptr; // owned; null: empty
-PK_ID standard = 0;
+YValueList* clipboardCurrent = nullptr; // owned; null: empty
+PK_ID clipboardStandard = 0;
 
 using ClipboardObject = YClipboardRecord;
-ClipboardObject* part(YMessage* msg) {
+ClipboardObject* clipboardPart(YMessage* msg) {
     return static_cast<ClipboardObject*>(msg->object);
 }
 
-void queueEvent(uint32_t bits) {
-    if (!standard) return;
+void clipboardQueueEvent(uint32_t bits) {
+    if (!clipboardStandard) return;
     YObjectEvent event;
     event.bits = bits;
-    event.id = standard;
+    event.id = clipboardStandard;
     if (!YEvQueueAdd(YQUEUE_DIALOG, &event, 0, nullptr)) YReport('E', "queueing event failed");
 }
 
@@ -47,7 +47,7 @@ int setFunction(YMessage* msg) {
     } else if (msg->value.type != DT_void) {
         return Y_RAISE(YE_TypeClash, 0);
     }
-    ClipboardObject* c = part(msg);
+    ClipboardObject* c = clipboardPart(msg);
     if (fn != c->function) {
         if (fn) YObjectRef(fn, c->header.id);
         dropFunction(c);
@@ -58,11 +58,11 @@ int setFunction(YMessage* msg) {
     return 1;
 }
 
-int getValue(YMessage* msg) {
+int clipboardGetValue(YMessage* msg) {
     switch (msg->attribute) {
     case YA_function:
         if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
-        msg->value = YValueId(part(msg)->function, DT_function);
+        msg->value = YValueId(clipboardPart(msg)->function, DT_function);
         return 1;
     case YA_active:
         if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
@@ -76,8 +76,8 @@ int getValue(YMessage* msg) {
     }
 }
 
-int remap(YMessage* msg) {
-    ClipboardObject* c = part(msg);
+int clipboardRemap(YMessage* msg) {
+    ClipboardObject* c = clipboardPart(msg);
     bool dying = msg->mode && c->function && YObjectIsDying(c->function);
     if (c->function && (c->function == msg->oldId || dying)) {
         PK_ID to = c->function == msg->oldId ? msg->newId : 0;
@@ -92,31 +92,33 @@ int remap(YMessage* msg) {
 } // namespace
 
 int YClipboardGet(YValueList** list) {
-    *list = YValueListCopy(current);
+    *list = YValueListCopy(clipboardCurrent);
     return 1;
 }
 
 int YClipboardSet(YValueList* list) {
-    YValueListFree(current);
-    current = list;
-    queueEvent(YCLIP_SET_EVENT);
+    YValueListFree(clipboardCurrent);
+    clipboardCurrent = list;
+    clipboardQueueEvent(YCLIP_SET_EVENT);
     return 1;
 }
 
 int YClipboardClear() {
-    YValueListFree(current);
-    current = nullptr;
-    queueEvent(YCLIP_CLEAR_EVENT);
+    YValueListFree(clipboardCurrent);
+    clipboardCurrent = nullptr;
+    clipboardQueueEvent(YCLIP_CLEAR_EVENT);
     return 1;
 }
 
 PK_ID YClipboardObject() {
-    return standard;
+    return clipboardStandard;
 }
 
 YIdVector YClipboardModuleRules(PK_ID id) {
     YIdVector mine;
-    void* object = standard && YObjectIsLive(standard) ? YObjectTryLock(standard) : nullptr;
+    void* object = clipboardStandard && YObjectIsLive(clipboardStandard)
+                       ? YObjectTryLock(clipboardStandard)
+                       : nullptr;
     const YIdVector* rules = object ? &static_cast<ClipboardObject*>(object)->rules : nullptr;
     if (rules && rules->count)
         mine.data = static_cast<PK_ID*>(YMemAlloc(rules->count * sizeof(PK_ID)));
@@ -124,12 +126,12 @@ YIdVector YClipboardModuleRules(PK_ID id) {
         if (YIdModuleBits(rules->data[k]) == YIdModuleBits(id))
             mine.data[mine.count++] = rules->data[k];
     mine.capacity = mine.count;
-    if (object) YObjectUnlock(standard, object);
+    if (object) YObjectUnlock(clipboardStandard, object);
     return mine;
 }
 
 int YClipboardClassFunc(YMessage* msg) {
-    ClipboardObject* c = part(msg);
+    ClipboardObject* c = clipboardPart(msg);
     switch (msg->number) {
     case YM_CREATE:
         if (!msg->source) c->function = 0;
@@ -137,11 +139,11 @@ int YClipboardClassFunc(YMessage* msg) {
     case YM_SETVAL:
         if (msg->attribute == YA_function) return setFunction(msg);
         return YClipboardClassRec.parent->classfunc(msg);
-    case YM_GETVAL: return getValue(msg);
+    case YM_GETVAL: return clipboardGetValue(msg);
     case YM_DESTROY:
     case YM_SETVOID:
     case YM_COPY: return 0;
-    case YM_REMAP: return remap(msg);
+    case YM_REMAP: return clipboardRemap(msg);
     case YM_RELEASEREFS:
         dropFunction(c);
         YIdVecClear(&c->rules, &c->header.id);
@@ -190,14 +192,14 @@ void* YClipboardValueRef(void* object) {
 }
 
 PK_ID YClipboardCreate(PK_ID module) {
-    return YObjectCreateStandard(&YClipboardClassRec, module, &standard);
+    return YObjectCreateStandard(&YClipboardClassRec, module, &clipboardStandard);
 }
 
 // The engine's end: the clipboard list goes with the standard object.
 void YClipboardReset() {
-    YValueListFree(current);
-    current = nullptr;
-    standard = 0;
+    YValueListFree(clipboardCurrent);
+    clipboardCurrent = nullptr;
+    clipboardStandard = 0;
 }
 
 namespace {

@@ -14,7 +14,7 @@ constexpr const char* kModule = "object/text";
 
 int activePage = 0;
 
-enum class Rule { Copy, Ascii, CrlfOut, CrlfIn, Table };
+enum class CodepageRule { Copy, Ascii, CrlfOut, CrlfIn, Table };
 
 bool converts(int page) {
     switch (page) {
@@ -88,33 +88,33 @@ void putThroughTable(Sink& sink, const YCodePageTable* table, unsigned char c, b
 }
 
 // Converts one source character; `next` is the one after it (0 at the end).
-void putConverted(Sink& sink, Rule rule, const YCodePageTable* table, unsigned char c,
+void putConverted(Sink& sink, CodepageRule rule, const YCodePageTable* table, unsigned char c,
                   unsigned char next, bool drop) {
     switch (rule) {
-    case Rule::Copy: sink.put(c); break;
-    case Rule::Ascii:
+    case CodepageRule::Copy: sink.put(c); break;
+    case CodepageRule::Ascii:
         if (c < 0x80) sink.put(c);
         break;
-    case Rule::CrlfOut:
+    case CodepageRule::CrlfOut:
         if (c == '\n') sink.put('\r');
         sink.put(c);
         break;
-    case Rule::CrlfIn:
+    case CodepageRule::CrlfIn:
         if (c != '\r' || next != '\n') sink.put(c);
         break;
-    case Rule::Table: putThroughTable(sink, table, c, drop); break;
+    case CodepageRule::Table: putThroughTable(sink, table, c, drop); break;
     }
 }
 
-Rule ruleOf(int page, bool out) {
+CodepageRule codepageRuleOf(int page, bool out) {
     switch (page) {
-    case 1: return out ? Rule::Ascii : Rule::Copy;
-    case 6: return out ? Rule::CrlfOut : Rule::CrlfIn;
+    case 1: return out ? CodepageRule::Ascii : CodepageRule::Copy;
+    case 6: return out ? CodepageRule::CrlfOut : CodepageRule::CrlfIn;
     case 3:
     case 4:
     case 7:
-    case 9: return Rule::Table;
-    default: return Rule::Copy;
+    case 9: return CodepageRule::Table;
+    default: return CodepageRule::Copy;
     }
 }
 
@@ -163,7 +163,7 @@ int YCodePageConvert(YCodePageJob* job) {
         job->capacity = std::strlen(job->source ? job->source : "") + 1;
         if (!(job->buffer = static_cast<char*>(YMemAlloc(job->capacity)))) return 0;
     }
-    Rule rule = ruleOf(page, out);
+    CodepageRule rule = codepageRuleOf(page, out);
     const YCodePageTable* table = YCodePageTableOf(page, out);
     Sink sink(job);
     for (size_t k = 0; source[k] && !sink.failed(); ++k) {

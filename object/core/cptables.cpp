@@ -162,18 +162,20 @@ constexpr YCodePageEntry kRoman8In[] = {
 
 // clang-format on
 
-constexpr uint8_t kDefault = '?';
+constexpr uint8_t kCptablesDefault = '?';
 constexpr YCodePageTable kTables[][2] = {
     // code page 3: out, in
-    {{0xA0, 0x5F, 1, kDefault, k437Out, nullptr}, {0x80, 0x7F, 1, kDefault, k437In, nullptr}},
+    {{0xA0, 0x5F, 1, kCptablesDefault, k437Out, nullptr},
+     {0x80, 0x7F, 1, kCptablesDefault, k437In, nullptr}},
     // code page 4
-    {{0xA0, 0x5F, 1, kDefault, k850Out, nullptr}, {0x80, 0x7F, 1, kDefault, k850In, nullptr}},
+    {{0xA0, 0x5F, 1, kCptablesDefault, k850Out, nullptr},
+     {0x80, 0x7F, 1, kCptablesDefault, k850In, nullptr}},
     // code page 7
-    {{0xA0, 0x5F, 1, kDefault, kLatin9Out, kLatin9Pool},
-     {0xA0, 0x5F, 1, kDefault, kLatin9In, nullptr}},
+    {{0xA0, 0x5F, 1, kCptablesDefault, kLatin9Out, kLatin9Pool},
+     {0xA0, 0x5F, 1, kCptablesDefault, kLatin9In, nullptr}},
     // code page 9
-    {{0xA0, 0x5F, 1, kDefault, kRoman8Out, kRoman8Pool},
-     {0xA0, 0x5F, 1, kDefault, kRoman8In, nullptr}},
+    {{0xA0, 0x5F, 1, kCptablesDefault, kRoman8Out, kRoman8Pool},
+     {0xA0, 0x5F, 1, kCptablesDefault, kRoman8In, nullptr}},
 };
 static_assert(sizeof(k437Out) / sizeof(YCodePageEntry) == 0x60);
 static_assert(sizeof(k437In) / sizeof(YCodePageEntry) == 0x80);

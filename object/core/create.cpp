@@ -19,7 +19,7 @@
 using namespace ydispatch;
 
 namespace {
-void nothing(PK_ID) {}
+void createNothing(PK_ID) {}
 void nothingFlag(PK_ID, int) {}
 
 // The class of a model: a link model stands for its target (its import connected first).
@@ -68,7 +68,7 @@ bool topLevel(PK_ID test) {
 }
 
 // A default object: the module's one for the class, defined under the name.
-PK_ID defaultObject(YCreateArgs* args, YClassRecord* cls, PK_ID test) {
+PK_ID createDefaultObject(YCreateArgs* args, YClassRecord* cls, PK_ID test) {
     if (cls == &YLinkClassRec) {
         PK_ID model = args->model;
         YClassRecord* given = args->cls;
@@ -136,7 +136,7 @@ struct ListCopy {
 };
 } // namespace
 
-YDispatchHooks YDispatchExtension = {nothing, nothingFlag, nothingFlag};
+YDispatchHooks YDispatchExtension = {createNothing, nothingFlag, nothingFlag};
 
 // The line number of a creation that names none (one engine thread: a single cell serves).
 int noLine = 0x7FFF;
@@ -155,7 +155,7 @@ PK_ID YObjectCreate(YCreateArgs* args) {
         Y_RAISE(YE_InvObjID, 0);
         return 0;
     }
-    if (args->scope == 1) return defaultObject(args, cls, test);
+    if (args->scope == 1) return createDefaultObject(args, cls, test);
 
     YClassRecord* given = args->cls;
     args->cls = cls; // the model's class when none was given

@@ -22,40 +22,40 @@
 namespace {
 constexpr const char* kModule = "object/defmod";
 
-YDefmodPart* part(void* object) {
+YDefmodPart* defmodPart(void* object) {
     return YDefmodPartOf(object);
 }
-PK_ID ownId(void* object) {
+PK_ID defmodOwnId(void* object) {
     return YHeader(object)->id;
 }
-YClassRecord* parentClass() {
+YClassRecord* defmodParentClass() {
     return YDefmoduleClassRec.parent;
 }
-bool voidIndex(const YMessage* msg) {
+bool defmodVoidIndex(const YMessage* msg) {
     return msg->index.type == DT_void;
 }
-PK_ID rebased(PK_ID id, PK_ID bits) {
+PK_ID defmodRebased(PK_ID id, PK_ID bits) {
     return id ? YIdRebased(id, bits) : 0;
 }
 
 // Gives up a definition that could not be placed: its label goes, and nothing holds it.
-void* abandon(void* object) {
-    PK_ID id = ownId(object);
-    if (PK_ID label = part(object)->label) YLabelUnbind(label, id);
-    part(object)->label = 0;
+void* defmodAbandon(void* object) {
+    PK_ID id = defmodOwnId(object);
+    if (PK_ID label = defmodPart(object)->label) YLabelUnbind(label, id);
+    defmodPart(object)->label = 0;
     YObjectUnlock(id, object);
     return nullptr;
 }
 
-void unbindLabel(YMessage* msg) {
-    YDefmodPart* p = part(msg->object);
+void defmodUnbindLabel(YMessage* msg) {
+    YDefmodPart* p = defmodPart(msg->object);
     if (p->label && YObjectIsLive(YIdModuleObject(p->label))) YLabelUnbind(p->label, msg->id);
     p->label = 0;
 }
 
 // `.label`: a string or a text's string, bound uniquely in the own module.
-int setLabel(YMessage* msg) {
-    if (!voidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+int defmodSetLabel(YMessage* msg) {
+    if (!defmodVoidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     const YValue& v = msg->value;
     const char* name = nullptr;
     if (v.type == DT_string) {
@@ -66,7 +66,7 @@ int setLabel(YMessage* msg) {
     } else {
         return Y_RAISE(YE_TypeClash, 0);
     }
-    YDefmodPart* p = part(msg->object);
+    YDefmodPart* p = defmodPart(msg->object);
     PK_ID module = YIdModuleObject(msg->id);
     if (p->label && YLabelLookup(module, name) == p->label) return 1;
     PK_ID label = YLabelDefine(module, name, msg->id, 1);
@@ -78,16 +78,16 @@ int setLabel(YMessage* msg) {
     return 1;
 }
 
-int getAttr(YMessage* msg) {
-    YDefmodPart* p = part(msg->object);
+int defmodGetAttr(YMessage* msg) {
+    YDefmodPart* p = defmodPart(msg->object);
     const YValue& index = msg->index;
     switch (msg->attribute) {
     case YA_label:
-        if (!voidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+        if (!defmodVoidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
         if (!p->label) return Y_RAISE(YE_AttrNotSet, 0);
         return YAnswer(msg, YValueStr(YLabelName(p->label)));
     case YA_child:
-        if (voidIndex(msg)) return YAnswer(msg, YValueId(p->child, DT_object));
+        if (defmodVoidIndex(msg)) return YAnswer(msg, YValueId(p->child, DT_object));
         if (index.type == DT_integer && index.v.i == 1 && p->child)
             return YAnswer(msg, YValueId(p->child, DT_object));
         return Y_RAISE(YE_IndexType, 0);
@@ -99,40 +99,40 @@ int getAttr(YMessage* msg) {
 }
 
 // Stage of a delete in which owned data goes: the module's, then the place in the parent.
-void releaseData(YMessage* msg) {
-    YDefmodPart* p = part(msg->object);
+void defmodReleaseData(YMessage* msg) {
+    YDefmodPart* p = defmodPart(msg->object);
     if (p->child && YObjectIsLive(p->child)) msg->resultWord += YObjectReleaseData(p->child);
     YObjectLeaveParent(msg->id, &p->parent, true);
-    unbindLabel(msg);
+    defmodUnbindLabel(msg);
 }
 
 // Stage in which references go: the module's, and the connection.
-void releaseRefs(YMessage* msg) {
-    YDefmodPart* p = part(msg->object);
+void defmodReleaseRefs(YMessage* msg) {
+    YDefmodPart* p = defmodPart(msg->object);
     if (p->child && YObjectIsLive(p->child))
         msg->resultWord += YObjectReleaseRefs(p->child, static_cast<int>(msg->mode));
     if (PK_ID connection = p->connection) {
         p->connection = 0;
         YObjectUnref(connection, msg->id);
     }
-    unbindLabel(msg);
+    defmodUnbindLabel(msg);
 }
 
-void rebase(YMessage* msg) {
-    YDefmodPart* p = part(msg->object);
-    if (YIdModule(p->label)) p->label = rebased(p->label, msg->moduleBits);
-    p->parent = rebased(p->parent, msg->moduleBits);
-    p->child = rebased(p->child, msg->moduleBits);
+void defmodRebase(YMessage* msg) {
+    YDefmodPart* p = defmodPart(msg->object);
+    if (YIdModule(p->label)) p->label = defmodRebased(p->label, msg->moduleBits);
+    p->parent = defmodRebased(p->parent, msg->moduleBits);
+    p->child = defmodRebased(p->child, msg->moduleBits);
 }
 
-void rebind(YMessage* msg) {
-    YDefmodPart* p = part(msg->object);
+void defmodRebind(YMessage* msg) {
+    YDefmodPart* p = defmodPart(msg->object);
     if (p->child && YLinkRebind(&p->child, msg->id, msg) && p->child)
         YObjectRebindLinks(p->child, msg->arg1, msg->arg2, msg->arg3);
 }
 
 int sendToChild(YMessage* msg) {
-    PK_ID child = part(msg->object)->child;
+    PK_ID child = defmodPart(msg->object)->child;
     if (child && YObjectIsLive(child)) {
         switch (msg->number) {
         case YM_STOP: YObjectStop(child); return 1;
@@ -149,10 +149,10 @@ int sendToChild(YMessage* msg) {
         }
         }
     }
-    return msg->number == YM_STOP ? 1 : parentClass()->classfunc(msg);
+    return msg->number == YM_STOP ? 1 : defmodParentClass()->classfunc(msg);
 }
 
-char* copyOf(const char* name, bool* ok) {
+char* defmodCopyOf(const char* name, bool* ok) {
     if (!name) return nullptr;
     char* copy = YMemStrdup(name);
     if (!copy) *ok = false;
@@ -168,34 +168,34 @@ void* YDefmodCreate(YCreateArgs* args) {
     }
     void* object = YThingCreate(&own);
     if (!object) return nullptr;
-    PK_ID id = ownId(object);
+    PK_ID id = defmodOwnId(object);
     if (own.name && *own.name) {
         PK_ID label = YLabelDefine(YIdModuleObject(id), own.name, id, 0);
         if (!label) {
             Y_RAISE(YE_XLabelCreateFailed, 0);
-            return abandon(object);
+            return defmodAbandon(object);
         }
-        part(object)->label = label;
+        defmodPart(object)->label = label;
     }
     if (own.parent) {
         int position = YPOS_APPEND;
-        if (!YObjectAcceptChild(own.parent, id, &position, 0)) return abandon(object);
-        part(object)->parent = own.parent;
+        if (!YObjectAcceptChild(own.parent, id, &position, 0)) return defmodAbandon(object);
+        defmodPart(object)->parent = own.parent;
     }
     return object;
 }
 
 int YDefmodSetNames(PK_ID definition, const char* interfaceName, const char* implementationName) {
     bool ok = true;
-    char* interfaceCopy = copyOf(interfaceName, &ok);
-    char* implementationCopy = copyOf(implementationName, &ok);
+    char* interfaceCopy = defmodCopyOf(interfaceName, &ok);
+    char* implementationCopy = defmodCopyOf(implementationName, &ok);
     if (!ok) {
         YMemFree(interfaceCopy);
         YMemFree(implementationCopy);
         return 0;
     }
     YObjectLockGuard held(definition);
-    YDefmodPart* p = part(held.object());
+    YDefmodPart* p = defmodPart(held.object());
     YMemFree(p->interfaceName);
     YMemFree(p->implementationName);
     p->interfaceName = interfaceCopy;
@@ -204,7 +204,7 @@ int YDefmodSetNames(PK_ID definition, const char* interfaceName, const char* imp
 }
 
 int YDefmodClassFunc(YMessage* msg) {
-    YDefmodPart* p = part(msg->object);
+    YDefmodPart* p = defmodPart(msg->object);
     switch (msg->number) {
     case YM_CREATE:
         if (!msg->source) *p = YDefmodPart{};
@@ -213,29 +213,29 @@ int YDefmodClassFunc(YMessage* msg) {
         p->interfaceName = static_cast<char*>(YMemFree(p->interfaceName));
         p->implementationName = static_cast<char*>(YMemFree(p->implementationName));
         YIdVecClear(&p->imports, nullptr);
-        parentClass()->classfunc(msg);
+        defmodParentClass()->classfunc(msg);
         return 0;
     case YM_SETVAL:
-        if (msg->attribute == YA_label) return setLabel(msg);
+        if (msg->attribute == YA_label) return defmodSetLabel(msg);
         break;
     case YM_GETVAL:
-        if (int done = getAttr(msg); done >= 0) return done;
+        if (int done = defmodGetAttr(msg); done >= 0) return done;
         break;
     case YM_REMAP: sendToChild(msg); return 0;
     case YM_RELEASEDATA:
-        releaseData(msg);
-        parentClass()->classfunc(msg);
+        defmodReleaseData(msg);
+        defmodParentClass()->classfunc(msg);
         return 0;
     case YM_RELEASEREFS:
-        parentClass()->classfunc(msg);
-        releaseRefs(msg);
+        defmodParentClass()->classfunc(msg);
+        defmodReleaseRefs(msg);
         return 0;
     case YM_STOP:
     case YM_MARKIMPORTS:
     case YM_RESOURCE: return sendToChild(msg);
-    case YM_FINISH: return parentClass()->classfunc(msg) ? 1 : 0;
-    case YM_REBASE: rebase(msg); break;
-    case YM_REBIND: rebind(msg); break;
+    case YM_FINISH: return defmodParentClass()->classfunc(msg) ? 1 : 0;
+    case YM_REBASE: defmodRebase(msg); break;
+    case YM_REBIND: defmodRebind(msg); break;
     // A definition's stored IDs are its own module's: the writer's clearing of foreign IDs
     // leaves it as it is. Activation goes to the module, never to its definition.
     case YM_DROPFOREIGN: return 1;
@@ -244,15 +244,15 @@ int YDefmodClassFunc(YMessage* msg) {
     case YM_START: return 0;
     default: break;
     }
-    return parentClass()->classfunc(msg);
+    return defmodParentClass()->classfunc(msg);
 }
 
 // Only a module, and only one.
 int YDefmodAccept(void* object, PK_ID child, int* position, intptr_t arg) {
     if (!YClassDerives(YObjectClassRaw(child), &YModuleClassRec))
-        return parentClass()->acceptfunc(object, child, position, arg);
-    YDefmodPart* p = part(object);
-    PK_ID id = ownId(object);
+        return defmodParentClass()->acceptfunc(object, child, position, arg);
+    YDefmodPart* p = defmodPart(object);
+    PK_ID id = defmodOwnId(object);
     if (*position == YPOS_REMOVE) {
         if (p->child != child) YInternalError(kModule, __LINE__, "not the definition's module");
         p->child = 0;
@@ -268,12 +268,12 @@ int YDefmodAccept(void* object, PK_ID child, int* position, intptr_t arg) {
 }
 
 intptr_t YDefmodQuery(void* object, PK_Attribute query, intptr_t arg) {
-    YDefmodPart* p = part(object);
+    YDefmodPart* p = defmodPart(object);
     switch (query) {
     case YA_parent: return p->parent;
     case YA_count: return p->count;
     case YA_dialog: {
-        PK_ID module = YIdModuleObject(ownId(object));
+        PK_ID module = YIdModuleObject(defmodOwnId(object));
         return YObjectIsLive(module) ? YObjectQuery(module, YA_dialog, 0) : 0;
     }
     case YA_label:
@@ -303,13 +303,13 @@ intptr_t YDefmodQuery(void* object, PK_Attribute query, intptr_t arg) {
     }
     default: break;
     }
-    return parentClass()->queryfunc(object, query, arg);
+    return defmodParentClass()->queryfunc(object, query, arg);
 }
 
 // Flag 4: the class name first.
 int YDefmodPrintId(void* object, unsigned flags, YStream* s, PK_ID) {
     if (flags & 0x4) YStreamPrintf(s, "%s ", YDefmoduleClassRec.name);
-    const char* text = part(object)->label ? YLabelName(part(object)->label) : nullptr;
+    const char* text = defmodPart(object)->label ? YLabelName(defmodPart(object)->label) : nullptr;
     YStreamPuts(s, text ? text : "");
     return 1;
 }

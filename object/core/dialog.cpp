@@ -32,19 +32,19 @@ const YDialogPart YDialogDefaults = {
 namespace {
 constexpr const char* kModule = "object/dialog";
 
-YDialogPart* part(void* object) {
+YDialogPart* dialogPart(void* object) {
     return &static_cast<YDialogObject*>(object)->dialog;
 }
 
-int passOn(YMessage* msg) {
+int dialogPassOn(YMessage* msg) {
     return YDialogClassRec.parent->classfunc(msg);
 }
 
-void changed(YMessage* msg) {
+void dialogChanged(YMessage* msg) {
     msg->value.flags |= YV_CHANGED;
 }
 
-void queue(YMessage* msg, PK_Attribute attribute, int index = 0) {
+void dialogQueue(YMessage* msg, PK_Attribute attribute, int index = 0) {
     if (!(msg->mode & YMODE_NOUPDATE)) YWsiQueueUpdate(msg->object, attribute, index, 0);
 }
 
@@ -62,7 +62,7 @@ int buttonOf(const YValue& index) {
 }
 
 // A reference slot takes another object: the new one referenced, the old one let go.
-void moveRef(PK_ID* slot, PK_ID now, PK_ID owner) {
+void dialogMoveRef(PK_ID* slot, PK_ID now, PK_ID owner) {
     PK_ID old = *slot;
     if (old == now) return;
     if (now) YObjectRef(now, owner);
@@ -79,18 +79,18 @@ void dropText(YDialogPart* p, int k, PK_ID owner) {
         p->msgboxpending[k] = 0;
         p->msgboxtext[k] = 0;
     } else {
-        moveRef(&p->msgboxtext[k], 0, owner);
+        dialogMoveRef(&p->msgboxtext[k], 0, owner);
     }
 }
 
-PK_ID textOf(const YDialogPart* p, int k) {
+PK_ID dialogTextOf(const YDialogPart* p, int k) {
     return p->msgboxpending[k] ? 0 : p->msgboxtext[k];
 }
 
-int setText(YMessage* msg) {
+int dialogSetText(YMessage* msg) {
     const int k = buttonOf(msg->index);
     if (k < 0) return 0;
-    YDialogPart* p = part(msg->object);
+    YDialogPart* p = dialogPart(msg->object);
     if (msg->value.type == DT_pending) { // a name used before its text: resolved at finish
         dropText(p, k, msg->id);
         p->msgboxtext[k] = msg->value.v.u;
@@ -103,8 +103,8 @@ int setText(YMessage* msg) {
     } else if (!YAssignObject(&p->msgboxtext[k], &msg->value, msg->id)) {
         return 0;
     }
-    changed(msg);
-    queue(msg, YA_msgboxtext, static_cast<int>(YDIALOG_FIRSTBUTTON) + k);
+    dialogChanged(msg);
+    dialogQueue(msg, YA_msgboxtext, static_cast<int>(YDIALOG_FIRSTBUTTON) + k);
     return 1;
 }
 
@@ -123,7 +123,7 @@ int tellIgnore(PK_ID object, bool on, uint32_t mode) {
 // The holder gives `.ignorecursor` back (set false) and loses the dialog's reference; a
 // pending name is forgotten.
 void releaseHolder(YMessage* msg) {
-    YDialogPart* p = part(msg->object);
+    YDialogPart* p = dialogPart(msg->object);
     if (pendingCursor(p)) {
         YPendingDrop(msg->id, p->ignorecursor);
         p->flags &= ~uint32_t{YDI_PENDINGCURSOR};
@@ -132,7 +132,7 @@ void releaseHolder(YMessage* msg) {
     }
     if (!p->ignorecursor) return;
     if (YObjectIsLive(p->ignorecursor)) tellIgnore(p->ignorecursor, false, msg->mode);
-    moveRef(&p->ignorecursor, 0, msg->id);
+    dialogMoveRef(&p->ignorecursor, 0, msg->id);
 }
 
 bool dialogIgnores(void* object) {
@@ -140,34 +140,34 @@ bool dialogIgnores(void* object) {
 }
 
 // An object takes `.ignorecursor` over from the one that held it.
-int handOver(YMessage* msg) {
-    YDialogPart* p = part(msg->object);
+int dialogHandOver(YMessage* msg) {
+    YDialogPart* p = dialogPart(msg->object);
     if (dialogIgnores(msg->object)) return Y_RAISE(YE_SetNotAllowed, 0);
     const PK_ID now = msg->value.v.id;
     if (now && !tellIgnore(now, true, msg->mode)) return 0;
     if (now == p->ignorecursor && !pendingCursor(p)) return 1;
     releaseHolder(msg);
-    moveRef(&p->ignorecursor, now, msg->id);
-    changed(msg);
+    dialogMoveRef(&p->ignorecursor, now, msg->id);
+    dialogChanged(msg);
     return 1;
 }
 
 // A second name replaces the first; an object that held it gives it back.
 int setCursorName(YMessage* msg) {
-    YDialogPart* p = part(msg->object);
+    YDialogPart* p = dialogPart(msg->object);
     releaseHolder(msg);
     p->ignorecursor = msg->value.v.u;
     p->flags |= YDI_PENDINGCURSOR;
-    changed(msg);
+    dialogChanged(msg);
     return 1;
 }
 
 int setIgnoreCursor(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     switch (msg->value.type) {
-    case DT_boolean: releaseHolder(msg); return passOn(msg);
+    case DT_boolean: releaseHolder(msg); return dialogPassOn(msg);
     case DT_instance:
-    case DT_object: return handOver(msg);
+    case DT_object: return dialogHandOver(msg);
     case DT_pending: return setCursorName(msg);
     default: return Y_RAISE(YE_TypeClash, 0);
     }
@@ -176,37 +176,37 @@ int setIgnoreCursor(YMessage* msg) {
 // --- set, reset, get --------------------------------------------------------------------------
 
 // A flag of the part that is a boolean attribute.
-int setFlag(YMessage* msg, uint32_t bit) {
+int dialogSetFlag(YMessage* msg, uint32_t bit) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
-    YDialogPart* p = part(msg->object);
+    YDialogPart* p = dialogPart(msg->object);
     const bool on = msg->value.v.i != 0;
     if (((p->flags & bit) != 0) == on) return 1;
     p->flags = on ? p->flags | bit : p->flags & ~bit;
-    changed(msg);
-    queue(msg, msg->attribute);
+    dialogChanged(msg);
+    dialogQueue(msg, msg->attribute);
     return 1;
 }
 
 template <typename T>
-int setNumber(YMessage* msg, T* slot, int32_t max) {
+int dialogSetNumber(YMessage* msg, T* slot, int32_t max) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
     const int32_t v = msg->value.v.i;
     if (v < 0 || v > max) return Y_RAISE(YE_RangeErr, 0);
     if (*slot == static_cast<T>(v)) return 1;
     *slot = static_cast<T>(v);
-    changed(msg);
-    queue(msg, msg->attribute);
+    dialogChanged(msg);
+    dialogQueue(msg, msg->attribute);
     return 1;
 }
 
-int setString(YMessage* msg, char** slot) {
+int dialogSetString(YMessage* msg, char** slot) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_string) return Y_RAISE(YE_TypeClash, 0);
     if (!YAssignString(slot, &msg->value, msg->id)) return 0;
-    changed(msg);
-    queue(msg, msg->attribute);
+    dialogChanged(msg);
+    dialogQueue(msg, msg->attribute);
     return 1;
 }
 
@@ -216,10 +216,10 @@ bool isMargin(const YValue& index) {
 
 // Stores the option's value; true when it changed.
 bool storeMargin(YMessage* msg, bool on) {
-    YDialogPart* p = part(msg->object);
+    YDialogPart* p = dialogPart(msg->object);
     if (((p->flags & YDI_ETMARGIN_VALUE) != 0) == on) return false;
     p->flags = on ? p->flags | YDI_ETMARGIN_VALUE : p->flags & ~uint32_t{YDI_ETMARGIN_VALUE};
-    changed(msg);
+    dialogChanged(msg);
     return true;
 }
 
@@ -227,52 +227,52 @@ bool storeMargin(YMessage* msg, bool on) {
 int setMargin(YMessage* msg) {
     const YValue& v = msg->value;
     if (v.type != DT_boolean && v.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
-    part(msg->object)->flags &= ~uint32_t{YDI_ETMARGIN};
-    if (storeMargin(msg, v.v.i & 1)) queue(msg, YA_options, YEN_opt_et_margin);
+    dialogPart(msg->object)->flags &= ~uint32_t{YDI_ETMARGIN};
+    if (storeMargin(msg, v.v.i & 1)) dialogQueue(msg, YA_options, YEN_opt_et_margin);
     return 1;
 }
 
-int set(YMessage* msg) {
-    YDialogPart* p = part(msg->object);
+int dialogSet(YMessage* msg) {
+    YDialogPart* p = dialogPart(msg->object);
     switch (msg->attribute) {
-    case YA_scope: return setNumber(msg, &p->scope, 3);
-    case YA_options: return isMargin(msg->index) ? setMargin(msg) : passOn(msg);
-    case YA_overwritemode: return setFlag(msg, YDI_OVERWRITEMODE);
-    case YA_continued: return setFlag(msg, YDI_CONTINUED);
-    case YA_timeout: return setNumber(msg, &p->timeout, 65535);
-    case YA_msgboxtext: return setText(msg);
-    case YA_uuid: return setString(msg, &p->uuid);
-    case YA_version: return setString(msg, &p->version);
+    case YA_scope: return dialogSetNumber(msg, &p->scope, 3);
+    case YA_options: return isMargin(msg->index) ? setMargin(msg) : dialogPassOn(msg);
+    case YA_overwritemode: return dialogSetFlag(msg, YDI_OVERWRITEMODE);
+    case YA_continued: return dialogSetFlag(msg, YDI_CONTINUED);
+    case YA_timeout: return dialogSetNumber(msg, &p->timeout, 65535);
+    case YA_msgboxtext: return dialogSetText(msg);
+    case YA_uuid: return dialogSetString(msg, &p->uuid);
+    case YA_version: return dialogSetString(msg, &p->version);
     case YA_ignorecursor: return setIgnoreCursor(msg);
-    default: return passOn(msg); // `.cursor` is the module's, with its warning
+    default: return dialogPassOn(msg); // `.cursor` is the module's, with its warning
     }
 }
 
-int setVoid(YMessage* msg) {
-    if (msg->attribute != YA_options || !isMargin(msg->index)) return passOn(msg);
-    YDialogPart* p = part(msg->object);
+int dialogSetVoid(YMessage* msg) {
+    if (msg->attribute != YA_options || !isMargin(msg->index)) return dialogPassOn(msg);
+    YDialogPart* p = dialogPart(msg->object);
     if (p->flags & YDI_ETMARGIN) return 1;
     p->flags |= YDI_ETMARGIN;
     if (storeMargin(msg, false)) YWsiQueueUpdate(msg->object, YA_options, YEN_opt_et_margin, 0);
     return 1;
 }
 
-int get(YMessage* msg) {
-    const YDialogPart* p = part(msg->object);
+int dialogGet(YMessage* msg) {
+    const YDialogPart* p = dialogPart(msg->object);
     const PK_Attribute a = msg->attribute;
     if (a == YA_msgboxtext) {
         const int k = buttonOf(msg->index);
-        return k < 0 ? 0 : YAnswer(msg, YValueId(textOf(p, k), DT_text));
+        return k < 0 ? 0 : YAnswer(msg, YValueId(dialogTextOf(p, k), DT_text));
     }
     if (a == YA_options) {
-        if (!isMargin(msg->index)) return passOn(msg);
+        if (!isMargin(msg->index)) return dialogPassOn(msg);
         YAnswer(msg, YValueInt((p->flags & YDI_ETMARGIN_VALUE) != 0, DT_boolean));
         if (p->flags & YDI_ETMARGIN) msg->value.flags |= YV_INHERITED;
         return 1;
     }
     const bool own = a == YA_scope || a == YA_overwritemode || a == YA_continued ||
                      a == YA_timeout || a == YA_uuid || a == YA_version;
-    if (!own) return passOn(msg);
+    if (!own) return dialogPassOn(msg);
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     switch (a) {
     case YA_scope: return YAnswer(msg, YValueInt(p->scope));
@@ -290,7 +290,7 @@ int get(YMessage* msg) {
 // The pending `.ignorecursor` name: the object found takes it over; 0 when it does not
 // resolve or refuses.
 int finishCursor(YMessage* msg) {
-    YDialogPart* p = part(msg->object);
+    YDialogPart* p = dialogPart(msg->object);
     if (!pendingCursor(p)) return 1;
     const uint32_t handle = p->ignorecursor;
     p->flags &= ~uint32_t{YDI_PENDINGCURSOR};
@@ -299,7 +299,7 @@ int finishCursor(YMessage* msg) {
     YPendingDrop(msg->id, handle);
     if (!found) return 0;
     if (!YObjectIsLive(found) || !tellIgnore(found, true, msg->mode)) return 1;
-    moveRef(&p->ignorecursor, found, msg->id);
+    dialogMoveRef(&p->ignorecursor, found, msg->id);
     return 1;
 }
 
@@ -310,7 +310,7 @@ bool textOrLink(PK_ID id) {
 
 // Each pending text name: a text (or a link) found is kept; 0 when one does not resolve.
 int finishTexts(YMessage* msg) {
-    YDialogPart* p = part(msg->object);
+    YDialogPart* p = dialogPart(msg->object);
     int ok = 1;
     for (unsigned k = 0; k < YDIALOG_BUTTONS; ++k) {
         if (!p->msgboxpending[k]) continue;
@@ -322,21 +322,21 @@ int finishTexts(YMessage* msg) {
         if (!found)
             ok = 0;
         else if (textOrLink(found))
-            moveRef(&p->msgboxtext[k], found, msg->id);
+            dialogMoveRef(&p->msgboxtext[k], found, msg->id);
     }
     return ok;
 }
 
-int finish(YMessage* msg) {
+int dialogFinish(YMessage* msg) {
     const int cursor = finishCursor(msg);
     const int texts = finishTexts(msg);
-    const int module = passOn(msg);
+    const int module = dialogPassOn(msg);
     return cursor && texts && module;
 }
 
 // Calls f(slot, button) for each stored reference (button -1 for the cursor's holder).
 template <typename F>
-void eachRef(YDialogPart* p, F f) {
+void dialogEachRef(YDialogPart* p, F f) {
     if (p->ignorecursor && !pendingCursor(p)) f(&p->ignorecursor, -1);
     for (unsigned k = 0; k < YDIALOG_BUTTONS; ++k)
         if (p->msgboxtext[k] && !p->msgboxpending[k]) f(&p->msgboxtext[k], static_cast<int>(k));
@@ -350,10 +350,10 @@ void queueRef(YMessage* msg, int button) {
                         0);
 }
 
-int remap(YMessage* msg) {
-    YDialogPart* p = part(msg->object);
-    if (msg->oldId == msg->newId) return passOn(msg);
-    eachRef(p, [&](PK_ID* slot, int button) {
+int dialogRemap(YMessage* msg) {
+    YDialogPart* p = dialogPart(msg->object);
+    if (msg->oldId == msg->newId) return dialogPassOn(msg);
+    dialogEachRef(p, [&](PK_ID* slot, int button) {
         const PK_ID old = *slot;
         const bool dying = msg->mode && YObjectIsDying(old);
         if (old != msg->oldId && !dying) return;
@@ -361,64 +361,64 @@ int remap(YMessage* msg) {
         if (button < 0) {
             if (YObjectIsLive(old)) tellIgnore(old, false, YMODE_NOUPDATE);
             if (now && !tellIgnore(now, true, YMODE_NOUPDATE)) {
-                moveRef(slot, 0, msg->id);
+                dialogMoveRef(slot, 0, msg->id);
                 ++msg->resultWord;
                 return;
             }
         } else {
             queueRef(msg, button);
         }
-        moveRef(slot, now, msg->id);
+        dialogMoveRef(slot, now, msg->id);
         ++msg->resultWord;
     });
-    return passOn(msg);
+    return dialogPassOn(msg);
 }
 
-void releaseRefs(YMessage* msg) {
-    YDialogPart* p = part(msg->object);
+void dialogReleaseRefs(YMessage* msg) {
+    YDialogPart* p = dialogPart(msg->object);
     for (unsigned k = 0; k < YDIALOG_BUTTONS; ++k) dropText(p, k, msg->id);
     if (pendingCursor(p)) {
         YPendingDrop(msg->id, p->ignorecursor);
         p->flags &= ~uint32_t{YDI_PENDINGCURSOR};
         p->ignorecursor = 0;
     }
-    moveRef(&p->ignorecursor, 0, msg->id);
+    dialogMoveRef(&p->ignorecursor, 0, msg->id);
 }
 
-void rebase(YMessage* msg) {
-    eachRef(part(msg->object), [&](PK_ID* slot, int) {
+void dialogRebase(YMessage* msg) {
+    dialogEachRef(dialogPart(msg->object), [&](PK_ID* slot, int) {
         if (YIdModuleBits(*slot)) *slot = YIdModuleBits(msg->moduleBits) | YIdObject(*slot);
     });
 }
 
-void dropForeign(YMessage* msg) {
-    eachRef(part(msg->object), [&](PK_ID* slot, int) {
-        if (YIdModuleBits(*slot) != YIdModuleBits(msg->id)) moveRef(slot, 0, msg->id);
+void dialogDropForeign(YMessage* msg) {
+    dialogEachRef(dialogPart(msg->object), [&](PK_ID* slot, int) {
+        if (YIdModuleBits(*slot) != YIdModuleBits(msg->id)) dialogMoveRef(slot, 0, msg->id);
     });
 }
 
-void resourceChanged(YMessage* msg) {
-    eachRef(part(msg->object), [&](PK_ID*, int button) {
+void dialogResourceChanged(YMessage* msg) {
+    dialogEachRef(dialogPart(msg->object), [&](PK_ID*, int button) {
         if ((button < 0 && msg->attribute == YA_cursor) ||
             (button >= 0 && msg->attribute == YA_text))
             queueRef(msg, button);
     });
 }
 
-void destroy(YMessage* msg) {
-    YDialogPart* p = part(msg->object);
-    releaseRefs(msg); // what a failed load left is let go
+void dialogDestroy(YMessage* msg) {
+    YDialogPart* p = dialogPart(msg->object);
+    dialogReleaseRefs(msg); // what a failed load left is let go
     p->uuid = static_cast<char*>(YMemFree(p->uuid));
     p->version = static_cast<char*>(YMemFree(p->version));
 }
 } // namespace
 
 YDialogPart* YDialogPartOf(void* object) {
-    return part(object);
+    return dialogPart(object);
 }
 
 intptr_t YDialogQuery(void* object, PK_Attribute query, intptr_t arg) {
-    const YDialogPart* p = part(object);
+    const YDialogPart* p = dialogPart(object);
     switch (query) {
     case YA_dialog: return YHeader(object)->id;
     case YA_overwritemode: return (p->flags & YDI_OVERWRITEMODE) != 0;
@@ -430,33 +430,34 @@ intptr_t YDialogQuery(void* object, PK_Attribute query, intptr_t arg) {
 int YDialogClassFunc(YMessage* msg) {
     switch (msg->number) {
     case YM_CREATE:
-        if (!msg->source) *part(msg->object) = YDialogDefaults;
-        return passOn(msg);
-    case YM_DESTROY: destroy(msg); return passOn(msg);
-    case YM_SETVAL: return set(msg);
-    case YM_SETVOID: return setVoid(msg);
-    case YM_GETVAL: return get(msg);
+        if (!msg->source) *dialogPart(msg->object) = YDialogDefaults;
+        return dialogPassOn(msg);
+    case YM_DESTROY: dialogDestroy(msg); return dialogPassOn(msg);
+    case YM_SETVAL: return dialogSet(msg);
+    case YM_SETVOID: return dialogSetVoid(msg);
+    case YM_GETVAL: return dialogGet(msg);
     case YM_COPY: return 0; // dialogs are not copied
-    case YM_REMAP: return remap(msg);
+    case YM_REMAP: return dialogRemap(msg);
     case YM_RELEASEREFS: {
-        int result = passOn(msg);
-        releaseRefs(msg);
+        int result = dialogPassOn(msg);
+        dialogReleaseRefs(msg);
         return result;
     }
     case YM_START:
         if (!(YWsiFlags(msg->object) & YWSI_STARTED)) YTimeNow();
-        return passOn(msg);
-    case YM_FINISH: return finish(msg);
-    case YM_REBASE: rebase(msg); return passOn(msg);
+        return dialogPassOn(msg);
+    case YM_FINISH: return dialogFinish(msg);
+    case YM_REBASE: dialogRebase(msg); return dialogPassOn(msg);
     case YM_REBIND:
-        eachRef(part(msg->object), [&](PK_ID* slot, int) { YLinkRebind(slot, msg->id, msg); });
-        return passOn(msg);
+        dialogEachRef(dialogPart(msg->object),
+                      [&](PK_ID* slot, int) { YLinkRebind(slot, msg->id, msg); });
+        return dialogPassOn(msg);
     case YM_MARKIMPORTS:
-        eachRef(part(msg->object), [](PK_ID* slot, int) { YLinkMarkImport(*slot); });
-        return passOn(msg);
-    case YM_DROPFOREIGN: dropForeign(msg); return passOn(msg);
-    case YM_RESOURCE: resourceChanged(msg); return passOn(msg);
-    default: return passOn(msg);
+        dialogEachRef(dialogPart(msg->object), [](PK_ID* slot, int) { YLinkMarkImport(*slot); });
+        return dialogPassOn(msg);
+    case YM_DROPFOREIGN: dialogDropForeign(msg); return dialogPassOn(msg);
+    case YM_RESOURCE: dialogResourceChanged(msg); return dialogPassOn(msg);
+    default: return dialogPassOn(msg);
     }
 }
 

@@ -19,14 +19,14 @@ using namespace ydispatch;
 
 namespace {
 constexpr uint32_t kPropagateSet = 1; // kind of propagation for a value set on a model
-const YValue kVoid;
+const YValue kDispatchVoid;
 
-bool cutPending(const YObjectLockGuard& held, PK_Attribute attr) {
+bool dispatchCutPending(const YObjectLockGuard& held, PK_Attribute attr) {
     return (classOf(held)->flags & YCF_OPERABLE) && (YWsiFlags(held.object()) & YWSI_CUTPENDING) &&
            attr != YA_cut_pending;
 }
 
-intptr_t query(const YObjectLockGuard& held, PK_Attribute q, intptr_t arg = 0) {
+intptr_t dispatchQuery(const YObjectLockGuard& held, PK_Attribute q, intptr_t arg = 0) {
     return classOf(held)->queryfunc(held.object(), q, arg);
 }
 
@@ -34,13 +34,13 @@ intptr_t query(const YObjectLockGuard& held, PK_Attribute q, intptr_t arg = 0) {
 // defined, and pass the change on to the instances of anything but an instance.
 void afterChange(const YObjectLockGuard& held) {
     if (!(classOf(held)->flags & YCF_INSTANCES)) return;
-    intptr_t scope = query(held, YA_scope);
+    intptr_t scope = dispatchQuery(held, YA_scope);
     if (scope == 1 && !(YInheritFlags(held.id()) & YIF_DEFINED)) YInheritDefine(held.id(), nullptr);
     if (scope != 3) YObjectPropagate(held.id(), kPropagateSet);
 }
 
-void fillIndex(YMessage& msg, const YValue* index) {
-    msg.index = index ? *index : kVoid;
+void dispatchFillIndex(YMessage& msg, const YValue* index) {
+    msg.index = index ? *index : kDispatchVoid;
 }
 } // namespace
 
@@ -48,14 +48,14 @@ int YObjectSetValue(PK_ID id, PK_Attribute attr, const YQualifier* qualifier, co
                     YValue* value, uint32_t mode, uint32_t word, int notify) {
     YObjectLockGuard held = YObjectLockGuard::tryLock(id);
     if (!held) return 0;
-    if (cutPending(held, attr)) {
+    if (dispatchCutPending(held, attr)) {
         Y_RAISE(YE_CutPending, 0);
         return 0;
     }
     YMessage msg = message(YM_SETVAL, held);
     msg.value = *value;
     msg.value.flags &= ~YV_CHANGED;
-    fillIndex(msg, index);
+    dispatchFillIndex(msg, index);
     msg.attribute = attr;
     if (qualifier) msg.qualifier = *qualifier;
     msg.mode = mode;
@@ -65,7 +65,7 @@ int YObjectSetValue(PK_ID id, PK_Attribute attr, const YQualifier* qualifier, co
     bool changed = msg.value.flags & YV_CHANGED;
     value->flags = (value->flags & ~uint32_t{YV_CHANGED}) | (changed ? uint32_t{YV_CHANGED} : 0u);
     if (result && changed) {
-        if (notify) YEvQueueChanged(id, attr, index ? index : &kVoid, value);
+        if (notify) YEvQueueChanged(id, attr, index ? index : &kDispatchVoid, value);
         afterChange(held);
     }
     return result;
@@ -75,7 +75,7 @@ int YObjectGetValue(PK_ID id, PK_Attribute attr, const YQualifier* qualifier, co
                     YValue* value, uint32_t mode) {
     YObjectLockGuard held = YObjectLockGuard::tryLock(id);
     if (!held) {
-        *value = kVoid;
+        *value = kDispatchVoid;
         return 0;
     }
     if (!YAttrIsUser(attr)) {
@@ -87,7 +87,7 @@ int YObjectGetValue(PK_ID id, PK_Attribute attr, const YQualifier* qualifier, co
         }
     }
     YMessage msg = message(YM_GETVAL, held);
-    fillIndex(msg, index);
+    dispatchFillIndex(msg, index);
     msg.attribute = attr;
     if (qualifier) msg.qualifier = *qualifier;
     msg.mode = mode;
@@ -100,19 +100,19 @@ int YObjectResetValue(PK_ID id, PK_Attribute attr, const YQualifier* qualifier, 
                       int* changed, uint32_t mode, int notify) {
     YObjectLockGuard held = YObjectLockGuard::tryLock(id);
     if (!held) return 0;
-    if (cutPending(held, attr)) {
+    if (dispatchCutPending(held, attr)) {
         Y_RAISE(YE_CutPending, 0);
         return 0;
     }
     YMessage msg = message(YM_SETVOID, held);
-    fillIndex(msg, index);
+    dispatchFillIndex(msg, index);
     msg.attribute = attr;
     if (qualifier) msg.qualifier = *qualifier;
     msg.mode = mode;
     msg.notify = static_cast<uint32_t>(notify);
     YObjectLockGuard model;
     if (classOf(held)->flags & YCF_INSTANCES) {
-        if (PK_ID modelId = static_cast<PK_ID>(query(held, YA_model))) {
+        if (PK_ID modelId = static_cast<PK_ID>(dispatchQuery(held, YA_model))) {
             model = YObjectLockGuard(modelId);
             Y_ASSERT(classOf(model) == classOf(held), kModule);
             Y_ASSERT(YClassDerives(classOf(held), &YInheritClassRec), kModule);
@@ -125,7 +125,7 @@ int YObjectResetValue(PK_ID id, PK_Attribute attr, const YQualifier* qualifier, 
     bool wasChanged = msg.value.flags & YV_CHANGED;
     if (changed) *changed = wasChanged;
     if (result && wasChanged) {
-        if (notify) YEvQueueChanged(id, attr, index ? index : &kVoid, &kVoid);
+        if (notify) YEvQueueChanged(id, attr, index ? index : &kDispatchVoid, &kDispatchVoid);
         afterChange(held);
     }
     return result;
@@ -136,13 +136,13 @@ int rangeMessage(int16_t number, PK_ID id, PK_Attribute attr, const YValue* firs
                  const YValue* second, uint32_t mode, YMessage* out, YObjectLockGuard* holder) {
     YObjectLockGuard held = YObjectLockGuard::tryLock(id);
     if (!held) return -1;
-    if ((number == YM_SETVECTOR || number == YM_SETCONTENT) && cutPending(held, attr)) {
+    if ((number == YM_SETVECTOR || number == YM_SETCONTENT) && dispatchCutPending(held, attr)) {
         Y_RAISE(YE_CutPending, 0);
         return -1;
     }
     *out = message(number, held);
-    fillIndex(*out, first);
-    out->index2 = second ? *second : kVoid;
+    dispatchFillIndex(*out, first);
+    out->index2 = second ? *second : kDispatchVoid;
     out->attribute = attr;
     out->mode = mode;
     *holder = std::move(held);
@@ -225,7 +225,7 @@ int YObjectPropagate(PK_ID id, uint32_t state) {
     YMessage msg = message(YM_PROPAGATE, held);
     msg.state = state;
     YObjectLockGuard model;
-    if (PK_ID modelId = static_cast<PK_ID>(query(held, YA_model))) {
+    if (PK_ID modelId = static_cast<PK_ID>(dispatchQuery(held, YA_model))) {
         if (YObjectClassRaw(modelId) != classOf(held)) return 0;
         model = YObjectLockGuard(modelId);
         msg.modelObject = model.object();

@@ -14,7 +14,7 @@ using namespace ydispatch;
 
 namespace {
 YPrintIdHook printHook = nullptr;
-PK_ID newLabel = 0; // a label no object carries yet (one engine thread)
+PK_ID dispcallNewLabel = 0; // a label no object carries yet (one engine thread)
 
 constexpr unsigned kQuickModules = 16; // more modules: the walk is cheaper than the look
 constexpr unsigned kPrintHookBits = 0x180;
@@ -123,7 +123,7 @@ PK_ID YObjectFindChild(PK_ID parent, PK_ID label, PK_ID module, int index, int e
     search.occurrence = static_cast<uint16_t>(index);
     search.arg = arg;
     search.flags = flags & YCS_BYTEXT;
-    if (label && label == newLabel) search.flags |= YCS_NEWLABEL;
+    if (label && label == dispcallNewLabel) search.flags |= YCS_NEWLABEL;
     auto answer = static_cast<PK_ID>(
         YObjectQuery(parent, YA_NamedChild, reinterpret_cast<intptr_t>(&search)));
     if (search.matches > 1) search.flags &= ~YCS_DONE;
@@ -134,13 +134,13 @@ PK_ID YObjectFindChild(PK_ID parent, PK_ID label, PK_ID module, int index, int e
 }
 
 PK_ID YChildSearchNewLabel(PK_ID label) {
-    PK_ID old = newLabel;
-    newLabel = label;
+    PK_ID old = dispcallNewLabel;
+    dispcallNewLabel = label;
     return old;
 }
 
 bool YChildSearchMissesAll(PK_ID label) {
-    if (!label || label != newLabel) return false;
+    if (!label || label != dispcallNewLabel) return false;
     PK_ID modules[kQuickModules];
     unsigned count = 0;
     if (!YModulesPlain(modules, kQuickModules, &count)) return false;

@@ -27,8 +27,8 @@ PK_ID ruleLabel(PK_ID rule) {
 
 // One message with its three pass-through arguments; `onlyFor` limits it to classes with
 // one of those flags (0 when the class has none).
-int simple(PK_ID id, int16_t number, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0,
-           uint32_t onlyFor = 0) {
+int dispmsgSimple(PK_ID id, int16_t number, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0,
+                  uint32_t onlyFor = 0) {
     YObjectLockGuard held(id);
     if (onlyFor && !(classOf(held)->flags & onlyFor)) return 0;
     YMessage msg = message(number, held);
@@ -95,24 +95,24 @@ PK_ID YObjectFindNamedRule(PK_ID id, PK_ID label) {
 
 // Locked first: a dead ID is an internal fault here as for every call that locks.
 int YObjectStart(PK_ID id) {
-    return simple(id, YM_START, 0, 0, 0, YCF_STARTSTOP);
+    return dispmsgSimple(id, YM_START, 0, 0, 0, YCF_STARTSTOP);
 }
 
 int YObjectStop(PK_ID id) {
-    return simple(id, YM_STOP, 0, 0, 0, YCF_STARTSTOP);
+    return dispmsgSimple(id, YM_STOP, 0, 0, 0, YCF_STARTSTOP);
 }
 
 int YObjectActivate(PK_ID id, intptr_t state, intptr_t arg) {
-    return simple(id, YM_ACTIVATE, state, arg);
+    return dispmsgSimple(id, YM_ACTIVATE, state, arg);
 }
 int YObjectDropForeignRefs(PK_ID id) {
-    return simple(id, YM_DROPFOREIGN);
+    return dispmsgSimple(id, YM_DROPFOREIGN);
 }
 int YObjectMarkImports(PK_ID id) {
-    return simple(id, YM_MARKIMPORTS);
+    return dispmsgSimple(id, YM_MARKIMPORTS);
 }
 int YObjectRebindLinks(PK_ID id, intptr_t a, intptr_t b, intptr_t c) {
-    return simple(id, YM_REBIND, a, b, c);
+    return dispmsgSimple(id, YM_REBIND, a, b, c);
 }
 
 // The handlers count the items they matched (result word) and the partner's own count of

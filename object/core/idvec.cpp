@@ -13,7 +13,7 @@
 
 namespace {
 constexpr const char* kModule = "object/assign";
-constexpr uint16_t kGrowth = 4;
+constexpr uint16_t kIdvecGrowth = 4;
 // Positions 1..32766 can be named; 32767 means "append", so no list grows beyond this.
 constexpr uint16_t kMaxEntries = YPOS_APPEND - 1;
 
@@ -35,13 +35,13 @@ unsigned blockEntries(unsigned capacity) {
 }
 
 // Room for one more entry; 0 (vector unchanged) when the list is full or memory ran out.
-int reserve(YIdVector* vec) {
+int idvecReserve(YIdVector* vec) {
     if (vec->count >= kMaxEntries) {
         Y_RAISE(YE_IndexRange, 0);
         return 0;
     }
     if (vec->count < vec->capacity) return 1;
-    uint16_t capacity = static_cast<uint16_t>(vec->capacity + kGrowth);
+    uint16_t capacity = static_cast<uint16_t>(vec->capacity + kIdvecGrowth);
     unsigned entries = blockEntries(capacity);
     if (!vec->data || entries > blockEntries(vec->capacity)) {
         void* data = YMemRealloc(vec->data, entries * sizeof(PK_ID));
@@ -58,7 +58,7 @@ int YIdVecInsert(YIdVector* vec, const PK_ID* owner, PK_ID id, int position) {
         Y_RAISE(YE_IndexRange, 0);
         return 0;
     }
-    if (!reserve(vec)) return 0;
+    if (!idvecReserve(vec)) return 0;
     int at = position == YPOS_FRONT ? 1 : position == YPOS_APPEND ? vec->count + 1 : position;
     PK_ID* slot = vec->data + (at - 1);
     std::memmove(slot + 1, slot, (vec->count - (at - 1)) * sizeof(PK_ID));

@@ -56,7 +56,7 @@ PK_ID ownDefinition(PK_ID id, const YCreateArgs* args) {
 }
 
 // Undoes a creation that failed half-way: the import dies with its creation lock.
-void* abandon(void* object, unsigned error = 0) {
+void* importAbandon(void* object, unsigned error = 0) {
     PK_ID id = ownId(object);
     YImportPart* p = part(object);
     YObjectLeaveParent(id, &p->parent);
@@ -75,17 +75,17 @@ void* YImportCreate(YCreateArgs* args) {
     YImportPart* p = part(object);
     if (args->name && *args->name) {
         p->label = YLabelDefine(YIdModuleObject(id), args->name, id, 0);
-        if (!p->label) return abandon(object, YE_XLabelCreateFailed);
+        if (!p->label) return importAbandon(object, YE_XLabelCreateFailed);
     }
     if (args->parent) {
         int position = YPOS_APPEND;
-        if (!YObjectAcceptChild(args->parent, id, &position, 0)) return abandon(object);
+        if (!YObjectAcceptChild(args->parent, id, &position, 0)) return importAbandon(object);
         p->parent = args->parent;
         p->definition = sharedDefinition(id, p->parent, args->name);
     }
     if (!p->definition) {
         p->definition = ownDefinition(id, args);
-        if (!p->definition) return abandon(object);
+        if (!p->definition) return importAbandon(object);
         p->flags |= YIPF_OWNDEF;
     }
     return object;

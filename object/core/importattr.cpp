@@ -33,15 +33,15 @@ bool yimport::replaceName(char** slot, const char* text) {
 }
 
 namespace {
-void changed(YMessage* msg) {
+void importattrChanged(YMessage* msg) {
     msg->value.flags |= YV_CHANGED;
 }
 
-void setBit(YImportPart* p, uint32_t bit, bool on) {
+void importattrSetBit(YImportPart* p, uint32_t bit, bool on) {
     p->flags = on ? p->flags | bit : p->flags & ~bit;
 }
 
-bool boolean(YMessage* msg, bool* on) {
+bool importattrBoolean(YMessage* msg, bool* on) {
     if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0) != 0;
     *on = msg->value.v.i != 0;
     return true;
@@ -77,7 +77,7 @@ int setApplication(YMessage* msg) {
     }
     if (p->application == app) return 1;
     storeRef(&p->application, app, msg->id);
-    changed(msg);
+    importattrChanged(msg);
     if (!(msg->mode & YMODE_NOUPDATE)) YWsiQueueUpdate(msg->object, YA_application, 0, 0);
     return 1;
 }
@@ -86,7 +86,7 @@ int setApplication(YMessage* msg) {
 // it, which a static import refuses (the set still succeeds).
 int setLoad(YMessage* msg) {
     bool on = false;
-    if (!boolean(msg, &on)) return 0;
+    if (!importattrBoolean(msg, &on)) return 0;
     YImportPart* p = part(msg->object);
     if (on) {
         if (importerRunning(msg->object))
@@ -100,8 +100,8 @@ int setLoad(YMessage* msg) {
         }
         if (importerRunning(msg->object)) YImportUnload(msg->id, 1);
     }
-    if (((p->flags & YIPF_LOAD) != 0) != on) changed(msg);
-    setBit(p, YIPF_LOAD, on);
+    if (((p->flags & YIPF_LOAD) != 0) != on) importattrChanged(msg);
+    importattrSetBit(p, YIPF_LOAD, on);
     return 1;
 }
 
@@ -109,7 +109,7 @@ int setLoad(YMessage* msg) {
 // false only where the module's header allows it.
 int setStatic(YMessage* msg) {
     bool on = false;
-    if (!boolean(msg, &on)) return 0;
+    if (!importattrBoolean(msg, &on)) return 0;
     YImportPart* p = part(msg->object);
     if (!on) {
         YObjectLockGuard module = YObjectLockGuard::ifLive(YIdModuleObject(msg->id));
@@ -120,14 +120,14 @@ int setStatic(YMessage* msg) {
         YDefmodPart* d = YDefmodPartOf(def.object());
         d->flags = on ? d->flags | YDMF_STATIC : d->flags & ~uint32_t{YDMF_STATIC};
     }
-    if (((p->flags & YIPF_STATIC) != 0) != on) changed(msg);
-    setBit(p, YIPF_STATIC, on);
+    if (((p->flags & YIPF_STATIC) != 0) != on) importattrChanged(msg);
+    importattrSetBit(p, YIPF_STATIC, on);
     if (on && importerRunning(msg->object)) YImportConnect(msg->id, 0);
     return 1;
 }
 
 // `.InterfaceName` (kept when the definition has one) and `.ImplementationName`.
-int setName(YMessage* msg) {
+int importattrSetName(YMessage* msg) {
     if (msg->value.type != DT_string) return Y_RAISE(YE_TypeClash, 0);
     YObjectLockGuard def = definitionOf(msg->object);
     if (!def) return Y_RAISE(YE_InvObjID, 0);
@@ -135,15 +135,15 @@ int setName(YMessage* msg) {
     char** slot = msg->attribute == YA_InterfaceName ? &d->interfaceName : &d->implementationName;
     if (msg->attribute == YA_InterfaceName && *slot) return 1;
     if (!replaceName(slot, msg->value.v.s ? msg->value.v.s : "")) return 0;
-    changed(msg);
+    importattrChanged(msg);
     return 1;
 }
 
 int setImmediate(YMessage* msg) {
     bool on = false;
-    if (!boolean(msg, &on)) return 0;
+    if (!importattrBoolean(msg, &on)) return 0;
     YImportPart* p = part(msg->object);
-    setBit(p, YIPF_LOADIMMEDIATE, on);
+    importattrSetBit(p, YIPF_LOADIMMEDIATE, on);
     if (on) p->flags |= YIPF_WASIMMEDIATE;
     return 1;
 }
@@ -177,7 +177,7 @@ int yimport::setAttribute(YMessage* msg) {
     case YA_static: return setStatic(msg);
     case YA_interfacefile: return setInterfaceFile(msg);
     case YA_LoadImmediate: return setImmediate(msg);
-    default: return setName(msg); // .InterfaceName, .ImplementationName
+    default: return importattrSetName(msg); // .InterfaceName, .ImplementationName
     }
 }
 
@@ -194,7 +194,7 @@ int linkAt(YMessage* msg) {
     return YAnswer(msg, YValueId(links.data[i - 1], DT_link));
 }
 
-intptr_t ofDefinition(void* object, PK_Attribute query) {
+intptr_t importattrOfDefinition(void* object, PK_Attribute query) {
     YObjectLockGuard def = definitionOf(object);
     return def ? YHeader(def.object())->cls->queryfunc(def.object(), query, 0) : 0;
 }
@@ -218,8 +218,8 @@ int yimport::getAttribute(YMessage* msg) {
     if (YAttrIsUser(a)) return parentClass()->classfunc(msg);
     if (a == YA_count) {
         if (msg->index.type == DT_void)
-            return YAnswer(msg,
-                           YValueInt(static_cast<int32_t>(ofDefinition(msg->object, YA_count))));
+            return YAnswer(msg, YValueInt(static_cast<int32_t>(
+                                    importattrOfDefinition(msg->object, YA_count))));
         if (msg->index.type == DT_attribute && msg->index.v.u == YA_link)
             return YAnswer(msg, YValueInt(p->links.count));
         return parentClass()->classfunc(msg);
@@ -236,9 +236,11 @@ int yimport::getAttribute(YMessage* msg) {
     case YA_load: return YAnswer(msg, YValueInt((p->flags & YIPF_LOAD) != 0, DT_boolean));
     case YA_static: return YAnswer(msg, YValueInt((p->flags & YIPF_STATIC) != 0, DT_boolean));
     case YA_importedmodule:
-        return YAnswer(msg, YValueId(static_cast<PK_ID>(ofDefinition(msg->object, a)), DT_object));
+        return YAnswer(
+            msg, YValueId(static_cast<PK_ID>(importattrOfDefinition(msg->object, a)), DT_object));
     default: { // YA_interfacefile
-        auto name = reinterpret_cast<const char*>(ofDefinition(msg->object, YA_InterfaceName));
+        auto name =
+            reinterpret_cast<const char*>(importattrOfDefinition(msg->object, YA_InterfaceName));
         return YAnswer(msg, YValueStr(name ? name : ""));
     }
     }

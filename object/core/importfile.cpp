@@ -14,7 +14,7 @@ using namespace yimport;
 namespace {
 // A module that the definition holds while no import is connected to it becomes a
 // top-level module of its own: a new interface file may name another one.
-void releaseModule(PK_ID def) {
+void importfileReleaseModule(PK_ID def) {
     YObjectLockGuard held(def);
     YDefmodPart* d = YDefmodPartOf(held.object());
     PK_ID module = d->child;
@@ -45,7 +45,7 @@ int yimport::setInterfaceFile(YMessage* msg) {
         def = p->definition;
         replaceName(&YDefmodPartOf(held.object())->interfaceName, file.c_str());
     }
-    if (def) releaseModule(def);
+    if (def) importfileReleaseModule(def);
     p->state = YIPS_BOUND;
     PK_ID read = YImportReader.read ? YImportReader.read(s, file.c_str(), msg->id) : 0;
     if (!YImportReader.read) YStreamClose(s);

@@ -46,20 +46,20 @@ bool importerStarted(PK_ID import) {
 
 // Message 20 to the import and to its module object: references between the links and the
 // objects behind them go the way of the connect flag.
-void rebind(PK_ID import, int connect) {
+void importloadRebind(PK_ID import, int connect) {
     const PK_ID module = YIdModuleObject(import);
     YObjectRebindLinks(import, import, import, connect);
     YObjectRebindLinks(module, module, import, connect);
 }
 
-void setFlag(PK_ID import, uint32_t bits, bool on) {
+void importloadSetFlag(PK_ID import, uint32_t bits, bool on) {
     YObjectLockGuard held(import);
     uint32_t& flags = importOf(held)->flags;
     flags = on ? flags | bits : flags & ~bits;
 }
 
 // The definition's count of imports connected without force.
-uint32_t countOf(PK_ID definition) {
+uint32_t importloadCountOf(PK_ID definition) {
     YObjectLockGuard held(definition);
     return defmodOf(held)->count;
 }
@@ -106,7 +106,7 @@ int YImportLoad(PK_ID import, int force) {
     if (!definitionOf(import)) YInternalError(kModule, __LINE__, "import without definition");
     if (!YImportLoadModule(import, force)) return 0;
     if (force || stateOf(import) == YIPS_MATCHED) {
-        rebind(import, 1);
+        importloadRebind(import, 1);
         YImportPropagate(YIdModuleObject(import), 1);
         setState(import, YIPS_CONNECTED);
         if (!force) enterCount(import, definitionOf(import), true);
@@ -126,8 +126,8 @@ int YImportConnect(PK_ID import, int immediate) {
             setState(import, YIPS_STARTED);
         }
     }
-    setFlag(import, YIPF_LOAD, result != 0);
-    if (immediate) setFlag(import, YIPF_LOADIMMEDIATE, result != 0);
+    importloadSetFlag(import, YIPF_LOAD, result != 0);
+    if (immediate) importloadSetFlag(import, YIPF_LOADIMMEDIATE, result != 0);
     YObjectStart(import);
     return result;
 }
@@ -141,14 +141,14 @@ int YImportUnload(PK_ID import, int deleteFlag) {
     if (stateOf(import) >= YIPS_CONNECTED) {
         const PK_ID module = implementationOf(definition);
         const bool counted = isCounted(import);
-        if (module && countOf(definition) == (counted ? 1u : 0u)) {
+        if (module && importloadCountOf(definition) == (counted ? 1u : 0u)) {
             YTrace(YT_MU, "module $I", module);
             YImportServices.stopDialog(module, deleteFlag);
         }
         // A module gone meanwhile took its references with it: nothing is left to rebind.
         if (module) {
             if (!YImportMatch(import, module)) return 0;
-            rebind(import, 0);
+            importloadRebind(import, 0);
             YImportPropagate(YIdModuleObject(import), 0);
         }
         setState(import, YIPS_MATCHED);
@@ -156,6 +156,6 @@ int YImportUnload(PK_ID import, int deleteFlag) {
     }
     YObjectQuery(import, YA_ResetLink, 0);
     setState(import, YIPS_BOUND);
-    setFlag(import, YIPF_LOAD, false);
+    importloadSetFlag(import, YIPF_LOAD, false);
     return 1;
 }

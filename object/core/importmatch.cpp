@@ -49,9 +49,10 @@ std::vector<PK_ID> userdataList(PK_ID id, YIdVector YUserdataPart::*list) {
     return copyOf(static_cast<YUserdataObject*>(held.object())->userdata.*list);
 }
 
-class Walk {
+class ImportmatchWalk {
   public:
-    Walk(std::vector<PK_ID> links, PK_ID module) : links_(std::move(links)), module_(module) {}
+    ImportmatchWalk(std::vector<PK_ID> links, PK_ID module)
+        : links_(std::move(links)), module_(module) {}
 
     bool run() {
         for (PK_ID app : own(moduleList(module_, YModuleList::Application)))
@@ -155,7 +156,8 @@ int YImportMatch(PK_ID import, PK_ID module) {
         links = copyOf(importOf(held)->links);
     }
     PairJournal journal;
-    if (module && YObjectIsLive(module) && Walk(std::move(links), module).run()) return 1;
+    if (module && YObjectIsLive(module) && ImportmatchWalk(std::move(links), module).run())
+        return 1;
     journal.undo();
     reportMismatch(definitionOf(import));
     return 0;

@@ -10,7 +10,7 @@ using namespace yimport;
 const YImportPart yimport::kClassDefaults = {.state = YIPS_BOUND};
 
 namespace {
-void dropRef(PK_ID* slot, PK_ID owner) {
+void importmsgDropRef(PK_ID* slot, PK_ID owner) {
     PK_ID old = *slot;
     *slot = 0;
     if (old) YObjectUnref(old, owner);
@@ -21,13 +21,13 @@ void freeLocation(void* object) {
         w->fileLocation = static_cast<char*>(YMemFree(w->fileLocation));
 }
 
-void unbindLabel(YMessage* msg) {
+void importmsgUnbindLabel(YMessage* msg) {
     YImportPart* p = part(msg->object);
     if (p->label && YObjectIsLive(YIdModuleObject(msg->id))) YLabelUnbind(p->label, msg->id);
     p->label = 0;
 }
 
-int destroy(YMessage* msg) {
+int importmsgDestroy(YMessage* msg) {
     YImportPart* p = part(msg->object);
     p->interfaceName = static_cast<char*>(YMemFree(p->interfaceName));
     p->implementationName = static_cast<char*>(YMemFree(p->implementationName));
@@ -55,30 +55,30 @@ void leaveDefinition(void* object) {
 
 // The stage that releases owned data: the links are detached, the import leaves its
 // definition and its parent.
-int releaseData(YMessage* msg) {
+int importmsgReleaseData(YMessage* msg) {
     YImportPart* p = part(msg->object);
     leaveDefinition(msg->object);
     msg->resultWord += static_cast<uint32_t>(YObjectReleaseDataList(&p->links, msg->id));
     YObjectLeaveParent(msg->id, &p->parent);
-    unbindLabel(msg);
+    importmsgUnbindLabel(msg);
     YIdVecClear(&p->links, &msg->id);
     parentClass()->classfunc(msg);
     return 0;
 }
 
 // The stage that drops references: the links drop theirs, the import its application's.
-int releaseRefs(YMessage* msg) {
+int importmsgReleaseRefs(YMessage* msg) {
     YImportPart* p = part(msg->object);
     freeLocation(msg->object);
     parentClass()->classfunc(msg);
     msg->resultWord += static_cast<uint32_t>(YObjectReleaseRefsList(&p->links));
-    unbindLabel(msg);
-    dropRef(&p->application, msg->id);
+    importmsgUnbindLabel(msg);
+    importmsgDropRef(&p->application, msg->id);
     return 0;
 }
 
 // `.application` and the links, as the module class re-points its slots and lists.
-int remap(YMessage* msg) {
+int importmsgRemap(YMessage* msg) {
     YImportPart* p = part(msg->object);
     if (PK_ID old = p->application) {
         PK_ID now = old == msg->oldId ? msg->newId : (msg->mode && YObjectIsDying(old) ? 0 : old);
@@ -105,18 +105,18 @@ int remap(YMessage* msg) {
     return 0;
 }
 
-PK_ID rebased(PK_ID id, PK_ID bits) {
+PK_ID importmsgRebased(PK_ID id, PK_ID bits) {
     return id ? YIdModuleBits(bits) | (id & ~YID_MODULEMASK) : 0;
 }
 
-int rebase(YMessage* msg) {
+int importmsgRebase(YMessage* msg) {
     YImportPart* p = part(msg->object);
     PK_ID bits = msg->moduleBits;
-    if (YIdModule(p->label)) p->label = rebased(p->label, bits);
-    p->parent = rebased(p->parent, bits);
-    p->application = rebased(p->application, bits);
+    if (YIdModule(p->label)) p->label = importmsgRebased(p->label, bits);
+    p->parent = importmsgRebased(p->parent, bits);
+    p->application = importmsgRebased(p->application, bits);
     for (uint16_t k = 0; k < p->links.count; ++k) {
-        PK_ID link = p->links.data[k] = rebased(p->links.data[k], bits);
+        PK_ID link = p->links.data[k] = importmsgRebased(p->links.data[k], bits);
         if (YObjectIsLive(link)) YObjectRebase(link);
     }
     return parentClass()->classfunc(msg);
@@ -124,7 +124,7 @@ int rebase(YMessage* msg) {
 
 // Message 20 goes on to the links; when an import sent it, only to those that are to pass
 // it on.
-int rebind(YMessage* msg) {
+int importmsgRebind(YMessage* msg) {
     auto from = static_cast<PK_ID>(msg->arg1);
     bool fromImport = isImport(from);
     for (PK_ID link : snapshot(part(msg->object)->links)) {
@@ -135,14 +135,14 @@ int rebind(YMessage* msg) {
     return parentClass()->classfunc(msg);
 }
 
-int markImports(YMessage* msg) {
+int importmsgMarkImports(YMessage* msg) {
     for (PK_ID link : snapshot(part(msg->object)->links))
         if (YObjectIsLive(link)) YObjectMarkImports(link);
     return parentClass()->classfunc(msg);
 }
 
 // Message 24: the definition's connection becomes the import's application.
-int activate(YMessage* msg) {
+int importmsgActivate(YMessage* msg) {
     YImportPart* p = part(msg->object);
     if (YObjectLockGuard def = definitionOf(msg->object)) {
         YDefmodPart* d = YDefmodPartOf(def.object());
@@ -162,20 +162,20 @@ int YImportClassFunc(YMessage* msg) {
     case YM_CREATE:
         if (!msg->source) *part(msg->object) = kClassDefaults;
         return parentClass()->classfunc(msg);
-    case YM_DESTROY: return destroy(msg);
+    case YM_DESTROY: return importmsgDestroy(msg);
     case YM_COPY: return 0; // imports are not copied
     case YM_SETVAL: return setAttribute(msg);
     case YM_GETVAL: return getAttribute(msg);
-    case YM_REMAP: return remap(msg);
-    case YM_RELEASEREFS: return releaseRefs(msg);
-    case YM_RELEASEDATA: return releaseData(msg);
+    case YM_REMAP: return importmsgRemap(msg);
+    case YM_RELEASEREFS: return importmsgReleaseRefs(msg);
+    case YM_RELEASEDATA: return importmsgReleaseData(msg);
     case YM_START:
     case YM_STOP: return 1;
     case YM_FINISH: parentClass()->classfunc(msg); return 1;
-    case YM_REBASE: return rebase(msg);
-    case YM_REBIND: return rebind(msg);
-    case YM_MARKIMPORTS: return markImports(msg);
-    case YM_ACTIVATE: return activate(msg);
+    case YM_REBASE: return importmsgRebase(msg);
+    case YM_REBIND: return importmsgRebind(msg);
+    case YM_MARKIMPORTS: return importmsgMarkImports(msg);
+    case YM_ACTIVATE: return importmsgActivate(msg);
     default: return parentClass()->classfunc(msg);
     }
 }

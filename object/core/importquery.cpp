@@ -9,27 +9,27 @@
 using namespace yimport;
 
 namespace {
-intptr_t flag(void* object, uint32_t bit) {
+intptr_t importqueryFlag(void* object, uint32_t bit) {
     return (part(object)->flags & bit) != 0;
 }
 
-intptr_t ofDefinition(void* object, PK_Attribute query, intptr_t arg) {
+intptr_t importqueryOfDefinition(void* object, PK_Attribute query, intptr_t arg) {
     YObjectLockGuard def = definitionOf(object);
     return def ? YHeader(def.object())->cls->queryfunc(def.object(), query, arg) : 0;
 }
 
-intptr_t namedChild(void* object, intptr_t arg) {
+intptr_t importqueryNamedChild(void* object, intptr_t arg) {
     auto* search = reinterpret_cast<YChildSearch*>(arg);
     for (PK_ID link : snapshot(part(object)->links))
         if (YObjectIsLive(link)) YThingMatchLabel(link, search);
-    auto module = static_cast<PK_ID>(ofDefinition(object, YA_Implementation, 0));
+    auto module = static_cast<PK_ID>(importqueryOfDefinition(object, YA_Implementation, 0));
     if (module && YObjectIsLive(module)) YThingMatchLabel(module, search);
     return parentClass()->queryfunc(object, YA_NamedChild, arg);
 }
 
 // The import that made its definition asks its application (or else its parent); the others
 // ask that import. A chain of imports that leads back to itself answers 0.
-intptr_t bindLoader(void* object, intptr_t arg) {
+intptr_t importqueryBindLoader(void* object, intptr_t arg) {
     static int depth = 0;
     constexpr int kMaxDepth = 64;
     YImportPart* p = part(object);
@@ -37,7 +37,7 @@ intptr_t bindLoader(void* object, intptr_t arg) {
     if (p->flags & YIPF_OWNDEF)
         next = p->application ? p->application : p->parent;
     else
-        next = static_cast<PK_ID>(ofDefinition(object, YA_MasterImport, 0));
+        next = static_cast<PK_ID>(importqueryOfDefinition(object, YA_MasterImport, 0));
     if (!next || next == ownId(object) || !YObjectIsLive(next) || depth >= kMaxDepth) return 0;
     ++depth;
     intptr_t answer = YObjectQuery(next, YA_BindLoader, arg);
@@ -51,7 +51,7 @@ intptr_t resetLinks(void* object, intptr_t arg) {
     return 1;
 }
 
-intptr_t memory(void* object, intptr_t arg) {
+intptr_t importqueryMemory(void* object, intptr_t arg) {
     YImportPart* p = part(object);
     auto* counter = reinterpret_cast<YMemoryCounter*>(arg);
     *counter += static_cast<YMemoryCounter>(p->links.capacity * sizeof(PK_ID));
@@ -73,20 +73,20 @@ intptr_t YImportQuery(void* object, PK_Attribute query, intptr_t arg) {
     case YA_InterfaceName:
     case YA_ImplementationName:
     case YA_MasterImport:
-    case YA_Implementation: return ofDefinition(object, query, arg);
+    case YA_Implementation: return importqueryOfDefinition(object, query, arg);
     case YA_aggreg: return ownId(object);
     case YA_label:
         if (arg) *reinterpret_cast<intptr_t*>(arg) = 0;
         return p->label;
-    case YA_load: return flag(object, YIPF_LOAD);
-    case YA_static: return flag(object, YIPF_STATIC);
-    case YA_LoadAtStart: return flag(object, YIPF_LOADATSTART);
-    case YA_LoadImmediate: return flag(object, YIPF_LOADIMMEDIATE);
+    case YA_load: return importqueryFlag(object, YIPF_LOAD);
+    case YA_static: return importqueryFlag(object, YIPF_STATIC);
+    case YA_LoadAtStart: return importqueryFlag(object, YIPF_LOADATSTART);
+    case YA_LoadImmediate: return importqueryFlag(object, YIPF_LOADIMMEDIATE);
     case YA_Definition: return p->definition;
-    case YA_NamedChild: return namedChild(object, arg);
-    case YA_BindLoader: return bindLoader(object, arg);
+    case YA_NamedChild: return importqueryNamedChild(object, arg);
+    case YA_BindLoader: return importqueryBindLoader(object, arg);
     case YA_ResetLink: return resetLinks(object, arg);
-    case YA_Memory: return memory(object, arg);
+    case YA_Memory: return importqueryMemory(object, arg);
     default: return parentClass()->queryfunc(object, query, arg);
     }
 }

@@ -44,7 +44,7 @@ void leaveList(PK_ID model, PK_ID id) {
 }
 
 // Gives up a half-made object.
-void* abandon(PK_ID id, void* object) {
+void* inheritAbandon(PK_ID id, void* object) {
     YObjectDelete(id, 0, 1, 0, 1);
     YObjectUnlock(id, object);
     return nullptr;
@@ -78,7 +78,7 @@ void* YInheritCreate(YCreateArgs* args) {
     YInheritPart* p = part(object);
     int position = YPOS_APPEND;
     if (args->parent && !YObjectSetParent(id, args->parent, &position, 0))
-        return abandon(id, object);
+        return inheritAbandon(id, object);
     if (p->scope == YSCOPE_DEFAULT) {
         p->flags &= ~YIF_LABELMODEL; // a default object's label is its own
     } else {
@@ -90,13 +90,13 @@ void* YInheritCreate(YCreateArgs* args) {
                         : YObjectQuery(YIdModuleObject(id), YA_Default, ofClass));
         if (!first) {
             Y_RAISE(YE_DefltMissing, 0);
-            return abandon(id, object);
+            return inheritAbandon(id, object);
         }
         Y_ASSERT(YObjectClass(first) == cls, kModule);
-        if (!switchModel(object, first)) return abandon(id, object);
+        if (!switchModel(object, first)) return inheritAbandon(id, object);
         YObjectPropagate(id, 5);
     }
-    if (!YInheritSetLabel(object, args->name, 0, 0, nullptr, 0)) return abandon(id, object);
+    if (!YInheritSetLabel(object, args->name, 0, 0, nullptr, 0)) return inheritAbandon(id, object);
     return object;
 }
 
@@ -164,7 +164,7 @@ void YChildLabelFree(YChildLabelList* list) {
 
 namespace {
 // A change of the model reaches the object's label while it follows the model's.
-int propagate(YMessage* msg) {
+int inheritPropagate(YMessage* msg) {
     YInheritPart* p = part(msg->object);
     if (void* model = msg->modelObject) {
         if (msg->state > 1)
@@ -188,7 +188,7 @@ int propagate(YMessage* msg) {
 }
 
 // An instance that stays listed although it could not be handed on forgets the model.
-void forget(PK_ID model, YInheritPart* p, PK_ID instance) {
+void inheritForget(PK_ID model, YInheritPart* p, PK_ID instance) {
     if (isInherit(instance)) {
         void* other = YObjectLock(instance);
         if (part(other)->model == model) leaveModel(other);
@@ -219,17 +219,17 @@ void handOn(YMessage* msg) {
             YObjectDelete(instance, 0, 1, 0, 1);
         }
     }
-    for (PK_ID instance : snapshot(p->instances)) forget(msg->id, p, instance);
+    for (PK_ID instance : snapshot(p->instances)) inheritForget(msg->id, p, instance);
 }
 
-int releaseRefs(YMessage* msg) {
+int inheritReleaseRefs(YMessage* msg) {
     int result = YUserdataClassFunc(msg);
     if (part(msg->object)->instances.count) handOn(msg);
     leaveModel(msg->object);
     return result;
 }
 
-int releaseData(YMessage* msg) {
+int inheritReleaseData(YMessage* msg) {
     YInheritPart* p = part(msg->object);
     Y_ASSERT(p->instances.count == 0, kModule);
     if (ownsLabel(p) && YObjectIsLive(YIdModuleObject(p->label))) YLabelUnbind(p->label, msg->id);
@@ -240,7 +240,7 @@ int releaseData(YMessage* msg) {
 
 // The model replaced: by the new ID, or when that is 0 by the old model's own model; an
 // object left without a model goes.
-int remap(YMessage* msg) {
+int inheritRemap(YMessage* msg) {
     int result = YUserdataClassFunc(msg);
     YInheritPart* p = part(msg->object);
     PK_ID old = p->model;
@@ -259,16 +259,16 @@ int remap(YMessage* msg) {
     return result;
 }
 
-PK_ID rebased(PK_ID id, PK_ID bits) {
+PK_ID inheritRebased(PK_ID id, PK_ID bits) {
     return YIdModuleBits(id) ? YIdModuleBits(bits) | YIdObject(id) : id;
 }
 
-void rebase(YMessage* msg) {
+void inheritRebase(YMessage* msg) {
     YInheritPart* p = part(msg->object);
-    p->label = rebased(p->label, msg->moduleBits);
-    p->model = rebased(p->model, msg->moduleBits);
+    p->label = inheritRebased(p->label, msg->moduleBits);
+    p->model = inheritRebased(p->model, msg->moduleBits);
     for (uint16_t k = 0; k < p->instances.count; ++k)
-        p->instances.data[k] = rebased(p->instances.data[k], msg->moduleBits);
+        p->instances.data[k] = inheritRebased(p->instances.data[k], msg->moduleBits);
 }
 
 // Links and the objects behind them swap places in the model and the instance list; on a
@@ -276,7 +276,7 @@ void rebase(YMessage* msg) {
 // only detached for a write: the module is written whole and runs on afterwards. The model
 // is a counted reference, and a model that goes back to its link no longer has the object
 // among its instances; the instance list holds no references.
-void rebind(YMessage* msg) {
+void inheritRebind(YMessage* msg) {
     YInheritPart* p = part(msg->object);
     if (p->model) YLinkRebind(&p->model, msg->id, msg, 1, 1);
     for (uint16_t k = 0; k < p->instances.count; ++k)
@@ -285,13 +285,13 @@ void rebind(YMessage* msg) {
         YObjectDelete(msg->id, 0, 0, 0, 1);
 }
 
-void markImports(YMessage* msg) {
+void inheritMarkImports(YMessage* msg) {
     YInheritPart* p = part(msg->object);
     if (p->model) YLinkMarkImport(p->model);
     for (PK_ID instance : snapshot(p->instances)) YLinkMarkImport(instance);
 }
 
-void dropForeign(YMessage* msg) {
+void inheritDropForeign(YMessage* msg) {
     YInheritPart* p = part(msg->object);
     PK_ID own = YIdModuleBits(msg->id);
     if (p->model && YIdModuleBits(p->model) != own) leaveModel(msg->object);
@@ -316,20 +316,20 @@ int YInheritClassFunc(YMessage* msg) {
     case YM_GETVAL:
         if (int handled = attributes(msg); handled >= 0) return handled;
         break;
-    case YM_PROPAGATE: return propagate(msg);
-    case YM_REMAP: return remap(msg);
-    case YM_RELEASEDATA: return releaseData(msg);
-    case YM_RELEASEREFS: return releaseRefs(msg);
+    case YM_PROPAGATE: return inheritPropagate(msg);
+    case YM_REMAP: return inheritRemap(msg);
+    case YM_RELEASEDATA: return inheritReleaseData(msg);
+    case YM_RELEASEREFS: return inheritReleaseRefs(msg);
     case YM_FINISH:
         if (p->model && YIdModuleBits(p->model) != YIdModuleBits(msg->id)) {
             YObjectFinish(p->model, 1, 0);
             YObjectPropagate(msg->id, 2);
         }
         break;
-    case YM_REBASE: rebase(msg); break;
-    case YM_REBIND: rebind(msg); break;
-    case YM_MARKIMPORTS: markImports(msg); break;
-    case YM_DROPFOREIGN: dropForeign(msg); break;
+    case YM_REBASE: inheritRebase(msg); break;
+    case YM_REBIND: inheritRebind(msg); break;
+    case YM_MARKIMPORTS: inheritMarkImports(msg); break;
+    case YM_DROPFOREIGN: inheritDropForeign(msg); break;
     default: break;
     }
     return YUserdataClassFunc(msg);

@@ -12,7 +12,7 @@
 using namespace yinherit;
 
 namespace {
-PK_ID defaultOf(void* object) {
+PK_ID inheritattrDefaultOf(void* object) {
     return static_cast<PK_ID>(
         YObjectQuery(moduleOf(object), YA_Default, reinterpret_cast<intptr_t>(classOf(object))));
 }
@@ -22,7 +22,7 @@ PK_ID newModel(void* object, const YValue& v) {
     if (v.type == DT_pending) return YInheritResolveModel(object, &v);
     if (!YTypeIsObject(v.type)) return Y_RAISE(YE_TypeClash, 0);
     if (!v.v.id) {
-        PK_ID model = defaultOf(object);
+        PK_ID model = inheritattrDefaultOf(object);
         return model ? model : Y_RAISE(YE_DefltMissing, 0);
     }
     PK_ID model = v.v.id;
@@ -96,7 +96,7 @@ int changeHierModel(YMessage* msg, PK_ID model) {
     return ok;
 }
 
-int setModel(YMessage* msg, bool hier) {
+int inheritattrSetModel(YMessage* msg, bool hier) {
     void* object = msg->object;
     YInheritPart* p = part(object);
     if (p->scope == YSCOPE_DEFAULT || (p->flags & YIF_HIERCHILD))
@@ -159,7 +159,7 @@ int toModel(YMessage* msg) {
     return Y_RAISE(YE_CannotAssign, 0);
 }
 
-int setScope(YMessage* msg) {
+int inheritattrSetScope(YMessage* msg) {
     if (msg->value.type != DT_integer) return Y_RAISE(YE_BadType, 0);
     int scope = msg->value.v.i;
     switch (part(msg->object)->scope) {
@@ -172,7 +172,7 @@ int setScope(YMessage* msg) {
 }
 
 // A string, or the string of a text in the current language.
-int setLabel(YMessage* msg) {
+int inheritattrSetLabel(YMessage* msg) {
     void* object = msg->object;
     if (part(object)->flags & YIF_HIERCHILD) return Y_RAISE(YE_LabelHierChild, 0);
     const YValue& v = msg->value;
@@ -207,7 +207,7 @@ PK_Attribute parentAttr(void* object) {
     return (classOf(object)->flags & YCF_MENU) ? YA_menu : YA_child;
 }
 
-int get(YMessage* msg) {
+int inheritattrGet(YMessage* msg) {
     YInheritPart* p = part(msg->object);
     bool plain = msg->index.type == DT_void;
     switch (msg->attribute) {
@@ -239,17 +239,17 @@ int get(YMessage* msg) {
     }
 }
 
-int set(YMessage* msg) {
+int inheritattrSet(YMessage* msg) {
     PK_Attribute attr = msg->attribute;
     bool own = attr == YA_model || attr == YA_HierModel || attr == YA_scope || attr == YA_label;
     if (!own) return -1;
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
-    if (attr == YA_scope) return setScope(msg);
-    if (attr == YA_label) return setLabel(msg);
-    return setModel(msg, attr == YA_HierModel);
+    if (attr == YA_scope) return inheritattrSetScope(msg);
+    if (attr == YA_label) return inheritattrSetLabel(msg);
+    return inheritattrSetModel(msg, attr == YA_HierModel);
 }
 
-int setVoid(YMessage* msg) {
+int inheritattrSetVoid(YMessage* msg) {
     if (msg->attribute != YA_label) return -1;
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (part(msg->object)->flags & (YIF_LABELMODEL | YIF_HIERCHILD)) return 1;
@@ -260,8 +260,8 @@ int setVoid(YMessage* msg) {
 int yinherit::attributes(YMessage* msg) {
     if (YAttrIsUser(msg->attribute)) return -1;
     switch (msg->number) {
-    case YM_GETVAL: return get(msg);
-    case YM_SETVAL: return set(msg);
-    default: return setVoid(msg);
+    case YM_GETVAL: return inheritattrGet(msg);
+    case YM_SETVAL: return inheritattrSet(msg);
+    default: return inheritattrSetVoid(msg);
     }
 }

@@ -36,7 +36,7 @@ intptr_t checkLabel(void* object, PK_Attribute query, intptr_t arg) {
 
 // `.CheckModel`: a candidate that is the object, one of its ancestors below the module
 // object, or derives from the object would make a cycle.
-intptr_t checkModel(void* object, PK_ID candidate) {
+intptr_t inheritqueryCheckModel(void* object, PK_ID candidate) {
     PK_ID id = idOf(object), module = moduleOf(object);
     for (PK_ID up = id; up && up != module; up = static_cast<PK_ID>(YObjectQuery(up, YA_parent, 0)))
         if (up == candidate) return 0;
@@ -72,7 +72,7 @@ intptr_t labelSearchModels(void* object, intptr_t name) {
     return 0;
 }
 
-intptr_t parentVecAttr(void* object, PK_ID parent) {
+intptr_t inheritqueryParentVecAttr(void* object, PK_ID parent) {
     YInheritPart* p = part(object);
     if (p->scope == YSCOPE_DEFAULT) return YA_DefaultVec;
     if (p->scope == YSCOPE_MODEL && parent == moduleOf(object)) return YA_ModelVec;
@@ -87,23 +87,26 @@ struct SortJob {
     uint16_t done;
 };
 
-bool contains(const PK_ID* list, uint16_t count, PK_ID id) {
+bool inheritqueryContains(const PK_ID* list, uint16_t count, PK_ID id) {
     for (uint16_t k = 0; k < count; ++k)
         if (list[k] == id) return true;
     return false;
 }
 
-void visit(SortJob* job, PK_ID id);
+void inheritqueryVisit(SortJob* job, PK_ID id);
 
 intptr_t sortModels(void* object, SortJob* job) {
     PK_ID model = part(object)->model;
-    if (job && model && YIdModuleBits(model) == YIdModuleBits(idOf(object))) visit(job, model);
+    if (job && model && YIdModuleBits(model) == YIdModuleBits(idOf(object)))
+        inheritqueryVisit(job, model);
     return 1;
 }
 
 // Appends an entry of the old list once, after the models it derives from.
-void visit(SortJob* job, PK_ID id) {
-    if (!contains(job->from, job->count, id) || contains(job->out, job->done, id)) return;
+void inheritqueryVisit(SortJob* job, PK_ID id) {
+    if (!inheritqueryContains(job->from, job->count, id) ||
+        inheritqueryContains(job->out, job->done, id))
+        return;
     if (isInherit(id)) {
         void* object = YObjectLock(id);
         YInheritPart* p = part(object);
@@ -112,7 +115,7 @@ void visit(SortJob* job, PK_ID id) {
         if (first && p->scope == YSCOPE_MODEL && parentOf(object) == moduleOf(object))
             ask(object, YA_SortModels, reinterpret_cast<intptr_t>(job));
         YObjectUnlock(id, object);
-        if (contains(job->out, job->done, id)) return;
+        if (inheritqueryContains(job->out, job->done, id)) return;
     }
     Y_ASSERT(job->done < job->count, kModule);
     job->out[job->done++] = id;
@@ -150,7 +153,7 @@ intptr_t YInheritQuery(void* object, PK_Attribute query, intptr_t arg) {
         if (p->flags & YIF_HIERCHILD) return 0;
         break;
     case YA_InstVec: return reinterpret_cast<intptr_t>(&p->instances);
-    case YA_ParentVecAttr: return parentVecAttr(object, static_cast<PK_ID>(arg));
+    case YA_ParentVecAttr: return inheritqueryParentVecAttr(object, static_cast<PK_ID>(arg));
     case YA_ChangeScope: p->scope = static_cast<uint8_t>(arg); break;
     case YA_CheckChild:
     case YA_CheckAttr: return checkLabel(object, query, arg);
@@ -158,7 +161,7 @@ intptr_t YInheritQuery(void* object, PK_Attribute query, intptr_t arg) {
         Y_ASSERT(p->scope != YSCOPE_INSTANCE, kModule);
         if (YHeader(object)->flags & YOH_EXPORTED) return 1;
         return p->model ? YObjectQuery(p->model, YA_HasExportModel, 0) : 0;
-    case YA_CheckModel: return checkModel(object, static_cast<PK_ID>(arg));
+    case YA_CheckModel: return inheritqueryCheckModel(object, static_cast<PK_ID>(arg));
     case YA_ChildScope:
         return p->scope == YSCOPE_DEFAULT ? intptr_t{YSCOPE_MODEL} : intptr_t{p->scope};
     case YA_IsHierChild: return (p->flags & YIF_HIERCHILD) ? 1 : 0;
@@ -180,7 +183,7 @@ int YInheritSortList(PK_ID** list, uint16_t capacity, uint16_t count) {
     if (!out) return 0; // AllocFail raised; the list stays as it was
     SortJob job{*list, count, out, 0};
     for (uint16_t k = 0; k < count; ++k) setVisited(job.from[k], false);
-    for (uint16_t k = 0; k < count; ++k) visit(&job, job.from[k]);
+    for (uint16_t k = 0; k < count; ++k) inheritqueryVisit(&job, job.from[k]);
     Y_ASSERT(job.done == count, kModule);
     int changed = 0;
     for (uint16_t k = 0; k < count; ++k) changed |= out[k] != job.from[k];

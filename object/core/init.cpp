@@ -30,7 +30,7 @@ unsigned codeCount = 0;
 bool initDone = false;
 
 // Descending order, codes compared as signed 16-bit values.
-bool before(uint16_t a, uint16_t b) {
+bool initBefore(uint16_t a, uint16_t b) {
     return static_cast<int16_t>(a) > static_cast<int16_t>(b);
 }
 
@@ -126,7 +126,7 @@ int YClassCodeTableBuild() {
     for (YClassRecord* r : YClassTable2)
         if (r->code) table[n++] = {r->code, 2, r};
     std::sort(table, table + n,
-              [](const CodeEntry& a, const CodeEntry& b) { return before(a.code, b.code); });
+              [](const CodeEntry& a, const CodeEntry& b) { return initBefore(a.code, b.code); });
     for (unsigned k = 1; k < n; ++k)
         if (table[k].code == table[k - 1].code)
             YReport('F', "Duplicate class tag '$R'", table[k].code);
@@ -176,9 +176,10 @@ YClassRecord* YClassByCode(uint16_t code, int* table) {
     const CodeEntry* begin = codeTable;
     const CodeEntry* end = codeTable + codeCount;
     const CodeEntry* hit =
-        code ? std::lower_bound(begin, end, code,
-                                [](const CodeEntry& e, uint16_t c) { return before(e.code, c); })
-             : end;
+        code
+            ? std::lower_bound(begin, end, code,
+                               [](const CodeEntry& e, uint16_t c) { return initBefore(e.code, c); })
+            : end;
     if (hit == end || hit->code != code) {
         Y_RAISE(YE_BadClassTag, 0);
         return nullptr;

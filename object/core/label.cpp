@@ -25,8 +25,8 @@ bool isWordChar(char c) {
 }
 
 // Makes the storage of a new label; 0 (with the cause on the stack) when it cannot.
-unsigned newLabel(const ModuleLabels& held, const char* name, unsigned place, uint16_t uses,
-                  uint8_t unique) {
+unsigned labelNewLabel(const ModuleLabels& held, const char* name, unsigned place, uint16_t uses,
+                       uint8_t unique) {
     if (!held.slot()) {
         Y_RAISE(YE_XXXX, 0);
         return 0;
@@ -80,7 +80,7 @@ PK_ID YLabelDefine(PK_ID module, const char* name, PK_ID object, int unique, boo
         PK_ID label = bits | number;
         return YLabelBind(label, object, unique) ? label : 0;
     }
-    unsigned number = newLabel(held, name, place, 1, unique ? 1 : 0);
+    unsigned number = labelNewLabel(held, name, place, 1, unique ? 1 : 0);
     if (!number) {
         Y_RAISE(YE_CantAssignLabel, 1);
         return 0;
@@ -100,7 +100,7 @@ PK_ID YLabelCreateDummy(PK_ID module) {
     const PK_ID bits = YIdModuleBits(held.module());
     unsigned place = 0;
     if (unsigned number = findName(held.table(), kDummy, &place)) return bits | number;
-    unsigned number = newLabel(held, kDummy, place, 0, 0);
+    unsigned number = labelNewLabel(held, kDummy, place, 0, 0);
     if (!number) {
         Y_RAISE(YE_CantAssignLabel, 0);
         return 0;

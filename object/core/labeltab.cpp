@@ -96,7 +96,7 @@ unsigned findName(const YLabelTable* table, const char* name, unsigned* place) {
 // --- entries ---------------------------------------------------------------------------------
 
 namespace {
-constexpr unsigned kFirstCapacity = 16;
+constexpr unsigned kLabeltabFirstCapacity = 16;
 
 unsigned grownCapacity(unsigned capacity) {
     unsigned next = capacity + (capacity <= 2048 ? capacity : 1024);
@@ -112,12 +112,12 @@ void markFree(YLabelTable* table, unsigned from, unsigned to) {
 int reserveEntry(YLabelTable** slot, PK_ID moduleBits) {
     YLabelTable* table = *slot;
     if (!table) {
-        table = static_cast<YLabelTable*>(YMemCalloc(YLabelTableBlockSize(kFirstCapacity)));
+        table = static_cast<YLabelTable*>(YMemCalloc(YLabelTableBlockSize(kLabeltabFirstCapacity)));
         if (!table) return 0;
         table->moduleBits = moduleBits;
         for (YLabelNodePool& pool : table->nodePools) pool.freeHead = YLABEL_NODE_END;
-        table->capacity = table->freeCount = kFirstCapacity;
-        markFree(table, 0, kFirstCapacity);
+        table->capacity = table->freeCount = kLabeltabFirstCapacity;
+        markFree(table, 0, kLabeltabFirstCapacity);
         *slot = table;
         return 1;
     }

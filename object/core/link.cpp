@@ -16,7 +16,7 @@ using namespace ylink;
 
 namespace {
 // Gives up a link its parent refused: its label goes, and nothing holds it then.
-void* abandon(void* object) {
+void* linkAbandon(void* object) {
     PK_ID id = ownId(object);
     if (PK_ID label = part(object)->label) YLabelUnbind(label, id);
     part(object)->label = 0;
@@ -24,25 +24,25 @@ void* abandon(void* object) {
     return nullptr;
 }
 
-std::vector<PK_ID> entries(const YIdVector& vec) {
+std::vector<PK_ID> linkEntries(const YIdVector& vec) {
     return std::vector<PK_ID>(vec.data, vec.data + vec.count);
 }
 
-PK_ID rebased(PK_ID id, PK_ID bits) {
+PK_ID linkRebased(PK_ID id, PK_ID bits) {
     return YIdModuleBits(id) ? YIdRebased(id, bits) : id;
 }
 
 // The links list and then the rules list, by value: a message may change both.
 template <typename F>
-void eachEntry(void* object, F visit) {
-    for (PK_ID id : entries(part(object)->links))
+void linkEachEntry(void* object, F visit) {
+    for (PK_ID id : linkEntries(part(object)->links))
         if (YObjectIsLive(id)) visit(id);
-    for (PK_ID id : entries(part(object)->rules))
+    for (PK_ID id : linkEntries(part(object)->rules))
         if (YObjectIsLive(id)) visit(id);
 }
 
 // Rules that held the old ID take the new one; then every rule and link replaces its own.
-void remap(YMessage* msg) {
+void linkRemap(YMessage* msg) {
     YLinkPart* p = part(msg->object);
     uint32_t replaced = 0;
     for (uint16_t k = 0; k < p->rules.count; ++k) {
@@ -54,7 +54,7 @@ void remap(YMessage* msg) {
         ++replaced;
     }
     auto remaining = static_cast<int32_t>(msg->remaining - replaced);
-    eachEntry(msg->object, [&](PK_ID id) {
+    linkEachEntry(msg->object, [&](PK_ID id) {
         replaced += static_cast<uint32_t>(YObjectReplaceRef(
             id, msg->oldId, msg->newId, &remaining, msg->arg1, static_cast<int>(msg->mode)));
     });
@@ -62,7 +62,7 @@ void remap(YMessage* msg) {
 }
 
 // First stage of a delete: the entries drop their references.
-void releaseRefs(YMessage* msg) {
+void linkReleaseRefs(YMessage* msg) {
     YLinkPart* p = part(msg->object);
     msg->resultWord += static_cast<uint32_t>(YObjectReleaseRefsList(&p->links));
     msg->resultWord += static_cast<uint32_t>(YObjectReleaseRefsList(&p->rules));
@@ -70,7 +70,7 @@ void releaseRefs(YMessage* msg) {
 
 // Second stage: the entries release what they own, the link leaves its parent (and the
 // object it is used under), its label goes and the lists let go of their entries.
-void releaseData(YMessage* msg) {
+void linkReleaseData(YMessage* msg) {
     YLinkPart* p = part(msg->object);
     msg->resultWord += static_cast<uint32_t>(YObjectReleaseDataList(&p->links, msg->id));
     msg->resultWord += static_cast<uint32_t>(YObjectReleaseDataList(&p->rules, msg->id));
@@ -89,30 +89,30 @@ void releaseData(YMessage* msg) {
     YIdVecClear(&p->rules, &msg->id);
 }
 
-void rebase(YMessage* msg) {
+void linkRebase(YMessage* msg) {
     YLinkPart* p = part(msg->object);
     PK_ID bits = msg->moduleBits;
     for (PK_ID* slot : {&p->label, &p->import, &p->parent, &p->useParent})
-        *slot = rebased(*slot, bits);
+        *slot = linkRebased(*slot, bits);
     for (YIdVector* vec : {&p->links, &p->rules})
-        for (uint16_t k = 0; k < vec->count; ++k) vec->data[k] = rebased(vec->data[k], bits);
-    eachEntry(msg->object, [](PK_ID id) { YObjectRebase(id); });
+        for (uint16_t k = 0; k < vec->count; ++k) vec->data[k] = linkRebased(vec->data[k], bits);
+    linkEachEntry(msg->object, [](PK_ID id) { YObjectRebase(id); });
 }
 
 // Message 20: from an import only the links whose slots stay are passed on; the rules that
 // stay under the link (or move with it) are passed on in either case.
-void rebind(YMessage* msg) {
+void linkRebind(YMessage* msg) {
     YLinkPart* p = part(msg->object);
     auto from = static_cast<PK_ID>(msg->arg1);
     bool fromImport =
         from && YObjectIsLive(from) && YClassDerives(YObjectClassRaw(from), &YImportClassRec);
-    for (PK_ID id : entries(p->links)) {
+    for (PK_ID id : linkEntries(p->links)) {
         if (!YObjectIsLive(id)) continue;
         PK_ID slot = id;
         if (!fromImport || YLinkRebind(&slot, msg->id, msg, 0, 0))
             YObjectRebindLinks(id, msg->arg1, msg->arg2, msg->arg3);
     }
-    for (PK_ID id : entries(p->rules)) {
+    for (PK_ID id : linkEntries(p->rules)) {
         PK_ID slot = id;
         if (YObjectIsLive(id) && YLinkRebind(&slot, msg->id, msg, 0, 0))
             YObjectRebindLinks(id, msg->arg1, msg->arg2, msg->arg3);
@@ -120,11 +120,11 @@ void rebind(YMessage* msg) {
 }
 
 // The value record of a link is its rules list.
-void* value(void* object) {
+void* linkValue(void* object) {
     return &part(object)->rules;
 }
 
-void dropForeign(YMessage* msg) {
+void linkDropForeign(YMessage* msg) {
     YLinkPart* p = part(msg->object);
     for (PK_ID* slot : {&p->import, &p->parent, &p->useParent})
         if (*slot && YIdOtherModule(*slot, msg->id)) *slot = 0;
@@ -140,14 +140,14 @@ void* YLinkCreate(YCreateArgs* args) {
         PK_ID label = YLabelDefine(YIdModuleObject(id), args->name, id, 0);
         if (!label) {
             Y_RAISE(YE_XLabelCreateFailed, 0);
-            return abandon(object);
+            return linkAbandon(object);
         }
         p->label = label;
     }
     p->scope = static_cast<uint8_t>(args->scope);
     if (args->parent) {
         int position = YPOS_APPEND;
-        if (!YObjectAcceptChild(args->parent, id, &position, 0)) return abandon(object);
+        if (!YObjectAcceptChild(args->parent, id, &position, 0)) return linkAbandon(object);
         p->parent = args->parent;
     }
     return object;
@@ -220,22 +220,22 @@ int YLinkClassFunc(YMessage* msg) {
         if (int done = getAttr(msg); done >= 0) return done;
         break;
     case YM_REMAP:
-        remap(msg);
+        linkRemap(msg);
         parentClass()->classfunc(msg);
         return 0;
     case YM_RELEASEREFS:
         parentClass()->classfunc(msg);
-        releaseRefs(msg);
+        linkReleaseRefs(msg);
         return 0;
     case YM_RELEASEDATA:
-        releaseData(msg);
+        linkReleaseData(msg);
         parentClass()->classfunc(msg);
         return 0;
-    case YM_REBASE: rebase(msg); break;
-    case YM_REBIND: rebind(msg); break;
-    case YM_DROPFOREIGN: dropForeign(msg); break;
+    case YM_REBASE: linkRebase(msg); break;
+    case YM_REBIND: linkRebind(msg); break;
+    case YM_DROPFOREIGN: linkDropForeign(msg); break;
     case YM_RESOURCE:
-        eachEntry(msg->object, [&](PK_ID id) { YObjectResourceNotify(id, msg->attribute); });
+        linkEachEntry(msg->object, [&](PK_ID id) { YObjectResourceNotify(id, msg->attribute); });
         break;
     default: break;
     }
@@ -273,5 +273,5 @@ YClassRecord YLinkClassRec = {
     .printidfunc = YLinkPrintId,
     .queryfunc = YLinkQuery,
     .acceptfunc = YLinkAccept,
-    .valuefunc = value,
+    .valuefunc = linkValue,
 };

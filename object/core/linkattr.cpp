@@ -11,11 +11,11 @@
 using namespace ylink;
 
 namespace {
-bool voidIndex(const YMessage* msg) {
+bool linkattrVoidIndex(const YMessage* msg) {
     return msg->index.type == DT_void;
 }
 
-void changed(YMessage* msg) {
+void linkattrChanged(YMessage* msg) {
     msg->value.flags |= YV_CHANGED;
 }
 
@@ -27,7 +27,7 @@ bool objectOf(const YMessage* msg, PK_ID* id) {
 }
 
 // The name a `.label` value stands for: a string, or a text's string; null after TypeClash.
-const char* labelText(const YMessage* msg) {
+const char* linkattrLabelText(const YMessage* msg) {
     const YValue& v = msg->value;
     if (v.type == DT_string) return v.v.s ? v.v.s : "";
     PK_ID text = v.v.id;
@@ -39,12 +39,12 @@ const char* labelText(const YMessage* msg) {
     return YTextGetString(text);
 }
 
-int setModel(YMessage* msg) {
+int linkattrSetModel(YMessage* msg) {
     PK_ID model = 0;
     if (!objectOf(msg, &model)) return 0;
     YLinkPart* p = part(msg->object);
     if (model && !YObjectIsLive(model)) return Y_RAISE(YE_InvObjID, 0);
-    if (p->model != model) changed(msg);
+    if (p->model != model) linkattrChanged(msg);
     p->model = model;
     if (model && !p->label) {
         auto label = static_cast<PK_ID>(YObjectQuery(model, YA_label, 0));
@@ -53,12 +53,12 @@ int setModel(YMessage* msg) {
     return 1;
 }
 
-int setScope(YMessage* msg) {
+int linkattrSetScope(YMessage* msg) {
     const YValue& v = msg->value;
     if (v.type != DT_scope && v.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
     if (v.v.i < YLS_DEFAULT || v.v.i > YLS_INSTANCE) return Y_RAISE(YE_BadValue, 0);
     YLinkPart* p = part(msg->object);
-    if (p->scope != v.v.i) changed(msg);
+    if (p->scope != v.v.i) linkattrChanged(msg);
     p->scope = static_cast<uint8_t>(v.v.i);
     return 1;
 }
@@ -70,7 +70,7 @@ int setInterface(YMessage* msg) {
         (!YObjectIsLive(import) || !YClassDerives(YObjectClassRaw(import), &YImportClassRec)))
         return Y_RAISE(YE_NotClassImport, 0);
     YLinkPart* p = part(msg->object);
-    if (p->import != import) changed(msg);
+    if (p->import != import) linkattrChanged(msg);
     p->import = import;
     return 1;
 }
@@ -93,7 +93,7 @@ int setUseParent(YMessage* msg) {
     int position = YPOS_APPEND;
     if (!YObjectAcceptChild(user, msg->id, &position, 0)) return 0;
     p->useParent = user;
-    changed(msg);
+    linkattrChanged(msg);
     if (p->import && YObjectIsLive(p->import)) {
         YValue on = YValueInt(1, DT_boolean);
         YObjectSetValue(p->import, YA_static, nullptr, nullptr, &on, 0, 0, 0);
@@ -119,7 +119,7 @@ int setLinkClass(YMessage* msg) {
     YClassRecord* cls = YClassByCodeLinear(code);
     if (!cls) return Y_RAISE(YE_BadClassTag, 0);
     YLinkPart* p = part(msg->object);
-    if (p->classCode != code) changed(msg);
+    if (p->classCode != code) linkattrChanged(msg);
     p->classCode = code;
     if (p->scope == YLS_DEFAULT) becomeDefault(msg->id, cls);
     return 1;
@@ -136,12 +136,12 @@ int ylink::setAttr(YMessage* msg) {
     case YA_LinkClass: break;
     default: return -1;
     }
-    if (!voidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!linkattrVoidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     switch (msg->attribute) {
-    case YA_model: return setModel(msg);
-    case YA_scope: return setScope(msg);
+    case YA_model: return linkattrSetModel(msg);
+    case YA_scope: return linkattrSetScope(msg);
     case YA_label: {
-        const char* name = labelText(msg);
+        const char* name = linkattrLabelText(msg);
         return name ? YLinkSetLabel(msg->id, name, msg) : 0;
     }
     case YA_Interface: return setInterface(msg);
@@ -155,7 +155,7 @@ int ylink::getAttr(YMessage* msg) {
     PK_ID partner = YHeader(msg->object)->partner;
     switch (msg->attribute) {
     case YA_visible:
-        if (!voidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+        if (!linkattrVoidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
         return YAnswer(
             msg, YValueInt(partner ? YObjectQuery(partner, YA_visible, 0) != 0 : 0, DT_boolean));
     case YA_count:
@@ -164,12 +164,12 @@ int ylink::getAttr(YMessage* msg) {
         if (msg->index.v.u == YA_link) return YAnswer(msg, YValueInt(p->links.count));
         return -1;
     case YA_label:
-        if (!voidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+        if (!linkattrVoidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
         if (!p->label) return Y_RAISE(YE_AttrNotSet, 0);
         return YAnswer(msg, YValueStr(YLabelName(p->label)));
     case YA_rule: return YObjectListGet(msg, p->rules, YListPick::Index, DT_rule, kModule);
     case YA_link:
-        if (voidIndex(msg)) return -1; // the partner: the root class's answer
+        if (linkattrVoidIndex(msg)) return -1; // the partner: the root class's answer
         return YObjectListGet(msg, p->links, YListPick::Index, DT_link, kModule);
     default: return -1;
     }

@@ -16,7 +16,7 @@ PK_ID partnerOf(void* object) {
 // The child search: the link's own children, then those of the object it stands for, by
 // the searched label's text (the link's module knows other labels). A link whose module
 // cannot be loaded stands for the child itself.
-intptr_t namedChild(void* object, YChildSearch* search) {
+intptr_t linkqueryNamedChild(void* object, YChildSearch* search) {
     YLinkPart* p = part(object);
     for (const YIdVector* vec : {&p->links, &p->rules})
         for (uint16_t k = 0; k < vec->count && !(search->flags & YCS_DONE); ++k)
@@ -68,7 +68,7 @@ intptr_t YLinkQuery(void* object, PK_Attribute query, intptr_t arg) {
     case YA_ResetLink: return resetLink(object);
     case YA_NamedChild:
         if (!arg) break; // no search record: the root class's answer
-        return namedChild(object, reinterpret_cast<YChildSearch*>(arg));
+        return linkqueryNamedChild(object, reinterpret_cast<YChildSearch*>(arg));
     case YA_Memory:
         *reinterpret_cast<YMemoryCounter*>(arg) +=
             static_cast<YMemoryCounter>((p->links.capacity + p->rules.capacity) * sizeof(PK_ID));

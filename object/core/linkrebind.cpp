@@ -21,7 +21,7 @@ PK_ID pairedWith(PK_ID id) {
     return static_cast<PK_ID>(YObjectQuery(id, YA_link, 0));
 }
 
-bool derives(PK_ID id, const YClassRecord* base) {
+bool linkrebindDerives(PK_ID id, const YClassRecord* base) {
     return YClassDerives(YObjectClassRaw(id), base);
 }
 
@@ -53,14 +53,14 @@ void exchangeParent(PK_ID link, PK_ID real, int connect) {
     p->swapped ^= 1;
 }
 
-void moveRef(PK_ID from, PK_ID to, PK_ID owner) {
+void linkrebindMoveRef(PK_ID from, PK_ID to, PK_ID owner) {
     YObjectRef(to, owner);
     YObjectUnref(from, owner);
 }
 
 // The owner no longer uses the real object: it leaves a model's list of instances.
 void removeUser(PK_ID real, PK_ID owner) {
-    if (!derives(real, &YInheritClassRec)) return;
+    if (!linkrebindDerives(real, &YInheritClassRec)) return;
     YObjectLockGuard held(real);
     YIdVecRemoveLast(&static_cast<YInheritObject*>(held.object())->inherit.instances, nullptr,
                      owner);
@@ -76,7 +76,7 @@ PK_ID definitionOf(PK_ID id) {
 
 // Step 2: the import's own implementation module keeps its place.
 bool isImplementation(PK_ID s, PK_ID import) {
-    if (!import || !derives(s, &YModuleClassRec)) return false;
+    if (!import || !linkrebindDerives(s, &YModuleClassRec)) return false;
     PK_ID definition = definitionOf(s);
     if (!definition || YObjectClassRaw(definition) != &YDefmoduleClassRec) return false;
     YObjectLockGuard held(definition);
@@ -92,7 +92,7 @@ bool toReal(PK_ID* slot, PK_ID owner, PK_ID import, int moveRefs) {
     if (!isLink(s) || !e || importOf(s) != import) return false;
     if (pairedWith(e) != s) YInternalError(kModule, __LINE__, "partner does not name the link");
     exchangeParent(s, e, 1);
-    if (moveRefs) moveRef(s, e, owner);
+    if (moveRefs) linkrebindMoveRef(s, e, owner);
     *slot = e;
     return true;
 }
@@ -113,7 +113,7 @@ bool toLink(PK_ID* slot, PK_ID owner, PK_ID import, int moveRefs, int removeUse)
         YObjectLockGuard held(e);
         YHeader(held.object())->partner = 0;
     }
-    if (moveRefs) moveRef(s, e, owner);
+    if (moveRefs) linkrebindMoveRef(s, e, owner);
     *slot = e;
     return true;
 }
@@ -149,7 +149,8 @@ int YLinkRebind(PK_ID* slot, PK_ID owner, PK_ID msgObject, PK_ID import, int con
     if (!YIdModuleBits(s)) return 1;
     if (!YObjectIsLive(s)) return 0; // nothing to pass the message to
     if (isImplementation(s, import)) return 0;
-    bool fromImport = msgObject && YObjectIsLive(msgObject) && derives(msgObject, &YImportClassRec);
+    bool fromImport =
+        msgObject && YObjectIsLive(msgObject) && linkrebindDerives(msgObject, &YImportClassRec);
     if (!fromImport) {
         bool moved = connect ? toReal(slot, owner, import, moveRefs)
                              : toLink(slot, owner, import, moveRefs, removeUse);
@@ -171,7 +172,7 @@ int YLinkRebind(PK_ID* slot, PK_ID owner, const YMessage* msg) {
 int YLinkMarkImport(PK_ID id) {
     if (!isLink(id)) return 0;
     PK_ID import = importOf(id);
-    if (import && YObjectIsLive(import) && derives(import, &YImportClassRec)) {
+    if (import && YObjectIsLive(import) && linkrebindDerives(import, &YImportClassRec)) {
         YObjectLockGuard held(import);
         YImportPartOf(held.object())->flags |= YIPF_LOADATSTART;
     }

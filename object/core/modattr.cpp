@@ -18,23 +18,23 @@ struct FlagAttr {
     uint32_t bit;
     bool settable;
 };
-constexpr FlagAttr kFlags[] = {
+constexpr FlagAttr kModattrFlags[] = {
     {YA_visible, YMF_VISIBLE, true},           {YA_real_visible, YMF_REALVISIBLE, false},
     {YA_sensitive, YMF_SENSITIVE, true},       {YA_ignorecursor, YMF_IGNORECURSOR, true},
     {YA_EditToolhelp, YMF_EDITTOOLHELP, true},
 };
 
-const FlagAttr* flagOf(PK_Attribute attribute) {
-    for (const FlagAttr& f : kFlags)
+const FlagAttr* modattrFlagOf(PK_Attribute attribute) {
+    for (const FlagAttr& f : kModattrFlags)
         if (f.attribute == attribute) return &f;
     return nullptr;
 }
 
-bool voidIndex(const YMessage* msg) {
+bool modattrVoidIndex(const YMessage* msg) {
     return msg->index.type == DT_void;
 }
 
-void changed(YMessage* msg) {
+void modattrChanged(YMessage* msg) {
     msg->value.flags |= YV_CHANGED;
 }
 
@@ -48,23 +48,23 @@ void showOrHide(YMessage* msg, bool visible) {
         YiDestroy(msg->object);
 }
 
-int setFlag(YMessage* msg, const FlagAttr& f) {
+int modattrSetFlag(YMessage* msg, const FlagAttr& f) {
     if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
     YModulePart* p = part(msg->object);
     uint32_t flags = msg->value.v.i ? p->flags | f.bit : p->flags & ~f.bit;
     if (flags == p->flags) return 1;
     p->flags = flags;
-    changed(msg);
+    modattrChanged(msg);
     if (f.bit == YMF_VISIBLE) showOrHide(msg, flags & YMF_VISIBLE);
     return 1;
 }
 
 template <typename T>
-int setNumber(YMessage* msg, T* slot, int32_t max) {
+int modattrSetNumber(YMessage* msg, T* slot, int32_t max) {
     if (msg->value.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
     int32_t v = msg->value.v.i;
     if (v < 0 || v > max) return Y_RAISE(YE_RangeErr, 0);
-    if (*slot != static_cast<T>(v)) changed(msg);
+    if (*slot != static_cast<T>(v)) modattrChanged(msg);
     *slot = static_cast<T>(v);
     return 1;
 }
@@ -73,7 +73,7 @@ int setHelp(YMessage* msg) {
     YModulePart* p = part(msg->object);
     PK_ID old = p->help;
     if (!YAssignObject(&p->help, &msg->value, msg->id)) return 0;
-    if (p->help != old) changed(msg);
+    if (p->help != old) modattrChanged(msg);
     return 1;
 }
 
@@ -86,7 +86,7 @@ int setReffont(YMessage* msg) {
         if (p->reffontPending) YPendingDrop(msg->id, p->reffont);
         p->reffont = v.v.u;
         p->reffontPending = 1;
-        changed(msg);
+        modattrChanged(msg);
         return 1;
     }
     uint32_t path = p->reffontPending ? p->reffont : 0;
@@ -97,15 +97,15 @@ int setReffont(YMessage* msg) {
         return Y_RAISE(YE_BadValue, 0);
     }
     if (path) YPendingDrop(msg->id, path);
-    if (p->reffont != old || path) changed(msg);
+    if (p->reffont != old || path) modattrChanged(msg);
     return 1;
 }
 
 // `.child`, `.firstchild`, `.lastchild`: an object is moved under the module.
-int placeChild(YMessage* msg, int position) {
+int modattrPlaceChild(YMessage* msg, int position) {
     if (!YTypeIsObject(msg->value.type) || !msg->value.v.id) return Y_RAISE(YE_TypeClash, 0);
     if (!YObjectSetParent(msg->value.v.id, msg->id, &position, 0)) return 0;
-    changed(msg);
+    modattrChanged(msg);
     return 1;
 }
 
@@ -126,27 +126,27 @@ int ymodule::setAttribute(YMessage* msg) {
         if (msg->index.type != DT_integer) return Y_RAISE(YE_IndexType, 0);
         int at = msg->index.v.i;
         if (at < 1 || at >= YPOS_APPEND) return Y_RAISE(YE_IndexRange, 0);
-        return placeChild(msg, at);
+        return modattrPlaceChild(msg, at);
     }
-    const FlagAttr* flag = flagOf(a);
+    const FlagAttr* flag = modattrFlagOf(a);
     bool own = (flag && flag->settable) || a == YA_help || a == YA_options || a == YA_xraster ||
                a == YA_yraster || a == YA_reffont || a == YA_label || a == YA_firstchild ||
                a == YA_lastchild || a == YA_cursor;
     if (!own) return parentClass()->classfunc(msg);
-    if (!voidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
-    if (flag) return setFlag(msg, *flag);
+    if (!modattrVoidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (flag) return modattrSetFlag(msg, *flag);
     switch (a) {
     case YA_help: return setHelp(msg);
-    case YA_options: return setNumber(msg, &p->options, 0xFFFF);
-    case YA_xraster: return setNumber(msg, &p->xraster, 0xFF);
-    case YA_yraster: return setNumber(msg, &p->yraster, 0xFF);
+    case YA_options: return modattrSetNumber(msg, &p->options, 0xFFFF);
+    case YA_xraster: return modattrSetNumber(msg, &p->xraster, 0xFF);
+    case YA_yraster: return modattrSetNumber(msg, &p->yraster, 0xFF);
     case YA_reffont: return setReffont(msg);
     case YA_label: {
         const char* name = YLabelValueText(msg, true, kModule);
         return name && YModuleSetLabel(msg->object, name, msg);
     }
-    case YA_firstchild: return placeChild(msg, YPOS_FRONT);
-    case YA_lastchild: return placeChild(msg, YPOS_APPEND);
+    case YA_firstchild: return modattrPlaceChild(msg, YPOS_FRONT);
+    case YA_lastchild: return modattrPlaceChild(msg, YPOS_APPEND);
     default: { // YA_cursor
         PK_ID setup = cursorOwner(msg);
         return setup && YObjectSetValue(setup, YA_overridecursor, nullptr, nullptr, &msg->value,
@@ -168,7 +168,7 @@ int entry(YMessage* msg, const YIdVector* vec, PK_Type type) {
 }
 
 // `.default` with a class: the module's default object of that class.
-int defaultOf(YMessage* msg) {
+int modattrDefaultOf(YMessage* msg) {
     YClassRecord* cls = YClassByCodeLinear(static_cast<uint16_t>(msg->index.v.u));
     PK_ID id = cls ? static_cast<PK_ID>(
                          YModuleQuery(msg->object, YA_Default, reinterpret_cast<intptr_t>(cls)))
@@ -195,20 +195,20 @@ int ymodule::getAttribute(YMessage* msg) {
         if (!info) return parentClass()->classfunc(msg);
         return YAnswer(msg, YValueInt(list(object, info->which)->count));
     }
-    if (a == YA_label && !voidIndex(msg)) return parentClass()->classfunc(msg);
-    if (a == YA_cursor && voidIndex(msg)) {
+    if (a == YA_label && !modattrVoidIndex(msg)) return parentClass()->classfunc(msg);
+    if (a == YA_cursor && modattrVoidIndex(msg)) {
         PK_ID setup = cursorOwner(msg);
         return setup &&
                YObjectGetValue(setup, YA_overridecursor, nullptr, nullptr, &msg->value, msg->mode);
     }
-    if (a == YA_default && msg->index.type == DT_class) return defaultOf(msg);
+    if (a == YA_default && msg->index.type == DT_class) return modattrDefaultOf(msg);
     if (const ListInfo* info = listOfAttribute(a))
         return entry(msg, list(object, info->which), info->type);
-    const FlagAttr* flag = flagOf(a);
+    const FlagAttr* flag = modattrFlagOf(a);
     bool own = flag || a == YA_help || a == YA_xraster || a == YA_yraster || a == YA_reffont ||
                a == YA_label || a == YA_firstchild || a == YA_lastchild || a == YA_childcount;
     if (!own) return parentClass()->classfunc(msg);
-    if (!voidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!modattrVoidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (flag) return YAnswer(msg, YValueInt((p->flags & flag->bit) != 0, DT_boolean));
     switch (a) {
     case YA_help: return YAnswer(msg, YValueId(p->help, DT_text));

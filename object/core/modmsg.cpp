@@ -16,11 +16,11 @@
 using namespace ymodule;
 
 namespace {
-bool isDialog(void* object) {
+bool modmsgIsDialog(void* object) {
     return YClassDerives(YHeader(object)->cls, &YDialogClassRec);
 }
 
-bool sameModule(PK_ID a, PK_ID b) {
+bool modmsgSameModule(PK_ID a, PK_ID b) {
     return YIdModuleBits(a) == YIdModuleBits(b);
 }
 
@@ -36,7 +36,7 @@ void forEachRef(YModulePart* p, F f) {
     if (PK_ID* font = reffont(p)) f(font);
 }
 
-void dropRef(PK_ID* slot, PK_ID owner) {
+void modmsgDropRef(PK_ID* slot, PK_ID owner) {
     PK_ID old = *slot;
     *slot = 0;
     if (old) YObjectUnref(old, owner);
@@ -44,7 +44,7 @@ void dropRef(PK_ID* slot, PK_ID owner) {
 
 // --- create, destroy, release ---------------------------------------------------------------
 
-int destroy(YMessage* msg) {
+int modmsgDestroy(YMessage* msg) {
     YModulePart* p = part(msg->object);
     for (YIdVector& vec : p->lists) YIdVecClear(&vec, &msg->id); // emptied in release already
     p->strings.data = static_cast<PK_ID*>(YMemFree(p->strings.data));
@@ -59,7 +59,7 @@ int destroy(YMessage* msg) {
 }
 
 // First stage of a delete: the module's objects drop their references; so does the module.
-int releaseRefs(YMessage* msg) {
+int modmsgReleaseRefs(YMessage* msg) {
     void* object = msg->object;
     YModulePart* p = part(object);
     YModuleWsi* w = wsi(object);
@@ -70,17 +70,17 @@ int releaseRefs(YMessage* msg) {
     YIdVector clipboardRules = YClipboardModuleRules(msg->id);
     msg->resultWord += YObjectReleaseRefsList(&clipboardRules);
     YMemFree(clipboardRules.data);
-    dropRef(&p->help, msg->id);
+    modmsgDropRef(&p->help, msg->id);
     if (p->reffontPending) YPendingDrop(msg->id, p->reffont);
     p->reffontPending = 0;
-    dropRef(&p->reffont, msg->id);
+    modmsgDropRef(&p->reffont, msg->id);
     YStringTableDeleteTexts(&p->strings);
     return 0;
 }
 
 // Second stage: the objects release what they own and leave the module; the module leaves
 // its parent or the root object. References that remain are dropped with the lists.
-int releaseData(YMessage* msg) {
+int modmsgReleaseData(YMessage* msg) {
     void* object = msg->object;
     YModulePart* p = part(object);
     for (L which : kReleaseOrder)
@@ -93,7 +93,7 @@ int releaseData(YMessage* msg) {
     YMemFree(clipboardRules.data);
     int position = YPOS_REMOVE;
     const bool parent = p->parent && YObjectIsLive(p->parent); // one that is gone let it go
-    if (!isDialog(object) && p->parent) {
+    if (!modmsgIsDialog(object) && p->parent) {
         if (parent) YObjectAcceptChild(p->parent, msg->id, &position, 0);
     } else {
         YRootUnlistModule(&YRoot, msg->id);
@@ -109,18 +109,18 @@ int releaseData(YMessage* msg) {
 
 // --- start and stop -------------------------------------------------------------------------
 
-int start(YMessage* msg) {
+int modmsgStart(YMessage* msg) {
     YModuleWsi* w = wsi(msg->object);
     if (!w || (w->flags & YWSI_STARTED)) return 1;
     for (L which : kStartOrder)
         for (PK_ID id : snapshot(list(msg->object, which)))
             if (YObjectIsLive(id)) YObjectStart(id);
-    if (!isDialog(msg->object)) YFuncBindModule(msg->id);
+    if (!modmsgIsDialog(msg->object)) YFuncBindModule(msg->id);
     w->flags |= YWSI_STARTED;
     return 1;
 }
 
-int stop(YMessage* msg) {
+int modmsgStop(YMessage* msg) {
     YModuleWsi* w = wsi(msg->object);
     if (!w || !(w->flags & YWSI_STARTED)) return 1;
     for (L which : kStopOrder)
@@ -149,7 +149,7 @@ void remapRef(PK_ID* slot, YMessage* msg) {
     ++msg->resultWord;
 }
 
-int remap(YMessage* msg) {
+int modmsgRemap(YMessage* msg) {
     YModulePart* p = part(msg->object);
     forEachRef(p, [&](PK_ID* slot) { remapRef(slot, msg); });
     bool drop = msg->mode && msg->oldId && !msg->newId;
@@ -176,7 +176,7 @@ int remap(YMessage* msg) {
 // --- after loading --------------------------------------------------------------------------
 
 // A pending `.reffont` path is resolved: only a font is kept.
-int finish(YMessage* msg) {
+int modmsgFinish(YMessage* msg) {
     YModulePart* p = part(msg->object);
     int result = 1;
     if (p->reffontPending) {
@@ -195,37 +195,37 @@ int finish(YMessage* msg) {
     return parentClass()->classfunc(msg) && result;
 }
 
-PK_ID rebased(PK_ID id, PK_ID bits) {
+PK_ID modmsgRebased(PK_ID id, PK_ID bits) {
     return id ? YIdModuleBits(bits) | (id & ~YID_MODULEMASK) : 0;
 }
 
-int rebase(YMessage* msg) {
+int modmsgRebase(YMessage* msg) {
     YModulePart* p = part(msg->object);
     PK_ID bits = msg->moduleBits;
-    if (YIdModule(p->label)) p->label = rebased(p->label, bits);
-    forEachRef(p, [&](PK_ID* slot) { *slot = rebased(*slot, bits); });
+    if (YIdModule(p->label)) p->label = modmsgRebased(p->label, bits);
+    forEachRef(p, [&](PK_ID* slot) { *slot = modmsgRebased(*slot, bits); });
     for (const ListInfo& info : kLists) {
         if (info.which == L::Defmod) continue; // the import binding replaces these
         YIdVector* vec = list(msg->object, info.which);
-        for (uint16_t k = 0; k < vec->count; ++k) vec->data[k] = rebased(vec->data[k], bits);
+        for (uint16_t k = 0; k < vec->count; ++k) vec->data[k] = modmsgRebased(vec->data[k], bits);
     }
     // A table just read from a file is checked only at the end of the load: an entry that
     // names no object, or an object that is no text (the module itself, say), is left for
     // that check.
     for (uint16_t k = 0; k < p->strings.count; ++k) {
-        const PK_ID entry = p->strings.data[k] = rebased(p->strings.data[k], bits);
+        const PK_ID entry = p->strings.data[k] = modmsgRebased(p->strings.data[k], bits);
         if (YObjectIsLive(entry) && YClassDerives(YObjectClassRaw(entry), &YTextClassRec))
             YObjectRebase(entry);
     }
     for (unsigned k = 0; p->defaults && k < YCLASS_OBJECTS; ++k)
-        p->defaults[k] = rebased(p->defaults[k], bits);
+        p->defaults[k] = modmsgRebased(p->defaults[k], bits);
     YLabelTableRebase(msg->id);
     return parentClass()->classfunc(msg);
 }
 
 // --- links, partners and imports ------------------------------------------------------------
 
-int rebind(YMessage* msg) {
+int modmsgRebind(YMessage* msg) {
     void* object = msg->object;
     YModulePart* p = part(object);
     bool implementation = msg->arg3 == 0 && msg->arg2 &&
@@ -251,18 +251,18 @@ int rebind(YMessage* msg) {
     return parentClass()->classfunc(msg);
 }
 
-int checkPartners(YMessage* msg) {
+int modmsgCheckPartners(YMessage* msg) {
     if (!parentClass()->classfunc(msg)) return 0;
     auto module = static_cast<PK_ID>(msg->arg1);
     for (L which : kPartnerOrder)
         for (PK_ID id : snapshot(list(msg->object, which))) {
-            if (!sameModule(id, module)) continue;
+            if (!modmsgSameModule(id, module)) continue;
             if (!YExportMatch(id, msg) || !YObjectCheckPartner(id)) return 0;
         }
     return 1;
 }
 
-int markImports(YMessage* msg) {
+int modmsgMarkImports(YMessage* msg) {
     YModulePart* p = part(msg->object);
     forEachRef(p, [](PK_ID* slot) { YLinkMarkImport(*slot); });
     for (YIdVector& vec : p->lists)
@@ -274,27 +274,27 @@ int markImports(YMessage* msg) {
     return parentClass()->classfunc(msg);
 }
 
-int dropForeign(YMessage* msg) {
+int modmsgDropForeign(YMessage* msg) {
     YModulePart* p = part(msg->object);
     forEachRef(p, [&](PK_ID* slot) {
-        if (*slot && !sameModule(*slot, msg->id)) dropRef(slot, msg->id);
+        if (*slot && !modmsgSameModule(*slot, msg->id)) modmsgDropRef(slot, msg->id);
     });
     for (int k = p->strings.count - 1; k >= 0; --k)
-        if (!sameModule(p->strings.data[k], msg->id)) YStringTableRemove(msg->id, k);
+        if (!modmsgSameModule(p->strings.data[k], msg->id)) YStringTableRemove(msg->id, k);
     for (unsigned k = 0; p->defaults && k < YCLASS_OBJECTS; ++k)
-        if (p->defaults[k] && !sameModule(p->defaults[k], msg->id)) p->defaults[k] = 0;
+        if (p->defaults[k] && !modmsgSameModule(p->defaults[k], msg->id)) p->defaults[k] = 0;
     return parentClass()->classfunc(msg);
 }
 
-int activate(YMessage* msg) {
+int modmsgActivate(YMessage* msg) {
     void* object = msg->object;
     for (PK_ID id : snapshot(list(object, L::Import)))
         if (YObjectIsLive(id)) YObjectActivate(id, 0, 0);
     for (L which : {L::Model, L::Child})
         for (PK_ID id : snapshot(list(object, which))) {
-            if (!sameModule(id, msg->id) || !YObjectIsLive(id)) continue;
+            if (!modmsgSameModule(id, msg->id) || !YObjectIsLive(id)) continue;
             auto parent = static_cast<PK_ID>(YObjectQuery(id, YA_parent, 0));
-            bool here = !parent || sameModule(parent, msg->id);
+            bool here = !parent || modmsgSameModule(parent, msg->id);
             if (!here) {
                 int position = YPOS_APPEND;
                 YObjectAcceptChild(parent, id, &position, 0);
@@ -306,18 +306,18 @@ int activate(YMessage* msg) {
 
 // Only objects that take the notice are sent it: a text notice goes to objects that
 // show texts (and to modules and default modules, which pass it on).
-bool takesNotice(PK_ID id, PK_Attribute attribute) {
+bool modmsgTakesNotice(PK_ID id, PK_Attribute attribute) {
     YClassRecord* cls = YObjectClassRaw(id);
     if (attribute != YA_text || (cls->flags & YCF_LABELS) || cls == &YDefmoduleClassRec)
         return true;
     return cls->flags & (YCF_TEXTRES1 | YCF_TEXTRES2);
 }
 
-int resourceChanged(YMessage* msg) {
+int modmsgResourceChanged(YMessage* msg) {
     void* object = msg->object;
     YModulePart* p = part(object);
     auto notify = [&](PK_ID id) {
-        if (id && YObjectIsLive(id) && takesNotice(id, msg->attribute))
+        if (id && YObjectIsLive(id) && modmsgTakesNotice(id, msg->attribute))
             YObjectResourceNotify(id, msg->attribute);
     };
     for (L which : kResourceOrder)
@@ -339,23 +339,23 @@ int YModuleClassFunc(YMessage* msg) {
     case YM_CREATE:
         if (!msg->source) *part(msg->object) = YModuleClassDefaults;
         return parentClass()->classfunc(msg);
-    case YM_DESTROY: return destroy(msg);
+    case YM_DESTROY: return modmsgDestroy(msg);
     case YM_COPY: return 0; // modules are not copied
     case YM_SETVAL: return setAttribute(msg);
     case YM_GETVAL: return getAttribute(msg);
-    case YM_REMAP: return remap(msg);
-    case YM_RELEASEREFS: return releaseRefs(msg);
-    case YM_RELEASEDATA: return releaseData(msg);
-    case YM_START: return start(msg);
-    case YM_STOP: return stop(msg);
-    case YM_FINISH: return finish(msg);
-    case YM_REBASE: return rebase(msg);
-    case YM_REBIND: return rebind(msg);
-    case YM_CHECKPARTNER: return checkPartners(msg);
-    case YM_MARKIMPORTS: return markImports(msg);
-    case YM_DROPFOREIGN: return dropForeign(msg);
-    case YM_ACTIVATE: return activate(msg);
-    case YM_RESOURCE: return resourceChanged(msg);
+    case YM_REMAP: return modmsgRemap(msg);
+    case YM_RELEASEREFS: return modmsgReleaseRefs(msg);
+    case YM_RELEASEDATA: return modmsgReleaseData(msg);
+    case YM_START: return modmsgStart(msg);
+    case YM_STOP: return modmsgStop(msg);
+    case YM_FINISH: return modmsgFinish(msg);
+    case YM_REBASE: return modmsgRebase(msg);
+    case YM_REBIND: return modmsgRebind(msg);
+    case YM_CHECKPARTNER: return modmsgCheckPartners(msg);
+    case YM_MARKIMPORTS: return modmsgMarkImports(msg);
+    case YM_DROPFOREIGN: return modmsgDropForeign(msg);
+    case YM_ACTIVATE: return modmsgActivate(msg);
+    case YM_RESOURCE: return modmsgResourceChanged(msg);
     default: return parentClass()->classfunc(msg);
     }
 }

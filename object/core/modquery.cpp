@@ -16,7 +16,7 @@
 using namespace ymodule;
 
 namespace {
-intptr_t flag(void* object, uint32_t bit) {
+intptr_t modqueryFlag(void* object, uint32_t bit) {
     return (part(object)->flags & bit) != 0;
 }
 
@@ -33,7 +33,7 @@ bool started(void* object) {
     return YWsiFlags(object) & YWSI_STARTED;
 }
 
-intptr_t namedChild(void* object, YChildSearch* search, intptr_t arg) {
+intptr_t modqueryNamedChild(void* object, YChildSearch* search, intptr_t arg) {
     for (L which : kSearchOrder) {
         if (which == L::Model && (search->flags & YCS_DONE)) continue;
         const YIdVector* vec = list(object, which);
@@ -42,13 +42,13 @@ intptr_t namedChild(void* object, YChildSearch* search, intptr_t arg) {
     return parentClass()->queryfunc(object, YA_NamedChild, arg);
 }
 
-intptr_t childIndex(void* object, YChildPlace* place) {
+intptr_t modqueryChildIndex(void* object, YChildPlace* place) {
     YLabelCount count = YLabelCountFor(place->child);
     for (L which : kPlaceOrder) YLabelCountList(list(object, which), &count);
     return count.position;
 }
 
-intptr_t childObjIdx(void* object, YChildPlace* place) {
+intptr_t modqueryChildObjIdx(void* object, YChildPlace* place) {
     auto placeIn = [&](L which) -> intptr_t {
         const YIdVector* vec = list(object, which);
         for (uint16_t k = 0; k < vec->count; ++k)
@@ -64,7 +64,7 @@ intptr_t childObjIdx(void* object, YChildPlace* place) {
 }
 
 // The module's default object of a class, made when there is none yet.
-PK_ID defaultObject(void* object, const YClassRecord* cls) {
+PK_ID modqueryDefaultObject(void* object, const YClassRecord* cls) {
     YModulePart* p = part(object);
     if (!cls || cls->number >= YCLASS_OBJECTS || !p->defaults) return 0;
     PK_ID& slot = p->defaults[cls->number];
@@ -109,7 +109,7 @@ PK_ID namedImport(void* object, const char* name, bool climb) {
     return 0;
 }
 
-intptr_t memory(void* object, intptr_t arg) {
+intptr_t modqueryMemory(void* object, intptr_t arg) {
     YModulePart* p = part(object);
     auto* counter = reinterpret_cast<YMemoryCounter*>(arg);
     for (const YIdVector& vec : p->lists)
@@ -119,11 +119,11 @@ intptr_t memory(void* object, intptr_t arg) {
     return parentClass()->queryfunc(object, YA_Memory, arg);
 }
 
-intptr_t bindLoader(void* object, intptr_t arg) {
+intptr_t modqueryBindLoader(void* object, intptr_t arg) {
     YModulePart* p = part(object);
     if (arg == 1) p->flags |= YMF_BINDLOADER;
     PK_ID master = masterImport(object);
-    if (arg || (p->flags & YMF_BINDLOADER) || !master) return flag(object, YMF_BINDLOADER);
+    if (arg || (p->flags & YMF_BINDLOADER) || !master) return modqueryFlag(object, YMF_BINDLOADER);
     return YObjectQuery(master, YA_BindLoader, arg);
 }
 
@@ -147,13 +147,13 @@ intptr_t YModuleQuery(void* object, PK_Attribute query, intptr_t arg) {
     for (const ListInfo& info : kLists)
         if (info.vecQuery == query) return reinterpret_cast<intptr_t>(list(object, info.which));
     switch (query) {
-    case YA_visible: return flag(object, YMF_VISIBLE);
+    case YA_visible: return modqueryFlag(object, YMF_VISIBLE);
     case YA_real_visible:
-        return flag(object, YMF_REALVISIBLE) && (YWsiFlags(object) & YWSI_REALIZED);
+        return modqueryFlag(object, YMF_REALVISIBLE) && (YWsiFlags(object) & YWSI_REALIZED);
     case YA_sensitive:
-    case YA_real_sensitive: return flag(object, YMF_SENSITIVE);
-    case YA_Editable: return flag(object, YMF_EDITABLE);
-    case YA_EditToolhelp: return flag(object, YMF_EDITTOOLHELP);
+    case YA_real_sensitive: return modqueryFlag(object, YMF_SENSITIVE);
+    case YA_Editable: return modqueryFlag(object, YMF_EDITABLE);
+    case YA_EditToolhelp: return modqueryFlag(object, YMF_EDITTOOLHELP);
     case YA_ModuleBehaviour: return YHeader(object)->cls != &YDialogClassRec; // a real dialog: 0
     case YA_parent:
     case YA_Definition: return p->parent;
@@ -177,20 +177,22 @@ intptr_t YModuleQuery(void* object, PK_Attribute query, intptr_t arg) {
     case YA_ResetLink:
         return YHeader(object)->cls == &YModuleClassRec ? ofParent(object, YA_ResetLink, arg) : 0;
     case YA_Destroyable: return started(object) ? 0 : parentClass()->queryfunc(object, query, arg);
-    case YA_BindLoader: return bindLoader(object, arg);
+    case YA_BindLoader: return modqueryBindLoader(object, arg);
     case YA_FuncMap: return funcMap(object, arg);
     case YA_FileLocation: {
         auto* w = wsi(object);
         return reinterpret_cast<intptr_t>(w ? w->fileLocation : nullptr);
     }
-    case YA_NamedChild: return namedChild(object, reinterpret_cast<YChildSearch*>(arg), arg);
-    case YA_ChildIndex: return childIndex(object, reinterpret_cast<YChildPlace*>(arg));
-    case YA_ChildObjIdx: return childObjIdx(object, reinterpret_cast<YChildPlace*>(arg));
-    case YA_Default: return defaultObject(object, reinterpret_cast<const YClassRecord*>(arg));
+    case YA_NamedChild:
+        return modqueryNamedChild(object, reinterpret_cast<YChildSearch*>(arg), arg);
+    case YA_ChildIndex: return modqueryChildIndex(object, reinterpret_cast<YChildPlace*>(arg));
+    case YA_ChildObjIdx: return modqueryChildObjIdx(object, reinterpret_cast<YChildPlace*>(arg));
+    case YA_Default:
+        return modqueryDefaultObject(object, reinterpret_cast<const YClassRecord*>(arg));
     case YA_NamedImport:
     case YA_NamedImportModule:
         return namedImport(object, reinterpret_cast<const char*>(arg), query == YA_NamedImport);
-    case YA_Memory: return memory(object, arg);
+    case YA_Memory: return modqueryMemory(object, arg);
     default: return parentClass()->queryfunc(object, query, arg);
     }
 }

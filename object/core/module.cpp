@@ -88,15 +88,15 @@ YIdVector* YModuleListOf(void* object, YModuleList which) {
 // --- creation -------------------------------------------------------------------------------
 
 namespace {
-bool isDialog(const YClassRecord* cls) {
+bool moduleIsDialog(const YClassRecord* cls) {
     return YClassDerives(cls, &YDialogClassRec);
 }
 
 // Hangs a new module under its parent or lists it in the root object.
-bool attach(void* object, const YCreateArgs* args) {
+bool moduleAttach(void* object, const YCreateArgs* args) {
     PK_ID id = ownId(object);
     int position = YPOS_APPEND;
-    if (args->parent && !isDialog(YHeader(object)->cls)) {
+    if (args->parent && !moduleIsDialog(YHeader(object)->cls)) {
         if (!YObjectAcceptChild(args->parent, id, &position, 0)) return false;
         part(object)->parent = args->parent;
         return true;
@@ -105,7 +105,7 @@ bool attach(void* object, const YCreateArgs* args) {
 }
 
 // Frees what a failed creation made: the object dies with its creation lock.
-void* abandon(void* object, unsigned error, unsigned line) {
+void* moduleAbandon(void* object, unsigned error, unsigned line) {
     PK_ID id = ownId(object);
     YModulePart* p = part(object);
     if (p->label) YLabelUnbind(p->label, id);
@@ -139,13 +139,13 @@ void* YModuleCreate(YCreateArgs* args) {
     YModulePart* p = part(object);
     p->defaults = defaults;
     PK_ID id = ownId(object);
-    if (YIdObject(id) != 1) return abandon(object, YE_InvObjID, __LINE__);
+    if (YIdObject(id) != 1) return moduleAbandon(object, YE_InvObjID, __LINE__);
     if (args->name && *args->name) {
         PK_ID label = YLabelDefine(id, args->name, id, 1);
-        if (!label) return abandon(object, YE_XLabelCreateFailed, __LINE__);
+        if (!label) return moduleAbandon(object, YE_XLabelCreateFailed, __LINE__);
         p->label = label;
     }
-    if (!attach(object, args)) return abandon(object, 0, 0);
+    if (!moduleAttach(object, args)) return moduleAbandon(object, 0, 0);
     if (!p->parent && YModuleEditing.editor && YModuleEditing.editing) p->flags |= YMF_EDITABLE;
     return object;
 }
@@ -154,7 +154,7 @@ void* YModuleCreate(YCreateArgs* args) {
 
 namespace {
 // The list that takes a child of a class (seen through links) and scope; null for none.
-YIdVector* listFor(void* object, PK_ID child) {
+YIdVector* moduleListFor(void* object, PK_ID child) {
     YClassRecord* cls = YObjectClass(child);
     if (!cls) return nullptr;
     auto scope = YObjectQuery(child, YA_scope, 0);
@@ -178,7 +178,7 @@ YIdVector* listFor(void* object, PK_ID child) {
 
 // Moves an entry that the list holds already: 1 moved, 0 refused (IndexRange), -1 when the
 // list does not hold the child.
-int moveWithin(YIdVector* vec, PK_ID child, int* position) {
+int moduleMoveWithin(YIdVector* vec, PK_ID child, int* position) {
     int moved = YIdVecMove(vec, child, position);
     return moved == 0 ? Y_RAISE(YE_IndexRange, 0) : moved;
 }
@@ -191,11 +191,11 @@ void forgetDefault(YModulePart* p, PK_ID child) {
 } // namespace
 
 int YModuleAccept(void* object, PK_ID child, int* position, intptr_t arg) {
-    if (YIdVector* vec = listFor(object, child)) {
+    if (YIdVector* vec = moduleListFor(object, child)) {
         PK_ID owner = ownId(object);
         int at = *position;
         // A child placed again moves: a list holds an object once.
-        if (int moved = at == YPOS_REMOVE ? -1 : moveWithin(vec, child, &at); moved >= 0) {
+        if (int moved = at == YPOS_REMOVE ? -1 : moduleMoveWithin(vec, child, &at); moved >= 0) {
             if (moved) *position = at;
             return moved;
         }

@@ -14,7 +14,7 @@
 using namespace ypending;
 
 namespace {
-PK_ID step(PK_ID parent, const YLabelCell& cell, uint32_t flags) {
+PK_ID pendwalkStep(PK_ID parent, const YLabelCell& cell, uint32_t flags) {
     if (!parent) return YLabelResolve(cell.label, cell.index);
     return YObjectFindChild(parent, cell.label, 0, cell.index, 0, nullptr, 0, flags);
 }
@@ -36,7 +36,7 @@ PK_ID YPendingResolve(PK_ID object, uint32_t handle, PK_ID start, uint32_t flags
     for (int16_t k = 0; k < path.count; ++k) {
         YLabelCell cell = cellAt(recordOf(object), path.first + k);
         PK_ID parent = found;
-        if (!(found = step(parent, cell, flags))) {
+        if (!(found = pendwalkStep(parent, cell, flags))) {
             reportUnresolved(object, path, cell.label, parent);
             return 0;
         }
@@ -60,7 +60,7 @@ PK_ID YPendingConsume(PK_ID object, uint32_t handle, int* count, int32_t* line, 
     PK_ID found = 0;
     while (path->count > 0) {
         YLabelCell cell = cellAt(recordOf(object), path->first);
-        PK_ID next = step(found, cell, flags);
+        PK_ID next = pendwalkStep(found, cell, flags);
         path = &pathOf(entryOf(object), object, handle); // the walk may run class code
         if (!next) {
             if (!found) reportUnresolved(object, *path, cell.label, 0);

@@ -12,13 +12,13 @@ intptr_t no(const YReposArgs&) {
     return 0;
 }
 // Answers nothing; the caller ignores the result.
-intptr_t nothing(const YReposArgs&) {
+intptr_t reposNothing(const YReposArgs&) {
     return 0;
 }
 
 constexpr std::array<YReposFunc, YREPOS_SLOTS> kAnswers = {
-    yes, no, no, nothing, no, no,      yes, no,  no,  // 0 to 8
-    yes, no, no, no,      no, nothing, yes, yes, yes, // 9 to 17
+    yes, no, no, reposNothing, no, no,           yes, no,  no,  // 0 to 8
+    yes, no, no, no,           no, reposNothing, yes, yes, yes, // 9 to 17
 };
 } // namespace
 

@@ -19,7 +19,7 @@
 using namespace yresrc;
 
 namespace {
-bool named(const YCreateArgs* args) {
+bool resrcNamed(const YCreateArgs* args) {
     return (args->name && *args->name) || (args->flags & YCREATE_FLAG0);
 }
 
@@ -32,8 +32,8 @@ PK_ID labelFor(PK_ID id, const YCreateArgs* args) {
 }
 
 // Names a new resource and hangs it under its parent; false after an error.
-bool place(void* object, const YCreateArgs* args) {
-    if (named(args)) {
+bool resrcPlace(void* object, const YCreateArgs* args) {
+    if (resrcNamed(args)) {
         PK_ID label = labelFor(YHeader(object)->id, args);
         if (!label) return false;
         part(object)->label = label;
@@ -63,7 +63,7 @@ void dropHeldRefs(PK_ID id) {
 
 // The parent lets go first (so that it gives up its own reference the way it took it), then
 // the other holders; then the peer and the label go.
-int release(YMessage* msg) {
+int resrcRelease(YMessage* msg) {
     YResrcPart* resrc = part(msg->object);
     YObjectLeaveParent(msg->id, &resrc->parent);
     dropHeldRefs(msg->id);
@@ -77,7 +77,7 @@ int release(YMessage* msg) {
 // A copy takes the source's label, bound to the copy too so that each of them unbinds its
 // own binding when it goes. The copy keeps its own place in the tree: a parent that does not
 // hold it is never named as its parent (its release would ask that parent to let it go).
-int copy(YMessage* msg) {
+int resrcCopy(YMessage* msg) {
     if (!YThingClassFunc(msg)) return 0;
     void* source = YObjectLock(msg->source);
     YResrcPart from = *part(source);
@@ -91,15 +91,15 @@ int copy(YMessage* msg) {
     return 1;
 }
 
-PK_ID rebased(PK_ID id, PK_ID moduleBits) {
+PK_ID resrcRebased(PK_ID id, PK_ID moduleBits) {
     return id ? YIdModuleBits(moduleBits) | YIdObject(id) : 0;
 }
 } // namespace
 
 void* YResrcCreate(YCreateArgs* args) {
     void* object = YThingCreate(args);
-    if (!object || (!named(args) && !args->parent)) return object;
-    if (!place(object, args)) {
+    if (!object || (!resrcNamed(args) && !args->parent)) return object;
+    if (!resrcPlace(object, args)) {
         PK_ID id = YHeader(object)->id;
         if (PK_ID label = part(object)->label) YLabelUnbind(label, id); // not left bound
         part(object)->label = 0;
@@ -121,11 +121,11 @@ int YResrcClassFunc(YMessage* msg) {
     case YM_GETVAL:
         if (int answer = YResrcGetAttr(msg); answer >= 0) return answer;
         break;
-    case YM_COPY: return copy(msg);
-    case YM_RELEASEDATA: return release(msg);
+    case YM_COPY: return resrcCopy(msg);
+    case YM_RELEASEDATA: return resrcRelease(msg);
     case YM_REBASE:
-        resrc->parent = rebased(resrc->parent, msg->moduleBits);
-        resrc->label = rebased(resrc->label, msg->moduleBits);
+        resrc->parent = resrcRebased(resrc->parent, msg->moduleBits);
+        resrc->label = resrcRebased(resrc->label, msg->moduleBits);
         break;
     case YM_DESTROY:
     case YM_REMAP:

@@ -12,11 +12,11 @@
 using namespace yresrc;
 
 namespace {
-PK_ID idOf(const YMessage* msg) {
+PK_ID resrcattrIdOf(const YMessage* msg) {
     return msg->id;
 }
 
-int setParent(YMessage* msg) {
+int resrcattrSetParent(YMessage* msg) {
     const YValue& v = msg->value;
     if (!YTypeIsObject(v.type)) return Y_RAISE(YE_TypeClash, 0);
     if (!v.v.id) return Y_RAISE(YE_BadValue, 0);
@@ -28,15 +28,15 @@ int setParent(YMessage* msg) {
 }
 
 // The text a `.label` value names; null after an error.
-const char* labelText(YMessage* msg) {
+const char* resrcattrLabelText(YMessage* msg) {
     const YValue& v = msg->value;
     PK_ID text = 0;
     switch (v.type) {
     case DT_string: return v.v.s ? v.v.s : "";
     case DT_text: text = v.v.id; break;
     case DT_pending:
-        text = YPendingResolve(idOf(msg), v.v.u, 0, 0);
-        YPendingDrop(idOf(msg), v.v.u);
+        text = YPendingResolve(resrcattrIdOf(msg), v.v.u, 0, 0);
+        YPendingDrop(resrcattrIdOf(msg), v.v.u);
         if (!text) {
             Y_RAISE(YE_IdentXlat, 0);
             return nullptr;
@@ -51,10 +51,10 @@ const char* labelText(YMessage* msg) {
     return YTextGetString(text);
 }
 
-int setLabel(YMessage* msg) {
-    const char* text = labelText(msg);
+int resrcattrSetLabel(YMessage* msg) {
+    const char* text = resrcattrLabelText(msg);
     if (!text) return 0;
-    PK_ID id = idOf(msg);
+    PK_ID id = resrcattrIdOf(msg);
     PK_ID label = YLabelDefine(YIdModuleObject(id), text, id, 0);
     if (!label) {
         Y_RAISE(YE_XLabelCreateFailed, 1);
@@ -80,7 +80,7 @@ int YResrcSetAttr(YMessage* msg) {
     if (YAttrIsUser(msg->attribute)) return -1;
     if (msg->attribute != YA_parent && msg->attribute != YA_label) return -1;
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
-    return msg->attribute == YA_parent ? setParent(msg) : setLabel(msg);
+    return msg->attribute == YA_parent ? resrcattrSetParent(msg) : resrcattrSetLabel(msg);
 }
 
 int YResrcGetAttr(YMessage* msg) {
@@ -100,7 +100,7 @@ int YResrcGetAttr(YMessage* msg) {
         return 1;
     case YA_self:
         if (!plain) return Y_RAISE(YE_IndexType, 0);
-        msg->value = YValueId(idOf(msg), YHeader(msg->object)->cls->datatype);
+        msg->value = YValueId(resrcattrIdOf(msg), YHeader(msg->object)->cls->datatype);
         return 1;
     default: return -1;
     }

@@ -25,7 +25,7 @@ YRootObject* rootOf(void* record) {
 }
 
 // The list of the root that takes an object's class, or null.
-YIdVector* listFor(YRootObject* root, PK_ID id) {
+YIdVector* rootListFor(YRootObject* root, PK_ID id) {
     YClassRecord* cls = YObjectClass(id);
     if (!cls || !(cls->flags & YCF_LABELS)) return nullptr;
     if (cls == &YDialogClassRec) return &root->dialogs;
@@ -41,7 +41,7 @@ int placeIn(const YIdVector* vec, PK_ID id) {
 } // namespace
 
 int YRootListModule(YRootObject* root, PK_ID id, int position) {
-    YIdVector* vec = listFor(rootOf(root), id);
+    YIdVector* vec = rootListFor(rootOf(root), id);
     if (!vec) return 0;
     // Listed again: the object moves (a list holds each object once, with one reference).
     if (int from = position == YPOS_REMOVE ? 0 : placeIn(vec, id)) {
@@ -57,7 +57,7 @@ int YRootListModule(YRootObject* root, PK_ID id, int position) {
 }
 
 int YRootUnlistModule(YRootObject* root, PK_ID id) {
-    YIdVector* vec = listFor(rootOf(root), id);
+    YIdVector* vec = rootListFor(rootOf(root), id);
     if (!vec || !placeIn(vec, id)) return 0;
     return YIdVecRemove(vec, &kRootOwner, id, nullptr) != 0;
 }

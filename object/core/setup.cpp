@@ -34,10 +34,10 @@ constexpr int kEnumOpt3d = 157;
 constexpr int kEnumOptSizing = 165;
 constexpr int kMaxErrorCodes = 32;
 
-PK_ID standard = 0;
+PK_ID setupStandard = 0;
 YStream* parked = nullptr; // the trace stream while tracing is off
 
-YSetupRecord* part(YMessage* msg) {
+YSetupRecord* setupPart(YMessage* msg) {
     return static_cast<YSetupRecord*>(msg->object);
 }
 // --- the display description (read-only) ---------------------------------------------------
@@ -83,7 +83,7 @@ const char* displayText(const YSetupRecord* s, uint32_t attribute) {
 // 1 answered, 0 failed, -1 not a display attribute.
 int getDisplay(YMessage* msg) {
     YValue value{};
-    if (!YSetupDisplayValue(part(msg), msg->attribute, &value)) return -1;
+    if (!YSetupDisplayValue(setupPart(msg), msg->attribute, &value)) return -1;
     return YNoIndex(msg) ? YAnswer(msg, value) : Y_RAISE(YE_IndexType, 0);
 }
 
@@ -91,20 +91,20 @@ int getDisplay(YMessage* msg) {
 
 // Sources and targets re-apply nothing: a dialog hands a re-apply on to its children, and
 // for anything but a module those two attributes are not resources that can be re-applied.
-struct KeyRow {
+struct SetupKeyRow {
     uint32_t attribute;
     YVariantKind kind;
     uint32_t reapply; // the attribute dialogs and modules re-apply; 0 for none
 };
-constexpr KeyRow kKeys[] = {
+constexpr SetupKeyRow kSetupKeys[] = {
     {YA_language, YVK_TEXT, YA_text}, {YA_keyboard, YVK_ACCEL, 0},
     {YA_color, YVK_COLOR, YA_color},  {YA_cursor, YVK_CURSOR, YA_cursor},
     {YA_tile, YVK_TILE, YA_tile},     {YA_font, YVK_FONT, YA_font},
     {YA_source, YVK_SOURCE, 0},       {YA_target, YVK_TARGET, 0},
     {YA_format, YVK_FORMAT, 0},
 };
-const KeyRow* keyRow(uint32_t attribute) {
-    for (const KeyRow& row : kKeys)
+const SetupKeyRow* keyRow(uint32_t attribute) {
+    for (const SetupKeyRow& row : kSetupKeys)
         if (row.attribute == attribute) return &row;
     return nullptr;
 }
@@ -116,7 +116,7 @@ void notifyAll(PK_Attribute attribute) {
             YObjectResourceNotify(vec->data[k], attribute);
 }
 
-int setKey(YMessage* msg, const KeyRow& row) {
+int setKey(YMessage* msg, const SetupKeyRow& row) {
     if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
     auto key = static_cast<unsigned>(static_cast<uint16_t>(msg->value.v.i));
@@ -155,7 +155,7 @@ void switchKind(unsigned kind, bool on) {
 }
 
 // The text of a string or text index; null with IndexType raised for any other index.
-const char* indexName(const YMessage* msg) {
+const char* setupIndexName(const YMessage* msg) {
     if (msg->index.type == DT_string && msg->index.v.s) return msg->index.v.s;
     if ((msg->index.type == DT_text || msg->index.type == DT_instance) && msg->index.v.id &&
         YObjectClass(msg->index.v.id) == &YTextClassRec)
@@ -169,10 +169,10 @@ int setTracing(YMessage* msg) {
     if (msg->value.type != DT_boolean && msg->value.type != DT_integer)
         return Y_RAISE(YE_TypeClash, 0);
     if (YNoIndex(msg)) {
-        switchAll(part(msg), on);
+        switchAll(setupPart(msg), on);
         return 1;
     }
-    const char* tag = indexName(msg);
+    const char* tag = setupIndexName(msg);
     if (!tag) return 0;
     unsigned kind = YTraceKindByTag(tag);
     if (!kind || !YTraceSwitchable(kind)) return Y_RAISE(YE_IndexType, 0);
@@ -188,8 +188,9 @@ int setTracing(YMessage* msg) {
 
 int getTracing(YMessage* msg) {
     if (YNoIndex(msg))
-        return YAnswer(msg, YValueInt((part(msg)->options & YSETUP_TRACING) ? 1 : 0, DT_boolean));
-    const char* tag = indexName(msg);
+        return YAnswer(msg,
+                       YValueInt((setupPart(msg)->options & YSETUP_TRACING) ? 1 : 0, DT_boolean));
+    const char* tag = setupIndexName(msg);
     if (!tag) return 0;
     unsigned kind = YTraceKindByTag(tag);
     if (!kind) return Y_RAISE(YE_IndexType, 0);
@@ -229,12 +230,12 @@ const NumberRow* numberRow(uint32_t attribute) {
         if (row.attribute == attribute) return &row;
     return nullptr;
 }
-int setNumber(YMessage* msg, const NumberRow& row) {
+int setupSetNumber(YMessage* msg, const NumberRow& row) {
     if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
     int v = msg->value.v.i;
     if (v < row.low || v > row.high) return Y_RAISE(YE_RangeErr, 0);
-    YSetupRecord* s = part(msg);
+    YSetupRecord* s = setupPart(msg);
     if (currentNumber(s, row.attribute) == v) return 1;
     storeNumber(s, row.attribute, v);
     msg->value.flags |= YV_CHANGED;
@@ -260,7 +261,7 @@ const char* valueText(const YMessage* msg, bool* ok) {
 }
 
 int setEnv(YMessage* msg) {
-    const char* name = indexName(msg);
+    const char* name = setupIndexName(msg);
     if (!name) return 0;
     bool ok = false;
     const char* text = valueText(msg, &ok);
@@ -299,7 +300,7 @@ int setProcessEnv(const char* name, const char* text) {
 }
 
 int setEnvVar(YMessage* msg) {
-    const char* name = indexName(msg);
+    const char* name = setupIndexName(msg);
     if (!name) return 0;
     if (!*name || std::strchr(name, '=')) return Y_RAISE(YE_IndexRange, 0);
     bool ok = false;
@@ -320,7 +321,7 @@ int getEnv(YMessage* msg) {
         if (n < 1 || n > envCount()) return Y_RAISE(YE_IndexRange, 0);
         return YAnswer(msg, YValueStr(const_cast<char*>(YEnvName(n))));
     }
-    const char* name = indexName(msg);
+    const char* name = setupIndexName(msg);
     if (!name) return 0;
     const char* value = YEnvGet(name);
     if (!value) return YAnswer(msg, YValue{});
@@ -328,7 +329,7 @@ int getEnv(YMessage* msg) {
 }
 
 int getEnvVar(YMessage* msg) {
-    const char* name = indexName(msg);
+    const char* name = setupIndexName(msg);
     if (!name) return 0;
     const char* value = std::getenv(name);
     if (!value) return YAnswer(msg, YValue{});
@@ -356,7 +357,7 @@ int setErrorCode(YMessage* msg) {
     return 1;
 }
 
-int getCount(YMessage* msg) {
+int setupGetCount(YMessage* msg) {
     if (msg->index.type != DT_attribute) return -1;
     if (msg->index.v.u == YA_errorcode) {
         int n = YErrorStackCount();
@@ -376,7 +377,7 @@ uint32_t optionBit(const YMessage* msg) {
 }
 
 int setOverrideCursor(YMessage* msg) {
-    YSetupRecord* s = part(msg);
+    YSetupRecord* s = setupPart(msg);
     PK_ID cursor = 0;
     if (YTypeIsObject(msg->value.type) && msg->value.v.id) {
         cursor = msg->value.v.id;
@@ -394,10 +395,10 @@ int setOverrideCursor(YMessage* msg) {
     return 1;
 }
 
-int getValue(YMessage* msg) {
+int setupGetValue(YMessage* msg) {
     if (int r = getDisplay(msg); r >= 0) return r;
-    YSetupRecord* s = part(msg);
-    if (const KeyRow* row = keyRow(msg->attribute))
+    YSetupRecord* s = setupPart(msg);
+    if (const SetupKeyRow* row = keyRow(msg->attribute))
         return YNoIndex(msg) ? YAnswer(msg, YValueInt(static_cast<int32_t>(YVariantKey(row->kind))))
                              : Y_RAISE(YE_IndexType, 0);
     if (const NumberRow* row = numberRow(msg->attribute))
@@ -416,17 +417,17 @@ int getValue(YMessage* msg) {
     case YA_envvar: return getEnvVar(msg);
     case YA_errorcode: return getErrorCode(msg);
     case YA_count:
-        if (int r = getCount(msg); r >= 0) return r;
+        if (int r = setupGetCount(msg); r >= 0) return r;
         break;
     default: break;
     }
     return YSetupClassRec.parent->classfunc(msg);
 }
 
-int setValue(YMessage* msg) {
-    if (const KeyRow* row = keyRow(msg->attribute)) return setKey(msg, *row);
-    if (const NumberRow* row = numberRow(msg->attribute)) return setNumber(msg, *row);
-    YSetupRecord* s = part(msg);
+int setupSetValue(YMessage* msg) {
+    if (const SetupKeyRow* row = keyRow(msg->attribute)) return setKey(msg, *row);
+    if (const NumberRow* row = numberRow(msg->attribute)) return setupSetNumber(msg, *row);
+    YSetupRecord* s = setupPart(msg);
     switch (msg->attribute) {
     case YA_tracing: return setTracing(msg);
     case YA_options: {
@@ -464,7 +465,7 @@ void initPart(YSetupRecord* s) {
 }
 
 int traceIndentHook() {
-    auto* s = standard ? static_cast<YSetupRecord*>(YObjectPeek(standard)) : nullptr;
+    auto* s = setupStandard ? static_cast<YSetupRecord*>(YObjectPeek(setupStandard)) : nullptr;
     return s ? s->traceIndent : 5;
 }
 
@@ -488,17 +489,17 @@ int YSetupDisplayValue(const YSetupRecord* setup, uint32_t attribute, YValue* va
 }
 
 PK_ID YSetupObject() {
-    return standard;
+    return setupStandard;
 }
 
 int YSetupClassFunc(YMessage* msg) {
-    YSetupRecord* s = part(msg);
+    YSetupRecord* s = setupPart(msg);
     switch (msg->number) {
     case YM_CREATE:
         if (!msg->source) initPart(s);
         return YSetupClassRec.parent->classfunc(msg);
-    case YM_GETVAL: return getValue(msg);
-    case YM_SETVAL: return setValue(msg);
+    case YM_GETVAL: return setupGetValue(msg);
+    case YM_SETVAL: return setupSetValue(msg);
     case YM_DESTROY:
     case YM_COPY: return 0;
     case YM_REMAP:
@@ -540,7 +541,7 @@ intptr_t YSetupQuery(void* object, PK_Attribute query, intptr_t arg) {
 }
 
 PK_ID YSetupCreate(PK_ID module) {
-    PK_ID id = YObjectCreateStandard(&YSetupClassRec, module, &standard);
+    PK_ID id = YObjectCreateStandard(&YSetupClassRec, module, &setupStandard);
     if (!id) return 0;
     YTraceSetIndentHook(traceIndentHook);
     return id;
@@ -550,7 +551,7 @@ void YSetupReset() {
     if (parked) YTraceStream = parked;
     parked = nullptr;
     YTraceSetIndentHook(nullptr);
-    standard = 0;
+    setupStandard = 0;
 }
 
 namespace {

@@ -16,8 +16,8 @@
 
 namespace {
 constexpr const char* kModule = "object/slot";
-constexpr unsigned kMaxSize = 0xFFFF; // an object record is at most 65535 bytes
-constexpr uint16_t kLinkCode = YCode('L', 'N');
+constexpr unsigned kSlotMaxSize = 0xFFFF; // an object record is at most 65535 bytes
+constexpr uint16_t kSlotLinkCode = YCode('L', 'N');
 
 // A fixed address that is never an object: the entry of number 65536.
 char reservedByte;
@@ -63,7 +63,7 @@ void initModuleRecord(YModuleRecord* rec) {
     rec->links = 0;
 }
 
-void releaseModule(YModuleRecord* rec, unsigned m);
+void slotReleaseModule(YModuleRecord* rec, unsigned m);
 
 // Gives an emptied table back, and the module when it is empty.
 void giveBack(YModuleRecord* rec, unsigned m, unsigned t) {
@@ -73,11 +73,11 @@ void giveBack(YModuleRecord* rec, unsigned m, unsigned t) {
         rec->freeCounts[t] = 0;
     }
     if (++rec->freeObjects < YSLOT_EMPTYMODULE) return;
-    releaseModule(rec, m);
+    slotReleaseModule(rec, m);
 }
 
 // Gives an empty module back, and the group with its last module.
-void releaseModule(YModuleRecord* rec, unsigned m) {
+void slotReleaseModule(YModuleRecord* rec, unsigned m) {
     rec->highest = 0;
     YSlotReleaseLabelStore(rec); // no pending path of this module is left
     YSlotStore& st = YSlotState;
@@ -177,7 +177,7 @@ void YModuleGiveBack(PK_ID id) {
     unsigned m = YIdModule(id);
     YModuleRecord* rec = m ? YSlotModuleAt(m) : nullptr;
     Y_ASSERT(rec && rec->freeObjects == YSLOT_EMPTYMODULE, kModule);
-    releaseModule(rec, m);
+    slotReleaseModule(rec, m);
 }
 
 unsigned YModuleCount() {
@@ -237,7 +237,7 @@ YSlotTable* YSlotTableNew(YModuleRecord* rec, unsigned t) {
 }
 
 void* YObjectAlloc(PK_ID module, unsigned size) {
-    if (size > kMaxSize) { // sizes are kept as 16 bits: refuse rather than truncate
+    if (size > kSlotMaxSize) { // sizes are kept as 16 bits: refuse rather than truncate
         Y_RAISE_CODE(YERR_AllocFail, 0);
         return nullptr;
     }
@@ -271,7 +271,7 @@ int YObjectPlace(PK_ID module, PK_ID* number, void* object, unsigned size, int r
     if (!rec) return 0;
     unsigned n = YIdObject(*number);
     *number = YIdModuleBits(module) | n;
-    if (n == 0 || size > kMaxSize || size < sizeof(YObjectHeader) || refCount < 0 ||
+    if (n == 0 || size > kSlotMaxSize || size < sizeof(YObjectHeader) || refCount < 0 ||
         refCount > INT16_MAX) {
         Y_RAISE(YE_XXXX, 0);
         return 0;
@@ -305,7 +305,7 @@ void* YObjectResize(PK_ID id, void** object, unsigned size) {
         Y_RAISE(YE_XXXX, 0);
         return nullptr;
     }
-    if (size > kMaxSize) {
+    if (size > kSlotMaxSize) {
         Y_RAISE_CODE(YERR_AllocFail, 0);
         return nullptr;
     }
@@ -377,7 +377,7 @@ int YSlotUnlockSlow(PK_ID id, void* object) {
 // ---- References and death ------------------------------------------------------------------
 
 namespace {
-YSlotEntry* requireEntry(PK_ID id) {
+YSlotEntry* slotRequireEntry(PK_ID id) {
     YSlotEntry* entry = YSlotFind(id);
     Y_ASSERT(entry, kModule);
     return entry;
@@ -385,13 +385,13 @@ YSlotEntry* requireEntry(PK_ID id) {
 } // namespace
 
 void YObjectRef(PK_ID id, PK_ID) {
-    YSlotEntry* entry = requireEntry(id);
+    YSlotEntry* entry = slotRequireEntry(id);
     Y_ASSERT(entry->refCount < INT16_MAX, kModule);
     ++entry->refCount;
 }
 
 void YObjectUnref(PK_ID id, PK_ID) {
-    YSlotEntry* entry = requireEntry(id);
+    YSlotEntry* entry = slotRequireEntry(id);
     Y_ASSERT(entry->refCount > 0, kModule);
     if (--entry->refCount == 0 && entry->lockCount == 0) YObjectDestroy(entry);
 }
@@ -410,19 +410,19 @@ void YObjectRefObject(void* object, PK_ID by) {
 }
 
 int YObjectRefCount(PK_ID id) {
-    return requireEntry(id)->refCount;
+    return slotRequireEntry(id)->refCount;
 }
 
 int YObjectLockCount(PK_ID id) {
-    return requireEntry(id)->lockCount;
+    return slotRequireEntry(id)->lockCount;
 }
 
 void YObjectMarkDying(PK_ID id) {
-    requireEntry(id)->flags |= YSE_DYING;
+    slotRequireEntry(id)->flags |= YSE_DYING;
 }
 
 int YObjectIsDying(PK_ID id) {
-    return (requireEntry(id)->flags & YSE_DYING) != 0;
+    return (slotRequireEntry(id)->flags & YSE_DYING) != 0;
 }
 
 // Called when the lock count and the reference count are both 0. The messages may lock the
@@ -451,7 +451,7 @@ void YObjectDestroy(YSlotEntry* entry) {
     entry->flags = 0;
     unsigned m = YIdModule(id), n = YIdObject(id);
     YModuleRecord* rec = YSlotModuleAt(m);
-    if (cls && cls->code == kLinkCode && rec->links > 0) --rec->links;
+    if (cls && cls->code == kSlotLinkCode && rec->links > 0) --rec->links;
     giveBack(rec, m, (n - 1) >> 8);
     if (!announced) YEvQueuePurge(id);
 }

@@ -18,10 +18,10 @@
 
 namespace {
 constexpr const char* kModule = "object/slot";
-constexpr uint16_t kLinkCode = YCode('L', 'N');
-constexpr uint16_t kRuleCode = YCode('R', 'U');
+constexpr uint16_t kSlotmodLinkCode = YCode('L', 'N');
+constexpr uint16_t kSlotmodRuleCode = YCode('R', 'U');
 
-YSlotEntry* requireEntry(PK_ID id) {
+YSlotEntry* slotmodRequireEntry(PK_ID id) {
     YSlotEntry* entry = YSlotFind(id);
     Y_ASSERT(entry, kModule);
     return entry;
@@ -36,7 +36,7 @@ YClassRecord* YObjectClass(PK_ID id) {
     YSlotEntry* entry = YSlotLiveEntry(id);
     if (!entry) return nullptr;
     YClassRecord* cls = YHeader(entry->object)->cls;
-    if (!cls || cls->code != kLinkCode || !cls->queryfunc) return cls;
+    if (!cls || cls->code != kSlotmodLinkCode || !cls->queryfunc) return cls;
     auto code = static_cast<uint16_t>(cls->queryfunc(entry->object, YA_LinkClass, 0));
     return YClassByCode(code);
 }
@@ -59,7 +59,7 @@ PK_Type YObjectDatatype(PK_ID id) {
 // ---- Comments and user word ----------------------------------------------------------------
 
 void YObjectSetComment(PK_ID id, const char* text) {
-    YSlotEntry* entry = requireEntry(id);
+    YSlotEntry* entry = slotmodRequireEntry(id);
     entry->comment = static_cast<char*>(YMemFree(entry->comment));
     if (text && *text) entry->comment = YMemStrdup(text);
 }
@@ -83,7 +83,7 @@ void YObjectPrintComment(PK_ID id, YStream* s) {
 }
 
 void YObjectSetUserWord(PK_ID id, uint32_t value) {
-    requireEntry(id)->userWord = value;
+    slotmodRequireEntry(id)->userWord = value;
 }
 
 uint32_t YObjectUserWord(PK_ID id) {
@@ -143,11 +143,11 @@ void YObjectRebaseIfLoaded(PK_ID id) {
 }
 
 void YSlotCheckWrite(PK_ID id) {
-    requireEntry(id);
+    slotmodRequireEntry(id);
 }
 
 void YSlotCheckRead(PK_ID id) {
-    requireEntry(id);
+    slotmodRequireEntry(id);
 }
 
 // In number order; the dump may make or drop objects, so each step looks the number up anew.
@@ -160,7 +160,7 @@ void YModuleForEachRule(YStream* s, PK_ID module) {
         PK_ID id = YIdMake(m, n);
         YSlotEntry* entry = YSlotLiveEntry(id);
         YClassRecord* cls = entry ? YHeader(entry->object)->cls : nullptr;
-        if (cls && cls->code == kRuleCode) YRuleDumpCode(s, id);
+        if (cls && cls->code == kSlotmodRuleCode) YRuleDumpCode(s, id);
     }
 }
 

@@ -13,11 +13,11 @@
 #include "object/core/types.h"
 
 namespace {
-enum Scope : unsigned { kResource, kDefault, kModel, kInstance, kAll, kScopes };
+enum SlotstatsScope : unsigned { kResource, kDefault, kModel, kInstance, kAll, kScopes };
 constexpr const char* kScopeName[kScopes] = {"resource", "default", "model", "instance", "all"};
 constexpr unsigned kClasses = YCLASS_OBJECTS + YCLASS_RESOURCES;
-constexpr unsigned kMaxDepth = 63;
-constexpr uint16_t kRuleCode = YCode('R', 'U');
+constexpr unsigned kSlotstatsMaxDepth = 63;
+constexpr uint16_t kSlotstatsRuleCode = YCode('R', 'U');
 
 struct Cell {
     long count = 0;
@@ -27,7 +27,7 @@ struct Cell {
 
 struct Tally {
     Cell cells[kClasses][kScopes];
-    long depth[kMaxDepth + 1][kAll] = {}; // instance-capable objects by model-chain depth
+    long depth[kSlotstatsMaxDepth + 1][kAll] = {}; // instance-capable objects by model-chain depth
     int deepest = -1;
     long instances[256] = {}; // instance-capable objects by their number of instances
 };
@@ -41,7 +41,7 @@ long memoryQuery(PK_ID id, PK_Attribute query) {
 
 void countModelChain(Tally& t, PK_ID id, unsigned scope) {
     unsigned depth = 0;
-    for (PK_ID at = id; depth < kMaxDepth;) {
+    for (PK_ID at = id; depth < kSlotstatsMaxDepth;) {
         at = static_cast<PK_ID>(YObjectQuery(at, YA_model, 0));
         if (!at) break;
         ++depth;
@@ -62,7 +62,7 @@ void countObject(Tally& t, PK_ID id, const YClassRecord* cls) {
         scope = answer >= 1 && answer <= 3 ? static_cast<unsigned>(answer) : kAll;
     }
     long alloc = memoryQuery(id, YA_Memory);
-    long user = memoryQuery(id, cls->code == kRuleCode ? YA_MemoryExec : YA_MemoryUser);
+    long user = memoryQuery(id, cls->code == kSlotstatsRuleCode ? YA_MemoryExec : YA_MemoryUser);
     auto add = [&](unsigned k) {
         Cell& cell = t.cells[cls->number][k];
         ++cell.count;
@@ -89,18 +89,19 @@ void countModule(Tally& t, unsigned m) {
     }
 }
 
-void printRow(YStream* s, const char* label, const Cell& cell, long structBytes) {
+void slotstatsPrintRow(YStream* s, const char* label, const Cell& cell, long structBytes) {
     YStreamPrintf(s, "%20s%10s%9ld%9ld%9ld%9ld\n", "", label, cell.count, structBytes, cell.alloc,
                   cell.user);
 }
 
-void printClass(YStream* s, const Tally& t, const YClassRecord* cls, Scope first, Scope last) {
+void printClass(YStream* s, const Tally& t, const YClassRecord* cls, SlotstatsScope first,
+                SlotstatsScope last) {
     if (!cls || cls->number >= kClasses) return;
     YStreamPrintf(s, "%20s\n", cls->name);
     const long size = static_cast<long>(cls->instanceSize) + cls->wsiSize;
     for (unsigned k = first; k <= last; ++k) {
         const Cell& cell = t.cells[cls->number][k];
-        printRow(s, kScopeName[k], cell, cell.count * size);
+        slotstatsPrintRow(s, kScopeName[k], cell, cell.count * size);
     }
 }
 
@@ -113,7 +114,7 @@ void printTotals(YStream* s, const Tally& t) {
             sum.alloc += row[k].alloc;
             sum.user += row[k].user;
         }
-        printRow(s, kScopeName[k], sum, 0);
+        slotstatsPrintRow(s, kScopeName[k], sum, 0);
     }
     YStreamPuts(s, "instances\n");
     for (int d = 0; d <= t.deepest; ++d) {

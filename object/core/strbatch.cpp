@@ -39,20 +39,20 @@ struct Batch {
     bool dropping = false;
 };
 
-Batch state;
+Batch strbatchState;
 bool isOpen = false; // one batch at a time
 
 Batch* batchOf(PK_ID module) {
-    return isOpen && module && state.table->module() == module ? &state : nullptr;
+    return isOpen && module && strbatchState.table->module() == module ? &strbatchState : nullptr;
 }
 
-const char* stringOf(PK_ID text) {
+const char* strbatchStringOf(PK_ID text) {
     YSlotEntry* entry = YSlotFind(text);
     Y_ASSERT(entry && isText(entry->object), kModule);
     return defaultString(textPart(entry->object));
 }
 
-uint64_t keyOf(const char* string) {
+uint64_t strbatchKeyOf(const char* string) {
     uint64_t key = 0;
     for (int k = 0; k < 8; ++k) {
         key = key << 8 | static_cast<unsigned char>(*string);
@@ -61,16 +61,16 @@ uint64_t keyOf(const char* string) {
     return key;
 }
 
-Waiting entryOf(PK_ID text, const char* string, bool inTable) {
-    return {text, string, std::hash<std::string_view>{}(string), keyOf(string), inTable};
+Waiting strbatchEntryOf(PK_ID text, const char* string, bool inTable) {
+    return {text, string, std::hash<std::string_view>{}(string), strbatchKeyOf(string), inTable};
 }
 
-bool before(const Waiting& x, const Waiting& y) {
+bool strbatchBefore(const Waiting& x, const Waiting& y) {
     return x.key != y.key ? x.key < y.key : std::strcmp(x.string, y.string) < 0;
 }
 
 // The slot of a live text with the string, or the free slot where it would go.
-uint32_t& slotOf(Batch& b, const char* string, size_t hash) {
+uint32_t& strbatchSlotOf(Batch& b, const char* string, size_t hash) {
     const size_t mask = b.slots.size() - 1;
     for (size_t k = hash & mask;; k = (k + 1) & mask) {
         uint32_t& slot = b.slots[k];
@@ -88,12 +88,13 @@ void growSlots(Batch& b, size_t more) {
     b.slots.assign(size, 0);
     for (size_t k = 0; k < b.waiting.size(); ++k)
         if (b.waiting[k].text)
-            slotOf(b, b.waiting[k].string, b.waiting[k].hash) = static_cast<uint32_t>(k + 1);
+            strbatchSlotOf(b, b.waiting[k].string, b.waiting[k].hash) =
+                static_cast<uint32_t>(k + 1);
 }
 
-void put(Batch& b, const Waiting& w) {
+void strbatchPut(Batch& b, const Waiting& w) {
     b.waiting.push_back(w);
-    slotOf(b, w.string, w.hash) = static_cast<uint32_t>(b.waiting.size());
+    strbatchSlotOf(b, w.string, w.hash) = static_cast<uint32_t>(b.waiting.size());
 }
 
 // Binary searches cost about log2(count) string comparisons each; once the batch has looked up
@@ -105,7 +106,8 @@ void indexWhenWorth(Batch& b) {
     while ((1u << log2) < t->count) ++log2;
     if (++b.lookups * log2 < t->count) return;
     growSlots(b, t->count + 1);
-    for (uint16_t k = 0; k < t->count; ++k) put(b, entryOf(t->data[k], stringOf(t->data[k]), true));
+    for (uint16_t k = 0; k < t->count; ++k)
+        strbatchPut(b, strbatchEntryOf(t->data[k], strbatchStringOf(t->data[k]), true));
     b.indexed = true;
 }
 
@@ -116,18 +118,18 @@ void mergeWaiting(Batch& b) {
     add.erase(std::remove_if(add.begin(), add.end(),
                              [](const Waiting& w) { return !w.text || w.inTable; }),
               add.end());
-    for (Waiting& w : add) w = entryOf(w.text, stringOf(w.text), false);
+    for (Waiting& w : add) w = strbatchEntryOf(w.text, strbatchStringOf(w.text), false);
     std::fill(b.slots.begin(), b.slots.end(), 0);
     b.live = b.lookups = 0;
     b.indexed = false;
     if (add.empty()) return;
-    std::sort(add.begin(), add.end(), before);
+    std::sort(add.begin(), add.end(), strbatchBefore);
     YStringTable* t = b.table->table();
     Y_ASSERT(t->count + add.size() <= t->capacity, kModule);
     long i = static_cast<long>(t->count) - 1, j = static_cast<long>(add.size()) - 1;
     long k = i + j + 1;
     while (j >= 0) {
-        if (i >= 0 && std::strcmp(stringOf(t->data[i]), add[j].string) > 0)
+        if (i >= 0 && std::strcmp(strbatchStringOf(t->data[i]), add[j].string) > 0)
             t->data[k--] = t->data[i--];
         else
             t->data[k--] = add[j--].text;
@@ -165,7 +167,7 @@ PK_ID batchFind(PK_ID module, const char* string, bool* known) {
     if (!b) return 0;
     indexWhenWorth(*b);
     if (!b->live && !b->indexed) return 0;
-    const uint32_t slot = slotOf(*b, string, std::hash<std::string_view>{}(string));
+    const uint32_t slot = strbatchSlotOf(*b, string, std::hash<std::string_view>{}(string));
     if (known) *known = b->indexed;
     return slot ? b->waiting[slot - 1].text : 0;
 }
@@ -174,7 +176,7 @@ bool batchAdd(PK_ID module, PK_ID text, const char* string) {
     Batch* b = batchOf(module);
     if (!b || b->dropping) return false;
     growSlots(*b, 1);
-    put(*b, entryOf(text, string, false));
+    strbatchPut(*b, strbatchEntryOf(text, string, false));
     ++b->live;
     return true;
 }
@@ -188,7 +190,7 @@ bool batchLeave(PK_ID module, PK_ID text, const char* string) {
     Batch* b = batchOf(module);
     if (!b) return false;
     if (b->live || b->indexed) {
-        const uint32_t slot = slotOf(*b, string, std::hash<std::string_view>{}(string));
+        const uint32_t slot = strbatchSlotOf(*b, string, std::hash<std::string_view>{}(string));
         if (slot && b->waiting[slot - 1].text == text) {
             Waiting& w = b->waiting[slot - 1];
             w.text = 0; // its slot stays taken, so that probes go on
@@ -211,9 +213,9 @@ void batchMerge(PK_ID module) {
 
 YTextBatch::YTextBatch(PK_ID anyId) {
     if (isOpen || !anyId) return;
-    state.table.emplace(anyId);
-    if (!state.table->table()) {
-        state.table.reset();
+    strbatchState.table.emplace(anyId);
+    if (!strbatchState.table->table()) {
+        strbatchState.table.reset();
         return;
     }
     isOpen = own_ = true;
@@ -221,22 +223,22 @@ YTextBatch::YTextBatch(PK_ID anyId) {
 
 YTextBatch::~YTextBatch() {
     if (!own_) return;
-    mergeWaiting(state);
-    state.dropping = true;
+    mergeWaiting(strbatchState);
+    strbatchState.dropping = true;
     {
         YEvPurgeDeferral oneSweep;
-        for (PK_ID text : state.held) YObjectUnref(text);
+        for (PK_ID text : strbatchState.held) YObjectUnref(text);
     }
-    removeDropped(state);
-    state.held.clear();
-    state.dropped.clear();
-    state.dropping = false;
-    state.table.reset();
+    removeDropped(strbatchState);
+    strbatchState.held.clear();
+    strbatchState.dropped.clear();
+    strbatchState.dropping = false;
+    strbatchState.table.reset();
     isOpen = false;
 }
 
 void YTextBatch::hold(PK_ID text) {
     if (!own_ || !text) return;
     YObjectRef(text);
-    state.held.push_back(text);
+    strbatchState.held.push_back(text);
 }

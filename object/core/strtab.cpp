@@ -13,11 +13,11 @@
 using namespace ytext;
 
 namespace {
-constexpr uint16_t kFirstCapacity = 32;
+constexpr uint16_t kStrtabFirstCapacity = 32;
 constexpr uint16_t kMaxCapacity = 0xFFFF;
 
 // The default string of a live text of the table.
-const char* stringOf(PK_ID text) {
+const char* strtabStringOf(PK_ID text) {
     YSlotEntry* entry = YSlotFind(text);
     Y_ASSERT(entry && isText(entry->object), kModule);
     return defaultString(textPart(entry->object));
@@ -34,7 +34,7 @@ PK_ID search(const YStringTable* table, const char* string, int skip, int* posit
     while (low < high) {
         int mid = (low + high) / 2;
         PK_ID id = table->data[skip >= 0 && mid >= skip ? mid + 1 : mid];
-        int order = compare(stringOf(id), string);
+        int order = compare(strtabStringOf(id), string);
         if (order == 0) {
             *position = mid;
             return id;
@@ -147,7 +147,7 @@ int YStringTableReserve(PK_ID module) {
     const unsigned used = table ? table->count + batchWaiting(mt.module()) : 0;
     if (!table || used < table->capacity) return 1;
     void* grown = nullptr;
-    unsigned capacity = table->capacity ? table->capacity * 2u : kFirstCapacity;
+    unsigned capacity = table->capacity ? table->capacity * 2u : kStrtabFirstCapacity;
     if (capacity > kMaxCapacity) capacity = kMaxCapacity;
     if (capacity > table->capacity) grown = YMemRealloc(table->data, capacity * sizeof(PK_ID));
     if (!grown) {
@@ -194,7 +194,7 @@ void YTextDumpModule(YStream* s, PK_ID module) {
     unsigned count = table ? table->count : 0;
     YStreamPrintf(s, "module text dump $I [%08lx]\n", mt.module(),
                   static_cast<unsigned long>(count));
-    for (unsigned k = 0; k < count; ++k) YStreamPrintf(s, "%s\n", stringOf(table->data[k]));
+    for (unsigned k = 0; k < count; ++k) YStreamPrintf(s, "%s\n", strtabStringOf(table->data[k]));
 }
 
 bool YStringTableSound(PK_ID module) {

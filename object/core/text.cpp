@@ -129,7 +129,7 @@ int resetLanguage(YMessage* msg) {
     return 1;
 }
 
-int getValue(YMessage* msg) {
+int textGetValue(YMessage* msg) {
     unsigned language = 0;
     switch (msg->attribute) {
     case YA_text:
@@ -176,7 +176,7 @@ void leaveTable(YMessage* msg, bool anonymous) {
     YStringTableRemove(mt.module(), place);
 }
 
-void freeEntries(YTextPart* text) {
+void textFreeEntries(YTextPart* text) {
     for (unsigned k = 0; k < text->entryCount; ++k) {
         YMemFree(text->entries[k].reposId);
         YMemFree(text->entries[k].string);
@@ -209,7 +209,7 @@ int YTextClassFunc(YMessage* msg) {
         if (!msg->source) *textPart(msg->object) = YTextPart{};
         break;
     case YM_DESTROY:
-        freeEntries(textPart(msg->object));
+        textFreeEntries(textPart(msg->object));
         YTextClassRec.parent->classfunc(msg);
         return 0;
     case YM_SETVAL:
@@ -220,7 +220,7 @@ int YTextClassFunc(YMessage* msg) {
         if (msg->attribute == YA_language) return resetLanguage(msg);
         break;
     case YM_GETVAL:
-        if (int answer = getValue(msg); answer >= 0) return answer;
+        if (int answer = textGetValue(msg); answer >= 0) return answer;
         break;
     case YM_RELEASEDATA: {
         bool anonymous = isAnonymous(msg->object); // before the resource lets its parent go

@@ -55,7 +55,7 @@ unsigned insertPlace(const YTextPart* text, unsigned language) {
 }
 
 // A new entry (string owned by the caller until it succeeds) at its sorted place.
-YTextEntry* addEntry(YTextPart* text, unsigned language) {
+YTextEntry* textentryAddEntry(YTextPart* text, unsigned language) {
     size_t bytes = (text->entryCount + 1u) * sizeof(YTextEntry);
     auto* grown = static_cast<YTextEntry*>(YMemRealloc(text->entries, bytes));
     if (!grown) return nullptr;
@@ -151,7 +151,7 @@ int YTextSetString(PK_ID id, const char* string, int language, int kind, uint32_
     if (follow && !entry && !YStringTableReserve(YIdModuleObject(id))) return 0;
     char* copy = YMemStrdup(s);
     if (!copy) return 0;
-    if (!entry && !(entry = addEntry(text, lang))) {
+    if (!entry && !(entry = textentryAddEntry(text, lang))) {
         YMemFree(copy);
         return 0;
     }

@@ -20,7 +20,7 @@
 namespace {
 constexpr const char* kModule = "object/thing";
 
-YObjectHeader* header(YMessage* msg) {
+YObjectHeader* thingHeader(YMessage* msg) {
     return YHeader(msg->object);
 }
 
@@ -29,7 +29,7 @@ YObjectHeader* header(YMessage* msg) {
 int copyPart(YMessage* msg) {
     void* source = YObjectLock(msg->source);
     YObjectHeader* from = YHeader(source);
-    YObjectHeader* to = header(msg);
+    YObjectHeader* to = thingHeader(msg);
     char* repos = from->reposId ? YMemStrdup(from->reposId) : nullptr;
     bool copied = repos || !from->reposId;
     if (copied) {
@@ -42,8 +42,8 @@ int copyPart(YMessage* msg) {
     return copied ? 1 : 0;
 }
 
-int releaseData(YMessage* msg) {
-    YObjectHeader* h = header(msg);
+int thingReleaseData(YMessage* msg) {
+    YObjectHeader* h = thingHeader(msg);
     h->wsi = YMemFree(h->wsi);
     h->reposId = static_cast<char*>(YMemFree(h->reposId));
     return 0;
@@ -91,7 +91,7 @@ void* YThingCreateHeld(YCreateArgs* args) {
 }
 
 int YThingClassFunc(YMessage* msg) {
-    YObjectHeader* h = header(msg);
+    YObjectHeader* h = thingHeader(msg);
     switch (msg->number) {
     case YM_CREATE:
         h->reposId = nullptr;
@@ -110,7 +110,7 @@ int YThingClassFunc(YMessage* msg) {
     case YM_REMAP:
         if (h->partner && h->partner == msg->oldId) h->partner = msg->newId;
         return 0;
-    case YM_RELEASEDATA: return releaseData(msg);
+    case YM_RELEASEDATA: return thingReleaseData(msg);
     case YM_FINISH:
     case YM_REBIND:
     case YM_CHECKPARTNER:

@@ -17,14 +17,14 @@
 namespace {
 constexpr const char* kModule = "object/thing";
 
-YObjectHeader* header(YMessage* msg) {
+YObjectHeader* thingattrHeader(YMessage* msg) {
     return YHeader(msg->object);
 }
-bool voidIndex(const YMessage* msg) {
+bool thingattrVoidIndex(const YMessage* msg) {
     return msg->index.type == DT_void;
 }
 
-int answer(YMessage* msg, PK_Type type, int32_t i) {
+int thingattrAnswer(YMessage* msg, PK_Type type, int32_t i) {
     msg->value = YValueInt(i, type);
     return 1;
 }
@@ -35,7 +35,7 @@ int answerId(YMessage* msg, PK_Type type, PK_ID id) {
 
 // `.index`: the 1-based position in the parent's child vector.
 int indexInParent(YMessage* msg) {
-    YClassRecord* cls = header(msg)->cls;
+    YClassRecord* cls = thingattrHeader(msg)->cls;
     auto parent = static_cast<PK_ID>(cls->queryfunc(msg->object, YA_parent, 0));
     if (!parent) return Y_RAISE(YE_NoParent, 0);
     auto attr = static_cast<PK_Attribute>(cls->queryfunc(msg->object, YA_ParentVecAttr, 0));
@@ -43,21 +43,21 @@ int indexInParent(YMessage* msg) {
     int position = 0;
     for (uint16_t k = 0; vec && k < vec->count && !position; ++k)
         if (vec->data[k] == msg->id) position = k + 1;
-    return answer(msg, DT_integer, position);
+    return thingattrAnswer(msg, DT_integer, position);
 }
 
 // `.hierattr`: the i-th attribute that holds children, or whether an attribute is one.
 int hierAttr(YMessage* msg) {
-    const YClassRecord* cls = header(msg)->cls;
+    const YClassRecord* cls = thingattrHeader(msg)->cls;
     if (msg->index.type == DT_integer) {
         int i = msg->index.v.i;
         if (i < 1 || i > cls->childAttrCount) return Y_RAISE(YE_IndexRange, 0);
-        return answer(msg, DT_attribute, static_cast<int32_t>(cls->childAttrs[i - 1]));
+        return thingattrAnswer(msg, DT_attribute, static_cast<int32_t>(cls->childAttrs[i - 1]));
     }
     if (msg->index.type != DT_attribute) return Y_RAISE(YE_IndexType, 0);
     for (unsigned k = 0; k < cls->childAttrCount; ++k)
-        if (cls->childAttrs[k] == msg->index.v.u) return answer(msg, DT_boolean, 1);
-    return answer(msg, DT_boolean, 0);
+        if (cls->childAttrs[k] == msg->index.v.u) return thingattrAnswer(msg, DT_boolean, 1);
+    return thingattrAnswer(msg, DT_boolean, 0);
 }
 
 // `.childattr` and `.childindex`: where the parent holds the child named by the index.
@@ -65,8 +65,8 @@ int childPlace(YMessage* msg, bool attribute) {
     if (!YTypeIsObject(msg->index.type)) return Y_RAISE(YE_IndexType, 0);
     int second = 0;
     int place = YObjectChildNumber(msg->id, msg->index.v.id, &second);
-    if (attribute) return answer(msg, DT_attribute, place ? second : 0);
-    return answer(msg, DT_integer, place & 0xFFFF);
+    if (attribute) return thingattrAnswer(msg, DT_attribute, place ? second : 0);
+    return thingattrAnswer(msg, DT_integer, place & 0xFFFF);
 }
 
 // The name an index of `.label` stands for; false with an error raised.
@@ -99,15 +99,16 @@ bool labelName(YMessage* msg, const char** name) {
 }
 
 // `.label` with an index: a name turned into a value.
-int labelValue(YMessage* msg) {
+int thingattrLabelValue(YMessage* msg) {
     const char* name = nullptr;
     if (!labelName(msg, &name)) return 0;
-    YClassRecord* cls = header(msg)->cls;
+    YClassRecord* cls = thingattrHeader(msg)->cls;
     bool member = name[0] == '.' || name[0] == ':';
     auto label = static_cast<PK_ID>(cls->queryfunc(
         msg->object, YA_LabelSearchModels, reinterpret_cast<intptr_t>(member ? name + 1 : name)));
     if (label && member)
-        return answer(msg, name[0] == '.' ? DT_attribute : DT_method, static_cast<int32_t>(label));
+        return thingattrAnswer(msg, name[0] == '.' ? DT_attribute : DT_method,
+                               static_cast<int32_t>(label));
     if (label) {
         PK_ID child = YObjectFindChild(msg->id, label, 0, 0, 1, nullptr, 0, 0);
         if (child) return answerId(msg, YObjectDatatype(child), child);
@@ -120,17 +121,17 @@ int labelValue(YMessage* msg) {
     return Y_RAISE(YE_IndexRange, 0);
 }
 
-bool isLink(YMessage* msg) {
-    return header(msg)->cls == &YLinkClassRec;
+bool thingattrIsLink(YMessage* msg) {
+    return thingattrHeader(msg)->cls == &YLinkClassRec;
 }
 
 // Everything a link is asked that it does not answer itself goes to its partner.
 int forward(YMessage* msg) {
-    YObjectHeader* h = header(msg);
+    YObjectHeader* h = thingattrHeader(msg);
     if (msg->number == YM_SETVAL && msg->attribute == YA_visible && msg->value.v.i == 0) return 1;
     if (!h->partner) YLinkConnect(h->id);
     if (!h->partner) return Y_RAISE(YE_ModNotLoaded, 0);
-    const YValue* index = voidIndex(msg) ? nullptr : &msg->index;
+    const YValue* index = thingattrVoidIndex(msg) ? nullptr : &msg->index;
     if (msg->number == YM_SETVAL)
         return YObjectSetValue(h->partner, msg->attribute, &msg->qualifier, index, &msg->value, 0,
                                0, 0);
@@ -140,7 +141,7 @@ int forward(YMessage* msg) {
 
 int YThingUnknownAttr(YMessage* msg, const char* what) {
     if (msg->mode & YMODE_QUIET) return 0;
-    if (voidIndex(msg))
+    if (thingattrVoidIndex(msg))
         YReport('W', "%s: $T has no attribute $lA", what, msg->object, msg->attribute);
     else if (msg->index.type == DT_index)
         YReport('W', "%s: $T has no attribute $lA$V", what, msg->object, msg->attribute,
@@ -152,14 +153,14 @@ int YThingUnknownAttr(YMessage* msg, const char* what) {
 }
 
 int YThingGetAttr(YMessage* msg) {
-    YObjectHeader* h = header(msg);
+    YObjectHeader* h = thingattrHeader(msg);
     PK_Attribute attr = msg->attribute;
     int result = -1; // not a generic attribute
     if (attr == YA_label && !YAttrIsUser(attr)) {
-        result = labelValue(msg);
+        result = thingattrLabelValue(msg);
     } else if (attr == YA_count) {
         if (msg->index.type == DT_attribute && msg->index.v.u == YA_hierattr)
-            result = answer(msg, DT_integer, h->cls->childAttrCount);
+            result = thingattrAnswer(msg, DT_integer, h->cls->childAttrCount);
     } else if (attr == YA_hierattr) {
         result = hierAttr(msg);
     } else if (attr == YA_childattr || attr == YA_childindex) {
@@ -179,20 +180,20 @@ int YThingGetAttr(YMessage* msg) {
         case YA_link: break;
         default: known = false;
         }
-        if (known && !voidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+        if (known && !thingattrVoidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
         switch (known ? attr : 0) {
-        case YA_scope: result = answer(msg, DT_integer, 3); break;
+        case YA_scope: result = thingattrAnswer(msg, DT_integer, 3); break;
         case YA_dialog: result = answerId(msg, 33, YThingDialog(msg->object)); break;
-        case YA_class: result = answer(msg, DT_class, h->cls->code); break;
+        case YA_class: result = thingattrAnswer(msg, DT_class, h->cls->code); break;
         case YA_self: result = answerId(msg, DT_instance, msg->id); break;
         case YA_repos_id:
             msg->value = YValueStr(h->reposId ? h->reposId : "");
             result = 1;
             break;
         case YA_index: result = indexInParent(msg); break;
-        case YA_parentattr: result = answer(msg, DT_attribute, 0); break;
+        case YA_parentattr: result = thingattrAnswer(msg, DT_attribute, 0); break;
         case YA_module: result = answerId(msg, 33, YIdModuleObject(h->id)); break;
-        case YA_export: result = answer(msg, DT_boolean, h->flags & YOH_EXPORTED); break;
+        case YA_export: result = thingattrAnswer(msg, DT_boolean, h->flags & YOH_EXPORTED); break;
         case YA_link: result = answerId(msg, 33, h->partner); break;
         default: break;
         }
@@ -201,16 +202,16 @@ int YThingGetAttr(YMessage* msg) {
         if (result) msg->value.flags &= ~YV_INHERITED;
         return result;
     }
-    if (isLink(msg)) return forward(msg);
+    if (thingattrIsLink(msg)) return forward(msg);
     return YThingUnknownAttr(msg, "getval");
 }
 
 int YThingSetAttr(YMessage* msg) {
-    YObjectHeader* h = header(msg);
+    YObjectHeader* h = thingattrHeader(msg);
     PK_Attribute attr = msg->attribute;
     bool own = attr == YA_repos_id || attr == YA_export || attr == YA_link;
-    if (!own) return isLink(msg) ? forward(msg) : YThingUnknownAttr(msg, "setval");
-    if (!voidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!own) return thingattrIsLink(msg) ? forward(msg) : YThingUnknownAttr(msg, "setval");
+    if (!thingattrVoidIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     const YValue& v = msg->value;
     if (attr == YA_repos_id) {
         if (!YAssignString(&h->reposId, &v, msg->id)) return 0;

@@ -12,7 +12,7 @@
 namespace {
 constexpr const char* kModule = "object/thing";
 
-bool isLink(void* object) {
+bool thingqueryIsLink(void* object) {
     return YHeader(object)->cls == &YLinkClassRec;
 }
 
@@ -69,7 +69,7 @@ intptr_t YThingQuery(void* object, PK_Attribute query, intptr_t arg) {
         return YLabelLookup(YIdModuleObject(h->id), reinterpret_cast<const char*>(arg));
     case YA_focusable:
     case YA_configurable:
-        return isLink(object) && h->partner ? YObjectQuery(h->partner, query, arg) : 0;
+        return thingqueryIsLink(object) && h->partner ? YObjectQuery(h->partner, query, arg) : 0;
     case YA_window:
     case YA_groupbox:
     case YA_aggreg:
@@ -83,20 +83,21 @@ intptr_t YThingQuery(void* object, PK_Attribute query, intptr_t arg) {
     case YA_RemoveInherited:
     case YA_IsHierChild: return 0;
     default:
-        if (!isLink(object)) return 0;
+        if (!thingqueryIsLink(object)) return 0;
         PK_ID partner = linkPartner(object);
         return partner ? YObjectQuery(partner, query, arg) : 0;
     }
 }
 
 namespace {
-bool sameText(PK_ID a, PK_ID b) {
+bool thingquerySameText(PK_ID a, PK_ID b) {
     const char* x = YLabelName(a);
     const char* y = YLabelName(b);
     return x && y && std::strcmp(x, y) == 0;
 }
 
-bool matches(PK_ID child, void* childObject, PK_ID label, const YChildSearch* search, PK_ID scope) {
+bool thingqueryMatches(PK_ID child, void* childObject, PK_ID label, const YChildSearch* search,
+                       PK_ID scope) {
     if (label == search->label) return true;
     if (YIdModuleObject(search->module) != YIdModuleObject(scope)) {
         bool exported = YHeader(childObject)->flags & YOH_EXPORTED;
@@ -104,9 +105,9 @@ bool matches(PK_ID child, void* childObject, PK_ID label, const YChildSearch* se
         if (exported || labelHere ||
             ((YHeader(childObject)->cls->flags & YCF_INSTANCES) &&
              (YInheritFlags(child) & YIF_LABELXMOD)))
-            return sameText(label, search->label);
+            return thingquerySameText(label, search->label);
     }
-    return (search->flags & YCS_BYTEXT) && sameText(label, search->label);
+    return (search->flags & YCS_BYTEXT) && thingquerySameText(label, search->label);
 }
 
 // A label that no object carries yet (YCS_NEWLABEL) can only match by the text comparison of
@@ -116,7 +117,7 @@ bool missesNewLabel(const YChildSearch* search, PK_ID scope) {
            YIdModuleObject(search->module) == YIdModuleObject(scope);
 }
 
-void count(PK_ID child, YChildSearch* search, bool fromModel) {
+void thingqueryCount(PK_ID child, YChildSearch* search, bool fromModel) {
     if (fromModel && search->occurrence > 0) {
         if (++search->matches == search->occurrence) search->found = child;
     } else if (fromModel) {
@@ -134,7 +135,8 @@ int YThingMatchLabel(PK_ID child, YChildSearch* search) {
     // goes without the lock and unlock, which would leave everything as it was. A link is
     // locked: it forwards the query to its partner and may load a module for it.
     void* childObject = YObjectPeek(child);
-    bool held = childObject && !isLink(childObject) && (scope == child || YObjectPeek(scope));
+    bool held =
+        childObject && !thingqueryIsLink(childObject) && (scope == child || YObjectPeek(scope));
     if (held && missesNewLabel(search, scope)) return 0;
     YObjectLockGuard childLock, scopeLock; // the scope is given back first
     if (!held) {
@@ -146,6 +148,7 @@ int YThingMatchLabel(PK_ID child, YChildSearch* search) {
     auto label = static_cast<PK_ID>(
         YHeader(childObject)
             ->cls->queryfunc(childObject, YA_label, reinterpret_cast<intptr_t>(&fromModel)));
-    if (label && matches(child, childObject, label, search, scope)) count(child, search, fromModel);
+    if (label && thingqueryMatches(child, childObject, label, search, scope))
+        thingqueryCount(child, search, fromModel);
     return 0;
 }

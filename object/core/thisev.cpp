@@ -20,8 +20,8 @@ constexpr int kEventKinds = 29; // event kinds are 1..28
 constexpr int kChangedKind = 1;
 constexpr int kExtEventKind = 24;
 
-const YEventRecord* current = nullptr;
-PK_ID standard = 0;
+const YEventRecord* thisevCurrent = nullptr;
+PK_ID thisevStandard = 0;
 // User-data copies handed out by `.value`, each with the event it was read from. A rule
 // may run a nested loop (a modal box) whose events read copies of their own: a copy lives
 // until its own event ends, whatever was delivered in between.
@@ -39,7 +39,7 @@ void freeCopies(const YEventRecord* record, bool all) {
     });
 }
 
-YThisevRecord* part(YMessage* msg) {
+YThisevRecord* thisevPart(YMessage* msg) {
     return static_cast<YThisevRecord*>(msg->object);
 }
 int voidAnswer(YMessage* msg) {
@@ -76,7 +76,7 @@ int nthKind(YThisevRecord* t, int n) {
 
 // --- one getter per attribute ---------------------------------------------------------------
 
-int getPosition(YMessage* msg, YThisevRecord* t) {
+int thisevGetPosition(YMessage* msg, YThisevRecord* t) {
     const YEventRecord* r = t->record;
     if (!objectEvent(r) || !ofClass(r->id, &YAggregClassRec)) return voidAnswer(msg);
     msg->value = YValueInt(msg->attribute == YA_x ? r->x : r->y);
@@ -88,13 +88,13 @@ int getAccelerator(YMessage* msg, YThisevRecord* t) {
     msg->value = YValueId(r->accel, YObjectDatatype(r->accel));
     return 1;
 }
-int getCount(YMessage* msg, YThisevRecord* t) {
+int thisevGetCount(YMessage* msg, YThisevRecord* t) {
     const YEventRecord* r = t->record;
     if (!objectEvent(r) || !ofClass(r->id, &YTimerClassRec)) return voidAnswer(msg);
     msg->value = YValueInt(static_cast<int32_t>(r->value));
     return 1;
 }
-int getValue(YMessage* msg, YThisevRecord* t) {
+int thisevGetValue(YMessage* msg, YThisevRecord* t) {
     if (!objectEvent(t->record)) return Y_RAISE(YE_UnkAttr, 0);
     const YValueList* e = dataEntry(t->record);
     if (!e || (e->type != YVL_ID && !e->data)) return voidAnswer(msg);
@@ -114,7 +114,7 @@ int getValue(YMessage* msg, YThisevRecord* t) {
     }
     return 1;
 }
-int getType(YMessage* msg, YThisevRecord* t) {
+int thisevGetType(YMessage* msg, YThisevRecord* t) {
     const YValueList* e = dataEntry(t->record);
     if (!e) return voidAnswer(msg);
     msg->value = YValueInt(e->type, DT_enum);
@@ -130,7 +130,7 @@ int getAttribute(YMessage* msg, YThisevRecord* t) {
     msg->value = YValueInt(static_cast<int32_t>(r->attribute), DT_attribute);
     return 1;
 }
-int getIndex(YMessage* msg, YThisevRecord* t) {
+int thisevGetIndex(YMessage* msg, YThisevRecord* t) {
     const YEventRecord* r = t->record;
     if (!objectEvent(r)) return voidAnswer(msg);
     bool table = ofClass(r->id, &YTablefieldClassRec);
@@ -183,38 +183,32 @@ int getEvent(YMessage* msg, YThisevRecord* t) {
     return 1;
 }
 
-using Getter = int (*)(YMessage* msg, YThisevRecord* t);
+using ThisevGetter = int (*)(YMessage* msg, YThisevRecord* t);
 struct AttrRow {
     uint32_t attribute;
     bool indexed;
-    Getter get;
+    ThisevGetter get;
 };
-constexpr AttrRow kAttrs[] = {
-    {YA_x, false, getPosition},
-    {YA_y, false, getPosition},
-    {YA_accelerator, false, getAccelerator},
-    {YA_count, false, getCount},
-    {YA_value, false, getValue},
-    {YA_type, false, getType},
-    {YA_eventcount, false, getEventCount},
-    {YA_event, true, getEvent},
-    {YA_attribute, false, getAttribute},
-    {YA_index, false, getIndex},
-    {YA_event_code, false, getEventCode},
-    {YA_scroll_mode, false, getScrollMode},
+constexpr AttrRow kThisevAttrs[] = {
+    {YA_x, false, thisevGetPosition},        {YA_y, false, thisevGetPosition},
+    {YA_accelerator, false, getAccelerator}, {YA_count, false, thisevGetCount},
+    {YA_value, false, thisevGetValue},       {YA_type, false, thisevGetType},
+    {YA_eventcount, false, getEventCount},   {YA_event, true, getEvent},
+    {YA_attribute, false, getAttribute},     {YA_index, false, thisevGetIndex},
+    {YA_event_code, false, getEventCode},    {YA_scroll_mode, false, getScrollMode},
     {YA_object, false, getObject},
 };
 
 const AttrRow* findRow(uint32_t attribute) {
-    for (const AttrRow& row : kAttrs)
+    for (const AttrRow& row : kThisevAttrs)
         if (row.attribute == attribute) return &row;
     return nullptr;
 }
 
-int getAttr(YMessage* msg) {
+int thisevGetAttr(YMessage* msg) {
     const AttrRow* row = findRow(msg->attribute);
     if (!row) return YThisevClassRec.parent->classfunc(msg);
-    YThisevRecord* t = part(msg);
+    YThisevRecord* t = thisevPart(msg);
     if (!t->record) return Y_RAISE(YE_UnkAttr, 0);
     if (!row->indexed && msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     return row->get(msg, t);
@@ -222,9 +216,9 @@ int getAttr(YMessage* msg) {
 } // namespace
 
 void YThisevAttach(const YEventRecord* record) {
-    current = record;
-    if (!standard) return;
-    if (auto* t = static_cast<YThisevRecord*>(YObjectPeek(standard))) {
+    thisevCurrent = record;
+    if (!thisevStandard) return;
+    if (auto* t = static_cast<YThisevRecord*>(YObjectPeek(thisevStandard))) {
         if (t->record != record) t->count = -1;
         t->record = record;
     }
@@ -232,32 +226,33 @@ void YThisevAttach(const YEventRecord* record) {
 
 void YThisevEventEnd(const YEventRecord* record) {
     freeCopies(record, false);
-    if (record != current) return;
-    current = nullptr;
-    if (auto* t = standard ? static_cast<YThisevRecord*>(YObjectPeek(standard)) : nullptr)
+    if (record != thisevCurrent) return;
+    thisevCurrent = nullptr;
+    if (auto* t =
+            thisevStandard ? static_cast<YThisevRecord*>(YObjectPeek(thisevStandard)) : nullptr)
         if (t->record == record) t->record = nullptr;
 }
 
 PK_ID YThisevObject() {
-    return standard;
+    return thisevStandard;
 }
 
 PK_ID YThisevCreate(PK_ID module) {
-    return YObjectCreateStandard(&YThisevClassRec, module, &standard);
+    return YObjectCreateStandard(&YThisevClassRec, module, &thisevStandard);
 }
 
 void YThisevReset() {
     freeCopies(nullptr, true);
-    current = nullptr;
-    standard = 0;
+    thisevCurrent = nullptr;
+    thisevStandard = 0;
 }
 
 int YThisevClassFunc(YMessage* msg) {
-    YThisevRecord* t = part(msg);
+    YThisevRecord* t = thisevPart(msg);
     switch (msg->number) {
     case YM_CREATE:
         if (!msg->source) {
-            t->record = current;
+            t->record = thisevCurrent;
             t->count = -1;
         }
         return YThisevClassRec.parent->classfunc(msg);
@@ -266,7 +261,7 @@ int YThisevClassFunc(YMessage* msg) {
     case YM_DESTROY:
     case YM_COPY:
     case YM_REMAP: return 0;
-    case YM_GETVAL: return getAttr(msg);
+    case YM_GETVAL: return thisevGetAttr(msg);
     case YM_RELEASEDATA:
     case YM_RELEASEREFS: YThisevClassRec.parent->classfunc(msg); return 0;
     default: return YThisevClassRec.parent->classfunc(msg);

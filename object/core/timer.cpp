@@ -5,7 +5,7 @@
 #include "sysdep/sysdep.h"
 
 namespace {
-YTimeSpec now = {};
+YTimeSpec timerNow = {};
 } // namespace
 
 bool (*YTimeLocalClock)(std::tm* out) = YSysLocalTime;
@@ -25,9 +25,9 @@ YTimeSpec YTimeFromCalendar(const std::tm& local) {
 
 void YTimeNow() {
     std::tm local = {};
-    if (YTimeLocalClock(&local)) now = YTimeFromCalendar(local);
+    if (YTimeLocalClock(&local)) timerNow = YTimeFromCalendar(local);
 }
 
 const YTimeSpec& YTimeCurrent() {
-    return now;
+    return timerNow;
 }

@@ -9,7 +9,7 @@
 namespace {
 constexpr const char* kModule = "object/timer";
 
-enum Kind : uint8_t { Plus, Blank, Point, Slash, Colon, Days, Months, Years, Quote, Other };
+enum TimescanKind : uint8_t { Plus, Blank, Point, Slash, Colon, Days, Months, Years, Quote, Other };
 enum Action : uint8_t {
     StartRelative,
     AbsWeekday,
@@ -34,15 +34,15 @@ enum Action : uint8_t {
 // The fields a point in time was given, for its next occurrence.
 enum : unsigned { GivenMinute = 0x1, GivenHour = 0x2, GivenDay = 0x4, GivenMonth = 0x8 };
 
-struct Step {
-    Kind kind;
+struct TimescanStep {
+    TimescanKind kind;
     uint8_t state;
     Action action;
     uint8_t next;
 };
 // States: 1 start, 2 relative, 3 after a month and a slash, 4 after a day and a point,
 // 5 year expected, 6 time expected, 7 hour read, 8 minute read, 9 seconds read, 10 done.
-constexpr Step kSteps[] = {
+constexpr TimescanStep kTimescanSteps[] = {
     {Plus, 1, StartRelative, 2}, {Blank, 1, AbsWeekday, 6}, {Blank, 2, NoNumber, 10},
     {Blank, 3, Day, 6},          {Blank, 4, Month, 6},      {Blank, 5, Year, 6},
     {Blank, 7, MinuteEnd, 8},    {Blank, 8, Second, 9},     {Blank, 9, Fraction, 10},
@@ -53,7 +53,7 @@ constexpr Step kSteps[] = {
     {Years, 2, AddYears, 10},
 };
 
-Kind kindOf(char c) {
+TimescanKind timescanKindOf(char c) {
     switch (c) {
     case '+': return Plus;
     case ' ':
@@ -73,8 +73,8 @@ Kind kindOf(char c) {
     }
 }
 
-const Step* stepFor(Kind kind, int state) {
-    for (const Step& s : kSteps)
+const TimescanStep* stepFor(TimescanKind kind, int state) {
+    for (const TimescanStep& s : kTimescanSteps)
         if (s.kind == kind && s.state == state) return &s;
     return nullptr;
 }
@@ -152,14 +152,14 @@ bool run(Scan& s, const char* text) {
             ++s.digits;
             continue;
         }
-        Kind kind = kindOf(c);
+        TimescanKind kind = timescanKindOf(c);
         if (kind == Quote) {
             if (!(s.t.flags & YTS_RELATIVE)) return false;
             s.t.flags |= YTS_EXACT;
             s.t.thousandths = 0;
             kind = Blank;
         }
-        const Step* step = stepFor(kind, state);
+        const TimescanStep* step = stepFor(kind, state);
         if (!step || !act(s, step->action)) return false;
         state = step->next;
         s.number = s.digits = 0;
@@ -175,7 +175,7 @@ bool inRange(const YTimeSpec& t) {
 }
 
 // Earlier than `b`, to the second.
-bool before(const YTimeSpec& a, const YTimeSpec& b) {
+bool timescanBefore(const YTimeSpec& a, const YTimeSpec& b) {
     const int32_t x[] = {a.year, a.month, a.day, a.hour, a.minute, a.second};
     const int32_t y[] = {b.year, b.month, b.day, b.hour, b.minute, b.second};
     for (int k = 0; k < 6; ++k)
@@ -197,7 +197,7 @@ void nextOccurrence(YTimeSpec& t, unsigned given) {
         YTimeAddDays(&t, days);
         return;
     }
-    if ((t.flags & YTS_YEAR) || !before(t, now)) return;
+    if ((t.flags & YTS_YEAR) || !timescanBefore(t, now)) return;
     YTimeSpec unit = YTimeEmptyRelative();
     if (given & GivenMonth) {
         unit.flags |= YTS_YEAR, unit.year = 1;
@@ -211,7 +211,7 @@ void nextOccurrence(YTimeSpec& t, unsigned given) {
     YTimeAdvance(&t, unit);
 }
 
-bool finish(Scan& s) {
+bool timescanFinish(Scan& s) {
     YTimeSpec& t = s.t;
     if (t.flags & YTS_RELATIVE) {
         if ((t.flags & YTS_EXACT) && (t.hour || t.minute || t.month || t.day || t.year)) {
@@ -235,7 +235,7 @@ bool finish(Scan& s) {
 YTimeSpec YTimeSpecScan(const char* text) {
     YTimeNow();
     Scan s;
-    if (!text || !run(s, text) || !finish(s)) {
+    if (!text || !run(s, text) || !timescanFinish(s)) {
         Y_RAISE(YE_RangeErr, 0);
         return YTimeSpec{};
     }

@@ -39,7 +39,7 @@ constexpr NameRow kDatatypeRows[] = {
 // Rows in strictly ascending order of code, each code in first..last: no code is named
 // twice.
 template <size_t N>
-constexpr bool rowsOrdered(const NameRow (&rows)[N], uint32_t first, uint32_t last) {
+constexpr bool typesRowsOrdered(const NameRow (&rows)[N], uint32_t first, uint32_t last) {
     for (size_t i = 0; i < N; ++i) {
         if (rows[i].code < first || rows[i].code > last) return false;
         if (i > 0 && rows[i].code <= rows[i - 1].code) return false;
@@ -47,7 +47,7 @@ constexpr bool rowsOrdered(const NameRow (&rows)[N], uint32_t first, uint32_t la
     return true;
 }
 static_assert(std::size(kDatatypeRows) == 45);
-static_assert(rowsOrdered(kDatatypeRows, 1, YDATATYPE_ROWS - 1));
+static_assert(typesRowsOrdered(kDatatypeRows, 1, YDATATYPE_ROWS - 1));
 
 // Row k-1 names datatype k.
 constexpr std::array<const char*, YDATATYPE_ROWS> datatypeTable() {
@@ -57,7 +57,7 @@ constexpr std::array<const char*, YDATATYPE_ROWS> datatypeTable() {
 }
 constexpr std::array<const char*, YDATATYPE_ROWS> kDatatypeNames = datatypeTable();
 
-constexpr bool sameText(const char* a, const char* b) {
+constexpr bool typesSameText(const char* a, const char* b) {
     while (*a && *a == *b) ++a, ++b;
     return *a == *b;
 }
@@ -77,7 +77,7 @@ constexpr NameRow kReferenceNames[] = {
 #undef YDT
 constexpr bool referenceNamesMatch() {
     for (const NameRow& row : kReferenceNames)
-        if (!kDatatypeNames[row.code - 1] || !sameText(kDatatypeNames[row.code - 1], row.name))
+        if (!kDatatypeNames[row.code - 1] || !typesSameText(kDatatypeNames[row.code - 1], row.name))
             return false;
     return std::size(kReferenceNames) == DT_lastobject - DT_instance;
 }
@@ -89,7 +89,7 @@ constexpr NameRow kAttributeRows[] = {
 #undef YATTR
 };
 static_assert(std::size(kAttributeRows) == 502);
-static_assert(rowsOrdered(kAttributeRows, 1, YATTRIBUTE_ROWS - 1));
+static_assert(typesRowsOrdered(kAttributeRows, 1, YATTRIBUTE_ROWS - 1));
 
 // Row a names attribute a; row 0 and the rows left out of attrtab.inc have no name.
 constexpr std::array<const char*, YATTRIBUTE_ROWS> attributeTable() {
@@ -109,7 +109,7 @@ const char* YAttributeName(uint32_t attr) {
 }
 
 namespace {
-bool same(const char* a, const char* b) {
+bool typesSame(const char* a, const char* b) {
     return a && b && std::strcmp(a, b) == 0;
 }
 
@@ -117,9 +117,9 @@ bool same(const char* a, const char* b) {
 // engine classes; 0 when none.
 uint16_t classCodeByName(const char* name) {
     for (const YClassRecord* r : YClassTable1)
-        if (r && same(r->name, name)) return r->code;
+        if (r && typesSame(r->name, name)) return r->code;
     for (const YClassRecord* r : YClassTable2)
-        if (r && same(r->name, name)) return r->code;
+        if (r && typesSame(r->name, name)) return r->code;
     return 0;
 }
 
@@ -127,7 +127,7 @@ uint16_t classCodeByName(const char* name) {
 template <typename F>
 uint32_t numberByName(const char* name, uint32_t first, uint32_t last, F nameOf) {
     for (uint32_t k = first; k <= last; ++k)
-        if (same(nameOf(k), name)) return k;
+        if (typesSame(nameOf(k), name)) return k;
     return 0;
 }
 

@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kModule = "binding/upath";
 constexpr size_t kNameMax = YLABEL_NAME_MAX; // characters of a name, a dropped ':' counted
 constexpr unsigned kDigitsMax = 10;
-constexpr unsigned kIndexMax = 0xFFFF;
+constexpr unsigned kUpathIndexMax = 0xFFFF;
 
 // One name of the path with its index (0 for none).
 struct Component {
@@ -50,7 +50,7 @@ bool readComponent(const char*& at, Component& c) {
             value = value * 10 + static_cast<unsigned>(*at - '0');
         }
         // An index that does not fit 16 bits would name another object: refused as 0 is.
-        if (*at != ']' || value == 0 || value > kIndexMax) return Y_RAISE(YE_ObjectPath, 0);
+        if (*at != ']' || value == 0 || value > kUpathIndexMax) return Y_RAISE(YE_ObjectPath, 0);
         ++at;
         c.index = static_cast<unsigned>(value);
     }

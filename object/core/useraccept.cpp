@@ -15,12 +15,12 @@ using namespace yuser;
 namespace {
 // Moves an entry that the list holds already: 1 moved, 0 refused (IndexRange), -1 when the
 // list does not hold the child.
-int moveWithin(YIdVector* vec, PK_ID child, int* position) {
+int useracceptMoveWithin(YIdVector* vec, PK_ID child, int* position) {
     int moved = YIdVecMove(vec, child, position);
     return moved == 0 ? Y_RAISE(YE_IndexRange, 0) : moved;
 }
 
-int placeOf(const YIdVector* vec, PK_ID id) {
+int useracceptPlaceOf(const YIdVector* vec, PK_ID id) {
     for (uint16_t k = 0; k < vec->count; ++k)
         if (vec->data[k] == id) return k + 1;
     return 0;
@@ -41,7 +41,7 @@ constexpr ListName kListNames[] = {
 // The list that takes a child by the datatype of its class (a link by the class it stands
 // for): a record the records, a function the functions, a rule with a label the named
 // rules and any other rule the rules; null for other children.
-YIdVector* listFor(YUserdataPart* ud, PK_ID child) {
+YIdVector* useracceptListFor(YUserdataPart* ud, PK_ID child) {
     const YClassRecord* cls = YObjectClass(child);
     if (!cls) return nullptr;
     if (cls->datatype == YRecordClassRec.datatype) return &ud->records;
@@ -54,12 +54,13 @@ YIdVector* listFor(YUserdataPart* ud, PK_ID child) {
 // leaves both as they were) and leaves it with its own.
 int placeRecord(YUserdataPart* ud, PK_ID owner, PK_ID child, int* position) {
     if (*position == YPOS_REMOVE) {
-        int at = placeOf(&ud->records, child);
+        int at = useracceptPlaceOf(&ud->records, child);
         if (!YChildListUpdate(&ud->records, owner, child, position)) return 0;
         orderRemove(ud, 'R', at - 1);
         return 1;
     }
-    if (placeOf(&ud->records, child)) return YChildListUpdate(&ud->records, owner, child, position);
+    if (useracceptPlaceOf(&ud->records, child))
+        return YChildListUpdate(&ud->records, owner, child, position);
     int before = ud->records.count;
     if (!orderAppend(ud, 'R')) return 0;
     if (YChildListUpdate(&ud->records, owner, child, position)) return 1;
@@ -89,7 +90,7 @@ int endOf(YMessage* msg, const YIdVector& vec, bool last) {
     return answerAt(msg, vec, last ? vec.count - 1 : 0, 33);
 }
 
-int count(YMessage* msg, const YIdVector& vec) {
+int useracceptCount(YMessage* msg, const YIdVector& vec) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     msg->value = YValueInt(vec.count);
     return 1;
@@ -98,7 +99,7 @@ int count(YMessage* msg, const YIdVector& vec) {
 
 int YChildListUpdate(YIdVector* vec, PK_ID owner, PK_ID child, int* position) {
     if (*position != YPOS_REMOVE)
-        if (int moved = moveWithin(vec, child, position); moved >= 0) return moved;
+        if (int moved = useracceptMoveWithin(vec, child, position); moved >= 0) return moved;
     return YIdVecUpdate(vec, &owner, child, position, nullptr);
 }
 
@@ -108,8 +109,8 @@ int YUserdataAccept(void* object, PK_ID child, int* position, intptr_t arg) {
     // A child held already is taken out of, or moved within, the list that holds it.
     YIdVector* vec = nullptr;
     for (const ListName& name : kListNames)
-        if (placeOf(&(ud->*name.list), child)) vec = &(ud->*name.list);
-    if (!vec && *position != YPOS_REMOVE) vec = listFor(ud, child);
+        if (useracceptPlaceOf(&(ud->*name.list), child)) vec = &(ud->*name.list);
+    if (!vec && *position != YPOS_REMOVE) vec = useracceptListFor(ud, child);
     if (vec == &ud->records) return placeRecord(ud, owner, child, position);
     if (vec) return YChildListUpdate(vec, owner, child, position);
     return YUserdataClassRec.parent->acceptfunc(object, child, position, arg);
@@ -131,7 +132,7 @@ int YUserListGet(YMessage* msg) {
     case YA_lastchild:
     case YA_lastrecord: return endOf(msg, ud->records, true);
     case YA_childcount:
-    case YA_recordcount: return count(msg, ud->records);
+    case YA_recordcount: return useracceptCount(msg, ud->records);
     default: return -1;
     }
 }
@@ -147,7 +148,7 @@ intptr_t YUserChildIndex(void* object, const YChildPlace* place) {
 intptr_t YUserChildObjIdx(void* object, YChildPlace* place) {
     YUserdataPart* ud = part(object);
     for (const ListName& name : kListNames)
-        if (int at = placeOf(&(ud->*name.list), place->child)) {
+        if (int at = useracceptPlaceOf(&(ud->*name.list), place->child)) {
             place->attribute = name.attribute;
             return at;
         }

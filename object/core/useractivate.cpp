@@ -10,7 +10,7 @@
 #include "object/core/userdata_int.h"
 
 namespace {
-std::vector<PK_ID> listOf(const YIdVector& vec) {
+std::vector<PK_ID> useractivateListOf(const YIdVector& vec) {
     return vec.count ? std::vector<PK_ID>(vec.data, vec.data + vec.count) : std::vector<PK_ID>();
 }
 
@@ -21,11 +21,11 @@ std::vector<PK_ID> partnerRecords(const YMessage* msg) {
         YObjectClassRaw(partner) != YHeader(msg->object)->cls)
         return {};
     YObjectLockGuard held(partner);
-    return listOf(yuser::part(held.object())->records);
+    return useractivateListOf(yuser::part(held.object())->records);
 }
 
 // The record joins its model's instance list (once).
-void rejoin(PK_ID model, PK_ID record) {
+void useractivateRejoin(PK_ID model, PK_ID record) {
     if (!yinherit::isInherit(model)) return;
     YObjectLockGuard held(model);
     YIdVector& list = yinherit::part(held.object())->instances;
@@ -34,7 +34,7 @@ void rejoin(PK_ID model, PK_ID record) {
     YIdVecInsert(&list, nullptr, record, YPOS_APPEND);
 }
 
-void takeModel(PK_ID record, PK_ID model) {
+void useractivateTakeModel(PK_ID record, PK_ID model) {
     if (!yinherit::isInherit(record) || !yinherit::isInherit(model)) return;
     YObjectLockGuard held(record);
     yinherit::switchModel(held.object(), model);
@@ -45,13 +45,13 @@ void YUserActivateRecords(YMessage* msg) {
     const bool ownModel = msg->arg2 != 0;
     const std::vector<PK_ID> theirs = partnerRecords(msg);
     size_t next = 0;
-    for (PK_ID record : listOf(yuser::part(msg->object)->records)) {
+    for (PK_ID record : useractivateListOf(yuser::part(msg->object)->records)) {
         if (YIdOtherModule(record, msg->id) || !YObjectIsLive(record)) continue;
         PK_ID counterpart = next < theirs.size() ? theirs[next++] : 0;
-        if (counterpart) takeModel(record, counterpart);
+        if (counterpart) useractivateTakeModel(record, counterpart);
         const auto model = static_cast<PK_ID>(YObjectQuery(record, YA_model, 0));
         bool instance = YObjectQuery(record, YA_scope, 0) == YSCOPE_INSTANCE;
-        if (instance && model && YIdOtherModule(model, record)) rejoin(model, record);
+        if (instance && model && YIdOtherModule(model, record)) useractivateRejoin(model, record);
         YObjectActivate(record, ownModel ? model : counterpart, ownModel ? 1 : 0);
     }
 }

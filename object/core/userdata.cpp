@@ -17,11 +17,11 @@
 using namespace yuser;
 
 namespace {
-const YValue kVoid;
+const YValue kUserdataVoid;
 
 // The four object lists: records, rules, named rules, functions.
-constexpr int kLists = 4;
-constexpr YIdVector YUserdataPart::*kListFields[kLists] = {
+constexpr int kUserdataLists = 4;
+constexpr YIdVector YUserdataPart::*kListFields[kUserdataLists] = {
     &YUserdataPart::records, &YUserdataPart::rules, &YUserdataPart::namedRules,
     &YUserdataPart::functions};
 YIdVector* listAt(YUserdataPart* ud, int k) {
@@ -30,7 +30,7 @@ YIdVector* listAt(YUserdataPart* ud, int k) {
 
 // Calls a function with the type and payload of every typed value the part holds.
 template <typename F>
-void eachValue(YUserdataPart* ud, F f) {
+void userdataEachValue(YUserdataPart* ud, F f) {
     f(&ud->userdataType, &ud->userdata);
     for (int k = 0; k < ud->memberCount; ++k) {
         YUserAttrEntry* e = &ud->members[k];
@@ -60,14 +60,14 @@ void eachResolved(YUserdataPart* ud, F f) {
             f(&shadow(&ud->members[k])->resolved);
 }
 
-void dropResolved(PK_ID owner, PK_ID* resolved) {
+void userdataDropResolved(PK_ID owner, PK_ID* resolved) {
     if (PK_ID id = *resolved) {
         *resolved = 0;
         YObjectUnref(id, owner);
     }
 }
 
-void destroy(YMessage* msg) {
+void userdataDestroy(YMessage* msg) {
     YUserdataPart* ud = part(msg->object);
     YValueRelease(msg->id, &ud->userdataType, &ud->userdata);
     // A module object's label table has gone before this part: its labels go with it.
@@ -79,15 +79,15 @@ void destroy(YMessage* msg) {
     ud->members = static_cast<YUserAttrEntry*>(YMemFree(ud->members));
     ud->memberCount = ud->memberCapacity = ud->memberRoom = 0;
     setOrder(ud, nullptr);
-    for (int k = 0; k < kLists; ++k) YIdVecClear(listAt(ud, k), &msg->id);
+    for (int k = 0; k < kUserdataLists; ++k) YIdVecClear(listAt(ud, k), &msg->id);
 }
 
 // The objects of the lists stay listed until they have released their data (message 9).
-void releaseRefs(YMessage* msg) {
+void userdataReleaseRefs(YMessage* msg) {
     YUserdataPart* ud = part(msg->object);
-    for (int k = 0; k < kLists; ++k) YObjectReleaseRefsList(listAt(ud, k));
-    eachValue(ud, [&](PK_Type* t, YPayload* p) { YValueDropRef(msg->id, t, p); });
-    eachResolved(ud, [&](PK_ID* r) { dropResolved(msg->id, r); });
+    for (int k = 0; k < kUserdataLists; ++k) YObjectReleaseRefsList(listAt(ud, k));
+    userdataEachValue(ud, [&](PK_Type* t, YPayload* p) { YValueDropRef(msg->id, t, p); });
+    eachResolved(ud, [&](PK_ID* r) { userdataDropResolved(msg->id, r); });
 }
 
 // Re-points one identifier list; the number of entries replaced.
@@ -110,20 +110,20 @@ uint32_t remapList(YIdVector* vec, PK_ID owner, PK_ID oldId, PK_ID newId, bool d
     return replaced;
 }
 
-void remap(YMessage* msg) {
+void userdataRemap(YMessage* msg) {
     if (msg->oldId == msg->newId) return;
     YUserdataPart* ud = part(msg->object);
     bool dropDying = msg->mode != 0;
     uint32_t replaced = 0;
-    for (int k = 0; k < kLists; ++k)
+    for (int k = 0; k < kUserdataLists; ++k)
         replaced += remapList(listAt(ud, k), msg->id, msg->oldId, msg->newId, dropDying);
-    eachValue(ud, [&](PK_Type* t, YPayload* p) {
+    userdataEachValue(ud, [&](PK_Type* t, YPayload* p) {
         replaced += static_cast<uint32_t>(
             YValueRemapRef(msg->id, t, p, 0, msg->oldId, msg->newId, dropDying));
     });
     eachResolved(ud, [&](PK_ID* r) {
         if (*r && (*r == msg->oldId || (dropDying && YObjectIsDying(*r)))) {
-            dropResolved(msg->id, r); // resolved again when next read
+            userdataDropResolved(msg->id, r); // resolved again when next read
             ++replaced;
         }
     });
@@ -131,7 +131,7 @@ void remap(YMessage* msg) {
 }
 
 // A change of the model reaches `.userdata` while it follows the model.
-void propagate(YMessage* msg) {
+void userdataPropagate(YMessage* msg) {
     YUserdataPart* ud = part(msg->object);
     if (msg->state >= 2 && (ud->flags & YUD_FOLLOWS) && msg->modelObject) {
         YUserdataPart* from = part(msg->modelObject);
@@ -160,48 +160,48 @@ bool finishValue(PK_ID owner, PK_Type* type, YPayload* payload) {
     return found && YValueAssign(owner, type, payload, &value, 0);
 }
 
-int finish(YMessage* msg) {
+int userdataFinish(YMessage* msg) {
     bool ok = true;
-    eachValue(part(msg->object),
-              [&](PK_Type* t, YPayload* p) { ok = finishValue(msg->id, t, p) && ok; });
+    userdataEachValue(part(msg->object),
+                      [&](PK_Type* t, YPayload* p) { ok = finishValue(msg->id, t, p) && ok; });
     return ok;
 }
 
-PK_ID rebased(PK_ID id, PK_ID bits) {
+PK_ID userdataRebased(PK_ID id, PK_ID bits) {
     return YIdModuleBits(id) ? YIdModuleBits(bits) | YIdObject(id) : id;
 }
 
-void rebase(YMessage* msg) {
+void userdataRebase(YMessage* msg) {
     YUserdataPart* ud = part(msg->object);
     PK_ID bits = msg->moduleBits;
-    for (int k = 0; k < kLists; ++k)
+    for (int k = 0; k < kUserdataLists; ++k)
         for (uint16_t i = 0; i < listAt(ud, k)->count; ++i)
-            listAt(ud, k)->data[i] = rebased(listAt(ud, k)->data[i], bits);
+            listAt(ud, k)->data[i] = userdataRebased(listAt(ud, k)->data[i], bits);
     for (int k = 0; k < ud->memberCount; ++k)
-        ud->members[k].attribute = rebased(ud->members[k].attribute, bits);
-    eachValue(ud, [&](PK_Type* t, YPayload* p) {
+        ud->members[k].attribute = userdataRebased(ud->members[k].attribute, bits);
+    userdataEachValue(ud, [&](PK_Type* t, YPayload* p) {
         bool named = *t == DT_attribute || *t == DT_method;
-        if (named || (YTypeIsObject(*t))) p->u = rebased(p->u, bits);
+        if (named || (YTypeIsObject(*t))) p->u = userdataRebased(p->u, bits);
     });
-    eachResolved(ud, [&](PK_ID* r) { *r = rebased(*r, bits); });
+    eachResolved(ud, [&](PK_ID* r) { *r = userdataRebased(*r, bits); });
 }
 
-void dropForeign(YMessage* msg) {
+void userdataDropForeign(YMessage* msg) {
     PK_ID own = YIdModuleBits(msg->id);
-    eachValue(part(msg->object), [&](PK_Type* t, YPayload* p) {
+    userdataEachValue(part(msg->object), [&](PK_Type* t, YPayload* p) {
         if (YTypeIsObject(*t) && p->id && YIdModuleBits(p->id) != own) YValueRelease(msg->id, t, p);
     });
     eachResolved(part(msg->object), [&](PK_ID* r) {
-        if (*r && YIdModuleBits(*r) != own) dropResolved(msg->id, r);
+        if (*r && YIdModuleBits(*r) != own) userdataDropResolved(msg->id, r);
     });
 }
 
 // The objects of the lists release their data (those that leave take themselves out);
 // the references that remain are dropped.
-uint32_t releaseData(YMessage* msg) {
+uint32_t userdataReleaseData(YMessage* msg) {
     YUserdataPart* ud = part(msg->object);
     uint32_t sum = 0;
-    for (int k = 0; k < kLists; ++k) {
+    for (int k = 0; k < kUserdataLists; ++k) {
         sum += static_cast<uint32_t>(YObjectReleaseDataList(listAt(ud, k), msg->id));
         YIdVecClear(listAt(ud, k), &msg->id);
     }
@@ -210,9 +210,9 @@ uint32_t releaseData(YMessage* msg) {
 
 // Every entry of the lists is rebound between a link and the object behind it; an entry
 // that changed is passed the message.
-void rebind(YMessage* msg) {
+void userdataRebind(YMessage* msg) {
     YUserdataPart* ud = part(msg->object);
-    for (int k = 0; k < kLists; ++k)
+    for (int k = 0; k < kUserdataLists; ++k)
         for (uint16_t i = 0; i < listAt(ud, k)->count; ++i) {
             PK_ID* slot = &listAt(ud, k)->data[i];
             if (YLinkRebind(slot, msg->id, msg) && *slot)
@@ -222,9 +222,9 @@ void rebind(YMessage* msg) {
 
 // The objects of the lists that belong to the object's module are paired with their
 // interface entries and checked; the first failure ends the walk.
-bool checkPartners(YMessage* msg) {
+bool userdataCheckPartners(YMessage* msg) {
     YUserdataPart* ud = part(msg->object);
-    for (int k = 0; k < kLists; ++k) {
+    for (int k = 0; k < kUserdataLists; ++k) {
         YIdVector* vec = listAt(ud, k);
         for (uint16_t i = 0; i < vec->count; ++i) {
             PK_ID id = vec->data[i];
@@ -237,7 +237,7 @@ bool checkPartners(YMessage* msg) {
 
 // --- user-defined attributes and `.userdata` -------------------------------------------
 
-const YValue* indexOf(const YMessage* msg) {
+const YValue* userdataIndexOf(const YMessage* msg) {
     return msg->index.type == DT_void ? nullptr : &msg->index;
 }
 
@@ -245,7 +245,7 @@ int setUser(YMessage* msg) {
     YUserAttrSearch search;
     YUserAttrEntry* e = YUserAttrFind(msg->object, msg->attribute, &search, 1);
     if (!e) return (search.flags & YUS_FOUND) ? 0 : Y_RAISE(YE_ValueUnavail, 0);
-    return YUserAttrSet(msg->object, e, indexOf(msg), &msg->value, 0);
+    return YUserAttrSet(msg->object, e, userdataIndexOf(msg), &msg->value, 0);
 }
 
 int getUser(YMessage* msg) {
@@ -256,11 +256,11 @@ int getUser(YMessage* msg) {
                     (shadow(e)->flags & YSH_RELATIVE);
     if (relative) e = YUserAttrFind(msg->object, msg->attribute, &search, 1);
     if (!e) {
-        msg->value = kVoid;
+        msg->value = kUserdataVoid;
         if (quiet || (search.flags & YUS_FOUND)) return 0;
         return Y_RAISE(YE_ValueUnavail, 0);
     }
-    return YUserAttrGet(msg->object, e, indexOf(msg), &msg->value, &search, quiet);
+    return YUserAttrGet(msg->object, e, userdataIndexOf(msg), &msg->value, &search, quiet);
 }
 
 int resetUser(YMessage* msg) {
@@ -269,7 +269,7 @@ int resetUser(YMessage* msg) {
     if (!e) return Y_RAISE(YE_ValueUnavail, 0);
     if (search.flags & YUS_ONMODEL) return 1; // it follows the model already
     int changed = 0;
-    int ok = YUserAttrReset(msg->object, e, msg->attribute, indexOf(msg), &changed);
+    int ok = YUserAttrReset(msg->object, e, msg->attribute, userdataIndexOf(msg), &changed);
     if (changed) msg->value.flags |= YV_CHANGED;
     return ok;
 }
@@ -288,7 +288,7 @@ int userdataValue(YMessage* msg) {
         ud->flags &= ~YUD_FOLLOWS;
         return 1;
     default: { // reset: the model's value, or void without a model
-        YValue value = kVoid;
+        YValue value = kUserdataVoid;
         if (msg->modelObject) {
             YUserdataPart* from = part(msg->modelObject);
             value = YValue{0, from->userdataType, from->userdata};
@@ -324,7 +324,7 @@ int YUserdataClassFunc(YMessage* msg) {
         ud->flags = YUD_FOLLOWS;
         ud->userdataType = DT_void;
         break;
-    case YM_DESTROY: destroy(msg); break;
+    case YM_DESTROY: userdataDestroy(msg); break;
     case YM_SETVAL:
     case YM_SETVOID:
     case YM_GETVAL:
@@ -334,22 +334,22 @@ int YUserdataClassFunc(YMessage* msg) {
     case YM_CALLMETHOD:
         if (int handled = YUserMethod(msg); handled >= 0) return handled;
         break;
-    case YM_PROPAGATE: propagate(msg); break;
-    case YM_REMAP: remap(msg); break;
-    case YM_RELEASEDATA: msg->resultWord += releaseData(msg); break;
-    case YM_RELEASEREFS: releaseRefs(msg); break;
+    case YM_PROPAGATE: userdataPropagate(msg); break;
+    case YM_REMAP: userdataRemap(msg); break;
+    case YM_RELEASEDATA: msg->resultWord += userdataReleaseData(msg); break;
+    case YM_RELEASEREFS: userdataReleaseRefs(msg); break;
     case YM_FINISH: {
-        int ok = finish(msg);
+        int ok = userdataFinish(msg);
         return YThingClassFunc(msg) && ok;
     }
-    case YM_REBASE: rebase(msg); break;
-    case YM_DROPFOREIGN: dropForeign(msg); break;
-    case YM_REBIND: rebind(msg); break;
+    case YM_REBASE: userdataRebase(msg); break;
+    case YM_DROPFOREIGN: userdataDropForeign(msg); break;
+    case YM_REBIND: userdataRebind(msg); break;
     case YM_CHECKPARTNER:
-        if (!checkPartners(msg)) return 0;
+        if (!userdataCheckPartners(msg)) return 0;
         break;
     case YM_MARKIMPORTS:
-        for (int k = 0; k < kLists; ++k)
+        for (int k = 0; k < kUserdataLists; ++k)
             for (uint16_t i = 0; i < listAt(ud, k)->count; ++i) {
                 YLinkMarkImport(listAt(ud, k)->data[i]);
                 YObjectMarkImports(listAt(ud, k)->data[i]);

@@ -266,11 +266,11 @@ int typeMeta(YMessage* msg) {
     return 1;
 }
 
-int countOf(YUserAttrEntry* e) {
+int userdefCountOf(YUserAttrEntry* e) {
     return shapeOf(e) == YUA_INDEXED && e->count ? e->count - 1 : 0;
 }
 
-int setCount(YMessage* msg, YUserAttrEntry* e) {
+int userdefSetCount(YMessage* msg, YUserAttrEntry* e) {
     const YValue& v = msg->value;
     PK_ID owner = msg->id;
     if (v.type == DT_integer) {
@@ -312,20 +312,20 @@ int countMeta(YMessage* msg) {
         YUserAttrEntry* e = YUserAttrLookup(msg->object, &msg->index, &search, 0, 0);
         if (!e) return 0;
         if (shapeOf(e) == YUA_KEYED) return answerType(msg, keyed(e)->keyType, 0);
-        msg->value = YValueInt(countOf(e));
+        msg->value = YValueInt(userdefCountOf(e));
         return 1;
     }
     int members = part(msg->object)->memberCount;
     YUserAttrEntry* e = YUserAttrLookup(msg->object, &msg->index, &search, 1, 1);
     if (!e) return 0;
     uint32_t shape = shapeOf(e);
-    int before = countOf(e);
+    int before = userdefCountOf(e);
     PK_Type keyType = shape == YUA_KEYED ? keyed(e)->keyType : PK_Type{DT_void};
-    if (!setCount(msg, e)) {
+    if (!userdefSetCount(msg, e)) {
         dropNew(msg->object, members);
         return 0;
     }
-    bool changed = shape != shapeOf(e) || before != countOf(e) ||
+    bool changed = shape != shapeOf(e) || before != userdefCountOf(e) ||
                    (shape == YUA_KEYED && keyType != keyed(e)->keyType);
     e->flags &= ~YUA_FOLLOWS;
     if (changed) {

@@ -18,7 +18,7 @@
 using namespace yuser;
 
 namespace {
-const YTypedAttr* declaration(const YClassRecord* cls, PK_Attribute attr) {
+const YTypedAttr* userexpandDeclaration(const YClassRecord* cls, PK_Attribute attr) {
     for (; cls; cls = cls->parent)
         for (uint16_t k = 0; cls->attrs && k < cls->attrCount; ++k)
             if (cls->attrs[k].attribute == attr) return &cls->attrs[k];
@@ -27,7 +27,7 @@ const YTypedAttr* declaration(const YClassRecord* cls, PK_Attribute attr) {
 
 YUserAccess predefined(PK_ID id, void* object, PK_Attribute attr) {
     YUserAccess r{id, attr, DT_void, 0, 0};
-    if (const YTypedAttr* decl = declaration(YHeader(object)->cls, attr)) {
+    if (const YTypedAttr* decl = userexpandDeclaration(YHeader(object)->cls, attr)) {
         r.flags = decl->flags & YTA_ACCESS_BITS;
         const uint32_t kind = decl->flags & YTA_INDEX_BITS;
         r.indexType = kind == YTA_INDEX_INTEGER ? PK_Type{DT_integer}

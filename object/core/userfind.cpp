@@ -18,7 +18,7 @@ using namespace yuser;
 namespace {
 YUserAttrSearch scratch; // for callers that pass no search record
 
-bool sameName(PK_Attribute label, const char* name) {
+bool userfindSameName(PK_Attribute label, const char* name) {
     const char* text = YLabelName(label);
     return text && std::strcmp(text, name) == 0;
 }
@@ -28,14 +28,14 @@ int scan(void* object, PK_Attribute attr, const char* name) {
     YUserdataPart* ud = part(object);
     for (int k = 0; k < ud->memberCount; ++k) {
         PK_Attribute a = ud->members[k].attribute;
-        if (name ? sameName(a, name) : (a == attr || YLabelEqual(a, attr))) return k;
+        if (name ? userfindSameName(a, name) : (a == attr || YLabelEqual(a, attr))) return k;
     }
     return -1;
 }
 
 // The label a member of the object holds: the attribute's own label, one more use taken
 // for the member, or that of a label of another module made again in the object's module.
-PK_Attribute ownLabel(void* object, PK_Attribute attr) {
+PK_Attribute userfindOwnLabel(void* object, PK_Attribute attr) {
     PK_ID id = idOf(object);
     if (YIdModuleBits(attr) == YIdModuleBits(id)) return YLabelBind(attr, 0, 0) ? attr : 0;
     const char* name = YLabelName(attr);
@@ -75,7 +75,7 @@ bool copyExtras(YUserAttrEntry* copy, const YUserAttrExtras* from) {
 // Appends to the object's array a local copy of a model's member; null after an error.
 YUserAttrEntry* localCopy(void* object, YUserAttrEntry* from, PK_ID model) {
     YUserdataPart* ud = part(object);
-    PK_Attribute attr = ownLabel(object, from->attribute);
+    PK_Attribute attr = userfindOwnLabel(object, from->attribute);
     if (!attr) return nullptr;
     if (!reserveMember(ud)) {
         dropLabel(attr);
@@ -96,7 +96,7 @@ YUserAttrEntry* localCopy(void* object, YUserAttrEntry* from, PK_ID model) {
     return &ud->members[ud->memberCount++];
 }
 
-void found(YUserAttrSearch* search, uint32_t where, int position, PK_ID owner) {
+void userfindFound(YUserAttrSearch* search, uint32_t where, int position, PK_ID owner) {
     search->flags = where | YUS_FOUND;
     search->position = position;
     search->owner = owner;
@@ -110,7 +110,7 @@ YUserAttrEntry* yuser::findOnModels(void* object, PK_Attribute attr, YUserAttrSe
         if (!holder->object()) break;
         int at = scan(holder->object(), attr, nullptr);
         if (at >= 0) {
-            found(search, YUS_ONMODEL, at, model);
+            userfindFound(search, YUS_ONMODEL, at, model);
             return &part(holder->object())->members[at];
         }
     }
@@ -126,7 +126,7 @@ YUserAttrEntry* find(void* object, PK_Attribute attr, const char* name, YUserAtt
     if (!name && !YIdModuleBits(attr)) return nullptr;
     int at = scan(object, attr, name);
     if (at >= 0) {
-        found(search, YUS_HERE, at, idOf(object));
+        userfindFound(search, YUS_HERE, at, idOf(object));
         return &part(object)->members[at];
     }
     if (!hasModels(object)) return nullptr;
@@ -137,7 +137,7 @@ YUserAttrEntry* find(void* object, PK_Attribute attr, const char* name, YUserAtt
             model = YObjectLockGuard::tryLock(m);
             if (!model) break;
             if ((at = scan(model.object(), 0, name)) >= 0) {
-                found(search, YUS_ONMODEL, at, m);
+                userfindFound(search, YUS_ONMODEL, at, m);
                 e = &part(model.object())->members[at];
             }
         }
@@ -146,7 +146,7 @@ YUserAttrEntry* find(void* object, PK_Attribute attr, const char* name, YUserAtt
     }
     if (!e || !makeLocal) return e;
     YUserAttrEntry* copy = localCopy(object, e, model.id());
-    if (copy) found(search, YUS_HERE, positionOf(object, copy), idOf(object));
+    if (copy) userfindFound(search, YUS_HERE, positionOf(object, copy), idOf(object));
     return copy;
 }
 } // namespace
@@ -163,7 +163,7 @@ YUserAttrEntry* YUserAttrFindName(void* object, const char* name, YUserAttrSearc
 
 namespace {
 // The name an index value gives a member (without a leading '.'); null after an error.
-const char* indexName(const YValue* index) {
+const char* userfindIndexName(const YValue* index) {
     const char* name = nullptr;
     if (index->type == DT_string) {
         name = index->v.s;
@@ -202,7 +202,8 @@ PK_Attribute labelToMake(void* object, PK_Attribute attr, const char* name) {
     PK_ID module = YIdModuleObject(idOf(object));
     if (name && !YLabelCheckName(name)) return Y_RAISE(YE_IndexRange, 0);
     // A name the module knows already needs one more use of its label, not a second search.
-    PK_Attribute label = name && !attr ? YLabelDefine(module, name, 0, 0) : ownLabel(object, attr);
+    PK_Attribute label =
+        name && !attr ? YLabelDefine(module, name, 0, 0) : userfindOwnLabel(object, attr);
     if (!label) return 0; // the label layer said why
     YClassRecord* cls = YHeader(object)->cls;
     if (cls->queryfunc(object, YA_CheckAttr, static_cast<intptr_t>(label))) return label;
@@ -228,7 +229,7 @@ YUserAttrEntry* YUserAttrLookup(void* object, const YValue* index, YUserAttrSear
             Y_RAISE(YE_IndexRange, 0);
             return nullptr;
         }
-    } else if (!(name = indexName(index))) {
+    } else if (!(name = userfindIndexName(index))) {
         return nullptr;
     }
     if (name) attr = YLabelLookup(YIdModuleObject(idOf(object)), name);
@@ -273,7 +274,7 @@ YUserAttrEntry* YUserAttrAt(void* object, int* position, YUserAttrSearch* search
             YUserAttrEntry* e = YUserAttrAt(model.object(), &n, search);
             int copy = e ? scan(object, e->attribute, nullptr) : -1;
             if (copy >= 0 && (ud->members[copy].flags & YUA_LOCALCOPY)) {
-                found(search, YUS_HERE, copy, idOf(object));
+                userfindFound(search, YUS_HERE, copy, idOf(object));
                 e = &ud->members[copy];
             } else if (e) {
                 search->flags = (search->flags & ~uint32_t{YUS_HERE}) | YUS_ONMODEL;
@@ -286,7 +287,7 @@ YUserAttrEntry* YUserAttrAt(void* object, int* position, YUserAttrSearch* search
     for (int k = 0; k < ud->memberCount; ++k) {
         if (model && (ud->members[k].flags & YUA_LOCALCOPY)) continue;
         if (n-- > 0) continue;
-        found(search, YUS_HERE, k, idOf(object));
+        userfindFound(search, YUS_HERE, k, idOf(object));
         *position = k;
         return &ud->members[k];
     }

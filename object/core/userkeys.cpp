@@ -22,14 +22,14 @@ PK_Type keyClass(PK_Type type) {
     return type;
 }
 
-int sign(long long d) {
+int userkeysSign(long long d) {
     return d < 0 ? -1 : d > 0 ? 1 : 0;
 }
 
 int compareAttr(uint32_t a, uint32_t b) {
     bool ua = YAttrIsUser(a), ub = YAttrIsUser(b);
     if (ua != ub) return ua ? 1 : -1;
-    return ua ? YLabelCompare(a, b) : sign(static_cast<long long>(a) - b);
+    return ua ? YLabelCompare(a, b) : userkeysSign(static_cast<long long>(a) - b);
 }
 
 int compareKeys(PK_Type ta, const YPayload& a, PK_Type tb, const YPayload& b) {
@@ -37,7 +37,7 @@ int compareKeys(PK_Type ta, const YPayload& a, PK_Type tb, const YPayload& b) {
     if (ca != cb) return ca < cb ? -1 : 1;
     switch (ca) {
     case DT_void: return 0;
-    case DT_string: return sign(std::strcmp(a.s ? a.s : "", b.s ? b.s : ""));
+    case DT_string: return userkeysSign(std::strcmp(a.s ? a.s : "", b.s ? b.s : ""));
     case DT_attribute:
     case DT_method: return compareAttr(a.u, b.u);
     case DT_index: {
@@ -47,9 +47,9 @@ int compareKeys(PK_Type ta, const YPayload& a, PK_Type tb, const YPayload& b) {
         return sa == sb ? 0 : sa < sb ? -1 : 1;
     }
     case DT_pointer:
-        return sign(static_cast<long long>(reinterpret_cast<intptr_t>(a.p)) -
-                    static_cast<long long>(reinterpret_cast<intptr_t>(b.p)));
-    default: return sign(static_cast<long long>(a.i) - b.i);
+        return userkeysSign(static_cast<long long>(reinterpret_cast<intptr_t>(a.p)) -
+                            static_cast<long long>(reinterpret_cast<intptr_t>(b.p)));
+    default: return userkeysSign(static_cast<long long>(a.i) - b.i);
     }
 }
 
@@ -156,7 +156,7 @@ int insertKey(void* object, YUserAttrEntry* e, YValue* key, int at, bool inModel
     return 1;
 }
 
-void removeKey(void* object, YUserAttrEntry* e, int at) {
+void userkeysRemoveKey(void* object, YUserAttrEntry* e, int at) {
     YKeyedHeader* header = keyed(e);
     YKeyEntry gone = header->keys[at];
     std::memmove(header->keys + at, header->keys + at + 1, (e->count - at - 1) * sizeof(YKeyEntry));
@@ -214,7 +214,7 @@ int yuser::keyedSet(void* object, YUserAttrEntry* e, const YValue* index, YValue
     }
     YKeyEntry& entry = keyed(e)->keys[at];
     if (!YValueAssign(idOf(object), &entry.valueType, &entry.value, value, 0)) {
-        if (inserted) removeKey(object, e, at); // the member stays as it was
+        if (inserted) userkeysRemoveKey(object, e, at); // the member stays as it was
         return 0;
     }
     if (inserted) {
@@ -235,7 +235,7 @@ int yuser::keyedReset(void* object, YUserAttrEntry* e, const YValue* index, int*
     if (!normaliseKey(index, header->keyType, &key)) return Y_RAISE(YE_IndexRange, 0);
     int at = 0;
     if (searchKeys(e, key, &at)) {
-        removeKey(object, e, at);
+        userkeysRemoveKey(object, e, at);
         *changed = 1;
     }
     return 1;
@@ -247,7 +247,7 @@ int yuser::keyedRemove(void* object, YUserAttrEntry* e, const YValue* key, int* 
     if (!key || key->type == DT_void || !normaliseKey(key, keyed(e)->keyType, &normal)) return 0;
     int at = 0;
     if (!searchKeys(e, normal, &at)) return 1;
-    removeKey(object, e, at);
+    userkeysRemoveKey(object, e, at);
     *removed = 1;
     return 1;
 }

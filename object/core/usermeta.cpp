@@ -29,7 +29,7 @@ int getExtras(YMessage* msg, const YUserAttrEntry* e, const YUserAttrSearch& sea
     return 1;
 }
 
-int setSize(YMessage* msg, YUserAttrEntry* e) {
+int usermetaSetSize(YMessage* msg, YUserAttrEntry* e) {
     const YValue& v = msg->value;
     if (v.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
     if (v.v.i < 0 || v.v.i > UINT16_MAX) return Y_RAISE(YE_RangeErr, 0);
@@ -47,7 +47,7 @@ int setSize(YMessage* msg, YUserAttrEntry* e) {
 }
 
 // `.repos_id` and `.convformat` stay with the object: nothing is passed on.
-int setString(YMessage* msg, YUserAttrEntry* e) {
+int usermetaSetString(YMessage* msg, YUserAttrEntry* e) {
     bool conv = msg->attribute == YA_convformat;
     const YValue& v = msg->value;
     const char* old = e->extras ? (conv ? e->extras->convFormat : e->extras->reposId) : nullptr;
@@ -126,7 +126,7 @@ int yuser::extraMeta(YMessage* msg) {
     default: break;
     }
     if (!set) return getExtras(msg, e, search);
-    int ok = msg->attribute == YA_size ? setSize(msg, e) : setString(msg, e);
+    int ok = msg->attribute == YA_size ? usermetaSetSize(msg, e) : usermetaSetString(msg, e);
     if (!ok) dropNew(msg->object, before);
     return ok;
 }

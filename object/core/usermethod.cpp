@@ -51,7 +51,7 @@ PK_Attribute memberArg(const Call& c) {
 }
 
 // An integer argument in low..high; false after BadType.
-bool intArg(const YValue& a, int low, int high, int* out) {
+bool usermethodIntArg(const YValue& a, int low, int high, int* out) {
     if (a.type != DT_integer || a.v.i < low || a.v.i > high) return Y_RAISE(YE_BadType, 0);
     *out = a.v.i;
     return true;
@@ -71,13 +71,13 @@ int countArg(const Call& c, int k, int most) {
 
 // Argument k naming one of a member's elements (element 0 alone when none is stored).
 bool elementArg(const Call& c, const YUserAttrEntry* e, int k, int* out) {
-    return intArg(c.args[k], 0, e->count ? e->count - 1 : 0, out);
+    return usermethodIntArg(c.args[k], 0, e->count ? e->count - 1 : 0, out);
 }
 
 // The member of the first argument: found on the object or its models (null with the
 // error raised: BadType for a wrong argument, AttrGetProhib when missing). With `local` a
 // member found on a model is copied to the object.
-YUserAttrEntry* member(const Call& c, YUserAttrSearch* search, int local) {
+YUserAttrEntry* usermethodMember(const Call& c, YUserAttrSearch* search, int local) {
     PK_Attribute attr = memberArg(c);
     if (!attr) return nullptr;
     YUserAttrEntry* e = YUserAttrFind(c.msg->object, attr, search, local);
@@ -89,7 +89,7 @@ YUserAttrEntry* member(const Call& c, YUserAttrSearch* search, int local) {
 }
 
 // Whether the argument count lies in low..high; false after ArgCount.
-bool argCount(const Call& c, int low, int high) {
+bool usermethodArgCount(const Call& c, int low, int high) {
     if (c.argc < low || c.argc > high) return Y_RAISE(YE_ArgCount, 0);
     return true;
 }
@@ -108,7 +108,7 @@ void countChanged(YMessage* msg, YUserAttrEntry* e) {
 // an error.
 YUserAttrEntry* editMember(const Call& c, YUserAttrSearch* search, bool* keyedForm) {
     *keyedForm = false;
-    YUserAttrEntry* e = member(c, search, 0);
+    YUserAttrEntry* e = usermethodMember(c, search, 0);
     if (!e) return nullptr;
     if (shapeOf(e) == YUA_KEYED) {
         *keyedForm = true;
@@ -123,14 +123,14 @@ YUserAttrEntry* editMember(const Call& c, YUserAttrSearch* search, bool* keyedFo
 }
 
 int insert(const Call& c) {
-    if (!argCount(c, 2, 3)) return 0;
+    if (!usermethodArgCount(c, 2, 3)) return 0;
     YUserAttrSearch search;
     bool keyedForm = false;
     YUserAttrEntry* e = editMember(c, &search, &keyedForm);
     if (!e) return keyedForm ? 1 : 0;
     int elements = e->count ? e->count : 1; // no elements: element 0 alone
     int position = 0;
-    if (!intArg(c.args[1], 0, elements, &position)) return 0;
+    if (!usermethodIntArg(c.args[1], 0, elements, &position)) return 0;
     if (elements >= kMaxElements) return Y_RAISE(YE_BadType, 0);
     int n = countArg(c, 2, kMaxElements - elements);
     int held = e->count; // 0: element 0 is not stored yet and comes with the new ones
@@ -156,10 +156,10 @@ void removeElements(PK_ID owner, YUserAttrEntry* e, int at, int n) {
     if (!e->count) freeSlots(e); // a smaller block is kept as it is
 }
 
-int removeKey(const Call& c) {
+int usermethodRemoveKey(const Call& c) {
     if (c.argc != 2) return Y_RAISE(YE_ArgCount, 0);
     YUserAttrSearch search;
-    YUserAttrEntry* e = member(c, &search, 0);
+    YUserAttrEntry* e = usermethodMember(c, &search, 0);
     if (!e) return 0;
     if (!(search.flags & YUS_HERE)) return 1; // the object holds no key of it
     int removed = 0;
@@ -168,11 +168,11 @@ int removeKey(const Call& c) {
 }
 
 int erase(const Call& c) {
-    if (!argCount(c, 2, 3)) return 0;
+    if (!usermethodArgCount(c, 2, 3)) return 0;
     YUserAttrSearch search;
     bool keyedForm = false;
     YUserAttrEntry* e = editMember(c, &search, &keyedForm);
-    if (keyedForm) return removeKey(c);
+    if (keyedForm) return usermethodRemoveKey(c);
     if (!e) return 0;
     int position = 0;
     if (!elementArg(c, e, 1, &position)) return 0;
@@ -185,7 +185,7 @@ int erase(const Call& c) {
 }
 
 int clear(const Call& c) {
-    if (!argCount(c, 2, 3)) return 0;
+    if (!usermethodArgCount(c, 2, 3)) return 0;
     YUserAttrSearch search;
     bool keyedForm = false;
     YUserAttrEntry* e = editMember(c, &search, &keyedForm);
@@ -202,8 +202,8 @@ int clear(const Call& c) {
 // What an element is to hold before an exchange: its own value, or, when unset, a copy of
 // its effective value (the model's element, or element 0) in `fresh`; it stays unset when
 // there is none. 0 after an error.
-int effective(YMessage* msg, YUserAttrEntry* e, const YUserAttrSearch& search, int i,
-              YTypedSlot* fresh) {
+int usermethodEffective(YMessage* msg, YUserAttrEntry* e, const YUserAttrSearch& search, int i,
+                        YTypedSlot* fresh) {
     *fresh = YTypedSlot{};
     if (slots(e)[i].type != DT_void) return 1;
     YValue index = YValueInt(i), value;
@@ -214,8 +214,8 @@ int effective(YMessage* msg, YUserAttrEntry* e, const YUserAttrSearch& search, i
 }
 
 // `:exchange`: both effective values are had first, so that a failure changes nothing.
-int exchange(const Call& c) {
-    if (!argCount(c, 3, 3)) return 0;
+int usermethodExchange(const Call& c) {
+    if (!usermethodArgCount(c, 3, 3)) return 0;
     YUserAttrSearch search;
     bool keyedForm = false;
     YUserAttrEntry* e = editMember(c, &search, &keyedForm);
@@ -224,8 +224,8 @@ int exchange(const Call& c) {
     if (!elementArg(c, e, 1, &i) || !elementArg(c, e, 2, &j)) return 0;
     if (i == j || !e->count) return 1;
     YTypedSlot fi, fj;
-    if (!effective(c.msg, e, search, i, &fi)) return 0;
-    if (!effective(c.msg, e, search, j, &fj)) {
+    if (!usermethodEffective(c.msg, e, search, i, &fi)) return 0;
+    if (!usermethodEffective(c.msg, e, search, j, &fj)) {
         YValueRelease(c.msg->id, &fi);
         return 0;
     }
@@ -239,7 +239,7 @@ int exchange(const Call& c) {
 // `:move`: the block of n elements from `from` on is taken out and put back so that it
 // starts at `to`; the block must fit (to + n <= elements), else BadType and nothing moves.
 int moveBlock(const Call& c) {
-    if (!argCount(c, 3, 4)) return 0;
+    if (!usermethodArgCount(c, 3, 4)) return 0;
     YUserAttrSearch search;
     bool keyedForm = false;
     YUserAttrEntry* e = editMember(c, &search, &keyedForm);
@@ -283,9 +283,9 @@ int nthKey(void* owner, YUserAttrEntry* e, int n, YValue* key) {
 }
 
 int keyAt(const Call& c) {
-    if (!argCount(c, 2, 2)) return 0;
+    if (!usermethodArgCount(c, 2, 2)) return 0;
     YUserAttrSearch search;
-    YUserAttrEntry* e = member(c, &search, 0);
+    YUserAttrEntry* e = usermethodMember(c, &search, 0);
     if (!e) return 0;
     if (shapeOf(e) != YUA_KEYED) return Y_RAISE(YE_AttrGetProhib, 0);
     if (c.args[1].type != DT_integer) return Y_RAISE(YE_BadType, 0);
@@ -346,7 +346,7 @@ int YUserMethod(YMessage* msg) {
     case YMETH_insert: ok = insert(c); break;
     case YMETH_delete: ok = erase(c); break;
     case YMETH_clear: ok = clear(c); break;
-    case YMETH_exchange: ok = exchange(c); break;
+    case YMETH_exchange: ok = usermethodExchange(c); break;
     case YMETH_move: ok = moveBlock(c); break;
     default: ok = keyAt(c);
     }

@@ -44,7 +44,7 @@ bool hasRealChildren(YUserdataPart* ud) {
 }
 
 // Hierarchical child records go (last first), and so do the members that follow a model.
-void removeInherited(void* object) {
+void userqueryRemoveInherited(void* object) {
     YUserdataPart* ud = part(object);
     for (int k = ud->records.count - 1; k >= 0; --k) {
         if (k >= ud->records.count) continue; // a record took others along
@@ -55,7 +55,7 @@ void removeInherited(void* object) {
         if (ud->members[k].flags & YUA_FOLLOWS) removeEntry(object, k);
 }
 
-PK_ID hierChild(YUserdataPart* ud, PK_ID model) {
+PK_ID userqueryHierChild(YUserdataPart* ud, PK_ID model) {
     constexpr uint32_t kHier = YIF_HIERMODEL | YIF_HIERCHILD;
     for (uint16_t k = 0; k < ud->records.count; ++k) {
         PK_ID record = ud->records.data[k];
@@ -66,7 +66,7 @@ PK_ID hierChild(YUserdataPart* ud, PK_ID model) {
     return 0;
 }
 
-bool hasExportChild(void* object) {
+bool userqueryHasExportChild(void* object) {
     YUserdataPart* ud = part(object);
     for (const YIdVector* vec : {&ud->records, &ud->functions, &ud->namedRules})
         for (uint16_t k = 0; k < vec->count; ++k) {
@@ -98,7 +98,7 @@ void matchMembers(YUserdataPart* ud, YChildSearch* search) {
 
 // An integer bound of a range, or a void one standing for `standIn` (written back); false
 // after IndexType.
-bool bound(YValue* v, int standIn, int* out) {
+bool userqueryBound(YValue* v, int standIn, int* out) {
     if (v->type == DT_void) *v = YValueInt(standIn);
     if (v->type != DT_integer) return Y_RAISE(YE_IndexType, 0);
     *out = v->v.i;
@@ -106,14 +106,15 @@ bool bound(YValue* v, int standIn, int* out) {
 }
 
 // `.VectorLen`: the number of elements of a range of a member, 0 after an error.
-intptr_t vectorLen(void* object, YVectorLenArgs* args) {
+intptr_t userqueryVectorLen(void* object, YVectorLenArgs* args) {
     YUserAttrSearch search;
     YUserAttrEntry* e = YUserAttrFind(object, args->attribute, &search, 0);
     if (!e) return Y_RAISE(YE_AttrGetProhib, 0);
     uint32_t shape = shapeOf(e);
     int last = shape == YUA_INDEXED ? (e->count ? e->count - 1 : 0) : 1;
     int first = 0, to = 0;
-    if (!bound(&args->first, 1, &first) || !bound(&args->last, last, &to)) return 0;
+    if (!userqueryBound(&args->first, 1, &first) || !userqueryBound(&args->last, last, &to))
+        return 0;
     bool inside = shape == YUA_INDEXED ? to <= last : shape == YUA_SHADOW && to == 1;
     if (first < 1 || first > to || !inside) return Y_RAISE(YE_IndexRange, 0);
     args->itemType = e->datatype;
@@ -160,7 +161,7 @@ bool YUserDefQuery(void* object, PK_Attribute query, intptr_t arg, intptr_t* ans
         *answer = 1;
         return true;
     case YA_RemoveInherited:
-        removeInherited(object);
+        userqueryRemoveInherited(object);
         *answer = 1;
         return true;
     case YA_SortModels:
@@ -169,10 +170,10 @@ bool YUserDefQuery(void* object, PK_Attribute query, intptr_t arg, intptr_t* ans
             YObjectQuery(ud->records.data[k], query, arg);
         return true;
     case YA_VectorLen:
-        *answer = vectorLen(object, reinterpret_cast<YVectorLenArgs*>(arg));
+        *answer = userqueryVectorLen(object, reinterpret_cast<YVectorLenArgs*>(arg));
         return true;
-    case YA_HierChild: *answer = hierChild(ud, static_cast<PK_ID>(arg)); return true;
-    case YA_HasExportChild: *answer = hasExportChild(object); return true;
+    case YA_HierChild: *answer = userqueryHierChild(ud, static_cast<PK_ID>(arg)); return true;
+    case YA_HasExportChild: *answer = userqueryHasExportChild(object); return true;
     case YA_ReposModifiable:
     case YA_ReposSetUnmodifiable:
         *answer = reposFlag(object, query, static_cast<PK_Attribute>(arg));

@@ -28,7 +28,7 @@ struct Chain {
     PK_ID fromTop(int k) const { return ids[n - 1 - k]; }
 };
 
-PK_ID query(PK_ID id, PK_Attribute attr) {
+PK_ID userresolveQuery(PK_ID id, PK_Attribute attr) {
     return static_cast<PK_ID>(YObjectQuery(id, attr, 0));
 }
 
@@ -37,7 +37,7 @@ PK_ID query(PK_ID id, PK_Attribute attr) {
 bool chainOf(PK_ID id, Chain* chain) {
     PK_ID module = YIdModuleObject(id);
     chain->n = 0;
-    for (PK_ID up = id; up && up != module; up = query(up, YA_parent)) {
+    for (PK_ID up = id; up && up != module; up = userresolveQuery(up, YA_parent)) {
         if (chain->n == kDepth) return false;
         chain->ids[chain->n++] = up;
     }
@@ -70,7 +70,7 @@ PK_ID relative(PK_ID holder, PK_ID stored) {
     Chain cs, co, cx;
     if (!chainOf(stored, &cs) || !chainOf(holder, &co)) return Y_RAISE(YE_NoParent, 0);
     int shared = 0;
-    for (PK_ID x = holder; x && !shared; x = query(x, YA_model)) {
+    for (PK_ID x = holder; x && !shared; x = userresolveQuery(x, YA_model)) {
         if (!chainOf(x, &cx) || cx.top() != cs.top()) continue;
         while (shared < cx.n && shared < cs.n && cx.fromTop(shared) == cs.fromTop(shared)) ++shared;
     }

@@ -10,7 +10,7 @@
 using namespace yuser;
 
 namespace {
-void dropResolved(PK_ID owner, YShadowDesc* d) {
+void usershadowDropResolved(PK_ID owner, YShadowDesc* d) {
     if (PK_ID resolved = d->resolved) {
         d->resolved = 0;
         YObjectUnref(resolved, owner);
@@ -40,7 +40,7 @@ int getShadow(YMessage* msg, YUserAttrEntry* e, const YUserAttrSearch& search) {
 }
 
 // `.shadowobject`: makes, re-points or ends a shadow.
-int setObject(YMessage* msg, YUserAttrEntry* e) {
+int usershadowSetObject(YMessage* msg, YUserAttrEntry* e) {
     YValue& v = msg->value;
     bool objectKind = YTypeIsObject(v.type) || v.type == DT_pending || v.type == DT_deferred;
     if (!objectKind) return Y_RAISE(YE_TypeClash, 0);
@@ -60,7 +60,7 @@ int setObject(YMessage* msg, YUserAttrEntry* e) {
     uint32_t changed = v.flags & YV_CHANGED;
     if (!YValueAssign(msg->id, &d->objectType, &d->object, &v, 0)) return 0;
     v.flags |= changed;
-    dropResolved(msg->id, d);
+    usershadowDropResolved(msg->id, d);
     return 1;
 }
 
@@ -78,7 +78,7 @@ int setSetting(YMessage* msg, YShadowDesc* d) {
         uint32_t flags = v.v.i ? d->flags | YSH_RELATIVE : d->flags & ~uint32_t{YSH_RELATIVE};
         if (flags != d->flags) v.flags |= YV_CHANGED;
         d->flags = flags;
-        dropResolved(msg->id, d);
+        usershadowDropResolved(msg->id, d);
         return 1;
     }
     }
@@ -98,7 +98,7 @@ int yuser::copyShadow(PK_ID owner, YUserAttrEntry* e, YUserAttrEntry* from, PK_I
     YShadowDesc* src = shadow(from);
     d->flags = (d->flags & ~uint32_t{YSH_RELATIVE}) | (src->flags & YSH_RELATIVE) | YSH_INHERITED;
     d->attribute = src->attribute;
-    dropResolved(owner, d);
+    usershadowDropResolved(owner, d);
     YValue object{0, src->objectType, src->object};
     YValue index{0, src->indexType, src->index};
     return YValueAssign(owner, &d->objectType, &d->object, &object, model) &&
@@ -114,7 +114,7 @@ int yuser::shadowMeta(YMessage* msg) {
     if (!set) return getShadow(msg, e, search);
     int ok = 0;
     if (msg->attribute == YA_shadowobject)
-        ok = setObject(msg, e);
+        ok = usershadowSetObject(msg, e);
     else if (shapeOf(e) != YUA_SHADOW)
         ok = Y_RAISE(YE_ShadowAttr, 0);
     else

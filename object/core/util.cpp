@@ -15,7 +15,7 @@ int32_t YArrayCapacity(int32_t count) {
 namespace {
 // Reallocates the storage for the capacity of n elements; false when memory runs out or the
 // size would not fit.
-bool grow(YArray* array, int32_t n) {
+bool utilGrow(YArray* array, int32_t n) {
     int64_t bytes = int64_t{YArrayCapacity(n)} * array->elementSize;
     if (bytes <= 0 || static_cast<uint64_t>(bytes) > SIZE_MAX / 2) return false;
     return YMemResize(&array->storage, static_cast<size_t>(bytes)) != 0;
@@ -45,7 +45,7 @@ int YArrayResize(YArray* array, int32_t n) {
         array->count = 0;
         return 1;
     }
-    if (!grow(array, n)) return 0;
+    if (!utilGrow(array, n)) return 0;
     array->count = n;
     return 1;
 }
@@ -54,7 +54,7 @@ int YArraySet(YArray* array, int32_t index, const void* element) {
     if (!array || index < 0 || index == INT32_MAX) return 0;
     int32_t need = YArrayCapacity(index + 1);
     if (need < 0 || !array->storage || need > YArrayCapacity(array->count))
-        if (!grow(array, index + 1)) return 0;
+        if (!utilGrow(array, index + 1)) return 0;
     if (element)
         std::memcpy(static_cast<char*>(array->storage) + int64_t{index} * array->elementSize,
                     element, static_cast<size_t>(array->elementSize));

@@ -23,7 +23,7 @@ bool isPointerLike(PK_Type type) {
     return type == DT_pointer || type == DT_attribute || type == DT_method;
 }
 
-void textToString(YValue* value) {
+void utilvalueTextToString(YValue* value) {
     const char* s = YTextGetString(value->v.id, -1);
     value->type = DT_string;
     value->v = YPayload{};
@@ -31,8 +31,8 @@ void textToString(YValue* value) {
 }
 
 int unifyAsText(YValue* a, YValue* b) {
-    if (a->type == DT_text) textToString(a);
-    if (b->type == DT_text) textToString(b);
+    if (a->type == DT_text) utilvalueTextToString(a);
+    if (b->type == DT_text) utilvalueTextToString(b);
     if (a->type == b->type) return 1;
     if (a->type != DT_string && b->type != DT_string) return 0;
     YValueToString(a->type == DT_string ? b : a);
@@ -84,7 +84,7 @@ char* dupText(const char* text, bool global) {
     return copy;
 }
 
-int copyValue(YValue* dst, const YValue* src, bool global) {
+int utilvalueCopyValue(YValue* dst, const YValue* src, bool global) {
     if (src->type != DT_string) {
         *dst = *src;
         return 0;
@@ -102,7 +102,7 @@ int YValueUnify(YValue* a, YValue* b, int toText) {
     if (toText) return unifyAsText(a, b);
     if ((a->type == DT_text && b->type == DT_string) ||
         (a->type == DT_string && b->type == DT_text)) {
-        textToString(a->type == DT_text ? a : b);
+        utilvalueTextToString(a->type == DT_text ? a : b);
         return 1;
     }
     return unifyRefs(a, b);
@@ -147,7 +147,7 @@ const char* YValueToString(YValue* value) {
 }
 
 int YValueCopy(YValue* dst, const YValue* src) {
-    return copyValue(dst, src, false);
+    return utilvalueCopyValue(dst, src, false);
 }
 
 void YValueClear(YValue* value) {
@@ -161,7 +161,7 @@ void YValueForgetId(YValue* value, PK_ID id) {
 }
 
 int YValueCopyGlobal(YValue* dst, const YValue* src) {
-    return copyValue(dst, src, true);
+    return utilvalueCopyValue(dst, src, true);
 }
 
 void YValueClearGlobal(YValue* value) {

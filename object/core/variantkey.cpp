@@ -7,17 +7,17 @@
 #include "object/core/text.h"
 
 namespace {
-uint16_t keys[YVK_COUNT];
+uint16_t variantkeyKeys[YVK_COUNT];
 }
 
 unsigned YVariantKey(YVariantKind kind) {
     if (kind == YVK_TEXT) return static_cast<unsigned>(YTextLanguage());
-    return kind < YVK_COUNT ? keys[kind] : 0;
+    return kind < YVK_COUNT ? variantkeyKeys[kind] : 0;
 }
 
 void YVariantSetKey(YVariantKind kind, unsigned key) {
     if (kind == YVK_TEXT)
         YTextSetLanguage(static_cast<int>(key));
     else if (kind < YVK_COUNT)
-        keys[kind] = static_cast<uint16_t>(key);
+        variantkeyKeys[kind] = static_cast<uint16_t>(key);
 }

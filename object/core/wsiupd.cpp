@@ -18,22 +18,22 @@
 namespace {
 constexpr uint16_t kQueueSize = 64;
 
-YWsiUpdate queue[kQueueSize];
-uint16_t queued = 0;      // entries waiting, from the start of the queue
-YIndex lastPair = {0, 0}; // the index pair of the last index value queued
+YWsiUpdate wsiupdQueue[kQueueSize];
+uint16_t wsiupdQueued = 0; // entries waiting, from the start of the queue
+YIndex lastPair = {0, 0};  // the index pair of the last index value queued
 bool flushing = false;
 bool wsiRunning = false;
 
-bool realized(void* object) {
+bool wsiupdRealized(void* object) {
     YClassRecord* cls = YHeader(object)->cls;
     return cls && cls->queryfunc && cls->queryfunc(object, YA_Realized, 0);
 }
 
 // Hands one run (the updates of one object) over and checks what the handler reports. The
 // run is dropped when its object is gone or no longer realized.
-void handOver(YWsiUpdate* run, int count) {
+void wsiupdHandOver(YWsiUpdate* run, int count) {
     YObjectLockGuard lock = YObjectLockGuard::ifLive(run->id);
-    if (!lock || !realized(lock.object())) return;
+    if (!lock || !wsiupdRealized(lock.object())) return;
     int handled = YiSetval(lock.object(), run, count);
     for (int k = 0; k < count; ++k) {
         if (run[k].status == YUPD_FAILED)
@@ -58,35 +58,36 @@ void YWsiMarkChanged(YMessage* msg) {
 }
 
 int YWsiQueueUpdate(void* object, PK_Attribute attribute, int i, int j) {
-    if (!realized(object)) return 0;
+    if (!wsiupdRealized(object)) return 0;
     PK_ID id = YHeader(object)->id;
-    if (!flushing && ((queued && queue[queued - 1].id != id) || queued == kQueueSize)) {
+    if (!flushing &&
+        ((wsiupdQueued && wsiupdQueue[wsiupdQueued - 1].id != id) || wsiupdQueued == kQueueSize)) {
         YWsiFlushUpdates();
-        if (!realized(object)) return 0;
+        if (!wsiupdRealized(object)) return 0;
     }
-    if (queued == kQueueSize) { // only while a flush runs
+    if (wsiupdQueued == kQueueSize) { // only while a flush runs
         YReport('E', "WSI update $T$A not queued: the queue is full", object, attribute);
         return 0;
     }
-    queue[queued] = {static_cast<uint16_t>(attribute), static_cast<int16_t>(i),
-                     static_cast<int16_t>(j), 0, id};
-    return ++queued;
+    wsiupdQueue[wsiupdQueued] = {static_cast<uint16_t>(attribute), static_cast<int16_t>(i),
+                                 static_cast<int16_t>(j), 0, id};
+    return ++wsiupdQueued;
 }
 
 void YWsiFlushUpdates() {
-    if (flushing || !queued) return;
+    if (flushing || !wsiupdQueued) return;
     struct Flushing {
         Flushing() { flushing = true; }
         ~Flushing() { flushing = false; }
     } mark;
     YWsiUpdate taken[kQueueSize];
-    const int count = queued;
-    std::copy(queue, queue + count, taken);
-    queued = 0;
+    const int count = wsiupdQueued;
+    std::copy(wsiupdQueue, wsiupdQueue + count, taken);
+    wsiupdQueued = 0;
     for (int first = 0; first < count;) {
         int last = first + 1;
         while (last < count && taken[last].id == taken[first].id) ++last;
-        handOver(taken + first, last - first);
+        wsiupdHandOver(taken + first, last - first);
         first = last;
     }
 }

@@ -23,7 +23,7 @@ YApplHooks YApplHook = {};
 namespace {
 const YApplPart kClassDefaults = {};
 
-void* abandon(void* object) {
+void* applAbandon(void* object) {
     PK_ID id = ownId(object);
     YApplPart* p = part(object);
     if (p->label) YLabelUnbind(p->label, id);
@@ -57,12 +57,12 @@ bool defineLabel(void* object, const YCreateArgs* args) {
     return true;
 }
 
-char* copyOf(const char* text) {
+char* applCopyOf(const char* text) {
     return text ? YMemStrdup(text) : nullptr;
 }
 
 // The values of the source; the copy keeps its own label and place.
-int copy(YMessage* msg) {
+int applCopy(YMessage* msg) {
     if (!parentClass()->classfunc(msg)) return 0;
     YObjectLockGuard source(msg->source);
     const YApplPart& from = *part(source.object());
@@ -73,33 +73,33 @@ int copy(YMessage* msg) {
     for (char** s : {&to->passed.transport, &to->passed.connect, &to->passed.exec,
                      &to->passed.username, &to->passed.password, &to->passed.transaction,
                      &to->passed.abendcode, &to->passed.systemname})
-        *s = copyOf(*s);
+        *s = applCopyOf(*s);
     return 1;
 }
 
 // The parent lets it go, and its label goes.
-void releaseData(YMessage* msg) {
+void applReleaseData(YMessage* msg) {
     YApplPart* p = part(msg->object);
     YObjectLeaveParent(msg->id, &p->parent, true);
     if (p->label && YObjectIsLive(YIdModuleObject(msg->id))) YLabelUnbind(p->label, msg->id);
     p->label = 0;
 }
 
-void rebase(YMessage* msg) {
+void applRebase(YMessage* msg) {
     YApplPart* p = part(msg->object);
     if (p->label && YIdModule(p->label)) p->label = YIdRebased(p->label, msg->moduleBits);
     if (p->parent) p->parent = YIdRebased(p->parent, msg->moduleBits);
     YPassattrRebase(msg->object, p);
 }
 
-bool isCics(const YApplPart* p) {
+bool applIsCics(const YApplPart* p) {
     return p->passed.transport && std::strcmp(p->passed.transport, "CICS") == 0;
 }
 
 // Method calls go to the CICS binding's handler; this build has none.
-int callMethod(YMessage* msg) {
+int applCallMethod(YMessage* msg) {
     if (msg->result) *msg->result = YValue{};
-    if (!isCics(part(msg->object))) {
+    if (!applIsCics(part(msg->object))) {
         YReport('E', "Method calls only allowed for applications with .transport = \"CICS\".");
         return 0;
     }
@@ -118,10 +118,11 @@ bool mayActivate(YMessage* msg) {
 void* YApplCreate(YCreateArgs* args) {
     void* object = parentClass()->createfunc(args);
     if (!object) return nullptr;
-    if (!defineLabel(object, args)) return abandon(object);
+    if (!defineLabel(object, args)) return applAbandon(object);
     if (args->parent) {
         int position = YPOS_APPEND;
-        if (!YObjectAcceptChild(args->parent, ownId(object), &position, 0)) return abandon(object);
+        if (!YObjectAcceptChild(args->parent, ownId(object), &position, 0))
+            return applAbandon(object);
         part(object)->parent = args->parent;
     }
     return object;
@@ -140,12 +141,12 @@ int YApplClassFunc(YMessage* msg) {
         break;
     case YM_SETVAL: return setAttribute(msg);
     case YM_GETVAL: return getAttribute(msg);
-    case YM_COPY: return copy(msg);
+    case YM_COPY: return applCopy(msg);
     case YM_REMAP:
         msg->resultWord += static_cast<uint32_t>(YPassattrReplaceRef(
             msg->object, p, msg->newId, msg->oldId, static_cast<int>(msg->mode), 0));
         break;
-    case YM_RELEASEDATA: releaseData(msg); break;
+    case YM_RELEASEDATA: applReleaseData(msg); break;
     case YM_RELEASEREFS:
         parentClass()->classfunc(msg);
         YPassattrReleaseRefs(msg->object, p);
@@ -163,8 +164,8 @@ int YApplClassFunc(YMessage* msg) {
         const bool resolved = YPassattrResolve(msg->object, p) == 0;
         return parentClass()->classfunc(msg) && resolved;
     }
-    case YM_REBASE: rebase(msg); break;
-    case YM_CALLMETHOD: return callMethod(msg);
+    case YM_REBASE: applRebase(msg); break;
+    case YM_CALLMETHOD: return applCallMethod(msg);
     default: break;
     }
     return parentClass()->classfunc(msg);

@@ -26,20 +26,20 @@ bool activeAndRunning(void* object) {
 }
 
 // A boolean value, else TypeClash.
-bool boolean(YMessage* msg, bool* on) {
+bool applattrBoolean(YMessage* msg, bool* on) {
     if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0) != 0;
     *on = msg->value.v.i != 0;
     return true;
 }
 
-void setFlag(YMessage* msg, uint32_t bit, bool on) {
+void applattrSetFlag(YMessage* msg, uint32_t bit, bool on) {
     YApplPart* p = part(msg->object);
     if (((p->flags & bit) != 0) != on) msg->value.flags |= YV_CHANGED;
     p->flags = on ? p->flags | bit : p->flags & ~bit;
 }
 
 // `.parent`: the application moves to the end of the new parent's children.
-int setParent(YMessage* msg) {
+int applattrSetParent(YMessage* msg) {
     const YValue& v = msg->value;
     if (!YTypeIsObject(v.type)) return Y_RAISE(YE_TypeClash, 0);
     if (!v.v.id) return Y_RAISE(YE_BadValue, 0);
@@ -50,19 +50,19 @@ int setParent(YMessage* msg) {
 }
 
 // `.active`: in a running dialog the application is switched at once.
-int setActive(YMessage* msg) {
+int applattrSetActive(YMessage* msg) {
     bool on = false;
-    if (!boolean(msg, &on)) return 0;
+    if (!applattrBoolean(msg, &on)) return 0;
     const bool was = part(msg->object)->flags & YAPF_ACTIVE;
     if (running(msg->object))
         YApplActivate(msg->id, on);
     else
-        setFlag(msg, YAPF_ACTIVE, on);
+        applattrSetFlag(msg, YAPF_ACTIVE, on);
     if (was != ((part(msg->object)->flags & YAPF_ACTIVE) != 0)) msg->value.flags |= YV_CHANGED;
     return 1;
 }
 
-int setLabel(YMessage* msg) {
+int applattrSetLabel(YMessage* msg) {
     const char* name = YLabelValueText(msg, true, kModule);
     if (!name) return 0;
     YApplPart* p = part(msg->object);
@@ -79,8 +79,8 @@ int setLabel(YMessage* msg) {
 // `.extevent`: a connected application tells its network binding.
 int setExtEvent(YMessage* msg) {
     bool on = false;
-    if (!boolean(msg, &on)) return 0;
-    setFlag(msg, YAPF_EXTEVENT, on);
+    if (!applattrBoolean(msg, &on)) return 0;
+    applattrSetFlag(msg, YAPF_EXTEVENT, on);
     const YApplWsi* w = wsiOf(msg->object);
     if (w && w->connection && YApplHook.extEvent) YApplHook.extEvent(msg->id, on);
     return 1;
@@ -108,14 +108,14 @@ int yappl::setAttribute(YMessage* msg) {
     }
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     switch (a) {
-    case YA_parent: return setParent(msg);
-    case YA_active: return setActive(msg);
-    case YA_label: return setLabel(msg);
+    case YA_parent: return applattrSetParent(msg);
+    case YA_active: return applattrSetActive(msg);
+    case YA_label: return applattrSetLabel(msg);
     case YA_local: {
         bool on = false;
-        if (!boolean(msg, &on)) return 0;
+        if (!applattrBoolean(msg, &on)) return 0;
         if (activeAndRunning(msg->object)) return Y_RAISE(YE_SetNotAllowed, 0);
-        setFlag(msg, YAPF_LOCAL, on);
+        applattrSetFlag(msg, YAPF_LOCAL, on);
         return 1;
     }
     default: return setExtEvent(msg);

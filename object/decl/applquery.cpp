@@ -48,7 +48,7 @@ bool setActiveFlag(PK_ID application, bool on) {
     return local;
 }
 
-bool isActive(PK_ID application) {
+bool applqueryIsActive(PK_ID application) {
     YObjectLockGuard held = YObjectLockGuard::ifLive(application);
     return held && (part(held.object())->flags & YAPF_ACTIVE);
 }
@@ -70,7 +70,7 @@ void connectRemote(PK_ID application) {
 
 void YApplActivate(PK_ID application, int on) {
     if (!application || !YObjectIsLive(application)) return;
-    if (!on && !isActive(application)) return;
+    if (!on && !applqueryIsActive(application)) return;
     if (setActiveFlag(application, on != 0))
         YEvDeliverNow(application, on);
     else if (on)
@@ -84,7 +84,7 @@ void YApplActivate(PK_ID application, int on) {
         part(held.object())->flags &= ~uint32_t{YAPF_ACTIVE};
         return;
     }
-    if (isActive(application)) YFuncCheckMissing(application, 0);
+    if (applqueryIsActive(application)) YFuncCheckMissing(application, 0);
 }
 
 intptr_t YApplQuery(void* object, PK_Attribute query, intptr_t arg) {

@@ -7,7 +7,7 @@
 using namespace yrule;
 
 namespace {
-constexpr unsigned kLocalsMax = 255; // the index of a declaration is one byte
+constexpr unsigned kCreddeclLocalsMax = 255; // the index of a declaration is one byte
 
 // The last record of the declaration chain (0 for none); LocVarExists for a record bound to
 // the label. Another kind of record in the chain is an internal error.
@@ -41,7 +41,7 @@ int YRuleTreeAddVar(PK_ID rule, int param, PK_ID label, PK_Type datatype, uint8_
         Y_RAISE(YE_ArgNumber, 0);
         return 0;
     }
-    if (!param && part->localCount >= kLocalsMax) {
+    if (!param && part->localCount >= kCreddeclLocalsMax) {
         Y_RAISE(YE_CantExtend, 0);
         return 0;
     }
@@ -101,7 +101,7 @@ void referenceConstant(uint8_t* node, void* context) {
     if (PK_ID id = get32(node + 2)) YObjectRef(id, *static_cast<PK_ID*>(context));
 }
 
-bool copyBytes(void** to, const void* from, unsigned length) {
+bool creddeclCopyBytes(void** to, const void* from, unsigned length) {
     if (!length) return true;
     void* copy = YMemAlloc(length);
     if (!copy) return false;
@@ -120,8 +120,8 @@ int YRuleTreeCopy(PK_ID source, PK_ID target) {
         YInternalError(kModule, __LINE__, "tree copied onto a tree");
     void* bytes = nullptr;
     void* strings = nullptr;
-    if (!copyBytes(&bytes, s->tree.bytes, s->tree.length) ||
-        !copyBytes(&strings, s->strings.bytes, s->strings.length)) {
+    if (!creddeclCopyBytes(&bytes, s->tree.bytes, s->tree.length) ||
+        !creddeclCopyBytes(&strings, s->strings.bytes, s->strings.length)) {
         YMemFree(bytes);
         return 0;
     }

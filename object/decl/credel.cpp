@@ -55,7 +55,7 @@ const YRuleNodeLayout YRuleNodeLayouts[YN_KINDS] = {
 // clang-format on
 
 namespace {
-unsigned widthOf(char field) {
+unsigned credelWidthOf(char field) {
     switch (field) {
     case 'b':
     case 't': return 1;
@@ -67,7 +67,7 @@ unsigned widthOf(char field) {
 }
 
 // Grows the buffer of a tree or pool: start + max(need, 256), but not past the limit.
-bool grow(void** bytes, uint16_t* capacity, unsigned start, unsigned need, unsigned limit) {
+bool credelGrow(void** bytes, uint16_t* capacity, unsigned start, unsigned need, unsigned limit) {
     if (start + need > limit) {
         Y_RAISE(YE_CantExtend, 0);
         return false;
@@ -107,10 +107,10 @@ unsigned YRuleNodeFieldAt(uint8_t kind, unsigned k, unsigned* width) {
     unsigned at = 1;
     for (unsigned i = 0; fields[i]; ++i) {
         if (i == k) {
-            *width = widthOf(fields[i]);
+            *width = credelWidthOf(fields[i]);
             return at;
         }
-        at += widthOf(fields[i]);
+        at += credelWidthOf(fields[i]);
     }
     return 0;
 }
@@ -163,7 +163,7 @@ uint16_t YRuleTreeAlloc(YRuleTree* tree, unsigned size, unsigned alignment) {
     unsigned start = std::max<unsigned>(tree->length, 1);
     if (alignment > 1) start = (start + alignment - 1) / alignment * alignment;
     void* bytes = tree->bytes;
-    if (!grow(&bytes, &tree->capacity, start, size, YRULE_TREE_MAX)) return 0;
+    if (!credelGrow(&bytes, &tree->capacity, start, size, YRULE_TREE_MAX)) return 0;
     tree->bytes = static_cast<uint8_t*>(bytes);
     tree->length = static_cast<uint16_t>(start + size);
     return static_cast<uint16_t>(start);
@@ -214,7 +214,7 @@ uint16_t YRuleTreeAddString(PK_ID rule, const char* text, unsigned length) {
     YRuleStrings* pool = &rulePart(r)->strings;
     unsigned start = std::max<unsigned>(pool->length, 1);
     void* bytes = pool->bytes;
-    if (!grow(&bytes, &pool->capacity, start, length + 1, YRULE_STRINGS_MAX)) return 0;
+    if (!credelGrow(&bytes, &pool->capacity, start, length + 1, YRULE_STRINGS_MAX)) return 0;
     pool->bytes = static_cast<char*>(bytes);
     if (length) std::memcpy(pool->bytes + start, text, length);
     pool->bytes[start + length] = 0;
@@ -228,7 +228,8 @@ int YRuleTreeReserve(PK_ID rule, unsigned n) {
     YRuleTree* tree = ruleTree(r);
     unsigned start = std::max<unsigned>(tree->length, 1);
     void* bytes = tree->bytes;
-    if (n > YRULE_TREE_MAX / 9 || !grow(&bytes, &tree->capacity, start, 9 * n, YRULE_TREE_MAX)) {
+    if (n > YRULE_TREE_MAX / 9 ||
+        !credelGrow(&bytes, &tree->capacity, start, 9 * n, YRULE_TREE_MAX)) {
         if (n > YRULE_TREE_MAX / 9) Y_RAISE(YE_CantExtend, 0);
         return 0;
     }

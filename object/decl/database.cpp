@@ -16,27 +16,27 @@
 namespace {
 constexpr const char* kModule = "object/database";
 
-YDatabasePart* part(void* object) {
+YDatabasePart* databasePart(void* object) {
     return YDatabasePartOf(object);
 }
-YClassRecord* parentClass() {
+YClassRecord* databaseParentClass() {
     return YDatabaseClassRec.parent;
 }
 
 // Whether the database's module is being edited: a start then opens nothing.
-bool editing(PK_ID id) {
+bool databaseEditing(PK_ID id) {
     PK_ID module = YIdModuleObject(id);
     return YObjectIsLive(module) && YObjectQuery(module, YA_Editable, 0) != 0;
 }
 
-void start(YMessage* msg) {
-    if ((part(msg->object)->flags & YDBF_OPEN) && !editing(msg->id))
+void databaseStart(YMessage* msg) {
+    if ((databasePart(msg->object)->flags & YDBF_OPEN) && !databaseEditing(msg->id))
         YDatabaseSetActive(msg->object, true);
 }
 
 // Closed at stop, and marked to be opened again at the next start.
-void stop(YMessage* msg) {
-    YDatabasePart* p = part(msg->object);
+void databaseStop(YMessage* msg) {
+    YDatabasePart* p = databasePart(msg->object);
     if (!(p->flags & YDBF_OPEN)) return;
     YDatabaseSetActive(msg->object, false);
     p->flags |= YDBF_OPEN;
@@ -47,11 +47,11 @@ void freeStrings(YDatabasePart* p) {
         *s = static_cast<char*>(YMemFree(*s));
 }
 
-int copy(YMessage* msg) {
-    if (!parentClass()->classfunc(msg)) return 0;
+int databaseCopy(YMessage* msg) {
+    if (!databaseParentClass()->classfunc(msg)) return 0;
     YObjectLockGuard source(msg->source);
-    const YDatabasePart* from = part(source.object());
-    YDatabasePart* to = part(msg->object);
+    const YDatabasePart* from = databasePart(source.object());
+    YDatabasePart* to = databasePart(msg->object);
     freeStrings(to);
     to->flags = from->flags & ~uint32_t{YDBF_OPEN};
     bool ok = true;
@@ -65,8 +65,8 @@ int copy(YMessage* msg) {
     return ok ? 1 : Y_RAISE(YE_CantCopyData, 0);
 }
 
-void rebase(YMessage* msg) {
-    YIdVector& cursors = part(msg->object)->cursors;
+void databaseRebase(YMessage* msg) {
+    YIdVector& cursors = databasePart(msg->object)->cursors;
     for (uint16_t k = 0; k < cursors.count; ++k) {
         PK_ID& child = cursors.data[k];
         if (YIdModuleBits(child)) child = YIdModuleBits(msg->moduleBits) | YIdObject(child);
@@ -77,8 +77,8 @@ void rebase(YMessage* msg) {
 // A reference to be replaced goes to every cursor; a cursor that is itself the old object
 // is replaced (the list's reference moving with it), or leaves the list when there is no new
 // one or it is dying.
-void remap(YMessage* msg) {
-    YIdVector& cursors = part(msg->object)->cursors;
+void databaseRemap(YMessage* msg) {
+    YIdVector& cursors = databasePart(msg->object)->cursors;
     const bool dropDying = msg->mode != 0;
     for (int k = cursors.count - 1; k >= 0; --k) {
         PK_ID child = cursors.data[k];
@@ -100,8 +100,8 @@ void remap(YMessage* msg) {
     }
 }
 
-void exchange(YMessage* msg) {
-    const YIdVector& cursors = part(msg->object)->cursors;
+void databaseExchange(YMessage* msg) {
+    const YIdVector& cursors = databasePart(msg->object)->cursors;
     for (uint16_t k = 0; k < cursors.count; ++k) {
         PK_ID child = cursors.data[k];
         if (!YObjectIsLive(child)) continue;
@@ -118,7 +118,7 @@ bool YDatabaseRunning(PK_ID id) {
 }
 
 int YDatabaseSetActive(void* object, bool wanted) {
-    YDatabasePart* p = part(object);
+    YDatabasePart* p = databasePart(object);
     if (!wanted && !(p->flags & YDBF_OPEN)) return 1;
     const int done = YDbBinding.open(YHeader(object)->id, wanted ? 1 : 0);
     if (done && wanted)
@@ -129,7 +129,7 @@ int YDatabaseSetActive(void* object, bool wanted) {
 }
 
 int YDatabaseClassFunc(YMessage* msg) {
-    YDatabasePart* p = part(msg->object);
+    YDatabasePart* p = databasePart(msg->object);
     switch (msg->number) {
     case YM_CREATE:
         if (!msg->source) *p = YDatabasePart{};
@@ -146,30 +146,30 @@ int YDatabaseClassFunc(YMessage* msg) {
     case YM_GETVAL:
         if (int done = YDatabaseGetAttr(msg); done >= 0) return done;
         break;
-    case YM_COPY: return copy(msg);
-    case YM_START: start(msg); break;
-    case YM_STOP: stop(msg); break;
+    case YM_COPY: return databaseCopy(msg);
+    case YM_START: databaseStart(msg); break;
+    case YM_STOP: databaseStop(msg); break;
     case YM_RELEASEDATA:
         YDatabaseSetActive(msg->object, false);
         msg->resultWord += static_cast<uint32_t>(YObjectReleaseDataList(&p->cursors, msg->id));
         break;
     case YM_RELEASEREFS: {
-        int result = parentClass()->classfunc(msg);
+        int result = databaseParentClass()->classfunc(msg);
         YObjectReleaseRefsList(&p->cursors);
         return result;
     }
-    case YM_REBASE: rebase(msg); break;
-    case YM_REMAP: remap(msg); break;
+    case YM_REBASE: databaseRebase(msg); break;
+    case YM_REMAP: databaseRemap(msg); break;
     case YM_REBIND:
     case YM_MARKIMPORTS:
-    case YM_DROPFOREIGN: exchange(msg); break;
+    case YM_DROPFOREIGN: databaseExchange(msg); break;
     default: break;
     }
-    return parentClass()->classfunc(msg);
+    return databaseParentClass()->classfunc(msg);
 }
 
 intptr_t YDatabaseQuery(void* object, PK_Attribute query, intptr_t arg) {
-    YDatabasePart* p = part(object);
+    YDatabasePart* p = databasePart(object);
     switch (query) {
     case YA_ParentVecAttr: return YA_DatabaseVec;
     case YA_DbcursorVec: return reinterpret_cast<intptr_t>(&p->cursors);
@@ -182,15 +182,15 @@ intptr_t YDatabaseQuery(void* object, PK_Attribute query, intptr_t arg) {
     }
     default: break;
     }
-    return parentClass()->queryfunc(object, query, arg);
+    return databaseParentClass()->queryfunc(object, query, arg);
 }
 
 // Cursors join the cursor list; a database is no database's child.
 int YDatabaseAccept(void* object, PK_ID child, int* position, intptr_t arg) {
     if (YObjectClassRaw(child) != &YDbcursorClassRec)
-        return parentClass()->acceptfunc(object, child, position, arg);
+        return databaseParentClass()->acceptfunc(object, child, position, arg);
     PK_ID id = YHeader(object)->id;
-    if (!YIdVecUpdate(&part(object)->cursors, &id, child, position, nullptr)) return 0;
+    if (!YIdVecUpdate(&databasePart(object)->cursors, &id, child, position, nullptr)) return 0;
     YWsiQueueUpdate(object, YA_dbcursor, 0, 0);
     return 1;
 }

@@ -13,7 +13,7 @@
 namespace {
 constexpr const char* kModule = "object/database";
 
-YDatabasePart* part(YMessage* msg) {
+YDatabasePart* databaseattrPart(YMessage* msg) {
     return YDatabasePartOf(msg->object);
 }
 
@@ -28,12 +28,12 @@ char** nameSlot(YDatabasePart* p, uint32_t attribute) {
 }
 
 bool openAndRunning(YMessage* msg) {
-    return (part(msg)->flags & YDBF_OPEN) && YDatabaseRunning(msg->id);
+    return (databaseattrPart(msg)->flags & YDBF_OPEN) && YDatabaseRunning(msg->id);
 }
 
-int setActive(YMessage* msg) {
+int databaseattrSetActive(YMessage* msg) {
     if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
-    YDatabasePart* p = part(msg);
+    YDatabasePart* p = databaseattrPart(msg);
     const uint32_t before = p->flags & YDBF_OPEN;
     const bool wanted = msg->value.v.i != 0;
     if (YDatabaseRunning(msg->id))
@@ -44,7 +44,7 @@ int setActive(YMessage* msg) {
     return 1;
 }
 
-int setName(YMessage* msg, char** slot) {
+int databaseattrSetName(YMessage* msg, char** slot) {
     if (msg->value.type != DT_string) return Y_RAISE(YE_TypeClash, 0);
     if (openAndRunning(msg)) return Y_RAISE(YE_SetNotAllowed, 0);
     const char* text = msg->value.v.s && *msg->value.v.s ? msg->value.v.s : nullptr;
@@ -59,7 +59,7 @@ int setName(YMessage* msg, char** slot) {
 }
 
 int getCursor(YMessage* msg) {
-    const YIdVector& cursors = part(msg)->cursors;
+    const YIdVector& cursors = databaseattrPart(msg)->cursors;
     if (msg->index.type != DT_integer) return Y_RAISE(YE_IndexType, 0);
     if (!cursors.count) return Y_RAISE(YE_NoChild, 0);
     const int k = msg->index.v.i;
@@ -69,14 +69,14 @@ int getCursor(YMessage* msg) {
 } // namespace
 
 int YDatabaseSetAttr(YMessage* msg) {
-    char** slot = nameSlot(part(msg), msg->attribute);
+    char** slot = nameSlot(databaseattrPart(msg), msg->attribute);
     if (!slot && msg->attribute != YA_active) return -1;
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
-    return slot ? setName(msg, slot) : setActive(msg);
+    return slot ? databaseattrSetName(msg, slot) : databaseattrSetActive(msg);
 }
 
 int YDatabaseGetAttr(YMessage* msg) {
-    YDatabasePart* p = part(msg);
+    YDatabasePart* p = databaseattrPart(msg);
     const uint32_t attribute = msg->attribute;
     if (attribute == YA_dbcursor) return getCursor(msg);
     if (attribute == YA_count) {

@@ -2,7 +2,7 @@
 #include "object/decl/dbbind.h"
 
 namespace {
-int noOpen(PK_ID, int) {
+int dbbindNoOpen(PK_ID, int) {
     return 0;
 }
 int noCloseCursor(PK_ID) {
@@ -10,5 +10,5 @@ int noCloseCursor(PK_ID) {
 }
 } // namespace
 
-const YDbBindingTable YDbBindingNone = {noOpen, noCloseCursor};
+const YDbBindingTable YDbBindingNone = {dbbindNoOpen, noCloseCursor};
 YDbBindingTable YDbBinding = YDbBindingNone;

@@ -12,15 +12,15 @@ namespace {
 constexpr const char* kModule = "object/dbcursor";
 
 // The class defaults of a new cursor's settings.
-constexpr YDbcursorPart kDefaults{};
+constexpr YDbcursorPart kDbcursorDefaults{};
 
-YClassRecord* parentClass() {
+YClassRecord* dbcursorParentClass() {
     return YDbcursorClassRec.parent;
 }
 
 // The settings of the source and its own copies of the titles and rows.
-int copy(YMessage* msg) {
-    if (!parentClass()->classfunc(msg)) return 0;
+int dbcursorCopy(YMessage* msg) {
+    if (!dbcursorParentClass()->classfunc(msg)) return 0;
     YObjectLockGuard source(msg->source);
     const YDbcursorPart* from = YDbcursorPartOf(source.object());
     YDbcursorPart* to = YDbcursorPartOf(msg->object);
@@ -48,7 +48,7 @@ int YDbcursorClassFunc(YMessage* msg) {
     YDbcursorPart* p = YDbcursorPartOf(msg->object);
     switch (msg->number) {
     case YM_CREATE:
-        if (!msg->source) *p = kDefaults;
+        if (!msg->source) *p = kDbcursorDefaults;
         break;
     case YM_DESTROY:
         YDbcursorClearRows(p);
@@ -60,11 +60,11 @@ int YDbcursorClassFunc(YMessage* msg) {
     case YM_GETVAL:
         if (int done = YDbcursorGetAttr(msg); done >= 0) return done;
         break;
-    case YM_COPY: return copy(msg);
+    case YM_COPY: return dbcursorCopy(msg);
     case YM_RELEASEDATA: YDbBinding.closeCursor(msg->id); break;
     default: break;
     }
-    return parentClass()->classfunc(msg);
+    return dbcursorParentClass()->classfunc(msg);
 }
 
 intptr_t YDbcursorQuery(void* object, PK_Attribute query, intptr_t arg) {
@@ -75,7 +75,7 @@ intptr_t YDbcursorQuery(void* object, PK_Attribute query, intptr_t arg) {
         break;
     default: break;
     }
-    return parentClass()->queryfunc(object, query, arg);
+    return dbcursorParentClass()->queryfunc(object, query, arg);
 }
 
 // The class record; the format side puts its read, write and print slots at start

@@ -11,7 +11,7 @@
 namespace {
 constexpr const char* kModule = "object/dbcursor";
 
-YDbcursorPart* part(YMessage* msg) {
+YDbcursorPart* dbcursorattrPart(YMessage* msg) {
     return YDbcursorPartOf(msg->object);
 }
 int32_t* counter(YDbcursorPart* p, uint32_t attribute) {
@@ -25,17 +25,17 @@ int32_t* counter(YDbcursorPart* p, uint32_t attribute) {
     }
 }
 
-uint32_t flagOf(uint32_t attribute) {
+uint32_t dbcursorattrFlagOf(uint32_t attribute) {
     if (attribute == YA_autoreuse) return YDCF_AUTOREUSE;
     return attribute == YA_autocommit ? uint32_t{YDCF_AUTOCOMMIT} : 0;
 }
 
 // `.rowcount` and `.colcount`: any count but 0 empties the cursor (`.colcount` its titles
 // too); the counts then read 0.
-int setCount(YMessage* msg) {
+int dbcursorattrSetCount(YMessage* msg) {
     if (msg->value.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
     if (msg->value.v.i == 0) return Y_RAISE(YE_RangeErr, 0);
-    YDbcursorPart* p = part(msg);
+    YDbcursorPart* p = dbcursorattrPart(msg);
     const bool titles = msg->attribute == YA_colcount;
     const bool had = p->rowcount || (titles && p->colcount);
     YDbcursorClearRows(p);
@@ -44,9 +44,9 @@ int setCount(YMessage* msg) {
     return 1;
 }
 
-int setFlag(YMessage* msg, uint32_t flag) {
+int dbcursorattrSetFlag(YMessage* msg, uint32_t flag) {
     if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
-    YDbcursorPart* p = part(msg);
+    YDbcursorPart* p = dbcursorattrPart(msg);
     const uint32_t flags = msg->value.v.i ? p->flags | flag : p->flags & ~flag;
     if (flags == p->flags) return 1;
     p->flags = flags;
@@ -64,7 +64,7 @@ int setCounter(YMessage* msg, int32_t* slot) {
 
 // `.title`[i]: the title of column i; `.title`["text"]: the number of the column so titled.
 int getTitle(YMessage* msg) {
-    const YDbcursorPart* p = part(msg);
+    const YDbcursorPart* p = dbcursorattrPart(msg);
     const YValue& index = msg->index;
     if (index.type == DT_integer) {
         if (index.v.i < 1 || static_cast<uint32_t>(index.v.i) > p->colcount)
@@ -79,8 +79,8 @@ int getTitle(YMessage* msg) {
     return Y_RAISE(YE_IndexRange, 0);
 }
 
-int getValue(YMessage* msg) {
-    const YDbcursorPart* p = part(msg);
+int dbcursorattrGetValue(YMessage* msg) {
+    const YDbcursorPart* p = dbcursorattrPart(msg);
     if (msg->index.type != DT_index) return Y_RAISE(YE_IndexType, 0);
     const int row = msg->index.v.idx.first, column = msg->index.v.idx.second;
     if (row < 1 || static_cast<uint32_t>(row) > p->rowcount || column < 1 ||
@@ -90,38 +90,38 @@ int getValue(YMessage* msg) {
     return YAnswer(msg, YValue{0, v.type, v.v});
 }
 
-int getCount(YMessage* msg) {
+int dbcursorattrGetCount(YMessage* msg) {
     const YValue& index = msg->index;
     if (index.type != DT_attribute) return -1;
     if (index.v.u == YA_title)
-        return YAnswer(msg, YValueInt(static_cast<int32_t>(part(msg)->colcount)));
+        return YAnswer(msg, YValueInt(static_cast<int32_t>(dbcursorattrPart(msg)->colcount)));
     if (index.v.u == YA_value)
-        return YAnswer(msg, YValueInt(static_cast<int32_t>(part(msg)->rowcount)));
+        return YAnswer(msg, YValueInt(static_cast<int32_t>(dbcursorattrPart(msg)->rowcount)));
     return -1;
 }
 } // namespace
 
 int YDbcursorSetAttr(YMessage* msg) {
     const uint32_t attribute = msg->attribute;
-    const uint32_t flag = flagOf(attribute);
-    int32_t* slot = counter(part(msg), attribute);
+    const uint32_t flag = dbcursorattrFlagOf(attribute);
+    int32_t* slot = counter(dbcursorattrPart(msg), attribute);
     if (attribute != YA_rowcount && attribute != YA_colcount && !flag && !slot) return -1;
     if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
-    if (flag) return setFlag(msg, flag);
+    if (flag) return dbcursorattrSetFlag(msg, flag);
     if (slot) return setCounter(msg, slot);
-    return setCount(msg);
+    return dbcursorattrSetCount(msg);
 }
 
 int YDbcursorGetAttr(YMessage* msg) {
-    YDbcursorPart* p = part(msg);
+    YDbcursorPart* p = dbcursorattrPart(msg);
     const uint32_t attribute = msg->attribute;
     switch (attribute) {
     case YA_title: return getTitle(msg);
-    case YA_value: return getValue(msg);
-    case YA_count: return getCount(msg);
+    case YA_value: return dbcursorattrGetValue(msg);
+    case YA_count: return dbcursorattrGetCount(msg);
     default: break;
     }
-    const uint32_t flag = flagOf(attribute);
+    const uint32_t flag = dbcursorattrFlagOf(attribute);
     const int32_t* slot = counter(p, attribute);
     const bool count = attribute == YA_rowcount || attribute == YA_colcount;
     if (!flag && !slot && !count && attribute != YA_parentattr) return -1;

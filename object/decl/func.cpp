@@ -16,7 +16,7 @@
 using namespace yfunc;
 
 namespace {
-constexpr PK_Type kRecordName = DT_pending; // a record parameter's path
+constexpr PK_Type kFuncRecordName = DT_pending; // a record parameter's path
 
 // Record parameters drop their records and become object parameters.
 void dropRecords(YFuncPart* f, PK_ID owner) {
@@ -64,7 +64,7 @@ int storeKindOne(void* object, YFuncPart* f, const YFuncDecl* decl) {
     int result = cobolSizes(object, f) ? 1 : 0;
     for (unsigned k = 0; k < YFUNC_PARAMS; ++k) {
         YFuncParam& p = f->params[k];
-        if (k < f->count && p.datatype == kRecordName) continue; // the path, resolved later
+        if (k < f->count && p.datatype == kFuncRecordName) continue; // the path, resolved later
         if (k >= f->count || p.datatype != kRecord) {
             p.record = 0;
             continue;
@@ -129,7 +129,7 @@ int YFuncGetDecl(PK_ID function, YFuncDecl* decl) {
 }
 
 namespace {
-void releaseRefs(YMessage* msg) {
+void funcReleaseRefs(YMessage* msg) {
     YFuncPart* f = part(msg->object);
     dropRecords(f, msg->id);
     YObjectReleaseRefsList(&f->rules);
@@ -150,7 +150,7 @@ void forEachRule(const YFuncPart* f, F visit) {
 // Record parameters that hold the old ID take the new one and its name (or become object
 // parameters when there is none); with the drop flag a dying record is let go the same way.
 // Then the rules replace their own references.
-void remap(YMessage* msg) {
+void funcRemap(YMessage* msg) {
     YFuncPart* f = part(msg->object);
     uint32_t replaced = 0;
     for (YFuncParam& p : f->params) {
@@ -177,7 +177,7 @@ void remap(YMessage* msg) {
 }
 
 // IDs read from a file take the function's module with their own object number.
-void rebase(YMessage* msg) {
+void funcRebase(YMessage* msg) {
     YFuncPart* f = part(msg->object);
     PK_ID bits = YIdModuleBits(msg->id);
     auto rebased = [bits](PK_ID id) { return id ? bits | YIdObject(id) : 0; };
@@ -186,13 +186,13 @@ void rebase(YMessage* msg) {
     for (YFuncParam& p : f->params) {
         if (p.datatype == kRecord)
             p.record = rebased(p.record);
-        else if (p.datatype != kRecordName && YIdModuleBits(p.name))
+        else if (p.datatype != kFuncRecordName && YIdModuleBits(p.name))
             p.name = rebased(p.name);
     }
 }
 
 // Second stage of a delete: the rules still held release their data.
-void releaseData(YMessage* msg) {
+void funcReleaseData(YMessage* msg) {
     YFuncPart* f = part(msg->object);
     msg->resultWord += static_cast<uint32_t>(YObjectReleaseDataList(&f->rules, msg->id));
     if (f->simrule && YObjectIsLive(f->simrule)) msg->resultWord += YObjectReleaseData(f->simrule);
@@ -223,7 +223,7 @@ int finishRecords(YMessage* msg) {
     int ok = 1;
     for (unsigned k = 0; k < f->count && k < YFUNC_PARAMS; ++k) {
         YFuncParam& p = f->params[k];
-        if (p.datatype != kRecordName) continue;
+        if (p.datatype != kFuncRecordName) continue;
         uint32_t handle = p.record;
         PK_ID found = YPendingResolve(msg->id, handle, 0, 0);
         YPendingDrop(msg->id, handle);
@@ -264,10 +264,10 @@ int YFuncClassFunc(YMessage* msg) {
     case YM_SETVAL:
         if (int done = setAttribute(msg); done >= 0) return done;
         break;
-    case YM_RELEASEREFS: releaseRefs(msg); break;
-    case YM_RELEASEDATA: releaseData(msg); break;
-    case YM_REMAP: remap(msg); break;
-    case YM_REBASE: rebase(msg); break;
+    case YM_RELEASEREFS: funcReleaseRefs(msg); break;
+    case YM_RELEASEDATA: funcReleaseData(msg); break;
+    case YM_REMAP: funcRemap(msg); break;
+    case YM_REBASE: funcRebase(msg); break;
     case YM_REBIND:
     case YM_MARKIMPORTS: linkMessage(msg); break;
     case YM_CHECKPARTNER:

@@ -14,9 +14,10 @@ using namespace yfunc;
 namespace {
 const char* const kKindNames[] = {
     "", "", "callback", "canvasfunc", "formatfunc", "contentfunc", "spinfunc"};
-const char* const kLanguages[] = {"", "default", "c", "pascal", "fortran", "cobol", "cobol cancel"};
+const char* const kFuncattrLanguages[] = {"",        "default", "c",           "pascal",
+                                          "fortran", "cobol",   "cobol cancel"};
 
-bool intIndex(const YMessage* msg) {
+bool funcattrIntIndex(const YMessage* msg) {
     return msg->index.type == DT_integer;
 }
 bool attrIndex(const YMessage* msg, PK_Attribute which) {
@@ -30,10 +31,10 @@ const YFuncParam* paramAt(const YMessage* msg, const YFuncPart* f) {
 
 // `.type`: the result (no index), a parameter's datatype (integer), the kind's name
 // (the attribute `.function`).
-int getType(YMessage* msg, const YFuncPart* f) {
+int funcattrGetType(YMessage* msg, const YFuncPart* f) {
     bool plain = kindOf(f) == 1;
     if (YNoIndex(msg)) return YAnswer(msg, YValueInt(plain ? f->result : int{DT_void}, DT_type));
-    if (intIndex(msg)) {
+    if (funcattrIntIndex(msg)) {
         const YFuncParam* p = plain ? paramAt(msg, f) : nullptr;
         return YAnswer(msg, YValueInt(p ? p->datatype : int{DT_void}, DT_type));
     }
@@ -46,17 +47,17 @@ int getType(YMessage* msg, const YFuncPart* f) {
 
 // `.count`: parameters, attached rules or the simulation rule. An integer index is out of
 // range here and the parent class is asked after all.
-int getCount(YMessage* msg, const YFuncPart* f) {
+int funcattrGetCount(YMessage* msg, const YFuncPart* f) {
     if (YNoIndex(msg)) return YAnswer(msg, YValueInt(kindOf(f) == 1 ? f->count : 0));
     if (attrIndex(msg, YA_rule)) return YAnswer(msg, YValueInt(f->rules.count));
     if (attrIndex(msg, YA_simrule)) return YAnswer(msg, YValueInt(f->simrule ? 1 : 0));
-    if (intIndex(msg)) Y_RAISE(YE_IndexRange, 0);
+    if (funcattrIntIndex(msg)) Y_RAISE(YE_IndexRange, 0);
     return -1;
 }
 
 // `.label[i]`: the name of a parameter; other forms are the parent class's.
 int getLabel(YMessage* msg, const YFuncPart* f) {
-    if (!intIndex(msg) || kindOf(f) != 1) return -1;
+    if (!funcattrIntIndex(msg) || kindOf(f) != 1) return -1;
     const YFuncParam* p = paramAt(msg, f);
     if (!p) return Y_RAISE(YE_IndexRange, 0);
     return YAnswer(msg, YValueStr(p->name ? YLabelName(p->name) : ""));
@@ -71,7 +72,7 @@ int getParam(YMessage* msg, const YFuncPart* f) {
         for (unsigned k = 0; k < f->count; ++k) any = any || f->params[k].record;
         return YAnswer(msg, YValueInt(any ? 1 : 0, DT_boolean));
     }
-    if (!intIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+    if (!funcattrIntIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     const YFuncParam* p = paramAt(msg, f);
     if (!p) return Y_RAISE(YE_IndexRange, 0);
     switch (msg->attribute) {
@@ -83,8 +84,8 @@ int getParam(YMessage* msg, const YFuncPart* f) {
 }
 
 // `.rule[i]`: an attached rule.
-int getRule(YMessage* msg, const YFuncPart* f) {
-    if (!intIndex(msg)) return Y_RAISE(YE_IndexType, 0);
+int funcattrGetRule(YMessage* msg, const YFuncPart* f) {
+    if (!funcattrIntIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (!f->rules.count) return Y_RAISE(YE_NoChild, 0);
     int i = msg->index.v.i;
     if (i < 1 || i > f->rules.count) return Y_RAISE(YE_IndexRange, 0);
@@ -93,7 +94,7 @@ int getRule(YMessage* msg, const YFuncPart* f) {
 
 // `.simrule`, also as `.simrule[1]` while one is set.
 int getSimrule(YMessage* msg, const YFuncPart* f) {
-    if (intIndex(msg)) {
+    if (funcattrIntIndex(msg)) {
         if (!f->simrule || msg->index.v.i != 1) return Y_RAISE(YE_IndexRange, 0);
     } else if (!YNoIndex(msg)) {
         return Y_RAISE(YE_IndexType, 0);
@@ -107,7 +108,7 @@ int getPlain(YMessage* msg, const YFuncPart* f) {
     switch (msg->attribute) {
     case YA_language: {
         unsigned language = languageOf(f);
-        return YAnswer(msg, YValueStr(language <= 6 ? kLanguages[language] : ""));
+        return YAnswer(msg, YValueStr(language <= 6 ? kFuncattrLanguages[language] : ""));
     }
     case YA_alias: return YAnswer(msg, YValueStr(f->alias ? f->alias : ""));
     case YA_parentattr: return YAnswer(msg, YValueInt(YA_function, DT_attribute));
@@ -115,21 +116,21 @@ int getPlain(YMessage* msg, const YFuncPart* f) {
     }
 }
 
-struct Getter {
+struct FuncattrGetter {
     PK_Attribute attribute;
     int (*get)(YMessage* msg, const YFuncPart* f);
 };
-constexpr Getter kGetters[] = {
-    {YA_count, getCount},    {YA_label, getLabel},  {YA_type, getType},
-    {YA_input, getParam},    {YA_output, getParam}, {YA_size, getParam},
-    {YA_record, getParam},   {YA_rule, getRule},    {YA_simrule, getSimrule},
-    {YA_language, getPlain}, {YA_alias, getPlain},  {YA_parentattr, getPlain},
+constexpr FuncattrGetter kGetters[] = {
+    {YA_count, funcattrGetCount}, {YA_label, getLabel},       {YA_type, funcattrGetType},
+    {YA_input, getParam},         {YA_output, getParam},      {YA_size, getParam},
+    {YA_record, getParam},        {YA_rule, funcattrGetRule}, {YA_simrule, getSimrule},
+    {YA_language, getPlain},      {YA_alias, getPlain},       {YA_parentattr, getPlain},
     {YA_self, getPlain},
 };
 } // namespace
 
 int yfunc::getAttribute(YMessage* msg) {
-    for (const Getter& g : kGetters)
+    for (const FuncattrGetter& g : kGetters)
         if (g.attribute == msg->attribute) return g.get(msg, part(msg->object));
     return -1;
 }

@@ -29,7 +29,7 @@ bool isApplication(PK_ID id) {
 }
 
 // Functions of a CICS application are bound by the transaction monitor, never here.
-bool isCics(PK_ID module) {
+bool funcbindIsCics(PK_ID module) {
     if (!isApplication(module)) return false;
     YValue transport;
     if (!YObjectGetValue(module, YA_transport, nullptr, nullptr, &transport, YMODE_QUIET))
@@ -50,7 +50,7 @@ bool hasFunctions(PK_ID module) {
 
 // Which functions of a module's list a binding looks at: all of them for an application,
 // else those that belong to the module itself (not the imported ones).
-struct Scope {
+struct FuncbindScope {
     PK_ID module;
     bool application;
     bool cics;
@@ -58,8 +58,8 @@ struct Scope {
         return !cics && (application || YIdModuleObject(function) == module);
     }
 };
-Scope scopeOf(PK_ID module) {
-    return {module, isApplication(module), isCics(module)};
+FuncbindScope scopeOf(PK_ID module) {
+    return {module, isApplication(module), funcbindIsCics(module)};
 }
 
 // A list on the error window: the head before the first item, ", " before the others.
@@ -74,12 +74,12 @@ struct Listing {
     }
 };
 
-const char* nameOf(void* function) {
+const char* funcbindNameOf(void* function) {
     PK_ID label = yfunc::labelOf(function);
     return label ? YLabelName(label) : nullptr;
 }
 
-const char* shown(const char* text) {
+const char* funcbindShown(const char* text) {
     return text ? text : "";
 }
 
@@ -93,7 +93,7 @@ void bindStored(PK_ID object, PK_ID target) {
     if (map && map->used) YFuncBindMap(map->entries, map->used, target, YFB_QUIET);
 }
 
-bool bindLoader(PK_ID id) {
+bool funcbindBindLoader(PK_ID id) {
     return YObjectQuery(id, YA_BindLoader, 0) != 0;
 }
 
@@ -136,23 +136,23 @@ bool appendStored(YFuncMapTable* map, const YFuncMapEntry* entries, int count) {
 // A module reached through a master import: its map, and the loader's listing when asked.
 void walkImportedModule(PK_ID visited, PK_ID parent, PK_ID target, int depth);
 
-void walk(void* object, PK_ID target, int depth) {
+void funcbindWalk(void* object, PK_ID target, int depth) {
     PK_ID id = YHeader(object)->id;
     if (depth > kWalkDepth) return;
     if (YHeader(object)->cls->code == YCode('A', 'P')) {
         bindStored(id, target);
-        if (bindLoader(id)) YFuncListUnbound(target, YFB_QUIET);
+        if (funcbindBindLoader(id)) YFuncListUnbound(target, YFB_QUIET);
         YValue local;
         if (YObjectGetValue(id, YA_local, nullptr, nullptr, &local, YMODE_QUIET) && local.v.i)
             if (YObjectLockGuard dialog =
                     YObjectLockGuard::ifLive(static_cast<PK_ID>(YObjectQuery(id, YA_dialog, 0))))
-                walk(dialog.object(), target, depth + 1);
+                funcbindWalk(dialog.object(), target, depth + 1);
         return;
     }
     if (auto master = static_cast<PK_ID>(YObjectQuery(id, YA_MasterImport, 0))) {
         if (auto application = static_cast<PK_ID>(YObjectQuery(master, YA_application, 0))) {
             bindStored(application, target);
-            if (bindLoader(application)) YFuncListUnbound(target, YFB_QUIET);
+            if (funcbindBindLoader(application)) YFuncListUnbound(target, YFB_QUIET);
             return;
         }
         walkImportedModule(id, static_cast<PK_ID>(YObjectQuery(master, YA_parent, 0)), target,
@@ -161,29 +161,29 @@ void walk(void* object, PK_ID target, int depth) {
     }
     if (!target) return;
     bindStored(id, target);
-    if (bindLoader(id)) YFuncListUnbound(target, YFB_QUIET);
+    if (funcbindBindLoader(id)) YFuncListUnbound(target, YFB_QUIET);
 }
 
 void walkImportedModule(PK_ID visited, PK_ID parent, PK_ID target, int depth) {
     if (!parent || !YObjectIsLive(parent)) return;
     if (YObjectClassRaw(parent) != &YModuleClassRec) {
         bindStored(parent, target);
-        if (bindLoader(visited)) YFuncListUnbound(target, YFB_QUIET);
+        if (funcbindBindLoader(visited)) YFuncListUnbound(target, YFB_QUIET);
         return;
     }
     YObjectLockGuard lock(parent);
     bindStored(parent, target);
     if (lock.as<YModuleObject>()->module.flags & YMF_BINDLOADER)
         YFuncListUnbound(target, YFB_QUIET);
-    if (bindLoader(visited)) YFuncListUnbound(target, YFB_QUIET);
-    walk(lock.object(), target, depth + 1);
+    if (funcbindBindLoader(visited)) YFuncListUnbound(target, YFB_QUIET);
+    funcbindWalk(lock.object(), target, depth + 1);
 }
 } // namespace
 
 int YFuncBindMap(YFuncMapEntry* entries, int count, PK_ID module, uint32_t flags) {
     if (!module || !YObjectIsLive(module) || !hasFunctions(module)) return 0;
     const bool quiet = flags & YFB_QUIET;
-    const Scope scope = scopeOf(module);
+    const FuncbindScope scope = scopeOf(module);
     std::vector<uint8_t> matched(count > 0 ? static_cast<size_t>(count) : 0, 0);
     Listing missing{"Missing functions: %s", ", %s"};
     for (PK_ID function : functionsOf(module)) {
@@ -191,7 +191,7 @@ int YFuncBindMap(YFuncMapEntry* entries, int count, PK_ID module, uint32_t flags
         YObjectLockGuard lock = YObjectLockGuard::ifLive(function);
         if (!lock) continue;
         YFuncPart* f = yfunc::part(lock.object());
-        const char* name = nameOf(lock.object());
+        const char* name = funcbindNameOf(lock.object());
         for (size_t k = 0; name && k < matched.size(); ++k) {
             if (!entries[k].name || std::strcmp(entries[k].name, name) != 0) continue;
             f->entry = entries[k].entry;
@@ -199,13 +199,13 @@ int YFuncBindMap(YFuncMapEntry* entries, int count, PK_ID module, uint32_t flags
             matched[k] = 1;
             break;
         }
-        if (!quiet && !f->entry) missing.add(shown(name));
+        if (!quiet && !f->entry) missing.add(funcbindShown(name));
     }
     if (quiet) return 1;
     if (missing.any) YStreamPutc(YErrWinStream, '\n');
     Listing superfluous{"Superfluous functions: %s", ", %s"};
     for (size_t k = 0; k < matched.size(); ++k)
-        if (!matched[k]) superfluous.add(shown(entries[k].name));
+        if (!matched[k]) superfluous.add(funcbindShown(entries[k].name));
     if (superfluous.any) YStreamPutc(YErrWinStream, '\n');
     if (missing.any || superfluous.any) YStreamFlush(YErrWinStream, 0);
     return 1;
@@ -227,7 +227,7 @@ int YFuncBindFunctions(const YFuncMapEntry* entries, int count, PK_ID module, PK
 
 int YFuncCheckMissing(PK_ID module, uint32_t flags) {
     if (!module || !YObjectIsLive(module)) return 0;
-    if (isCics(module)) return 1;
+    if (funcbindIsCics(module)) return 1;
     Listing missing{"Missing functions: %s", ", %s"};
     bool any = false;
     for (PK_ID function : functionsOf(module)) {
@@ -235,7 +235,7 @@ int YFuncCheckMissing(PK_ID module, uint32_t flags) {
         if (!lock || yfunc::part(lock.object())->entry) continue;
         any = true;
         Y_RAISE(YE_MissingFuncs, 1);
-        if (!(flags & YFB_QUIET)) missing.add(shown(nameOf(lock.object())));
+        if (!(flags & YFB_QUIET)) missing.add(funcbindShown(funcbindNameOf(lock.object())));
     }
     if (missing.any) {
         YStreamPutc(YErrWinStream, '\n');
@@ -254,7 +254,7 @@ int YFuncUnbindAll(PK_ID module) {
 
 int YFuncListUnbound(PK_ID module, uint32_t flags) {
     if (!module || !YObjectIsLive(module) || !hasFunctions(module)) return 0;
-    const Scope scope = scopeOf(module);
+    const FuncbindScope scope = scopeOf(module);
     Listing missing{"Missing functions: $#1T", ", $#1T"};
     for (PK_ID function : functionsOf(module)) {
         if (!scope.counts(function)) continue;
@@ -269,9 +269,10 @@ int YFuncListUnbound(PK_ID module, uint32_t flags) {
 }
 
 void YFuncBindModule(PK_ID object) {
-    if (YObjectLockGuard lock = YObjectLockGuard::ifLive(object)) walk(lock.object(), object, 0);
+    if (YObjectLockGuard lock = YObjectLockGuard::ifLive(object))
+        funcbindWalk(lock.object(), object, 0);
 }
 
 void YFuncBindWalk(void* object, PK_ID target) {
-    walk(object, target, 0);
+    funcbindWalk(object, target, 0);
 }

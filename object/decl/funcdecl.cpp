@@ -11,7 +11,7 @@
 using namespace yfunc;
 
 namespace {
-struct Target {
+struct FuncdeclTarget {
     void* object;
     PK_ID id;
     YFuncPart* f;
@@ -21,7 +21,7 @@ void requireKind(const YFuncPart* f, unsigned kind) {
     if (kindOf(f) != kind) YInternalError(kModule, __LINE__, "operation of another kind");
 }
 
-void dropRecord(const Target& t, YFuncParam& p) {
+void dropRecord(const FuncdeclTarget& t, YFuncParam& p) {
     if (p.datatype == kRecord && p.record) YObjectUnref(p.record, t.id);
     p.record = 0;
 }
@@ -36,7 +36,7 @@ void recomputeRecords(YFuncPart* f) {
 
 // Names a parameter: a label of the module, or for a record parameter the label of a record
 // (or of a link to one). A name that names no record leaves an object parameter.
-int nameParam(const Target& t, YFuncParam& p, const char* name) {
+int nameParam(const FuncdeclTarget& t, YFuncParam& p, const char* name) {
     PK_ID module = YIdModuleObject(t.id);
     PK_ID label = name ? YLabelLookup(module, name) : 0;
     if (p.datatype != kRecord) {
@@ -65,7 +65,7 @@ int nameParam(const Target& t, YFuncParam& p, const char* name) {
     return 1;
 }
 
-int setKind(YFuncPart* f, int kind) {
+int funcdeclSetKind(YFuncPart* f, int kind) {
     if (kind < 1 || kind > 5) return 0;
     f->flags = (f->flags & ~YFF_KIND) | static_cast<uint32_t>(kind) << YFF_KINDSHIFT;
     if (kind == 1) f->result = DT_void, f->count = 0;
@@ -74,7 +74,7 @@ int setKind(YFuncPart* f, int kind) {
 }
 
 // Appends, changes or (datatype 0) truncates at a 1-based position.
-int setParam(const Target& t, int position, int datatype, int size, const char* name) {
+int setParam(const FuncdeclTarget& t, int position, int datatype, int size, const char* name) {
     YFuncPart* f = t.f;
     requireKind(f, 1);
     if (position < 1 || position > f->count + 1 || position > int{YFUNC_PARAMS}) return 0;
@@ -98,10 +98,11 @@ int setParam(const Target& t, int position, int datatype, int size, const char* 
     return 1;
 }
 
-int setPart(const Target& t, int operation, int position, int value, int extra, const char* name) {
+int setPart(const FuncdeclTarget& t, int operation, int position, int value, int extra,
+            const char* name) {
     YFuncPart* f = t.f;
     switch (operation) {
-    case 1: return setKind(f, value);
+    case 1: return funcdeclSetKind(f, value);
     case 2:
         f->flags = (f->flags & ~YFF_LANGUAGE) | (static_cast<uint32_t>(value) & YFF_LANGUAGE);
         return 1;
@@ -136,7 +137,7 @@ int YFuncSetDeclPart(PK_ID function, int operation, int position, int value, int
                      const char* name) {
     YObjectLockGuard lock = YObjectLockGuard::tryLock(function);
     if (!lock || YHeader(lock.object())->cls != &YFunctionClassRec) return 0;
-    Target t{lock.object(), function, part(lock.object())};
+    FuncdeclTarget t{lock.object(), function, part(lock.object())};
     int result = setPart(t, operation, position, value, extra, name);
     recomputeRecords(t.f);
     return result;

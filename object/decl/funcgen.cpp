@@ -19,14 +19,14 @@
 namespace yfuncgen {
 
 namespace {
-constexpr size_t kBufferSize = 4096;
+constexpr size_t kFuncgenBufferSize = 4096;
 
 struct TypeRow {
     PK_Type type;
     const char* forms[3]; // result, input, output
 };
 // clang-format off
-constexpr TypeRow kTypes[] = {
+constexpr TypeRow kFuncgenTypes[] = {
     {DT_void, {"void", nullptr, nullptr}},
     {DT_anyvalue, {nullptr, "PK_Value*", "PK_Value*"}},
     {DT_scope, {"PK_Scope", "PK_Scope", "PK_Scope*"}},
@@ -135,7 +135,7 @@ std::string moduleName(PK_ID module) {
 }
 
 const char* typeName(PK_Type type, int form) {
-    for (const TypeRow& row : kTypes)
+    for (const TypeRow& row : kFuncgenTypes)
         if (row.type == type) return row.forms[form] ? row.forms[form] : "-?-";
     return "-?-";
 }
@@ -242,7 +242,7 @@ bool createAll(const std::vector<std::string>& names, std::vector<YStream*>* str
         const char* found = YFileFind(name.c_str(), 1, nullptr);
         errno = ENOENT;
         int fd = found ? YSysOpen(found, YSYS_WRITE | YSYS_CREATE | YSYS_TRUNC, 0666, true) : -1;
-        YStream* s = fd >= 0 ? YFileOpenOutFd(fd, found, YSM_TEXT, kBufferSize) : nullptr;
+        YStream* s = fd >= 0 ? YFileOpenOutFd(fd, found, YSM_TEXT, kFuncgenBufferSize) : nullptr;
         if (!s) {
             YReport('E', "Cannot create %S: $F", name.c_str(), errno);
             closeAll(*streams);

@@ -12,7 +12,7 @@ using namespace yfuncgen;
 
 namespace {
 // The part of a name after its last directory separator.
-std::string fileOf(const std::string& name) {
+std::string funcgenbindFileOf(const std::string& name) {
     const size_t cut = name.find_last_of("/\\");
     return cut == std::string::npos ? name : name.substr(cut + 1);
 }
@@ -36,7 +36,7 @@ void bindPrototype(YStream* s, const std::string& module) {
                   module.c_str());
 }
 
-bool mapped(const Func& f) {
+bool funcgenbindMapped(const Func& f) {
     return f.language && !f.records && f.kind >= 1 && f.kind <= 5;
 }
 
@@ -70,8 +70,8 @@ void bindFunction(YStream* s, PK_ID module, bool map, const char* m) {
     YStreamPuts(s, ");\n}\n\n");
 }
 
-void header(YStream* s, const char* fileName, const std::vector<Func>& functions,
-            const std::string* bindModule) {
+void funcgenbindHeader(YStream* s, const char* fileName, const std::vector<Func>& functions,
+                       const std::string* bindModule) {
     const std::string guard = guardOf(fileName);
     guardOpen(s, guard);
     prototypes(s, functions);
@@ -84,7 +84,7 @@ int YFuncGenHeader(PK_ID module, const char* fileName) {
     if (!usable(module, fileName)) return 0;
     std::vector<YStream*> files;
     if (!createAll({fileName}, &files)) return 0;
-    header(files[0], fileName, functionsOf(module), nullptr);
+    funcgenbindHeader(files[0], fileName, functionsOf(module), nullptr);
     return closeAll(files);
 }
 
@@ -95,11 +95,12 @@ int YFuncGenBinding(PK_ID module, const char* baseName) {
     if (!createAll({base + ".h", base + ".c"}, &files)) return 0;
     const std::vector<Func> functions = functionsOf(module);
     const std::string m = moduleName(module);
-    header(files[0], (base + ".h").c_str(), functions, &m);
+    funcgenbindHeader(files[0], (base + ".h").c_str(), functions, &m);
     YStream* c = files[1];
-    YStreamPrintf(c, "#include \"TPKuser.h\"\n#include \"%s.h\"\n\n", fileOf(base).c_str());
+    YStreamPrintf(c, "#include \"TPKuser.h\"\n#include \"%s.h\"\n\n",
+                  funcgenbindFileOf(base).c_str());
     bool map = false;
-    for (const Func& f : functions) map = map || mapped(f);
+    for (const Func& f : functions) map = map || funcgenbindMapped(f);
     if (map) functionMap(c, functions, m.c_str());
     bindFunction(c, module, map, m.c_str());
     return closeAll(files);

@@ -22,7 +22,7 @@ bool longType(PK_Type t) {
     return t == DT_integer || t == DT_attribute || t == DT_method ||
            (t >= DT_instance && t <= DT_lastobject && t != kRecordType);
 }
-bool objectType(PK_Type t) {
+bool funcglueObjectType(PK_Type t) {
     return t >= DT_instance && t <= DT_lastobject && t != kRecordType;
 }
 
@@ -36,7 +36,7 @@ std::string idName(const YFuncParam& p, int k) {
     return (name ? std::string(name) : std::string("arg")) + "ID" + std::to_string(k);
 }
 
-void locals(YStream* c, const Func& f) {
+void funcglueLocals(YStream* c, const Func& f) {
     for (int k = 0; k < f.count; ++k) {
         if (f.params[k].datatype != kRecordType) continue;
         const std::string l = recordLabel(f.params[k]);
@@ -56,9 +56,9 @@ void locals(YStream* c, const Func& f) {
             continue;
         }
         if (!shortType(p.datatype) && !longType(p.datatype)) continue;
-        const char* type = shortType(p.datatype)    ? "COBOLUSHORT"
-                           : objectType(p.datatype) ? "COBOL_PK_ID"
-                                                    : "COBOLULONG";
+        const char* type = shortType(p.datatype)            ? "COBOLUSHORT"
+                           : funcglueObjectType(p.datatype) ? "COBOL_PK_ID"
+                                                            : "COBOLULONG";
         const std::string id = idName(p, k);
         const char* star = (p.direction & 2) ? "*" : "";
         YStreamPrintf(c, "    %s %s = %s%s;\n", type, id.c_str(), star, argName(p, k).c_str());
@@ -177,7 +177,7 @@ void wrapper(YStream* c, YStream* h, const Func& f, YStream* cob, int mode) {
     YStreamPuts(c, "\nstatic ");
     prototype(c, f, Form::Definition, "RecFunc", nullptr, false);
     YStreamPuts(c, "{\n");
-    locals(c, f);
+    funcglueLocals(c, f);
     loads(c, f);
     call(c, f);
     stores(c, f);

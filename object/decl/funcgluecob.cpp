@@ -17,7 +17,7 @@ std::string cobolName(const std::string& name, int form) {
 }
 
 // The linkage fields of a function's parameters.
-void fields(YStream* s, const Func& f) {
+void funcgluecobFields(YStream* s, const Func& f) {
     const std::string name = cobolName(f.name, YFN_COBOL_DASH);
     for (int k = 0; k < f.count; ++k) {
         const YFuncParam& p = f.params[k];
@@ -87,7 +87,7 @@ void cobolProgramHead(YStream* s, const GlueState& g, int mode) {
     if (mode == 1) return; // each function is a program of its own
     head(s, g, cobolName(g.module, YFN_COBOL_DASH));
     for (const Func& f : g.wrapped)
-        if (f.cobol()) fields(s, f);
+        if (f.cobol()) funcgluecobFields(s, f);
     YStreamPuts(s, "        PROCEDURE DIVISION.\n        MAIN SECTION.\n            GOBACK.\n");
     YStreamPuts(s, "      * SECTIONS FOR THE DIFFERENT FUNCTIONS\n");
 }
@@ -95,7 +95,7 @@ void cobolProgramHead(YStream* s, const GlueState& g, int mode) {
 void cobolFunctionHead(YStream* s, const GlueState& g, const Func& f, int mode) {
     if (mode != 1) return;
     head(s, g, cobolName(f.name, YFN_COBOL_DASH));
-    fields(s, f);
+    funcgluecobFields(s, f);
 }
 
 void cobolFunctionTail(YStream* s, const Func& f, int mode) {

@@ -12,9 +12,9 @@
 using namespace yfuncgen;
 
 namespace {
-constexpr int kMaxDepth = 64; // records nest far less deep
+constexpr int kFuncgluefileMaxDepth = 64; // records nest far less deep
 
-std::string fileOf(const std::string& name) {
+std::string funcgluefileFileOf(const std::string& name) {
     const size_t cut = name.find_last_of("/\\");
     return cut == std::string::npos ? name : name.substr(cut + 1);
 }
@@ -22,7 +22,7 @@ std::string fileOf(const std::string& name) {
 // Clears the generation state of a parameter's record, its model and its children.
 void resetTree(PK_ID record, int depth) {
     record = yrecgen::recordOf(record);
-    if (!record || depth > kMaxDepth) return;
+    if (!record || depth > kFuncgluefileMaxDepth) return;
     YRecordResetGen(record);
     bool byModel = false;
     PK_ID structure = yrecgen::structOf(record, &byModel);
@@ -91,7 +91,7 @@ int YFuncGenRecordGlue(PK_ID module, const char* baseName, int mode) {
     GlueState g;
     const std::string base = baseName;
     g.module = moduleName(module);
-    g.base = fileOf(base);
+    g.base = funcgluefileFileOf(base);
     for (const Func& f : functionsOf(module)) {
         if (!wrapped(f)) continue;
         g.wrapped.push_back(f);

@@ -18,10 +18,10 @@ namespace {
 constexpr const char* kModule = "object/passattr";
 
 template <typename T>
-T* at(void* block, uint32_t offset) {
+T* passattrAt(void* block, uint32_t offset) {
     return reinterpret_cast<T*>(static_cast<char*>(block) + offset);
 }
-PK_ID idOf(void* object) {
+PK_ID passattrIdOf(void* object) {
     return YHeader(object)->id;
 }
 // The entries of the object's class.
@@ -32,12 +32,12 @@ const YPassattrEntry* tableOf(void* object, unsigned* count) {
     YInternalError(kModule, line, "passed attribute of an unknown type");
 }
 bool pending(const YPassattrEntry& e, void* block) {
-    return e.typeWord && *at<uint32_t>(block, e.typeWord) == DT_pending;
+    return e.typeWord && *passattrAt<uint32_t>(block, e.typeWord) == DT_pending;
 }
 
 int setScalar(const YPassattrEntry* e, void* block, YMessage* msg) {
     if (msg->value.type != e->type) return Y_RAISE(YE_BadType, 0);
-    int32_t* slot = at<int32_t>(block, e->slot);
+    int32_t* slot = passattrAt<int32_t>(block, e->slot);
     int32_t value = e->type == DT_boolean ? msg->value.v.i != 0 : msg->value.v.i;
     if (*slot != value) {
         *slot = value;
@@ -46,18 +46,18 @@ int setScalar(const YPassattrEntry* e, void* block, YMessage* msg) {
     return 1;
 }
 
-int setObject(const YPassattrEntry* e, void* object, void* block, YMessage* msg) {
+int passattrSetObject(const YPassattrEntry* e, void* object, void* block, YMessage* msg) {
     const YValue& v = msg->value;
     PK_ID id = v.v.id;
     if (v.type < DT_object || v.type > 61) return Y_RAISE(YE_BadType, 0);
     if (e->cls && id && (!YObjectIsLive(id) || YObjectClass(id) != e->cls))
         return Y_RAISE(YE_BadType, 0);
-    PK_ID* slot = at<PK_ID>(block, e->slot);
+    PK_ID* slot = passattrAt<PK_ID>(block, e->slot);
     if (*slot == id) return 1;
-    if (*slot) YObjectUnref(*slot, idOf(object));
+    if (*slot) YObjectUnref(*slot, passattrIdOf(object));
     *slot = id;
-    if (id) YObjectRef(id, idOf(object));
-    if (e->typeWord) *at<uint32_t>(block, e->typeWord) = DT_object;
+    if (id) YObjectRef(id, passattrIdOf(object));
+    if (e->typeWord) *passattrAt<uint32_t>(block, e->typeWord) = DT_object;
     msg->value.flags |= YV_CHANGED;
     return 1;
 }
@@ -80,16 +80,16 @@ const YPassattrEntry* YPassattrFind(const YClassRecord* cls, PK_Attribute attrib
 int YPassattrGet(const YPassattrEntry* e, void*, void* block, YMessage* msg, int bit) {
     switch (e->type) {
     case DT_boolean:
-    case DT_integer: msg->value = YValueInt(*at<int32_t>(block, e->slot), e->type); break;
+    case DT_integer: msg->value = YValueInt(*passattrAt<int32_t>(block, e->slot), e->type); break;
     case DT_string: {
-        const char* text = *at<char*>(block, e->slot);
+        const char* text = *passattrAt<char*>(block, e->slot);
         msg->value = YValueStr(text ? text : "");
         break;
     }
-    case DT_object: msg->value = YValueId(*at<PK_ID>(block, e->slot), DT_object); break;
+    case DT_object: msg->value = YValueId(*passattrAt<PK_ID>(block, e->slot), DT_object); break;
     default: badType(__LINE__);
     }
-    const bool inherited = e->hasInherit && (*at<uint32_t>(block, e->bitWord) >> bit & 1);
+    const bool inherited = e->hasInherit && (*passattrAt<uint32_t>(block, e->bitWord) >> bit & 1);
     if (inherited)
         msg->value.flags |= YV_INHERITED;
     else
@@ -104,13 +104,13 @@ int YPassattrSet(const YPassattrEntry* e, void* object, void* block, YMessage* m
     case DT_boolean:
     case DT_integer: ok = setScalar(e, block, msg); break;
     case DT_string:
-        ok = YAssignString(at<char*>(block, e->slot), &msg->value, idOf(object));
+        ok = YAssignString(passattrAt<char*>(block, e->slot), &msg->value, passattrIdOf(object));
         if (ok) msg->value.flags |= YV_CHANGED;
         break;
-    case DT_object: ok = setObject(e, object, block, msg); break;
+    case DT_object: ok = passattrSetObject(e, object, block, msg); break;
     default: YInternalError(kModule, __LINE__, "passed attribute of an unknown type");
     }
-    if (ok && e->hasInherit) *at<uint32_t>(block, e->bitWord) &= ~(uint32_t{1} << bit);
+    if (ok && e->hasInherit) *passattrAt<uint32_t>(block, e->bitWord) &= ~(uint32_t{1} << bit);
     return ok;
 }
 
@@ -119,7 +119,7 @@ void YPassattrFreeStrings(void* object, void* block) {
     const YPassattrEntry* table = tableOf(object, &count);
     for (unsigned k = 0; k < count; ++k)
         if (table[k].type == DT_string) {
-            char** slot = at<char*>(block, table[k].slot);
+            char** slot = passattrAt<char*>(block, table[k].slot);
             *slot = static_cast<char*>(YMemFree(*slot));
         }
 }
@@ -129,10 +129,10 @@ void YPassattrReleaseRefs(void* object, void* block) {
     const YPassattrEntry* table = tableOf(object, &count);
     for (unsigned k = 0; k < count; ++k) {
         if (table[k].type != DT_object || pending(table[k], block)) continue;
-        PK_ID* slot = at<PK_ID>(block, table[k].slot);
+        PK_ID* slot = passattrAt<PK_ID>(block, table[k].slot);
         if (PK_ID held = *slot) {
             *slot = 0;
-            YObjectUnref(held, idOf(object));
+            YObjectUnref(held, passattrIdOf(object));
         }
     }
 }
@@ -145,17 +145,17 @@ int YPassattrReplaceRef(void* object, void* block, PK_ID newId, PK_ID oldId, int
     for (unsigned k = 0; k < count; ++k) {
         const YPassattrEntry& e = table[k];
         if (e.type != DT_object || pending(e, block)) continue;
-        PK_ID* slot = at<PK_ID>(block, e.slot);
+        PK_ID* slot = passattrAt<PK_ID>(block, e.slot);
         PK_ID held = *slot;
         if (held && held == oldId) {
             if (newId == oldId) continue;
             *slot = newId;
-            if (newId) YObjectRef(newId, idOf(object));
-            YObjectUnref(held, idOf(object));
+            if (newId) YObjectRef(newId, passattrIdOf(object));
+            YObjectUnref(held, passattrIdOf(object));
         } else if (dropDying && held && YObjectIsDying(held)) {
             // The member's own reference goes: the one it took when it was set.
             *slot = 0;
-            YObjectUnref(held, idOf(object));
+            YObjectUnref(held, passattrIdOf(object));
         } else {
             continue;
         }
@@ -170,8 +170,8 @@ void YPassattrRebase(void* object, void* block) {
     const YPassattrEntry* table = tableOf(object, &count);
     for (unsigned k = 0; k < count; ++k) {
         if (table[k].type != DT_object || pending(table[k], block)) continue;
-        PK_ID* slot = at<PK_ID>(block, table[k].slot);
-        if (*slot) *slot = YIdRebased(*slot, idOf(object));
+        PK_ID* slot = passattrAt<PK_ID>(block, table[k].slot);
+        if (*slot) *slot = YIdRebased(*slot, passattrIdOf(object));
     }
 }
 
@@ -184,14 +184,14 @@ int YPassattrResolve(void* object, void* block) {
     for (unsigned k = 0; k < count; ++k) {
         const YPassattrEntry& e = table[k];
         if (e.type != DT_object || !pending(e, block)) continue;
-        PK_ID* slot = at<PK_ID>(block, e.slot);
+        PK_ID* slot = passattrAt<PK_ID>(block, e.slot);
         const uint32_t handle = *slot;
-        PK_ID found = YPendingResolve(idOf(object), handle, 0, 0);
+        PK_ID found = YPendingResolve(passattrIdOf(object), handle, 0, 0);
         if (!found || !YObjectIsLive(found) || (e.cls && YObjectClass(found) != e.cls)) return left;
-        YPendingDrop(idOf(object), handle);
+        YPendingDrop(passattrIdOf(object), handle);
         *slot = found;
-        *at<uint32_t>(block, e.typeWord) = DT_object;
-        YObjectRef(found, idOf(object));
+        *passattrAt<uint32_t>(block, e.typeWord) = DT_object;
+        YObjectRef(found, passattrIdOf(object));
         --left;
     }
     return 0;

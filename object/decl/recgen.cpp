@@ -20,7 +20,7 @@ using namespace yrecgen;
 namespace {
 constexpr size_t kNameRoom = 160;
 constexpr int kNameBuffers = 4; // type names used together in one format
-constexpr uint32_t kByModel = YIF_LABELMODEL | YIF_HIERCHILD;
+constexpr uint32_t kRecgenByModel = YIF_LABELMODEL | YIF_HIERCHILD;
 
 YRecordObject* recordAt(const YObjectLockGuard& lock) {
     return static_cast<YRecordObject*>(lock.object());
@@ -60,7 +60,7 @@ bool memberItem(const YUserAttrEntry* e, bool warn, Item* item) {
 
 bool byModel(PK_ID record) {
     YObjectLockGuard lock = YObjectLockGuard::ifLive(record);
-    return lock && (recordAt(lock)->inherit.flags & kByModel);
+    return lock && (recordAt(lock)->inherit.flags & kRecgenByModel);
 }
 
 PK_ID modelOfRecord(PK_ID record) {

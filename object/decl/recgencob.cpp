@@ -40,7 +40,7 @@ void copyMember(YStream* out, const Item& item, int depth) {
 
 const char* const kStmt = "              ";
 
-void fetch(YStream* out, const char* object, const char* type, int number) {
+void recgencobFetch(YStream* out, const char* object, const char* type, int number) {
     YStreamPrintf(out, "%sMOVE %s TO PK-OBJECT.\n", kStmt, object);
     YStreamPrintf(out, "%sMOVE %s TO PK-DATATYPE.\n", kStmt, type);
     YStreamPrintf(out, "%sMOVE %d TO PK-INDEX.\n", kStmt, number);
@@ -52,7 +52,7 @@ void memberStatements(YStream* out, PK_ID record, const char* object, const Item
     if (!t->cobolType) return;
     const std::string rec = std::string("Rec") + YRecordCobolName(labelOf(record));
     const std::string name = YRecordCobolName(YLabelName(item.attr));
-    fetch(out, object, t->cobolType, number);
+    recgencobFetch(out, object, t->cobolType, number);
     if (t->type == DT_string) {
         YStreamPrintf(out, "%sMOVE %d TO PK-DUMMY2.\n", kStmt, int(item.length));
         YStreamPrintf(out, "%sCALL \"%s\" USING PK-STDARGS %s %s %s PK-DUMMY2.\n", kStmt,
@@ -80,7 +80,7 @@ void memberStatements(YStream* out, PK_ID record, const char* object, const Item
 }
 
 void childStatements(YStream* out, PK_ID child, const char* object, int number, int direction) {
-    fetch(out, object, "DT-RECORD", number);
+    recgencobFetch(out, object, "DT-RECORD", number);
     YStreamPrintf(out, "%sCALL \"PKcob_GetRecordMember\" USING PK-STDARGS PK-VALUE.\n", kStmt);
     YStreamPrintf(out, "%sMOVE PK-VALUE-OBJECT TO PK-DUMMY.\n", kStmt);
     bool model = false;

@@ -6,7 +6,7 @@
 
 namespace {
 // clang-format off
-constexpr YRecGenType kTypes[] = {
+constexpr YRecGenType kRecgentabTypes[] = {
     {DT_anyvalue, "PK_Value", "{ 0, }", nullptr, "DT_anyvalue", nullptr, nullptr, nullptr,
      nullptr, 5},
     {DT_scope, "PK_Scope", "0", ".value.scope", "DT_scope", "ushort %s;\n", "pic 9(4) binary",
@@ -42,7 +42,7 @@ constexpr YRecGenType kTypes[] = {
 } // namespace
 
 const YRecGenType* YRecordGenType(PK_Type type) {
-    for (const YRecGenType& row : kTypes)
+    for (const YRecGenType& row : kRecgentabTypes)
         if (row.type == type) return &row;
     return nullptr;
 }

@@ -10,17 +10,17 @@
 using namespace yrecgen;
 
 namespace {
-constexpr uint32_t kByModel = YIF_LABELMODEL | YIF_HIERCHILD;
+constexpr uint32_t kRecgenwalkByModel = YIF_LABELMODEL | YIF_HIERCHILD;
 constexpr size_t kListStep = 8;
 
-struct State {
+struct RecgenwalkState {
     uint32_t inheritFlags;
     PK_ID model;
     bool written;
     bool counted;
 };
 
-State stateOf(PK_ID record) {
+RecgenwalkState recgenwalkStateOf(PK_ID record) {
     YObjectLockGuard lock(record);
     auto* r = static_cast<YRecordObject*>(lock.object());
     return {r->inherit.flags, recordOf(r->inherit.model), (r->record.flags & YRF_GENERATED) != 0,
@@ -72,8 +72,8 @@ int YRecordGenStruct(PK_ID record, const YRecGenStreams& streams, unsigned pass,
                      std::vector<PK_ID>* written, int depth) {
     record = recordOf(record);
     if (!record) return 0;
-    const State state = stateOf(record);
-    if ((state.inheritFlags & kByModel) && state.model) {
+    const RecgenwalkState state = recgenwalkStateOf(record);
+    if ((state.inheritFlags & kRecgenwalkByModel) && state.model) {
         if (!sameShape(record, state.model)) {
             YReport('E', "Fatal Error:  $I without name differ from $I", record, state.model);
             return 0;
@@ -89,7 +89,7 @@ int YRecordGenStruct(PK_ID record, const YRecGenStreams& streams, unsigned pass,
         if (recordOf(child))
             ok &= YRecordGenStruct(child, {streams.header, streams.source, nullptr}, pass, written,
                                    depth + 1);
-    if (stateOf(record).written) return ok;
+    if (recgenwalkStateOf(record).written) return ok;
     const int count = YRecordGenStructBody(record, streams.header, 0);
     YRecordGenInfo(record, streams.source ? streams.source : streams.header, 0, count);
     markWritten(record);

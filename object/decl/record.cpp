@@ -16,51 +16,51 @@ using namespace yrecord;
 const YRecordPart yrecord::kDefaults = {YRF_CONFIG_VOID, 0, 0, 0, 0};
 
 namespace {
-int passOn(YMessage* msg) {
+int recordPassOn(YMessage* msg) {
     return YRecordClassRec.parent->classfunc(msg);
 }
 
-void setBit(YRecordPart* p, uint32_t bit, bool on) {
+void recordSetBit(YRecordPart* p, uint32_t bit, bool on) {
     p->flags = on ? p->flags | bit : p->flags & ~bit;
 }
 
 // A change of the model: an instance that is no parameter record takes the model's mark,
 // and one whose `.configurable` is void takes the model's value.
-int propagate(YMessage* msg) {
+int recordPropagate(YMessage* msg) {
     auto* model = static_cast<void*>(msg->modelObject);
     if (msg->state > 1 && model) {
         YRecordPart* p = part(msg->object);
         const YRecordPart* m = part(model);
-        if (!(p->flags & YRF_PARAMETER)) setBit(p, YRF_PARAMETER, m->flags & YRF_PARAMETER);
+        if (!(p->flags & YRF_PARAMETER)) recordSetBit(p, YRF_PARAMETER, m->flags & YRF_PARAMETER);
         bool was = p->flags & YRF_CONFIGURABLE;
         if ((p->flags & YRF_CONFIG_VOID) && was != bool(m->flags & YRF_CONFIGURABLE)) {
-            setBit(p, YRF_CONFIGURABLE, !was);
+            recordSetBit(p, YRF_CONFIGURABLE, !was);
             YWsiQueueUpdate(msg->object, YA_configurable, 0, 0);
         }
     }
-    return passOn(msg);
+    return recordPassOn(msg);
 }
 
 // The record leaves its parent (a parent that is gone has let it go already).
-int releaseData(YMessage* msg) {
+int recordReleaseData(YMessage* msg) {
     YObjectLeaveParent(msg->id, &part(msg->object)->parent);
-    passOn(msg);
+    recordPassOn(msg);
     return 1;
 }
 
 // A range of a member, as the vector calls exchange it (values[0 .. last - first]).
-bool range(const YMessage* msg, int* first, int* last) {
+bool recordRange(const YMessage* msg, int* first, int* last) {
     if (msg->index.type != DT_integer || msg->index2.type != DT_integer) return false;
     *first = msg->index.v.i;
     *last = msg->index2.v.i;
     return true;
 }
 
-std::vector<YValue> vectorOut; // the values of the last range read
+std::vector<YValue> recordVectorOut; // the values of the last range read
 
 int setVector(YMessage* msg) {
     int first = 0, last = 0;
-    if (!range(msg, &first, &last)) return Y_RAISE(YE_IndexType, 0);
+    if (!recordRange(msg, &first, &last)) return Y_RAISE(YE_IndexType, 0);
     if (last < first || msg->argc != last - first + 1) return Y_RAISE(YE_IndexRange, 0);
     auto* values = reinterpret_cast<YValue*>(msg->vector);
     return YUserAttrVectorSet(msg->object, msg->attribute, first, last, values, 0);
@@ -68,16 +68,16 @@ int setVector(YMessage* msg) {
 
 int getVector(YMessage* msg) {
     int first = 0, last = 0;
-    if (!range(msg, &first, &last)) return Y_RAISE(YE_IndexType, 0);
+    if (!recordRange(msg, &first, &last)) return Y_RAISE(YE_IndexType, 0);
     if (last < first) return Y_RAISE(YE_IndexRange, 0);
-    vectorOut.assign(static_cast<size_t>(last - first) + 1, YValue{});
-    if (!YUserAttrVectorGet(msg->object, msg->attribute, first, last, vectorOut.data(), 0))
+    recordVectorOut.assign(static_cast<size_t>(last - first) + 1, YValue{});
+    if (!YUserAttrVectorGet(msg->object, msg->attribute, first, last, recordVectorOut.data(), 0))
         return 0;
-    msg->vector = reinterpret_cast<YValueList*>(vectorOut.data());
+    msg->vector = reinterpret_cast<YValueList*>(recordVectorOut.data());
     return 1;
 }
 
-void rebase(YMessage* msg) {
+void recordRebase(YMessage* msg) {
     PK_ID& parent = part(msg->object)->parent;
     if (YIdModuleBits(parent)) parent = YIdModuleBits(msg->moduleBits) | YIdObject(parent);
 }
@@ -88,7 +88,7 @@ void* YRecordCreate(YCreateArgs* args) {
     if (!object) return nullptr;
     bool on = isParameter(args->parent);
     if (!on && args->model) on = isParameter(args->model);
-    setBit(part(object), YRF_PARAMETER, on);
+    recordSetBit(part(object), YRF_PARAMETER, on);
     return object;
 }
 
@@ -98,7 +98,7 @@ int YRecordClassFunc(YMessage* msg) {
         // The mark comes first from the parent, so that a parameter record accepts it.
         if (msg->source) break;
         *part(msg->object) = kDefaults;
-        setBit(part(msg->object), YRF_PARAMETER, isParameter(msg->parent));
+        recordSetBit(part(msg->object), YRF_PARAMETER, isParameter(msg->parent));
         break;
     case YM_SETVAL:
     case YM_SETVOID:
@@ -111,17 +111,17 @@ int YRecordClassFunc(YMessage* msg) {
     case YM_GETVECTOR:
         if (YAttrIsUser(msg->attribute)) return getVector(msg);
         break;
-    case YM_PROPAGATE: return propagate(msg);
-    case YM_RELEASEDATA: return releaseData(msg);
-    case YM_REBASE: rebase(msg); break;
-    case YM_FINISH: return passOn(msg) ? 1 : 0;
+    case YM_PROPAGATE: return recordPropagate(msg);
+    case YM_RELEASEDATA: return recordReleaseData(msg);
+    case YM_REBASE: recordRebase(msg); break;
+    case YM_FINISH: return recordPassOn(msg) ? 1 : 0;
     case YM_DESTROY:
     case YM_COPY:
     case YM_REMAP:
-    case YM_RELEASEREFS: passOn(msg); return 0;
+    case YM_RELEASEREFS: recordPassOn(msg); return 0;
     default: break;
     }
-    return passOn(msg);
+    return recordPassOn(msg);
 }
 
 // A parameter record makes a record offered to it a parameter record first, and refuses one

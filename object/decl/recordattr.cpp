@@ -13,7 +13,7 @@ bool modelIsParameter(void* object) {
     return isParameter(inheritOf(object)->model);
 }
 
-int setParent(YMessage* msg) {
+int recordattrSetParent(YMessage* msg) {
     if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (!YTypeIsObject(msg->value.type)) return Y_RAISE(YE_TypeClash, 0);
     PK_ID parent = msg->value.v.id;
@@ -86,9 +86,9 @@ void leaveParentOrder(YMessage* msg) {
     yuser::orderRemove(userdataOf(held.object()), 'R', 0);
 }
 
-int set(YMessage* msg) {
+int recordattrSet(YMessage* msg) {
     switch (msg->attribute) {
-    case YA_parent: return setParent(msg);
+    case YA_parent: return recordattrSetParent(msg);
     case YA_configurable: return setConfigurable(msg);
     case YA_parameter: return setParameter(msg);
     case YA_HierModel: leaveParentOrder(msg); return -1;
@@ -97,7 +97,7 @@ int set(YMessage* msg) {
 }
 
 // `.configurable` follows the model again (the class defaults without one).
-int setVoid(YMessage* msg) {
+int recordattrSetVoid(YMessage* msg) {
     if (msg->attribute != YA_configurable) return -1;
     if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     YRecordPart* p = part(msg->object);
@@ -151,7 +151,7 @@ int getEnclosing(YMessage* msg) {
     return YAnswer(msg, YValueId(found, DT_object));
 }
 
-int get(YMessage* msg) {
+int recordattrGet(YMessage* msg) {
     const YRecordPart* p = part(msg->object);
     PK_Attribute attr = msg->attribute;
     if (attr == YA_item) return getItem(msg);
@@ -184,8 +184,8 @@ int get(YMessage* msg) {
 int yrecord::attributes(YMessage* msg) {
     if (YAttrIsUser(msg->attribute)) return -1;
     switch (msg->number) {
-    case YM_GETVAL: return get(msg);
-    case YM_SETVAL: return set(msg);
-    default: return setVoid(msg);
+    case YM_GETVAL: return recordattrGet(msg);
+    case YM_SETVAL: return recordattrSet(msg);
+    default: return recordattrSetVoid(msg);
     }
 }

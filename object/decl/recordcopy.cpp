@@ -48,13 +48,13 @@ bool isSingle(const PK_RecordInfo& e) {
 bool pointerType(uint32_t type) {
     return type == DT_string || type == DT_pointer;
 }
-bool objectType(uint32_t type) {
+bool recordcopyObjectType(uint32_t type) {
     return type >= DT_instance && type <= DT_lastobject;
 }
 
 // The bytes a value of the entry takes in the structure; 0 for a datatype that cannot be
 // carried. The compact layout keeps strings in fixed fields and the 16-bit kinds in 2 bytes.
-size_t widthOf(uint32_t type, bool compact, uint16_t length) {
+size_t recordcopyWidthOf(uint32_t type, bool compact, uint16_t length) {
     switch (type) {
     case DT_anyvalue: return compact ? 0 : sizeof(PK_Value);
     case DT_string: return compact ? length : sizeof(char*);
@@ -69,7 +69,7 @@ size_t widthOf(uint32_t type, bool compact, uint16_t length) {
     case DT_attribute:
     case DT_index:
     case DT_method: return 4;
-    default: return objectType(type) ? 4 : 0;
+    default: return recordcopyObjectType(type) ? 4 : 0;
     }
 }
 
@@ -151,7 +151,7 @@ bool anyStale(const PK_RecordInfo* info, int count) {
 }
 
 // Member attributes that are not known yet: `.label` of each name, in one multi-value call.
-bool resolve(PK_ID record, PK_RecordInfo* info, int count, unsigned flags) {
+bool recordcopyResolve(PK_ID record, PK_RecordInfo* info, int count, unsigned flags) {
     if (!anyStale(info, count)) return true;
     int n = 0;
     for (int k = 0; k < count; ++k) n += needsResolving(info[k]);
@@ -187,7 +187,7 @@ PK_ID nestedRecord(PK_ID record, const PK_RecordInfo& e, unsigned flags) {
     PK_Value value{};
     if (!PK_GetValueIndex(record, YA_label, &index, &value, callFlags(flags) | kKeepStrings))
         return 0;
-    if (objectType(value.type) && isRecord(value.v.id)) return value.v.id;
+    if (recordcopyObjectType(value.type) && isRecord(value.v.id)) return value.v.id;
     Y_RAISE(YE_TypeClash, 1);
     return 0;
 }
@@ -212,7 +212,7 @@ bool getSingles(PK_ID record, uint8_t* out, PK_RecordInfo* info, int count, unsi
         const PK_RecordInfo& e = info[k];
         if (!isSingle(e) || !e.memberAttr) continue;
         const PK_Value& v = items[n++].value;
-        size_t width = widthOf(e.datatype, compact, e.length);
+        size_t width = recordcopyWidthOf(e.datatype, compact, e.length);
         if (!width) {
             ok = refuseType();
         } else if (e.datatype == DT_anyvalue) {
@@ -228,11 +228,11 @@ bool getSingles(PK_ID record, uint8_t* out, PK_RecordInfo* info, int count, unsi
 }
 
 bool sameKind(uint32_t entry, uint32_t vector) {
-    return entry == vector || (objectType(entry) && objectType(vector));
+    return entry == vector || (recordcopyObjectType(entry) && recordcopyObjectType(vector));
 }
 
 bool getArray(PK_ID record, uint8_t* out, const PK_RecordInfo& e, unsigned flags) {
-    size_t width = widthOf(e.datatype, false, 0);
+    size_t width = recordcopyWidthOf(e.datatype, false, 0);
     if (!width) return refuseType();
     PK_Value first{0, DT_integer, {}}, last{0, DT_integer, {}};
     first.v.i = 1;
@@ -257,10 +257,10 @@ bool getArray(PK_ID record, uint8_t* out, const PK_RecordInfo& e, unsigned flags
     return ok;
 }
 
-int getRecord(PK_ID id, uint8_t* out, PK_RecordInfo* info, int count, unsigned flags) {
+int recordcopyGetRecord(PK_ID id, uint8_t* out, PK_RecordInfo* info, int count, unsigned flags) {
     PK_ID record = recordOf(id);
     if (!record) return 0;
-    bool ok = resolve(record, info, count, flags);
+    bool ok = recordcopyResolve(record, info, count, flags);
     ok = getSingles(record, out, info, count, flags) && ok;
     for (int k = 0; k < count; ++k)
         if (isArray(info[k]) && info[k].memberAttr)
@@ -269,8 +269,8 @@ int getRecord(PK_ID id, uint8_t* out, PK_RecordInfo* info, int count, unsigned f
         const PK_RecordInfo& e = info[k];
         if (e.datatype != DT_record) continue;
         PK_ID nested = nestedRecord(record, e, flags);
-        ok = nested && e.nested && getRecord(nested, out + e.offset, e.nested, e.length, flags) &&
-             ok;
+        ok = nested && e.nested &&
+             recordcopyGetRecord(nested, out + e.offset, e.nested, e.length, flags) && ok;
     }
     return ok ? 1 : 0;
 }
@@ -290,7 +290,7 @@ bool setSingles(PK_ID record, const uint8_t* in, PK_RecordInfo* info, int count,
     for (int k = 0; k < count; ++k) {
         const PK_RecordInfo& e = info[k];
         if (!isSingle(e) || !e.memberAttr) continue;
-        size_t width = widthOf(e.datatype, compact, e.length);
+        size_t width = recordcopyWidthOf(e.datatype, compact, e.length);
         if (!width) {
             ok = refuseType();
             continue;
@@ -316,7 +316,7 @@ bool setSingles(PK_ID record, const uint8_t* in, PK_RecordInfo* info, int count,
 }
 
 bool setArray(PK_ID record, const uint8_t* in, const PK_RecordInfo& e, unsigned flags) {
-    size_t width = widthOf(e.datatype, false, 0);
+    size_t width = recordcopyWidthOf(e.datatype, false, 0);
     if (!width) return refuseType();
     bool whole = e.datatype == DT_anyvalue;
     size_t itemSize = whole ? sizeof(PK_Value) : sizeof(PK_Payload);
@@ -338,10 +338,11 @@ bool setArray(PK_ID record, const uint8_t* in, const PK_RecordInfo& e, unsigned 
     return ok;
 }
 
-int setRecord(PK_ID id, const uint8_t* in, PK_RecordInfo* info, int count, unsigned flags) {
+int recordcopySetRecord(PK_ID id, const uint8_t* in, PK_RecordInfo* info, int count,
+                        unsigned flags) {
     PK_ID record = recordOf(id);
     if (!record) return 0;
-    bool ok = resolve(record, info, count, flags);
+    bool ok = recordcopyResolve(record, info, count, flags);
     ok = setSingles(record, in, info, count, flags) && ok;
     for (int k = 0; k < count; ++k)
         if (isArray(info[k]) && info[k].memberAttr) ok = setArray(record, in, info[k], flags) && ok;
@@ -349,8 +350,8 @@ int setRecord(PK_ID id, const uint8_t* in, PK_RecordInfo* info, int count, unsig
         const PK_RecordInfo& e = info[k];
         if (e.datatype != DT_record) continue;
         PK_ID nested = nestedRecord(record, e, flags);
-        ok =
-            nested && e.nested && setRecord(nested, in + e.offset, e.nested, e.length, flags) && ok;
+        ok = nested && e.nested &&
+             recordcopySetRecord(nested, in + e.offset, e.nested, e.length, flags) && ok;
     }
     return ok ? 1 : 0;
 }
@@ -365,11 +366,11 @@ bool validArgs(const void* structure, const PK_RecordInfo* info, int count) {
 int YRecordGet(PK_ID record, void* structure, PK_RecordInfo* info, int count, unsigned flags) {
     if (!recordOf(record) || !validArgs(structure, info, count)) return 0;
     releaseHeld();
-    return getRecord(record, static_cast<uint8_t*>(structure), info, count, flags);
+    return recordcopyGetRecord(record, static_cast<uint8_t*>(structure), info, count, flags);
 }
 
 int YRecordSet(PK_ID record, const void* structure, PK_RecordInfo* info, int count,
                unsigned flags) {
     if (!recordOf(record) || !validArgs(structure, info, count)) return 0;
-    return setRecord(record, static_cast<const uint8_t*>(structure), info, count, flags);
+    return recordcopySetRecord(record, static_cast<const uint8_t*>(structure), info, count, flags);
 }

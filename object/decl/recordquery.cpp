@@ -7,7 +7,7 @@
 using namespace yrecord;
 
 namespace {
-intptr_t passOn(void* object, PK_Attribute query, intptr_t arg) {
+intptr_t recordqueryPassOn(void* object, PK_Attribute query, intptr_t arg) {
     return YRecordClassRec.parent->queryfunc(object, query, arg);
 }
 
@@ -60,17 +60,17 @@ intptr_t parentAnswer(void* object, PK_Attribute query) {
 }
 
 // A parameter record takes as model only a parameter record or a default without members.
-intptr_t checkModel(void* object, PK_ID candidate) {
-    intptr_t answer = passOn(object, YA_CheckModel, static_cast<intptr_t>(candidate));
+intptr_t recordqueryCheckModel(void* object, PK_ID candidate) {
+    intptr_t answer = recordqueryPassOn(object, YA_CheckModel, static_cast<intptr_t>(candidate));
     if (!answer || !(part(object)->flags & YRF_PARAMETER)) return answer;
     return isParameter(candidate) || emptyDefault(candidate);
 }
 
-intptr_t parentVecAttr(void* object, PK_ID arg) {
+intptr_t recordqueryParentVecAttr(void* object, PK_ID arg) {
     uint8_t scope = inheritOf(object)->scope;
     if (scope == YSCOPE_INSTANCE || (scope == YSCOPE_MODEL && arg != YIdModuleObject(idOf(object))))
         return YA_RecordVec;
-    return passOn(object, YA_ParentVecAttr, static_cast<intptr_t>(arg));
+    return recordqueryPassOn(object, YA_ParentVecAttr, static_cast<intptr_t>(arg));
 }
 } // namespace
 
@@ -89,12 +89,12 @@ intptr_t YRecordQuery(void* object, PK_Attribute query, intptr_t arg) {
     }
     case YA_configurable: return (p->flags & YRF_CONFIGURABLE) ? 1 : 0;
     case YA_parameter: return (p->flags & YRF_PARAMETER) ? 1 : 0;
-    case YA_ParentVecAttr: return parentVecAttr(object, static_cast<PK_ID>(arg));
+    case YA_ParentVecAttr: return recordqueryParentVecAttr(object, static_cast<PK_ID>(arg));
     case YA_window:
     case YA_groupbox:
     case YA_notepage:
     case YA_control: return parentAnswer(object, query);
-    case YA_CheckModel: return checkModel(object, static_cast<PK_ID>(arg));
-    default: return passOn(object, query, arg);
+    case YA_CheckModel: return recordqueryCheckModel(object, static_cast<PK_ID>(arg));
+    default: return recordqueryPassOn(object, query, arg);
     }
 }

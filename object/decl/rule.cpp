@@ -12,22 +12,22 @@
 #include "object/core/types.h"
 
 namespace {
-YRulePart* part(void* object) {
+YRulePart* rulePart(void* object) {
     return &static_cast<YRuleObject*>(object)->rule;
 }
 YResrcPart* resrc(void* object) {
     return &static_cast<YRuleObject*>(object)->resrc;
 }
-int parentClass(YMessage* msg) {
+int ruleParentClass(YMessage* msg) {
     return YRuleClassRec.parent->classfunc(msg);
 }
-PK_ID rebased(PK_ID id, PK_ID bits) {
+PK_ID ruleRebased(PK_ID id, PK_ID bits) {
     return YIdModuleBits(id) ? YIdModuleBits(bits) | YIdObject(id) : id;
 }
 
-void destroy(YMessage* msg) {
+void ruleDestroy(YMessage* msg) {
     // The release messages, which always come first, dropped the references.
-    YRulePart* r = part(msg->object);
+    YRulePart* r = rulePart(msg->object);
     YRuleEventsFree(&r->events);
     YRuleCodeFree(msg->object);
     r->tree.bytes = static_cast<uint8_t*>(YMemFree(r->tree.bytes));
@@ -45,13 +45,13 @@ void destroy(YMessage* msg) {
 }
 
 // The events that named a dying object are dropped; a rule left without events goes.
-int remap(YMessage* msg) {
+int ruleRemap(YMessage* msg) {
     bool emptied = false;
     uint32_t changes = YRuleEventsRemap(msg, &emptied);
     changes +=
         YRuleRemapRefs(msg->id, msg->oldId, msg->newId, msg->remaining, msg->mode != 0 ? 1 : 0);
     msg->resultWord += changes;
-    int result = parentClass(msg);
+    int result = ruleParentClass(msg);
     if (emptied && !YObjectIsDying(msg->id)) YObjectDelete(msg->id, 0, 1, 0, 1);
     return result;
 }
@@ -65,22 +65,22 @@ void leaveLink(YMessage* msg) {
     resrc(msg->object)->parent = 0;
 }
 
-int finish(YMessage* msg) {
-    int events = YRuleEventsFinish(msg->id, part(msg->object)->events);
+int ruleFinish(YMessage* msg) {
+    int events = YRuleEventsFinish(msg->id, rulePart(msg->object)->events);
     int resolved = YRuleResolve(msg->id);
-    int parent = parentClass(msg);
+    int parent = ruleParentClass(msg);
     return events && resolved && parent ? 1 : 0;
 }
 
-void rebase(YMessage* msg) {
-    YRuleEventsRebase(part(msg->object)->events, msg->moduleBits);
-    resrc(msg->object)->parent = rebased(resrc(msg->object)->parent, msg->moduleBits);
-    resrc(msg->object)->label = rebased(resrc(msg->object)->label, msg->moduleBits);
+void ruleRebase(YMessage* msg) {
+    YRuleEventsRebase(rulePart(msg->object)->events, msg->moduleBits);
+    resrc(msg->object)->parent = ruleRebased(resrc(msg->object)->parent, msg->moduleBits);
+    resrc(msg->object)->label = ruleRebased(resrc(msg->object)->label, msg->moduleBits);
     YRuleRebaseRefs(msg->id);
 }
 
-long memory(void* object) {
-    const YRulePart* r = part(object);
+long ruleMemory(void* object) {
+    const YRulePart* r = rulePart(object);
     return static_cast<long>(YRuleCodeBytes(object) + r->strings.capacity + r->argCount +
                              r->localCount + YRuleEventsSize(r->events));
 }
@@ -98,28 +98,28 @@ void* YRuleCreate(YCreateArgs* args) {
 int YRuleClassFunc(YMessage* msg) {
     switch (msg->number) {
     case YM_CREATE:
-        *part(msg->object) = YRulePart{};
-        part(msg->object)->type = DT_void;
+        *rulePart(msg->object) = YRulePart{};
+        rulePart(msg->object)->type = DT_void;
         break;
-    case YM_DESTROY: destroy(msg); break;
+    case YM_DESTROY: ruleDestroy(msg); break;
     case YM_SETVAL:
         if (int done = YRuleSetAttr(msg); done >= 0) return done;
         break;
     case YM_GETVAL:
         if (int done = YRuleGetAttr(msg); done >= 0) return done;
         break;
-    case YM_REMAP: return remap(msg);
+    case YM_REMAP: return ruleRemap(msg);
     case YM_RELEASEDATA: leaveLink(msg); break;
     case YM_RELEASEREFS: {
-        int result = parentClass(msg);
+        int result = ruleParentClass(msg);
         YRuleReleaseRefs(msg->id, 1);
         YRuleEventsUnref(msg->id);
         return result;
     }
-    case YM_FINISH: return finish(msg);
-    case YM_REBASE: rebase(msg); break;
+    case YM_FINISH: return ruleFinish(msg);
+    case YM_REBASE: ruleRebase(msg); break;
     case YM_REBIND: YRuleEventsRebind(msg); break;
-    case YM_MARKIMPORTS: YRuleEventsMarkImports(part(msg->object)->events); break;
+    case YM_MARKIMPORTS: YRuleEventsMarkImports(rulePart(msg->object)->events); break;
     case YM_DROPFOREIGN: {
         PK_ID& owner = resrc(msg->object)->parent;
         if (owner && YIdModuleBits(owner) != YIdModuleBits(msg->id)) owner = 0;
@@ -127,19 +127,19 @@ int YRuleClassFunc(YMessage* msg) {
     }
     default: break;
     }
-    return parentClass(msg);
+    return ruleParentClass(msg);
 }
 
 intptr_t YRuleQuery(void* object, PK_Attribute query, intptr_t arg) {
     switch (query) {
     case YA_ParentVecAttr: return resrc(object)->label ? YA_NamedRuleVec : YA_RuleVec;
-    case YA_UnloadRule: return part(object)->flags & YRF_UNLOAD;
+    case YA_UnloadRule: return rulePart(object)->flags & YRF_UNLOAD;
     case YA_Memory:
     case YA_MemoryExec: {
         YRuleCompile(YHeader(object)->id);
         auto* counter = reinterpret_cast<YMemoryCounter*>(arg);
-        *counter += memory(object);
-        if (query == YA_MemoryExec) *counter += part(object)->tree.capacity;
+        *counter += ruleMemory(object);
+        if (query == YA_MemoryExec) *counter += rulePart(object)->tree.capacity;
         return YResrcQuery(object, YA_Memory, arg);
     }
     default: return YResrcQuery(object, query, arg);

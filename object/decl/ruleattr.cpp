@@ -9,7 +9,7 @@
 namespace {
 constexpr const char* kModule = "object/rule";
 
-YRuleObject* ruleOf(YMessage* msg) {
+YRuleObject* ruleattrRuleOf(YMessage* msg) {
     return static_cast<YRuleObject*>(msg->object);
 }
 
@@ -40,8 +40,8 @@ int YRulePartArgTypes(const YRulePart* r, uint8_t* types, uint8_t* directions) {
 
 namespace {
 
-int getType(YMessage* msg) {
-    YRuleObject* r = ruleOf(msg);
+int ruleattrGetType(YMessage* msg) {
+    YRuleObject* r = ruleattrRuleOf(msg);
     if (!r->resrc.label) return Y_RAISE(YE_NotNamedRule, 0);
     if (msg->index.type == DT_void) {
         msg->value = YValueInt(r->rule.type, DT_type);
@@ -58,12 +58,12 @@ int getType(YMessage* msg) {
 
 int getFlag(YMessage* msg, uint32_t bit) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
-    msg->value = YValueInt((ruleOf(msg)->rule.flags & bit) ? 1 : 0, DT_boolean);
+    msg->value = YValueInt((ruleattrRuleOf(msg)->rule.flags & bit) ? 1 : 0, DT_boolean);
     return 1;
 }
 
-int setType(YMessage* msg) {
-    YRuleObject* r = ruleOf(msg);
+int ruleattrSetType(YMessage* msg) {
+    YRuleObject* r = ruleattrRuleOf(msg);
     if (!r->resrc.label) return Y_RAISE(YE_NotNamedRule, 0);
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_type) return Y_RAISE(YE_TypeClash, 0);
@@ -73,10 +73,10 @@ int setType(YMessage* msg) {
     return 1;
 }
 
-int setFlag(YMessage* msg, uint32_t bit) {
+int ruleattrSetFlag(YMessage* msg, uint32_t bit) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
-    uint32_t& flags = ruleOf(msg)->rule.flags;
+    uint32_t& flags = ruleattrRuleOf(msg)->rule.flags;
     uint32_t now = msg->value.v.i ? flags | bit : flags & ~bit;
     if (now != flags) msg->value.flags |= YV_CHANGED;
     flags = now;
@@ -87,12 +87,13 @@ int setFlag(YMessage* msg, uint32_t bit) {
 // -1: not an attribute of the rule class.
 int YRuleGetAttr(YMessage* msg) {
     switch (msg->attribute) {
-    case YA_type: return getType(msg);
+    case YA_type: return ruleattrGetType(msg);
     case YA_external: return getFlag(msg, YRF_EXTERNAL);
     case YA_local: return getFlag(msg, YRF_LOCAL);
     case YA_parentattr:
         if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
-        msg->value = YValueInt(ruleOf(msg)->resrc.label ? YA_namedrule : YA_rule, DT_attribute);
+        msg->value =
+            YValueInt(ruleattrRuleOf(msg)->resrc.label ? YA_namedrule : YA_rule, DT_attribute);
         return 1;
     default: return -1;
     }
@@ -100,9 +101,9 @@ int YRuleGetAttr(YMessage* msg) {
 
 int YRuleSetAttr(YMessage* msg) {
     switch (msg->attribute) {
-    case YA_type: return setType(msg);
-    case YA_external: return setFlag(msg, YRF_EXTERNAL);
-    case YA_local: return setFlag(msg, YRF_LOCAL);
+    case YA_type: return ruleattrSetType(msg);
+    case YA_external: return ruleattrSetFlag(msg, YRF_EXTERNAL);
+    case YA_local: return ruleattrSetFlag(msg, YRF_LOCAL);
     default: return -1;
     }
 }

@@ -13,7 +13,7 @@
 namespace {
 constexpr const char* kModule = "object/rule";
 
-uint32_t bitOf(unsigned event) {
+uint32_t ruleeventsBitOf(unsigned event) {
     return event ? 1u << (event - 1) : 0;
 }
 
@@ -29,13 +29,13 @@ YValue reference(PK_ID id) {
 
 // Equal arguments: object references of any object type by identifier, strings by text,
 // other values of one datatype by payload.
-bool sameValue(const YValue& a, const YValue& b) {
+bool ruleeventsSameValue(const YValue& a, const YValue& b) {
     if (isObject(a) || isObject(b)) return isObject(a) && isObject(b) && a.v.id == b.v.id;
     return a.type == b.type && YPayloadEqual(a.type, a.v, b.v);
 }
 
 // A copy of an argument (a string copied); false when memory runs out.
-bool copyValue(YValue* to, const YValue& from) {
+bool ruleeventsCopyValue(YValue* to, const YValue& from) {
     *to = from;
     to->flags = 0;
     if (from.type != DT_string) return true;
@@ -48,24 +48,24 @@ void freeValue(YValue* v) {
     *v = YValue{};
 }
 
-void freeEntries(YRuleEventEntry* entries, unsigned count) {
+void ruleeventsFreeEntries(YRuleEventEntry* entries, unsigned count) {
     for (unsigned k = 0; k < count; ++k) freeValue(&entries[k].arg);
     YMemFree(entries);
 }
 
 uint32_t maskOf(const YRuleEvents* list) {
     uint32_t mask = 0;
-    for (unsigned k = 0; k < list->count; ++k) mask |= bitOf(list->entries[k].event);
+    for (unsigned k = 0; k < list->count; ++k) mask |= ruleeventsBitOf(list->entries[k].event);
     return mask;
 }
 
 // The rule record of a live rule, locked for the holder's lifetime; null for another object.
-class Rule {
+class RuleeventsRule {
   public:
-    explicit Rule(PK_ID id) : id_(id), object_(id ? YObjectTryLock(id) : nullptr) {}
-    Rule(const Rule&) = delete;
-    Rule& operator=(const Rule&) = delete;
-    ~Rule() {
+    explicit RuleeventsRule(PK_ID id) : id_(id), object_(id ? YObjectTryLock(id) : nullptr) {}
+    RuleeventsRule(const RuleeventsRule&) = delete;
+    RuleeventsRule& operator=(const RuleeventsRule&) = delete;
+    ~RuleeventsRule() {
         if (object_) YObjectUnlock(id_, object_);
     }
     YRuleObject* get() const { return object_ ? YRuleOf(object_) : nullptr; }
@@ -75,7 +75,7 @@ class Rule {
     void* object_;
 };
 
-YRuleObject* eventRule(const Rule& held) {
+YRuleObject* eventRule(const RuleeventsRule& held) {
     YRuleObject* r = held.get();
     if (!r) YInternalError(kModule, __LINE__, "not a rule");
     if (r->resrc.label) YInternalError(kModule, __LINE__, "event list of a named rule");
@@ -92,7 +92,7 @@ bool accepted(PK_ID owner, uint32_t mask) {
     bool all = true;
     for (unsigned event = 1; event <= 32; ++event) {
         uint32_t accepts = cls->eventMask | kEveryClassEvents;
-        if (!(mask & bitOf(event)) || (accepts & bitOf(event))) continue;
+        if (!(mask & ruleeventsBitOf(event)) || (accepts & ruleeventsBitOf(event))) continue;
         YEventNamesRegister();
         YReport('W', "Event $E is forbidden for object $I", static_cast<int>(event), owner);
         all = false;
@@ -101,15 +101,15 @@ bool accepted(PK_ID owner, uint32_t mask) {
 }
 
 // Copies of a list's entries; null when the list is empty or memory runs out (*ok false).
-YRuleEventEntry* copyEntries(const YRuleEvents* list, bool* ok) {
+YRuleEventEntry* ruleeventsCopyEntries(const YRuleEvents* list, bool* ok) {
     *ok = true;
     if (!list->count) return nullptr;
     auto* entries =
         static_cast<YRuleEventEntry*>(YMemCalloc(list->count * sizeof(YRuleEventEntry)));
     for (unsigned k = 0; entries && k < list->count; ++k) {
         entries[k].event = list->entries[k].event;
-        if (copyValue(&entries[k].arg, list->entries[k].arg)) continue;
-        freeEntries(entries, k);
+        if (ruleeventsCopyValue(&entries[k].arg, list->entries[k].arg)) continue;
+        ruleeventsFreeEntries(entries, k);
         entries = nullptr;
     }
     *ok = entries != nullptr;
@@ -156,9 +156,10 @@ int YRuleEventsAdd(YRuleEvents** holder, uint8_t event, const YValue* value) {
     YRuleEvents* list = *holder;
     const YValue none;
     const YValue& arg = value ? *value : none;
-    bool duplicate = arg.type == DT_void && (list->mask & bitOf(event));
+    bool duplicate = arg.type == DT_void && (list->mask & ruleeventsBitOf(event));
     for (unsigned k = 0; k < list->count && !duplicate && arg.type != DT_void; ++k)
-        duplicate = list->entries[k].event == event && sameValue(list->entries[k].arg, arg);
+        duplicate =
+            list->entries[k].event == event && ruleeventsSameValue(list->entries[k].arg, arg);
     if (duplicate) {
         YEventNamesRegister();
         YReport('W', "Event $E[$V] already defined", static_cast<int>(event), &arg);
@@ -172,27 +173,27 @@ int YRuleEventsAdd(YRuleEvents** holder, uint8_t event, const YValue* value) {
         list->capacity = static_cast<uint16_t>(list->capacity + YREV_GROWTH);
     }
     YRuleEventEntry* entry = &list->entries[list->count];
-    if (!copyValue(&entry->arg, arg)) return 0;
+    if (!ruleeventsCopyValue(&entry->arg, arg)) return 0;
     entry->event = event;
     ++list->count;
-    list->mask |= bitOf(event);
+    list->mask |= ruleeventsBitOf(event);
     return 1;
 }
 
 int YRuleEventsMatch(PK_ID rule, uint8_t event, const YValue* value) {
-    Rule held(rule);
+    RuleeventsRule held(rule);
     YRuleObject* r = held.get();
     const YRuleEvents* list = r ? r->rule.events : nullptr;
     const YValue none;
     for (unsigned k = 0; list && k < list->count; ++k)
         if ((!event || list->entries[k].event == event) &&
-            sameValue(list->entries[k].arg, value ? *value : none))
+            ruleeventsSameValue(list->entries[k].arg, value ? *value : none))
             return 1;
     return 0;
 }
 
 int YRuleSetEvents(PK_ID rule, const YRuleEvents* list) {
-    Rule held(rule);
+    RuleeventsRule held(rule);
     YRuleObject* r = eventRule(held);
     if (!accepted(r->resrc.parent, list->mask)) return 0;
     for (unsigned k = 0; k < list->count; ++k) {
@@ -203,15 +204,15 @@ int YRuleSetEvents(PK_ID rule, const YRuleEvents* list) {
         }
     }
     bool ok = true;
-    YRuleEventEntry* entries = copyEntries(list, &ok);
+    YRuleEventEntry* entries = ruleeventsCopyEntries(list, &ok);
     if (!ok) return 0;
     YRuleEvents* own = r->rule.events;
     if (!own && !(own = static_cast<YRuleEvents*>(YMemCalloc(sizeof(YRuleEvents))))) {
-        freeEntries(entries, list->count);
+        ruleeventsFreeEntries(entries, list->count);
         return 0;
     }
     YRuleEventsUnref(rule);
-    freeEntries(own->entries, own->count);
+    ruleeventsFreeEntries(own->entries, own->count);
     *own = YRuleEvents{list->flags & (YREV_BEFORE | YREV_AFTER), list->count, list->count,
                        list->mask, entries};
     r->rule.events = own;
@@ -222,7 +223,7 @@ int YRuleSetEvents(PK_ID rule, const YRuleEvents* list) {
 }
 
 int YRuleGetEvents(PK_ID rule, YRuleEvents** holder) {
-    Rule held(rule);
+    RuleeventsRule held(rule);
     YRuleObject* r = eventRule(held);
     if (!*holder && !(*holder = YRuleEventsNew())) return 0;
     YRuleEventsClear(holder);
@@ -235,7 +236,7 @@ int YRuleGetEvents(PK_ID rule, YRuleEvents** holder) {
 }
 
 void YRuleEventsUnref(PK_ID rule) {
-    Rule held(rule);
+    RuleeventsRule held(rule);
     YRuleObject* r = held.get();
     YRuleEvents* list = r ? r->rule.events : nullptr;
     for (unsigned k = 0; list && k < list->count; ++k) {

@@ -17,13 +17,13 @@ const YTimerPart ytimer::kDefaults = {
     YTF_VOID_ALL, 0, 0, 0, 0, nullptr, nullptr, kEmptyRelative, kEmptyRelative, YTimeSpec{}};
 
 namespace {
-int passOn(YMessage* msg) {
+int timerPassOn(YMessage* msg) {
     return parentClass()->classfunc(msg);
 }
 
 // The values of the source; the copy keeps its own parent and does not run.
-int copy(YMessage* msg) {
-    const int result = passOn(msg);
+int timerCopy(YMessage* msg) {
+    const int result = timerPassOn(msg);
     YObjectLockGuard source(msg->source);
     const YTimerPart& from = *part(source.object());
     YTimerPart* to = part(msg->object);
@@ -39,7 +39,7 @@ int copy(YMessage* msg) {
 
 // The model changed: every value that follows it is taken over; a running timer whose
 // active state changed starts or stops.
-int propagate(YMessage* msg) {
+int timerPropagate(YMessage* msg) {
     auto* model = static_cast<void*>(msg->modelObject);
     if (msg->state > 1 && model) {
         YTimerPart* p = part(msg->object);
@@ -60,20 +60,20 @@ int propagate(YMessage* msg) {
         if (was != now && running(msg->object))
             now ? YTimerStart(msg->object) : YTimerCancel(msg->object);
     }
-    return passOn(msg);
+    return timerPassOn(msg);
 }
 
-void stop(void* object) {
+void timerStop(void* object) {
     YTimerCancel(object);
     part(object)->flags &= ~uint32_t{YTF_ACTIVE};
 }
 
-void rebase(YMessage* msg) {
+void timerRebase(YMessage* msg) {
     PK_ID& parent = part(msg->object)->parent;
     if (YIdModuleBits(parent)) parent = YIdRebased(parent, msg->moduleBits);
 }
 
-intptr_t parentVecAttr(void* object, PK_ID arg) {
+intptr_t timerParentVecAttr(void* object, PK_ID arg) {
     uint8_t scope = inheritOf(object)->scope;
     if (scope == YSCOPE_INSTANCE || (scope == YSCOPE_MODEL && arg != YIdModuleObject(idOf(object))))
         return YA_TimerVec;
@@ -106,38 +106,38 @@ int YTimerClassFunc(YMessage* msg) {
         YTimerCancel(msg->object);
         p->startText = static_cast<char*>(YMemFree(p->startText));
         p->incrText = static_cast<char*>(YMemFree(p->incrText));
-        passOn(msg);
+        timerPassOn(msg);
         return 0;
     case YM_SETVAL:
     case YM_SETVOID:
     case YM_GETVAL:
         if (int handled = attributes(msg); handled >= 0) return handled;
         break;
-    case YM_COPY: return copy(msg);
-    case YM_PROPAGATE: return propagate(msg);
+    case YM_COPY: return timerCopy(msg);
+    case YM_PROPAGATE: return timerPropagate(msg);
     case YM_RELEASEDATA: YObjectLeaveParent(msg->id, &p->parent); break;
     case YM_RELEASEREFS:
-        stop(msg->object);
-        passOn(msg);
+        timerStop(msg->object);
+        timerPassOn(msg);
         return 0;
     case YM_START:
         if (p->flags & YTF_ACTIVE) YTimerStart(msg->object);
         break;
     case YM_STOP: YTimerCancel(msg->object); break;
-    case YM_REBASE: rebase(msg); break;
+    case YM_REBASE: timerRebase(msg); break;
     case YM_DROPFOREIGN:
         if (p->parent && YIdOtherModule(p->parent, msg->id)) p->parent = 0;
         break;
     default: break;
     }
-    return passOn(msg);
+    return timerPassOn(msg);
 }
 
 intptr_t YTimerQuery(void* object, PK_Attribute query, intptr_t arg) {
     switch (query) {
     case YA_parent: return part(object)->parent;
     case YA_SetupEvent: setupEvent(object, arg); return 0;
-    case YA_ParentVecAttr: return parentVecAttr(object, static_cast<PK_ID>(arg));
+    case YA_ParentVecAttr: return timerParentVecAttr(object, static_cast<PK_ID>(arg));
     default: return parentClass()->queryfunc(object, query, arg);
     }
 }

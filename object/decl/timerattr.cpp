@@ -13,30 +13,30 @@ bool ytimer::running(void* object) {
 }
 
 namespace {
-void setBit(YTimerPart* p, uint32_t bit, bool on) {
+void timerattrSetBit(YTimerPart* p, uint32_t bit, bool on) {
     p->flags = on ? p->flags | bit : p->flags & ~bit;
 }
 
 // Switches the timer on or off; a running dialog starts or cancels its wake-up.
-void activate(void* object, bool on) {
+void timerattrActivate(void* object, bool on) {
     YTimerPart* p = part(object);
     const bool was = p->flags & YTF_ACTIVE;
-    setBit(p, YTF_ACTIVE, on);
+    timerattrSetBit(p, YTF_ACTIVE, on);
     if (was == on || !running(object)) return;
     on ? YTimerStart(object) : YTimerCancel(object);
 }
 
-int setActive(YMessage* msg) {
+int timerattrSetActive(YMessage* msg) {
     if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
     if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     part(msg->object)->flags &= ~uint32_t{YTF_VOID_ACTIVE};
     if (bool(part(msg->object)->flags & YTF_ACTIVE) != (msg->value.v.i != 0))
         msg->value.flags |= YV_CHANGED;
-    activate(msg->object, msg->value.v.i != 0);
+    timerattrActivate(msg->object, msg->value.v.i != 0);
     return 1;
 }
 
-int setCount(YMessage* msg) {
+int timerattrSetCount(YMessage* msg) {
     if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
     const int32_t n = msg->value.v.i;
@@ -64,7 +64,7 @@ int setTime(YMessage* msg, bool increment) {
     return 1;
 }
 
-int setParent(YMessage* msg) {
+int timerattrSetParent(YMessage* msg) {
     if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (!YTypeIsObject(msg->value.type)) return Y_RAISE(YE_TypeClash, 0);
     const PK_ID parent = msg->value.v.id;
@@ -76,13 +76,13 @@ int setParent(YMessage* msg) {
 }
 
 // A value follows the model again (the class defaults without one).
-int setVoid(YMessage* msg) {
+int timerattrSetVoid(YMessage* msg) {
     YTimerPart* p = part(msg->object);
     const YTimerPart& from = msg->modelObject ? *part(msg->modelObject) : kDefaults;
     switch (msg->attribute) {
     case YA_active:
         p->flags |= YTF_VOID_ACTIVE;
-        activate(msg->object, from.flags & YTF_ACTIVE);
+        timerattrActivate(msg->object, from.flags & YTF_ACTIVE);
         return 1;
     case YA_count:
         p->flags |= YTF_VOID_COUNT;
@@ -102,12 +102,12 @@ int setVoid(YMessage* msg) {
     }
 }
 
-YValue marked(YValue value, const YTimerPart* p, uint32_t voidBit) {
+YValue timerattrMarked(YValue value, const YTimerPart* p, uint32_t voidBit) {
     if (p->flags & voidBit) value.flags |= YV_INHERITED;
     return value;
 }
 
-int get(YMessage* msg) {
+int timerattrGet(YMessage* msg) {
     const YTimerPart* p = part(msg->object);
     const PK_Attribute attr = msg->attribute;
     const bool own = attr == YA_active || attr == YA_count || attr == YA_starttime ||
@@ -117,13 +117,15 @@ int get(YMessage* msg) {
     if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     switch (attr) {
     case YA_active:
-        return YAnswer(msg, marked(YValueInt((p->flags & YTF_ACTIVE) ? 1 : 0, DT_boolean), p,
-                                   YTF_VOID_ACTIVE));
-    case YA_count: return YAnswer(msg, marked(YValueInt(p->count), p, YTF_VOID_COUNT));
+        return YAnswer(msg, timerattrMarked(YValueInt((p->flags & YTF_ACTIVE) ? 1 : 0, DT_boolean),
+                                            p, YTF_VOID_ACTIVE));
+    case YA_count: return YAnswer(msg, timerattrMarked(YValueInt(p->count), p, YTF_VOID_COUNT));
     case YA_starttime:
-        return YAnswer(msg, marked(YValueStr(p->startText ? p->startText : ""), p, YTF_VOID_START));
+        return YAnswer(
+            msg, timerattrMarked(YValueStr(p->startText ? p->startText : ""), p, YTF_VOID_START));
     case YA_incrtime:
-        return YAnswer(msg, marked(YValueStr(p->incrText ? p->incrText : ""), p, YTF_VOID_INCR));
+        return YAnswer(
+            msg, timerattrMarked(YValueStr(p->incrText ? p->incrText : ""), p, YTF_VOID_INCR));
     case YA_parent:
         if (!p->parent) return Y_RAISE(YE_AttrNotSet, 0);
         return YAnswer(msg, YValueId(p->parent, DT_object));
@@ -131,13 +133,13 @@ int get(YMessage* msg) {
     }
 }
 
-int set(YMessage* msg) {
+int timerattrSet(YMessage* msg) {
     switch (msg->attribute) {
-    case YA_active: return setActive(msg);
-    case YA_count: return setCount(msg);
+    case YA_active: return timerattrSetActive(msg);
+    case YA_count: return timerattrSetCount(msg);
     case YA_starttime: return setTime(msg, false);
     case YA_incrtime: return setTime(msg, true);
-    case YA_parent: return setParent(msg);
+    case YA_parent: return timerattrSetParent(msg);
     default: return -1;
     }
 }
@@ -146,8 +148,8 @@ int set(YMessage* msg) {
 int ytimer::attributes(YMessage* msg) {
     if (YAttrIsUser(msg->attribute)) return -1;
     switch (msg->number) {
-    case YM_GETVAL: return get(msg);
-    case YM_SETVAL: return set(msg);
-    default: return setVoid(msg);
+    case YM_GETVAL: return timerattrGet(msg);
+    case YM_SETVAL: return timerattrSet(msg);
+    default: return timerattrSetVoid(msg);
     }
 }

@@ -14,7 +14,7 @@ using namespace ytimer;
 
 namespace {
 constexpr int kLongestWakeSeconds = 60;
-constexpr uint32_t kSelect = 0x400;
+constexpr uint32_t kTimerrunSelect = 0x400;
 // Periods skipped to catch up with the clock at most: a start far in the past with a small
 // increment switches the timer off rather than counting for ever.
 constexpr int kMostPeriods = 1000000;
@@ -64,12 +64,12 @@ bool firstDue(YTimerPart* p) {
 }
 
 // Queues the event unless one is pending: whether an event carries this period.
-bool queueEvent(void* object) {
+bool timerrunQueueEvent(void* object) {
     const YTimerPart* p = part(object);
     if (p->elapsed) return true;
     YEventRecord r;
     r.type = YEV_OBJECT;
-    r.bits = kSelect;
+    r.bits = kTimerrunSelect;
     r.id = idOf(object);
     if (YEvQueueAdd(YQUEUE_INTERNAL, &r, 0, nullptr)) return true;
     YReport('E', "Could not store event in queue");
@@ -105,7 +105,7 @@ void YTimerSchedule(void* object, int seconds, int thousandths) {
 
 void YTimerFire(void* object) {
     YTimerPart* p = part(object);
-    const bool carried = queueEvent(object);
+    const bool carried = timerrunQueueEvent(object);
     bool stopped = false;
     if (p->incr.flags & YTS_EXACT) {
         if (carried) countElapsed(p);

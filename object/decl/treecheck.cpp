@@ -16,8 +16,8 @@
 using namespace yrule;
 
 namespace {
-constexpr unsigned kArgsMax = 8;     // arguments of a call, a builtin or a method
-constexpr unsigned kLocalsMax = 255; // a declaration's index is one byte
+constexpr unsigned kTreecheckArgsMax = 8;     // arguments of a call, a builtin or a method
+constexpr unsigned kTreecheckLocalsMax = 255; // a declaration's index is one byte
 constexpr uint8_t kUnary[] = {YOP_MINUS, YOP_NOT};
 constexpr uint8_t kBinary[] = {73, 74, 75, 76, 77, 81, 82, 83, 84, 85, 86, 89, 90};
 
@@ -52,7 +52,7 @@ bool among(uint8_t code, const uint8_t (&codes)[N]) {
 }
 
 // The walk's memory: two bit sets over the tree's offsets and the stack of offsets.
-struct Walk {
+struct TreecheckWalk {
     YRuleTree* tree;
     const YRuleStrings* strings;
     const YRuleTreeCheckArgs* check;
@@ -63,27 +63,27 @@ struct Walk {
     unsigned depth;
 };
 
-bool bit(const uint8_t* set, unsigned at) {
+bool treecheckBit(const uint8_t* set, unsigned at) {
     return set[at >> 3] & (1u << (at & 7));
 }
-void setBit(uint8_t* set, unsigned at) {
+void treecheckSetBit(uint8_t* set, unsigned at) {
     set[at >> 3] = static_cast<uint8_t>(set[at >> 3] | 1u << (at & 7));
 }
 
 // Marks size bytes from at as taken; false when one of them already is.
-bool take(Walk& w, unsigned at, unsigned size) {
+bool treecheckTake(TreecheckWalk& w, unsigned at, unsigned size) {
     for (unsigned k = at; k < at + size; ++k) {
-        if (bit(w.taken, k)) return false;
-        setBit(w.taken, k);
+        if (treecheckBit(w.taken, k)) return false;
+        treecheckSetBit(w.taken, k);
     }
     return true;
 }
 
 // A node offset held by a node: 0, or one not pushed before.
-bool push(Walk& w, uint16_t offset) {
+bool push(TreecheckWalk& w, uint16_t offset) {
     if (!offset) return true;
-    if (offset >= w.tree->length || bit(w.pushed, offset)) return false;
-    setBit(w.pushed, offset);
+    if (offset >= w.tree->length || treecheckBit(w.pushed, offset)) return false;
+    treecheckSetBit(w.pushed, offset);
     w.stack[w.depth++] = offset;
     return true;
 }
@@ -100,7 +100,7 @@ bool stringInPool(const YRuleStrings* pool, uint32_t offset) {
     return offset && offset < pool->length && pool->bytes[pool->length - 1] == 0;
 }
 
-bool named(Walk& w, YRuleTreeName what, uint8_t* field, unsigned width) {
+bool treecheckNamed(TreecheckWalk& w, YRuleTreeName what, uint8_t* field, unsigned width) {
     return w.check->name(what, field, width, w.check->context);
 }
 
@@ -111,48 +111,51 @@ bool constantType(unsigned type) {
            (type >= DT_class && type <= DT_method) || YTypeIsObject(type);
 }
 
-bool constant(Walk& w, uint8_t* node) {
+bool treecheckConstant(TreecheckWalk& w, uint8_t* node) {
     const unsigned type = node[1];
     if (!constantType(type)) return false;
     const PK_ID payload = get32(node + 2);
-    if (YTypeIsObject(type)) return !payload || named(w, YRuleTreeName::Object, node + 2, 4);
+    if (YTypeIsObject(type))
+        return !payload || treecheckNamed(w, YRuleTreeName::Object, node + 2, 4);
     if ((type == DT_attribute || type == DT_method) && YIdModuleBits(payload))
-        return named(w, YRuleTreeName::Label, node + 2, 4);
+        return treecheckNamed(w, YRuleTreeName::Label, node + 2, 4);
     return true;
 }
 
 // The numbers, labels and offsets of a node that are no node offsets.
-bool fields(Walk& w, uint16_t at, uint8_t* node) {
+bool treecheckFields(TreecheckWalk& w, uint16_t at, uint8_t* node) {
     const uint8_t kind = node[0];
     switch (kind) {
-    case YN_CONST: return constant(w, node);
+    case YN_CONST: return treecheckConstant(w, node);
     case YN_UATTR:
-    case YN_IDXUATTR: return get16(node + 1) && named(w, YRuleTreeName::LabelUse, node + 1, 2);
+    case YN_IDXUATTR:
+        return get16(node + 1) && treecheckNamed(w, YRuleTreeName::LabelUse, node + 1, 2);
     case YN_UNARY: return among(node[1], kUnary);
     case YN_BINARY: return among(node[1], kBinary);
     case YN_BUILTIN:
     case YN_CALL:
     case YN_METHOD:
-        if (node[1] > kArgsMax) return false;
+        if (node[1] > kTreecheckArgsMax) return false;
         break;
-    case YN_NCHILD: return !get32(node + 3) || named(w, YRuleTreeName::Label, node + 3, 4);
-    case YN_VAR: return get16(node + 1) < w.tree->length && bit(w.decls, get16(node + 1));
+    case YN_NCHILD: return !get32(node + 3) || treecheckNamed(w, YRuleTreeName::Label, node + 3, 4);
+    case YN_VAR: return get16(node + 1) < w.tree->length && treecheckBit(w.decls, get16(node + 1));
     case YN_SQL: return stringInPool(w.strings, YRuleNodeField(w.tree, at, 3));
     case YN_EMPTY: return textInTree(w.tree, get16(node + 3));
-    case YN_MEMBER: return get32(node + 3) && named(w, YRuleTreeName::LabelUse, node + 3, 4);
+    case YN_MEMBER:
+        return get32(node + 3) && treecheckNamed(w, YRuleTreeName::LabelUse, node + 3, 4);
     default: break;
     }
     if (kind == YN_METHOD && YIdModuleBits(get32(node + 4)))
-        return named(w, YRuleTreeName::Label, node + 4, 4);
+        return treecheckNamed(w, YRuleTreeName::Label, node + 4, 4);
     return true;
 }
 
-bool node(Walk& w, uint16_t at) {
+bool treecheckNode(TreecheckWalk& w, uint16_t at) {
     const uint8_t* known = nodeAt(w.tree, at);
     if (!known) return false; // no kind of node, or not wholly inside the tree
     const uint8_t kind = known[0];
     uint8_t* bytes = w.tree->bytes + at;
-    if (!take(w, at, YRuleNodeSize(kind)) || !fields(w, at, bytes)) return false;
+    if (!treecheckTake(w, at, YRuleNodeSize(kind)) || !treecheckFields(w, at, bytes)) return false;
     const Links* links = linksOf(kind);
     for (unsigned k = 0; k < links->count; ++k)
         if (!push(w, get16(bytes + links->at[k]))) return false;
@@ -161,17 +164,18 @@ bool node(Walk& w, uint16_t at) {
 
 // The declaration chain: each record once, parameters and locals numbered 0.. without gaps
 // as the counts say; a local's initialiser is an expression to check.
-bool declarations(Walk& w) {
+bool declarations(TreecheckWalk& w) {
     const YRuleTreeCheckArgs& c = *w.check;
-    if (c.argCount > kArgsMax || c.localCount > kLocalsMax) return false;
-    uint8_t params[kArgsMax] = {}, locals[kLocalsMax] = {};
+    if (c.argCount > kTreecheckArgsMax || c.localCount > kTreecheckLocalsMax) return false;
+    uint8_t params[kTreecheckArgsMax] = {}, locals[kTreecheckLocalsMax] = {};
     unsigned records = 0;
     for (uint16_t at = w.tree->decl; at;) {
         YRuleDecl d;
-        if (!YRuleDeclAt(w.tree, at, &d) || !take(w, at, YRULE_DECL_SIZE)) return false;
-        setBit(w.decls, at);
+        if (!YRuleDeclAt(w.tree, at, &d) || !treecheckTake(w, at, YRULE_DECL_SIZE)) return false;
+        treecheckSetBit(w.decls, at);
         if (++records > c.argCount + c.localCount) return false;
-        if (!YIdModuleBits(d.label) || !named(w, YRuleTreeName::Label, w.tree->bytes + at + 10, 4))
+        if (!YIdModuleBits(d.label) ||
+            !treecheckNamed(w, YRuleTreeName::Label, w.tree->bytes + at + 10, 4))
             return false;
         if (d.kind == YN_PARAM) {
             if (d.index >= c.argCount || params[d.index]++ || d.direction > 3 || d.init)
@@ -188,12 +192,12 @@ bool declarations(Walk& w) {
     return records == unsigned{c.argCount} + c.localCount;
 }
 
-int walk(Walk& w) {
+int treecheckWalk(TreecheckWalk& w) {
     const YRuleTree* tree = w.tree;
     if (w.check->named && tree->pre) return YRTC_DAMAGED;
     if (!declarations(w) || !push(w, tree->pre) || !push(w, tree->body)) return YRTC_DAMAGED;
     while (w.depth)
-        if (!node(w, w.stack[--w.depth])) return YRTC_DAMAGED;
+        if (!treecheckNode(w, w.stack[--w.depth])) return YRTC_DAMAGED;
     return YRTC_SOUND;
 }
 } // namespace
@@ -210,10 +214,10 @@ int YRuleTreeCheck(YRuleTree* tree, const YRuleStrings* strings, const YRuleTree
     if (!memory) return YRTC_NOMEMORY;
     uint8_t* sets = memory + stack;
     std::memset(sets, 0, 3 * set);
-    Walk w{
+    TreecheckWalk w{
         tree, strings, &args, sets, sets + set, sets + 2 * set, reinterpret_cast<uint16_t*>(memory),
         0};
-    const int result = walk(w);
+    const int result = treecheckWalk(w);
     YMemFree(memory);
     return result;
 }

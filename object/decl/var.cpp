@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kModule = "object/var";
 constexpr PK_Type kObject = 33;
 
-YVariablePart* part(void* object) {
+YVariablePart* varPart(void* object) {
     return &static_cast<YVariableObject*>(object)->var;
 }
 
@@ -31,7 +31,7 @@ bool anyObject(PK_Type declared) {
 // Whether a value of a datatype may be stored into a variable declared `declared`. A name
 // still to be resolved is taken by every object datatype; what it names is checked when the
 // module is finished.
-bool accepts(PK_Type declared, const YValue& v) {
+bool varAccepts(PK_Type declared, const YValue& v) {
     if (declared == DT_anyvalue || declared == v.type) return true;
     if (v.type == DT_pending) return declared == DT_string || YTypeIsObject(declared);
     if (v.type == DT_text) return declared == DT_string || anyObject(declared);
@@ -39,13 +39,13 @@ bool accepts(PK_Type declared, const YValue& v) {
     return false;
 }
 
-bool sameValue(const YTypedSlot& slot, const YValue& v) {
+bool varSameValue(const YTypedSlot& slot, const YValue& v) {
     return slot.type == v.type && YPayloadEqual(v.type, slot.v, v.v);
 }
 
 // A set is refused (SetNotAllowed) while the module of a constant variable runs.
 bool frozen(YMessage* msg) {
-    if (!(part(msg->object)->flags & YVF_CONSTANT)) return false;
+    if (!(varPart(msg->object)->flags & YVF_CONSTANT)) return false;
     void* module = YObjectTryLock(YIdModuleObject(msg->id));
     if (!module) return false;
     bool running = YWsiFlags(module) & YWSI_RUNNING;
@@ -53,10 +53,10 @@ bool frozen(YMessage* msg) {
     return running;
 }
 
-int setValue(YMessage* msg) {
+int varSetValue(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (frozen(msg)) return Y_RAISE(YE_SetNotAllowed, 0);
-    YVariablePart* v = part(msg->object);
+    YVariablePart* v = varPart(msg->object);
     YValue value = msg->value;
     bool nullObject = YTypeIsObject(value.type) && value.v.id == 0;
     bool typedNull =
@@ -66,11 +66,11 @@ int setValue(YMessage* msg) {
         value.v = YPayload{};
     } else if (!(isBasic(value.type) || YTypeIsObject(value.type) || value.type == DT_pending ||
                  (value.type == DT_void && v->declared == DT_anyvalue)) ||
-               !accepts(v->declared, value)) {
+               !varAccepts(v->declared, value)) {
         return Y_RAISE(YE_TypeClash, 0);
     }
     msg->value.flags &= ~YV_CHANGED;
-    if (sameValue(v->value, value)) return 1;
+    if (varSameValue(v->value, value)) return 1;
     if (!YValueAssign(msg->id, &v->value, &value, 0)) {
         if (value.type == DT_string) Y_RAISE(YE_CantCopyData, 0);
         return 0;
@@ -83,8 +83,8 @@ int setValue(YMessage* msg) {
 // (which the variable then references). The object must suit the declaration: a string
 // variable takes only a text, a variable of an object datatype only an object of that
 // datatype.
-int finish(YMessage* msg) {
-    YVariablePart* v = part(msg->object);
+int varFinish(YMessage* msg) {
+    YVariablePart* v = varPart(msg->object);
     if (v->value.type != DT_pending) return 1;
     uint32_t handle = v->value.v.u;
     PK_ID found = YPendingResolve(msg->id, handle, 0, 0);
@@ -92,7 +92,7 @@ int finish(YMessage* msg) {
     const char* file = nullptr;
     YPendingPosition(msg->id, handle, &line, &fileLine, &file);
     YValue value = found ? YValueId(found, YObjectDatatype(found)) : YValue{};
-    bool wrongKind = found && !accepts(v->declared, value);
+    bool wrongKind = found && !varAccepts(v->declared, value);
     if (wrongKind) {
         const char* wanted = v->declared == DT_string ? "text" : YDatatypeName(v->declared);
         YParseError(msg->id, line, fileLine, file, "cannot set $I: $I is not a %s", msg->id, found,
@@ -104,9 +104,9 @@ int finish(YMessage* msg) {
     return YValueAssign(msg->id, &v->value, &value, 0);
 }
 
-int getValue(YMessage* msg) {
+int varGetValue(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
-    const YVariablePart* v = part(msg->object);
+    const YVariablePart* v = varPart(msg->object);
     if (v->value.type == DT_void && v->declared != DT_anyvalue) return Y_RAISE(YE_VarNotSet, 0);
     msg->value = YValue{0, v->value.type, v->value.v};
     if (v->value.type == 50 && v->value.v.id) { // a link stands for its target
@@ -116,8 +116,8 @@ int getValue(YMessage* msg) {
     return 1;
 }
 
-int getRule(YMessage* msg) {
-    const YIdVector& rules = part(msg->object)->rules;
+int varGetRule(YMessage* msg) {
+    const YIdVector& rules = varPart(msg->object)->rules;
     if (msg->index.type != DT_integer) return Y_RAISE(YE_IndexType, 0);
     if (!rules.count) return Y_RAISE(YE_NoChild, 0);
     int k = msg->index.v.i;
@@ -126,11 +126,11 @@ int getRule(YMessage* msg) {
     return 1;
 }
 
-int getAttr(YMessage* msg) {
-    const YVariablePart* v = part(msg->object);
+int varGetAttr(YMessage* msg) {
+    const YVariablePart* v = varPart(msg->object);
     bool none = msg->index.type == DT_void;
     switch (msg->attribute) {
-    case YA_value: return getValue(msg);
+    case YA_value: return varGetValue(msg);
     case YA_type:
         if (!none) return Y_RAISE(YE_IndexType, 0);
         msg->value = YValueInt(v->declared, DT_type);
@@ -139,7 +139,7 @@ int getAttr(YMessage* msg) {
         if (!none) return Y_RAISE(YE_IndexType, 0);
         msg->value = YValueInt(v->flags & YVF_CONFIG ? 1 : 0, DT_boolean);
         return 1;
-    case YA_rule: return getRule(msg);
+    case YA_rule: return varGetRule(msg);
     case YA_count:
         if (msg->index.type != DT_attribute || msg->index.v.u != YA_rule) return -1;
         msg->value = YValueInt(v->rules.count);
@@ -165,14 +165,14 @@ void dropHeld(YVariablePart* v, PK_ID owner) {
 
 // The held object as a child of the variable: found by its label, numbered among the objects
 // that carry the same label.
-PK_ID heldOf(void* object) {
-    PK_ID held = part(object)->held;
+PK_ID varHeldOf(void* object) {
+    PK_ID held = varPart(object)->held;
     return held && YObjectIsLive(held) ? held : 0;
 }
 
 intptr_t heldIndex(void* object, intptr_t arg) {
     auto* place = reinterpret_cast<YChildPlace*>(arg);
-    PK_ID held = heldOf(object);
+    PK_ID held = varHeldOf(object);
     if (!held || !place || place->child != held) return 0;
     YIdVector one{&held, 1, 1};
     YLabelCount count = YLabelCountFor(held);
@@ -180,8 +180,8 @@ intptr_t heldIndex(void* object, intptr_t arg) {
     return count.position;
 }
 
-void remap(YMessage* msg) {
-    YVariablePart* v = part(msg->object);
+void varRemap(YMessage* msg) {
+    YVariablePart* v = varPart(msg->object);
     if (msg->oldId == msg->newId) return;
     bool dropDying = msg->mode != 0;
     uint32_t replaced = static_cast<uint32_t>(
@@ -203,7 +203,7 @@ void remap(YMessage* msg) {
 int YVariableSetDecl(PK_ID variable, const YVariableDecl* decl) {
     void* object = YObjectLock(variable);
     if (YHeader(object)->cls != &YVariableClassRec) YInternalError(kModule, __LINE__, nullptr);
-    YVariablePart* v = part(object);
+    YVariablePart* v = varPart(object);
     v->declared = decl->datatype;
     v->flags = (v->flags & ~uint32_t{YVF_CONFIG | YVF_CONSTANT}) |
                (decl->flags & (YVF_CONFIG | YVF_CONSTANT));
@@ -212,7 +212,7 @@ int YVariableSetDecl(PK_ID variable, const YVariableDecl* decl) {
 }
 
 int YVariableClassFunc(YMessage* msg) {
-    YVariablePart* v = part(msg->object);
+    YVariablePart* v = varPart(msg->object);
     switch (msg->number) {
     case YM_CREATE:
         if (!msg->source) *v = YVariablePart{0, DT_anyvalue, {}, {}, 0};
@@ -223,14 +223,14 @@ int YVariableClassFunc(YMessage* msg) {
         dropHeld(v, msg->id);
         break;
     case YM_SETVAL:
-        if (msg->attribute == YA_value) return setValue(msg);
+        if (msg->attribute == YA_value) return varSetValue(msg);
         break;
     case YM_GETVAL:
-        if (int done = getAttr(msg); done >= 0) return done;
+        if (int done = varGetAttr(msg); done >= 0) return done;
         break;
-    case YM_REMAP: remap(msg); break;
+    case YM_REMAP: varRemap(msg); break;
     case YM_FINISH:
-        if (!finish(msg)) {
+        if (!varFinish(msg)) {
             YVariableClassRec.parent->classfunc(msg);
             return 0;
         }
@@ -247,12 +247,12 @@ int YVariableClassFunc(YMessage* msg) {
 
 intptr_t YVariableQuery(void* object, PK_Attribute query, intptr_t arg) {
     switch (query) {
-    case YA_configurable: return part(object)->flags & YVF_CONFIG;
+    case YA_configurable: return varPart(object)->flags & YVF_CONFIG;
     case YA_ParentVecAttr: return YA_VarVec;
-    case YA_RuleVec: return reinterpret_cast<intptr_t>(&part(object)->rules);
+    case YA_RuleVec: return reinterpret_cast<intptr_t>(&varPart(object)->rules);
     case YA_NamedChild: {
         auto* search = reinterpret_cast<YChildSearch*>(arg);
-        PK_ID held = heldOf(object);
+        PK_ID held = varHeldOf(object);
         if (held && search && !(search->flags & YCS_DONE)) YThingMatchLabel(held, search);
         break;
     }
@@ -266,12 +266,12 @@ intptr_t YVariableQuery(void* object, PK_Attribute query, intptr_t arg) {
 
 // The rules that use the variable: those the event loop offers its changes to.
 void* YVariableRules(void* object) {
-    return &part(object)->rules;
+    return &varPart(object)->rules;
 }
 
 // A rule joins the rule list; another object becomes the held object.
 int YVariableAccept(void* object, PK_ID child, int* position, intptr_t) {
-    YVariablePart* v = part(object);
+    YVariablePart* v = varPart(object);
     PK_ID id = YHeader(object)->id;
     if (YObjectClassRaw(child) == &YRuleClassRec)
         return YIdVecUpdate(&v->rules, &id, child, position, nullptr) ? 1 : 0;

@@ -81,9 +81,9 @@ bool YListImageSound(const void* record) {
 
 namespace {
 
-constexpr const YKitPart& kPart = YListKit;
+constexpr const YKitPart& kListPart = YListKit;
 
-int passOn(YMessage* msg) {
+int listPassOn(YMessage* msg) {
     return YListClassRec.parent->classfunc(msg);
 }
 
@@ -91,7 +91,7 @@ bool noUpdate(const YMessage* msg) {
     return msg->mode & YMODE_NOUPDATE;
 }
 
-void changed(YMessage* msg) {
+void listChanged(YMessage* msg) {
     msg->value.flags |= YV_CHANGED;
 }
 
@@ -109,7 +109,7 @@ bool isItemAttribute(PK_Attribute attribute) {
 }
 
 // An integer without an index in min..max; false after the error.
-bool plainInt(YMessage* msg, int32_t min, int32_t max) {
+bool listPlainInt(YMessage* msg, int32_t min, int32_t max) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
     if (msg->value.v.i < min || msg->value.v.i > max) return Y_RAISE(YE_RangeErr, 0);
@@ -121,7 +121,7 @@ int storePosition(YMessage* msg, uint16_t* field, PK_Attribute attribute) {
     const auto value = static_cast<uint16_t>(msg->value.v.i);
     if (*field == value) return 1;
     *field = value;
-    changed(msg);
+    listChanged(msg);
     queue(msg, attribute);
     return 1;
 }
@@ -142,22 +142,22 @@ int setItemText(YMessage* msg) {
     }
     YMemFree(item.string);
     item.string = text;
-    changed(msg);
+    listChanged(msg);
     if (append) queue(msg, YA_itemcount);
     queue(msg, YA_content, i);
     return 1;
 }
 
-int setActiveItem(YMessage* msg) {
+int listSetActiveItem(YMessage* msg) {
     YListPart* p = part(msg->object);
     if (p->selstyle != YEN_single) return Y_RAISE(YE_AttrGetProhib, 0);
-    if (!plainInt(msg, 0, p->count)) return 0;
+    if (!listPlainInt(msg, 0, p->count)) return 0;
     return storePosition(msg, &p->active, YA_activeitem);
 }
 
 // Not stored: the window system moves its focus there when it shows the list.
 int setFocusItem(YMessage* msg) {
-    if (!plainInt(msg, 1, part(msg->object)->count)) return 0;
+    if (!listPlainInt(msg, 1, part(msg->object)->count)) return 0;
     YWsiFlushUpdates();
     YValue visible, sensitive;
     const bool shown =
@@ -181,12 +181,12 @@ int setItemFlag(YMessage* msg, uint32_t bit) {
     YListItem& item = p->items[i - 1];
     if (((item.flags & bit) != 0) == (msg->value.v.i != 0)) return 1;
     YListSetFlags(&item, bit, msg->value.v.i != 0);
-    changed(msg);
+    listChanged(msg);
     queue(msg, msg->attribute, static_cast<int>(i));
     return 1;
 }
 
-int setUserdata(YMessage* msg) {
+int listSetUserdata(YMessage* msg) {
     const unsigned i = itemIndex(msg, YE_RangeErr);
     if (!i) return 0;
     YListItem& item = part(msg->object)->items[i - 1];
@@ -202,7 +202,7 @@ void storeSelstyle(YMessage* msg, uint16_t style, bool queued) {
     YListPart* p = part(msg->object);
     if (p->selstyle == style) return;
     p->selstyle = style;
-    changed(msg);
+    listChanged(msg);
     if (queued) YWsiQueueUpdate(msg->object, YA_selstyle, 0, 0);
     if (!msg->notify || msg->number != YM_SETVAL) return;
     const bool multi = msg->attribute == YA_selstyle;
@@ -233,12 +233,12 @@ void storeOldSelect(YMessage* msg, bool on, bool queued) {
     uint32_t& flags = part(msg->object)->flags;
     if (((flags & YLI_OLD_SELECT_VALUE) != 0) == on) return;
     flags = on ? flags | YLI_OLD_SELECT_VALUE : flags & ~YLI_OLD_SELECT_VALUE;
-    changed(msg);
+    listChanged(msg);
     if (queued) YWsiQueueUpdate(msg->object, YA_options, YEN_opt_old_select, 0);
 }
 
 // `.options`[opt_old_select]; -1 for another option (the parent's).
-int options(YMessage* msg) {
+int listOptions(YMessage* msg) {
     if (msg->index.type != DT_enum) return Y_RAISE(YE_IndexType, 0);
     if (msg->index.v.u != YEN_opt_old_select) return -1;
     YListPart* p = part(msg->object);
@@ -252,7 +252,7 @@ int options(YMessage* msg) {
     case YM_SETVOID: {
         if (p->flags & YLI_OLD_SELECT) return 1;
         p->flags |= YLI_OLD_SELECT;
-        const auto* from = static_cast<const YListPart*>(YKitSource(kPart, msg));
+        const auto* from = static_cast<const YListPart*>(YKitSource(kListPart, msg));
         storeOldSelect(msg, from->flags & YLI_OLD_SELECT_VALUE, true);
         return 1;
     }
@@ -263,37 +263,37 @@ int options(YMessage* msg) {
     }
 }
 
-int set(YMessage* msg) {
+int listSet(YMessage* msg) {
     YListPart* p = part(msg->object);
     switch (msg->attribute) {
-    case YA_itemcount: return plainInt(msg, 0, kMaxItems) ? resize(msg, msg->value.v.u) : 0;
+    case YA_itemcount: return listPlainInt(msg, 0, kMaxItems) ? resize(msg, msg->value.v.u) : 0;
     case YA_content: return setItemText(msg);
-    case YA_activeitem: return setActiveItem(msg);
+    case YA_activeitem: return listSetActiveItem(msg);
     case YA_topitem:
-        if (!plainInt(msg, 1, p->count ? p->count : 1)) return 0;
+        if (!listPlainInt(msg, 1, p->count ? p->count : 1)) return 0;
         return storePosition(msg, &p->top, YA_topitem);
     case YA_firstchar:
-        if (!plainInt(msg, 0, kMaxItems)) return 0;
+        if (!listPlainInt(msg, 0, kMaxItems)) return 0;
         return storePosition(msg, &p->firstchar, YA_firstchar);
     case YA_sensitiveitem: return Y_RAISE(YE_UnsuppAttr, 0);
     case YA_focusitem: return setFocusItem(msg);
-    case YA_userdata: return setUserdata(msg);
+    case YA_userdata: return listSetUserdata(msg);
     case YA_active: return setItemFlag(msg, YLI_SELECTED);
     case YA_sensitive: return setItemFlag(msg, YLI_SENSITIVE);
     case YA_selstyle:
     case YA_multisel: return setSelstyle(msg);
-    default: return YKitSet(kPart, msg);
+    default: return YKitSet(kListPart, msg);
     }
 }
 
-int setVoid(YMessage* msg) {
+int listSetVoid(YMessage* msg) {
     if (msg->attribute != YA_selstyle && msg->attribute != YA_multisel)
-        return YKitSetVoid(kPart, msg);
+        return YKitSetVoid(kListPart, msg);
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     YListPart* p = part(msg->object);
     if (p->flags & YLI_SELSTYLE) return 1;
     p->flags |= YLI_SELSTYLE;
-    storeSelstyle(msg, static_cast<const YListPart*>(YKitSource(kPart, msg))->selstyle, true);
+    storeSelstyle(msg, static_cast<const YListPart*>(YKitSource(kListPart, msg))->selstyle, true);
     return 1;
 }
 
@@ -313,7 +313,7 @@ int nextActive(YMessage* msg) {
     return 1;
 }
 
-int get(YMessage* msg) {
+int listGet(YMessage* msg) {
     const YListPart* p = part(msg->object);
     unsigned i = 0;
     switch (msg->attribute) {
@@ -363,33 +363,33 @@ int get(YMessage* msg) {
         if (p->flags & YLI_SELSTYLE) msg->value.flags |= YV_INHERITED;
         return 1;
     case YA_nextactive: return nextActive(msg);
-    default: return YKitGet(kPart, msg);
+    default: return YKitGet(kListPart, msg);
     }
 }
 
 // Set, setvoid and get: -1 sends the message on to the parent class.
-int attribute(YMessage* msg) {
-    if (msg->attribute == YA_options) return options(msg);
+int listAttribute(YMessage* msg) {
+    if (msg->attribute == YA_options) return listOptions(msg);
     if (isItemAttribute(msg->attribute) && msg->index.type == DT_void) return -1;
     switch (msg->number) {
-    case YM_SETVAL: return set(msg);
-    case YM_SETVOID: return setVoid(msg);
-    default: return get(msg);
+    case YM_SETVAL: return listSet(msg);
+    case YM_SETVOID: return listSetVoid(msg);
+    default: return listGet(msg);
     }
 }
 
-void propagate(YMessage* msg) {
-    YKitPropagate(kPart, msg);
+void listPropagate(YMessage* msg) {
+    YKitPropagate(kListPart, msg);
     if (msg->state <= 1) return;
     YListPart* p = part(msg->object);
-    const auto* from = static_cast<const YListPart*>(YKitSource(kPart, msg));
+    const auto* from = static_cast<const YListPart*>(YKitSource(kListPart, msg));
     if (p->flags & YLI_SELSTYLE) storeSelstyle(msg, from->selstyle, true);
     if (p->flags & YLI_OLD_SELECT) storeOldSelect(msg, from->flags & YLI_OLD_SELECT_VALUE, true);
     msg->value.flags &= ~YV_CHANGED;
 }
 
 template <typename F>
-void eachValue(YListPart* p, F f) {
+void listEachValue(YListPart* p, F f) {
     for (unsigned k = 0; k < p->count; ++k) {
         YTypedSlot slot = YListValue(p->items[k]);
         f(&slot);
@@ -398,7 +398,7 @@ void eachValue(YListPart* p, F f) {
 }
 
 // A list read from a file that failed before its items were read has a count and no array.
-void destroy(YMessage* msg) {
+void listDestroy(YMessage* msg) {
     YListPart* p = part(msg->object);
     if (!p->items) p->count = 0;
     for (unsigned k = 0; k < p->count; ++k) clearItem(msg->id, &p->items[k]);
@@ -427,18 +427,18 @@ void copyItems(YMessage* msg) {
 }
 
 // The items' values; the kit then remaps the four references.
-void remap(YMessage* msg) {
+void listRemap(YMessage* msg) {
     if (msg->oldId == msg->newId) return;
-    eachValue(part(msg->object), [&](YTypedSlot* s) {
+    listEachValue(part(msg->object), [&](YTypedSlot* s) {
         msg->resultWord += static_cast<uint32_t>(
             YValueRemapRef(msg->id, &s->type, &s->v, 0, msg->oldId, msg->newId, msg->mode != 0));
     });
 }
 
 // Userdata left as pending names by the loader become the objects they name.
-int finish(YMessage* msg) {
+int listFinish(YMessage* msg) {
     int ok = 1;
-    eachValue(part(msg->object), [&](YTypedSlot* s) {
+    listEachValue(part(msg->object), [&](YTypedSlot* s) {
         if (s->type != DT_pending) return;
         const uint32_t handle = s->v.u;
         const PK_ID found = YPendingResolve(msg->id, handle, 0, 0);
@@ -451,28 +451,29 @@ int finish(YMessage* msg) {
         YValue v = YValueId(found, YObjectDatatype(found));
         YValueAssign(msg->id, s, &v, 0);
     });
-    return passOn(msg) && ok;
+    return listPassOn(msg) && ok;
 }
 
 // Object values and user-defined attributes or methods move into the object's module.
-void rebase(YMessage* msg) {
-    eachValue(part(msg->object), [&](YTypedSlot* s) {
+void listRebase(YMessage* msg) {
+    listEachValue(part(msg->object), [&](YTypedSlot* s) {
         const bool user = (s->type == DT_attribute || s->type == DT_method) && YAttrIsUser(s->v.u);
         if (!user && !YTypeIsObject(s->type)) return;
         if (YIdModuleBits(s->v.id)) s->v.id = YIdModuleBits(msg->moduleBits) | YIdObject(s->v.id);
     });
 }
 
-int releaseRefs(YMessage* msg) {
-    const int result = passOn(msg);
-    YKitReleaseRefs(kPart, msg);
-    eachValue(part(msg->object), [&](YTypedSlot* s) { YValueDropRef(msg->id, &s->type, &s->v); });
+int listReleaseRefs(YMessage* msg) {
+    const int result = listPassOn(msg);
+    YKitReleaseRefs(kListPart, msg);
+    listEachValue(part(msg->object),
+                  [&](YTypedSlot* s) { YValueDropRef(msg->id, &s->type, &s->v); });
     return result;
 }
 
-int copy(YMessage* msg) {
-    const int result = passOn(msg);
-    YKitCopy(kPart, msg);
+int listCopy(YMessage* msg) {
+    const int result = listPassOn(msg);
+    YKitCopy(kListPart, msg);
     if (void* from = YObjectPeek(msg->source)) {
         part(msg->object)->items = part(from)->items;
         copyItems(msg);
@@ -496,7 +497,7 @@ int resize(YMessage* msg, unsigned n) {
         if ((moved & 1) && p->selstyle == YEN_single) queue(msg, YA_activeitem);
         if (moved & 2) queue(msg, YA_topitem);
     }
-    changed(msg);
+    listChanged(msg);
     queue(msg, YA_itemcount);
     return 1;
 }
@@ -504,12 +505,12 @@ int resize(YMessage* msg, unsigned n) {
 
 int YListClassFunc(YMessage* msg) {
     switch (msg->number) {
-    case YM_DESTROY: destroy(msg); break;
-    case YM_COPY: return copy(msg);
-    case YM_REMAP: remap(msg); break;
-    case YM_RELEASEREFS: return releaseRefs(msg);
-    case YM_FINISH: return finish(msg);
-    case YM_REBASE: rebase(msg); break;
+    case YM_DESTROY: listDestroy(msg); break;
+    case YM_COPY: return listCopy(msg);
+    case YM_REMAP: listRemap(msg); break;
+    case YM_RELEASEREFS: return listReleaseRefs(msg);
+    case YM_FINISH: return listFinish(msg);
+    case YM_REBASE: listRebase(msg); break;
     case YM_SETVECTOR:
     case YM_GETVECTOR: {
         const PK_Attribute a = msg->attribute;
@@ -522,10 +523,10 @@ int YListClassFunc(YMessage* msg) {
     case YM_GETCONTENT: return getContent(msg);
     case YM_CALLMETHOD:
         if (const int done = callMethod(msg); done >= 0) return done;
-        return passOn(msg);
+        return listPassOn(msg);
     default: break;
     }
-    return YKitClassFunc(kPart, passOn, msg, {attribute, propagate});
+    return YKitClassFunc(kListPart, listPassOn, msg, {listAttribute, listPropagate});
 }
 
 int YListboxClassFunc(YMessage* msg) {

@@ -26,7 +26,7 @@ YListItem newItem() {
 
 namespace {
 // The array resized to n items (n > 0); false after CantExtend, the array kept.
-bool reserve(YListPart* p, unsigned n) {
+bool listitemsReserve(YListPart* p, unsigned n) {
     if (n > kMaxItems) return Y_RAISE(YE_CantExtend, 0);
     if (YMemResize(&p->items, n * sizeof(YListItem))) return true;
     return Y_RAISE(YE_CantExtend, 0);
@@ -54,7 +54,7 @@ unsigned shrink(PK_ID owner, YListPart* p, unsigned n) {
 
 bool insert(YListPart* p, unsigned at, unsigned c) {
     if (!c) return true;
-    if (!reserve(p, p->count + c)) return false;
+    if (!listitemsReserve(p, p->count + c)) return false;
     std::memmove(&p->items[at + c], &p->items[at], (p->count - at) * sizeof(YListItem));
     for (unsigned k = 0; k < c; ++k) p->items[at + k] = newItem();
     p->count = static_cast<uint16_t>(p->count + c);

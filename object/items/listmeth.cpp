@@ -20,99 +20,100 @@ namespace ylist {
 namespace {
 
 // Argument k (0-based) as an integer, or false.
-bool intArg(const YMessage* msg, int k, int32_t* out) {
+bool listmethIntArg(const YMessage* msg, int k, int32_t* out) {
     if (k >= msg->argc || msg->args[k].type != DT_integer) return false;
     *out = msg->args[k].v.i;
     return true;
 }
 
-int done(YMessage* msg) {
+int listmethDone(YMessage* msg) {
     if (msg->result) *msg->result = YValueInt(1, DT_boolean);
     return 1;
 }
 
 // Moves the active item of a single-selection list and queues it when it moved.
-void setActive(YMessage* msg, YListPart* p, int32_t active) {
+void listmethSetActive(YMessage* msg, YListPart* p, int32_t active) {
     if (p->active == active) return;
     p->active = static_cast<uint16_t>(active);
     queue(msg, YA_activeitem);
 }
 
-int insertItems(YMessage* msg) {
+int listmethInsertItems(YMessage* msg) {
     YListPart* p = part(msg->object);
     if (msg->argc > 2) return Y_RAISE(YE_ArgCount, 0);
     int32_t at = 0, c = 1;
-    if (!intArg(msg, 0, &at)) return Y_RAISE(YE_InvalidArg_1, 0);
+    if (!listmethIntArg(msg, 0, &at)) return Y_RAISE(YE_InvalidArg_1, 0);
     if (at < 0 || at > p->count + 1) return Y_RAISE(YE_BadValue, 0);
-    if (msg->argc > 1 && !intArg(msg, 1, &c)) return Y_RAISE(YE_InvalidArg_2, 0);
+    if (msg->argc > 1 && !listmethIntArg(msg, 1, &c)) return Y_RAISE(YE_InvalidArg_2, 0);
     if (c <= 0 || p->count + c > static_cast<int32_t>(kMaxItems)) return Y_RAISE(YE_BadValue, 0);
     const unsigned before = at == 0 ? p->count + 1u : static_cast<unsigned>(at);
     if (!insert(p, before - 1, static_cast<unsigned>(c))) return 0;
-    if (p->selstyle == YEN_single && p->active >= before) setActive(msg, p, p->active + c);
+    if (p->selstyle == YEN_single && p->active >= before) listmethSetActive(msg, p, p->active + c);
     queue(msg, YA_content);
     queue(msg, YA_itemcount);
-    return done(msg);
+    return listmethDone(msg);
 }
 
 // The index and count of `:delete` and `:clear`: 1..count and cut to the end of the list.
-bool block(YMessage* msg, YListPart* p, int32_t* i, int32_t* c) {
+bool listmethBlock(YMessage* msg, YListPart* p, int32_t* i, int32_t* c) {
     if (msg->argc > 2) return Y_RAISE(YE_ArgCount, 0);
-    if (!intArg(msg, 0, i)) return Y_RAISE(YE_BadType, 0);
+    if (!listmethIntArg(msg, 0, i)) return Y_RAISE(YE_BadType, 0);
     if (*i < 1 || *i > p->count) return Y_RAISE(YE_InvalidArg_1, 0);
     *c = 1;
-    if (msg->argc > 1 && !intArg(msg, 1, c)) return Y_RAISE(YE_BadType, 0);
+    if (msg->argc > 1 && !listmethIntArg(msg, 1, c)) return Y_RAISE(YE_BadType, 0);
     if (*c <= 0) return Y_RAISE(YE_InvalidArg_2, 0);
     if (*c > p->count - *i + 1) *c = p->count - *i + 1;
     return true;
 }
 
-int deleteItems(YMessage* msg) {
+int listmethDeleteItems(YMessage* msg) {
     YListPart* p = part(msg->object);
     int32_t i = 0, c = 0;
-    if (!block(msg, p, &i, &c)) return 0;
+    if (!listmethBlock(msg, p, &i, &c)) return 0;
     remove(msg->id, p, static_cast<unsigned>(i - 1), static_cast<unsigned>(c));
     if (p->selstyle == YEN_single && p->active >= i)
-        setActive(msg, p, p->active < i + c ? 0 : p->active - c);
+        listmethSetActive(msg, p, p->active < i + c ? 0 : p->active - c);
     if (p->top > (p->count ? p->count : 1)) {
         p->top = p->count ? p->count : 1;
         queue(msg, YA_topitem);
     }
     queue(msg, YA_itemcount);
-    return done(msg);
+    return listmethDone(msg);
 }
 
-int clearItems(YMessage* msg) {
+int listmethClearItems(YMessage* msg) {
     YListPart* p = part(msg->object);
     int32_t i = 0, c = 0;
-    if (!block(msg, p, &i, &c)) return 0;
+    if (!listmethBlock(msg, p, &i, &c)) return 0;
     for (int32_t k = i; k < i + c; ++k) clearItem(msg->id, &p->items[k - 1]);
-    if (p->selstyle == YEN_single && p->active >= i && p->active < i + c) setActive(msg, p, 0);
+    if (p->selstyle == YEN_single && p->active >= i && p->active < i + c)
+        listmethSetActive(msg, p, 0);
     queue(msg, YA_content);
-    return done(msg);
+    return listmethDone(msg);
 }
 
-int exchangeItems(YMessage* msg) {
+int listmethExchangeItems(YMessage* msg) {
     YListPart* p = part(msg->object);
     if (msg->argc != 2) return Y_RAISE(YE_ArgCount, 0);
     int32_t i = 0, j = 0;
-    if (!intArg(msg, 0, &i) || !intArg(msg, 1, &j)) return Y_RAISE(YE_TypeClash, 0);
+    if (!listmethIntArg(msg, 0, &i) || !listmethIntArg(msg, 1, &j)) return Y_RAISE(YE_TypeClash, 0);
     if (i < 1 || i > p->count || j < 1 || j > p->count) return Y_RAISE(YE_BadValue, 0);
     std::swap(p->items[i - 1], p->items[j - 1]);
     if (p->selstyle == YEN_single && p->active == i)
-        setActive(msg, p, j);
+        listmethSetActive(msg, p, j);
     else if (p->selstyle == YEN_single && p->active == j)
-        setActive(msg, p, i);
+        listmethSetActive(msg, p, i);
     queue(msg, YA_content);
-    return done(msg);
+    return listmethDone(msg);
 }
 
-int moveItems(YMessage* msg) {
+int listmethMoveItems(YMessage* msg) {
     YListPart* p = part(msg->object);
     if (msg->argc < 2 || msg->argc > 3) return Y_RAISE(YE_ArgCount, 0);
     int32_t f = 0, t = 0, c = 1;
-    if (!intArg(msg, 0, &f)) return Y_RAISE(YE_InvalidArg_1, 0);
-    if (!intArg(msg, 1, &t)) return Y_RAISE(YE_InvalidArg_2, 0);
-    if (msg->argc > 2 && !intArg(msg, 2, &c)) return Y_RAISE(YE_InvalidArg_3, 0);
+    if (!listmethIntArg(msg, 0, &f)) return Y_RAISE(YE_InvalidArg_1, 0);
+    if (!listmethIntArg(msg, 1, &t)) return Y_RAISE(YE_InvalidArg_2, 0);
+    if (msg->argc > 2 && !listmethIntArg(msg, 2, &c)) return Y_RAISE(YE_InvalidArg_3, 0);
     const int32_t n = p->count;
     if (c < 1 || f < 1 || t < 1 || f > n - c + 1 || t > n - c + 1) return Y_RAISE(YE_BadValue, 0);
     const size_t bytes = static_cast<size_t>(c) * sizeof(YListItem);
@@ -125,14 +126,14 @@ int moveItems(YMessage* msg) {
         std::memmove(&p->items[t - 1 + c], &p->items[t - 1], (f - t) * sizeof(YListItem));
     std::memcpy(&p->items[t - 1], held, bytes);
     YMemFree(held);
-    setActive(msg, p, YItemMovedIndex(p->active, f, t, c));
+    listmethSetActive(msg, p, YItemMovedIndex(p->active, f, t, c));
     queue(msg, YA_content);
-    return done(msg);
+    return listmethDone(msg);
 }
 
 // --- :find ----------------------------------------------------------------------------------
 
-int findItem(YMessage* msg) {
+int listmethFindItem(YMessage* msg) {
     const YListPart* p = part(msg->object);
     YFindArgs a;
     if (!YFindReadArgs(msg, &a)) return 0;
@@ -164,15 +165,15 @@ int callMethod(YMessage* msg) {
     const YValue& first = msg->args[0];
     if (method == YMETH_find) {
         if (first.type == DT_attribute && YAttrIsUser(first.v.u)) return -1;
-        return findItem(msg);
+        return listmethFindItem(msg);
     }
     if (first.type != DT_integer) return -1;
     switch (method) {
-    case YMETH_insert: return insertItems(msg);
-    case YMETH_delete: return deleteItems(msg);
-    case YMETH_clear: return clearItems(msg);
-    case YMETH_exchange: return exchangeItems(msg);
-    case YMETH_move: return moveItems(msg);
+    case YMETH_insert: return listmethInsertItems(msg);
+    case YMETH_delete: return listmethDeleteItems(msg);
+    case YMETH_clear: return listmethClearItems(msg);
+    case YMETH_exchange: return listmethExchangeItems(msg);
+    case YMETH_move: return listmethMoveItems(msg);
     default: return -1;
     }
 }

@@ -19,7 +19,7 @@ using namespace ylist;
 namespace {
 
 // The datatype of a range's elements; void for an attribute that has none here.
-PK_Type elementType(PK_Attribute attribute) {
+PK_Type listqueryElementType(PK_Attribute attribute) {
     switch (attribute) {
     case YA_sensitive:
     case YA_active: return DT_boolean;
@@ -31,20 +31,20 @@ PK_Type elementType(PK_Attribute attribute) {
 }
 
 // A void bound becomes its stand-in (stored back); false after IndexType.
-bool bound(YValue* v, int32_t standIn) {
+bool listqueryBound(YValue* v, int32_t standIn) {
     if (v->type == DT_void) *v = YValueInt(standIn);
     return v->type == DT_integer ? true : Y_RAISE(YE_IndexType, 0);
 }
 
-intptr_t vectorLen(const YListPart& p, YVectorLenArgs* args) {
-    if (!bound(&args->first, 1) || !bound(&args->last, p.count)) return 0;
+intptr_t listqueryVectorLen(const YListPart& p, YVectorLenArgs* args) {
+    if (!listqueryBound(&args->first, 1) || !listqueryBound(&args->last, p.count)) return 0;
     const int32_t first = args->first.v.i, last = args->last.v.i;
     if (first < 1 || first > last || last > p.count) return Y_RAISE(YE_IndexRange, 0);
-    args->itemType = elementType(args->attribute);
+    args->itemType = listqueryElementType(args->attribute);
     return last - first + 1;
 }
 
-long memory(const YListPart& p) {
+long listqueryMemory(const YListPart& p) {
     long total = 13L * p.count;
     for (unsigned k = 0; k < p.count; ++k) {
         const YListItem& item = p.items[k];
@@ -57,8 +57,8 @@ long memory(const YListPart& p) {
 }
 
 // The exchange flags of a request: bit (t - 300) for each data type t it asks for.
-constexpr uint32_t kText = 1u << (YVL_TEXT - YVL_TEXT);
-constexpr uint32_t kFiles = 1u << (YVL_FILES - YVL_TEXT);
+constexpr uint32_t kListqueryText = 1u << (YVL_TEXT - YVL_TEXT);
+constexpr uint32_t kListqueryFiles = 1u << (YVL_FILES - YVL_TEXT);
 
 // The exported text of the list for a data type: the active item's text in style single
 // (false when there is none), else the selected texts, each but the last followed by the
@@ -98,9 +98,9 @@ intptr_t YListQuery(void* object, PK_Attribute query, intptr_t arg) {
     const YListPart& p = *part(object);
     if (query == YA_VectorLen) {
         auto* args = reinterpret_cast<YVectorLenArgs*>(arg);
-        if (elementType(args->attribute) != DT_void) return vectorLen(p, args);
+        if (listqueryElementType(args->attribute) != DT_void) return listqueryVectorLen(p, args);
     } else if (query == YA_Memory && arg) {
-        *reinterpret_cast<YMemoryCounter*>(arg) += memory(p);
+        *reinterpret_cast<YMemoryCounter*>(arg) += listqueryMemory(p);
     }
     return YListClassRec.parent->queryfunc(object, query, arg);
 }
@@ -109,7 +109,7 @@ int YListExchange(YExchange* ex) {
     const int agreed = YListClassRec.parent->exchangefunc(ex);
     if (ex->action != 1 || !agreed) return agreed;
     int result = agreed;
-    if (ex->flags & kText) result = addText(ex, YVL_TEXT);
-    if (ex->flags & kFiles) result = addText(ex, YVL_FILES) ? result : 0;
+    if (ex->flags & kListqueryText) result = addText(ex, YVL_TEXT);
+    if (ex->flags & kListqueryFiles) result = addText(ex, YVL_FILES) ? result : 0;
     return result;
 }

@@ -29,17 +29,17 @@ enum : uint32_t {
 };
 
 // What a get hands out: valid until the next get of its kind.
-std::vector<YValue> vectorOut;
-std::vector<PK_ContentEntry> contentOut;
+std::vector<YValue> listrangeVectorOut;
+std::vector<PK_ContentEntry> listrangeContentOut;
 
 // The range of a set: first and last item, and whether the list ends after it.
-struct Range {
+struct ListrangeRange {
     unsigned first = 0, last = 0;
     bool cut = false;
 };
 
 // Steps 1 and 2 of a set of n values: false after the error.
-bool setRange(YMessage* msg, unsigned n, Range* r) {
+bool listrangeSetRange(YMessage* msg, unsigned n, ListrangeRange* r) {
     YValue& first = msg->index;
     YValue& last = msg->index2;
     if (first.type == DT_void) first = YValueInt(1);
@@ -68,11 +68,11 @@ struct Before {
 };
 
 // Steps 4 (grow), then after the stores 6 (cut) and 8 (updates).
-bool growTo(YListPart* p, unsigned last) {
+bool listrangeGrowTo(YListPart* p, unsigned last) {
     return last <= p->count || grow(p, last);
 }
 
-void finishSet(YMessage* msg, const Range& r, const Before& b) {
+void listrangeFinishSet(YMessage* msg, const ListrangeRange& r, const Before& b) {
     YListPart* p = part(msg->object);
     if (r.cut && r.last < p->count) shrink(msg->id, p, r.last);
     if (p->count != b.count) queue(msg, YA_itemcount);
@@ -81,14 +81,14 @@ void finishSet(YMessage* msg, const Range& r, const Before& b) {
     queue(msg, YA_contentvec);
 }
 
-void postChanged(YMessage* msg, PK_Attribute attribute) {
+void listrangePostChanged(YMessage* msg, PK_Attribute attribute) {
     const YValue none{};
     YEvQueueChanged(msg->id, attribute, &none, &none);
 }
 
 // A text into item i, converted from the interface's code page when one is active; a
 // refused one is reported.
-void storeText(YMessage* msg, unsigned i, YValue value, const char* form) {
+void listrangeStoreText(YMessage* msg, unsigned i, YValue value, const char* form) {
     YListItem& item = part(msg->object)->items[i - 1];
     if (value.type == DT_string && value.v.s == item.string) return;
     char* converted = nullptr;
@@ -108,7 +108,7 @@ void storeText(YMessage* msg, unsigned i, YValue value, const char* form) {
 
 // A userdata value into item i; a datatype no item holds stores void, a refused value is
 // reported.
-void storeValue(YMessage* msg, unsigned i, YValue value, const char* form) {
+void listrangeStoreValue(YMessage* msg, unsigned i, YValue value, const char* form) {
     const unsigned t = value.type;
     if (t == DT_ident || !((t >= 2 && t <= 15) || (t >= 32 && t <= 61))) value = YValue{};
     YListItem& item = part(msg->object)->items[i - 1];
@@ -117,7 +117,7 @@ void storeValue(YMessage* msg, unsigned i, YValue value, const char* form) {
     YListSetValue(&item, slot);
 }
 
-void select(YListPart* p, unsigned i, bool on, bool* first) {
+void listrangeSelect(YListPart* p, unsigned i, bool on, bool* first) {
     YListSetFlags(&p->items[i - 1], YLI_SELECTED, on);
     if (on && *first && p->selstyle == YEN_single) {
         p->active = static_cast<uint16_t>(i);
@@ -135,7 +135,7 @@ bool valueFits(PK_Attribute attribute, const YValue& v) {
 }
 
 // The range of a get: both indexes integers inside the list.
-bool getRange(YMessage* msg, unsigned* first, unsigned* last) {
+bool listrangeGetRange(YMessage* msg, unsigned* first, unsigned* last) {
     if (msg->index.type != DT_integer || msg->index2.type != DT_integer)
         return Y_RAISE(YE_IndexType, 0);
     const int32_t from = msg->index.v.i, to = msg->index2.v.i;
@@ -150,38 +150,39 @@ int setVector(YMessage* msg) {
     const PK_Attribute attribute = msg->attribute;
     const auto n = static_cast<unsigned>(msg->argc > 0 ? msg->argc : 0);
     const YValue* values = reinterpret_cast<const YValue*>(msg->vector);
-    Range r;
-    if (!setRange(msg, n, &r)) return 0;
+    ListrangeRange r;
+    if (!listrangeSetRange(msg, n, &r)) return 0;
     if (attribute == YA_contentvec) return Y_RAISE(YE_UnsuppAttr, 0);
     for (unsigned k = 0; k < n; ++k)
         if (!valueFits(attribute, values[k])) return Y_RAISE(YE_TypeClash, 0);
     YListPart* p = part(msg->object);
     const Before b{p->count, p->active, p->top};
-    if (!growTo(p, r.last)) return 0;
+    if (!listrangeGrowTo(p, r.last)) return 0;
     bool first = true;
     for (unsigned k = 0; k < n; ++k) {
         const unsigned i = r.first + k;
         const YValue& v = values[k];
         switch (attribute) {
         case YA_sensitive: YListSetFlags(&p->items[i - 1], YLI_SENSITIVE, v.v.i != 0); break;
-        case YA_active: select(p, i, v.v.i != 0, &first); break;
-        case YA_content: storeText(msg, i, v, "invalid value $V for .content[%d]"); break;
-        default: storeValue(msg, i, v, "invalid value $V for .userdata[%d]"); break;
+        case YA_active: listrangeSelect(p, i, v.v.i != 0, &first); break;
+        case YA_content: listrangeStoreText(msg, i, v, "invalid value $V for .content[%d]"); break;
+        default: listrangeStoreValue(msg, i, v, "invalid value $V for .userdata[%d]"); break;
         }
     }
-    finishSet(msg, r, b);
-    if (!(msg->contentArg & kNoEvents) && attribute != YA_active) postChanged(msg, attribute);
+    listrangeFinishSet(msg, r, b);
+    if (!(msg->contentArg & kNoEvents) && attribute != YA_active)
+        listrangePostChanged(msg, attribute);
     return 1;
 }
 
 int getVector(YMessage* msg) {
     unsigned first = 0, last = 0;
-    if (!getRange(msg, &first, &last)) return 0;
+    if (!listrangeGetRange(msg, &first, &last)) return 0;
     const YListPart* p = part(msg->object);
-    vectorOut.assign(last - first + 1, YValue{});
+    listrangeVectorOut.assign(last - first + 1, YValue{});
     for (unsigned i = first; i <= last; ++i) {
         const YListItem& item = p->items[i - 1];
-        YValue& v = vectorOut[i - first];
+        YValue& v = listrangeVectorOut[i - first];
         switch (msg->attribute) {
         case YA_sensitive: v = YValueInt((item.flags & YLI_SENSITIVE) != 0, DT_boolean); break;
         case YA_active: v = YValueInt(YListSelected(*p, i), DT_boolean); break;
@@ -194,7 +195,7 @@ int getVector(YMessage* msg) {
         default: break; // `.contentvec` fills no element
         }
     }
-    msg->vector = reinterpret_cast<YValueList*>(vectorOut.data());
+    msg->vector = reinterpret_cast<YValueList*>(listrangeVectorOut.data());
     return 1;
 }
 
@@ -202,18 +203,18 @@ int setContent(YMessage* msg) {
     const auto n = static_cast<unsigned>(msg->argc > 0 ? msg->argc : 0);
     const auto* entries = static_cast<const PK_ContentEntry*>(msg->content);
     const auto options = static_cast<uint32_t>(msg->contentArg);
-    Range r;
-    if (!setRange(msg, n, &r)) return 0;
+    ListrangeRange r;
+    if (!listrangeSetRange(msg, n, &r)) return 0;
     YListPart* p = part(msg->object);
     const Before b{p->count, p->active, p->top};
-    if (!growTo(p, r.last)) return 0;
+    if (!listrangeGrowTo(p, r.last)) return 0;
     bool first = true;
     for (unsigned k = 0; k < n; ++k) {
         const unsigned i = r.first + k;
         const PK_ContentEntry& e = entries[k];
         if (!(options & kNoText))
-            storeText(msg, i, YValueStr(e.string), "invalid value $V for .content[%d]");
-        if (!(options & kNoSelected)) select(p, i, e.flags & YLI_SELECTED, &first);
+            listrangeStoreText(msg, i, YValueStr(e.string), "invalid value $V for .content[%d]");
+        if (!(options & kNoSelected)) listrangeSelect(p, i, e.flags & YLI_SELECTED, &first);
         if (!(options & kNoSensitive)) {
             YListSetFlags(&p->items[i - 1], YLI_SENSITIVE, e.flags & YLI_SENSITIVE);
         }
@@ -221,26 +222,26 @@ int setContent(YMessage* msg) {
             YValue v;
             v.type = e.type;
             std::memcpy(&v.v, &e.userdata, sizeof e.userdata);
-            storeValue(msg, i, v, "invalid value $V for userdata[%d]");
+            listrangeStoreValue(msg, i, v, "invalid value $V for userdata[%d]");
         }
     }
-    finishSet(msg, r, b);
+    listrangeFinishSet(msg, r, b);
     if (!(options & kNoEvents)) {
-        if (options & kUserdata) postChanged(msg, YA_userdata);
-        if (!(options & kNoText)) postChanged(msg, YA_content);
+        if (options & kUserdata) listrangePostChanged(msg, YA_userdata);
+        if (!(options & kNoText)) listrangePostChanged(msg, YA_content);
     }
     return 1;
 }
 
 int getContent(YMessage* msg) {
     unsigned first = 0, last = 0;
-    if (!getRange(msg, &first, &last)) return 0;
+    if (!listrangeGetRange(msg, &first, &last)) return 0;
     const YListPart* p = part(msg->object);
     const auto options = static_cast<uint32_t>(msg->contentArg);
-    contentOut.assign(last - first + 1, newItem());
+    listrangeContentOut.assign(last - first + 1, newItem());
     for (unsigned i = first; i <= last; ++i) {
         const YListItem& item = p->items[i - 1];
-        PK_ContentEntry& e = contentOut[i - first];
+        PK_ContentEntry& e = listrangeContentOut[i - first];
         e = item;
         e.flags = 0;
         if (options & kNoText) e.string = nullptr;
@@ -251,7 +252,7 @@ int getContent(YMessage* msg) {
             std::memset(&e.userdata, 0, sizeof e.userdata);
         }
     }
-    msg->content = contentOut.data();
+    msg->content = listrangeContentOut.data();
     return 1;
 }
 

@@ -56,7 +56,7 @@ bool YTreeImageSound(const void* record) {
 
 namespace {
 
-void changed(YMessage* msg) {
+void treeChanged(YMessage* msg) {
     msg->value.flags |= YV_CHANGED;
 }
 
@@ -79,7 +79,7 @@ uint32_t styleEnum(uint32_t bit) {
                                     : YEN_style_root;
 }
 
-const YTreePart* source(const YMessage* msg) {
+const YTreePart* treeSource(const YMessage* msg) {
     return msg->modelObject ? YTreePartOf(static_cast<const void*>(msg->modelObject))
                             : &YTreeDefaults;
 }
@@ -89,7 +89,7 @@ void storeStyle(YMessage* msg, uint32_t bit, bool on, bool queued) {
     const uint32_t value = bit << 3;
     if (((style & value) != 0) == on) return;
     style = on ? style | value : style & ~value;
-    changed(msg);
+    treeChanged(msg);
     if (queued) YWsiQueueUpdate(msg->object, YA_style, static_cast<int>(styleEnum(bit)), 0);
 }
 
@@ -109,7 +109,7 @@ int style(YMessage* msg) {
     case YM_SETVOID:
         if (p->style & bit) return 1;
         p->style |= bit;
-        storeStyle(msg, bit, source(msg)->style & (bit << 3), true);
+        storeStyle(msg, bit, treeSource(msg)->style & (bit << 3), true);
         return 1;
     default:
         msg->value = YValueInt((p->style & (bit << 3)) != 0, DT_boolean);
@@ -118,10 +118,10 @@ int style(YMessage* msg) {
     }
 }
 
-void propagate(YMessage* msg) {
+void treePropagate(YMessage* msg) {
     if (msg->state <= 1) return;
     YTreePart* p = part(msg->object);
-    const uint32_t from = source(msg)->style;
+    const uint32_t from = treeSource(msg)->style;
     for (uint32_t bit : {YTV_LINES_INH, YTV_BUTTONS_INH, YTV_ROOT_INH})
         if (p->style & bit) storeStyle(msg, bit, from & (bit << 3), true);
     msg->value.flags &= ~YV_CHANGED;
@@ -150,14 +150,14 @@ YTreeItem* record(YMessage* msg) {
     return &p->items[i];
 }
 
-int setRecord(YMessage* msg) {
+int treeSetRecord(YMessage* msg) {
     YTreeItem* r = record(msg);
     if (!r) return 0;
     const auto i = static_cast<uint32_t>(msg->index.v.i);
     const uint32_t bit = inheritBit(msg->attribute);
     if (msg->attribute == YA_open) {
         if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
-        if (((r->flags & YTI_OPEN) != 0) != (msg->value.v.i != 0)) changed(msg);
+        if (((r->flags & YTI_OPEN) != 0) != (msg->value.v.i != 0)) treeChanged(msg);
         setOpen(msg, i, msg->value.v.i != 0, msg->notify != 0);
         return 1;
     }
@@ -166,7 +166,7 @@ int setRecord(YMessage* msg) {
         r->flags &= ~bit;
         if (r->level != msg->value.v.i) {
             r->level = msg->value.v.i;
-            changed(msg);
+            treeChanged(msg);
             queue(msg, YA_level, static_cast<int>(i));
         }
     } else {
@@ -174,7 +174,7 @@ int setRecord(YMessage* msg) {
         if (!YAssignTile(&slot, &msg->value, msg->id)) return 0;
         r = &part(msg->object)->items[i];
         r->flags &= ~bit;
-        if (r->picture != slot) changed(msg);
+        if (r->picture != slot) treeChanged(msg);
         r->picture = slot;
         queue(msg, YA_picture, static_cast<int>(i));
     }
@@ -194,14 +194,14 @@ int resetRecord(YMessage* msg) {
     const YTreeItem& from = i ? p->items[0] : YTreeDefaultItem;
     if (msg->attribute == YA_open) {
         const bool open = from.flags & YTI_OPEN;
-        if (((r->flags & YTI_OPEN) != 0) != open) changed(msg);
+        if (((r->flags & YTI_OPEN) != 0) != open) treeChanged(msg);
         setOpen(msg, i, open, msg->notify != 0);
     } else if (msg->attribute == YA_level) {
-        if (r->level != from.level) changed(msg);
+        if (r->level != from.level) treeChanged(msg);
         r->level = from.level;
         queue(msg, YA_level, static_cast<int>(i));
     } else {
-        if (r->picture != from.picture) changed(msg);
+        if (r->picture != from.picture) treeChanged(msg);
         setPicture(msg->id, r, from.picture);
         queue(msg, YA_picture, static_cast<int>(i));
     }
@@ -211,7 +211,7 @@ int resetRecord(YMessage* msg) {
     return 1;
 }
 
-int getRecord(YMessage* msg) {
+int treeGetRecord(YMessage* msg) {
     const YTreeItem* r = record(msg);
     if (!r) return 0;
     switch (msg->attribute) {
@@ -225,7 +225,7 @@ int getRecord(YMessage* msg) {
 
 // --- attributes the list keeps ---------------------------------------------------------------
 
-int setActiveItem(YMessage* msg) {
+int treeSetActiveItem(YMessage* msg) {
     if (list(msg->object)->selstyle != YEN_single) return -1;
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
@@ -234,7 +234,7 @@ int setActiveItem(YMessage* msg) {
     const uint16_t before = list(msg->object)->active;
     const uint32_t flags = (msg->mode & YMODE_NOUPDATE) ? 0u : uint32_t{YTR_UPDATE};
     if (!YTreeRevealItem(msg->object, a, flags)) return 0;
-    if (list(msg->object)->active != before) changed(msg);
+    if (list(msg->object)->active != before) treeChanged(msg);
     return 1;
 }
 
@@ -269,24 +269,24 @@ int listThenFollow(YMessage* msg) {
     return result;
 }
 
-bool refused(PK_Attribute attribute) {
+bool treeRefused(PK_Attribute attribute) {
     return attribute == YA_multisel || attribute == YA_nextactive;
 }
 
 // Set, setvoid and get: -1 sends the message on to the list.
-int attribute(YMessage* msg) {
+int treeAttribute(YMessage* msg) {
     const PK_Attribute a = msg->attribute;
-    if (refused(a)) return Y_RAISE(YE_UnkAttr, 0);
+    if (treeRefused(a)) return Y_RAISE(YE_UnkAttr, 0);
     if (a == YA_style) return style(msg);
     if (a == YA_sensitive && msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (a == YA_open || a == YA_level || a == YA_picture) {
         switch (msg->number) {
-        case YM_SETVAL: return setRecord(msg);
+        case YM_SETVAL: return treeSetRecord(msg);
         case YM_SETVOID: return resetRecord(msg);
-        default: return getRecord(msg);
+        default: return treeGetRecord(msg);
         }
     }
-    if (msg->number == YM_SETVAL && a == YA_activeitem) return setActiveItem(msg);
+    if (msg->number == YM_SETVAL && a == YA_activeitem) return treeSetActiveItem(msg);
     if (msg->number == YM_GETVAL && a == YA_parent && msg->index.type == DT_integer)
         return getParent(msg);
     if (msg->number == YM_SETVAL && (a == YA_itemcount || a == YA_content))
@@ -305,7 +305,7 @@ void eachPicture(void* object, F f) {
         if (p->items[i].picture) f(i, &p->items[i]);
 }
 
-void create(YMessage* msg) {
+void treeCreate(YMessage* msg) {
     YTreePart* p = part(msg->object);
     *p = YTreeDefaults;
     if (msg->createFlag & YCREATE_BINARY) return; // the image and its records follow
@@ -314,7 +314,7 @@ void create(YMessage* msg) {
 }
 
 // A copy's records are its own: the source's copied, a reference taken on each picture.
-int copy(YMessage* msg) {
+int treeCopy(YMessage* msg) {
     const int result = passToList(msg);
     YTreePart* p = part(msg->object);
     freeAll(msg->id, p);
@@ -332,7 +332,7 @@ int copy(YMessage* msg) {
     return result;
 }
 
-void remap(YMessage* msg) {
+void treeRemap(YMessage* msg) {
     if (msg->oldId == msg->newId) return;
     eachPicture(msg->object, [&](uint32_t i, YTreeItem* r) {
         const PK_ID old = r->picture;
@@ -346,18 +346,18 @@ void remap(YMessage* msg) {
     });
 }
 
-void releaseRefs(YMessage* msg) {
+void treeReleaseRefs(YMessage* msg) {
     eachPicture(msg->object, [&](uint32_t, YTreeItem* r) { setPicture(msg->id, r, 0); });
 }
 
-void rebase(YMessage* msg) {
+void treeRebase(YMessage* msg) {
     eachPicture(msg->object, [&](uint32_t, YTreeItem* r) {
         if (YIdModuleBits(r->picture))
             r->picture = YIdModuleBits(msg->moduleBits) | YIdObject(r->picture);
     });
 }
 
-void rebind(YMessage* msg) {
+void treeRebind(YMessage* msg) {
     eachPicture(msg->object, [&](uint32_t, YTreeItem* r) {
         PK_ID slot = r->picture;
         YLinkRebind(&slot, msg->id, msg);
@@ -365,11 +365,11 @@ void rebind(YMessage* msg) {
     });
 }
 
-void markImports(YMessage* msg) {
+void treeMarkImports(YMessage* msg) {
     eachPicture(msg->object, [](uint32_t, YTreeItem* r) { YLinkMarkImport(r->picture); });
 }
 
-void dropForeign(YMessage* msg) {
+void treeDropForeign(YMessage* msg) {
     eachPicture(msg->object, [&](uint32_t, YTreeItem* r) {
         if (YIdModuleBits(r->picture) != YIdModuleBits(msg->id)) setPicture(msg->id, r, 0);
     });
@@ -404,17 +404,17 @@ int listRange(YMessage* msg) {
 int messages(YMessage* msg) {
     switch (msg->number) {
     case YM_CREATE:
-        if (!msg->source) create(msg);
+        if (!msg->source) treeCreate(msg);
         return passToList(msg);
     case YM_DESTROY: freeAll(msg->id, part(msg->object)); return passToList(msg);
-    case YM_COPY: return copy(msg);
-    case YM_PROPAGATE: propagate(msg); return passToList(msg);
-    case YM_REMAP: remap(msg); return passToList(msg);
-    case YM_RELEASEREFS: releaseRefs(msg); return passToList(msg);
-    case YM_REBASE: rebase(msg); return passToList(msg);
-    case YM_REBIND: rebind(msg); return passToList(msg);
-    case YM_MARKIMPORTS: markImports(msg); return passToList(msg);
-    case YM_DROPFOREIGN: dropForeign(msg); return passToList(msg);
+    case YM_COPY: return treeCopy(msg);
+    case YM_PROPAGATE: treePropagate(msg); return passToList(msg);
+    case YM_REMAP: treeRemap(msg); return passToList(msg);
+    case YM_RELEASEREFS: treeReleaseRefs(msg); return passToList(msg);
+    case YM_REBASE: treeRebase(msg); return passToList(msg);
+    case YM_REBIND: treeRebind(msg); return passToList(msg);
+    case YM_MARKIMPORTS: treeMarkImports(msg); return passToList(msg);
+    case YM_DROPFOREIGN: treeDropForeign(msg); return passToList(msg);
     case YM_RESOURCE: resource(msg); return passToList(msg);
     case YM_SETVECTOR: return treeVector(msg->attribute) ? setVector(msg) : listRange(msg);
     case YM_GETVECTOR: return treeVector(msg->attribute) ? getVector(msg) : passToList(msg);
@@ -429,7 +429,7 @@ int messages(YMessage* msg) {
 
 int YTreeviewClassFunc(YMessage* msg) {
     if (msg->number == YM_SETVAL || msg->number == YM_SETVOID || msg->number == YM_GETVAL) {
-        const int done = attribute(msg);
+        const int done = treeAttribute(msg);
         return done >= 0 ? done : passToList(msg);
     }
     const int done = messages(msg);

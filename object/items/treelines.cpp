@@ -33,7 +33,7 @@ uint32_t depthAfter(const YTreePart* p, uint32_t s, uint32_t t, uint32_t d) {
     return d;
 }
 
-bool reserve(size_t n) {
+bool treelinesReserve(size_t n) {
     if (n <= lineCapacity) return true;
     const size_t capacity = (n + 15) & ~size_t{15};
     char* grown = lineText;
@@ -85,7 +85,7 @@ const char* YTreeItemText(void* tree, int item, int* next) {
     const size_t length = text ? std::strlen(text) : 0;
     const bool buttons = YTreeStyle(*p, YTV_BUTTONS);
     const size_t indent = 2 * size_t{walkDepth} + (buttons ? 2 : 0);
-    if (!reserve(indent + length + 1)) return nullptr;
+    if (!treelinesReserve(indent + length + 1)) return nullptr;
     std::memset(lineText, ' ', indent);
     if (buttons) lineText[indent - 2] = marker(tree, p->items[s], s);
     if (length) std::memcpy(lineText + indent, text, length);

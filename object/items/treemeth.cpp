@@ -15,7 +15,7 @@
 namespace ytree {
 namespace {
 
-int32_t intArg(const YMessage* msg, int k, int32_t fallback) {
+int32_t treemethIntArg(const YMessage* msg, int k, int32_t fallback) {
     return k < msg->argc ? msg->args[k].v.i : fallback;
 }
 
@@ -29,7 +29,7 @@ bool checkArgs(const YMessage* msg, int min, int max) {
     return true;
 }
 
-int answer(YMessage* msg, YValue value) {
+int treemethAnswer(YMessage* msg, YValue value) {
     if (msg->result) *msg->result = value;
     return 1;
 }
@@ -56,8 +56,8 @@ void followed(YMessage* msg) {
 // The records after a list method that succeeded; n the item count before it.
 bool follow(YMessage* msg, uint32_t n) {
     YTreePart* p = part(msg->object);
-    const auto i = static_cast<uint32_t>(intArg(msg, 0, 0));
-    const auto c = static_cast<uint32_t>(std::max(intArg(msg, 1, 1), 1));
+    const auto i = static_cast<uint32_t>(treemethIntArg(msg, 0, 0));
+    const auto c = static_cast<uint32_t>(std::max(treemethIntArg(msg, 1, 1), 1));
     switch (msg->attribute) {
     case YMETH_insert: {
         const uint32_t at = i == 0 ? n + 1 : i;
@@ -79,17 +79,17 @@ bool follow(YMessage* msg, uint32_t n) {
             newRecord(msg->id, p, &p->items[k]);
         }
         return true;
-    case YMETH_exchange: std::swap(p->items[i], p->items[intArg(msg, 1, 0)]); return true;
+    case YMETH_exchange: std::swap(p->items[i], p->items[treemethIntArg(msg, 1, 0)]); return true;
     default: // YMETH_move
-        return moveRecords(p, i, static_cast<uint32_t>(intArg(msg, 1, 0)),
-                           static_cast<uint32_t>(std::max(intArg(msg, 2, 1), 0)));
+        return moveRecords(p, i, static_cast<uint32_t>(treemethIntArg(msg, 1, 0)),
+                           static_cast<uint32_t>(std::max(treemethIntArg(msg, 2, 1), 0)));
     }
 }
 
 int followList(YMessage* msg) {
     YWsiFlushUpdates();
     const uint32_t n = items(msg->object);
-    const int32_t c = intArg(msg, 1, 1);
+    const int32_t c = treemethIntArg(msg, 1, 1);
     if (msg->attribute == YMETH_insert && c > 0 && c <= 0xFFFF &&
         !reserve(part(msg->object), n + 1 + static_cast<uint32_t>(c)))
         return 0;
@@ -110,7 +110,7 @@ int reparentItems(YMessage* msg) {
     int32_t b = msg->args[3].v.i;
     const auto records = static_cast<int32_t>(p->count);
     if (d < 1 || c < 0 || d + c > records || b < 0 || b >= records || to < 0 || to >= records)
-        return answer(msg, YValueInt(0, DT_boolean));
+        return treemethAnswer(msg, YValueInt(0, DT_boolean));
     YWsiFlushUpdates();
     if (b >= d && b < d + c)
         b = d - 1;
@@ -133,7 +133,7 @@ int reparentItems(YMessage* msg) {
                      static_cast<uint32_t>(c)))
         return 0;
     followed(msg);
-    return answer(msg, YValueInt(1, DT_boolean));
+    return treemethAnswer(msg, YValueInt(1, DT_boolean));
 }
 
 // The depth of t below item (1 for a child).
@@ -147,34 +147,34 @@ int32_t depthBelow(const YTreePart* p, uint32_t item, uint32_t t) {
 int childCount(YMessage* msg) {
     if (!checkArgs(msg, 1, 2)) return 0;
     const YTreePart* p = part(msg->object);
-    const int32_t item = msg->args[0].v.i, depth = intArg(msg, 1, 65535);
+    const int32_t item = msg->args[0].v.i, depth = treemethIntArg(msg, 1, 65535);
     int32_t n = 0;
     if (item >= 0 && static_cast<uint32_t>(item) + 1 < p->count)
         for (auto t = static_cast<uint32_t>(item) + 1; t < p->count; ++t) {
             if (p->items[t].parent < item) break;
             if (depthBelow(p, item, t) <= depth) ++n;
         }
-    return answer(msg, YValueInt(n));
+    return treemethAnswer(msg, YValueInt(n));
 }
 
-int childIndex(YMessage* msg) {
+int treemethChildIndex(YMessage* msg) {
     if (!checkArgs(msg, 2, 2)) return 0;
     const YTreePart* p = part(msg->object);
     const int32_t item = msg->args[0].v.i, nth = msg->args[1].v.i;
     int32_t seen = 0;
     for (auto t = static_cast<uint32_t>(std::max(item, 0)) + 1; item >= 0 && t < p->count; ++t) {
         if (p->items[t].parent < item) break;
-        if (p->items[t].parent == item && ++seen == nth) return answer(msg, YValueInt(t));
+        if (p->items[t].parent == item && ++seen == nth) return treemethAnswer(msg, YValueInt(t));
     }
-    return answer(msg, YValueInt(0));
+    return treemethAnswer(msg, YValueInt(0));
 }
 
-int parentOf(YMessage* msg) {
+int treemethParentOf(YMessage* msg) {
     if (!checkArgs(msg, 1, 1)) return 0;
     const YTreePart* p = part(msg->object);
     const int32_t item = msg->args[0].v.i;
     const bool inside = item >= 1 && static_cast<uint32_t>(item) < p->count;
-    return answer(msg, YValueInt(inside ? p->items[item].parent : 0));
+    return treemethAnswer(msg, YValueInt(inside ? p->items[item].parent : 0));
 }
 } // namespace
 
@@ -187,8 +187,8 @@ int callMethod(YMessage* msg) {
     case YMETH_move: return msg->argc >= 1 ? followList(msg) : -1;
     case YMETH_reparent: return reparentItems(msg);
     case YMETH_childcount: return childCount(msg);
-    case YMETH_childindex: return childIndex(msg);
-    case YMETH_parent: return parentOf(msg);
+    case YMETH_childindex: return treemethChildIndex(msg);
+    case YMETH_parent: return treemethParentOf(msg);
     default: return -1;
     }
 }

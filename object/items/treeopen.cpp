@@ -12,18 +12,20 @@
 namespace ytree {
 namespace {
 
-void postChanged(PK_ID id, PK_Attribute attribute, const YValue& index, const YValue& value) {
+void treeopenPostChanged(PK_ID id, PK_Attribute attribute, const YValue& index,
+                         const YValue& value) {
     YEvQueueChanged(id, attribute, &index, &value);
 }
 
 // Makes item a the active item: queued and posted as the flags say.
-void moveActive(void* object, uint32_t a, uint32_t flags) {
+void treeopenMoveActive(void* object, uint32_t a, uint32_t flags) {
     YListPart* l = list(object);
     if (l->active == a) return;
     l->active = static_cast<uint16_t>(a);
     if (flags & YTR_UPDATE) YWsiQueueUpdate(object, YA_activeitem, 0, 0);
     if (flags & YTR_EVENT)
-        postChanged(YHeader(object)->id, YA_activeitem, YValue{}, YValueInt(static_cast<int>(a)));
+        treeopenPostChanged(YHeader(object)->id, YA_activeitem, YValue{},
+                            YValueInt(static_cast<int>(a)));
 }
 
 // Whether record i is an ancestor of item a.
@@ -41,9 +43,9 @@ void setOpen(YMessage* msg, uint32_t i, bool open, bool events) {
     if (events) flags |= YTR_EVENT;
     if (!open && active && list(msg->object)->selstyle == YEN_single) {
         if (i == 0)
-            moveActive(msg->object, 0, flags);
+            treeopenMoveActive(msg->object, 0, flags);
         else if (isAncestor(p, i, active))
-            moveActive(msg->object, i, flags);
+            treeopenMoveActive(msg->object, i, flags);
     }
     YTreeItem& r = p->items[i];
     r.flags &= ~uint32_t{YTI_OPEN_INH};
@@ -69,9 +71,9 @@ int YTreeRevealItem(void* tree, int item, uint32_t flags) {
         r.flags = (r.flags | YTI_OPEN) & ~uint32_t{YTI_OPEN_INH};
         staleLines(p);
         YWsiQueueUpdate(tree, YA_open, item, 0);
-        postChanged(id, YA_open, YValueInt(k), YValueInt(1, DT_boolean));
+        treeopenPostChanged(id, YA_open, YValueInt(k), YValueInt(1, DT_boolean));
     }
-    moveActive(tree, static_cast<uint32_t>(item), flags);
+    treeopenMoveActive(tree, static_cast<uint32_t>(item), flags);
     return 1;
 }
 

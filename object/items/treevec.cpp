@@ -21,9 +21,9 @@ namespace {
 constexpr intptr_t kNoEvents = 0x1;
 
 // What a get hands out: valid until the next get.
-std::vector<YValue> vectorOut;
+std::vector<YValue> treevecVectorOut;
 
-PK_Type elementType(PK_Attribute attribute) {
+PK_Type treevecElementType(PK_Attribute attribute) {
     switch (attribute) {
     case YA_picture: return DT_tile;
     case YA_open: return DT_boolean;
@@ -32,13 +32,13 @@ PK_Type elementType(PK_Attribute attribute) {
     }
 }
 
-bool fits(PK_Attribute attribute, const YValue& v) {
+bool treevecFits(PK_Attribute attribute, const YValue& v) {
     if (attribute == YA_picture) return v.type == DT_tile || v.type == DT_void;
-    return v.type == elementType(attribute);
+    return v.type == treevecElementType(attribute);
 }
 
 // Steps 1 and 2: the range of n values, the list grown or cut to it; false after the error.
-bool range(YMessage* msg, uint32_t n, uint32_t* first, uint32_t* last) {
+bool treevecRange(YMessage* msg, uint32_t n, uint32_t* first, uint32_t* last) {
     if (msg->index.type == DT_void) msg->index = YValueInt(1);
     if (msg->index.type != DT_integer) return Y_RAISE(YE_IndexType, false);
     const uint32_t count = items(msg->object);
@@ -53,7 +53,7 @@ bool range(YMessage* msg, uint32_t n, uint32_t* first, uint32_t* last) {
         return Y_RAISE(YE_IndexType, false);
     if (from > count || n + from - to != 1 || to > 0xFFFF) return Y_RAISE(YE_IndexRange, false);
     for (uint32_t k = 0; k < n; ++k)
-        if (!fits(msg->attribute, reinterpret_cast<const YValue*>(msg->vector)[k]))
+        if (!treevecFits(msg->attribute, reinterpret_cast<const YValue*>(msg->vector)[k]))
             return Y_RAISE(YE_TypeClash, false);
     if (to > count || cut) {
         YValue value = YValueInt(static_cast<int32_t>(to < 0 ? 0 : to));
@@ -65,7 +65,7 @@ bool range(YMessage* msg, uint32_t n, uint32_t* first, uint32_t* last) {
     return true;
 }
 
-void store(YMessage* msg, uint32_t i, const YValue& v) {
+void treevecStore(YMessage* msg, uint32_t i, const YValue& v) {
     YTreeItem& r = part(msg->object)->items[i];
     switch (msg->attribute) {
     case YA_picture:
@@ -88,11 +88,11 @@ void store(YMessage* msg, uint32_t i, const YValue& v) {
 } // namespace
 
 int setVector(YMessage* msg) {
-    if (elementType(msg->attribute) == DT_void) return Y_RAISE(YE_UnsuppAttr, 0);
+    if (treevecElementType(msg->attribute) == DT_void) return Y_RAISE(YE_UnsuppAttr, 0);
     const auto n = static_cast<uint32_t>(msg->argc > 0 ? msg->argc : 0);
     const uint16_t active = list(msg->object)->active;
     uint32_t first = 0, last = 0;
-    if (!n || !range(msg, n, &first, &last)) return n ? 0 : Y_RAISE(YE_IndexRange, 0);
+    if (!n || !treevecRange(msg, n, &first, &last)) return n ? 0 : Y_RAISE(YE_IndexRange, 0);
     const auto* values = reinterpret_cast<const YValue*>(msg->vector);
     const uint32_t keep = first == 0 ? part(msg->object)->items[0].flags : 0;
     for (uint32_t k = 0; k < n; ++k) {
@@ -103,7 +103,7 @@ int setVector(YMessage* msg) {
                       (values[k].v.i ? uint32_t{YTI_OPEN} : 0u);
             continue;
         }
-        store(msg, first + k, values[k]);
+        treevecStore(msg, first + k, values[k]);
     }
     if (msg->attribute == YA_level) reparent(part(msg->object));
     staleLines(part(msg->object));
@@ -127,17 +127,17 @@ int getVector(YMessage* msg) {
     if (first < 0 || first > last || static_cast<uint32_t>(last) > items(msg->object))
         return Y_RAISE(YE_IndexRange, 0);
     const YTreePart* p = part(msg->object);
-    vectorOut.assign(static_cast<size_t>(last - first + 1), YValue{});
+    treevecVectorOut.assign(static_cast<size_t>(last - first + 1), YValue{});
     for (int32_t i = first; i <= last; ++i) {
         const YTreeItem& r = p->items[i];
-        YValue& v = vectorOut[static_cast<size_t>(i - first)];
+        YValue& v = treevecVectorOut[static_cast<size_t>(i - first)];
         switch (msg->attribute) {
         case YA_picture: v = r.picture ? YValueId(r.picture, DT_tile) : YValue{}; break;
         case YA_open: v = YValueInt((r.flags & YTI_OPEN) != 0, DT_boolean); break;
         default: v = YValueInt(r.level); break;
         }
     }
-    msg->vector = reinterpret_cast<YValueList*>(vectorOut.data());
+    msg->vector = reinterpret_cast<YValueList*>(treevecVectorOut.data());
     return 1;
 }
 
@@ -148,21 +148,21 @@ using namespace ytree;
 namespace {
 
 // A void bound becomes its stand-in (stored back); false after IndexType.
-bool bound(YValue* v, int32_t standIn) {
+bool treevecBound(YValue* v, int32_t standIn) {
     if (v->type == DT_void) *v = YValueInt(standIn);
     return v->type == DT_integer ? true : Y_RAISE(YE_IndexType, false);
 }
 
-intptr_t vectorLen(void* object, YVectorLenArgs* args) {
+intptr_t treevecVectorLen(void* object, YVectorLenArgs* args) {
     const auto count = static_cast<int32_t>(items(object));
-    if (!bound(&args->first, 1) || !bound(&args->last, count)) return 0;
+    if (!treevecBound(&args->first, 1) || !treevecBound(&args->last, count)) return 0;
     const int32_t first = args->first.v.i, last = args->last.v.i;
     if (first < 0 || first > last || last > count) return Y_RAISE(YE_IndexRange, 0);
-    args->itemType = elementType(args->attribute);
+    args->itemType = treevecElementType(args->attribute);
     return last - first + 1;
 }
 
-long memory(void* object) {
+long treevecMemory(void* object) {
     const YListPart* l = list(object);
     const YTreePart* p = part(object);
     long total = 16L * p->capacity + 4L * p->lineCapacity;
@@ -180,9 +180,9 @@ long memory(void* object) {
 intptr_t YTreeviewQuery(void* object, PK_Attribute query, intptr_t arg) {
     if (query == YA_VectorLen) {
         auto* args = reinterpret_cast<YVectorLenArgs*>(arg);
-        if (elementType(args->attribute) != DT_void) return vectorLen(object, args);
+        if (treevecElementType(args->attribute) != DT_void) return treevecVectorLen(object, args);
     } else if (query == YA_Memory) {
-        if (arg) *reinterpret_cast<YMemoryCounter*>(arg) += memory(object);
+        if (arg) *reinterpret_cast<YMemoryCounter*>(arg) += treevecMemory(object);
         return YPlainClassRec.queryfunc(object, query, arg);
     }
     return YTreeviewClassRec.parent->queryfunc(object, query, arg);

@@ -15,43 +15,49 @@
 namespace {
 
 template <typename T>
-T at(const void* block, uint32_t offset) {
+T applprintAt(const void* block, uint32_t offset) {
     T value;
     std::memcpy(&value, static_cast<const char*>(block) + offset, sizeof value);
     return value;
 }
 
-bool sameText(const char* a, const char* b) {
+bool applprintSameText(const char* a, const char* b) {
     return std::strcmp(a ? a : "", b ? b : "") == 0;
 }
 
 // Whether a member differs from the class default.
 bool differs(const YPassattrEntry& e, const void* block, const void* defaults) {
     switch (e.type) {
-    case DT_string: return !sameText(at<char*>(block, e.slot), at<char*>(defaults, e.slot));
-    case DT_object: return at<PK_ID>(block, e.slot) != at<PK_ID>(defaults, e.slot);
-    default: return at<int32_t>(block, e.slot) != at<int32_t>(defaults, e.slot);
+    case DT_string:
+        return !applprintSameText(applprintAt<char*>(block, e.slot),
+                                  applprintAt<char*>(defaults, e.slot));
+    case DT_object:
+        return applprintAt<PK_ID>(block, e.slot) != applprintAt<PK_ID>(defaults, e.slot);
+    default: return applprintAt<int32_t>(block, e.slot) != applprintAt<int32_t>(defaults, e.slot);
     }
 }
 
 void printPassed(const YPassattrEntry& e, const void* block, YStream* s) {
     switch (e.type) {
     case DT_boolean:
-        YStreamPrintf(s, "$A $B;\n", e.attribute, at<int32_t>(block, e.slot) != 0);
+        YStreamPrintf(s, "$A $B;\n", e.attribute, applprintAt<int32_t>(block, e.slot) != 0);
         break;
     case DT_string: {
-        const char* text = at<char*>(block, e.slot);
+        const char* text = applprintAt<char*>(block, e.slot);
         YStreamPrintf(s, "$A %S;\n", e.attribute, text ? text : "");
         break;
     }
     case DT_integer:
-        YStreamPrintf(s, "$A %ld;\n", e.attribute, static_cast<long>(at<int32_t>(block, e.slot)));
+        YStreamPrintf(s, "$A %ld;\n", e.attribute,
+                      static_cast<long>(applprintAt<int32_t>(block, e.slot)));
         break;
-    default: YStreamPrintf(s, "$A $#402I;\n", e.attribute, at<PK_ID>(block, e.slot)); break;
+    default:
+        YStreamPrintf(s, "$A $#402I;\n", e.attribute, applprintAt<PK_ID>(block, e.slot));
+        break;
     }
 }
 
-void printAttrs(void* object, YStream* s, PK_ID context, unsigned flags) {
+void applprintPrintAttrs(void* object, YStream* s, PK_ID context, unsigned flags) {
     const YApplPart* p = YApplPartOf(object);
     const PK_ID id = YHeader(object)->id;
     const YPrintLines l{s, context, id, flags};
@@ -100,7 +106,7 @@ int YPrintApplication(void* object, YStream* s, PK_ID context, unsigned flags, P
         }
     }
     YPrintUserdata(object, s, context, flags, module);
-    if ((flags & YPF_ATTRS) && !interface) printAttrs(object, s, context, flags);
+    if ((flags & YPF_ATTRS) && !interface) applprintPrintAttrs(object, s, context, flags);
     if (block) YStreamPrintf(s, "$2<}\n");
     return 1;
 }

@@ -31,7 +31,7 @@ void printFormat(const YPrintLines& l, const YEditablePart& p) {
 }
 
 // A stored selection position as the value it reads.
-long selection(uint16_t stored) {
+long editprintSelection(uint16_t stored) {
     if (stored == YED_SEL_MINUS2) return -2;
     if (stored == YED_SEL_MINUS1) return -1;
     return stored;
@@ -50,8 +50,9 @@ int YPrintEditable(void* object, YStream* s, PK_ID context, unsigned flags, PK_I
         YStreamPrintf(s, "$A %S;\n", YA_content, p.content ? p.content : "");
     YPrintKitLines({&YEditableKit}, object, l, 2, 4);
     if (l.Want(p.flags & YED_STARTSEL))
-        YStreamPrintf(s, "$A %ld;\n", YA_startsel, selection(p.startsel));
-    if (l.Want(p.flags & YED_ENDSEL)) YStreamPrintf(s, "$A %ld;\n", YA_endsel, selection(p.endsel));
+        YStreamPrintf(s, "$A %ld;\n", YA_startsel, editprintSelection(p.startsel));
+    if (l.Want(p.flags & YED_ENDSEL))
+        YStreamPrintf(s, "$A %ld;\n", YA_endsel, editprintSelection(p.endsel));
     return 1;
 }
 

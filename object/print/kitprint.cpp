@@ -9,7 +9,8 @@
 
 namespace {
 
-void printRow(const YKitPart& part, const YKitRow& row, void* object, const YPrintLines& l) {
+void kitprintPrintRow(const YKitPart& part, const YKitRow& row, void* object,
+                      const YPrintLines& l) {
     const bool inherited = YKitInherited(part, row, object);
     const int32_t value = YKitValue(part, row, object);
     if (row.datatype == DT_enum && row.kind != YKitKind::Ref)
@@ -42,7 +43,7 @@ void YPrintKit(std::initializer_list<const YKitPart*> parts, void* object, const
     const YKitPart* part = nullptr;
     for (unsigned line = 1; const YKitRow* row = rowAt(parts, line, &part); ++line) {
         const auto* bytes = static_cast<const uint8_t*>(object) + part->offset;
-        if (!row->printIf || row->printIf(bytes, l.flags)) printRow(*part, *row, object, l);
+        if (!row->printIf || row->printIf(bytes, l.flags)) kitprintPrintRow(*part, *row, object, l);
     }
 }
 
@@ -50,7 +51,7 @@ namespace {
 // A row's line, when its print test lets it.
 void printAt(const YKitPart& part, const YKitRow& row, void* object, const YPrintLines& l) {
     const auto* bytes = static_cast<const uint8_t*>(object) + part.offset;
-    if (!row.printIf || row.printIf(bytes, l.flags)) printRow(part, row, object, l);
+    if (!row.printIf || row.printIf(bytes, l.flags)) kitprintPrintRow(part, row, object, l);
 }
 } // namespace
 

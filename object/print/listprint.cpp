@@ -12,7 +12,7 @@
 #include "object/print/oprint.h"
 
 namespace {
-void printItems(const YListPart& p, const YPrintLines& l, bool forced, bool sensitivity) {
+void listprintPrintItems(const YListPart& p, const YPrintLines& l, bool forced, bool sensitivity) {
     bool someEmpty = false;
     for (unsigned i = 0; i < p.count; ++i) someEmpty |= p.items[i].string == nullptr;
     if (someEmpty && l.Want(false)) YStreamPrintf(l.s, "$A %u;\n", YA_itemcount, p.count);
@@ -50,7 +50,7 @@ void YPrintListLines(void* object, YStream* s, PK_ID context, unsigned flags, bo
         const YValue style = YValueInt(p.selstyle, DT_enum);
         YStreamPrintf(s, "$A $#402V;\n", YA_selstyle, &style);
     }
-    printItems(p, l, flags & YPF_FORCE, sensitivity);
+    listprintPrintItems(p, l, flags & YPF_FORCE, sensitivity);
     if (p.firstchar != YListDefaults.firstchar && l.Want(false))
         YStreamPrintf(s, "$A %u;\n", YA_firstchar, p.firstchar);
     YPrintKit({&YListKit}, object, l);

@@ -12,14 +12,14 @@
 #include "object/print/oprint.h"
 
 namespace {
-constexpr const char* kLanguages[] = {"<InvProto> ", "",       "c ",           "pascal ",
-                                      "fortran ",    "cobol ", "cobol cancel "};
-constexpr const char* kKinds[] = {"canvasfunc", "formatfunc", "contentfunc", "spinfunc"};
+constexpr const char* kOprintdefLanguages[] = {"<InvProto> ", "",       "c ",           "pascal ",
+                                               "fortran ",    "cobol ", "cobol cancel "};
+constexpr const char* kOprintdefKinds[] = {"canvasfunc", "formatfunc", "contentfunc", "spinfunc"};
 
-YFuncPart* funcPart(void* object) {
+YFuncPart* oprintdefFuncPart(void* object) {
     return &static_cast<YFuncObject*>(object)->func;
 }
-YVariablePart* varPart(void* object) {
+YVariablePart* oprintdefVarPart(void* object) {
     return &static_cast<YVariableObject*>(object)->var;
 }
 
@@ -49,11 +49,11 @@ void printEvents(YStream* s, uint32_t events) {
 }
 
 void printHead(void* object, YStream* s, unsigned flags) {
-    YFuncPart* f = funcPart(object);
+    YFuncPart* f = oprintdefFuncPart(object);
     bool named = !(flags & YPF_NOTYPE);
     unsigned language = f->flags & YFF_LANGUAGE, kind = (f->flags & YFF_KIND) >> YFF_KINDSHIFT;
     if (named) YStreamPuts(s, "function ");
-    YStreamPuts(s, kLanguages[language <= 6 ? language : 0]);
+    YStreamPuts(s, kOprintdefLanguages[language <= 6 ? language : 0]);
     if (kind == 1) {
         YStreamPrintf(s, named ? "$D $#0200T(" : "$D (", static_cast<int>(f->result), object);
         printParams(s, f);
@@ -62,7 +62,7 @@ void printHead(void* object, YStream* s, unsigned flags) {
         YStreamPrintf(s, named ? "callback $#0200T() " : "callback () ", object);
         printEvents(s, f->events);
     } else if (kind >= 3 && kind <= 6) {
-        YStreamPrintf(s, named ? "%s $#0200T()" : "%s ()", kKinds[kind - 3], object);
+        YStreamPrintf(s, named ? "%s $#0200T()" : "%s ()", kOprintdefKinds[kind - 3], object);
     }
     if (f->alias && !(flags & YPF_INTERFACE)) YStreamPrintf(s, " alias %S", f->alias);
     const char* repos = YHeader(object)->reposId;
@@ -73,7 +73,7 @@ void printHead(void* object, YStream* s, unsigned flags) {
 
 int YPrintFunction(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     PK_ID id = YHeader(object)->id;
-    YFuncPart* f = funcPart(object);
+    YFuncPart* f = oprintdefFuncPart(object);
     if (flags & YPF_HEADER) {
         YPrintComment(s, id, flags);
         YPrintExport(s, object, flags);
@@ -96,7 +96,7 @@ int YPrintFunction(void* object, YStream* s, PK_ID context, unsigned flags, PK_I
 
 int YPrintVariable(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     PK_ID id = YHeader(object)->id;
-    YVariablePart* v = varPart(object);
+    YVariablePart* v = oprintdefVarPart(object);
     if (flags & YPF_HEADER) {
         bool named = !(flags & YPF_NOTYPE);
         YPrintComment(s, id, flags);

@@ -27,11 +27,11 @@ void YPrintChildList(const YIdVector& list, YStream* s, PK_ID module, unsigned f
 }
 
 namespace {
-PK_ID parentOf(PK_ID id) {
+PK_ID oprintlistParentOf(PK_ID id) {
     return static_cast<PK_ID>(YObjectQuery(id, YA_parent, 0));
 }
 
-PK_ID modelOf(PK_ID id) {
+PK_ID oprintlistModelOf(PK_ID id) {
     void* object = YObjectLock(id);
     if (!object) return 0;
     PK_ID model = 0;
@@ -44,7 +44,7 @@ PK_ID modelOf(PK_ID id) {
 // Outside interface mode: the parent's steps up to the print context, then this one.
 void printSteps(YStream* s, PK_ID context, PK_ID id) {
     if (id == context || !id) return;
-    PK_ID parent = parentOf(id);
+    PK_ID parent = oprintlistParentOf(id);
     if (parent && parent != context && YIdModule(parent) == YIdModule(id) && YIdObject(parent) != 1)
         printSteps(s, context, parent);
     YStreamPrintf(s, ".$#40I", id);
@@ -57,7 +57,7 @@ void YPrintPath(YStream* s, PK_ID context, PK_ID object, unsigned flags) {
         printSteps(s, context, object);
         return;
     }
-    PK_ID model = modelOf(object);
+    PK_ID model = oprintlistModelOf(object);
     if (model && YIdModule(model) == YIdModule(object) &&
         YObjectQuery(model, YA_HasExportModel, 0)) {
         YStreamPrintf(s, ".$#40I", object);

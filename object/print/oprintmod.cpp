@@ -18,16 +18,16 @@
 namespace {
 using L = YModuleList;
 
-YModulePart* part(void* object) {
+YModulePart* oprintmodPart(void* object) {
     return &static_cast<YModuleObject*>(object)->module;
 }
-const YIdVector& list(void* object, L which) {
-    return part(object)->lists[static_cast<unsigned>(which)];
+const YIdVector& oprintmodList(void* object, L which) {
+    return oprintmodPart(object)->lists[static_cast<unsigned>(which)];
 }
 
 // The models in an order where each follows the models it derives from; a copy.
 void printModels(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    const YIdVector& models = list(object, L::Model);
+    const YIdVector& models = oprintmodList(object, L::Model);
     if (!models.count) return;
     auto* copy = static_cast<PK_ID*>(YMemAlloc(models.count * sizeof(PK_ID)));
     if (!copy) return;
@@ -41,7 +41,7 @@ void printModels(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID 
 void printDefinitions(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     auto& ud = static_cast<YModuleObject*>(object)->userdata;
     auto each = [&](std::initializer_list<L> kinds) {
-        for (L kind : kinds) YPrintList(list(object, kind), s, context, flags, module);
+        for (L kind : kinds) YPrintList(oprintmodList(object, kind), s, context, flags, module);
     };
     each({L::Application, L::Database, L::Import});
     YPrintList(ud.functions, s, context, flags, module);
@@ -64,11 +64,11 @@ void printChildren(void* object, YStream* s, unsigned flags, PK_ID module) {
     printClipboardRules(object, s, flags, module);
     for (L kind :
          {L::Import, L::Application, L::Timer, L::Variable, L::Default, L::Model, L::Child})
-        YPrintChildList(list(object, kind), s, module, flags);
+        YPrintChildList(oprintmodList(object, kind), s, module, flags);
 }
 
-void printAttrs(void* object, YStream* s, PK_ID context, unsigned flags) {
-    YModulePart* p = part(object);
+void oprintmodPrintAttrs(void* object, YStream* s, PK_ID context, unsigned flags) {
+    YModulePart* p = oprintmodPart(object);
     PK_ID id = YHeader(object)->id;
     const YPrintLines l{s, context, id, flags};
     if (l.When(p->xraster != 1)) YStreamPrintf(s, "$A %u;\n", YA_xraster, unsigned{p->xraster});
@@ -108,7 +108,7 @@ int YPrintModule(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID 
         YHeader(object)->cls->printfunc(object, s, context, header | YPF_DEFS, module);
         YHeader(object)->cls->printfunc(object, s, context, header | YPF_CHILDREN, module);
     }
-    if (flags & YPF_ATTRS) printAttrs(object, s, context, flags);
+    if (flags & YPF_ATTRS) oprintmodPrintAttrs(object, s, context, flags);
     if ((flags & YPF_CHILDREN) && !interface) printChildren(object, s, flags, module);
     return 1;
 }

@@ -15,20 +15,20 @@
 namespace {
 constexpr const char* kModule = "object/oprint";
 
-YInheritPart* part(void* object) {
+YInheritPart* oprintobjPart(void* object) {
     return &static_cast<YInheritObject*>(object)->inherit;
 }
 
 bool modelScopeIsDefault(PK_ID model) {
     void* held = YObjectLock(model);
     if (!held) return true;
-    bool isDefault = part(held)->scope == YSCOPE_DEFAULT;
+    bool isDefault = oprintobjPart(held)->scope == YSCOPE_DEFAULT;
     YObjectUnlock(model, held);
     return isDefault;
 }
 
 bool exportedModelHere(void* object) {
-    PK_ID model = part(object)->model, id = YHeader(object)->id;
+    PK_ID model = oprintobjPart(object)->model, id = YHeader(object)->id;
     return model && YIdModule(model) == YIdModule(id) && YObjectQuery(model, YA_HasExportModel, 0);
 }
 
@@ -36,8 +36,9 @@ bool exportedModelHere(void* object) {
 // than attribute values.
 bool hierChildNeedsBlock(void* object) {
     PK_ID id = YHeader(object)->id;
-    return (part(object)->flags & YIF_MODCOMPLEX) || (YHeader(object)->flags & YOH_EXPORTED) ||
-           YObjectComment(id) || YObjectQuery(id, YA_HasRealChildren, 0);
+    return (oprintobjPart(object)->flags & YIF_MODCOMPLEX) ||
+           (YHeader(object)->flags & YOH_EXPORTED) || YObjectComment(id) ||
+           YObjectQuery(id, YA_HasRealChildren, 0);
 }
 
 // The body, user attributes and definitions inside an open block, and the closing brace.
@@ -52,7 +53,7 @@ void printBlock(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID m
 int printInterfaceHeader(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     PK_ID id = YHeader(object)->id;
     YPrintComment(s, id, flags);
-    if (part(object)->flags & YIF_HIERCHILD)
+    if (oprintobjPart(object)->flags & YIF_HIERCHILD)
         YPrintPath(s, context, id, flags);
     else if (flags & YPF_CHILD)
         YStreamPrintf(s, exportedModelHere(object) ? "child $#320T" : "child $#360T", object);
@@ -67,8 +68,8 @@ int printInterfaceHeader(void* object, YStream* s, PK_ID context, unsigned flags
     return 1;
 }
 
-int printHeader(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    YInheritPart* p = part(object);
+int oprintobjPrintHeader(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
+    YInheritPart* p = oprintobjPart(object);
     PK_ID id = YHeader(object)->id;
     if (flags & YPF_INTERFACE) return printInterfaceHeader(object, s, context, flags, module);
     if (YPrintForeign(object)) return 1;
@@ -103,10 +104,10 @@ int printHeader(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID m
 } // namespace
 
 int YPrintInherit(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    if (flags & YPF_HEADER) return printHeader(object, s, context, flags, module);
+    if (flags & YPF_HEADER) return oprintobjPrintHeader(object, s, context, flags, module);
     if (YPrintForeign(object) && !(flags & YPF_INTERFACE)) return 1;
     YUserdataClassRec.printfunc(object, s, context, flags, module);
-    YInheritPart* p = part(object);
+    YInheritPart* p = oprintobjPart(object);
     if ((flags & YPF_ATTRS) && !(p->flags & YIF_HIERMODEL) && p->model &&
         !modelScopeIsDefault(p->model)) {
         YPrintAttrStart(s, context, YHeader(object)->id, flags);

@@ -16,13 +16,13 @@
 namespace {
 constexpr const char* kModule = "object/oprint";
 
-YUserdataPart* part(void* object) {
+YUserdataPart* oprintuserPart(void* object) {
     return &static_cast<YUserdataObject*>(object)->userdata;
 }
-PK_ID idOf(void* object) {
+PK_ID oprintuserIdOf(void* object) {
     return YHeader(object)->id;
 }
-YValue valueOf(PK_Type type, const YPayload& v) {
+YValue oprintuserValueOf(PK_Type type, const YPayload& v) {
     YValue value;
     value.type = type;
     value.v = v;
@@ -36,7 +36,7 @@ void printShadowIndex(YStream* s, const YShadowDesc* d) {
         YStreamPrintf(s, "[%d,%d]", d->index.idx.first, d->index.idx.second);
         return;
     }
-    YValue index = valueOf(d->indexType, d->index);
+    YValue index = oprintuserValueOf(d->indexType, d->index);
     YStreamPrintf(s, "[$#402V]", &index);
 }
 
@@ -61,7 +61,7 @@ void printDeclaration(YStream* s, const YUserAttrEntry* e, unsigned flags) {
         auto* slots = static_cast<const YTypedSlot*>(e->storage);
         if (e->count > 1) YStreamPrintf(s, "[%d]", e->count - 1);
         if (e->count && (forced || slots[0].type != DT_void)) {
-            YValue first = valueOf(slots[0].type, slots[0].v);
+            YValue first = oprintuserValueOf(slots[0].type, slots[0].v);
             YStreamPrintf(s, " := $#402V", &first);
         }
         break;
@@ -75,7 +75,7 @@ void printDeclaration(YStream* s, const YUserAttrEntry* e, unsigned flags) {
         Y_ASSERT(k, kModule);
         YStreamPrintf(s, "[$D]", static_cast<int>(k->keyType));
         if (k->defaultType != DT_void) {
-            YValue def = valueOf(k->defaultType, k->defaultValue);
+            YValue def = oprintuserValueOf(k->defaultType, k->defaultValue);
             YStreamPrintf(s, " := $#402V", &def);
         }
     }
@@ -83,7 +83,7 @@ void printDeclaration(YStream* s, const YUserAttrEntry* e, unsigned flags) {
     YStreamPuts(s, ";\n");
 }
 
-struct Line {
+struct OprintuserLine {
     YStream* s;
     PK_ID context, id;
     unsigned flags;
@@ -91,13 +91,13 @@ struct Line {
     void start() const { YPrintAttrStart(s, context, id, flags); }
 };
 
-void printIndexedValues(const Line& l, const YUserAttrEntry* e) {
+void printIndexedValues(const OprintuserLine& l, const YUserAttrEntry* e) {
     auto* slots = static_cast<const YTypedSlot*>(e->storage);
     bool forced = l.flags & YPF_FORCE;
     for (unsigned i = 0; i < e->count; ++i) {
         if (slots[i].type == DT_void && !forced) continue;
         if (i == 0 && !(e->flags & YUA_FOLLOWS)) continue; // the declaration carried it
-        YValue v = valueOf(slots[i].type, slots[i].v);
+        YValue v = oprintuserValueOf(slots[i].type, slots[i].v);
         l.start();
         if (i == 0)
             YStreamPrintf(l.s, ".%s := $#402V;\n", l.name, &v);
@@ -106,18 +106,19 @@ void printIndexedValues(const Line& l, const YUserAttrEntry* e) {
     }
 }
 
-void printKeyedValues(const Line& l, const YUserAttrEntry* e) {
+void printKeyedValues(const OprintuserLine& l, const YUserAttrEntry* e) {
     auto* k = static_cast<const YKeyedHeader*>(e->storage);
     Y_ASSERT(k, kModule);
     if (k->defaultType != DT_void && (e->flags & YUA_FOLLOWS)) {
-        YValue def = valueOf(k->defaultType, k->defaultValue);
+        YValue def = oprintuserValueOf(k->defaultType, k->defaultValue);
         l.start();
         YStreamPrintf(l.s, ".%s := $#402V;\n", l.name, &def);
     }
     for (unsigned n = 0; n < e->count; ++n) {
         const YKeyEntry& key = k->keys[n];
         if (key.valueType == DT_void && !(l.flags & YPF_FORCE)) continue;
-        YValue kv = valueOf(key.keyType, key.key), vv = valueOf(key.valueType, key.value);
+        YValue kv = oprintuserValueOf(key.keyType, key.key),
+               vv = oprintuserValueOf(key.valueType, key.value);
         l.start();
         YStreamPrintf(l.s,
                       key.keyType == DT_index ? ".%s$#2V := $#402V;\n" : ".%s[$#2V] := $#402V;\n",
@@ -132,7 +133,7 @@ void YPrintUserAttr(void* object, YStream* s, PK_ID context, int index, unsigned
     YUserAttrEntry* e = YUserAttrAt(object, &position, &search);
     if (!e) return;
     bool here = search.flags & YUS_HERE, follows = e->flags & YUA_FOLLOWS;
-    Line l{s, context, idOf(object), flags, YLabelName(e->attribute)};
+    OprintuserLine l{s, context, oprintuserIdOf(object), flags, YLabelName(e->attribute)};
     if ((flags & YPF_FORCE) || (here && !follows)) {
         l.start();
         printDeclaration(s, e, flags);
@@ -156,13 +157,13 @@ void YPrintUserAttr(void* object, YStream* s, PK_ID context, int index, unsigned
 }
 
 namespace {
-bool ownsLabels(void* object) {
+bool oprintuserOwnsLabels(void* object) {
     return YHeader(object)->cls->flags & YCF_LABELS;
 }
 
 // The user attributes and records in declaration order.
-void printItems(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    YUserdataPart* ud = part(object);
+void oprintuserPrintItems(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
+    YUserdataPart* ud = oprintuserPart(object);
     YUserInheritOrder(object);
     int members = 0;
     unsigned records = 0;
@@ -173,7 +174,7 @@ void printItems(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID m
             ++members;
         } else {
             Y_ASSERT(*p == 'R', kModule);
-            if (records < ud->records.count && !ownsLabels(object))
+            if (records < ud->records.count && !oprintuserOwnsLabels(object))
                 YObjectPrintScript(ud->records.data[records], s, 0, header | YPF_CHILD, module);
             ++records;
         }
@@ -181,16 +182,16 @@ void printItems(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID m
     YUserDropOrder(object);
 }
 
-void printAttrs(void* object, YStream* s, PK_ID context, unsigned flags) {
-    YUserdataPart* ud = part(object);
+void oprintuserPrintAttrs(void* object, YStream* s, PK_ID context, unsigned flags) {
+    YUserdataPart* ud = oprintuserPart(object);
     const char* repos = YHeader(object)->reposId;
-    PK_ID id = idOf(object);
+    PK_ID id = oprintuserIdOf(object);
     if ((flags & YPF_FORCE) || (!(flags & (YPF_NOREPOSID | YPF_NOTYPE)) && repos && *repos)) {
         YPrintAttrStart(s, context, id, flags);
         YStreamPrintf(s, "$A %S;\n", YA_repos_id, repos ? repos : "");
     }
     if ((flags & YPF_FORCE) || (ud->userdataType != DT_void && !(ud->flags & YUD_FOLLOWS))) {
-        YValue v = valueOf(ud->userdataType, ud->userdata);
+        YValue v = oprintuserValueOf(ud->userdataType, ud->userdata);
         YPrintAttrStart(s, context, id, flags);
         YStreamPrintf(s, "$A $#402V;\n", YA_userdata, &v);
     }
@@ -198,18 +199,18 @@ void printAttrs(void* object, YStream* s, PK_ID context, unsigned flags) {
 } // namespace
 
 int YPrintUserdata(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
-    YUserdataPart* ud = part(object);
+    YUserdataPart* ud = oprintuserPart(object);
     bool interface = flags & YPF_INTERFACE;
-    if ((flags & YPF_DEFS) && !ownsLabels(object)) {
+    if ((flags & YPF_DEFS) && !oprintuserOwnsLabels(object)) {
         YPrintList(ud->functions, s, context, flags, module);
         YPrintList(ud->namedRules, s, context, flags | YPF_RULELIST, module);
         if (!interface) YPrintList(ud->rules, s, context, flags | YPF_RULELIST, module);
     }
-    if (flags & YPF_ATTRS) printAttrs(object, s, context, flags);
+    if (flags & YPF_ATTRS) oprintuserPrintAttrs(object, s, context, flags);
     if (flags & YPF_HEADER) {
         unsigned header = YPrintPass(flags, 0);
-        if (!(flags & YPF_NOBODY)) printItems(object, s, context, flags, module);
-        if (ownsLabels(object)) {
+        if (!(flags & YPF_NOBODY)) oprintuserPrintItems(object, s, context, flags, module);
+        if (oprintuserOwnsLabels(object)) {
             if (!interface) YPrintList(ud->rules, s, context, flags | YPF_RULELIST, module);
         } else if (!(flags & YPF_NOTYPE)) {
             YHeader(object)->cls->printfunc(object, s, context, header | YPF_DEFS, module);

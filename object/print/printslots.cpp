@@ -25,7 +25,7 @@
 #include "object/windows/window.h"
 
 namespace {
-const YClassFormatSlots kSlots[] = {
+const YClassFormatSlots kPrintslotsSlots[] = {
     {&YThingClassRec, nullptr, nullptr, YPrintThing, YPrintThingVar},
     {&YUserdataClassRec, nullptr, nullptr, YPrintUserdata, nullptr},
     {&YInheritClassRec, nullptr, nullptr, YPrintInherit, nullptr},
@@ -83,5 +83,5 @@ const YClassFormatSlots kSlots[] = {
 } // namespace
 
 void YPrintClassSlots() {
-    YClassFormatSlotsPut(kSlots, static_cast<unsigned>(std::size(kSlots)));
+    YClassFormatSlotsPut(kPrintslotsSlots, static_cast<unsigned>(std::size(kPrintslotsSlots)));
 }

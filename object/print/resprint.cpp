@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kModule = "object/oprint";
 
 // Comment lines, "export", and unless YPF_NOTYPE the class name, label and repository id.
-void printHeader(void* object, YStream* s, unsigned flags) {
+void resprintPrintHeader(void* object, YStream* s, unsigned flags) {
     YObjectHeader* h = YHeader(object);
     YPrintComment(s, h->id, flags);
     YPrintExport(s, object, flags);
@@ -61,7 +61,7 @@ void printValues(void* object, YStream* s, unsigned flags) {
 int YPrintVaresrc(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     YVaresrcClassRec.parent->printfunc(object, s, context, flags, module);
     if (flags & YPF_HEADER) {
-        printHeader(object, s, flags);
+        resprintPrintHeader(object, s, flags);
         if (flags & YPF_INTERFACE) {
             YStreamPuts(s, ";\n");
             return 1;
@@ -75,7 +75,7 @@ int YPrintVaresrc(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID
 
 int YPrintMessage(void* object, YStream* s, PK_ID, unsigned flags, PK_ID) {
     if (!(flags & YPF_HEADER)) return 1;
-    printHeader(object, s, flags);
+    resprintPrintHeader(object, s, flags);
     const YMessagePart& part = static_cast<YMessageObject*>(object)->message;
     if (part.count && !part.params) YInternalError(kModule, __LINE__, "message parameters missing");
     // An interface file declares the name alone.

@@ -13,7 +13,7 @@
 #include "object/resources/tile.h"
 
 namespace {
-unsigned bitAt(const uint8_t* plane, unsigned width, unsigned row, unsigned column) {
+unsigned resprintpicBitAt(const uint8_t* plane, unsigned width, unsigned row, unsigned column) {
     return plane[row * YBitmapRowBytes(width) + column / 8] >> (7 - column % 8) & 1;
 }
 
@@ -44,7 +44,8 @@ int YPrintPicture(void*, const YVaresrcEntry* entry, YStream* s, unsigned flags)
         return 1;
     }
     printRows(s, d.width, d.height, [&](unsigned r, unsigned c) {
-        unsigned value = 2 * bitAt(mask, d.width, r, c) + bitAt(image, d.width, r, c);
+        unsigned value =
+            2 * resprintpicBitAt(mask, d.width, r, c) + resprintpicBitAt(image, d.width, r, c);
         if (value == 1 && r == d.hotY && c == d.hotX) return 'X';
         return ".#o+"[value];
     });
@@ -63,7 +64,8 @@ int YPrintTileValue(void*, const YVaresrcEntry* entry, YStream* s, unsigned flag
         YStreamPuts(s, "(bitmap)");
         return 1;
     }
-    printRows(s, d.width, d.height,
-              [&](unsigned r, unsigned c) { return bitAt(bits, d.width, r, c) ? '#' : ' '; });
+    printRows(s, d.width, d.height, [&](unsigned r, unsigned c) {
+        return resprintpicBitAt(bits, d.width, r, c) ? '#' : ' ';
+    });
     return 1;
 }

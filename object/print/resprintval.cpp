@@ -16,11 +16,11 @@ struct Named {
     const char* name;
 };
 // ORDER: the order in which they are written.
-constexpr Named kFontStyles[] = {
+constexpr Named kResprintvalFontStyles[] = {
     {YFONT_BOLD, "bold"},     {YFONT_MEDIUM, "medium"}, {YFONT_NORMAL, "normal"},
     {YFONT_ITALIC, "italic"}, {YFONT_ROMAN, "roman"},   {YFONT_OBLIQUE, "oblique"},
 };
-constexpr Named kModifiers[] = {
+constexpr Named kResprintvalModifiers[] = {
     {YACCEL_ALT, "alt+"},
     {YACCEL_CONTROL, "cntrl+"},
     {YACCEL_SHIFT, "shift+"},
@@ -42,7 +42,7 @@ int YPrintFontValue(void*, const YVaresrcEntry* entry, YStream* s, unsigned flag
     if (d.kind == YFONT_SIZED) {
         YStreamPrintf(s, ",%d", static_cast<int>(d.size));
         const char* separator = ",";
-        for (const Named& style : kFontStyles) {
+        for (const Named& style : kResprintvalFontStyles) {
             if (!(d.style & style.bit)) continue;
             YStreamPrintf(s, "%s%s", separator, style.name);
             separator = "+";
@@ -56,7 +56,7 @@ int YPrintFontValue(void*, const YVaresrcEntry* entry, YStream* s, unsigned flag
 int YPrintAccelValue(void*, const YVaresrcEntry* entry, YStream* s, unsigned) {
     YAccelDesc d;
     if (!YAccelEntryRead(entry, &d)) return 1;
-    for (const Named& modifier : kModifiers)
+    for (const Named& modifier : kResprintvalModifiers)
         if (d.modifiers & modifier.bit) YStreamPuts(s, modifier.name);
     switch (d.kind) {
     case YACCEL_MNEMONIC: YStreamPutc(s, '&'); break;

@@ -25,7 +25,7 @@ bool validKey(unsigned key) {
     return (key >= 1 && key <= 99) || (key >= YACCEL_KEY_FIRST && key <= YACCEL_KEY_LAST);
 }
 
-int encode(const YAccelDesc* desc, YVaresrcEntry* e) {
+int accelEncode(const YAccelDesc* desc, YVaresrcEntry* e) {
     unsigned size = YACCEL_OFF_KEY;
     size_t length = 0;
     switch (desc->kind) {
@@ -61,7 +61,7 @@ int YAccelSetVariant(PK_ID id, void* locked, unsigned variant, const YAccelDesc*
     YAccelDesc resolved = *desc;
     YAccelResolveName(&resolved);
     AccelBuffer buffer;
-    if (!encode(&resolved, buffer.entry())) return 0;
+    if (!accelEncode(&resolved, buffer.entry())) return 0;
     return YVaresrcStore(id, locked, &YAcceleratorClassRec, kModule, variant, buffer.entry());
 }
 

@@ -39,7 +39,7 @@ enum : uint8_t {
 };
 constexpr unsigned kLastVkFunction = 24;
 
-constexpr NamedKey kKeys[] = {
+constexpr NamedKey kAcceltabKeys[] = {
     {"Attr", 0},
     {"BackSpace", VK_BACK},
     {"Begin", 0},
@@ -75,12 +75,14 @@ constexpr NamedKey kKeys[] = {
     {"Undo", 0},
     {"Up", VK_UP},
 };
-constexpr unsigned kKeyCount = sizeof kKeys / sizeof kKeys[0];
+constexpr unsigned kKeyCount = sizeof kAcceltabKeys / sizeof kAcceltabKeys[0];
 static_assert(kKeyCount == YACCEL_KEY_LAST - YACCEL_KEY_FIRST + 1);
 
 constexpr bool sorted() {
     for (unsigned k = 1; k < kKeyCount; ++k)
-        if (!(std::string_view(kKeys[k - 1].name) < std::string_view(kKeys[k].name))) return false;
+        if (!(std::string_view(kAcceltabKeys[k - 1].name) <
+              std::string_view(kAcceltabKeys[k].name)))
+            return false;
     return true;
 }
 static_assert(sorted(), "the binary search needs the names in byte order");
@@ -95,11 +97,11 @@ unsigned functionKey(const char* name) {
 }
 
 // The table row of a name (case-sensitive), or -1.
-int rowOf(const char* name) {
+int acceltabRowOf(const char* name) {
     int low = 0, high = static_cast<int>(kKeyCount) - 1;
     while (low <= high) {
         int mid = (low + high) / 2;
-        int order = std::strcmp(name, kKeys[mid].name);
+        int order = std::strcmp(name, kAcceltabKeys[mid].name);
         if (order == 0) return mid;
         if (order < 0)
             high = mid - 1;
@@ -115,7 +117,7 @@ void YAccelResolveName(YAccelDesc* desc) {
     const char* name = desc->name ? desc->name : "";
     unsigned number = functionKey(name);
     if (!number) {
-        int row = rowOf(name);
+        int row = acceltabRowOf(name);
         if (row >= 0) number = YACCEL_KEY_FIRST + static_cast<unsigned>(row);
     }
     desc->kind = number ? YACCEL_KEY : YACCEL_STRING;
@@ -132,12 +134,13 @@ const char* YAccelKeyName(unsigned key) {
         return buffer;
     }
     if (key >= YACCEL_KEY_FIRST && key <= YACCEL_KEY_LAST)
-        return kKeys[key - YACCEL_KEY_FIRST].name;
+        return kAcceltabKeys[key - YACCEL_KEY_FIRST].name;
     return "<BadKey>";
 }
 
 unsigned YAccelKeyToVk(unsigned key) {
     if (key >= 1 && key <= kLastVkFunction) return VK_F1 - 1 + key;
-    if (key >= YACCEL_KEY_FIRST && key <= YACCEL_KEY_LAST) return kKeys[key - YACCEL_KEY_FIRST].vk;
+    if (key >= YACCEL_KEY_FIRST && key <= YACCEL_KEY_LAST)
+        return kAcceltabKeys[key - YACCEL_KEY_FIRST].vk;
     return 0;
 }

@@ -13,7 +13,7 @@ using namespace yvaresrc;
 
 namespace {
 constexpr const char* kModule = "object/color";
-constexpr uint32_t kKnownFlags = 0x1F;
+constexpr uint32_t kColorKnownFlags = 0x1F;
 
 } // namespace
 
@@ -34,7 +34,7 @@ int YColorEncode(const YColorDesc* desc, YVaresrcEntry* entry) {
     }
     YEntryPut16(entry, 0, size);
     YEntryPut16(entry, 2, 0);
-    YEntryPut32(entry, YCOLOR_OFF_FLAGS, desc->flags & kKnownFlags);
+    YEntryPut32(entry, YCOLOR_OFF_FLAGS, desc->flags & kColorKnownFlags);
     YEntryPut8(entry, YCOLOR_OFF_GREY, desc->grey);
     YEntryPut8(entry, YCOLOR_OFF_KIND, desc->flags & YCOLOR_SPEC ? desc->kind : 0);
     YEntryPut32(entry, YCOLOR_OFF_ALPHA, desc->alpha & 0xFF);

@@ -31,7 +31,7 @@ bool setComponent(YColorDesc* desc, uint8_t kind, unsigned which, int value) {
 
 // Applies a set to the descriptor; false after an error. *rebuild: the native colour is to
 // be made again.
-bool apply(YMessage* msg, YColorDesc* desc, bool* rebuild) {
+bool colorattrApply(YMessage* msg, YColorDesc* desc, bool* rebuild) {
     unsigned which = 0;
     int number = 0;
     *rebuild = true;
@@ -79,7 +79,7 @@ bool apply(YMessage* msg, YColorDesc* desc, bool* rebuild) {
     }
 }
 
-bool own(uint32_t attribute) {
+bool colorattrOwn(uint32_t attribute) {
     switch (attribute) {
     case YA_name:
     case YA_rgb:
@@ -91,10 +91,10 @@ bool own(uint32_t attribute) {
     }
 }
 
-int setValue(YMessage* msg) {
+int colorattrSetValue(YMessage* msg) {
     YColorDesc desc = currentDesc(msg->object);
     bool rebuild = false;
-    if (!apply(msg, &desc, &rebuild)) return 0;
+    if (!colorattrApply(msg, &desc, &rebuild)) return 0;
     YColorBuffer buffer;
     if (!YColorEncode(&desc, buffer.entry())) return 0;
     if (!storeCurrent(msg->object, YVK_COLOR, buffer.entry())) return 0;
@@ -110,7 +110,7 @@ int component(YMessage* msg, const YColorDesc& desc, uint8_t kind, unsigned firs
     return answerInt(msg, desc.component[which - first]);
 }
 
-int getValue(YMessage* msg) {
+int colorattrGetValue(YMessage* msg) {
     const YVaresrcEntry* e = current(msg->object, YVK_COLOR);
     YColorDesc desc;
     if (e && !YColorEntryRead(e, &desc)) return unavailable();
@@ -142,8 +142,8 @@ int getValue(YMessage* msg) {
 } // namespace
 
 int YColorClassFunc(YMessage* msg) {
-    bool mine = !YAttrIsUser(msg->attribute) && own(msg->attribute);
-    if (msg->number == YM_SETVAL && mine) return setValue(msg);
-    if (msg->number == YM_GETVAL && mine) return getValue(msg);
+    bool mine = !YAttrIsUser(msg->attribute) && colorattrOwn(msg->attribute);
+    if (msg->number == YM_SETVAL && mine) return colorattrSetValue(msg);
+    if (msg->number == YM_GETVAL && mine) return colorattrGetValue(msg);
     return yresattr::passOn(msg, YColorClassRec, YA_color);
 }

@@ -20,7 +20,7 @@ unsigned planeBytes(unsigned width, unsigned height) {
 }
 
 // Builds the entry of a descriptor in engine memory; null after an error.
-YVaresrcEntry* build(const YCursorDesc* desc, const uint8_t* mask, const uint8_t* image) {
+YVaresrcEntry* cursorBuild(const YCursorDesc* desc, const uint8_t* mask, const uint8_t* image) {
     unsigned size = 0, plane = 0;
     size_t length = 0;
     if (desc->kind == YCURSOR_BITMAP) {
@@ -60,7 +60,7 @@ YVaresrcEntry* build(const YCursorDesc* desc, const uint8_t* mask, const uint8_t
 int YCursorSetVariant(PK_ID id, void* locked, unsigned variant, const YCursorDesc* desc,
                       const uint8_t* mask, const uint8_t* image) {
     if (!desc) return YVaresrcStore(id, locked, &YCursorClassRec, kModule, variant, nullptr);
-    YVaresrcEntry* e = build(desc, mask, image);
+    YVaresrcEntry* e = cursorBuild(desc, mask, image);
     if (!e) return 0;
     int ok = YVaresrcStore(id, locked, &YCursorClassRec, kModule, variant, e);
     YMemFree(e);

@@ -16,15 +16,15 @@ using namespace yvaresrc;
 
 namespace {
 constexpr const char* kModule = "object/dataexch";
-constexpr unsigned kGrowth = 4;
+constexpr unsigned kDataexchGrowth = 4;
 static_assert(sizeof(YDataexchEntry) % 8 == 0, "the next entry stays aligned");
 
-YDataexchEntry* dx(YVaresrcEntry* e) {
+YDataexchEntry* dataexchDx(YVaresrcEntry* e) {
     return reinterpret_cast<YDataexchEntry*>(e);
 }
 
-void release(PK_ID owner, YVaresrcEntry* e) {
-    YDataexchEntry* d = dx(e);
+void dataexchRelease(PK_ID owner, YVaresrcEntry* e) {
+    YDataexchEntry* d = dataexchDx(e);
     for (unsigned k = 0; k < d->typeCount; ++k) YValueRelease(owner, &d->types[k]);
     d->types = static_cast<YTypedSlot*>(YMemFree(d->types));
     d->actions = static_cast<uint32_t*>(YMemFree(d->actions));
@@ -32,8 +32,8 @@ void release(PK_ID owner, YVaresrcEntry* e) {
 }
 
 // After a byte copy: lists and strings of the copy's own.
-int adopt(PK_ID owner, YVaresrcEntry* e) {
-    YDataexchEntry* d = dx(e);
+int dataexchAdopt(PK_ID owner, YVaresrcEntry* e) {
+    YDataexchEntry* d = dataexchDx(e);
     const YDataexchEntry from = *d;
     d->types = nullptr;
     d->actions = nullptr;
@@ -56,7 +56,7 @@ int adopt(PK_ID owner, YVaresrcEntry* e) {
         d->actionCount = from.actionCount;
         return 1;
     }
-    release(owner, e);
+    dataexchRelease(owner, e);
     return 0;
 }
 
@@ -66,9 +66,9 @@ unsigned noRemap(PK_ID, YVaresrcEntry*, const YMessage*) {
 }
 
 template <typename T>
-bool grow(T** list, uint16_t count, uint16_t* capacity) {
+bool dataexchGrow(T** list, uint16_t count, uint16_t* capacity) {
     if (count < *capacity) return true;
-    unsigned wanted = *capacity + kGrowth;
+    unsigned wanted = *capacity + kDataexchGrowth;
     if (wanted > 0xFFFF || !YMemResize(list, wanted * sizeof(T))) return false;
     *capacity = static_cast<uint16_t>(wanted);
     return true;
@@ -76,7 +76,7 @@ bool grow(T** list, uint16_t count, uint16_t* capacity) {
 
 // Appends a type or an action; 0 after a memory error, -1 for a value the list does not
 // take (an internal error is on the stack).
-int append(PK_ID owner, YDataexchEntry* d, PK_Attribute attr, const YValue* value) {
+int dataexchAppend(PK_ID owner, YDataexchEntry* d, PK_Attribute attr, const YValue* value) {
     bool type =
         attr == YA_type &&
         ((value->type == DT_enum && value->v.u >= YEN_type_text && value->v.u <= YEN_type_tile) ||
@@ -84,7 +84,7 @@ int append(PK_ID owner, YDataexchEntry* d, PK_Attribute attr, const YValue* valu
     bool action = attr == YA_action && value->type == DT_enum && value->v.u >= YEN_action_paste &&
                   value->v.u <= YEN_action_copy;
     if (type) {
-        if (!grow(&d->types, d->typeCount, &d->typeCapacity)) return 0;
+        if (!dataexchGrow(&d->types, d->typeCount, &d->typeCapacity)) return 0;
         YValue v = *value;
         YTypedSlot slot;
         if (!YValueAssign(owner, &slot, &v, 0)) return 0;
@@ -92,7 +92,7 @@ int append(PK_ID owner, YDataexchEntry* d, PK_Attribute attr, const YValue* valu
         return 1;
     }
     if (action) {
-        if (!grow(&d->actions, d->actionCount, &d->actionCapacity)) return 0;
+        if (!dataexchGrow(&d->actions, d->actionCount, &d->actionCapacity)) return 0;
         d->actions[d->actionCount++] = value->v.u;
         return 1;
     }
@@ -114,16 +114,16 @@ int addValue(PK_ID id, YClassRecord* cls, unsigned variant, PK_Attribute attr,
         if (!YVaresrcSetEntry(object, variant, &head, &e)) return 0;
         std::memset(YEntryData(e) + YENTRY_HEADER, 0, sizeof(YDataexchEntry) - YENTRY_HEADER);
     }
-    int done = append(id, dx(e), attr, value);
+    int done = dataexchAppend(id, dataexchDx(e), attr, value);
     if (done == 0 && made) { // as it was
-        release(id, e);
+        dataexchRelease(id, e);
         YVaresrcSetEntry(object, variant, nullptr, nullptr);
     }
     return done != 0;
 }
 } // namespace
 
-const YVaresrcEntryOps YDataexchEntryOps = {release, adopt, noRefs, noRemap};
+const YVaresrcEntryOps YDataexchEntryOps = {dataexchRelease, dataexchAdopt, noRefs, noRemap};
 
 int YDataexchAddValue(PK_ID id, unsigned variant, PK_Attribute attr, const YValue* value) {
     return addValue(id, &YDataexchClassRec, variant, attr, value);

@@ -17,7 +17,7 @@ constexpr const char* kModule = "object/font";
 constexpr uint8_t kStyleBits = 0x3F;
 constexpr uint32_t kKeptFlags = 0x3; // the flag bits a set takes over from the entry
 
-bool own(uint32_t attribute) {
+bool fontOwn(uint32_t attribute) {
     return attribute == YA_name || attribute == YA_size || attribute == YA_style ||
            attribute == YA_width || attribute == YA_height;
 }
@@ -29,7 +29,7 @@ uint8_t* scalePart(YFontDesc* desc, uint32_t attribute, unsigned which) {
     return factor ? &desc->heightFactor : &desc->heightOffset;
 }
 
-bool apply(YMessage* msg, YFontDesc* desc) {
+bool fontApply(YMessage* msg, YFontDesc* desc) {
     using namespace yresattr;
     int number = 0;
     unsigned which = 0;
@@ -60,11 +60,11 @@ bool apply(YMessage* msg, YFontDesc* desc) {
     }
 }
 
-int setValue(YMessage* msg) {
+int fontSetValue(YMessage* msg) {
     YFontDesc desc;
     if (const YVaresrcEntry* e = yresattr::current(msg->object, YVK_FONT)) YFontEntryRead(e, &desc);
     desc.flags &= kKeptFlags;
-    if (!apply(msg, &desc)) return 0;
+    if (!fontApply(msg, &desc)) return 0;
     YFontBuffer buffer;
     if (!YFontEncode(&desc, buffer.entry())) return 0;
     if (!yresattr::storeCurrent(msg->object, YVK_FONT, buffer.entry())) return 0;
@@ -73,7 +73,7 @@ int setValue(YMessage* msg) {
     return 1;
 }
 
-int getValue(YMessage* msg) {
+int fontGetValue(YMessage* msg) {
     using namespace yresattr;
     const YVaresrcEntry* e = current(msg->object, YVK_FONT);
     YFontDesc desc;
@@ -140,9 +140,9 @@ int YFontSetVariant(PK_ID id, void* locked, unsigned variant, const YFontDesc* d
 }
 
 int YFontClassFunc(YMessage* msg) {
-    bool mine = !YAttrIsUser(msg->attribute) && own(msg->attribute);
-    if (msg->number == YM_SETVAL && mine) return setValue(msg);
-    if (msg->number == YM_GETVAL && mine) return getValue(msg);
+    bool mine = !YAttrIsUser(msg->attribute) && fontOwn(msg->attribute);
+    if (msg->number == YM_SETVAL && mine) return fontSetValue(msg);
+    if (msg->number == YM_GETVAL && mine) return fontGetValue(msg);
     return yresattr::passOn(msg, YFontClassRec, YA_font);
 }
 

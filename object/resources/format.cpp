@@ -30,7 +30,7 @@ using YFormatFunc = PK_Boolean (*)(PK_FmtRequest*, PK_FmtFormat*, void**, PK_Fmt
                                    PK_FmtDisplay*);
 
 // Without the function-call layer: a plain C call.
-uintptr_t callDirect(const YFuncPart* f, const uintptr_t words[6]) {
+uintptr_t formatCallDirect(const YFuncPart* f, const uintptr_t words[6]) {
     const auto call = reinterpret_cast<YFormatFunc>(f->entry);
     return static_cast<uintptr_t>(
         call(reinterpret_cast<PK_FmtRequest*>(words[0]), reinterpret_cast<PK_FmtFormat*>(words[1]),
@@ -44,25 +44,25 @@ PK_ID behindLink(PK_ID id) {
     return YLinkTarget(id);
 }
 
-YFormatWsi* wsiOf(void* object) {
+YFormatWsi* formatWsiOf(void* object) {
     return static_cast<YFormatWsi*>(YHeader(object)->wsi);
 }
 
 // The function of a variant: 0 for the built-in procedure (also while a name is pending).
-PK_ID functionOf(const YFormatEntry* entry) {
+PK_ID formatFunctionOf(const YFormatEntry* entry) {
     return entry && entry->procedure.type != DT_void && entry->procedure.type != DT_pending
                ? entry->procedure.v.id
                : 0;
 }
 
-const YFormatEntry* entryInUse(PK_ID format) {
+const YFormatEntry* formatEntryInUse(PK_ID format) {
     return YFormatFindEntry(format, YVariantKey(YVK_FORMAT), 0);
 }
 
 // An application format function; false when it has no entry that may be called.
-bool callFunction(const YObjectLockGuard& fn, PK_FmtRequest* request, PK_FmtFormat* format,
-                  void** handle, PK_FmtContent* content, void** state, PK_FmtDisplay* display,
-                  int* result) {
+bool formatCallFunction(const YObjectLockGuard& fn, PK_FmtRequest* request, PK_FmtFormat* format,
+                        void** handle, PK_FmtContent* content, void** state, PK_FmtDisplay* display,
+                        int* result) {
     const YFuncPart& f = fn.as<YFuncObject>()->func;
     const auto word = reinterpret_cast<uintptr_t>(f.entry);
     const bool bound = word && word != ~uintptr_t{0} && word != uintptr_t{0xFFFFFFFFu};
@@ -178,7 +178,7 @@ int applyTransient(PK_ID how, const char* formatText, const char* value) {
 }
 } // namespace
 
-YFormatEntryCaller YFormatEntryCall = callDirect;
+YFormatEntryCaller YFormatEntryCall = formatCallDirect;
 
 int YFormatCallProc(PK_ID function, PK_FmtRequest* request, PK_FmtFormat* format, void** handle,
                     PK_FmtContent* content, void** state, PK_FmtDisplay* display) {
@@ -187,7 +187,8 @@ int YFormatCallProc(PK_ID function, PK_FmtRequest* request, PK_FmtFormat* format
     YObjectLockGuard fn = YObjectLockGuard::ifLive(behind);
     if (!fn || YHeader(fn.object())->cls != &YFunctionClassRec) return Y_RAISE(YE_NotClassFunc, 0);
     int result = 0;
-    if (callFunction(fn, request, format, handle, content, state, display, &result)) return result;
+    if (formatCallFunction(fn, request, format, handle, content, state, display, &result))
+        return result;
     YStreamPrintf(YLogStream, "$T would be called\n", fn.object());
     return 0;
 }
@@ -218,12 +219,12 @@ int YFormatRequest(PK_FmtRequest* request, PK_ID format, PK_FmtContent* content,
     const PK_ID id = behindLink(format);
     YObjectLockGuard held = YObjectLockGuard::ifLive(id);
     if (!held || YHeader(held.object())->cls != &YFormatClassRec) return Y_RAISE(YE_BadValue, 0);
-    const YFormatEntry* entry = entryInUse(id);
+    const YFormatEntry* entry = formatEntryInUse(id);
     const char* text = entry ? entry->format : "";
-    const PK_ID function = functionOf(entry);
+    const PK_ID function = formatFunctionOf(entry);
     const CodePageScope pages(request, display);
-    return YFormatUserRequest(request, id, wsiOf(held.object()), function, text, content, state,
-                              display);
+    return YFormatUserRequest(request, id, formatWsiOf(held.object()), function, text, content,
+                              state, display);
 }
 
 int YFormatValueText(PK_ID format, const char* text, int maxChars, PK_FmtDisplay* display) {

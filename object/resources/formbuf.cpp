@@ -7,7 +7,8 @@
 
 namespace {
 // One cursor-key move; false when the position stays.
-bool step(uint16_t* position, int by, const PK_FmtContent* content, const PK_FmtDisplay* display) {
+bool formbufStep(uint16_t* position, int by, const PK_FmtContent* content,
+                 const PK_FmtDisplay* display) {
     int to = *position;
     if (by > 0) {
         to = std::min<int>(to + by, YFormatTextLength(content));
@@ -20,7 +21,7 @@ bool step(uint16_t* position, int by, const PK_FmtContent* content, const PK_Fmt
     return moved;
 }
 
-bool grow(char** text, uint16_t* current, unsigned capacity) {
+bool formbufGrow(char** text, uint16_t* current, unsigned capacity) {
     if (capacity <= *current) return true;
     if (capacity > 0xFFFF) return false;
     if (!YMemResize(text, capacity)) return false;
@@ -30,11 +31,11 @@ bool grow(char** text, uint16_t* current, unsigned capacity) {
 } // namespace
 
 bool YFormatGrowContent(PK_FmtContent* content, unsigned capacity) {
-    return grow(&content->text, &content->capacity, capacity);
+    return formbufGrow(&content->text, &content->capacity, capacity);
 }
 
 bool YFormatGrowDisplay(PK_FmtDisplay* display, unsigned capacity) {
-    return grow(&display->text, &display->capacity, capacity);
+    return formbufGrow(&display->text, &display->capacity, capacity);
 }
 
 void YFormatDisplayFree(PK_FmtDisplay* display) {
@@ -59,8 +60,8 @@ bool YFormatTextKeys(const PK_FmtRequest* request, PK_FmtContent* content,
                      const PK_FmtDisplay* display) {
     const auto& key = request->u.key;
     bool all = true;
-    if (key.moveCursor) all = step(&content->cursor, key.step, content, display) && all;
-    if (key.moveAnchor) all = step(&content->anchor, key.step, content, display) && all;
+    if (key.moveCursor) all = formbufStep(&content->cursor, key.step, content, display) && all;
+    if (key.moveAnchor) all = formbufStep(&content->anchor, key.step, content, display) && all;
     return all;
 }
 

@@ -18,20 +18,20 @@ using namespace yvaresrc;
 namespace {
 constexpr const char* kModule = "object/format";
 
-YFormatWsi* wsiOf(void* object) {
+YFormatWsi* formclassWsiOf(void* object) {
     return static_cast<YFormatWsi*>(YHeader(object)->wsi);
 }
 
-YFormatEntry* formatEntry(YVaresrcEntry* e) {
+YFormatEntry* formclassFormatEntry(YVaresrcEntry* e) {
     return reinterpret_cast<YFormatEntry*>(e);
 }
 
-PK_ID functionOf(const YFormatEntry* e) {
+PK_ID formclassFunctionOf(const YFormatEntry* e) {
     if (!e || e->procedure.type == DT_void || e->procedure.type == DT_pending) return 0;
     return e->procedure.v.id;
 }
 
-const YFormatEntry* entryInUse(void* object) {
+const YFormatEntry* formclassEntryInUse(void* object) {
     return reinterpret_cast<const YFormatEntry*>(
         YVaresrcFindEntryIn(object, YVariantKey(YVK_FORMAT), 0));
 }
@@ -58,13 +58,13 @@ const YFormatEntry* indexedEntry(YMessage* msg) {
     return reinterpret_cast<const YFormatEntry*>(e);
 }
 
-int getValue(YMessage* msg) {
+int formclassGetValue(YMessage* msg) {
     const YFormatEntry* e = indexedEntry(msg);
     if (!e) return 0;
     if (msg->attribute == YA_format)
         msg->value = YValueStr(e->format);
     else
-        msg->value = YValueId(functionOf(e), DT_function);
+        msg->value = YValueId(formclassFunctionOf(e), DT_function);
     return 1;
 }
 
@@ -73,11 +73,11 @@ int getValue(YMessage* msg) {
 // Whether a replacement of `msg->oldId` touches the function of the variant in use.
 bool remapTouchesUse(YMessage* msg) {
     if (msg->oldId == msg->newId) return false; // a change notice, nothing replaced
-    const PK_ID fn = functionOf(entryInUse(msg->object));
+    const PK_ID fn = formclassFunctionOf(formclassEntryInUse(msg->object));
     return fn && (fn == msg->oldId || (msg->mode && !YObjectIsLive(fn)));
 }
 
-int remap(YMessage* msg) {
+int formclassRemap(YMessage* msg) {
     const bool touches = remapTouchesUse(msg);
     if (touches) {
         tellUsers(msg->id);
@@ -88,41 +88,41 @@ int remap(YMessage* msg) {
     return result;
 }
 
-void rebase(YMessage* msg) {
-    Y_ASSERT(wsiOf(msg->object)->users == 0, kModule);
+void formclassRebase(YMessage* msg) {
+    Y_ASSERT(formclassWsiOf(msg->object)->users == 0, kModule);
     for (YVaresrcEntry* e = YVaresrcFirstEntry(msg->object); e;
          e = YVaresrcNextEntry(msg->object, e)) {
-        YTypedSlot& slot = formatEntry(e)->procedure;
+        YTypedSlot& slot = formclassFormatEntry(e)->procedure;
         if (slot.type != DT_void && slot.type != DT_pending && YIdModuleBits(slot.v.id))
             slot.v.id = YIdModuleBits(msg->moduleBits) | YIdObject(slot.v.id);
     }
 }
 
-void rebind(YMessage* msg) {
+void formclassRebind(YMessage* msg) {
     for (YVaresrcEntry* e = YVaresrcFirstEntry(msg->object); e;
          e = YVaresrcNextEntry(msg->object, e)) {
-        YTypedSlot& slot = formatEntry(e)->procedure;
+        YTypedSlot& slot = formclassFormatEntry(e)->procedure;
         if (slot.type == DT_void || slot.type == DT_pending) continue;
         if (YLinkRebind(&slot.v.id, msg->id, msg) && slot.v.id)
             YObjectRebindLinks(slot.v.id, msg->arg1, msg->arg2, msg->arg3);
     }
 }
 
-void markImports(YMessage* msg) {
+void formclassMarkImports(YMessage* msg) {
     for (YVaresrcEntry* e = YVaresrcFirstEntry(msg->object); e;
          e = YVaresrcNextEntry(msg->object, e)) {
-        const YTypedSlot& slot = formatEntry(e)->procedure;
+        const YTypedSlot& slot = formclassFormatEntry(e)->procedure;
         if (slot.type != DT_void && slot.type != DT_pending) YLinkMarkImport(slot.v.id);
     }
 }
 } // namespace
 
 void YFormatDropParsed(void* object) {
-    YFormatWsi* wsi = wsiOf(object);
+    YFormatWsi* wsi = formclassWsiOf(object);
     if (!wsi || !wsi->handle) return;
     PK_FmtRequest request{};
     request.code = PKFMT_FreeFormat;
-    const PK_ID function = functionOf(entryInUse(object));
+    const PK_ID function = formclassFunctionOf(formclassEntryInUse(object));
     YFormatCallProc(function, &request, &wsi->format, &wsi->handle, nullptr, nullptr, nullptr);
     // A format function that keeps its handle leaves the built-in procedure's own to free.
     if (wsi->handle)
@@ -134,13 +134,14 @@ int YFormatClassFunc(YMessage* msg) {
     YClassRecord* parent = YFormatClassRec.parent;
     switch (msg->number) {
     case YM_CREATE:
-        if (YFormatWsi* wsi = wsiOf(msg->object)) *wsi = YFormatWsi{};
+        if (YFormatWsi* wsi = formclassWsiOf(msg->object)) *wsi = YFormatWsi{};
         return parent->classfunc(msg);
     case YM_DESTROY: YFormatDropParsed(msg->object); return parent->classfunc(msg);
     case YM_GETVAL:
-        if (msg->attribute == YA_format || msg->attribute == YA_formatfunc) return getValue(msg);
+        if (msg->attribute == YA_format || msg->attribute == YA_formatfunc)
+            return formclassGetValue(msg);
         return parent->classfunc(msg);
-    case YM_REMAP: return remap(msg);
+    case YM_REMAP: return formclassRemap(msg);
     case YM_RELEASEDATA: parent->classfunc(msg); return 1;
     case YM_RELEASEREFS: {
         const int result = parent->classfunc(msg);
@@ -153,9 +154,9 @@ int YFormatClassFunc(YMessage* msg) {
             return 0;
         }
         return parent->classfunc(msg);
-    case YM_REBASE: rebase(msg); return parent->classfunc(msg);
-    case YM_REBIND: rebind(msg); return parent->classfunc(msg);
-    case YM_MARKIMPORTS: markImports(msg); return parent->classfunc(msg);
+    case YM_REBASE: formclassRebase(msg); return parent->classfunc(msg);
+    case YM_REBIND: formclassRebind(msg); return parent->classfunc(msg);
+    case YM_MARKIMPORTS: formclassMarkImports(msg); return parent->classfunc(msg);
     default: return parent->classfunc(msg);
     }
 }
@@ -171,7 +172,7 @@ int YFormatPrintId(void* object, unsigned flags, YStream* s, PK_ID rule) {
     if (flags & 0x4) YStreamPrintf(s, "%s ", YHeader(object)->cls->name);
     const auto* e = reinterpret_cast<const YFormatEntry*>(YVaresrcFindEntryIn(object, 0, 0));
     YStreamPrintf(s, "%S", e ? e->format : "");
-    if (const PK_ID fn = functionOf(e)) YStreamPrintf(s, " (for $#6I)", fn);
+    if (const PK_ID fn = formclassFunctionOf(e)) YStreamPrintf(s, " (for $#6I)", fn);
     return 1;
 }
 

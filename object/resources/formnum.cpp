@@ -21,18 +21,18 @@ void allocFailure() {
 
 // --- grammar ---------------------------------------------------------------------------
 
-bool isDigit(char c) {
+bool formnumIsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 bool isLetterOrDigit(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return formnumIsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // A decimal number of at most 3 digits below 256 at *p; -1 when there is none or too big.
 int readSmall(const char*& p) {
-    if (!isDigit(*p)) return -1;
+    if (!formnumIsDigit(*p)) return -1;
     int value = 0;
-    while (isDigit(*p)) {
+    while (formnumIsDigit(*p)) {
         value = value * 10 + (*p++ - '0');
         if (value > 255) return -1;
     }
@@ -99,14 +99,14 @@ bool parseBody(const char*& p, YNumFormat* f, bool* keepZeros, bool* emptyDigitS
     if (*p == '\'') {
         f->groupSep = '\'', f->groupSize = 3, ++p;
         if (*p && !isLetterOrDigit(*p)) f->groupSep = static_cast<uint8_t>(*p++);
-        if (isDigit(*p)) {
+        if (formnumIsDigit(*p)) {
             if (*p != '0') f->groupSize = static_cast<uint8_t>(*p - '0');
             ++p;
         }
     }
     if (*p == '.' || *p == ',') {
         f->decimalChar = static_cast<uint8_t>(*p++);
-        if (*p == '0' && isDigit(p[1])) *keepZeros = true, ++p;
+        if (*p == '0' && formnumIsDigit(p[1])) *keepZeros = true, ++p;
         const char* decimalsAt = p;
         int decimals = readSmall(p);
         if (decimals < 0 || decimals >= width) return p = decimalsAt, false;
@@ -145,7 +145,7 @@ struct NumValue {
     bool negative;
 };
 
-NumValue valueOf(const YNumState* st) {
+NumValue formnumValueOf(const YNumState* st) {
     NumValue v{};
     std::memcpy(v.digits, st->digitText, st->digits);
     v.count = st->digits, v.intTyped = st->intTyped;
@@ -153,7 +153,7 @@ NumValue valueOf(const YNumState* st) {
     return v;
 }
 
-void storeValue(YNumState* st, const NumValue& v) {
+void formnumStoreValue(YNumState* st, const NumValue& v) {
     std::memcpy(st->digitText, v.digits, v.count);
     st->digitText[v.count] = 0;
     st->digits = static_cast<uint8_t>(v.count), st->intTyped = static_cast<uint8_t>(v.intTyped);
@@ -176,7 +176,7 @@ void dropLeadingZeros(NumValue& v, unsigned* insert) {
 
 // The digit in the case the format shows, or 0 when `c` is no digit of its base.
 char baseDigit(const YNumFormat* f, char c) {
-    int value = isDigit(c)               ? c - '0'
+    int value = formnumIsDigit(c)        ? c - '0'
                 : (c >= 'a' && c <= 'f') ? c - 'a' + 10
                 : (c >= 'A' && c <= 'F') ? c - 'A' + 10
                                          : 99;
@@ -185,7 +185,7 @@ char baseDigit(const YNumFormat* f, char c) {
     return static_cast<char>(((f->flags & YNUM_Upper) ? 'A' : 'a') + value - 10);
 }
 
-bool fits(const YNumFormat* f, const NumValue& v) {
+bool formnumFits(const YNumFormat* f, const NumValue& v) {
     return v.intTyped <= f->intDigits && v.count - v.intTyped <= f->decimals;
 }
 
@@ -219,7 +219,7 @@ bool readValue(const YNumFormat* f, const char* text, unsigned capacity, NumValu
         v->intTyped = v->count - f->decimals;
         while (v->count > v->intTyped && v->digits[v->count - 1] == '0') --v->count;
     }
-    if (!fits(f, *v)) return false;
+    if (!formnumFits(f, *v)) return false;
     if (!v->count) v->negative = false;
     return true;
 }
@@ -292,7 +292,8 @@ unsigned contentPosition(unsigned stop, unsigned end, const char* text, const ui
 }
 
 // The content text and positions from the state, then the display when there is one.
-bool refresh(const YNumFormat* f, YNumState* st, PK_FmtContent* content, PK_FmtDisplay* display) {
+bool formnumRefresh(const YNumFormat* f, YNumState* st, PK_FmtContent* content,
+                    PK_FmtDisplay* display) {
     uint16_t stops[kMaxStops];
     unsigned length = buildContent(f, st, content->text, stops);
     Y_ASSERT(length < content->capacity, kModule);
@@ -340,27 +341,27 @@ YNumState* numState(void* state) {
     return static_cast<YNumState*>(state);
 }
 
-int setContent(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
-               PK_FmtContent* content, void* state, PK_FmtDisplay* display) {
+int formnumSetContent(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
+                      PK_FmtContent* content, void* state, PK_FmtDisplay* display) {
     const YNumFormat* f = numFormat(handle);
     YNumState* st = numState(state);
     const char* text = request->u.text.text ? request->u.text.text : "";
     NumValue v;
     bool read = readValue(f, text, content->capacity, &v);
     if (!read) v = {};
-    storeValue(st, v);
+    formnumStoreValue(st, v);
     setStops(st, endStop(st), endStop(st));
-    return refresh(f, st, content, display) && read;
+    return formnumRefresh(f, st, content, display) && read;
 }
 
-int setMaximum(const PK_FmtRequest*, const PK_FmtFormat*, void*, PK_FmtContent*, void*,
-               PK_FmtDisplay*) {
+int formnumSetMaximum(const PK_FmtRequest*, const PK_FmtFormat*, void*, PK_FmtContent*, void*,
+                      PK_FmtDisplay*) {
     return 1; // the width of the format is the limit
 }
 
-int buildDisplay(const PK_FmtRequest*, const PK_FmtFormat*, void* handle, PK_FmtContent* content,
-                 void* state, PK_FmtDisplay* display) {
-    return refresh(numFormat(handle), numState(state), content, display);
+int formnumBuildDisplay(const PK_FmtRequest*, const PK_FmtFormat*, void* handle,
+                        PK_FmtContent* content, void* state, PK_FmtDisplay* display) {
+    return formnumRefresh(numFormat(handle), numState(state), content, display);
 }
 
 unsigned contentStop(const YNumFormat* f, const YNumState* st, int position) {
@@ -373,31 +374,31 @@ unsigned contentStop(const YNumFormat* f, const YNumState* st, int position) {
     return stops[position] < end ? stops[position] : end;
 }
 
-int setSelection(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
-                 PK_FmtContent* content, void* state, PK_FmtDisplay* display) {
+int formnumSetSelection(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
+                        PK_FmtContent* content, void* state, PK_FmtDisplay* display) {
     const YNumFormat* f = numFormat(handle);
     YNumState* st = numState(state);
     unsigned a = contentStop(f, st, request->u.positions.first);
     unsigned b = contentStop(f, st, request->u.positions.second);
     setStops(st, a > b ? a : b, a < b ? a : b);
-    return refresh(f, st, content, display);
+    return formnumRefresh(f, st, content, display);
 }
 
-void selectColumns(const YNumFormat* f, YNumState* st, int first, int second) {
+void formnumSelectColumns(const YNumFormat* f, YNumState* st, int first, int second) {
     unsigned a = columnStop(f, st, first), b = columnStop(f, st, second);
     setStops(st, a > b ? a : b, a < b ? a : b);
 }
 
-int selectDisplay(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
-                  PK_FmtContent* content, void* state, PK_FmtDisplay* display) {
+int formnumSelectDisplay(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
+                         PK_FmtContent* content, void* state, PK_FmtDisplay* display) {
     const YNumFormat* f = numFormat(handle);
     YNumState* st = numState(state);
-    selectColumns(f, st, request->u.positions.first, request->u.positions.second);
-    return refresh(f, st, content, display);
+    formnumSelectColumns(f, st, request->u.positions.first, request->u.positions.second);
+    return formnumRefresh(f, st, content, display);
 }
 
-int cursorKey(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
-              PK_FmtContent* content, void* state, PK_FmtDisplay* display) {
+int formnumCursorKey(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
+                     PK_FmtContent* content, void* state, PK_FmtDisplay* display) {
     const YNumFormat* f = numFormat(handle);
     YNumState* st = numState(state);
     int last = static_cast<int>(YNumStopCount(f, st)) - 1, step = request->u.key.step;
@@ -412,7 +413,7 @@ int cursorKey(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
     if (request->u.key.moveCursor) cursor = move(cursor);
     if (request->u.key.moveAnchor) anchor = move(anchor);
     setStops(st, cursor, anchor);
-    bool shown = refresh(f, st, content, display);
+    bool shown = formnumRefresh(f, st, content, display);
     return shown && moved && !request->u.key.refuse;
 }
 
@@ -430,14 +431,14 @@ void selectRange(const YNumFormat* f, YNumState* st, int first, int second, bool
         setStops(st, cursor, anchor);
     } else if (static_cast<int>(displayColumn(f, st, anchor)) != lo ||
                static_cast<int>(displayColumn(f, st, cursor)) != hi) {
-        selectColumns(f, st, lo, hi);
+        formnumSelectColumns(f, st, lo, hi);
     }
 }
 
 // Steps 2 to 4: the value after the edit, or false when the format refuses it.
 bool edit(const YNumFormat* f, const YNumState* st, const char* typed, unsigned length,
           NumValue* out, unsigned* insertStop) {
-    NumValue v = valueOf(st);
+    NumValue v = formnumValueOf(st);
     unsigned a = anchorStop(st), c = cursorStop(st);
     if (a > c) std::swap(a, c);
     bool decimal = a > v.intTyped;
@@ -484,14 +485,14 @@ bool edit(const YNumFormat* f, const YNumState* st, const char* typed, unsigned 
     v.intTyped = beforeInt + afterInt;
     unsigned beforeDigits = before;
     dropLeadingZeros(v, &beforeDigits);
-    if (!fits(f, v)) return false;
+    if (!formnumFits(f, v)) return false;
     *out = v;
     *insertStop = decimal ? v.intTyped + 1 + (beforeDigits - v.intTyped) : beforeDigits;
     return true;
 }
 
-int modify(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle, PK_FmtContent* content,
-           void* state, PK_FmtDisplay* display) {
+int formnumModify(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
+                  PK_FmtContent* content, void* state, PK_FmtDisplay* display) {
     const YNumFormat* f = numFormat(handle);
     YNumState* st = numState(state);
     const char* typed = request->u.modify.text;
@@ -502,17 +503,17 @@ int modify(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle, PK_F
     if (!edit(f, st, typed, length, &v, &insert)) {
         unsigned cursor = cursorStop(st);
         setStops(st, cursor, cursor);
-        refresh(f, st, content, display);
+        formnumRefresh(f, st, content, display);
         return 0;
     }
-    storeValue(st, v);
+    formnumStoreValue(st, v);
     setStops(st, insert, insert);
-    return refresh(f, st, content, display);
+    return formnumRefresh(f, st, content, display);
 }
 
 // --- format and state ----------------------------------------------------------------------
 
-void* parse(PK_FmtFormat* format, const char* text, int* errorPos) {
+void* formnumParse(PK_FmtFormat* format, const char* text, int* errorPos) {
     YNumFormat f{};
     int at = 0;
     if (!YNumParse(text ? text : "", &f, &at)) {
@@ -530,11 +531,11 @@ void* parse(PK_FmtFormat* format, const char* text, int* errorPos) {
     return handle;
 }
 
-void freeFormat(void* handle) {
+void formnumFreeFormat(void* handle) {
     YMemFree(handle);
 }
 
-void* createState(const PK_FmtFormat*, void* handle, PK_FmtContent* content) {
+void* formnumCreateState(const PK_FmtFormat*, void* handle, PK_FmtContent* content) {
     const YNumFormat* f = numFormat(handle);
     unsigned digits = f->decimals + f->intDigits + 1u, maximum = digits + 4u;
     auto* st = static_cast<YNumState*>(YMemCalloc(sizeof(YNumState) + maximum + digits));
@@ -550,7 +551,7 @@ void* createState(const PK_FmtFormat*, void* handle, PK_FmtContent* content) {
     return st;
 }
 
-void freeState(void* state, PK_FmtContent* content) {
+void formnumFreeState(void* state, PK_FmtContent* content) {
     YMemFree(state);
     content->text = nullptr;
     content->capacity = content->length = content->cursor = content->anchor = 0;
@@ -587,17 +588,17 @@ const YFormatKind YFormatKindScanf = {
     .prefix = "%",
     .prefixLength = 1,
     .index = YFORMAT_KIND_SCANF,
-    .parse = parse,
-    .freeFormat = freeFormat,
-    .createState = createState,
-    .freeState = freeState,
-    .setContent = setContent,
-    .setSelection = setSelection,
-    .setMaximum = setMaximum,
-    .display = buildDisplay,
+    .parse = formnumParse,
+    .freeFormat = formnumFreeFormat,
+    .createState = formnumCreateState,
+    .freeState = formnumFreeState,
+    .setContent = formnumSetContent,
+    .setSelection = formnumSetSelection,
+    .setMaximum = formnumSetMaximum,
+    .display = formnumBuildDisplay,
     .focusIn = nullptr,
     .focusOut = nullptr,
-    .modify = modify,
-    .cursorKey = cursorKey,
-    .select = selectDisplay,
+    .modify = formnumModify,
+    .cursorKey = formnumCursorKey,
+    .select = formnumSelectDisplay,
 };

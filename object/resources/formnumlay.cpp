@@ -52,18 +52,18 @@ bool aligned(const YNumFormat* f) {
     return f->flags & (YNUM_AlignLeft | YNUM_AlignRight);
 }
 
-void put(NumLayout& l, char c) {
+void formnumlayPut(NumLayout& l, char c) {
     l.text[l.col++] = c;
 }
 
 void emitSign(NumLayout& l, uint32_t plusFlag) {
     const YNumState* st = l.st;
     if (st->flags & YNUMST_Negative)
-        put(l, '-');
+        formnumlayPut(l, '-');
     else if (st->digits && (l.fmt->flags & plusFlag))
-        put(l, '+');
+        formnumlayPut(l, '+');
     else
-        put(l, static_cast<char>(l.fmt->blank));
+        formnumlayPut(l, static_cast<char>(l.fmt->blank));
 }
 void emitLeadSign(NumLayout& l) {
     emitSign(l, YNUM_SignPlus);
@@ -75,7 +75,7 @@ void emitTrailSign(NumLayout& l) {
 void emitPadding(NumLayout& l) {
     const YNumFormat* f = l.fmt;
     unsigned pad = f->intDigits - l.places + separators(f, f->intDigits) - separators(f, l.places);
-    for (unsigned k = 0; k < pad; ++k) put(l, static_cast<char>(f->blank));
+    for (unsigned k = 0; k < pad; ++k) formnumlayPut(l, static_cast<char>(f->blank));
 }
 
 void emitInteger(NumLayout& l) {
@@ -85,14 +85,15 @@ void emitInteger(NumLayout& l) {
     auto shows = [&](unsigned p) { return p >= firstDigit || (f->flags & YNUM_LeadingZeros); };
     for (unsigned p = 0; p < places; ++p) {
         if (f->groupSize && p > 0 && (places - p) % f->groupSize == 0)
-            put(l, static_cast<char>(shows(p - 1) ? f->groupSep : f->blank));
+            formnumlayPut(l, static_cast<char>(shows(p - 1) ? f->groupSep : f->blank));
         if (p >= firstDigit) {
             l.columns[p - firstDigit] = static_cast<uint16_t>(l.col);
-            put(l, st->digitText[p - firstDigit]);
+            formnumlayPut(l, st->digitText[p - firstDigit]);
         } else if (l.unitZero && p + 1 == places) {
-            put(l, '0');
+            formnumlayPut(l, '0');
         } else {
-            put(l, static_cast<char>((f->flags & YNUM_LeadingZeros) ? f->emptyDigit : f->blank));
+            formnumlayPut(
+                l, static_cast<char>((f->flags & YNUM_LeadingZeros) ? f->emptyDigit : f->blank));
         }
     }
     l.columns[typed] = static_cast<uint16_t>(l.col);
@@ -101,7 +102,7 @@ void emitInteger(NumLayout& l) {
 void emitPoint(NumLayout& l) {
     const YNumFormat* f = l.fmt;
     bool shown = l.st->digits || (f->flags & YNUM_PointShown);
-    put(l, static_cast<char>(shown ? f->decimalChar : f->blank));
+    formnumlayPut(l, static_cast<char>(shown ? f->decimalChar : f->blank));
 }
 
 void emitDecimals(NumLayout& l) {
@@ -112,9 +113,9 @@ void emitDecimals(NumLayout& l) {
     for (unsigned j = 0; j < f->decimals; ++j) {
         if (j <= typed) stops[j] = static_cast<uint16_t>(l.col);
         if (j < typed)
-            put(l, st->digitText[st->intTyped + j]);
+            formnumlayPut(l, st->digitText[st->intTyped + j]);
         else
-            put(l, (f->flags & YNUM_DecimalZeros) ? '0' : static_cast<char>(f->blank));
+            formnumlayPut(l, (f->flags & YNUM_DecimalZeros) ? '0' : static_cast<char>(f->blank));
     }
     if (typed == f->decimals) stops[typed] = static_cast<uint16_t>(l.col);
 }

@@ -28,7 +28,7 @@ struct Position {
     uint16_t column;  // display column of this position
 };
 
-struct Pattern {
+struct FormpattPattern {
     uint8_t kind; // the kind index, first byte of every handle
     uint16_t patternLength;
     const char* literals;
@@ -36,7 +36,7 @@ struct Pattern {
     Position* positions() { return reinterpret_cast<Position*>(this + 1); }
     uint16_t inputs() const { return static_cast<uint16_t>(count - 1); }
 };
-static_assert(alignof(Position) <= alignof(Pattern));
+static_assert(alignof(Position) <= alignof(FormpattPattern));
 
 uint8_t classesOf(char letter) {
     switch (letter) {
@@ -69,8 +69,8 @@ char accept(uint8_t classes, char c) {
     return (classes & kUpper) && lower ? static_cast<char>(u - 0x20) : c;
 }
 
-Pattern* patternOf(void* handle) {
-    return static_cast<Pattern*>(handle);
+FormpattPattern* patternOf(void* handle) {
+    return static_cast<FormpattPattern*>(handle);
 }
 
 // --- parse ------------------------------------------------------------------------------
@@ -93,7 +93,7 @@ int measure(const char* text, size_t size, unsigned* inputs, unsigned* literals)
     return -1;
 }
 
-void* parse(PK_FmtFormat* format, const char* text, int* errorPos) {
+void* formpattParse(PK_FmtFormat* format, const char* text, int* errorPos) {
     const size_t size = std::strlen(text);
     unsigned inputs = 0, literals = 0;
     const int bad = size > 0xFFFE ? 0xFFFE : measure(text, size, &inputs, &literals);
@@ -102,8 +102,8 @@ void* parse(PK_FmtFormat* format, const char* text, int* errorPos) {
         return nullptr;
     }
     const size_t records = inputs + 1;
-    auto* p = static_cast<Pattern*>(
-        YMemCalloc(sizeof(Pattern) + records * sizeof(Position) + literals + 1));
+    auto* p = static_cast<FormpattPattern*>(
+        YMemCalloc(sizeof(FormpattPattern) + records * sizeof(Position) + literals + 1));
     if (!p) return nullptr;
     p->kind = YFORMAT_KIND_PATTERN;
     p->patternLength = static_cast<uint16_t>(size);
@@ -129,28 +129,28 @@ void* parse(PK_FmtFormat* format, const char* text, int* errorPos) {
     return p;
 }
 
-void freeFormat(void* handle) {
+void formpattFreeFormat(void* handle) {
     YMemFree(handle);
 }
 
 // --- state ------------------------------------------------------------------------------
 
-uint8_t gState; // the address is the state of every user
+uint8_t formpattGState; // the address is the state of every user
 
-void freeState(void*, PK_FmtContent* content) {
+void formpattFreeState(void*, PK_FmtContent* content) {
     YFormatTextFree(content);
 }
 
-void* createState(const PK_FmtFormat*, void* handle, PK_FmtContent* content) {
-    freeState(nullptr, content);
-    const Pattern* p = patternOf(handle);
+void* formpattCreateState(const PK_FmtFormat*, void* handle, PK_FmtContent* content) {
+    formpattFreeState(nullptr, content);
+    const FormpattPattern* p = patternOf(handle);
     if (!YFormatGrowContent(content, p->count)) {
         YReport('E', "Format memory allocation failure");
         return nullptr;
     }
     content->text[0] = 0;
     content->maxChars = p->inputs();
-    return &gState;
+    return &formpattGState;
 }
 
 // --- matching and display -----------------------------------------------------------------
@@ -158,7 +158,8 @@ void* createState(const PK_FmtFormat*, void* handle, PK_FmtContent* content) {
 // Matches `input` against the positions from `start` on into `out` (room for `room`
 // characters): accepted characters are stored, literals of the pattern are passed over,
 // characters after the last position are ignored. The count stored, or -1.
-int match(Pattern* p, unsigned start, const char* input, size_t size, char* out, unsigned room) {
+int match(FormpattPattern* p, unsigned start, const char* input, size_t size, char* out,
+          unsigned room) {
     unsigned at = start, literal = 0, stored = 0;
     for (size_t i = 0; i < size && input[i]; ++i) {
         const Position& r = p->positions()[std::min<unsigned>(at, p->inputs())];
@@ -181,17 +182,18 @@ int match(Pattern* p, unsigned start, const char* input, size_t size, char* out,
     return static_cast<int>(stored);
 }
 
-uint16_t columnOf(Pattern* p, uint16_t position) {
+uint16_t columnOf(FormpattPattern* p, uint16_t position) {
     Y_ASSERT(position < p->count, kModule);
     return p->positions()[position].column;
 }
 
-void setDisplayPositions(Pattern* p, const PK_FmtContent* content, PK_FmtDisplay* display) {
+void formpattSetDisplayPositions(FormpattPattern* p, const PK_FmtContent* content,
+                                 PK_FmtDisplay* display) {
     display->cursor = columnOf(p, content->cursor);
     display->anchor = columnOf(p, content->anchor);
 }
 
-int buildDisplay(Pattern* p, const PK_FmtContent* content, PK_FmtDisplay* display) {
+int formpattBuildDisplay(FormpattPattern* p, const PK_FmtContent* content, PK_FmtDisplay* display) {
     if (!YFormatGrowDisplay(display, p->patternLength + 1u)) return 0;
     const uint16_t n = YFormatTextLength(content);
     Y_ASSERT(n < p->count, kModule);
@@ -206,22 +208,22 @@ int buildDisplay(Pattern* p, const PK_FmtContent* content, PK_FmtDisplay* displa
     display->text[written] = 0;
     display->length = static_cast<uint16_t>(written);
     Y_ASSERT(std::strlen(display->text) == written, kModule);
-    setDisplayPositions(p, content, display);
+    formpattSetDisplayPositions(p, content, display);
     return 1;
 }
 
-int rebuild(Pattern* p, const PK_FmtContent* content, PK_FmtDisplay* display) {
-    return display ? buildDisplay(p, content, display) : 1;
+int formpattRebuild(FormpattPattern* p, const PK_FmtContent* content, PK_FmtDisplay* display) {
+    return display ? formpattBuildDisplay(p, content, display) : 1;
 }
 
 int display(const PK_FmtRequest*, const PK_FmtFormat*, void* handle, PK_FmtContent* content, void*,
             PK_FmtDisplay* display) {
-    return buildDisplay(patternOf(handle), content, display);
+    return formpattBuildDisplay(patternOf(handle), content, display);
 }
 
 // --- requests -----------------------------------------------------------------------------
 
-void cut(PK_FmtContent* content, uint16_t count) {
+void formpattCut(PK_FmtContent* content, uint16_t count) {
     if (count >= YFormatTextLength(content)) return;
     content->length = count;
     content->text[count] = 0;
@@ -229,52 +231,52 @@ void cut(PK_FmtContent* content, uint16_t count) {
     content->anchor = std::min(content->anchor, count);
 }
 
-int setContent(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
-               PK_FmtContent* content, void*, PK_FmtDisplay* display) {
-    Pattern* p = patternOf(handle);
+int formpattSetContent(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
+                       PK_FmtContent* content, void*, PK_FmtDisplay* display) {
+    FormpattPattern* p = patternOf(handle);
     const char* text = request->u.text.text ? request->u.text.text : "";
     const int stored = match(p, 0, text, std::strlen(text), content->text, p->inputs());
     content->length = static_cast<uint16_t>(std::max(stored, 0));
     content->text[content->length] = 0;
     content->cursor = content->anchor = content->length;
-    if (content->maxChars) cut(content, content->maxChars);
+    if (content->maxChars) formpattCut(content, content->maxChars);
     if (stored < 0) {
-        rebuild(p, content, display);
+        formpattRebuild(p, content, display);
         return 0;
     }
-    return rebuild(p, content, display);
+    return formpattRebuild(p, content, display);
 }
 
-int setMaximum(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
-               PK_FmtContent* content, void*, PK_FmtDisplay* display) {
-    Pattern* p = patternOf(handle);
+int formpattSetMaximum(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
+                       PK_FmtContent* content, void*, PK_FmtDisplay* display) {
+    FormpattPattern* p = patternOf(handle);
     const int chars = request->u.maximum.chars;
     content->maxChars =
         chars <= 0 || chars > p->inputs() ? p->inputs() : static_cast<uint16_t>(chars);
-    cut(content, content->maxChars);
-    return rebuild(p, content, display);
+    formpattCut(content, content->maxChars);
+    return formpattRebuild(p, content, display);
 }
 
-int setSelection(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
-                 PK_FmtContent* content, void*, PK_FmtDisplay* display) {
+int formpattSetSelection(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
+                         PK_FmtContent* content, void*, PK_FmtDisplay* display) {
     const uint16_t a = YFormatTextClamp(request->u.positions.first, YFormatTextLength(content));
     const uint16_t b = YFormatTextClamp(request->u.positions.second, YFormatTextLength(content));
     content->anchor = std::min(a, b);
     content->cursor = std::max(a, b);
-    if (display) setDisplayPositions(patternOf(handle), content, display);
+    if (display) formpattSetDisplayPositions(patternOf(handle), content, display);
     return 1;
 }
 
-int cursorKey(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
-              PK_FmtContent* content, void*, PK_FmtDisplay* display) {
+int formpattCursorKey(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
+                      PK_FmtContent* content, void*, PK_FmtDisplay* display) {
     const bool all = YFormatTextKeys(request, content, display);
-    setDisplayPositions(patternOf(handle), content, display);
+    formpattSetDisplayPositions(patternOf(handle), content, display);
     return all && !request->u.key.refuse;
 }
 
 // The content position a display column belongs to, walking from `from`: a column on a
 // literal belongs to the input position after it.
-uint16_t positionAt(Pattern* p, uint16_t from, int column, uint16_t length) {
+uint16_t positionAt(FormpattPattern* p, uint16_t from, int column, uint16_t length) {
     uint16_t k = std::min(from, length);
     while (k > 0 && column < p->positions()[k].column - p->positions()[k].literals) --k;
     while (k < length && column > p->positions()[k].column) ++k;
@@ -282,8 +284,8 @@ uint16_t positionAt(Pattern* p, uint16_t from, int column, uint16_t length) {
 }
 
 // Selects a display range; false when an end lies beyond the display text.
-bool selectColumns(Pattern* p, int first, int second, PK_FmtContent* content,
-                   PK_FmtDisplay* display) {
+bool formpattSelectColumns(FormpattPattern* p, int first, int second, PK_FmtContent* content,
+                           PK_FmtDisplay* display) {
     if (first < 0) first = display->length;
     if (second < 0) second = display->length;
     const int low = std::min(first, second), high = std::max(first, second);
@@ -293,18 +295,18 @@ bool selectColumns(Pattern* p, int first, int second, PK_FmtContent* content,
     const uint16_t anchor = positionAt(p, content->anchor, low, n);
     content->cursor = std::max(cursor, anchor);
     content->anchor = std::min(cursor, anchor);
-    setDisplayPositions(p, content, display);
+    formpattSetDisplayPositions(p, content, display);
     return true;
 }
 
-int select(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle, PK_FmtContent* content,
-           void*, PK_FmtDisplay* display) {
-    return selectColumns(patternOf(handle), request->u.positions.first, request->u.positions.second,
-                         content, display);
+int formpattSelect(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
+                   PK_FmtContent* content, void*, PK_FmtDisplay* display) {
+    return formpattSelectColumns(patternOf(handle), request->u.positions.first,
+                                 request->u.positions.second, content, display);
 }
 
 // Whether `count` characters fit the classes of the positions from `at` on.
-bool fits(Pattern* p, unsigned at, const char* text, size_t count) {
+bool formpattFits(FormpattPattern* p, unsigned at, const char* text, size_t count) {
     if (at + count > p->inputs()) return false;
     for (size_t i = 0; i < count; ++i)
         if (!accept(p->positions()[at + i].classes, text[i])) return false;
@@ -312,16 +314,16 @@ bool fits(Pattern* p, unsigned at, const char* text, size_t count) {
 }
 
 // Replaces the selection by `count` characters (already matched or checked one by one).
-int replace(Pattern* p, const char* typed, size_t count, PK_FmtContent* content,
-            PK_FmtDisplay* display) {
+int formpattReplace(FormpattPattern* p, const char* typed, size_t count, PK_FmtContent* content,
+                    PK_FmtDisplay* display) {
     const uint16_t anchor = content->anchor, cursor = content->cursor,
                    n = YFormatTextLength(content);
     const size_t selected = cursor - anchor, rest = n - cursor;
     const size_t now = n + count - selected;
     if (now > content->maxChars || now >= content->capacity)
         return YFormatTextRefuse(content, display);
-    if (!fits(p, anchor, typed, count)) return YFormatTextRefuse(content, display);
-    if (!fits(p, anchor + count, content->text + cursor, rest))
+    if (!formpattFits(p, anchor, typed, count)) return YFormatTextRefuse(content, display);
+    if (!formpattFits(p, anchor + count, content->text + cursor, rest))
         return YFormatTextRefuse(content, display);
     std::memmove(content->text + anchor + count, content->text + cursor, rest);
     for (size_t i = 0; i < count; ++i)
@@ -329,14 +331,14 @@ int replace(Pattern* p, const char* typed, size_t count, PK_FmtContent* content,
     content->length = static_cast<uint16_t>(now);
     content->text[now] = 0;
     content->cursor = content->anchor = static_cast<uint16_t>(anchor + count);
-    return buildDisplay(p, content, display);
+    return formpattBuildDisplay(p, content, display);
 }
 
-int modify(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle, PK_FmtContent* content,
-           void*, PK_FmtDisplay* display) {
-    Pattern* p = patternOf(handle);
+int formpattModify(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle,
+                   PK_FmtContent* content, void*, PK_FmtDisplay* display) {
+    FormpattPattern* p = patternOf(handle);
     const auto& m = request->u.modify;
-    if (!selectColumns(p, m.first, m.second, content, display))
+    if (!formpattSelectColumns(p, m.first, m.second, content, display))
         return YFormatTextRefuse(content, display);
     const char* typed = m.text ? m.text : "";
     size_t count = m.length > 0 ? strnlen(typed, static_cast<size_t>(m.length)) : 0;
@@ -347,8 +349,9 @@ int modify(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle, PK_F
             return YFormatTextRefuse(content, display);
         }
         const int stored = match(p, content->anchor, typed, count, scratch, p->inputs());
-        int ok = stored > 0 ? replace(p, scratch, static_cast<size_t>(stored), content, display)
-                            : YFormatTextRefuse(content, display);
+        int ok = stored > 0
+                     ? formpattReplace(p, scratch, static_cast<size_t>(stored), content, display)
+                     : YFormatTextRefuse(content, display);
         YMemFree(scratch);
         return ok;
     }
@@ -357,7 +360,7 @@ int modify(const PK_FmtRequest* request, const PK_FmtFormat*, void* handle, PK_F
         if (std::abs(m.first - m.second) != 1 || !content->anchor) return 1;
         --content->anchor;
     }
-    return replace(p, typed, count, content, display);
+    return formpattReplace(p, typed, count, content, display);
 }
 } // namespace
 
@@ -366,15 +369,15 @@ const YFormatKind YFormatKindPattern = {
     .prefix = "=",
     .prefixLength = 1,
     .index = YFORMAT_KIND_PATTERN,
-    .parse = parse,
-    .freeFormat = freeFormat,
-    .createState = createState,
-    .freeState = freeState,
-    .setContent = setContent,
-    .setSelection = setSelection,
-    .setMaximum = setMaximum,
+    .parse = formpattParse,
+    .freeFormat = formpattFreeFormat,
+    .createState = formpattCreateState,
+    .freeState = formpattFreeState,
+    .setContent = formpattSetContent,
+    .setSelection = formpattSetSelection,
+    .setMaximum = formpattSetMaximum,
     .display = display,
-    .modify = modify,
-    .cursorKey = cursorKey,
-    .select = select,
+    .modify = formpattModify,
+    .cursorKey = formpattCursorKey,
+    .select = formpattSelect,
 };

@@ -14,8 +14,8 @@ constexpr const char* kModule = "object/format";
 // Format texts that choose no kind fail to parse.
 const YFormatKind kInvalid = {.name = "invalid", .prefix = "", .prefixLength = 0, .index = 0};
 
-constexpr unsigned kKinds = 7;
-const YFormatKind* const kTable[kKinds] = {
+constexpr unsigned kFormprocKinds = 7;
+const YFormatKind* const kTable[kFormprocKinds] = {
     &kInvalid, &kInvalid, &YFormatKindScanf, &YFormatKindPattern, &YFormatKindStandard,
     &kInvalid, &kInvalid,
 };
@@ -30,13 +30,13 @@ bool isPunctOrBlank(char c) {
     return c == ' ' || c == '\t' || (u > 0x20 && u < 0x7F && !alnum);
 }
 
-const YFormatKind& kindOf(void* handle) {
+const YFormatKind& formprocKindOf(void* handle) {
     const uint8_t index = *static_cast<const uint8_t*>(handle);
-    if (index >= kKinds) YInternalError(kModule, __LINE__, "format handle of no kind");
+    if (index >= kFormprocKinds) YInternalError(kModule, __LINE__, "format handle of no kind");
     return *kTable[index];
 }
 
-void freeState(const YFormatKind& kind, void** state, PK_FmtContent* content) {
+void formprocFreeState(const YFormatKind& kind, void** state, PK_FmtContent* content) {
     if (!*state) return;
     if (kind.freeState)
         kind.freeState(*state, content);
@@ -45,7 +45,7 @@ void freeState(const YFormatKind& kind, void** state, PK_FmtContent* content) {
     *state = nullptr;
 }
 
-int parse(PK_FmtRequest* request, PK_FmtFormat* format, void** handle) {
+int formprocParse(PK_FmtRequest* request, PK_FmtFormat* format, void** handle) {
     const char* text = request->u.text.text ? request->u.text.text : "";
     uint8_t fill = 0;
     const YFormatKind& kind = YFormatChooseKind(&text, &fill);
@@ -56,10 +56,10 @@ int parse(PK_FmtRequest* request, PK_FmtFormat* format, void** handle) {
     return *handle != nullptr;
 }
 
-int dispatch(PK_FmtRequest* request, PK_FmtFormat* format, void** handle, PK_FmtContent* content,
-             void** state, PK_FmtDisplay* display) {
+int formprocDispatch(PK_FmtRequest* request, PK_FmtFormat* format, void** handle,
+                     PK_FmtContent* content, void** state, PK_FmtDisplay* display) {
     if (!*handle) return 0;
-    const YFormatKind& kind = kindOf(*handle);
+    const YFormatKind& kind = formprocKindOf(*handle);
     const uint8_t code = request->code;
     switch (code) {
     case PKFMT_FreeFormat:
@@ -71,12 +71,12 @@ int dispatch(PK_FmtRequest* request, PK_FmtFormat* format, void** handle, PK_Fmt
         return 1;
     case PKFMT_CreateState:
         if (!state || !content) YInternalError(kModule, __LINE__, "no state or content");
-        freeState(kind, state, content);
+        formprocFreeState(kind, state, content);
         if (kind.createState) *state = kind.createState(format, *handle, content);
         return *state != nullptr;
     case PKFMT_FreeState:
         if (!state) YInternalError(kModule, __LINE__, "no state");
-        freeState(kind, state, content);
+        formprocFreeState(kind, state, content);
         return 1;
     default: break;
     }
@@ -143,9 +143,9 @@ int YFormatDefaultProc(PK_FmtRequest* request, PK_FmtFormat* format, void** hand
     if (request->code == PKFMT_Parse) {
         if (*handle || content || state || display)
             YInternalError(kModule, __LINE__, "parse of a parsed format");
-        return parse(request, format, handle);
+        return formprocParse(request, format, handle);
     }
-    const int ok = dispatch(request, format, handle, content, state, display);
+    const int ok = formprocDispatch(request, format, handle, content, state, display);
     if (display) YFormatMaskDisplay(format, display);
     return ok;
 }

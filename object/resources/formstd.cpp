@@ -12,32 +12,32 @@ namespace {
 constexpr const char* kModule = "object/formstd";
 
 uint8_t gHandle = YFORMAT_KIND_STANDARD;
-uint8_t gState; // the address is the state of every user
+uint8_t formstdGState; // the address is the state of every user
 
-void* parse(PK_FmtFormat* format, const char*, int*) {
+void* formstdParse(PK_FmtFormat* format, const char*, int*) {
     format->maxChars = 0;
     return &gHandle;
 }
 
-void freeFormat(void*) {}
+void formstdFreeFormat(void*) {}
 
-void freeState(void*, PK_FmtContent* content) {
+void formstdFreeState(void*, PK_FmtContent* content) {
     YFormatTextFree(content);
 }
 
-void* createState(const PK_FmtFormat* format, void*, PK_FmtContent* content) {
-    freeState(nullptr, content);
+void* formstdCreateState(const PK_FmtFormat* format, void*, PK_FmtContent* content) {
+    formstdFreeState(nullptr, content);
     content->maxChars = format->maxChars > 0 ? static_cast<uint16_t>(format->maxChars) : 0;
-    return &gState;
+    return &formstdGState;
 }
 
-void setDisplayPositions(const PK_FmtContent* content, PK_FmtDisplay* display) {
+void formstdSetDisplayPositions(const PK_FmtContent* content, PK_FmtDisplay* display) {
     display->cursor = content->cursor;
     display->anchor = content->anchor;
 }
 
-int buildDisplay(const PK_FmtRequest*, const PK_FmtFormat*, void*, PK_FmtContent* content, void*,
-                 PK_FmtDisplay* display) {
+int formstdBuildDisplay(const PK_FmtRequest*, const PK_FmtFormat*, void*, PK_FmtContent* content,
+                        void*, PK_FmtDisplay* display) {
     const unsigned room = (content->maxChars ? content->maxChars : YFormatTextLength(content)) + 1u;
     if (!YFormatGrowDisplay(display, room)) return 0;
     const uint16_t shown =
@@ -45,18 +45,18 @@ int buildDisplay(const PK_FmtRequest*, const PK_FmtFormat*, void*, PK_FmtContent
     if (shown) std::memcpy(display->text, content->text, shown);
     display->text[shown] = 0;
     display->length = shown;
-    setDisplayPositions(content, display);
+    formstdSetDisplayPositions(content, display);
     Y_ASSERT(std::strlen(display->text) == display->length, kModule);
     return 1;
 }
 
-int rebuild(PK_FmtContent* content, PK_FmtDisplay* display) {
-    return display ? buildDisplay(nullptr, nullptr, nullptr, content, nullptr, display) : 1;
+int formstdRebuild(PK_FmtContent* content, PK_FmtDisplay* display) {
+    return display ? formstdBuildDisplay(nullptr, nullptr, nullptr, content, nullptr, display) : 1;
 }
 
 // Keeps the first `count` characters of `text` (null: none). A buffer that cannot grow fails
 // the request and leaves the content as it was.
-int store(PK_FmtContent* content, const char* text, size_t count) {
+int formstdStore(PK_FmtContent* content, const char* text, size_t count) {
     if (count > 0xFFFE) return Y_RAISE(YE_BadValue, 0);
     if (!YFormatGrowContent(content, static_cast<unsigned>(count) + 1)) return 0;
     if (count) std::memcpy(content->text, text, count);
@@ -66,17 +66,17 @@ int store(PK_FmtContent* content, const char* text, size_t count) {
     return 1;
 }
 
-int setContent(const PK_FmtRequest* request, const PK_FmtFormat*, void*, PK_FmtContent* content,
-               void*, PK_FmtDisplay* display) {
+int formstdSetContent(const PK_FmtRequest* request, const PK_FmtFormat*, void*,
+                      PK_FmtContent* content, void*, PK_FmtDisplay* display) {
     const char* text = request->u.text.text ? request->u.text.text : "";
     size_t count = std::strlen(text);
     if (content->maxChars && count > content->maxChars) count = content->maxChars;
-    if (!store(content, text, count)) return 0;
-    return rebuild(content, display);
+    if (!formstdStore(content, text, count)) return 0;
+    return formstdRebuild(content, display);
 }
 
-int setMaximum(const PK_FmtRequest* request, const PK_FmtFormat* format, void*,
-               PK_FmtContent* content, void*, PK_FmtDisplay* display) {
+int formstdSetMaximum(const PK_FmtRequest* request, const PK_FmtFormat* format, void*,
+                      PK_FmtContent* content, void*, PK_FmtDisplay* display) {
     int chars = request->u.maximum.chars;
     if (chars <= 0) chars = std::max<int>(format->maxChars, 0);
     content->maxChars = static_cast<uint16_t>(chars);
@@ -86,39 +86,39 @@ int setMaximum(const PK_FmtRequest* request, const PK_FmtFormat* format, void*,
         content->cursor = std::min(content->cursor, content->length);
         content->anchor = std::min(content->anchor, content->length);
     }
-    return rebuild(content, display);
+    return formstdRebuild(content, display);
 }
 
-int select(int first, int second, PK_FmtContent* content, PK_FmtDisplay* display) {
+int formstdSelect(int first, int second, PK_FmtContent* content, PK_FmtDisplay* display) {
     const uint16_t a = YFormatTextClamp(first, YFormatTextLength(content));
     const uint16_t b = YFormatTextClamp(second, YFormatTextLength(content));
     content->anchor = std::min(a, b);
     content->cursor = std::max(a, b);
-    if (display) setDisplayPositions(content, display);
+    if (display) formstdSetDisplayPositions(content, display);
     return 1;
 }
 
-int setSelection(const PK_FmtRequest* request, const PK_FmtFormat*, void*, PK_FmtContent* content,
-                 void*, PK_FmtDisplay* display) {
-    return select(request->u.positions.first, request->u.positions.second, content, display);
+int formstdSetSelection(const PK_FmtRequest* request, const PK_FmtFormat*, void*,
+                        PK_FmtContent* content, void*, PK_FmtDisplay* display) {
+    return formstdSelect(request->u.positions.first, request->u.positions.second, content, display);
 }
 
-int selectDisplay(const PK_FmtRequest* request, const PK_FmtFormat*, void*, PK_FmtContent* content,
-                  void*, PK_FmtDisplay* display) {
-    return select(request->u.positions.first, request->u.positions.second, content, display);
+int formstdSelectDisplay(const PK_FmtRequest* request, const PK_FmtFormat*, void*,
+                         PK_FmtContent* content, void*, PK_FmtDisplay* display) {
+    return formstdSelect(request->u.positions.first, request->u.positions.second, content, display);
 }
 
-int cursorKey(const PK_FmtRequest* request, const PK_FmtFormat*, void*, PK_FmtContent* content,
-              void*, PK_FmtDisplay* display) {
+int formstdCursorKey(const PK_FmtRequest* request, const PK_FmtFormat*, void*,
+                     PK_FmtContent* content, void*, PK_FmtDisplay* display) {
     const bool all = YFormatTextKeys(request, content, display);
-    setDisplayPositions(content, display);
+    formstdSetDisplayPositions(content, display);
     return all && !request->u.key.refuse;
 }
 
-int modify(const PK_FmtRequest* request, const PK_FmtFormat*, void*, PK_FmtContent* content, void*,
-           PK_FmtDisplay* display) {
+int formstdModify(const PK_FmtRequest* request, const PK_FmtFormat*, void*, PK_FmtContent* content,
+                  void*, PK_FmtDisplay* display) {
     const auto& m = request->u.modify;
-    select(m.first, m.second, content, display);
+    formstdSelect(m.first, m.second, content, display);
     const char* typed = m.text ? m.text : "";
     const size_t count = m.length > 0 ? strnlen(typed, static_cast<size_t>(m.length)) : 0;
     const uint16_t anchor = content->anchor, cursor = content->cursor,
@@ -135,7 +135,7 @@ int modify(const PK_FmtRequest* request, const PK_FmtFormat*, void*, PK_FmtConte
     content->length = static_cast<uint16_t>(now);
     content->text[now] = 0;
     content->cursor = content->anchor = static_cast<uint16_t>(anchor + count);
-    return buildDisplay(nullptr, nullptr, nullptr, content, nullptr, display);
+    return formstdBuildDisplay(nullptr, nullptr, nullptr, content, nullptr, display);
 }
 } // namespace
 
@@ -144,15 +144,15 @@ const YFormatKind YFormatKindStandard = {
     .prefix = "",
     .prefixLength = 0,
     .index = YFORMAT_KIND_STANDARD,
-    .parse = parse,
-    .freeFormat = freeFormat,
-    .createState = createState,
-    .freeState = freeState,
-    .setContent = setContent,
-    .setSelection = setSelection,
-    .setMaximum = setMaximum,
-    .display = buildDisplay,
-    .modify = modify,
-    .cursorKey = cursorKey,
-    .select = selectDisplay,
+    .parse = formstdParse,
+    .freeFormat = formstdFreeFormat,
+    .createState = formstdCreateState,
+    .freeState = formstdFreeState,
+    .setContent = formstdSetContent,
+    .setSelection = formstdSetSelection,
+    .setMaximum = formstdSetMaximum,
+    .display = formstdBuildDisplay,
+    .modify = formstdModify,
+    .cursorKey = formstdCursorKey,
+    .select = formstdSelectDisplay,
 };

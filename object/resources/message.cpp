@@ -15,7 +15,7 @@ using namespace yresattr;
 namespace {
 constexpr const char* kModule = "object/message";
 
-YMessagePart* part(void* object) {
+YMessagePart* messagePart(void* object) {
     return &static_cast<YMessageObject*>(object)->message;
 }
 
@@ -24,7 +24,7 @@ void dropLabel(PK_ID owner, PK_ID* label) {
     *label = 0;
 }
 
-bool reserve(YMessagePart* p, unsigned count) {
+bool messageReserve(YMessagePart* p, unsigned count) {
     if (count <= p->capacity) return true;
     if (!YMemResize(&p->params, count * sizeof(YMessageParam))) return false;
     p->capacity = static_cast<uint16_t>(count);
@@ -33,7 +33,7 @@ bool reserve(YMessagePart* p, unsigned count) {
 
 // Cuts or extends the list; new parameters have no datatype and no label.
 bool resize(PK_ID owner, YMessagePart* p, unsigned count) {
-    if (!reserve(p, count)) return false;
+    if (!messageReserve(p, count)) return false;
     for (unsigned k = count; k < p->count; ++k) dropLabel(owner, &p->params[k].label);
     for (unsigned k = p->count; k < count; ++k) p->params[k] = YMessageParam{0, 0};
     p->count = static_cast<uint16_t>(count);
@@ -67,7 +67,7 @@ int cannotAssign() {
     return 0;
 }
 
-int setType(YMessage* msg, YMessagePart* p) {
+int messageSetType(YMessage* msg, YMessagePart* p) {
     unsigned k = 0;
     unsigned limit = p->count < YMESSAGE_PARAMS_MAX ? p->count + 1u : YMESSAGE_PARAMS_MAX;
     if (!paramIndex(msg, limit, &k)) return 0;
@@ -81,7 +81,7 @@ int setType(YMessage* msg, YMessagePart* p) {
     return 1;
 }
 
-int setLabel(YMessage* msg, YMessagePart* p) {
+int messageSetLabel(YMessage* msg, YMessagePart* p) {
     unsigned k = 0;
     if (!paramIndex(msg, p->count, &k)) return 0;
     if (msg->value.type != DT_string)
@@ -99,7 +99,7 @@ int setLabel(YMessage* msg, YMessagePart* p) {
 }
 
 // The parameter count: 0..8 (other values BadValue).
-int setCount(YMessage* msg, YMessagePart* p) {
+int messageSetCount(YMessage* msg, YMessagePart* p) {
     int count = 0;
     if (!intValue(msg, 0, YMESSAGE_PARAMS_MAX, &count)) return 0;
     if (!resize(msg->id, p, static_cast<unsigned>(count))) return cannotAssign();
@@ -107,7 +107,7 @@ int setCount(YMessage* msg, YMessagePart* p) {
     return 1;
 }
 
-int getValue(YMessage* msg, YMessagePart* p) {
+int messageGetValue(YMessage* msg, YMessagePart* p) {
     unsigned k = 0;
     if (msg->attribute == YA_count) return answerInt(msg, p->count);
     if (!paramIndex(msg, p->count, &k)) return 0;
@@ -117,12 +117,12 @@ int getValue(YMessage* msg, YMessagePart* p) {
 }
 
 // A copy of the source's parameters, each label used once more.
-int copy(YMessage* msg) {
+int messageCopy(YMessage* msg) {
     void* source = YObjectLock(msg->source);
-    YMessagePart from = *part(source);
+    YMessagePart from = *messagePart(source);
     YObjectUnlock(msg->source, source);
     YMessagePart fresh{};
-    if (!reserve(&fresh, from.count)) return 0;
+    if (!messageReserve(&fresh, from.count)) return 0;
     if (!YMessageClassRec.parent->classfunc(msg)) {
         YMemFree(fresh.params);
         return 0;
@@ -132,8 +132,8 @@ int copy(YMessage* msg) {
         if (fresh.params[k].label) YLabelBind(fresh.params[k].label, 0, 0);
     }
     fresh.count = from.count;
-    freeAll(msg->id, part(msg->object));
-    *part(msg->object) = fresh;
+    freeAll(msg->id, messagePart(msg->object));
+    *messagePart(msg->object) = fresh;
     return 1;
 }
 
@@ -148,7 +148,7 @@ bool mine(const YMessage* msg) {
 } // namespace
 
 int YMessageClassFunc(YMessage* msg) {
-    YMessagePart* p = part(msg->object);
+    YMessagePart* p = messagePart(msg->object);
     bool attr = !YAttrIsUser(msg->attribute) && mine(msg);
     switch (msg->number) {
     case YM_CREATE:
@@ -156,13 +156,13 @@ int YMessageClassFunc(YMessage* msg) {
         break;
     case YM_SETVAL:
         if (!attr) break;
-        if (msg->attribute == YA_type) return setType(msg, p);
-        if (msg->attribute == YA_label) return setLabel(msg, p);
-        return setCount(msg, p);
+        if (msg->attribute == YA_type) return messageSetType(msg, p);
+        if (msg->attribute == YA_label) return messageSetLabel(msg, p);
+        return messageSetCount(msg, p);
     case YM_GETVAL:
-        if (attr) return getValue(msg, p);
+        if (attr) return messageGetValue(msg, p);
         break;
-    case YM_COPY: return copy(msg);
+    case YM_COPY: return messageCopy(msg);
     case YM_DESTROY: freeAll(msg->id, p); break;
     case YM_REBASE:
         for (unsigned k = 0; k < p->count; ++k)
@@ -181,7 +181,7 @@ intptr_t YMessageQuery(void* object, PK_Attribute query, intptr_t arg) {
 unsigned YMessageParamCount(PK_ID id) {
     if (!id || !YObjectIsLive(id) || YObjectClassRaw(id) != &YMessageClassRec) return 0;
     void* object = YObjectLock(id);
-    unsigned count = part(object)->count;
+    unsigned count = messagePart(object)->count;
     YObjectUnlock(id, object);
     return count;
 }
@@ -189,7 +189,7 @@ unsigned YMessageParamCount(PK_ID id) {
 const YMessageParam* YMessageParamAt(PK_ID id, unsigned k) {
     if (!id || !YObjectIsLive(id) || YObjectClassRaw(id) != &YMessageClassRec) return nullptr;
     void* object = YObjectLock(id);
-    YMessagePart* p = part(object);
+    YMessagePart* p = messagePart(object);
     const YMessageParam* param = k >= 1 && k <= p->count ? &p->params[k - 1] : nullptr;
     YObjectUnlock(id, object);
     return param;

@@ -14,7 +14,7 @@ using namespace yvaresrc;
 
 namespace {
 constexpr const char* kModule = "object/tile";
-constexpr size_t kMaxEntry = 0xFFFF;
+constexpr size_t kTileMaxEntry = 0xFFFF;
 } // namespace
 
 size_t YTileEntrySize(const YTileDesc* desc) {
@@ -32,7 +32,7 @@ YVaresrcEntry* YTileBuild(const YTileDesc* desc, const uint8_t* bitmap) {
         return nullptr;
     }
     size_t size = YTileEntrySize(desc);
-    if (size > kMaxEntry) {
+    if (size > kTileMaxEntry) {
         Y_RAISE(YE_RangeErr, 0);
         return nullptr;
     }

@@ -15,25 +15,25 @@ namespace {
 constexpr unsigned kMaxText = 0xFFFF;
 
 // A tile's pattern, decoded from the current entry or being built.
-struct Pattern {
+struct TileattrPattern {
     YTileDesc desc;
     const uint8_t* bits = nullptr;
 };
 
-bool bitAt(const uint8_t* bits, unsigned width, unsigned row, unsigned column) {
+bool tileattrBitAt(const uint8_t* bits, unsigned width, unsigned row, unsigned column) {
     return bits[row * YBitmapRowBytes(width) + column / 8] & (0x80u >> (column % 8));
 }
-void setBit(uint8_t* bits, unsigned width, unsigned row, unsigned column) {
+void tileattrSetBit(uint8_t* bits, unsigned width, unsigned row, unsigned column) {
     bits[row * YBitmapRowBytes(width) + column / 8] |= static_cast<uint8_t>(0x80u >> (column % 8));
 }
 
-bool currentPattern(void* object, Pattern* p) {
+bool currentPattern(void* object, TileattrPattern* p) {
     const YVaresrcEntry* e = current(object, YVK_TILE);
     return e && YTileEntryRead(e, &p->desc, &p->bits);
 }
 
 // Stores a tile under the current key and rebuilds it; false after an error.
-bool store(YMessage* msg, const YTileDesc& desc, const uint8_t* bits) {
+bool tileattrStore(YMessage* msg, const YTileDesc& desc, const uint8_t* bits) {
     YVaresrcEntry* e = YTileBuild(&desc, bits);
     bool ok = e && storeCurrent(msg->object, YVK_TILE, e);
     YMemFree(e);
@@ -44,19 +44,19 @@ bool store(YMessage* msg, const YTileDesc& desc, const uint8_t* bits) {
 }
 
 // A cleared bitmap of the new size with the bits of the old pattern that fit.
-uint8_t* resized(const Pattern& old, unsigned width, unsigned height) {
+uint8_t* resized(const TileattrPattern& old, unsigned width, unsigned height) {
     auto* bits = static_cast<uint8_t*>(YMemCalloc(size_t{YBitmapRowBytes(width)} * height + 1));
     if (!bits || old.desc.kind != YTILE_BITMAP) return bits;
     for (unsigned r = 0; r < height && r < old.desc.height; ++r)
         for (unsigned c = 0; c < width && c < old.desc.width; ++c)
-            if (bitAt(old.bits, old.desc.width, r, c)) setBit(bits, width, r, c);
+            if (tileattrBitAt(old.bits, old.desc.width, r, c)) tileattrSetBit(bits, width, r, c);
     return bits;
 }
 
-int setSize(YMessage* msg) {
+int tileattrSetSize(YMessage* msg) {
     int number = 0;
     if (!noIndex(msg) || !intValue(msg, 0, 0xFFFF, &number)) return 0;
-    Pattern old;
+    TileattrPattern old;
     currentPattern(msg->object, &old);
     YTileDesc desc;
     desc.kind = YTILE_BITMAP;
@@ -65,14 +65,14 @@ int setSize(YMessage* msg) {
     (msg->attribute == YA_width ? desc.width : desc.height) = static_cast<uint16_t>(number);
     if (YTileEntrySize(&desc) > 0xFFFF) return Y_RAISE(YE_BadValue, 0);
     uint8_t* bits = resized(old, desc.width, desc.height);
-    bool ok = bits && store(msg, desc, bits);
+    bool ok = bits && tileattrStore(msg, desc, bits);
     YMemFree(bits);
     return ok;
 }
 
 // Row k (1..height) or, without index (k 0), every row from the first.
 int setPattern(YMessage* msg) {
-    Pattern old;
+    TileattrPattern old;
     if (!currentPattern(msg->object, &old) || old.desc.kind != YTILE_BITMAP) return unavailable();
     unsigned width = old.desc.width, height = old.desc.height, row = 0;
     if (msg->index.type == DT_integer) {
@@ -91,23 +91,23 @@ int setPattern(YMessage* msg) {
     size_t length = std::strlen(text);
     for (size_t k = 0; width && k < length && k < size_t{width} * rows; ++k)
         if (text[k] == '#')
-            setBit(bits, width, first + static_cast<unsigned>(k / width), k % width);
-    bool ok = store(msg, old.desc, bits);
+            tileattrSetBit(bits, width, first + static_cast<unsigned>(k / width), k % width);
+    bool ok = tileattrStore(msg, old.desc, bits);
     YMemFree(bits);
     return ok;
 }
 
-int setName(YMessage* msg) {
+int tileattrSetName(YMessage* msg) {
     const char* name = noIndex(msg) ? textValue(msg, YTILE_NAME_MAX) : nullptr;
     if (!name) return 0;
     YTileDesc desc;
     desc.kind = YTILE_NAMED;
     desc.name = name;
-    return store(msg, desc, nullptr);
+    return tileattrStore(msg, desc, nullptr);
 }
 
 // The rows as text, in a buffer that the next answer overwrites.
-const char* patternText(const Pattern& p, unsigned first, unsigned rows) {
+const char* patternText(const TileattrPattern& p, unsigned first, unsigned rows) {
     static char* buffer = nullptr;
     size_t length = size_t{p.desc.width} * rows;
     char* grown = static_cast<char*>(YMemRealloc(buffer, length + 1));
@@ -116,12 +116,12 @@ const char* patternText(const Pattern& p, unsigned first, unsigned rows) {
     for (unsigned r = 0; r < rows; ++r)
         for (unsigned c = 0; c < p.desc.width; ++c)
             buffer[size_t{r} * p.desc.width + c] =
-                bitAt(p.bits, p.desc.width, first + r, c) ? '#' : ' ';
+                tileattrBitAt(p.bits, p.desc.width, first + r, c) ? '#' : ' ';
     buffer[length] = 0;
     return buffer;
 }
 
-int getPattern(YMessage* msg, const Pattern& p) {
+int getPattern(YMessage* msg, const TileattrPattern& p) {
     unsigned first = 0, rows = p.desc.height;
     if (msg->index.type == DT_integer) {
         if (msg->index.v.i < 1 || msg->index.v.i > static_cast<int>(rows))
@@ -135,8 +135,8 @@ int getPattern(YMessage* msg, const Pattern& p) {
     return text ? answerText(msg, text) : 0;
 }
 
-int getValue(YMessage* msg) {
-    Pattern p;
+int tileattrGetValue(YMessage* msg) {
+    TileattrPattern p;
     bool held = currentPattern(msg->object, &p);
     bool bitmap = held && p.desc.kind == YTILE_BITMAP;
     if (msg->attribute == YA_pattern) {
@@ -150,19 +150,19 @@ int getValue(YMessage* msg) {
     return answerInt(msg, msg->attribute == YA_width ? p.desc.width : p.desc.height);
 }
 
-bool own(uint32_t attribute) {
+bool tileattrOwn(uint32_t attribute) {
     return attribute == YA_name || attribute == YA_width || attribute == YA_height ||
            attribute == YA_pattern;
 }
 } // namespace
 
 int YTileClassFunc(YMessage* msg) {
-    bool mine = !YAttrIsUser(msg->attribute) && own(msg->attribute);
-    if (msg->number == YM_GETVAL && mine) return getValue(msg);
+    bool mine = !YAttrIsUser(msg->attribute) && tileattrOwn(msg->attribute);
+    if (msg->number == YM_GETVAL && mine) return tileattrGetValue(msg);
     if (msg->number == YM_SETVAL && mine) {
-        if (msg->attribute == YA_name) return setName(msg);
+        if (msg->attribute == YA_name) return tileattrSetName(msg);
         if (msg->attribute == YA_pattern) return setPattern(msg);
-        return setSize(msg);
+        return tileattrSetSize(msg);
     }
     return yresattr::passOn(msg, YTileClassRec, YA_tile);
 }

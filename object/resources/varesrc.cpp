@@ -14,9 +14,9 @@ using namespace yvaresrc;
 
 namespace {
 constexpr const char* kModule = "object/varesrc";
-constexpr unsigned kMaxTotal = 0xFFFF;
+constexpr unsigned kVaresrcMaxTotal = 0xFFFF;
 
-YVaresrcEntry* at(YVaresrcPart* p, unsigned offset) {
+YVaresrcEntry* varesrcAt(YVaresrcPart* p, unsigned offset) {
     return reinterpret_cast<YVaresrcEntry*>(p->entries + offset);
 }
 
@@ -52,7 +52,7 @@ void releaseAll(PK_ID id, void* object) {
 
 // A copy of the source's entries, owned by the copy; null after an error (or when the
 // source has none: then *ok stays true).
-uint8_t* copyEntries(PK_ID id, void* object, void* source, bool* ok) {
+uint8_t* varesrcCopyEntries(PK_ID id, void* object, void* source, bool* ok) {
     YVaresrcPart* from = part(source);
     unsigned bytes = entryBytes(source);
     *ok = true;
@@ -75,10 +75,10 @@ uint8_t* copyEntries(PK_ID id, void* object, void* source, bool* ok) {
 }
 
 // Copy: the new list is made first, so that a failure leaves the object as it was.
-int copy(YMessage* msg) {
+int varesrcCopy(YMessage* msg) {
     void* source = YObjectLock(msg->source);
     bool ok = true;
-    uint8_t* buffer = copyEntries(msg->id, msg->object, source, &ok);
+    uint8_t* buffer = varesrcCopyEntries(msg->id, msg->object, source, &ok);
     YVaresrcPart from = *part(source);
     YObjectUnlock(msg->source, source);
     if (!ok) return 0;
@@ -92,7 +92,8 @@ int copy(YMessage* msg) {
     return 1;
 }
 
-void eachEntry(YMessage* msg, void (*step)(YMessage*, const YVaresrcEntryOps*, YVaresrcEntry*)) {
+void varesrcEachEntry(YMessage* msg,
+                      void (*step)(YMessage*, const YVaresrcEntryOps*, YVaresrcEntry*)) {
     const YVaresrcEntryOps* ops = opsOf(YHeader(msg->object)->cls);
     if (!ops) return;
     for (YVaresrcEntry* e = YVaresrcFirstEntry(msg->object); e;
@@ -105,13 +106,13 @@ void eachEntry(YMessage* msg, void (*step)(YMessage*, const YVaresrcEntryOps*, Y
 
 YVaresrcEntry* YVaresrcFirstEntry(void* object) {
     YVaresrcPart* p = part(object);
-    return p->entryCount ? at(p, 0) : nullptr;
+    return p->entryCount ? varesrcAt(p, 0) : nullptr;
 }
 
 YVaresrcEntry* YVaresrcNextEntry(void* object, const YVaresrcEntry* entry) {
     YVaresrcPart* p = part(object);
     auto offset = static_cast<unsigned>(YEntryData(entry) - p->entries) + YEntrySize(entry);
-    return offset < entryBytes(object) ? at(p, offset) : nullptr;
+    return offset < entryBytes(object) ? varesrcAt(p, offset) : nullptr;
 }
 
 int YVaresrcSetEntry(void* object, unsigned key, const YVaresrcEntry* entry, YVaresrcEntry** out) {
@@ -119,12 +120,12 @@ int YVaresrcSetEntry(void* object, unsigned key, const YVaresrcEntry* entry, YVa
     YVaresrcPart* p = part(object);
     unsigned used = entryBytes(object);
     unsigned offset = 0, k = 0;
-    while (k < p->entryCount && YEntryKey(at(p, offset)) < key) {
-        offset += YEntrySize(at(p, offset));
+    while (k < p->entryCount && YEntryKey(varesrcAt(p, offset)) < key) {
+        offset += YEntrySize(varesrcAt(p, offset));
         ++k;
     }
-    bool found = k < p->entryCount && YEntryKey(at(p, offset)) == key;
-    unsigned oldSize = found ? YEntrySize(at(p, offset)) : 0;
+    bool found = k < p->entryCount && YEntryKey(varesrcAt(p, offset)) == key;
+    unsigned oldSize = found ? YEntrySize(varesrcAt(p, offset)) : 0;
     unsigned tail = used - offset - oldSize; // bytes after the old entry
     if (!entry) {
         if (!found) return 1;
@@ -134,7 +135,7 @@ int YVaresrcSetEntry(void* object, unsigned key, const YVaresrcEntry* entry, YVa
         return 1;
     }
     unsigned size = YEntrySize(entry);
-    if (size < YENTRY_HEADER || p->totalSize - oldSize + size > kMaxTotal)
+    if (size < YENTRY_HEADER || p->totalSize - oldSize + size > kVaresrcMaxTotal)
         return Y_RAISE(YE_RangeErr, 0);
     if (size > oldSize) {
         void* grown = YMemRealloc(p->entries, used - oldSize + size);
@@ -147,7 +148,7 @@ int YVaresrcSetEntry(void* object, unsigned key, const YVaresrcEntry* entry, YVa
     std::memmove(p->entries + offset + size, p->entries + offset + oldSize, tail);
     p->totalSize = static_cast<uint16_t>(p->totalSize - oldSize + size);
     if (!found) ++p->entryCount;
-    YVaresrcEntry* stored = at(p, offset);
+    YVaresrcEntry* stored = varesrcAt(p, offset);
     YEntryPut16(stored, 0, size);
     YEntryPut16(stored, 2, key);
     if (out)
@@ -164,7 +165,7 @@ const YVaresrcEntry* YVaresrcFindEntryIn(void* object, unsigned key1, unsigned k
         if (key == YVARIANT_NONE) continue;
         unsigned offset = 0;
         for (unsigned k = 0; k < p->entryCount; ++k) {
-            const YVaresrcEntry* e = at(p, offset);
+            const YVaresrcEntry* e = varesrcAt(p, offset);
             if (YEntryKey(e) == key) return e;
             if (YEntryKey(e) > key) break;
             offset += YEntrySize(e);
@@ -215,18 +216,18 @@ int YVaresrcClassFunc(YMessage* msg) {
             *p = YVaresrcPart{static_cast<uint16_t>(instanceSize(msg->object)), 0, nullptr};
         }
         return parent->classfunc(msg);
-    case YM_COPY: return copy(msg);
+    case YM_COPY: return varesrcCopy(msg);
     case YM_DESTROY:
         releaseAll(msg->id, msg->object);
         parent->classfunc(msg);
         return 0;
     case YM_RELEASEREFS:
-        eachEntry(msg, [](YMessage* m, const YVaresrcEntryOps* ops, YVaresrcEntry* e) {
+        varesrcEachEntry(msg, [](YMessage* m, const YVaresrcEntryOps* ops, YVaresrcEntry* e) {
             ops->dropRefs(m->id, e);
         });
         return parent->classfunc(msg);
     case YM_REMAP:
-        eachEntry(msg, [](YMessage* m, const YVaresrcEntryOps* ops, YVaresrcEntry* e) {
+        varesrcEachEntry(msg, [](YMessage* m, const YVaresrcEntryOps* ops, YVaresrcEntry* e) {
             m->resultWord += ops->remap(m->id, e, m);
         });
         parent->classfunc(msg);

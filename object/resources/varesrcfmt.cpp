@@ -20,7 +20,7 @@ constexpr unsigned kStringOffset = offsetof(YFormatEntry, format);
 static_assert(offsetof(YFormatEntry, procedure) % alignof(YTypedSlot) == 0);
 static_assert(alignof(YFormatEntry) <= 8);
 
-YFormatEntry* formatEntry(YVaresrcEntry* e) {
+YFormatEntry* varesrcfmtFormatEntry(YVaresrcEntry* e) {
     return reinterpret_cast<YFormatEntry*>(e);
 }
 
@@ -29,18 +29,18 @@ size_t entrySize(size_t length) {
     return (kStringOffset + length + 1 + 7) / 8 * 8;
 }
 
-void release(PK_ID owner, YVaresrcEntry* e) {
-    YValueRelease(owner, &formatEntry(e)->procedure);
+void varesrcfmtRelease(PK_ID owner, YVaresrcEntry* e) {
+    YValueRelease(owner, &varesrcfmtFormatEntry(e)->procedure);
 }
 
 void dropRefs(PK_ID owner, YVaresrcEntry* e) {
-    YTypedSlot& slot = formatEntry(e)->procedure;
+    YTypedSlot& slot = varesrcfmtFormatEntry(e)->procedure;
     YValueDropRef(owner, &slot.type, &slot.v);
 }
 
 // After a byte copy the copy holds its own reference (or its own copy of a string).
-int adopt(PK_ID owner, YVaresrcEntry* e) {
-    YTypedSlot& slot = formatEntry(e)->procedure;
+int varesrcfmtAdopt(PK_ID owner, YVaresrcEntry* e) {
+    YTypedSlot& slot = varesrcfmtFormatEntry(e)->procedure;
     YValue value;
     value.type = slot.type;
     value.v = slot.v;
@@ -48,14 +48,14 @@ int adopt(PK_ID owner, YVaresrcEntry* e) {
     return YValueAssign(owner, &slot, &value, 0);
 }
 
-unsigned remap(PK_ID owner, YVaresrcEntry* e, const YMessage* msg) {
-    YTypedSlot& slot = formatEntry(e)->procedure;
+unsigned varesrcfmtRemap(PK_ID owner, YVaresrcEntry* e, const YMessage* msg) {
+    YTypedSlot& slot = varesrcfmtFormatEntry(e)->procedure;
     return static_cast<unsigned>(
         YValueRemapRef(owner, &slot.type, &slot.v, 0, msg->oldId, msg->newId, msg->mode != 0));
 }
 
 // The new entry, built aside: the string may point into the entry it replaces.
-YVaresrcEntry* build(const char* string) {
+YVaresrcEntry* varesrcfmtBuild(const char* string) {
     size_t length = string ? std::strlen(string) : 0;
     size_t size = entrySize(length);
     if (size > 0xFFFF) {
@@ -73,7 +73,7 @@ YVaresrcEntry* build(const char* string) {
 
 int YFormatStoreVariant(PK_ID id, void* object, unsigned variant, const char* string,
                         const YValue* procedure) {
-    YVaresrcEntry* e = build(string);
+    YVaresrcEntry* e = varesrcfmtBuild(string);
     if (!e) return 0;
     YTypedSlot proc;
     YValue value = procedure ? *procedure : YValue{};
@@ -81,7 +81,7 @@ int YFormatStoreVariant(PK_ID id, void* object, unsigned variant, const char* st
         YMemFree(e);
         return 0;
     }
-    formatEntry(e)->procedure = proc;
+    varesrcfmtFormatEntry(e)->procedure = proc;
     const YVaresrcEntry* old = YVaresrcFindEntryIn(object, variant, YVARIANT_NONE);
     YTypedSlot oldProc = old ? reinterpret_cast<const YFormatEntry*>(old)->procedure : YTypedSlot{};
     int ok = YVaresrcSetEntry(object, variant, e, nullptr);
@@ -90,14 +90,15 @@ int YFormatStoreVariant(PK_ID id, void* object, unsigned variant, const char* st
     return ok;
 }
 
-const YVaresrcEntryOps YFormatEntryOps = {release, adopt, dropRefs, remap};
+const YVaresrcEntryOps YFormatEntryOps = {varesrcfmtRelease, varesrcfmtAdopt, dropRefs,
+                                          varesrcfmtRemap};
 
 // After loading, a format procedure named before its definition becomes its reference.
 int YFormatFinishEntries(YMessage* msg) {
     int ok = 1;
     for (YVaresrcEntry* e = YVaresrcFirstEntry(msg->object); e;
          e = YVaresrcNextEntry(msg->object, e)) {
-        YTypedSlot& slot = formatEntry(e)->procedure;
+        YTypedSlot& slot = varesrcfmtFormatEntry(e)->procedure;
         if (slot.type != DT_pending) continue;
         uint32_t handle = slot.v.u;
         slot = YTypedSlot{};

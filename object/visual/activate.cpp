@@ -8,7 +8,7 @@
 namespace {
 
 // Puts the object into the model's instance list unless it is there already.
-void rejoin(PK_ID model, PK_ID id) {
+void activateRejoin(PK_ID model, PK_ID id) {
     if (!yinherit::isInherit(model)) return;
     YObjectLockGuard held(model);
     YIdVector& list = yinherit::part(held.object())->instances;
@@ -18,7 +18,7 @@ void rejoin(PK_ID model, PK_ID id) {
 }
 
 // Makes `model` the object's model (the object leaves its old model's instance list).
-void takeModel(PK_ID id, PK_ID model) {
+void activateTakeModel(PK_ID id, PK_ID model) {
     if (!yinherit::isInherit(id) || !yinherit::isInherit(model)) return;
     YObjectLockGuard held(id);
     yinherit::switchModel(held.object(), model);
@@ -34,11 +34,11 @@ void YActivateChildren(const std::vector<PK_ID>& children, const std::vector<PK_
         if (YIdOtherModule(child, msg->id) || !YObjectIsLive(child)) continue;
         if (ownModel) {
             const auto model = static_cast<PK_ID>(YObjectQuery(child, YA_model, 0));
-            if (model && YIdOtherModule(model, child)) rejoin(model, child);
+            if (model && YIdOtherModule(model, child)) activateRejoin(model, child);
             YObjectActivate(child, model, 1);
         } else if (next < theirs.size()) {
             const PK_ID counterpart = theirs[next++];
-            takeModel(child, counterpart);
+            activateTakeModel(child, counterpart);
             YObjectActivate(child, counterpart, 0);
         } else {
             YObjectActivate(child, 0, 0);

@@ -13,22 +13,22 @@
 #include "object/visual/aggreg.h"
 
 namespace {
-YIdVector& childrenOf(void* object) {
+YIdVector& aggqueryChildrenOf(void* object) {
     return *YAggregChildren(object);
 }
 
 // A child list with the attribute that names its entries and the owner's parent class.
-struct ListOwner {
+struct AggqueryListOwner {
     YIdVector& list;
     PK_Attribute attribute;
     YQueryFunc parent;
 };
 
-std::vector<PK_ID> snapshot(const YIdVector& vec) {
+std::vector<PK_ID> aggquerySnapshot(const YIdVector& vec) {
     return vec.count ? std::vector<PK_ID>(vec.data, vec.data + vec.count) : std::vector<PK_ID>();
 }
 
-int placeOf(const YIdVector& vec, PK_ID id) {
+int aggqueryPlaceOf(const YIdVector& vec, PK_ID id) {
     for (uint16_t k = 0; k < vec.count; ++k)
         if (vec.data[k] == id) return k + 1;
     return 0;
@@ -36,7 +36,7 @@ int placeOf(const YIdVector& vec, PK_ID id) {
 
 // The label a child carries as its own: neither taken from a model nor that of a
 // hierarchical child.
-PK_ID ownLabel(PK_ID child) {
+PK_ID aggqueryOwnLabel(PK_ID child) {
     if (YInheritFlags(child) & (YIF_LABELMODEL | YIF_HIERCHILD)) return 0;
     return static_cast<PK_ID>(YObjectQuery(child, YA_label, 0));
 }
@@ -47,7 +47,7 @@ bool hasRealChild(const YIdVector& kids) {
     return false;
 }
 
-PK_ID hierChild(const YIdVector& kids, PK_ID model) {
+PK_ID aggqueryHierChild(const YIdVector& kids, PK_ID model) {
     constexpr uint32_t kHier = YIF_HIERMODEL | YIF_HIERCHILD;
     for (uint16_t k = 0; k < kids.count; ++k) {
         PK_ID child = kids.data[k];
@@ -58,7 +58,7 @@ PK_ID hierChild(const YIdVector& kids, PK_ID model) {
     return 0;
 }
 
-bool hasExportChild(void* object, const YIdVector& kids) {
+bool aggqueryHasExportChild(void* object, const YIdVector& kids) {
     PK_ID own = YIdModuleBits(YHeader(object)->id);
     for (uint16_t k = 0; k < kids.count; ++k)
         if (YIdModuleBits(kids.data[k]) == own && YObjectQuery(kids.data[k], YA_export, 0))
@@ -67,8 +67,8 @@ bool hasExportChild(void* object, const YIdVector& kids) {
 }
 
 // Hierarchical children go, last first.
-void removeInherited(const YIdVector& list) {
-    std::vector<PK_ID> kids = snapshot(list);
+void aggqueryRemoveInherited(const YIdVector& list) {
+    std::vector<PK_ID> kids = aggquerySnapshot(list);
     for (auto k = kids.size(); k-- > 0;)
         if (YObjectIsLive(kids[k]) && (YInheritFlags(kids[k]) & YIF_HIERCHILD))
             YObjectDelete(kids[k], 0, 1, 0, 1);
@@ -80,14 +80,16 @@ bool childLabels(const YIdVector& kids, PK_Attribute query, intptr_t arg) {
     return YAggregChildLabels(std::span<const PK_ID>(kids.data, kids.count), query, arg);
 }
 
-intptr_t childIndex(const ListOwner& o, void* object, YChildPlace* place, intptr_t arg) {
+intptr_t aggqueryChildIndex(const AggqueryListOwner& o, void* object, YChildPlace* place,
+                            intptr_t arg) {
     YLabelCount count = YLabelCountFor(place->child);
     YLabelCountList(&o.list, &count);
     return count.position ? count.position : o.parent(object, YA_ChildIndex, arg);
 }
 
-intptr_t childObjIdx(const ListOwner& o, void* object, YChildPlace* place, intptr_t arg) {
-    if (int at = placeOf(o.list, place->child)) {
+intptr_t aggqueryChildObjIdx(const AggqueryListOwner& o, void* object, YChildPlace* place,
+                             intptr_t arg) {
+    if (int at = aggqueryPlaceOf(o.list, place->child)) {
         place->attribute = o.attribute;
         return at;
     }
@@ -97,7 +99,7 @@ intptr_t childObjIdx(const ListOwner& o, void* object, YChildPlace* place, intpt
 
 intptr_t YChildListQuery(void* object, YIdVector& kids, PK_Attribute attribute, YQueryFunc parent,
                          PK_Attribute query, intptr_t arg) {
-    const ListOwner o = {kids, attribute, parent};
+    const AggqueryListOwner o = {kids, attribute, parent};
     switch (query) {
     case YA_ChildVec: return reinterpret_cast<intptr_t>(&kids);
     case YA_NamedChild: {
@@ -106,29 +108,31 @@ intptr_t YChildListQuery(void* object, YIdVector& kids, PK_Attribute attribute, 
             YThingMatchLabel(kids.data[k], search);
         break;
     }
-    case YA_ChildIndex: return childIndex(o, object, reinterpret_cast<YChildPlace*>(arg), arg);
-    case YA_ChildObjIdx: return childObjIdx(o, object, reinterpret_cast<YChildPlace*>(arg), arg);
+    case YA_ChildIndex:
+        return aggqueryChildIndex(o, object, reinterpret_cast<YChildPlace*>(arg), arg);
+    case YA_ChildObjIdx:
+        return aggqueryChildObjIdx(o, object, reinterpret_cast<YChildPlace*>(arg), arg);
     case YA_HasRealChildren:
         if (hasRealChild(kids)) return 1;
         break;
     case YA_SortModels:
     case YA_ChangeScope: {
         intptr_t answer = parent(object, query, arg);
-        for (PK_ID child : snapshot(kids))
+        for (PK_ID child : aggquerySnapshot(kids))
             if (YObjectIsLive(child)) YObjectQuery(child, query, arg);
         return answer;
     }
     case YA_HierChild:
-        if (PK_ID child = hierChild(kids, static_cast<PK_ID>(arg))) return child;
+        if (PK_ID child = aggqueryHierChild(kids, static_cast<PK_ID>(arg))) return child;
         break;
     case YA_HasExportChild:
-        if (hasExportChild(object, kids)) return 1;
+        if (aggqueryHasExportChild(object, kids)) return 1;
         break;
     case YA_GetChildLabels:
     case YA_CheckChildLabels:
         if (!childLabels(kids, query, arg)) return 0;
         break;
-    case YA_RemoveInherited: removeInherited(kids); break;
+    case YA_RemoveInherited: aggqueryRemoveInherited(kids); break;
     case YA_Memory:
         *reinterpret_cast<YMemoryCounter*>(arg) +=
             static_cast<YMemoryCounter>(kids.capacity * sizeof(PK_ID));
@@ -143,7 +147,7 @@ intptr_t YAggregQuery(void* object, PK_Attribute query, intptr_t arg) {
     case YA_aggreg: return YHeader(object)->id;
     case YA_AcceptAsChild: return 0; // the container classes answer
     default:
-        return YChildListQuery(object, childrenOf(object), YA_child,
+        return YChildListQuery(object, aggqueryChildrenOf(object), YA_child,
                                YAggregClassRec.parent->queryfunc, query, arg);
     }
 }
@@ -152,7 +156,7 @@ int YChildListAccept(void* object, YIdVector& list, PK_ID child, int* position, 
                      bool (*takes)(void* object, const YClassRecord* cls), YAcceptFunc parent) {
     bool ours = false;
     if (*position == YPOS_REMOVE)
-        ours = placeOf(list, child) != 0;
+        ours = aggqueryPlaceOf(list, child) != 0;
     else if (const YClassRecord* cls = YObjectClass(child))
         ours = takes(object, cls);
     if (ours) return YChildListUpdate(&list, YHeader(object)->id, child, position);
@@ -170,13 +174,13 @@ bool takesChild(void* object, const YClassRecord* cls) {
 // A removal takes the child out of the list that holds it; a child of a class that the
 // object's class accepts joins the child list (or moves within it).
 int YAggregAccept(void* object, PK_ID child, int* position, intptr_t arg) {
-    return YChildListAccept(object, childrenOf(object), child, position, arg, takesChild,
+    return YChildListAccept(object, aggqueryChildrenOf(object), child, position, arg, takesChild,
                             YAggregClassRec.parent->acceptfunc);
 }
 
 bool YAggregChildLabels(std::span<const PK_ID> kids, PK_Attribute query, intptr_t arg) {
     for (PK_ID child : kids) {
-        PK_ID label = ownLabel(child);
+        PK_ID label = aggqueryOwnLabel(child);
         if (!label) continue;
         if (query == YA_GetChildLabels) {
             if (!YChildLabelAdd(reinterpret_cast<YChildLabelList*>(arg), label, YCL_CHILD))

@@ -29,23 +29,23 @@ const YAggregPart YAggregDefaults = {
 };
 
 namespace {
-constexpr const YKitPart& kPart = YAggregKit;
-constexpr const char* kModule = kPart.module;
+constexpr const YKitPart& kAggregPart = YAggregKit;
+constexpr const char* kModule = kAggregPart.module;
 
-YAggregPart* part(void* object) {
+YAggregPart* aggregPart(void* object) {
     return &static_cast<YAggregObject*>(object)->aggreg;
 }
 
-int passOn(YMessage* msg) {
+int aggregPassOn(YMessage* msg) {
     return YAggregClassRec.parent->classfunc(msg);
 }
 
-bool sameModule(PK_ID a, PK_ID b) {
+bool aggregSameModule(PK_ID a, PK_ID b) {
     return YIdModuleBits(a) == YIdModuleBits(b);
 }
 
 // The children at the start of a walk: a child may leave or take others along meanwhile.
-std::vector<PK_ID> snapshot(const YIdVector& vec) {
+std::vector<PK_ID> aggregSnapshot(const YIdVector& vec) {
     return vec.count ? std::vector<PK_ID>(vec.data, vec.data + vec.count) : std::vector<PK_ID>();
 }
 
@@ -53,7 +53,7 @@ std::vector<PK_ID> snapshot(const YIdVector& vec) {
 
 // 1 answered, 0 failed, -1 not an attribute of this part.
 int getChild(YMessage* msg) {
-    const YIdVector& kids = part(msg->object)->children;
+    const YIdVector& kids = aggregPart(msg->object)->children;
     if (msg->attribute != YA_activeobject) return YChildListGet(msg, kids, false, kModule);
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexRange, 0);
     PK_ID active = 0;
@@ -69,45 +69,45 @@ int getOwn(YMessage* msg) {
     if (msg->attribute == YA_real_xraster || msg->attribute == YA_real_yraster)
         return Y_RAISE(YE_AttrGetProhib, 0);
     if (int answered = getChild(msg); answered >= 0) return answered;
-    return YKitGet(kPart, msg);
+    return YKitGet(kAggregPart, msg);
 }
 
 // --- the walks over a child list -------------------------------------------------------------
 
 // A child list with its owner's kit table and the owner's parent class.
-struct ListOwner {
+struct AggregListOwner {
     const YKitPart& kit;
     YIdVector& list;
     int (*parent)(YMessage*);
 };
 
-void propagate(const ListOwner& o, YMessage* msg) {
+void aggregPropagate(const AggregListOwner& o, YMessage* msg) {
     YKitPropagate(o.kit, msg);
     if (msg->state != 3 && msg->state != 4) return;
-    for (PK_ID child : snapshot(o.list))
+    for (PK_ID child : aggregSnapshot(o.list))
         if (YObjectIsLive(child) && (YObjectClassRaw(child)->flags & YCF_INSTANCES))
             YObjectPropagate(child, msg->state);
 }
 
-int remap(const ListOwner& o, YMessage* msg) {
+int aggregRemap(const AggregListOwner& o, YMessage* msg) {
     YKitRemap(o.kit, msg);
     int result = o.parent(msg);
     auto remaining = msg->remaining - static_cast<int32_t>(msg->resultWord);
-    for (PK_ID child : snapshot(o.list))
+    for (PK_ID child : aggregSnapshot(o.list))
         if (YObjectIsLive(child))
             msg->resultWord += static_cast<uint32_t>(YObjectReplaceRef(
                 child, msg->oldId, msg->newId, &remaining, msg->arg1, static_cast<int>(msg->mode)));
     return result;
 }
 
-int releaseRefs(const ListOwner& o, YMessage* msg) {
+int aggregReleaseRefs(const AggregListOwner& o, YMessage* msg) {
     int result = o.parent(msg);
     YObjectReleaseRefsList(&o.list);
     YKitReleaseRefs(o.kit, msg);
     return result;
 }
 
-void rebase(const ListOwner& o, YMessage* msg) {
+void aggregRebase(const AggregListOwner& o, YMessage* msg) {
     YKitRebase(o.kit, msg);
     for (uint16_t k = 0; k < o.list.count; ++k) {
         PK_ID& child = o.list.data[k];
@@ -116,7 +116,7 @@ void rebase(const ListOwner& o, YMessage* msg) {
     }
 }
 
-void rebind(const ListOwner& o, YMessage* msg) {
+void aggregRebind(const AggregListOwner& o, YMessage* msg) {
     YKitRebind(o.kit, msg);
     for (uint16_t k = 0; k < o.list.count; ++k) {
         PK_ID* slot = &o.list.data[k];
@@ -125,9 +125,9 @@ void rebind(const ListOwner& o, YMessage* msg) {
     }
 }
 
-void markImports(const ListOwner& o, YMessage* msg) {
+void aggregMarkImports(const AggregListOwner& o, YMessage* msg) {
     YKitMarkImports(o.kit, msg);
-    for (PK_ID child : snapshot(o.list)) {
+    for (PK_ID child : aggregSnapshot(o.list)) {
         YLinkMarkImport(child);
         YObjectMarkImports(child);
     }
@@ -135,10 +135,10 @@ void markImports(const ListOwner& o, YMessage* msg) {
 
 // The children of the object's module are paired with their interface entries and
 // checked; the first failure ends the walk.
-int checkPartners(const ListOwner& o, YMessage* msg) {
+int aggregCheckPartners(const AggregListOwner& o, YMessage* msg) {
     if (!o.parent(msg)) return 0;
-    for (PK_ID child : snapshot(o.list)) {
-        if (!sameModule(child, msg->id)) continue;
+    for (PK_ID child : aggregSnapshot(o.list)) {
+        if (!aggregSameModule(child, msg->id)) continue;
         if (!YExportMatch(child, msg) || !YObjectCheckPartner(child)) return 0;
     }
     return 1;
@@ -146,33 +146,33 @@ int checkPartners(const ListOwner& o, YMessage* msg) {
 
 // Message 24. A partner is of the object's class, so its list lies at the same place in its
 // record as the walked list in the object's.
-void activate(const ListOwner& o, YMessage* msg) {
+void aggregActivate(const AggregListOwner& o, YMessage* msg) {
     std::vector<PK_ID> theirs;
     if (PK_ID partner = YActivatePartner(msg)) {
         YObjectLockGuard held(partner);
         const auto offset =
             reinterpret_cast<const char*>(&o.list) - static_cast<const char*>(msg->object);
-        theirs = snapshot(
+        theirs = aggregSnapshot(
             *reinterpret_cast<const YIdVector*>(static_cast<const char*>(held.object()) + offset));
     }
-    YActivateChildren(snapshot(o.list), theirs, msg);
+    YActivateChildren(aggregSnapshot(o.list), theirs, msg);
 }
 
 // A text notice reaches only children that show texts as resources.
-bool takesNotice(PK_ID child, PK_Attribute attribute) {
+bool aggregTakesNotice(PK_ID child, PK_Attribute attribute) {
     return attribute != YA_text ||
            (YObjectClassRaw(child)->flags & (YCF_TEXTRES1 | YCF_TEXTRES2)) != 0;
 }
 
-void resourceChanged(const ListOwner& o, YMessage* msg) {
+void aggregResourceChanged(const AggregListOwner& o, YMessage* msg) {
     YKitResource(o.kit, msg);
-    for (PK_ID child : snapshot(o.list))
-        if (YObjectIsLive(child) && takesNotice(child, msg->attribute))
+    for (PK_ID child : aggregSnapshot(o.list))
+        if (YObjectIsLive(child) && aggregTakesNotice(child, msg->attribute))
             YObjectResourceNotify(child, msg->attribute);
 }
 
 int startStop(YMessage* msg) {
-    for (PK_ID child : snapshot(part(msg->object)->children)) {
+    for (PK_ID child : aggregSnapshot(aggregPart(msg->object)->children)) {
         if (!YObjectIsLive(child)) continue;
         if (msg->number == YM_START)
             YObjectStart(child);
@@ -212,11 +212,11 @@ int YChildListGet(YMessage* msg, const YIdVector& list, bool menus, const char* 
 }
 
 YIdVector* YAggregChildren(void* object) {
-    return &part(object)->children;
+    return &aggregPart(object)->children;
 }
 
 int YChildListWalk(const YKitPart& kit, YIdVector& list, int (*parent)(YMessage*), YMessage* msg) {
-    const ListOwner o = {kit, list, parent};
+    const AggregListOwner o = {kit, list, parent};
     switch (msg->number) {
     case YM_DESTROY: // the children left in the release; what is left is let go
         YIdVecClear(&list, &msg->id);
@@ -227,19 +227,19 @@ int YChildListWalk(const YKitPart& kit, YIdVector& list, int (*parent)(YMessage*
         YKitCopy(kit, msg);
         return result;
     }
-    case YM_PROPAGATE: propagate(o, msg); break;
-    case YM_REMAP: return remap(o, msg);
+    case YM_PROPAGATE: aggregPropagate(o, msg); break;
+    case YM_REMAP: return aggregRemap(o, msg);
     case YM_RELEASEDATA:
         msg->resultWord += static_cast<uint32_t>(YObjectReleaseDataList(&list, msg->id));
         break;
-    case YM_RELEASEREFS: return releaseRefs(o, msg);
-    case YM_REBASE: rebase(o, msg); break;
-    case YM_REBIND: rebind(o, msg); break;
-    case YM_CHECKPARTNER: return checkPartners(o, msg);
-    case YM_MARKIMPORTS: markImports(o, msg); break;
+    case YM_RELEASEREFS: return aggregReleaseRefs(o, msg);
+    case YM_REBASE: aggregRebase(o, msg); break;
+    case YM_REBIND: aggregRebind(o, msg); break;
+    case YM_CHECKPARTNER: return aggregCheckPartners(o, msg);
+    case YM_MARKIMPORTS: aggregMarkImports(o, msg); break;
     case YM_DROPFOREIGN: YKitDropForeign(kit, msg); break;
-    case YM_ACTIVATE: activate(o, msg); break;
-    case YM_RESOURCE: resourceChanged(o, msg); break;
+    case YM_ACTIVATE: aggregActivate(o, msg); break;
+    case YM_RESOURCE: aggregResourceChanged(o, msg); break;
     default: return -1;
     }
     return parent(msg);
@@ -249,12 +249,12 @@ int YChildListWalk(const YKitPart& kit, YIdVector& list, int (*parent)(YMessage*
 // instance from the model's `.ChildVec`, one after the other, and stops at the first failure.
 int YAggregClassFunc(YMessage* msg) {
     switch (msg->number) {
-    case YM_CREATE: YKitCreate(kPart, msg); break;
+    case YM_CREATE: YKitCreate(kAggregPart, msg); break;
     case YM_SETVAL:
-        if (int done = YKitSet(kPart, msg); done >= 0) return done;
+        if (int done = YKitSet(kAggregPart, msg); done >= 0) return done;
         break;
     case YM_SETVOID:
-        if (int done = YKitSetVoid(kPart, msg); done >= 0) return done;
+        if (int done = YKitSetVoid(kAggregPart, msg); done >= 0) return done;
         break;
     case YM_GETVAL:
         if (int answered = getOwn(msg); answered >= 0) return answered;
@@ -262,16 +262,18 @@ int YAggregClassFunc(YMessage* msg) {
     case YM_START:
     case YM_STOP: return startStop(msg);
     default:
-        if (int done = YChildListWalk(kPart, part(msg->object)->children, passOn, msg); done >= 0)
+        if (int done =
+                YChildListWalk(kAggregPart, aggregPart(msg->object)->children, aggregPassOn, msg);
+            done >= 0)
             return done;
         break;
     }
-    return passOn(msg);
+    return aggregPassOn(msg);
 }
 
 namespace {
 // The vector attributes under which its objects keep their children.
-constexpr uint32_t kControlChildren[] = {YA_child};
+constexpr uint32_t kAggregControlChildren[] = {YA_child};
 } // namespace
 
 // The class record; the format side puts its read, write and print slots at start
@@ -283,8 +285,8 @@ YClassRecord YAggregClassRec = {
     .wsiSize = sizeof(YiAggregData),
     .code = YCode('a', 'g'),
     .name = "aggreg",
-    .childAttrCount = YChildAttrCount(kControlChildren),
-    .childAttrs = kControlChildren,
+    .childAttrCount = YChildAttrCount(kAggregControlChildren),
+    .childAttrs = kAggregControlChildren,
     .eventMask = 0x2400, // select, key
     .flags = YCF_STARTSTOP,
     .fields = YAggregFields.data(),

@@ -11,7 +11,7 @@
 
 namespace {
 
-char lower(char ch) {
+char itemfindLower(char ch) {
     const auto u = static_cast<unsigned char>(ch);
     return std::isupper(u) ? static_cast<char>(u + 32) : ch;
 }
@@ -19,14 +19,14 @@ char lower(char ch) {
 // Bytes two texts share from their start; with `fold` the item's are lower-cased.
 size_t commonPrefix(const char* text, const char* item, bool fold) {
     size_t k = 0;
-    while (text[k] && item[k] && text[k] == (fold ? lower(item[k]) : item[k])) ++k;
+    while (text[k] && item[k] && text[k] == (fold ? itemfindLower(item[k]) : item[k])) ++k;
     return k;
 }
 
-bool contains(const char* item, const std::string& text, bool fold) {
+bool itemfindContains(const char* item, const std::string& text, bool fold) {
     if (!fold) return std::strstr(item, text.c_str()) != nullptr;
     std::string folded(item);
-    for (char& ch : folded) ch = lower(ch);
+    for (char& ch : folded) ch = itemfindLower(ch);
     return folded.find(text) != std::string::npos;
 }
 
@@ -64,7 +64,7 @@ int YFindItem(YFindText textOf, const void* list, const char* text, unsigned sta
     if (mode < YEN_match_exact || mode > YEN_match_substr) return -1;
     std::string search(text);
     if (!caseSensitive)
-        for (char& ch : search) ch = lower(ch);
+        for (char& ch : search) ch = itemfindLower(ch);
     const char* s = search.c_str();
     const int step = end < start ? -1 : 1;
     size_t best = 0;
@@ -90,7 +90,7 @@ int YFindItem(YFindText textOf, const void* list, const char* text, unsigned sta
                 return i;
             break;
         default:
-            if (substrToo && contains(item, search, !caseSensitive)) return i;
+            if (substrToo && itemfindContains(item, search, !caseSensitive)) return i;
             break;
         }
         if (i == static_cast<int>(end)) break;

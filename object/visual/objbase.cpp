@@ -34,13 +34,13 @@ const YTypedAttr YObjectAttrs[YOBJECT_ATTRS] = {
 };
 
 namespace {
-int passOn(YMessage* msg) {
+int objbasePassOn(YMessage* msg) {
     return YObjectClassRec.parent->classfunc(msg);
 }
 
 // A new object of default scope is shown; the create-invisible flag makes it hidden with
 // an own value.
-void create(YMessage* msg) {
+void objbaseCreate(YMessage* msg) {
     if (msg->source) return;
     uint32_t& flags = part(msg->object)->flags;
     *part(msg->object) = YObjectDefaults;
@@ -51,7 +51,7 @@ void create(YMessage* msg) {
 
 // Inherited values follow the model; while the override state holds the object, its
 // sensitivity stays off and its cursor is the override cursor.
-void propagate(YMessage* msg) {
+void objbasePropagate(YMessage* msg) {
     if (msg->state <= 1) return;
     YObjectPart from = *static_cast<const YObjectPart*>(YKitSource(kPart, msg));
     if (PK_ID cursor = overrideFor(msg->object)) {
@@ -63,20 +63,20 @@ void propagate(YMessage* msg) {
 }
 
 // The object leaves its parent (a parent that is gone has let it go already).
-int releaseData(YMessage* msg) {
+int objbaseReleaseData(YMessage* msg) {
     YObjectLeaveParent(msg->id, &part(msg->object)->parent);
-    passOn(msg);
+    objbasePassOn(msg);
     return 1;
 }
 
-int releaseRefs(YMessage* msg) {
+int objbaseReleaseRefs(YMessage* msg) {
     if (realized(msg->object)) YiDestroy(msg->object);
-    int result = passOn(msg);
+    int result = objbasePassOn(msg);
     YKitReleaseRefs(kPart, msg);
     return result;
 }
 
-void rebase(YMessage* msg) {
+void objbaseRebase(YMessage* msg) {
     YKitRebase(kPart, msg);
     PK_ID& parent = part(msg->object)->parent;
     if (YIdModuleBits(parent)) parent = YIdModuleBits(msg->moduleBits) | YIdObject(parent);
@@ -86,23 +86,23 @@ void rebase(YMessage* msg) {
 int YObjectBaseClassFunc(YMessage* msg) {
     int result = -1;
     switch (msg->number) {
-    case YM_CREATE: create(msg); break;
+    case YM_CREATE: objbaseCreate(msg); break;
     case YM_SETVAL: result = setAttribute(msg); break;
     case YM_SETVOID: result = setVoidAttribute(msg); break;
     case YM_GETVAL: result = getAttribute(msg); break;
     case YM_COPY: return 0; // objects of the visible classes are not copied
-    case YM_PROPAGATE: propagate(msg); break;
+    case YM_PROPAGATE: objbasePropagate(msg); break;
     case YM_REMAP: YKitRemap(kPart, msg); break;
-    case YM_RELEASEDATA: return releaseData(msg);
-    case YM_RELEASEREFS: return releaseRefs(msg);
-    case YM_REBASE: rebase(msg); break;
+    case YM_RELEASEDATA: return objbaseReleaseData(msg);
+    case YM_RELEASEREFS: return objbaseReleaseRefs(msg);
+    case YM_REBASE: objbaseRebase(msg); break;
     case YM_REBIND: YKitRebind(kPart, msg); break;
     case YM_MARKIMPORTS: YKitMarkImports(kPart, msg); break;
     case YM_DROPFOREIGN: YKitDropForeign(kPart, msg); break;
     case YM_RESOURCE: YKitResource(kPart, msg); break;
     default: break;
     }
-    return result >= 0 ? result : passOn(msg);
+    return result >= 0 ? result : objbasePassOn(msg);
 }
 
 // The class record; the format side puts its read, write and print slots at start

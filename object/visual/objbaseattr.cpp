@@ -25,7 +25,7 @@ PK_ID yobject::overrideFor(void* object) {
 }
 
 namespace {
-constexpr int kMaxDepth = 4096; // deeper than any dialog: a longer chain is a loop
+constexpr int kObjbaseattrMaxDepth = 4096; // deeper than any dialog: a longer chain is a loop
 
 int answerBool(YMessage* msg, bool on) {
     return YAnswer(msg, YValueInt(on ? 1 : 0, DT_boolean));
@@ -34,7 +34,7 @@ int answerBool(YMessage* msg, bool on) {
 // Whether `child` is `parent` or one of its ancestors: hooking it there would make a loop.
 bool encloses(PK_ID child, PK_ID parent) {
     PK_ID at = parent;
-    for (int depth = 0; at && depth < kMaxDepth; ++depth) {
+    for (int depth = 0; at && depth < kObjbaseattrMaxDepth; ++depth) {
         if (at == child) return true;
         if (!YObjectIsLive(at)) return false;
         at = static_cast<PK_ID>(YObjectQuery(at, YA_parent, 0));
@@ -43,19 +43,19 @@ bool encloses(PK_ID child, PK_ID parent) {
 }
 
 // Moves `child` under `parent` at a position.
-bool move(PK_ID child, PK_ID parent, int position) {
+bool objbaseattrMove(PK_ID child, PK_ID parent, int position) {
     if (!YObjectIsLive(child) || !YObjectIsLive(parent) || encloses(child, parent)) return false;
     return YObjectSetParent(child, parent, &position, 0);
 }
 
 // `.parent`: the object moves to the end of the new parent's children. An exported object
 // stays where it is unless the override state is on.
-int setParent(YMessage* msg) {
+int objbaseattrSetParent(YMessage* msg) {
     if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (!YTypeIsObject(msg->value.type)) return Y_RAISE(YE_TypeClash, 0);
     if (!msg->value.v.id) return Y_RAISE(YE_BadValue, 0);
     bool exported = YHeader(msg->object)->flags & YOH_EXPORTED;
-    if ((exported && !overrideOn()) || !move(msg->id, msg->value.v.id, YPOS_APPEND))
+    if ((exported && !overrideOn()) || !objbaseattrMove(msg->id, msg->value.v.id, YPOS_APPEND))
         return Y_RAISE(YE_CantParent, 0);
     msg->value.flags |= YV_CHANGED;
     return 1;
@@ -63,7 +63,7 @@ int setParent(YMessage* msg) {
 
 // `.child` and `.menu` (at an integer position, or in front without an index), and their
 // first and last forms: the given object moves under this one.
-int placeChild(YMessage* msg) {
+int objbaseattrPlaceChild(YMessage* msg) {
     int position = YPOS_FRONT;
     switch (msg->attribute) {
     case YA_child:
@@ -79,7 +79,7 @@ int placeChild(YMessage* msg) {
         if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     }
     if (!YTypeIsObject(msg->value.type) || !msg->value.v.id) return Y_RAISE(YE_TypeClash, 0);
-    if (position == YPOS_REMOVE || !move(msg->value.v.id, msg->id, position))
+    if (position == YPOS_REMOVE || !objbaseattrMove(msg->value.v.id, msg->id, position))
         return Y_RAISE(YE_CantParent, 0);
     msg->value.flags |= YV_CHANGED;
     return 1;
@@ -128,13 +128,13 @@ int yobject::setAttribute(YMessage* msg) {
     switch (msg->attribute) {
     case YA_visible:
     case YA_ed_visible: return setVisibility(msg);
-    case YA_parent: return setParent(msg);
+    case YA_parent: return objbaseattrSetParent(msg);
     case YA_child:
     case YA_menu:
     case YA_firstchild:
     case YA_firstmenu:
     case YA_lastchild:
-    case YA_lastmenu: return placeChild(msg);
+    case YA_lastmenu: return objbaseattrPlaceChild(msg);
     case YA_export: return setExport(msg);
     case YA_cut_pending: return setCutPending(msg);
     case YA_sensitive:

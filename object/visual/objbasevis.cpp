@@ -15,7 +15,7 @@ void putBit(uint32_t& flags, uint32_t bit, bool on) {
     flags = on ? flags | bit : flags & ~bit;
 }
 
-bool effective(uint32_t flags) {
+bool objbasevisEffective(uint32_t flags) {
     return (flags & YOB_EDVISIBLE_SET) ? (flags & YOB_EDVISIBLE_VALUE)
                                        : (flags & YOB_VISIBLE_VALUE);
 }
@@ -79,7 +79,8 @@ int yobject::getVisibility(YMessage* msg) {
     if (!noIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     uint32_t flags = part(msg->object)->flags;
     bool edit = msg->attribute == YA_ed_visible;
-    msg->value = YValueInt(edit ? effective(flags) : (flags & YOB_VISIBLE_VALUE) != 0, DT_boolean);
+    msg->value =
+        YValueInt(edit ? objbasevisEffective(flags) : (flags & YOB_VISIBLE_VALUE) != 0, DT_boolean);
     bool inherited = edit ? !(flags & YOB_EDVISIBLE_SET) : (flags & YOB_VISIBLE);
     if (inherited) msg->value.flags |= YV_INHERITED;
     return 1;
@@ -94,7 +95,7 @@ void yobject::propagateVisible(YMessage* msg, const YObjectPart& source) {
 
 int YObjectRecalcVisible(void* object, int noUpdate) {
     uint32_t& flags = part(object)->flags;
-    bool shown = effective(flags);
+    bool shown = objbasevisEffective(flags);
     if (shown == ((flags & YOB_SHOWN) != 0)) return 0;
     putBit(flags, YOB_SHOWN, shown);
     PK_ID parent = part(object)->parent;

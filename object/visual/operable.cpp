@@ -18,23 +18,27 @@ const YTypedAttr YOperableAttrs[YOPERABLE_ATTRS] = {
 };
 
 namespace {
-constexpr const YKitPart& kPart = YOperableKit;
+constexpr const YKitPart& kOperablePart = YOperableKit;
 // The accelerator alone (the last row): links are rebound and imports marked for it, while
 // the function keeps its link and is looked up behind it when asked for.
-constexpr YKitPart kAccelerator = {
-    kPart.module, kPart.offset, kPart.size, kPart.defaults, &kPart.rows[kPart.count - 1], 1};
+constexpr YKitPart kAccelerator = {kOperablePart.module,
+                                   kOperablePart.offset,
+                                   kOperablePart.size,
+                                   kOperablePart.defaults,
+                                   &kOperablePart.rows[kOperablePart.count - 1],
+                                   1};
 static_assert(YOperableRows[std::size(YOperableRows) - 1].attribute == YA_accelerator);
 
-YOperablePart* part(void* object) {
+YOperablePart* operablePart(void* object) {
     return &static_cast<YOperableRecord*>(object)->operable;
 }
 
-int passOn(YMessage* msg) {
+int operablePassOn(YMessage* msg) {
     return YOperableClassRec.parent->classfunc(msg);
 }
 
-void create(YMessage* msg) {
-    YKitCreate(kPart, msg);
+void operableCreate(YMessage* msg) {
+    YKitCreate(kOperablePart, msg);
     YObjectHeader* h = YHeader(msg->object);
     if (h->wsi && h->cls->wsiSize >= sizeof(YOperableWsi)) {
         auto* wsi = static_cast<YOperableWsi*>(h->wsi);
@@ -45,8 +49,8 @@ void create(YMessage* msg) {
 
 // `.function` names the function behind a link; a link whose import is not connected yet
 // connects it first. A link that stays unbound is answered as it is.
-int getValue(YMessage* msg) {
-    int result = YKitGet(kPart, msg);
+int operableGetValue(YMessage* msg) {
+    int result = YKitGet(kOperablePart, msg);
     if (result == 1 && msg->attribute == YA_function) {
         const PK_ID stored = msg->value.v.id;
         PK_ID behind = YFunctionBehind(stored);
@@ -65,34 +69,34 @@ bool isFunctionList(const YMessage* msg) {
 int YOperableClassFunc(YMessage* msg) {
     int result = -1;
     switch (msg->number) {
-    case YM_CREATE: create(msg); break;
+    case YM_CREATE: operableCreate(msg); break;
     case YM_SETVAL:
-        if (!isFunctionList(msg)) result = YKitSet(kPart, msg);
+        if (!isFunctionList(msg)) result = YKitSet(kOperablePart, msg);
         break;
     case YM_SETVOID:
-        if (!isFunctionList(msg)) result = YKitSetVoid(kPart, msg);
+        if (!isFunctionList(msg)) result = YKitSetVoid(kOperablePart, msg);
         break;
     case YM_GETVAL:
-        if (!isFunctionList(msg)) result = getValue(msg);
+        if (!isFunctionList(msg)) result = operableGetValue(msg);
         break;
-    case YM_PROPAGATE: YKitPropagate(kPart, msg); break;
-    case YM_REMAP: YKitRemap(kPart, msg); break;
+    case YM_PROPAGATE: YKitPropagate(kOperablePart, msg); break;
+    case YM_REMAP: YKitRemap(kOperablePart, msg); break;
     case YM_RELEASEREFS:
-        result = passOn(msg);
-        YKitReleaseRefs(kPart, msg);
+        result = operablePassOn(msg);
+        YKitReleaseRefs(kOperablePart, msg);
         return result;
-    case YM_REBASE: YKitRebase(kPart, msg); break;
+    case YM_REBASE: YKitRebase(kOperablePart, msg); break;
     case YM_REBIND: YKitRebind(kAccelerator, msg); break;
     case YM_MARKIMPORTS: YKitMarkImports(kAccelerator, msg); break;
-    case YM_DROPFOREIGN: YKitDropForeign(kPart, msg); break;
+    case YM_DROPFOREIGN: YKitDropForeign(kOperablePart, msg); break;
     default: break;
     }
-    return result >= 0 ? result : passOn(msg);
+    return result >= 0 ? result : operablePassOn(msg);
 }
 
 intptr_t YOperableQuery(void* object, PK_Attribute query, intptr_t arg) {
     if (query != YA_SetupEvent) return YOperableClassRec.parent->queryfunc(object, query, arg);
-    YFunctionSetupEvent(part(object)->function, reinterpret_cast<YSetupEventRequest*>(arg));
+    YFunctionSetupEvent(operablePart(object)->function, reinterpret_cast<YSetupEventRequest*>(arg));
     return 0;
 }
 

@@ -11,10 +11,10 @@
 
 namespace {
 
-uint8_t* partOf(const YKitPart& part, void* object) {
+uint8_t* partkitPartOf(const YKitPart& part, void* object) {
     return static_cast<uint8_t*>(object) + part.offset;
 }
-const uint8_t* partOf(const YKitPart& part, const void* object) {
+const uint8_t* partkitPartOf(const YKitPart& part, const void* object) {
     return static_cast<const uint8_t*>(object) + part.offset;
 }
 uint32_t flagsAt(const uint8_t* p) {
@@ -24,27 +24,27 @@ uint32_t flagsAt(const uint8_t* p) {
 }
 
 template <typename T>
-int32_t load(const uint8_t* at) {
+int32_t partkitLoad(const uint8_t* at) {
     T v;
     std::memcpy(&v, at, sizeof v);
     return static_cast<int32_t>(v);
 }
 template <typename T>
-void store(uint8_t* at, int32_t value) {
+void partkitStore(uint8_t* at, int32_t value) {
     T v = static_cast<T>(value);
     std::memcpy(at, &v, sizeof v);
 }
 
 // The value of a row in a part image (the object's, the model's or the defaults).
-int32_t valueOf(const YKitRow& row, const uint8_t* p) {
+int32_t partkitValueOf(const YKitRow& row, const uint8_t* p) {
     switch (row.kind) {
     case YKitKind::Bool: return (flagsAt(p + row.offset) & row.value) ? 1 : 0;
-    case YKitKind::Int8: return load<int8_t>(p + row.offset);
-    case YKitKind::UInt8: return load<uint8_t>(p + row.offset);
-    case YKitKind::Int16: return load<int16_t>(p + row.offset);
-    case YKitKind::UInt16: return load<uint16_t>(p + row.offset);
-    case YKitKind::Int32: return load<int32_t>(p + row.offset);
-    case YKitKind::Ref: return static_cast<int32_t>(load<PK_ID>(p + row.offset));
+    case YKitKind::Int8: return partkitLoad<int8_t>(p + row.offset);
+    case YKitKind::UInt8: return partkitLoad<uint8_t>(p + row.offset);
+    case YKitKind::Int16: return partkitLoad<int16_t>(p + row.offset);
+    case YKitKind::UInt16: return partkitLoad<uint16_t>(p + row.offset);
+    case YKitKind::Int32: return partkitLoad<int32_t>(p + row.offset);
+    case YKitKind::Ref: return static_cast<int32_t>(partkitLoad<PK_ID>(p + row.offset));
     case YKitKind::Field: break;
     }
     return 0;
@@ -57,21 +57,21 @@ void setFlagBits(uint8_t* p, uint32_t bits, bool on) {
 }
 
 // Stores a plain value (not a reference).
-void storeValue(const YKitRow& row, uint8_t* p, int32_t value) {
+void partkitStoreValue(const YKitRow& row, uint8_t* p, int32_t value) {
     switch (row.kind) {
     case YKitKind::Bool: setFlagBits(p + row.offset, row.value, value != 0); break;
-    case YKitKind::Int8: store<int8_t>(p + row.offset, value); break;
-    case YKitKind::UInt8: store<uint8_t>(p + row.offset, value); break;
-    case YKitKind::Int16: store<int16_t>(p + row.offset, value); break;
-    case YKitKind::UInt16: store<uint16_t>(p + row.offset, value); break;
-    case YKitKind::Int32: store<int32_t>(p + row.offset, value); break;
+    case YKitKind::Int8: partkitStore<int8_t>(p + row.offset, value); break;
+    case YKitKind::UInt8: partkitStore<uint8_t>(p + row.offset, value); break;
+    case YKitKind::Int16: partkitStore<int16_t>(p + row.offset, value); break;
+    case YKitKind::UInt16: partkitStore<uint16_t>(p + row.offset, value); break;
+    case YKitKind::Int32: partkitStore<int32_t>(p + row.offset, value); break;
     case YKitKind::Ref:
     case YKitKind::Field: break;
     }
 }
 
 // A reference slot takes another object: the new one referenced, the old one let go.
-void moveRef(PK_ID* slot, PK_ID now, PK_ID owner) {
+void partkitMoveRef(PK_ID* slot, PK_ID now, PK_ID owner) {
     PK_ID old = *slot;
     if (old == now) return;
     if (now) YObjectRef(now, owner);
@@ -79,12 +79,12 @@ void moveRef(PK_ID* slot, PK_ID now, PK_ID owner) {
     if (old) YObjectUnref(old, owner);
 }
 
-void queue(const YKitRow& row, YMessage* msg) {
+void partkitQueue(const YKitRow& row, YMessage* msg) {
     if (row.update == YKIT_NOUPDATE) return;
     YWsiQueueUpdate(msg->object, row.update ? row.update : row.attribute, 0, 0);
 }
 void queueUnlessLoading(const YKitRow& row, YMessage* msg) {
-    if (!(msg->mode & YMODE_NOUPDATE)) queue(row, msg);
+    if (!(msg->mode & YMODE_NOUPDATE)) partkitQueue(row, msg);
 }
 
 int raise(const YKitPart& part, YErrorIndex error) {
@@ -94,27 +94,28 @@ int raise(const YKitPart& part, YErrorIndex error) {
 
 // The part the inherited values come from: the model's when the message carries one.
 const uint8_t* sourcePart(const YKitPart& part, const YMessage* msg) {
-    return msg->modelObject ? partOf(part, static_cast<const void*>(msg->modelObject))
+    return msg->modelObject ? partkitPartOf(part, static_cast<const void*>(msg->modelObject))
                             : static_cast<const uint8_t*>(part.defaults);
 }
 
 // Stores an option's value; a change sets the changed bit and, when asked, is queued.
-void storeOption(const YKitPart& part, const YKitOption& o, YMessage* msg, bool value, bool show) {
-    uint8_t* p = partOf(part, msg->object);
+void partkitStoreOption(const YKitPart& part, const YKitOption& o, YMessage* msg, bool value,
+                        bool show) {
+    uint8_t* p = partkitPartOf(part, msg->object);
     if (((flagsAt(p) & o.value) != 0) == value) return;
     setFlagBits(p, o.value, value);
     msg->value.flags |= YV_CHANGED;
     if (show) YWsiQueueUpdate(msg->object, YA_options, static_cast<int>(o.option), 0);
 }
 
-const YKitOption* optionOf(std::span<const YKitOption> options, uint32_t option) {
+const YKitOption* partkitOptionOf(std::span<const YKitOption> options, uint32_t option) {
     for (const YKitOption& o : options)
         if (o.option == option) return &o;
     return nullptr;
 }
 
 template <typename F>
-void eachRef(const YKitPart& part, void* object, F f) {
+void partkitEachRef(const YKitPart& part, void* object, F f) {
     for (uint16_t k = 0; k < part.count; ++k)
         if (part.rows[k].kind == YKitKind::Ref)
             f(part.rows[k], YKitSlot(part, part.rows[k], object));
@@ -123,11 +124,11 @@ void eachRef(const YKitPart& part, void* object, F f) {
 } // namespace
 
 uint32_t* YKitFlags(const YKitPart& part, void* object) {
-    return reinterpret_cast<uint32_t*>(partOf(part, object));
+    return reinterpret_cast<uint32_t*>(partkitPartOf(part, object));
 }
 
 PK_ID* YKitSlot(const YKitPart& part, const YKitRow& row, void* object) {
-    return reinterpret_cast<PK_ID*>(partOf(part, object) + row.offset);
+    return reinterpret_cast<PK_ID*>(partkitPartOf(part, object) + row.offset);
 }
 
 const YKitRow* YKitFind(const YKitPart& part, PK_Attribute attribute) {
@@ -138,15 +139,15 @@ const YKitRow* YKitFind(const YKitPart& part, PK_Attribute attribute) {
 }
 
 int32_t YKitValue(const YKitPart& part, const YKitRow& row, const void* object) {
-    return valueOf(row, partOf(part, object));
+    return partkitValueOf(row, partkitPartOf(part, object));
 }
 
 bool YKitInherited(const YKitPart& part, const YKitRow& row, const void* object) {
-    return (flagsAt(partOf(part, object)) & row.inherit) != 0;
+    return (flagsAt(partkitPartOf(part, object)) & row.inherit) != 0;
 }
 
 int YKitStore(const YKitPart& part, const YKitRow& row, YMessage* msg) {
-    uint8_t* p = partOf(part, msg->object);
+    uint8_t* p = partkitPartOf(part, msg->object);
     if (row.kind == YKitKind::Ref) {
         // References are stored, counted and queued without an equality test.
         if (!row.assign(YKitSlot(part, row, msg->object), &msg->value, msg->id)) return 0;
@@ -158,8 +159,8 @@ int YKitStore(const YKitPart& part, const YKitRow& row, YMessage* msg) {
     int32_t value = row.kind == YKitKind::Bool ? (msg->value.v.i != 0) : msg->value.v.i;
     if (value < row.min || value > row.max) return raise(part, YE_RangeErr);
     setFlagBits(p, row.inherit, false);
-    if (valueOf(row, p) == value) return 1;
-    storeValue(row, p, value);
+    if (partkitValueOf(row, p) == value) return 1;
+    partkitStoreValue(row, p, value);
     msg->value.flags |= YV_CHANGED;
     queueUnlessLoading(row, msg);
     return 1;
@@ -182,17 +183,17 @@ int YKitSetVoid(const YKitPart& part, YMessage* msg) {
 }
 
 int YKitReset(const YKitPart& part, const YKitRow& row, YMessage* msg, const void* source) {
-    uint8_t* p = partOf(part, msg->object);
+    uint8_t* p = partkitPartOf(part, msg->object);
     if (flagsAt(p) & row.inherit) return 1;
     setFlagBits(p, row.inherit, true);
-    int32_t from = valueOf(row, static_cast<const uint8_t*>(source));
-    if (from == valueOf(row, p)) return 1;
+    int32_t from = partkitValueOf(row, static_cast<const uint8_t*>(source));
+    if (from == partkitValueOf(row, p)) return 1;
     if (row.kind == YKitKind::Ref)
-        moveRef(YKitSlot(part, row, msg->object), static_cast<PK_ID>(from), msg->id);
+        partkitMoveRef(YKitSlot(part, row, msg->object), static_cast<PK_ID>(from), msg->id);
     else
-        storeValue(row, p, from);
+        partkitStoreValue(row, p, from);
     msg->value.flags |= YV_CHANGED;
-    queue(row, msg); // a setvoid is shown even while loading
+    partkitQueue(row, msg); // a setvoid is shown even while loading
     return 1;
 }
 
@@ -200,8 +201,8 @@ int YKitGet(const YKitPart& part, YMessage* msg) {
     const YKitRow* row = YKitFind(part, msg->attribute);
     if (!row) return -1;
     if (msg->index.type != DT_void) return raise(part, YE_IndexType);
-    const uint8_t* p = partOf(part, static_cast<const void*>(msg->object));
-    int32_t value = valueOf(*row, p);
+    const uint8_t* p = partkitPartOf(part, static_cast<const void*>(msg->object));
+    int32_t value = partkitValueOf(*row, p);
     if (row->kind == YKitKind::Ref)
         msg->value = YValueId(static_cast<PK_ID>(value), static_cast<PK_Type>(row->datatype));
     else
@@ -246,18 +247,18 @@ int YKitClassFunc(const YKitPart& part, int (*parentFunc)(YMessage*), YMessage* 
 }
 
 void YKitCreate(const YKitPart& part, YMessage* msg) {
-    if (!msg->source) std::memcpy(partOf(part, msg->object), part.defaults, part.size);
+    if (!msg->source) std::memcpy(partkitPartOf(part, msg->object), part.defaults, part.size);
 }
 
 void YKitCopy(const YKitPart& part, YMessage* msg) {
     void* source = YObjectLock(msg->source);
     if (!source) return;
-    uint8_t* to = partOf(part, msg->object);
-    eachRef(part, source, [&](const YKitRow& row, PK_ID* from) {
+    uint8_t* to = partkitPartOf(part, msg->object);
+    partkitEachRef(part, source, [&](const YKitRow& row, PK_ID* from) {
         if (*from) YObjectRef(*from, msg->id);
         if (PK_ID old = *YKitSlot(part, row, msg->object)) YObjectUnref(old, msg->id);
     });
-    std::memcpy(to, partOf(part, source), part.size);
+    std::memcpy(to, partkitPartOf(part, source), part.size);
     YObjectUnlock(msg->source, source);
 }
 
@@ -271,85 +272,87 @@ void YKitPropagate(const YKitPart& part, YMessage* msg) {
 
 void YKitPropagateFrom(const YKitPart& part, YMessage* msg, const void* source) {
     if (msg->state <= 1) return;
-    uint8_t* p = partOf(part, msg->object);
+    uint8_t* p = partkitPartOf(part, msg->object);
     const auto* from = static_cast<const uint8_t*>(source);
     for (uint16_t k = 0; k < part.count; ++k) {
         const YKitRow& row = part.rows[k];
         if (!(flagsAt(p) & row.inherit)) continue;
-        int32_t value = valueOf(row, from);
-        if (value == valueOf(row, p)) continue;
+        int32_t value = partkitValueOf(row, from);
+        if (value == partkitValueOf(row, p)) continue;
         if (row.kind == YKitKind::Ref)
-            moveRef(YKitSlot(part, row, msg->object), static_cast<PK_ID>(value), msg->id);
+            partkitMoveRef(YKitSlot(part, row, msg->object), static_cast<PK_ID>(value), msg->id);
         else
-            storeValue(row, p, value);
-        queue(row, msg);
+            partkitStoreValue(row, p, value);
+        partkitQueue(row, msg);
     }
 }
 
 void YKitRemap(const YKitPart& part, YMessage* msg) {
     if (msg->oldId == msg->newId) return;
-    eachRef(part, msg->object, [&](const YKitRow& row, PK_ID* slot) {
+    partkitEachRef(part, msg->object, [&](const YKitRow& row, PK_ID* slot) {
         PK_ID old = *slot;
         if (!old) return;
         PK_ID now = old == msg->oldId ? msg->newId : (msg->mode && YObjectIsDying(old)) ? 0 : old;
         if (now == old) return;
-        moveRef(slot, now, msg->id);
+        partkitMoveRef(slot, now, msg->id);
         ++msg->resultWord;
-        queue(row, msg);
+        partkitQueue(row, msg);
     });
 }
 
 void YKitReleaseRefs(const YKitPart& part, YMessage* msg) {
-    eachRef(part, msg->object, [&](const YKitRow&, PK_ID* slot) { moveRef(slot, 0, msg->id); });
+    partkitEachRef(part, msg->object,
+                   [&](const YKitRow&, PK_ID* slot) { partkitMoveRef(slot, 0, msg->id); });
 }
 
 void YKitRebase(const YKitPart& part, YMessage* msg) {
-    eachRef(part, msg->object, [&](const YKitRow&, PK_ID* slot) {
+    partkitEachRef(part, msg->object, [&](const YKitRow&, PK_ID* slot) {
         if (YIdModuleBits(*slot)) *slot = YIdModuleBits(msg->moduleBits) | YIdObject(*slot);
     });
 }
 
 void YKitRebind(const YKitPart& part, YMessage* msg) {
-    eachRef(part, msg->object,
-            [&](const YKitRow&, PK_ID* slot) { YLinkRebind(slot, msg->id, msg); });
+    partkitEachRef(part, msg->object,
+                   [&](const YKitRow&, PK_ID* slot) { YLinkRebind(slot, msg->id, msg); });
 }
 
 void YKitMarkImports(const YKitPart& part, YMessage* msg) {
-    eachRef(part, msg->object, [](const YKitRow&, PK_ID* slot) { YLinkMarkImport(*slot); });
+    partkitEachRef(part, msg->object, [](const YKitRow&, PK_ID* slot) { YLinkMarkImport(*slot); });
 }
 
 void YKitDropForeign(const YKitPart& part, YMessage* msg) {
-    eachRef(part, msg->object, [&](const YKitRow&, PK_ID* slot) {
-        if (*slot && YIdModuleBits(*slot) != YIdModuleBits(msg->id)) moveRef(slot, 0, msg->id);
+    partkitEachRef(part, msg->object, [&](const YKitRow&, PK_ID* slot) {
+        if (*slot && YIdModuleBits(*slot) != YIdModuleBits(msg->id))
+            partkitMoveRef(slot, 0, msg->id);
     });
 }
 
 void YKitResource(const YKitPart& part, YMessage* msg) {
-    eachRef(part, msg->object, [&](const YKitRow& row, PK_ID* slot) {
-        if (*slot && row.resource == msg->attribute) queue(row, msg);
+    partkitEachRef(part, msg->object, [&](const YKitRow& row, PK_ID* slot) {
+        if (*slot && row.resource == msg->attribute) partkitQueue(row, msg);
     });
 }
 
 int YKitOptions(const YKitPart& part, std::span<const YKitOption> options, YMessage* msg,
                 bool integers) {
     if (msg->index.type != DT_enum) return raise(part, YE_IndexType);
-    const YKitOption* o = optionOf(options, msg->index.v.u);
+    const YKitOption* o = partkitOptionOf(options, msg->index.v.u);
     if (!o) return -1;
-    uint8_t* p = partOf(part, msg->object);
+    uint8_t* p = partkitPartOf(part, msg->object);
     switch (msg->number) {
     case YM_SETVAL: {
         const YValue& v = msg->value;
         if (v.type != DT_boolean && !(integers && v.type == DT_integer))
             return raise(part, YE_TypeClash);
         setFlagBits(p, o->inherit, false);
-        storeOption(part, *o, msg, integers ? (v.v.i & 1) : v.v.i != 0,
-                    !(msg->mode & YMODE_NOUPDATE));
+        partkitStoreOption(part, *o, msg, integers ? (v.v.i & 1) : v.v.i != 0,
+                           !(msg->mode & YMODE_NOUPDATE));
         return 1;
     }
     case YM_SETVOID:
         if (flagsAt(p) & o->inherit) return 1;
         setFlagBits(p, o->inherit, true);
-        storeOption(part, *o, msg, flagsAt(sourcePart(part, msg)) & o->value, true);
+        partkitStoreOption(part, *o, msg, flagsAt(sourcePart(part, msg)) & o->value, true);
         return 1;
     default: // YM_GETVAL
         msg->value = YValueInt((flagsAt(p) & o->value) != 0, DT_boolean);
@@ -363,6 +366,6 @@ void YKitPropagateOptions(const YKitPart& part, std::span<const YKitOption> opti
     if (msg->state <= 1) return;
     const uint8_t* from = sourcePart(part, msg);
     for (const YKitOption& o : options)
-        if (flagsAt(partOf(part, msg->object)) & o.inherit)
-            storeOption(part, o, msg, flagsAt(from) & o.value, true);
+        if (flagsAt(partkitPartOf(part, msg->object)) & o.inherit)
+            partkitStoreOption(part, o, msg, flagsAt(from) & o.value, true);
 }

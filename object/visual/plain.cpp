@@ -37,18 +37,18 @@ const YPlainPart YPlainDefaults = {
 };
 
 namespace {
-constexpr const YKitPart& kPart = YPlainKit;
-constexpr const char* kModule = kPart.module;
-constexpr int32_t kCoord = YPLAIN_COORD;
+constexpr const YKitPart& kPlainPart = YPlainKit;
+constexpr const char* kModule = kPlainPart.module;
+constexpr int32_t kPlainCoord = YPLAIN_COORD;
 
-YPlainPart* part(void* object) {
+YPlainPart* plainPart(void* object) {
     return &static_cast<YPlainRecord*>(object)->plain;
 }
 const YPlainPart* modelPart(const YMessage* msg) {
-    return msg->modelObject ? part(msg->modelObject) : &YPlainDefaults;
+    return msg->modelObject ? plainPart(msg->modelObject) : &YPlainDefaults;
 }
 
-int passOn(YMessage* msg) {
+int plainPassOn(YMessage* msg) {
     return YPlainClassRec.parent->classfunc(msg);
 }
 
@@ -56,7 +56,7 @@ bool queues(const YMessage* msg) {
     return !(msg->mode & YMODE_NOUPDATE);
 }
 
-void moveRef(PK_ID* slot, PK_ID now, PK_ID owner) {
+void plainMoveRef(PK_ID* slot, PK_ID now, PK_ID owner) {
     PK_ID old = *slot;
     if (old == now) return;
     if (now) YObjectRef(now, owner);
@@ -85,34 +85,34 @@ void dropPending(YPlainPart* p, PK_ID owner) {
 // The rule of the model (or the defaults) taken over: its pending name copied when it has
 // one, else its rule referenced. True when anything changed.
 bool takeModelRule(YMessage* msg) {
-    YPlainPart* p = part(msg->object);
+    YPlainPart* p = plainPart(msg->object);
     const YPlainPart* from = modelPart(msg);
     uint32_t theirs = msg->modelObject ? pendingOf(from) : 0;
     bool changed = pendingOf(p) != 0 || theirs != 0 || p->validationRule != from->validationRule;
     dropPending(p, msg->id);
-    moveRef(&p->validationRule, theirs ? 0 : from->validationRule, msg->id);
+    plainMoveRef(&p->validationRule, theirs ? 0 : from->validationRule, msg->id);
     if (theirs) keepPending(p, YPendingCopy(msg->id, msg->modelId, theirs));
     return changed;
 }
 
 int setRule(YMessage* msg) {
-    YPlainPart* p = part(msg->object);
+    YPlainPart* p = plainPart(msg->object);
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type == DT_pending) { // a name used before its rule: resolved at finish
         dropPending(p, msg->id);
-        moveRef(&p->validationRule, 0, msg->id);
+        plainMoveRef(&p->validationRule, 0, msg->id);
         keepPending(p, msg->value.v.u);
         p->flags &= ~uint32_t{YPL_VALIDATIONRULE};
         msg->value.flags |= YV_CHANGED;
         return 1;
     }
-    if (!YKitStore(kPart, *YKitFind(kPart, YA_validationrule), msg)) return 0;
+    if (!YKitStore(kPlainPart, *YKitFind(kPlainPart, YA_validationrule), msg)) return 0;
     dropPending(p, msg->id);
     return 1;
 }
 
 int resetRule(YMessage* msg) {
-    YPlainPart* p = part(msg->object);
+    YPlainPart* p = plainPart(msg->object);
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (p->flags & YPL_VALIDATIONRULE) return 1;
     p->flags |= YPL_VALIDATIONRULE;
@@ -124,7 +124,7 @@ int resetRule(YMessage* msg) {
 // A name of another object is reported where it was written (by the model for a name that
 // an instance took over).
 int finishRule(YMessage* msg) {
-    YPlainPart* p = part(msg->object);
+    YPlainPart* p = plainPart(msg->object);
     uint32_t handle = pendingOf(p);
     if (!handle) return 1;
     keepPending(p, 0);
@@ -138,7 +138,7 @@ int finishRule(YMessage* msg) {
                     found);
     }
     YPendingDrop(msg->id, handle);
-    moveRef(&p->validationRule, rule ? found : 0, msg->id);
+    plainMoveRef(&p->validationRule, rule ? found : 0, msg->id);
     return rule;
 }
 
@@ -150,8 +150,8 @@ int setPosition(YMessage* msg, bool x) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
     int32_t v = msg->value.v.i;
-    if (v < -kCoord || v > kCoord) return Y_RAISE(YE_RangeErr, 0);
-    YPlainPart* p = part(msg->object);
+    if (v < -kPlainCoord || v > kPlainCoord) return Y_RAISE(YE_RangeErr, 0);
+    YPlainPart* p = plainPart(msg->object);
     int16_t& near = x ? p->xleft : p->ytop;
     int16_t& far = x ? p->xright : p->ybottom;
     int8_t& anchor = x ? p->xauto : p->yauto;
@@ -169,9 +169,9 @@ int setPosition(YMessage* msg, bool x) {
     return 1;
 }
 
-int getPosition(YMessage* msg, bool x) {
+int plainGetPosition(YMessage* msg, bool x) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
-    const YPlainPart* p = part(msg->object);
+    const YPlainPart* p = plainPart(msg->object);
     int anchor = x ? p->xauto : p->yauto;
     if (anchor == 0) return Y_RAISE(YE_ValueUnavail, 0);
     int32_t v = anchor > 0 ? (x ? p->xleft : p->ytop) : -(x ? p->xright : p->ybottom);
@@ -198,34 +198,34 @@ int setFocus(YMessage* msg) {
     return 1;
 }
 
-bool editing(void* object) {
+bool plainEditing(void* object) {
     auto dialog = static_cast<PK_ID>(YHeader(object)->cls->queryfunc(object, YA_dialog, 0));
     return dialog && YObjectQuery(dialog, YA_Editable, 0);
 }
 
 // The tool help is not shown while its dialog is being edited.
 int setToolhelp(YMessage* msg) {
-    const YKitRow& row = *YKitFind(kPart, YA_toolhelp);
+    const YKitRow& row = *YKitFind(kPlainPart, YA_toolhelp);
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
-    if (!row.assign(YKitSlot(kPart, row, msg->object), &msg->value, msg->id)) return 0;
-    part(msg->object)->flags &= ~uint32_t{YPL_TOOLHELP};
+    if (!row.assign(YKitSlot(kPlainPart, row, msg->object), &msg->value, msg->id)) return 0;
+    plainPart(msg->object)->flags &= ~uint32_t{YPL_TOOLHELP};
     msg->value.flags |= YV_CHANGED;
-    if (queues(msg) && !editing(msg->object)) YWsiQueueUpdate(msg->object, YA_toolhelp, 0, 0);
+    if (queues(msg) && !plainEditing(msg->object)) YWsiQueueUpdate(msg->object, YA_toolhelp, 0, 0);
     return 1;
 }
 
 // The popup menu of the new model is built in the instance, after the parent classes took
 // the model over.
-int setHierModel(YMessage* msg) {
-    YPlainPart* p = part(msg->object);
+int plainSetHierModel(YMessage* msg) {
+    YPlainPart* p = plainPart(msg->object);
     if (p->popupMenu) return 0;
     PK_ID model = msg->value.v.id;
-    if (!passOn(msg)) return 0;
+    if (!plainPassOn(msg)) return 0;
     if (!model || !YObjectIsLive(model) || YObjectClassRaw(model) == &YLinkClassRec) return 1;
     if (!YClassDerives(YObjectClassRaw(model), &YPlainClassRec)) return 1;
     PK_ID menu = 0;
     if (YObjectLockGuard held = YObjectLockGuard::ifLive(model))
-        menu = part(held.object())->popupMenu;
+        menu = plainPart(held.object())->popupMenu;
     if (!menu) return 1;
     YCreateArgs args;
     args.model = menu;
@@ -236,28 +236,28 @@ int setHierModel(YMessage* msg) {
     return YObjectCreate(&args) != 0;
 }
 
-int set(YMessage* msg) {
+int plainSet(YMessage* msg) {
     switch (msg->attribute) {
     case YA_x: return setPosition(msg, true);
     case YA_y: return setPosition(msg, false);
     case YA_focus: return setFocus(msg);
     case YA_validationrule: return setRule(msg);
     case YA_toolhelp: return setToolhelp(msg);
-    case YA_HierModel: return setHierModel(msg);
+    case YA_HierModel: return plainSetHierModel(msg);
     default: break;
     }
-    if (int done = YKitSet(kPart, msg); done >= 0) return done;
-    return passOn(msg);
+    if (int done = YKitSet(kPlainPart, msg); done >= 0) return done;
+    return plainPassOn(msg);
 }
 
-int setVoid(YMessage* msg) {
+int plainSetVoid(YMessage* msg) {
     if (msg->attribute == YA_validationrule) return resetRule(msg);
-    if (int done = YKitSetVoid(kPart, msg); done >= 0) return done;
-    return passOn(msg);
+    if (int done = YKitSetVoid(kPlainPart, msg); done >= 0) return done;
+    return plainPassOn(msg);
 }
 
 int answerMenu(YMessage* msg) {
-    const YPlainPart* p = part(msg->object);
+    const YPlainPart* p = plainPart(msg->object);
     bool first = msg->index.type == DT_integer && msg->index.v.i == 1 && p->popupMenu;
     if (msg->index.type != DT_void && !first) return Y_RAISE(YE_IndexType, 0);
     msg->value = YValueId(p->popupMenu, DT_object);
@@ -265,11 +265,11 @@ int answerMenu(YMessage* msg) {
     return 1;
 }
 
-int get(YMessage* msg) {
-    const YPlainPart* p = part(msg->object);
+int plainGet(YMessage* msg) {
+    const YPlainPart* p = plainPart(msg->object);
     switch (msg->attribute) {
-    case YA_x: return getPosition(msg, true);
-    case YA_y: return getPosition(msg, false);
+    case YA_x: return plainGetPosition(msg, true);
+    case YA_y: return plainGetPosition(msg, false);
     case YA_focus: msg->value = YValueInt(0, DT_boolean); return 1;
     case YA_menu: return answerMenu(msg);
     case YA_count:
@@ -279,22 +279,22 @@ int get(YMessage* msg) {
     case YA_real_width:
     case YA_real_height: return Y_RAISE(YE_AttrGetProhib, 0);
     default:
-        if (int done = YKitGet(kPart, msg); done >= 0) return done;
+        if (int done = YKitGet(kPlainPart, msg); done >= 0) return done;
         break;
     }
-    return passOn(msg);
+    return plainPassOn(msg);
 }
 
 // --- the messages ----------------------------------------------------------------------------
 
 // The part of the source (held by the dispatcher) copied; this object keeps its own popup
 // menu, and a pending name of the source is copied as a path of its own.
-int copy(YMessage* msg) {
-    if (!passOn(msg)) return 0;
-    YPlainPart* p = part(msg->object);
+int plainCopy(YMessage* msg) {
+    if (!plainPassOn(msg)) return 0;
+    YPlainPart* p = plainPart(msg->object);
     PK_ID menu = p->popupMenu;
     dropPending(p, msg->id);
-    YKitCopy(kPart, msg);
+    YKitCopy(kPlainPart, msg);
     p->popupMenu = menu;
     uint32_t theirs = pendingOf(p);
     keepPending(p, 0);
@@ -302,98 +302,98 @@ int copy(YMessage* msg) {
     return 1;
 }
 
-int propagate(YMessage* msg) {
-    YPlainPart* p = part(msg->object);
+int plainPropagate(YMessage* msg) {
+    YPlainPart* p = plainPart(msg->object);
     if (msg->state > 1 && (p->flags & YPL_VALIDATIONRULE)) takeModelRule(msg);
-    YKitPropagate(kPart, msg);
+    YKitPropagate(kPlainPart, msg);
     PK_ID menu = p->popupMenu;
     if ((msg->state == 3 || msg->state == 4) && menu && YObjectIsLive(menu) &&
         (YObjectClassRaw(menu)->flags & YCF_INSTANCES))
         YObjectPropagate(menu, msg->state);
-    return passOn(msg);
+    return plainPassOn(msg);
 }
 
-int remap(YMessage* msg) {
-    if (PK_ID menu = part(msg->object)->popupMenu; menu && YObjectIsLive(menu)) {
+int plainRemap(YMessage* msg) {
+    if (PK_ID menu = plainPart(msg->object)->popupMenu; menu && YObjectIsLive(menu)) {
         auto remaining = msg->remaining - static_cast<int32_t>(msg->resultWord);
         msg->resultWord += static_cast<uint32_t>(YObjectReplaceRef(
             menu, msg->oldId, msg->newId, &remaining, msg->arg1, static_cast<int>(msg->mode)));
     }
-    YKitRemap(kPart, msg);
-    return passOn(msg);
+    YKitRemap(kPlainPart, msg);
+    return plainPassOn(msg);
 }
 
-int releaseData(YMessage* msg) {
-    if (PK_ID menu = part(msg->object)->popupMenu) msg->resultWord += YObjectReleaseData(menu);
-    Y_ASSERT(!part(msg->object)->popupMenu, kModule);
-    return passOn(msg);
+int plainReleaseData(YMessage* msg) {
+    if (PK_ID menu = plainPart(msg->object)->popupMenu) msg->resultWord += YObjectReleaseData(menu);
+    Y_ASSERT(!plainPart(msg->object)->popupMenu, kModule);
+    return plainPassOn(msg);
 }
 
-int releaseRefs(YMessage* msg) {
-    int result = passOn(msg);
-    YKitReleaseRefs(kPart, msg);
-    if (PK_ID menu = part(msg->object)->popupMenu) YObjectReleaseRefs(menu, 0);
+int plainReleaseRefs(YMessage* msg) {
+    int result = plainPassOn(msg);
+    YKitReleaseRefs(kPlainPart, msg);
+    if (PK_ID menu = plainPart(msg->object)->popupMenu) YObjectReleaseRefs(menu, 0);
     return result;
 }
 
-int finish(YMessage* msg) {
+int plainFinish(YMessage* msg) {
     int resolved = finishRule(msg);
-    return passOn(msg) && resolved;
+    return plainPassOn(msg) && resolved;
 }
 
-int rebase(YMessage* msg) {
-    YPlainPart* p = part(msg->object);
+int plainRebase(YMessage* msg) {
+    YPlainPart* p = plainPart(msg->object);
     if (YIdModuleBits(p->popupMenu)) {
         p->popupMenu = YIdModuleBits(msg->moduleBits) | YIdObject(p->popupMenu);
         YObjectRebase(p->popupMenu);
     }
-    YKitRebase(kPart, msg);
-    return passOn(msg);
+    YKitRebase(kPlainPart, msg);
+    return plainPassOn(msg);
 }
 
-int rebind(YMessage* msg) {
-    YPlainPart* p = part(msg->object);
+int plainRebind(YMessage* msg) {
+    YPlainPart* p = plainPart(msg->object);
     if (YLinkRebind(&p->popupMenu, msg->id, msg) && p->popupMenu)
         YObjectRebindLinks(p->popupMenu, msg->arg1, msg->arg2, msg->arg3);
-    YKitRebind(kPart, msg);
-    return passOn(msg);
+    YKitRebind(kPlainPart, msg);
+    return plainPassOn(msg);
 }
 
 int checkPartner(YMessage* msg) {
-    if (!passOn(msg)) return 0;
-    PK_ID menu = part(msg->object)->popupMenu;
+    if (!plainPassOn(msg)) return 0;
+    PK_ID menu = plainPart(msg->object)->popupMenu;
     if (!menu || YIdModuleBits(menu) != YIdModuleBits(msg->id)) return 1;
     return YExportMatch(menu, msg) && YObjectCheckPartner(menu);
 }
 
-int markImports(YMessage* msg) {
-    if (PK_ID menu = part(msg->object)->popupMenu) {
+int plainMarkImports(YMessage* msg) {
+    if (PK_ID menu = plainPart(msg->object)->popupMenu) {
         YLinkMarkImport(menu);
         YObjectMarkImports(menu);
     }
-    YKitMarkImports(kPart, msg);
-    return passOn(msg);
+    YKitMarkImports(kPlainPart, msg);
+    return plainPassOn(msg);
 }
 
 // Message 24: the popup menu goes with its own model or with the partner's popup menu.
-int activate(YMessage* msg) {
-    const PK_ID menu = part(msg->object)->popupMenu;
+int plainActivate(YMessage* msg) {
+    const PK_ID menu = plainPart(msg->object)->popupMenu;
     if (menu && !YIdOtherModule(menu, msg->id)) {
         std::vector<PK_ID> theirs;
         if (PK_ID partner = YActivatePartner(msg)) {
             YObjectLockGuard held(partner);
-            if (PK_ID other = part(held.object())->popupMenu) theirs.push_back(other);
+            if (PK_ID other = plainPart(held.object())->popupMenu) theirs.push_back(other);
         }
         YActivateChildren({menu}, theirs, msg);
     }
-    return passOn(msg);
+    return plainPassOn(msg);
 }
 
-int resourceChanged(YMessage* msg) {
-    if (PK_ID menu = part(msg->object)->popupMenu; menu && YObjectIsLive(menu))
+int plainResourceChanged(YMessage* msg) {
+    if (PK_ID menu = plainPart(msg->object)->popupMenu; menu && YObjectIsLive(menu))
         YObjectResourceNotify(menu, msg->attribute);
-    YKitResource(kPart, msg);
-    return passOn(msg);
+    YKitResource(kPlainPart, msg);
+    return plainPassOn(msg);
 }
 } // namespace
 
@@ -404,38 +404,38 @@ bool YPlainImageSound(const void* record) {
 }
 
 void YPlainImageLoaded(void* record) {
-    keepPending(part(record), 0);
+    keepPending(plainPart(record), 0);
 }
 
 int YPlainClassFunc(YMessage* msg) {
     switch (msg->number) {
-    case YM_CREATE: YKitCreate(kPart, msg); break;
+    case YM_CREATE: YKitCreate(kPlainPart, msg); break;
     case YM_DESTROY:
-        Y_ASSERT(!part(msg->object)->popupMenu, kModule);
-        passOn(msg);
+        Y_ASSERT(!plainPart(msg->object)->popupMenu, kModule);
+        plainPassOn(msg);
         return 0;
-    case YM_SETVAL: return set(msg);
-    case YM_SETVOID: return setVoid(msg);
-    case YM_GETVAL: return get(msg);
-    case YM_COPY: return copy(msg);
-    case YM_PROPAGATE: return propagate(msg);
-    case YM_REMAP: return remap(msg);
-    case YM_RELEASEDATA: return releaseData(msg);
-    case YM_RELEASEREFS: return releaseRefs(msg);
-    case YM_FINISH: return finish(msg);
-    case YM_REBASE: return rebase(msg);
+    case YM_SETVAL: return plainSet(msg);
+    case YM_SETVOID: return plainSetVoid(msg);
+    case YM_GETVAL: return plainGet(msg);
+    case YM_COPY: return plainCopy(msg);
+    case YM_PROPAGATE: return plainPropagate(msg);
+    case YM_REMAP: return plainRemap(msg);
+    case YM_RELEASEDATA: return plainReleaseData(msg);
+    case YM_RELEASEREFS: return plainReleaseRefs(msg);
+    case YM_FINISH: return plainFinish(msg);
+    case YM_REBASE: return plainRebase(msg);
     case YM_CALLMETHOD:
         if (int done = YPlainCallMethod(msg); done >= 0) return done;
         break;
-    case YM_REBIND: return rebind(msg);
+    case YM_REBIND: return plainRebind(msg);
     case YM_CHECKPARTNER: return checkPartner(msg);
-    case YM_MARKIMPORTS: return markImports(msg);
-    case YM_DROPFOREIGN: YKitDropForeign(kPart, msg); break;
-    case YM_ACTIVATE: return activate(msg);
-    case YM_RESOURCE: return resourceChanged(msg);
+    case YM_MARKIMPORTS: return plainMarkImports(msg);
+    case YM_DROPFOREIGN: YKitDropForeign(kPlainPart, msg); break;
+    case YM_ACTIVATE: return plainActivate(msg);
+    case YM_RESOURCE: return plainResourceChanged(msg);
     default: break;
     }
-    return passOn(msg);
+    return plainPassOn(msg);
 }
 
 // The class record; the format side puts its read, write and print slots at start

@@ -11,7 +11,7 @@
 #include "object/visual/plain.h"
 
 namespace {
-YPlainPart* part(void* object) {
+YPlainPart* plainexchPart(void* object) {
     return &static_cast<YPlainRecord*>(object)->plain;
 }
 
@@ -25,8 +25,8 @@ uint32_t exchangeFlags(PK_ID resource) {
 }
 
 // Request 1: the source's flags; a source that offers objects gets this object's ID.
-int collect(YExchange* ex) {
-    PK_ID source = part(ex->object)->source;
+int plainexchCollect(YExchange* ex) {
+    PK_ID source = plainexchPart(ex->object)->source;
     if (!source) return 0;
     ex->flags = exchangeFlags(source);
     if (!(ex->flags & (1u << (YVL_ID - YVL_TEXT)))) return 1;
@@ -43,8 +43,8 @@ int collect(YExchange* ex) {
 
 // Request 2: some record of the list has a type the target takes. Only the five data types
 // have a flag bit; records of other types (clipboard formats) are not taken.
-int accepts(YExchange* ex) {
-    PK_ID target = part(ex->object)->target;
+int plainexchAccepts(YExchange* ex) {
+    PK_ID target = plainexchPart(ex->object)->target;
     ex->flags = target ? exchangeFlags(target) : 0;
     constexpr int32_t first = YEN_type_text, last = YEN_type_tile;
     for (const YValueList* e = ex->list; e && e->type != YVL_END; ++e)
@@ -54,7 +54,7 @@ int accepts(YExchange* ex) {
 }
 
 int sourceStep(YExchange* ex) {
-    PK_ID source = part(ex->object)->source;
+    PK_ID source = plainexchPart(ex->object)->source;
     if (!source) return 0;
     ex->flags = exchangeFlags(source);
     return 1;
@@ -73,7 +73,8 @@ bool offers(PK_ID resource, uint32_t action) {
 
 // `:cut` and `:copy`: the collected data goes to the clipboard; a cut then removes it.
 bool cutOrCopy(void* object, bool cut) {
-    if (!offers(part(object)->source, cut ? YEN_action_cut : YEN_action_copy)) return false;
+    if (!offers(plainexchPart(object)->source, cut ? YEN_action_cut : YEN_action_copy))
+        return false;
     YValueList* list = nullptr;
     if (!YObjectExchange(object, 1, &list, 0, 0, 0, 0, 0) || empty(list)) {
         YValueListFree(list);
@@ -85,8 +86,8 @@ bool cutOrCopy(void* object, bool cut) {
 
 // `:paste`: the clipboard's data, when the target takes it, is picked and handed over.
 // The handed-over list travels with the paste event.
-bool paste(void* object) {
-    if (!offers(part(object)->target, YEN_action_paste)) return false;
+bool plainexchPaste(void* object) {
+    if (!offers(plainexchPart(object)->target, YEN_action_paste)) return false;
     YValueList* list = nullptr;
     YClipboardGet(&list);
     if (empty(list) || !YObjectExchange(object, 2, &list, 0, 0, 0, 0, 0) ||
@@ -99,7 +100,7 @@ bool paste(void* object) {
 } // namespace
 
 int YPlainExchangePick(YExchange* ex) {
-    PK_ID target = part(ex->object)->target;
+    PK_ID target = plainexchPart(ex->object)->target;
     if (!target || empty(ex->list)) return 1;
     const YDataexchEntry* entry = YDataexchCurrentEntry(target);
     if (!entry) return 1;
@@ -118,8 +119,8 @@ int YPlainExchangePick(YExchange* ex) {
 
 int YPlainExchange(YExchange* ex) {
     switch (ex->action) {
-    case 1: return collect(ex);
-    case 2: return accepts(ex);
+    case 1: return plainexchCollect(ex);
+    case 2: return plainexchAccepts(ex);
     case 3:
     case 4: return sourceStep(ex);
     case 5: return YPlainExchangePick(ex);
@@ -132,8 +133,8 @@ int YPlainCallMethod(YMessage* msg) {
     uint32_t method = msg->attribute;
     if (method != YMETH_cut && method != YMETH_copy && method != YMETH_paste) return -1;
     if (!(YWsiFlags(msg->object) & YWSI_REALIZED)) return 0;
-    bool done =
-        method == YMETH_paste ? paste(msg->object) : cutOrCopy(msg->object, method == YMETH_cut);
+    bool done = method == YMETH_paste ? plainexchPaste(msg->object)
+                                      : cutOrCopy(msg->object, method == YMETH_cut);
     if (msg->result) *msg->result = YValueInt(done ? 1 : 0, DT_boolean);
     return 1;
 }

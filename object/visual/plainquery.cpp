@@ -13,21 +13,21 @@
 namespace {
 constexpr const char* kModule = "object/plain";
 
-YPlainPart* part(void* object) {
+YPlainPart* plainqueryPart(void* object) {
     return &static_cast<YPlainRecord*>(object)->plain;
 }
 
-intptr_t passOn(void* object, PK_Attribute query, intptr_t arg) {
+intptr_t plainqueryPassOn(void* object, PK_Attribute query, intptr_t arg) {
     return YPlainClassRec.parent->queryfunc(object, query, arg);
 }
 
 // The popup menu when it is a live object, else 0.
 PK_ID menuOf(void* object) {
-    PK_ID menu = part(object)->popupMenu;
+    PK_ID menu = plainqueryPart(object)->popupMenu;
     return menu && YObjectIsLive(menu) ? menu : 0;
 }
 
-bool hierChild(PK_ID menu) {
+bool plainqueryHierChild(PK_ID menu) {
     return YInheritFlags(menu) & YIF_HIERCHILD;
 }
 
@@ -35,13 +35,13 @@ bool hierChild(PK_ID menu) {
 intptr_t menuVec(void* object, intptr_t arg) {
     auto* vec = reinterpret_cast<YIdVector*>(arg);
     Y_ASSERT(vec && vec->data && vec->capacity >= 1, kModule);
-    PK_ID menu = part(object)->popupMenu;
+    PK_ID menu = plainqueryPart(object)->popupMenu;
     vec->data[0] = menu;
     vec->count = menu ? 1 : 0;
     return vec->count;
 }
 
-intptr_t childIndex(void* object, intptr_t arg) {
+intptr_t plainqueryChildIndex(void* object, intptr_t arg) {
     auto* place = reinterpret_cast<YChildPlace*>(arg);
     PK_ID menu = menuOf(object);
     if (menu && place && place->child == menu) {
@@ -50,27 +50,27 @@ intptr_t childIndex(void* object, intptr_t arg) {
         YLabelCountList(&one, &count);
         if (count.position) return count.position;
     }
-    return passOn(object, YA_ChildIndex, arg);
+    return plainqueryPassOn(object, YA_ChildIndex, arg);
 }
 
-intptr_t childObjIdx(void* object, intptr_t arg) {
+intptr_t plainqueryChildObjIdx(void* object, intptr_t arg) {
     auto* place = reinterpret_cast<YChildPlace*>(arg);
     PK_ID menu = menuOf(object);
     if (menu && place && place->child == menu) {
         place->attribute = YA_menu;
         return 1;
     }
-    return passOn(object, YA_ChildObjIdx, arg);
+    return plainqueryPassOn(object, YA_ChildObjIdx, arg);
 }
 
 // The menu's own label: neither taken from a model nor that of a hierarchical child.
-PK_ID ownLabel(PK_ID menu) {
+PK_ID plainqueryOwnLabel(PK_ID menu) {
     if (YInheritFlags(menu) & (YIF_LABELMODEL | YIF_HIERCHILD)) return 0;
     return static_cast<PK_ID>(YObjectQuery(menu, YA_label, 0));
 }
 
 bool childLabel(PK_ID menu, PK_Attribute query, intptr_t arg) {
-    PK_ID label = menu ? ownLabel(menu) : 0;
+    PK_ID label = menu ? plainqueryOwnLabel(menu) : 0;
     if (!label) return true;
     if (query == YA_GetChildLabels)
         return YChildLabelAdd(reinterpret_cast<YChildLabelList*>(arg), label, YCL_CHILD) != 0;
@@ -81,26 +81,26 @@ bool childLabel(PK_ID menu, PK_Attribute query, intptr_t arg) {
 intptr_t YPlainQuery(void* object, PK_Attribute query, intptr_t arg) {
     PK_ID menu = menuOf(object);
     switch (query) {
-    case YA_validationrule: return part(object)->validationRule;
+    case YA_validationrule: return plainqueryPart(object)->validationRule;
     case YA_MenuVec: return menuVec(object, arg);
     case YA_NamedChild: {
         auto* search = reinterpret_cast<YChildSearch*>(arg);
         if (menu && search && !(search->flags & YCS_DONE)) YThingMatchLabel(menu, search);
         break;
     }
-    case YA_ChildIndex: return childIndex(object, arg);
-    case YA_ChildObjIdx: return childObjIdx(object, arg);
+    case YA_ChildIndex: return plainqueryChildIndex(object, arg);
+    case YA_ChildObjIdx: return plainqueryChildObjIdx(object, arg);
     case YA_HasRealChildren:
-        if (menu && !hierChild(menu)) return 1;
+        if (menu && !plainqueryHierChild(menu)) return 1;
         break;
     case YA_SortModels:
     case YA_ChangeScope: {
-        intptr_t answer = passOn(object, query, arg);
+        intptr_t answer = plainqueryPassOn(object, query, arg);
         if (menu) YObjectQuery(menu, query, arg);
         return answer;
     }
     case YA_HierChild:
-        if (menu && hierChild(menu) &&
+        if (menu && plainqueryHierChild(menu) &&
             static_cast<PK_ID>(YObjectQuery(menu, YA_model, 0)) == static_cast<PK_ID>(arg))
             return menu;
         break;
@@ -114,11 +114,11 @@ intptr_t YPlainQuery(void* object, PK_Attribute query, intptr_t arg) {
         if (!childLabel(menu, query, arg)) return 0;
         break;
     case YA_RemoveInherited:
-        if (menu && hierChild(menu)) YObjectDelete(menu, 0, 1, 0, 1);
+        if (menu && plainqueryHierChild(menu)) YObjectDelete(menu, 0, 1, 0, 1);
         break;
     default: break;
     }
-    return passOn(object, query, arg);
+    return plainqueryPassOn(object, query, arg);
 }
 
 // A menu attaches as the popup menu when none is attached; position -1 lets the attached one
@@ -127,7 +127,7 @@ int YPlainAccept(void* object, PK_ID child, int* position, intptr_t arg) {
     const YClassRecord* cls = YObjectClassRaw(child);
     if (!cls || !(cls->flags & YCF_MENU))
         return YPlainClassRec.parent->acceptfunc(object, child, position, arg);
-    YPlainPart* p = part(object);
+    YPlainPart* p = plainqueryPart(object);
     PK_ID self = YHeader(object)->id;
     if (*position == YPOS_REMOVE) {
         Y_ASSERT(p->popupMenu == child, kModule);

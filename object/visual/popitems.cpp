@@ -78,7 +78,7 @@ using namespace ypop;
 namespace {
 
 // The value of a stored userdata, for an assignment.
-YValue valueOf(const YTypedSlot& slot) {
+YValue popitemsValueOf(const YTypedSlot& slot) {
     return YValue{0, slot.type, slot.v};
 }
 
@@ -87,19 +87,19 @@ void copyItem(PK_ID owner, YPoptextItem* item, const YPoptextItem& source, uint3
     *item = YPoptextNewItem();
     item->flags = flags;
     setRef(&item->text, source.text, owner);
-    YValue v = valueOf(source.value);
+    YValue v = popitemsValueOf(source.value);
     YValueAssign(owner, &item->value, &v, 0);
 }
 
 // An integer without an index in min..max; false after the error.
-bool plainInt(YMessage* msg, const char* kModule, int32_t min, int32_t max) {
+bool popitemsPlainInt(YMessage* msg, const char* kModule, int32_t min, int32_t max) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
     if (msg->value.v.i < min || msg->value.v.i > max) return Y_RAISE(YE_RangeErr, 0);
     return true;
 }
 
-int setText(YMessage* msg, const YPoptextOps& ops) {
+int popitemsSetText(YMessage* msg, const YPoptextOps& ops) {
     const char* kModule = ops.module;
     if (msg->index.type != DT_integer) return Y_RAISE(YE_IndexType, 0);
     const YPoptextList l = ops.listOf(msg->object);
@@ -131,7 +131,7 @@ int setText(YMessage* msg, const YPoptextOps& ops) {
 }
 
 // `.userdata`[i]: 1..count.
-int setUserdata(YMessage* msg, const YPoptextOps& ops) {
+int popitemsSetUserdata(YMessage* msg, const YPoptextOps& ops) {
     const char* kModule = ops.module;
     const YPoptextList l = ops.listOf(msg->object);
     const int32_t i = msg->index.v.i;
@@ -141,9 +141,9 @@ int setUserdata(YMessage* msg, const YPoptextOps& ops) {
     return YValueAssign(msg->id, &item.value, &msg->value, 0);
 }
 
-int setActiveItem(YMessage* msg, const YPoptextOps& ops) {
+int popitemsSetActiveItem(YMessage* msg, const YPoptextOps& ops) {
     const YPoptextList l = ops.listOf(msg->object);
-    if (!plainInt(msg, ops.module, 1, *l.count)) return 0;
+    if (!popitemsPlainInt(msg, ops.module, 1, *l.count)) return 0;
     *l.flags &= ~ops.activeBit;
     if (*l.active == msg->value.v.i) return 1;
     msg->value.flags |= YV_CHANGED;
@@ -151,18 +151,18 @@ int setActiveItem(YMessage* msg, const YPoptextOps& ops) {
     return 1;
 }
 
-int set(YMessage* msg, const YPoptextOps& ops) {
+int popitemsSet(YMessage* msg, const YPoptextOps& ops) {
     switch (msg->attribute) {
     case YA_itemcount: {
-        if (!plainInt(msg, ops.module, 0, YPOPTEXT_MAXCOUNT)) return 0;
+        if (!popitemsPlainInt(msg, ops.module, 0, YPOPTEXT_MAXCOUNT)) return 0;
         const unsigned old = *ops.listOf(msg->object).count;
         if (!YPoptextSetCount(msg, ops, msg->value.v.u, msg->mode & YMODE_NOUPDATE)) return 0;
         if (old != msg->value.v.u) msg->value.flags |= YV_CHANGED;
         return 1;
     }
-    case YA_activeitem: return setActiveItem(msg, ops);
-    case YA_text: return setText(msg, ops);
-    default: return setUserdata(msg, ops);
+    case YA_activeitem: return popitemsSetActiveItem(msg, ops);
+    case YA_text: return popitemsSetText(msg, ops);
+    default: return popitemsSetUserdata(msg, ops);
     }
 }
 
@@ -180,7 +180,7 @@ void markItems(const YPoptextList& l, unsigned i, uint32_t bit) {
         if (i == 0 || k == i) (*l.items)[k - 1].flags |= bit;
 }
 
-int setVoid(YMessage* msg, const YPoptextOps& ops) {
+int popitemsSetVoid(YMessage* msg, const YPoptextOps& ops) {
     const char* kModule = ops.module;
     const YPoptextList l = ops.listOf(msg->object);
     switch (msg->attribute) {
@@ -215,7 +215,7 @@ int setVoid(YMessage* msg, const YPoptextOps& ops) {
 
 // The item of a get (0 the active item): an empty list IndexRange, outside 0..count
 // AttrGetProhib; 0 after the error.
-unsigned getIndex(YMessage* msg, const YPoptextOps& ops) {
+unsigned popitemsGetIndex(YMessage* msg, const YPoptextOps& ops) {
     const char* kModule = ops.module;
     const YPoptextList l = ops.listOf(msg->object);
     if (msg->index.type != DT_void && msg->index.type != DT_integer)
@@ -227,7 +227,7 @@ unsigned getIndex(YMessage* msg, const YPoptextOps& ops) {
     return i ? static_cast<unsigned>(i) : *l.active;
 }
 
-int get(YMessage* msg, const YPoptextOps& ops) {
+int popitemsGet(YMessage* msg, const YPoptextOps& ops) {
     const char* kModule = ops.module;
     const YPoptextList l = ops.listOf(msg->object);
     if (msg->attribute == YA_itemcount || msg->attribute == YA_activeitem) {
@@ -244,7 +244,7 @@ int get(YMessage* msg, const YPoptextOps& ops) {
         msg->value = YValueStr(ops.noActiveText(msg->object));
         return 1;
     }
-    const unsigned i = getIndex(msg, ops);
+    const unsigned i = popitemsGetIndex(msg, ops);
     if (i == 0) return 0;
     const YPoptextItem& item = (*l.items)[i - 1];
     msg->value = text ? YValueId(item.text, DT_text) : userdataOut(item.value);
@@ -336,7 +336,7 @@ int YPoptextInheritUserdata(YMessage* msg, const YPoptextOps& ops, unsigned i) {
     for (unsigned k = i ? i : 1; k <= last; ++k) {
         YPoptextItem& item = (*l.items)[k - 1];
         if (!(item.flags & YPI_USERDATA)) continue;
-        YValue v = valueOf((*from.items)[k - 1].value);
+        YValue v = popitemsValueOf((*from.items)[k - 1].value);
         YValueAssign(msg->id, &item.value, &v, 0);
     }
     return 1;
@@ -347,9 +347,9 @@ int YPoptextAttribute(YMessage* msg, const YPoptextOps& ops) {
     if (a != YA_text && a != YA_userdata && a != YA_itemcount && a != YA_activeitem) return -1;
     if (a == YA_userdata && msg->index.type != DT_integer) return -1;
     switch (msg->number) {
-    case YM_SETVAL: return set(msg, ops);
-    case YM_SETVOID: return setVoid(msg, ops);
-    default: return get(msg, ops);
+    case YM_SETVAL: return popitemsSet(msg, ops);
+    case YM_SETVOID: return popitemsSetVoid(msg, ops);
+    default: return popitemsGet(msg, ops);
     }
 }
 

@@ -29,16 +29,17 @@ enum : uint32_t {
 };
 
 // What a get hands out: valid until the next get of its kind.
-std::vector<YValue> vectorOut;
-std::vector<PK_ContentEntry> contentOut;
+std::vector<YValue> poprangeVectorOut;
+std::vector<PK_ContentEntry> poprangeContentOut;
 
-struct Range {
+struct PoprangeRange {
     unsigned first = 0, last = 0;
     bool cut = false;
 };
 
 // Steps 1 and 2 of a set of n values: false after the error (none for a 0 in a content set).
-bool setRange(YMessage* msg, const YPoptextOps& ops, unsigned n, bool quietZero, Range* r) {
+bool poprangeSetRange(YMessage* msg, const YPoptextOps& ops, unsigned n, bool quietZero,
+                      PoprangeRange* r) {
     const char* kModule = ops.module;
     YValue& first = msg->index;
     YValue& last = msg->index2;
@@ -63,7 +64,7 @@ bool setRange(YMessage* msg, const YPoptextOps& ops, unsigned n, bool quietZero,
     return true;
 }
 
-bool growTo(YMessage* msg, const YPoptextOps& ops, unsigned last) {
+bool poprangeGrowTo(YMessage* msg, const YPoptextOps& ops, unsigned last) {
     const YPoptextList l = ops.listOf(msg->object);
     if (last <= *l.count) return true;
     if (!reserve(l, last)) return false;
@@ -74,8 +75,8 @@ bool growTo(YMessage* msg, const YPoptextOps& ops, unsigned last) {
 }
 
 // Step 6 and the updates of step 8.
-void finishSet(YMessage* msg, const YPoptextOps& ops, const Range& r, unsigned count,
-               unsigned active, bool texts) {
+void poprangeFinishSet(YMessage* msg, const YPoptextOps& ops, const PoprangeRange& r,
+                       unsigned count, unsigned active, bool texts) {
     const YPoptextList l = ops.listOf(msg->object);
     if (r.cut && r.last < *l.count) {
         for (unsigned k = r.last; k < *l.count; ++k) releaseItem(msg->id, &(*l.items)[k]);
@@ -88,15 +89,15 @@ void finishSet(YMessage* msg, const YPoptextOps& ops, const Range& r, unsigned c
     if (texts || *l.count != count) queue(msg, YA_text);
 }
 
-void postChanged(YMessage* msg, PK_Attribute attribute) {
+void poprangePostChanged(YMessage* msg, PK_Attribute attribute) {
     const YValue none{};
     YEvQueueChanged(msg->id, attribute, &none, &none);
 }
 
 // A text into item i, converted from the interface's code page when one is active; the text it
 // replaces is let go when the batch ends.
-void storeText(YMessage* msg, const YPoptextOps& ops, unsigned i, YValue value, const char* form,
-               YTextBatch& batch) {
+void poprangeStoreText(YMessage* msg, const YPoptextOps& ops, unsigned i, YValue value,
+                       const char* form, YTextBatch& batch) {
     YPoptextItem& item = (*ops.listOf(msg->object).items)[i - 1];
     batch.hold(item.text);
     char* converted = nullptr;
@@ -112,7 +113,8 @@ void storeText(YMessage* msg, const YPoptextOps& ops, unsigned i, YValue value, 
 }
 
 // A userdata value into item i: a datatype no item holds stores void.
-void storeValue(YMessage* msg, const YPoptextOps& ops, unsigned i, YValue value, const char* form) {
+void poprangeStoreValue(YMessage* msg, const YPoptextOps& ops, unsigned i, YValue value,
+                        const char* form) {
     const unsigned t = value.type;
     if (t == DT_ident || !((t >= 2 && t <= 15) || (t >= 32 && t <= 61))) value = YValue{};
     YPoptextItem& item = (*ops.listOf(msg->object).items)[i - 1];
@@ -122,7 +124,7 @@ void storeValue(YMessage* msg, const YPoptextOps& ops, unsigned i, YValue value,
         YReport('E', form, &value, static_cast<int>(i));
 }
 
-bool getRange(YMessage* msg, const YPoptextOps& ops, unsigned* first, unsigned* last) {
+bool poprangeGetRange(YMessage* msg, const YPoptextOps& ops, unsigned* first, unsigned* last) {
     const char* kModule = ops.module;
     if (msg->index.type != DT_integer || msg->index2.type != DT_integer)
         return Y_RAISE(YE_IndexType, 0);
@@ -133,7 +135,7 @@ bool getRange(YMessage* msg, const YPoptextOps& ops, unsigned* first, unsigned* 
     return true;
 }
 
-const char* textOf(PK_ID text, bool current) {
+const char* poprangeTextOf(PK_ID text, bool current) {
     const char* s = text ? YTextGetString(text, current ? -1 : 0) : nullptr;
     return s ? s : "";
 }
@@ -144,42 +146,44 @@ int YPoptextSetVector(YMessage* msg, const YPoptextOps& ops) {
     const PK_Attribute attribute = msg->attribute;
     const auto n = static_cast<unsigned>(msg->argc > 0 ? msg->argc : 0);
     const YValue* values = reinterpret_cast<const YValue*>(msg->vector);
-    Range r;
-    if (!setRange(msg, ops, n, false, &r)) return 0;
+    PoprangeRange r;
+    if (!poprangeSetRange(msg, ops, n, false, &r)) return 0;
     if (attribute != YA_text && attribute != YA_userdata) return Y_RAISE(YE_UnsuppAttr, 0);
     for (unsigned k = 0; attribute == YA_text && k < n; ++k)
         if (values[k].type != DT_string && values[k].type != DT_text)
             return Y_RAISE(YE_TypeClash, 0);
     const YPoptextList l = ops.listOf(msg->object);
     const unsigned count = *l.count, active = *l.active;
-    if (!growTo(msg, ops, r.last)) return 0;
+    if (!poprangeGrowTo(msg, ops, r.last)) return 0;
     YTextBatch batch(attribute == YA_text ? msg->id : 0);
     for (unsigned k = 0; k < n; ++k) {
         if (attribute == YA_text)
-            storeText(msg, ops, r.first + k, values[k], "invalid value $V for .content[%d]", batch);
+            poprangeStoreText(msg, ops, r.first + k, values[k], "invalid value $V for .content[%d]",
+                              batch);
         else
-            storeValue(msg, ops, r.first + k, values[k], "invalid value $V for .userdata[%d]");
+            poprangeStoreValue(msg, ops, r.first + k, values[k],
+                               "invalid value $V for .userdata[%d]");
     }
-    finishSet(msg, ops, r, count, active, attribute == YA_text);
-    if (!(msg->contentArg & kNoEvents)) postChanged(msg, attribute);
+    poprangeFinishSet(msg, ops, r, count, active, attribute == YA_text);
+    if (!(msg->contentArg & kNoEvents)) poprangePostChanged(msg, attribute);
     return 1;
 }
 
 int YPoptextGetVector(YMessage* msg, const YPoptextOps& ops) {
     unsigned first = 0, last = 0;
-    if (!getRange(msg, ops, &first, &last)) return 0;
+    if (!poprangeGetRange(msg, ops, &first, &last)) return 0;
     const YPoptextList l = ops.listOf(msg->object);
     const bool current = msg->contentArg & kCurrentLanguage;
-    vectorOut.assign(last - first + 1, YValue{});
+    poprangeVectorOut.assign(last - first + 1, YValue{});
     for (unsigned i = first; i <= last; ++i) {
         const YPoptextItem& item = (*l.items)[i - 1];
-        YValue& v = vectorOut[i - first];
+        YValue& v = poprangeVectorOut[i - first];
         if (msg->attribute == YA_userdata)
             v = userdataOut(item.value);
         else if (msg->attribute == YA_text)
-            v = YValueStr(textOf(item.text, current));
+            v = YValueStr(poprangeTextOf(item.text, current));
     }
-    msg->vector = reinterpret_cast<YValueList*>(vectorOut.data());
+    msg->vector = reinterpret_cast<YValueList*>(poprangeVectorOut.data());
     return 1;
 }
 
@@ -187,18 +191,19 @@ int YPoptextSetContent(YMessage* msg, const YPoptextOps& ops) {
     const auto n = static_cast<unsigned>(msg->argc > 0 ? msg->argc : 0);
     const auto* entries = static_cast<const PK_ContentEntry*>(msg->content);
     const auto options = static_cast<uint32_t>(msg->contentArg);
-    Range r;
-    if (!setRange(msg, ops, n, true, &r)) return 0;
+    PoprangeRange r;
+    if (!poprangeSetRange(msg, ops, n, true, &r)) return 0;
     const YPoptextList l = ops.listOf(msg->object);
     const unsigned count = *l.count, active = *l.active;
-    if (!growTo(msg, ops, r.last)) return 0;
+    if (!poprangeGrowTo(msg, ops, r.last)) return 0;
     bool first = !(options & kNoActive);
     YTextBatch batch(options & kNoText ? 0 : msg->id);
     for (unsigned k = 0; k < n; ++k) {
         const unsigned i = r.first + k;
         const PK_ContentEntry& e = entries[k];
         if (!(options & kNoText))
-            storeText(msg, ops, i, YValueStr(e.string), "invalid value $V for .content[%d]", batch);
+            poprangeStoreText(msg, ops, i, YValueStr(e.string), "invalid value $V for .content[%d]",
+                              batch);
         if (first && (e.flags & 0x1)) {
             *l.active = static_cast<uint16_t>(i);
             first = false;
@@ -207,34 +212,34 @@ int YPoptextSetContent(YMessage* msg, const YPoptextOps& ops) {
             YValue v;
             v.type = e.type;
             std::memcpy(&v.v, &e.userdata, sizeof e.userdata);
-            storeValue(msg, ops, i, v, "Datatype $D in userdata[%d] invalid");
+            poprangeStoreValue(msg, ops, i, v, "Datatype $D in userdata[%d] invalid");
         }
     }
-    finishSet(msg, ops, r, count, active, true);
+    poprangeFinishSet(msg, ops, r, count, active, true);
     if (!(options & kNoEvents)) {
-        if (options & kUserdata) postChanged(msg, YA_userdata);
-        if (!(options & kNoText)) postChanged(msg, YA_text);
+        if (options & kUserdata) poprangePostChanged(msg, YA_userdata);
+        if (!(options & kNoText)) poprangePostChanged(msg, YA_text);
     }
     return 1;
 }
 
 int YPoptextGetContent(YMessage* msg, const YPoptextOps& ops) {
     unsigned first = 0, last = 0;
-    if (!getRange(msg, ops, &first, &last)) return 0;
+    if (!poprangeGetRange(msg, ops, &first, &last)) return 0;
     const YPoptextList l = ops.listOf(msg->object);
     const auto options = static_cast<uint32_t>(msg->contentArg);
-    contentOut.assign(last - first + 1, PK_ContentEntry{});
+    poprangeContentOut.assign(last - first + 1, PK_ContentEntry{});
     for (unsigned i = first; i <= last; ++i) {
         const YPoptextItem& item = (*l.items)[i - 1];
-        PK_ContentEntry& e = contentOut[i - first];
+        PK_ContentEntry& e = poprangeContentOut[i - first];
         e.string = options & kNoText
                        ? nullptr
-                       : const_cast<char*>(textOf(item.text, options & kCurrentLanguage));
+                       : const_cast<char*>(poprangeTextOf(item.text, options & kCurrentLanguage));
         e.flags = !(options & kNoActive) && i == *l.active ? 0x1 : 0;
         e.type = options & kUserdata ? PK_Type{DT_void} : item.value.type;
         if (!(options & kUserdata)) std::memcpy(&e.userdata, &item.value.v, sizeof e.userdata);
     }
-    msg->content = contentOut.data();
+    msg->content = poprangeContentOut.data();
     return 1;
 }
 

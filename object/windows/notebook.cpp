@@ -28,10 +28,10 @@ const YNotebookPart YNotebookDefaults = {
 };
 
 namespace {
-constexpr const YKitPart& kPart = YNotebookKit;
+constexpr const YKitPart& kNotebookPart = YNotebookKit;
 
 // The attributes as the control services' attribute access sees them.
-constexpr YTypedAttr kAttrs[] = {
+constexpr YTypedAttr kNotebookAttrs[] = {
     {YA_direction, DT_integer, YTA_ACCESS},     {YA_alignment, DT_integer, YTA_ACCESS},
     {YA_tabalignment, DT_integer, YTA_ACCESS},  {YA_backpage, DT_enum, YTA_ACCESS},
     {YA_binding, DT_enum, YTA_ACCESS},          {YA_tabshape, DT_enum, YTA_ACCESS},
@@ -41,7 +41,7 @@ constexpr YTypedAttr kAttrs[] = {
     {YA_multiline, DT_boolean, YTA_ACCESS},
 };
 
-int passOn(YMessage* msg) {
+int notebookPassOn(YMessage* msg) {
     return YNotebookClassRec.parent->classfunc(msg);
 }
 } // namespace
@@ -62,10 +62,10 @@ intptr_t YNotebookQuery(void* object, PK_Attribute query, intptr_t arg) {
 
 int YNotebookClassFunc(YMessage* msg) {
     if (msg->number == YM_DESTROY || msg->number == YM_REMAP) {
-        passOn(msg);
+        notebookPassOn(msg);
         return 0;
     }
-    return YKitClassFunc(kPart, passOn, msg);
+    return YKitClassFunc(kNotebookPart, notebookPassOn, msg);
 }
 
 bool YNotebookImageSound(const void* record) {
@@ -91,8 +91,8 @@ YClassRecord YNotebookClassRec = {
     .name = "notebook",
     .keyword = "NOTEBOOK",
     .eventMask = 0x42000, // key, focus
-    .attrs = kAttrs,
-    .attrCount = std::size(kAttrs),
+    .attrs = kNotebookAttrs,
+    .attrCount = std::size(kNotebookAttrs),
     .flags = YCF_OPERABLE | YCF_TEXTRES1,
     .fields = YNotebookFields.data(),
     .fieldCount = YNotebookFields.size(),

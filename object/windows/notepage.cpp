@@ -28,28 +28,28 @@ const YNotepagePart YNotepageDefaults = {
 };
 
 namespace {
-constexpr const YKitPart& kPart = YNotepageKit;
+constexpr const YKitPart& kNotepagePart = YNotepageKit;
 
 // The attributes as the control services' attribute access sees them.
-constexpr YTypedAttr kAttrs[] = {
+constexpr YTypedAttr kNotepageAttrs[] = {
     {YA_title, DT_text, YTA_ACCESS},
     {YA_text, DT_text, YTA_ACCESS},
     {YA_tabtype, DT_enum, YTA_ACCESS},
     {YA_picture, DT_tile, YTA_ACCESS},
 };
-constexpr const char* kModule = kPart.module;
+constexpr const char* kModule = kNotepagePart.module;
 constexpr const YKitRow& kTitleRow = YNotepageRows[1];
 constexpr const YKitRow& kPictureRow = YNotepageRows[3];
 static_assert(kTitleRow.attribute == YA_title && kPictureRow.attribute == YA_picture);
 
-YNotepagePart* part(void* object) {
+YNotepagePart* notepagePart(void* object) {
     return YNotepagePartOf(object);
 }
-uint32_t& operableFlags(void* object) {
+uint32_t& notepageOperableFlags(void* object) {
     return static_cast<YOperableRecord*>(object)->operable.flags;
 }
 
-int passOn(YMessage* msg) {
+int notepagePassOn(YMessage* msg) {
     return YNotepageClassRec.parent->classfunc(msg);
 }
 
@@ -80,16 +80,16 @@ int refusePosition(YMessage* msg) {
 
 // --- the shown state --------------------------------------------------------------------------
 
-bool isActive(void* page) {
-    return operableFlags(page) & YOP_ACTIVE_VALUE;
+bool notepageIsActive(void* page) {
+    return notepageOperableFlags(page) & YOP_ACTIVE_VALUE;
 }
 
-int setActive(YMessage* msg) {
+int notepageSetActive(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
-    operableFlags(msg->object) &= ~uint32_t{YOP_ACTIVE};
+    notepageOperableFlags(msg->object) &= ~uint32_t{YOP_ACTIVE};
     const bool value = msg->value.v.i != 0;
-    if (value == isActive(msg->object)) {
+    if (value == notepageIsActive(msg->object)) {
         msg->value.flags &= ~YV_CHANGED;
         return 1;
     }
@@ -100,16 +100,16 @@ int setActive(YMessage* msg) {
 
 // The shown state of the model, or of the class defaults (not shown).
 bool modelActive(const YMessage* msg) {
-    return msg->modelObject && isActive(msg->modelObject);
+    return msg->modelObject && notepageIsActive(msg->modelObject);
 }
 
-int resetActive(YMessage* msg) {
+int notepageResetActive(YMessage* msg) {
     if (msg->index.type != DT_void) return Y_RAISE(YE_IndexType, 0);
-    uint32_t& flags = operableFlags(msg->object);
+    uint32_t& flags = notepageOperableFlags(msg->object);
     if (flags & YOP_ACTIVE) return 1;
     flags |= YOP_ACTIVE;
     const bool value = modelActive(msg);
-    if (value == isActive(msg->object)) return 1;
+    if (value == notepageIsActive(msg->object)) return 1;
     msg->value.flags |= YV_CHANGED;
     YNotepageSetActive(msg->object, value, false);
     return 1;
@@ -120,15 +120,16 @@ int resetActive(YMessage* msg) {
 // A tile given as the title becomes the tab's picture (announced as a change of `.picture`);
 // the title, when there is one, is then removed by storing no text.
 int titleAsPicture(YMessage* msg) {
-    if (!YAssignAny(YKitSlot(kPart, kPictureRow, msg->object), &msg->value, msg->id, DT_tile, 0))
+    if (!YAssignAny(YKitSlot(kNotepagePart, kPictureRow, msg->object), &msg->value, msg->id,
+                    DT_tile, 0))
         return 0;
-    part(msg->object)->flags &= ~uint32_t{YNP_PICTURE};
+    notepagePart(msg->object)->flags &= ~uint32_t{YNP_PICTURE};
     const bool update = !(msg->mode & YMODE_NOUPDATE);
     YObjectNotifyChange(msg->object, YA_picture, nullptr, nullptr,
                         update ? YNOTIFY_UPDATE | YNOTIFY_EVENT : YNOTIFY_EVENT);
-    if (!part(msg->object)->title) return 1;
+    if (!notepagePart(msg->object)->title) return 1;
     msg->value = YValueId(0, DT_text);
-    return YKitSet(kPart, msg);
+    return YKitSet(kNotepagePart, msg);
 }
 
 // A name still to be resolved is resolved under the page first; a tile is the picture, any
@@ -143,47 +144,47 @@ int setTitle(YMessage* msg) {
         msg->value = YValueId(found, YObjectDatatype(found));
     }
     if (msg->value.type == DT_tile) return titleAsPicture(msg);
-    return YKitSet(kPart, msg);
+    return YKitSet(kNotepagePart, msg);
 }
 
 // --- the attributes ---------------------------------------------------------------------------
 
 // Set, setvoid and get of the page's own attributes; -1 for others.
-int attribute(YMessage* msg) {
+int notepageAttribute(YMessage* msg) {
     if (isPosition(msg->attribute, msg->number)) return refusePosition(msg);
     if (msg->attribute == YA_active) {
-        if (msg->number == YM_SETVAL) return setActive(msg);
-        if (msg->number == YM_SETVOID) return resetActive(msg);
+        if (msg->number == YM_SETVAL) return notepageSetActive(msg);
+        if (msg->number == YM_SETVOID) return notepageResetActive(msg);
         return -1; // `operable` answers the get
     }
     if (msg->attribute == YA_title && msg->number == YM_SETVAL) return setTitle(msg);
     switch (msg->number) {
-    case YM_SETVAL: return YKitSet(kPart, msg);
-    case YM_SETVOID: return YKitSetVoid(kPart, msg);
+    case YM_SETVAL: return YKitSet(kNotepagePart, msg);
+    case YM_SETVOID: return YKitSetVoid(kNotepagePart, msg);
     default: break;
     }
-    const int done = YKitGet(kPart, msg);
+    const int done = YKitGet(kNotepagePart, msg);
     const bool ownType = msg->attribute == YA_title || msg->attribute == YA_picture;
     if (done == 1 && ownType && msg->value.v.id) msg->value.type = YObjectDatatype(msg->value.v.id);
     return done;
 }
 
 // Inherited values follow the model; an inherited shown state takes the model's.
-void propagate(YMessage* msg) {
+void notepagePropagate(YMessage* msg) {
     if (msg->state <= 1) return;
-    YKitPropagate(kPart, msg);
-    if (operableFlags(msg->object) & YOP_ACTIVE)
+    YKitPropagate(kNotepagePart, msg);
+    if (notepageOperableFlags(msg->object) & YOP_ACTIVE)
         YNotepageSetActive(msg->object, modelActive(msg), false);
 }
 
 // The page fills its notebook's display area: the position `plain` holds for it is zeroed
 // and the position raster cleared.
-int start(YMessage* msg) {
+int notepageStart(YMessage* msg) {
     YPlainPart& p = static_cast<YPlainRecord*>(msg->object)->plain;
     p.xleft = p.xright = p.ytop = p.ybottom = 0;
     p.xauto = p.yauto = 0;
     p.flags &= ~uint32_t{YPL_POSRASTER_VALUE};
-    return passOn(msg);
+    return notepagePassOn(msg);
 }
 } // namespace
 
@@ -198,22 +199,24 @@ int YNotepageAssignPicture(PK_ID* slot, const YValue* value, PK_ID owner) {
 // while it is shown.
 intptr_t YNotepageQuery(void* object, PK_Attribute query, intptr_t arg) {
     switch (query) {
-    case YA_activeobject: return isActive(object);
+    case YA_activeobject: return notepageIsActive(object);
     case YA_notepage: return YHeader(object)->id;
     default: return YNotepageClassRec.parent->queryfunc(object, query, arg);
     }
 }
 
 bool YNotepageIsActive(void* page) {
-    return isActive(page);
+    return notepageIsActive(page);
 }
 
 int YNotepageClassFunc(YMessage* msg) {
     switch (msg->number) {
     case YM_DESTROY:
-    case YM_RELEASEDATA: passOn(msg); return 0;
-    case YM_START: return start(msg);
-    default: return YKitClassFunc(kPart, passOn, msg, {attribute, propagate});
+    case YM_RELEASEDATA: notepagePassOn(msg); return 0;
+    case YM_START: return notepageStart(msg);
+    default:
+        return YKitClassFunc(kNotepagePart, notepagePassOn, msg,
+                             {notepageAttribute, notepagePropagate});
     }
 }
 
@@ -234,8 +237,8 @@ YClassRecord YNotepageClassRec = {
     .name = "notepage",
     .keyword = "NOTEPAGE",
     .eventMask = 0x6, // activate, deactivate
-    .attrs = kAttrs,
-    .attrCount = std::size(kAttrs),
+    .attrs = kNotepageAttrs,
+    .attrCount = std::size(kNotepageAttrs),
     .flags = YCF_OPERABLE | YCF_WSI20,
     .fields = YNotepageFields.data(),
     .fieldCount = YNotepageFields.size(),

@@ -13,15 +13,15 @@
 
 namespace {
 
-uint32_t& operableFlags(void* object) {
+uint32_t& notepageactOperableFlags(void* object) {
     return static_cast<YOperableRecord*>(object)->operable.flags;
 }
-PK_ID parentOf(void* object) {
+PK_ID notepageactParentOf(void* object) {
     return static_cast<YObjectRecord*>(object)->base.parent;
 }
 
 // The children of a parent (null when it keeps none).
-const YIdVector* childrenOf(PK_ID parent) {
+const YIdVector* notepageactChildrenOf(PK_ID parent) {
     if (!parent || !YObjectIsLive(parent)) return nullptr;
     return reinterpret_cast<const YIdVector*>(YObjectQuery(parent, YA_ChildVec, 0));
 }
@@ -34,7 +34,7 @@ void postDeactivated(void* page, bool fromUser) {
 
 // Every other note page of the page's parent is deactivated: the last one that was.
 PK_ID deactivateSiblings(void* page, bool fromUser) {
-    const YIdVector* kids = childrenOf(parentOf(page));
+    const YIdVector* kids = notepageactChildrenOf(notepageactParentOf(page));
     if (!kids) return 0;
     const PK_ID self = YHeader(page)->id;
     PK_ID last = 0;
@@ -51,7 +51,7 @@ PK_ID deactivateSiblings(void* page, bool fromUser) {
 // Shows a page that joins a notebook. The notebook decided, not the model: the shown state
 // is the page's own from now on, so that the model's state does not hide it again.
 void showJoined(void* page) {
-    operableFlags(page) &= ~uint32_t{YOP_ACTIVE};
+    notepageactOperableFlags(page) &= ~uint32_t{YOP_ACTIVE};
     YNotepageSetActive(page, true, false);
 }
 
@@ -65,7 +65,7 @@ void activateChild(PK_ID child) {
 // Only a page that was shown is posted when it is deactivated: its siblings that were not
 // shown did not change, and a deactivate event for them would reach the rules as a change.
 PK_ID YNotepageSetActive(void* page, bool active, bool fromUser) {
-    uint32_t& flags = operableFlags(page);
+    uint32_t& flags = notepageactOperableFlags(page);
     if (active) {
         if (flags & YOP_ACTIVE_VALUE) return 0;
         flags |= YOP_ACTIVE_VALUE;
@@ -82,21 +82,21 @@ PK_ID YNotepageSetActive(void* page, bool active, bool fromUser) {
 // notebook to its first child and is shown in the new one; a page that is now its notebook's
 // only child is shown.
 int YNotepageParent(void* object, PK_ID parent, int* position, intptr_t arg) {
-    const PK_ID before = parentOf(object);
+    const PK_ID before = notepageactParentOf(object);
     const int result = YNotepageClassRec.parent->parentfunc(object, parent, position, arg);
     const auto& inherit = static_cast<YObjectRecord*>(object)->inherit;
     if (!result || inherit.scope != YSCOPE_INSTANCE || !parent) return result;
-    uint32_t& flags = operableFlags(object);
+    uint32_t& flags = notepageactOperableFlags(object);
     if (flags & YOP_ACTIVE_VALUE) {
         flags &= ~uint32_t{YOP_ACTIVE_VALUE};
         if (before && before != parent) {
-            const YIdVector* left = childrenOf(before);
+            const YIdVector* left = notepageactChildrenOf(before);
             if (left && left->count > 0) activateChild(left->data[0]);
         }
         showJoined(object);
         return result;
     }
-    const YIdVector* kids = childrenOf(parentOf(object));
+    const YIdVector* kids = notepageactChildrenOf(notepageactParentOf(object));
     if (kids && kids->count == 1) showJoined(object);
     return result;
 }

@@ -25,20 +25,20 @@ const YStatictextPart YStatictextDefaults = {
 };
 
 namespace {
-constexpr const YKitPart& kPart = YStatictextKit;
-constexpr const char* kModule = kPart.module;
+constexpr const YKitPart& kStatictextPart = YStatictextKit;
+constexpr const char* kModule = kStatictextPart.module;
 
-YStatictextPart* part(void* object) {
+YStatictextPart* statictextPart(void* object) {
     return &static_cast<YStatictextRecord*>(object)->statictext;
 }
 
-int passOn(YMessage* msg) {
+int statictextPassOn(YMessage* msg) {
     return YStatictextClassRec.parent->classfunc(msg);
 }
 
 // A spin box parent takes its value from the text again after the text changed.
 void textChanged(YMessage* msg) {
-    part(msg->object)->flags &= ~uint32_t{YST_FROM_REPOS};
+    statictextPart(msg->object)->flags &= ~uint32_t{YST_FROM_REPOS};
     if (!(msg->value.flags & YV_CHANGED)) return;
     const PK_ID parent = yinherit::parentOf(msg->object);
     if (parent && YObjectIsLive(parent) &&
@@ -51,8 +51,8 @@ bool isUseWidget(const YValue& index) {
 }
 
 // Stores the option; a change sets the changed bit and, when asked, queues the option.
-void storeOption(YMessage* msg, bool value, bool queue) {
-    YStatictextPart* p = part(msg->object);
+void statictextStoreOption(YMessage* msg, bool value, bool queue) {
+    YStatictextPart* p = statictextPart(msg->object);
     if (((p->flags & YST_USE_WIDGET_VALUE) != 0) == value) return;
     p->flags ^= YST_USE_WIDGET_VALUE;
     msg->value.flags |= YV_CHANGED;
@@ -65,64 +65,64 @@ int optionIndex(YMessage* msg) {
     return isUseWidget(msg->index) ? 1 : -1;
 }
 
-int setOption(YMessage* msg) {
-    if (int own = optionIndex(msg); own <= 0) return own < 0 ? passOn(msg) : 0;
+int statictextSetOption(YMessage* msg) {
+    if (int own = optionIndex(msg); own <= 0) return own < 0 ? statictextPassOn(msg) : 0;
     const YValue& v = msg->value;
     if (v.type != DT_boolean && v.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
-    part(msg->object)->flags &= ~uint32_t{YST_USE_WIDGET};
-    storeOption(msg, v.v.i & 1, !(msg->mode & YMODE_NOUPDATE));
+    statictextPart(msg->object)->flags &= ~uint32_t{YST_USE_WIDGET};
+    statictextStoreOption(msg, v.v.i & 1, !(msg->mode & YMODE_NOUPDATE));
     return 1;
 }
 
-int resetOption(YMessage* msg) {
-    if (int own = optionIndex(msg); own <= 0) return own < 0 ? passOn(msg) : 0;
-    YStatictextPart* p = part(msg->object);
+int statictextResetOption(YMessage* msg) {
+    if (int own = optionIndex(msg); own <= 0) return own < 0 ? statictextPassOn(msg) : 0;
+    YStatictextPart* p = statictextPart(msg->object);
     if (p->flags & YST_USE_WIDGET) return 1;
     p->flags |= YST_USE_WIDGET;
-    const auto* from = static_cast<const YStatictextPart*>(YKitSource(kPart, msg));
-    storeOption(msg, from->flags & YST_USE_WIDGET_VALUE, true);
+    const auto* from = static_cast<const YStatictextPart*>(YKitSource(kStatictextPart, msg));
+    statictextStoreOption(msg, from->flags & YST_USE_WIDGET_VALUE, true);
     return 1;
 }
 
 int getOption(YMessage* msg) {
-    if (int own = optionIndex(msg); own <= 0) return own < 0 ? passOn(msg) : 0;
-    const YStatictextPart* p = part(msg->object);
+    if (int own = optionIndex(msg); own <= 0) return own < 0 ? statictextPassOn(msg) : 0;
+    const YStatictextPart* p = statictextPart(msg->object);
     msg->value = YValueInt((p->flags & YST_USE_WIDGET_VALUE) != 0, DT_boolean);
     if (p->flags & YST_USE_WIDGET) msg->value.flags |= YV_INHERITED;
     return 1;
 }
 
-int set(YMessage* msg) {
-    if (msg->attribute == YA_options) return setOption(msg);
-    int done = YKitSet(kPart, msg);
-    if (done < 0) return passOn(msg);
+int statictextSet(YMessage* msg) {
+    if (msg->attribute == YA_options) return statictextSetOption(msg);
+    int done = YKitSet(kStatictextPart, msg);
+    if (done < 0) return statictextPassOn(msg);
     if (done && msg->attribute == YA_text) textChanged(msg);
     return done;
 }
 
-int setVoid(YMessage* msg) {
-    if (msg->attribute == YA_options) return resetOption(msg);
-    int done = YKitSetVoid(kPart, msg);
-    if (done < 0) return passOn(msg);
+int statictextSetVoid(YMessage* msg) {
+    if (msg->attribute == YA_options) return statictextResetOption(msg);
+    int done = YKitSetVoid(kStatictextPart, msg);
+    if (done < 0) return statictextPassOn(msg);
     if (done && msg->attribute == YA_text) textChanged(msg);
     return done;
 }
 
-int get(YMessage* msg) {
+int statictextGet(YMessage* msg) {
     if (msg->attribute == YA_options) return getOption(msg);
-    if (int done = YKitGet(kPart, msg); done >= 0) return done;
-    return passOn(msg);
+    if (int done = YKitGet(kStatictextPart, msg); done >= 0) return done;
+    return statictextPassOn(msg);
 }
 
 // A propagation that changed the text tells a spin box parent too.
-void propagate(YMessage* msg) {
-    const PK_ID before = part(msg->object)->text;
-    YKitPropagate(kPart, msg);
-    if (msg->state > 1 && (part(msg->object)->flags & YST_USE_WIDGET)) {
-        const auto* from = static_cast<const YStatictextPart*>(YKitSource(kPart, msg));
-        storeOption(msg, from->flags & YST_USE_WIDGET_VALUE, true);
+void statictextPropagate(YMessage* msg) {
+    const PK_ID before = statictextPart(msg->object)->text;
+    YKitPropagate(kStatictextPart, msg);
+    if (msg->state > 1 && (statictextPart(msg->object)->flags & YST_USE_WIDGET)) {
+        const auto* from = static_cast<const YStatictextPart*>(YKitSource(kStatictextPart, msg));
+        statictextStoreOption(msg, from->flags & YST_USE_WIDGET_VALUE, true);
     }
-    if (part(msg->object)->text != before) {
+    if (statictextPart(msg->object)->text != before) {
         YMessage changed = *msg;
         changed.value.flags |= YV_CHANGED;
         changed.mode |= YMODE_NOUPDATE;
@@ -131,17 +131,17 @@ void propagate(YMessage* msg) {
 }
 
 // Set, setvoid and get by the class's own rules.
-int attribute(YMessage* msg) {
+int statictextAttribute(YMessage* msg) {
     switch (msg->number) {
-    case YM_SETVAL: return set(msg);
-    case YM_SETVOID: return setVoid(msg);
-    default: return get(msg);
+    case YM_SETVAL: return statictextSet(msg);
+    case YM_SETVOID: return statictextSetVoid(msg);
+    default: return statictextGet(msg);
     }
 }
 } // namespace
 
 intptr_t YStatictextQuery(void* object, PK_Attribute query, intptr_t arg) {
-    YStatictextPart* p = part(object);
+    YStatictextPart* p = statictextPart(object);
     switch (query) {
     case YA_FromRepos: return arg == YA_text && (p->flags & YST_FROM_REPOS);
     case YA_SetFromRepos:
@@ -153,7 +153,8 @@ intptr_t YStatictextQuery(void* object, PK_Attribute query, intptr_t arg) {
 }
 
 int YStatictextClassFunc(YMessage* msg) {
-    return YKitClassFunc(kPart, passOn, msg, {attribute, propagate});
+    return YKitClassFunc(kStatictextPart, statictextPassOn, msg,
+                         {statictextAttribute, statictextPropagate});
 }
 
 bool YStatictextImageSound(const void* record) {

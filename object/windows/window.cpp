@@ -42,7 +42,7 @@ const YWindowPart YWindowDefaults = {
 
 namespace {
 constexpr const char* kModule = "object/window";
-constexpr const YKitPart& kPart = YWindowKit;
+constexpr const YKitPart& kWindowPart = YWindowKit;
 
 using Option = YWindowOption;
 constexpr const Option (&kOptions)[std::size(YWindowOptions)] = YWindowOptions;
@@ -50,15 +50,15 @@ constexpr const Option (&kOptions)[std::size(YWindowOptions)] = YWindowOptions;
 constexpr const Option& kKeepWindow = kOptions[0];
 constexpr const Option& kPreload = kOptions[1];
 
-YWindowPart* part(void* object) {
+YWindowPart* windowPart(void* object) {
     return &static_cast<YWindowRecord*>(object)->window;
 }
 
-int passOn(YMessage* msg) {
+int windowPassOn(YMessage* msg) {
     return YWindowClassRec.parent->classfunc(msg);
 }
 
-const Option* optionOf(const YValue& index) {
+const Option* windowOptionOf(const YValue& index) {
     if (index.type != DT_enum) return nullptr;
     for (const Option& o : kOptions)
         if (o.option == index.v.u) return &o;
@@ -70,8 +70,8 @@ bool optionValue(const YWindowPart& p, const Option& o) {
 }
 
 // Stores an option's value; a change sets the changed bit and, when asked, queues the option.
-void storeOption(YMessage* msg, const Option& o, bool value, bool queue) {
-    YWindowPart* p = part(msg->object);
+void windowStoreOption(YMessage* msg, const Option& o, bool value, bool queue) {
+    YWindowPart* p = windowPart(msg->object);
     if (optionValue(*p, o) == value) return;
     uint32_t& word = o.inStyle ? p->style : p->flags;
     word = value ? word | o.value : word & ~o.value;
@@ -79,9 +79,9 @@ void storeOption(YMessage* msg, const Option& o, bool value, bool queue) {
     if (queue) YWsiQueueUpdate(msg->object, YA_options, static_cast<int>(o.option), 0);
 }
 
-void setOption(YMessage* msg, const Option& o, bool value) {
-    part(msg->object)->flags &= ~o.inherit;
-    storeOption(msg, o, value, !(msg->mode & YMODE_NOUPDATE));
+void windowSetOption(YMessage* msg, const Option& o, bool value) {
+    windowPart(msg->object)->flags &= ~o.inherit;
+    windowStoreOption(msg, o, value, !(msg->mode & YMODE_NOUPDATE));
 }
 
 // An option named by its index takes the lowest bit of a boolean or an integer.
@@ -89,42 +89,42 @@ int setOptions(YMessage* msg) {
     const YValue& v = msg->value;
     if (msg->index.type == DT_void) {
         if (v.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
-        setOption(msg, kKeepWindow, v.v.i & 1);
-        setOption(msg, kPreload, v.v.i & 2);
+        windowSetOption(msg, kKeepWindow, v.v.i & 1);
+        windowSetOption(msg, kPreload, v.v.i & 2);
         return 1;
     }
     if (msg->index.type != DT_enum) return Y_RAISE(YE_IndexType, 0);
-    const Option* o = optionOf(msg->index);
-    if (!o) return passOn(msg);
+    const Option* o = windowOptionOf(msg->index);
+    if (!o) return windowPassOn(msg);
     if (v.type != DT_boolean && v.type != DT_integer) return Y_RAISE(YE_TypeClash, 0);
-    setOption(msg, *o, v.v.i & 1);
+    windowSetOption(msg, *o, v.v.i & 1);
     return 1;
 }
 
 // An option follows the model (or the defaults) again; a change is always shown.
-void resetOption(YMessage* msg, const Option& o) {
-    YWindowPart* p = part(msg->object);
+void windowResetOption(YMessage* msg, const Option& o) {
+    YWindowPart* p = windowPart(msg->object);
     if (p->flags & o.inherit) return;
     p->flags |= o.inherit;
-    const auto* from = static_cast<const YWindowPart*>(YKitSource(kPart, msg));
-    storeOption(msg, o, optionValue(*from, o), true);
+    const auto* from = static_cast<const YWindowPart*>(YKitSource(kWindowPart, msg));
+    windowStoreOption(msg, o, optionValue(*from, o), true);
 }
 
 int resetOptions(YMessage* msg) {
     if (msg->index.type == DT_void) {
-        resetOption(msg, kKeepWindow);
-        resetOption(msg, kPreload);
+        windowResetOption(msg, kKeepWindow);
+        windowResetOption(msg, kPreload);
         return 1;
     }
     if (msg->index.type != DT_enum) return Y_RAISE(YE_IndexType, 0);
-    const Option* o = optionOf(msg->index);
-    if (!o) return passOn(msg);
-    resetOption(msg, *o);
+    const Option* o = windowOptionOf(msg->index);
+    if (!o) return windowPassOn(msg);
+    windowResetOption(msg, *o);
     return 1;
 }
 
 int getOptions(YMessage* msg) {
-    const YWindowPart* p = part(msg->object);
+    const YWindowPart* p = windowPart(msg->object);
     if (msg->index.type == DT_void) {
         int32_t bits = (optionValue(*p, kKeepWindow) ? 1 : 0) | (optionValue(*p, kPreload) ? 2 : 0);
         msg->value = YValueInt(bits);
@@ -132,8 +132,8 @@ int getOptions(YMessage* msg) {
         return 1;
     }
     if (msg->index.type != DT_enum) return Y_RAISE(YE_IndexType, 0);
-    const Option* o = optionOf(msg->index);
-    if (!o) return passOn(msg);
+    const Option* o = windowOptionOf(msg->index);
+    if (!o) return windowPassOn(msg);
     msg->value = YValueInt(optionValue(*p, *o), DT_boolean);
     if (p->flags & o->inherit) msg->value.flags |= YV_INHERITED;
     return 1;
@@ -141,9 +141,10 @@ int getOptions(YMessage* msg) {
 
 void propagateOptions(YMessage* msg) {
     if (msg->state <= 1) return;
-    const auto* from = static_cast<const YWindowPart*>(YKitSource(kPart, msg));
+    const auto* from = static_cast<const YWindowPart*>(YKitSource(kWindowPart, msg));
     for (const Option& o : kOptions)
-        if (part(msg->object)->flags & o.inherit) storeOption(msg, o, optionValue(*from, o), true);
+        if (windowPart(msg->object)->flags & o.inherit)
+            windowStoreOption(msg, o, optionValue(*from, o), true);
 }
 
 // A window already shown by the window system is only shown again; otherwise `.visible` is
@@ -159,11 +160,11 @@ int setShown(YMessage* msg) {
         YWsiQueueUpdate(object, YA_visible, 0, 0);
         return 1;
     }
-    return msg->attribute == YA_visible ? passOn(msg) : 1;
+    return msg->attribute == YA_visible ? windowPassOn(msg) : 1;
 }
 
 // The menus and the status bar of a window's model, at the start of a walk.
-std::vector<PK_ID> heldOf(const YWindowPart& p) {
+std::vector<PK_ID> windowHeldOf(const YWindowPart& p) {
     std::vector<PK_ID> held(p.menus.data, p.menus.data + p.menus.count);
     if (p.statusbar) held.push_back(p.statusbar);
     return held;
@@ -171,14 +172,15 @@ std::vector<PK_ID> heldOf(const YWindowPart& p) {
 
 // The new model's menus and status bar are built in the instance after the parent classes
 // took the model over; the result is the last creation's.
-int setHierModel(YMessage* msg) {
+int windowSetHierModel(YMessage* msg) {
     const PK_ID model = msg->value.v.id;
-    int result = passOn(msg);
+    int result = windowPassOn(msg);
     if (!result || !model || !YObjectIsLive(model) ||
         !YClassDerives(YObjectClassRaw(model), &YWindowClassRec))
         return result;
     std::vector<PK_ID> held;
-    if (YObjectLockGuard g = YObjectLockGuard::ifLive(model)) held = heldOf(*part(g.object()));
+    if (YObjectLockGuard g = YObjectLockGuard::ifLive(model))
+        held = windowHeldOf(*windowPart(g.object()));
     for (PK_ID child : held) {
         YCreateArgs args;
         args.model = child;
@@ -191,29 +193,29 @@ int setHierModel(YMessage* msg) {
     return result;
 }
 
-int set(YMessage* msg) {
+int windowSet(YMessage* msg) {
     switch (msg->attribute) {
     case YA_visible:
     case YA_active: return setShown(msg);
     case YA_options: return setOptions(msg);
-    case YA_HierModel: return setHierModel(msg);
+    case YA_HierModel: return windowSetHierModel(msg);
     default: break;
     }
-    if (int done = YKitSet(kPart, msg); done >= 0) return done;
-    return passOn(msg);
+    if (int done = YKitSet(kWindowPart, msg); done >= 0) return done;
+    return windowPassOn(msg);
 }
 
-int setVoid(YMessage* msg) {
+int windowSetVoid(YMessage* msg) {
     if (msg->attribute == YA_options) return resetOptions(msg);
-    if (int done = YKitSetVoid(kPart, msg); done >= 0) return done;
-    return passOn(msg);
+    if (int done = YKitSetVoid(kWindowPart, msg); done >= 0) return done;
+    return windowPassOn(msg);
 }
 
 // --- the menus and the status bar -----------------------------------------------------------
 
 // 1 answered, 0 failed, -1 not an attribute of the window's children.
 int getHeld(YMessage* msg) {
-    const YWindowPart* p = part(msg->object);
+    const YWindowPart* p = windowPart(msg->object);
     const YIdVector& menus = p->menus;
     const YValue& index = msg->index;
     switch (msg->attribute) {
@@ -241,48 +243,48 @@ int getHeld(YMessage* msg) {
     }
 }
 
-int get(YMessage* msg) {
+int windowGet(YMessage* msg) {
     if (msg->attribute == YA_options) return getOptions(msg);
     if (int done = getHeld(msg); done >= 0) return done;
-    if (int done = YKitGet(kPart, msg); done >= 0) return done;
-    return passOn(msg);
+    if (int done = YKitGet(kWindowPart, msg); done >= 0) return done;
+    return windowPassOn(msg);
 }
 
 // --- the walks ------------------------------------------------------------------------------
 
-void propagate(YMessage* msg) {
-    YKitPropagate(kPart, msg);
+void windowPropagate(YMessage* msg) {
+    YKitPropagate(kWindowPart, msg);
     propagateOptions(msg);
     if (msg->state != 3 && msg->state != 4) return;
-    for (PK_ID child : heldOf(*part(msg->object)))
+    for (PK_ID child : windowHeldOf(*windowPart(msg->object)))
         if (YObjectIsLive(child) && (YObjectClassRaw(child)->flags & YCF_INSTANCES))
             YObjectPropagate(child, msg->state);
 }
 
-int remap(YMessage* msg) {
-    YKitRemap(kPart, msg);
-    int result = passOn(msg);
+int windowRemap(YMessage* msg) {
+    YKitRemap(kWindowPart, msg);
+    int result = windowPassOn(msg);
     auto remaining = msg->remaining - static_cast<int32_t>(msg->resultWord);
-    for (PK_ID child : heldOf(*part(msg->object)))
+    for (PK_ID child : windowHeldOf(*windowPart(msg->object)))
         if (YObjectIsLive(child))
             msg->resultWord += static_cast<uint32_t>(YObjectReplaceRef(
                 child, msg->oldId, msg->newId, &remaining, msg->arg1, static_cast<int>(msg->mode)));
     return result;
 }
 
-int releaseData(YMessage* msg) {
-    YWindowPart* p = part(msg->object);
+int windowReleaseData(YMessage* msg) {
+    YWindowPart* p = windowPart(msg->object);
     if (PK_ID bar = p->statusbar) msg->resultWord += YObjectReleaseData(bar);
     Y_ASSERT(!p->statusbar, kModule);
     msg->resultWord += static_cast<uint32_t>(YObjectReleaseDataList(&p->menus, msg->id));
-    return passOn(msg);
+    return windowPassOn(msg);
 }
 
-int releaseRefs(YMessage* msg) {
-    int result = passOn(msg);
-    YWindowPart* p = part(msg->object);
+int windowReleaseRefs(YMessage* msg) {
+    int result = windowPassOn(msg);
+    YWindowPart* p = windowPart(msg->object);
     YObjectReleaseRefsList(&p->menus);
-    YKitReleaseRefs(kPart, msg);
+    YKitReleaseRefs(kWindowPart, msg);
     if (PK_ID bar = p->statusbar) YObjectReleaseRefs(bar, 0);
     return result;
 }
@@ -294,16 +296,16 @@ void rebaseHeld(PK_ID& child, PK_ID moduleBits) {
     YObjectRebase(child);
 }
 
-void rebase(YMessage* msg) {
-    YWindowPart* p = part(msg->object);
-    YKitRebase(kPart, msg);
+void windowRebase(YMessage* msg) {
+    YWindowPart* p = windowPart(msg->object);
+    YKitRebase(kWindowPart, msg);
     for (uint16_t k = 0; k < p->menus.count; ++k) rebaseHeld(p->menus.data[k], msg->moduleBits);
     rebaseHeld(p->statusbar, msg->moduleBits);
 }
 
-void rebind(YMessage* msg) {
-    YWindowPart* p = part(msg->object);
-    YKitRebind(kPart, msg);
+void windowRebind(YMessage* msg) {
+    YWindowPart* p = windowPart(msg->object);
+    YKitRebind(kWindowPart, msg);
     auto each = [&](PK_ID* slot) {
         if (YLinkRebind(slot, msg->id, msg) && *slot)
             YObjectRebindLinks(*slot, msg->arg1, msg->arg2, msg->arg3);
@@ -312,64 +314,64 @@ void rebind(YMessage* msg) {
     if (p->statusbar) each(&p->statusbar);
 }
 
-int checkPartners(YMessage* msg) {
-    if (!passOn(msg)) return 0;
-    for (PK_ID child : heldOf(*part(msg->object))) {
+int windowCheckPartners(YMessage* msg) {
+    if (!windowPassOn(msg)) return 0;
+    for (PK_ID child : windowHeldOf(*windowPart(msg->object))) {
         if (YIdModuleBits(child) != YIdModuleBits(msg->id)) continue;
         if (!YExportMatch(child, msg) || !YObjectCheckPartner(child)) return 0;
     }
     return 1;
 }
 
-void markImports(YMessage* msg) {
-    YKitMarkImports(kPart, msg);
-    for (PK_ID child : heldOf(*part(msg->object))) {
+void windowMarkImports(YMessage* msg) {
+    YKitMarkImports(kWindowPart, msg);
+    for (PK_ID child : windowHeldOf(*windowPart(msg->object))) {
         YLinkMarkImport(child);
         YObjectMarkImports(child);
     }
 }
 
-void resourceChanged(YMessage* msg) {
-    YKitResource(kPart, msg);
-    for (PK_ID child : heldOf(*part(msg->object)))
+void windowResourceChanged(YMessage* msg) {
+    YKitResource(kWindowPart, msg);
+    for (PK_ID child : windowHeldOf(*windowPart(msg->object)))
         if (YObjectIsLive(child)) YObjectResourceNotify(child, msg->attribute);
 }
 } // namespace
 
 YIdVector* YWindowMenus(void* object) {
-    return &part(object)->menus;
+    return &windowPart(object)->menus;
 }
 
 int YWindowClassFunc(YMessage* msg) {
-    YWindowPart* p = part(msg->object);
+    YWindowPart* p = windowPart(msg->object);
     switch (msg->number) {
-    case YM_CREATE: YKitCreate(kPart, msg); break;
+    case YM_CREATE: YKitCreate(kWindowPart, msg); break;
     case YM_DESTROY: // the menus and the status bar left in the release; what is left is let go
         YIdVecClear(&p->menus, &msg->id);
         if (PK_ID bar = std::exchange(p->statusbar, 0)) YObjectUnref(bar, msg->id);
-        passOn(msg);
+        windowPassOn(msg);
         return 0;
-    case YM_SETVAL: return set(msg);
-    case YM_SETVOID: return setVoid(msg);
-    case YM_GETVAL: return get(msg);
+    case YM_SETVAL: return windowSet(msg);
+    case YM_SETVOID: return windowSetVoid(msg);
+    case YM_GETVAL: return windowGet(msg);
     case YM_COPY: {
-        int result = passOn(msg);
-        YKitCopy(kPart, msg);
+        int result = windowPassOn(msg);
+        YKitCopy(kWindowPart, msg);
         return result;
     }
-    case YM_PROPAGATE: propagate(msg); break;
-    case YM_REMAP: return remap(msg);
-    case YM_RELEASEDATA: return releaseData(msg);
-    case YM_RELEASEREFS: return releaseRefs(msg);
-    case YM_REBASE: rebase(msg); break;
-    case YM_REBIND: rebind(msg); break;
-    case YM_CHECKPARTNER: return checkPartners(msg);
-    case YM_MARKIMPORTS: markImports(msg); break;
-    case YM_DROPFOREIGN: YKitDropForeign(kPart, msg); break;
-    case YM_RESOURCE: resourceChanged(msg); break;
+    case YM_PROPAGATE: windowPropagate(msg); break;
+    case YM_REMAP: return windowRemap(msg);
+    case YM_RELEASEDATA: return windowReleaseData(msg);
+    case YM_RELEASEREFS: return windowReleaseRefs(msg);
+    case YM_REBASE: windowRebase(msg); break;
+    case YM_REBIND: windowRebind(msg); break;
+    case YM_CHECKPARTNER: return windowCheckPartners(msg);
+    case YM_MARKIMPORTS: windowMarkImports(msg); break;
+    case YM_DROPFOREIGN: YKitDropForeign(kWindowPart, msg); break;
+    case YM_RESOURCE: windowResourceChanged(msg); break;
     default: break;
     }
-    return passOn(msg);
+    return windowPassOn(msg);
 }
 
 namespace {

@@ -15,17 +15,17 @@
 namespace {
 constexpr const char* kModule = "object/window";
 
-YWindowPart* part(void* object) {
+YWindowPart* windowqueryPart(void* object) {
     return &static_cast<YWindowRecord*>(object)->window;
 }
 
-intptr_t passOn(void* object, PK_Attribute query, intptr_t arg) {
+intptr_t windowqueryPassOn(void* object, PK_Attribute query, intptr_t arg) {
     return YWindowClassRec.parent->queryfunc(object, query, arg);
 }
 
 // The live menus, then the live status bar.
-std::vector<PK_ID> heldOf(void* object) {
-    const YWindowPart* p = part(object);
+std::vector<PK_ID> windowqueryHeldOf(void* object) {
+    const YWindowPart* p = windowqueryPart(object);
     std::vector<PK_ID> held;
     for (uint16_t k = 0; k < p->menus.count; ++k)
         if (YObjectIsLive(p->menus.data[k])) held.push_back(p->menus.data[k]);
@@ -33,13 +33,13 @@ std::vector<PK_ID> heldOf(void* object) {
     return held;
 }
 
-bool hierChild(PK_ID child) {
+bool windowqueryHierChild(PK_ID child) {
     return YInheritFlags(child) & YIF_HIERCHILD;
 }
 
-intptr_t childIndex(void* object, intptr_t arg) {
+intptr_t windowqueryChildIndex(void* object, intptr_t arg) {
     auto* place = reinterpret_cast<YChildPlace*>(arg);
-    std::vector<PK_ID> held = heldOf(object);
+    std::vector<PK_ID> held = windowqueryHeldOf(object);
     if (place && !held.empty()) {
         YIdVector list{held.data(), static_cast<uint16_t>(held.size()),
                        static_cast<uint16_t>(held.size())};
@@ -47,13 +47,13 @@ intptr_t childIndex(void* object, intptr_t arg) {
         YLabelCountList(&list, &count);
         if (count.position) return count.position;
     }
-    return passOn(object, YA_ChildIndex, arg);
+    return windowqueryPassOn(object, YA_ChildIndex, arg);
 }
 
 // The status bar is `.statusbar`[1], the k-th menu `.menu`[k].
-intptr_t childObjIdx(void* object, intptr_t arg) {
+intptr_t windowqueryChildObjIdx(void* object, intptr_t arg) {
     auto* place = reinterpret_cast<YChildPlace*>(arg);
-    const YWindowPart* p = part(object);
+    const YWindowPart* p = windowqueryPart(object);
     if (place && place->child && place->child == p->statusbar) {
         place->attribute = YA_statusbar;
         return 1;
@@ -63,18 +63,19 @@ intptr_t childObjIdx(void* object, intptr_t arg) {
             place->attribute = YA_menu;
             return k + 1;
         }
-    return passOn(object, YA_ChildObjIdx, arg);
+    return windowqueryPassOn(object, YA_ChildObjIdx, arg);
 }
 
 // Inherited menus go last first, then an inherited status bar.
-void removeInherited(void* object) {
-    std::vector<PK_ID> held = heldOf(object);
+void windowqueryRemoveInherited(void* object) {
+    std::vector<PK_ID> held = windowqueryHeldOf(object);
     for (auto k = held.size(); k-- > 0;)
-        if (YObjectIsLive(held[k]) && hierChild(held[k])) YObjectDelete(held[k], 0, 1, 0, 1);
+        if (YObjectIsLive(held[k]) && windowqueryHierChild(held[k]))
+            YObjectDelete(held[k], 0, 1, 0, 1);
 }
 
 int attachStatusbar(void* object, PK_ID child, int* position) {
-    YWindowPart* p = part(object);
+    YWindowPart* p = windowqueryPart(object);
     PK_ID self = YHeader(object)->id;
     if (*position == YPOS_REMOVE) {
         Y_ASSERT(p->statusbar == child, kModule);
@@ -94,50 +95,50 @@ int attachStatusbar(void* object, PK_ID child, int* position) {
 intptr_t YWindowQuery(void* object, PK_Attribute query, intptr_t arg) {
     switch (query) {
     case YA_window: return YHeader(object)->id;
-    case YA_MenuVec: return reinterpret_cast<intptr_t>(&part(object)->menus);
+    case YA_MenuVec: return reinterpret_cast<intptr_t>(&windowqueryPart(object)->menus);
     case YA_NamedChild: {
         auto* search = reinterpret_cast<YChildSearch*>(arg);
-        for (PK_ID child : heldOf(object))
+        for (PK_ID child : windowqueryHeldOf(object))
             if (search && !(search->flags & YCS_DONE)) YThingMatchLabel(child, search);
         break;
     }
-    case YA_ChildIndex: return childIndex(object, arg);
-    case YA_ChildObjIdx: return childObjIdx(object, arg);
+    case YA_ChildIndex: return windowqueryChildIndex(object, arg);
+    case YA_ChildObjIdx: return windowqueryChildObjIdx(object, arg);
     case YA_HasRealChildren:
-        for (PK_ID child : heldOf(object))
-            if (!hierChild(child)) return 1;
+        for (PK_ID child : windowqueryHeldOf(object))
+            if (!windowqueryHierChild(child)) return 1;
         break;
     case YA_SortModels:
     case YA_ChangeScope: {
-        intptr_t answer = passOn(object, query, arg);
-        for (PK_ID child : heldOf(object))
+        intptr_t answer = windowqueryPassOn(object, query, arg);
+        for (PK_ID child : windowqueryHeldOf(object))
             if (YObjectIsLive(child)) YObjectQuery(child, query, arg);
         return answer;
     }
     case YA_HierChild:
-        for (PK_ID child : heldOf(object))
-            if (hierChild(child) &&
+        for (PK_ID child : windowqueryHeldOf(object))
+            if (windowqueryHierChild(child) &&
                 static_cast<PK_ID>(YObjectQuery(child, YA_model, 0)) == static_cast<PK_ID>(arg))
                 return child;
         break;
     case YA_HasExportChild:
-        for (PK_ID child : heldOf(object))
+        for (PK_ID child : windowqueryHeldOf(object))
             if (YIdModuleBits(child) == YIdModuleBits(YHeader(object)->id) &&
                 YObjectQuery(child, YA_export, 0))
                 return 1;
         break;
     case YA_GetChildLabels:
     case YA_CheckChildLabels:
-        if (!YAggregChildLabels(heldOf(object), query, arg)) return 0;
+        if (!YAggregChildLabels(windowqueryHeldOf(object), query, arg)) return 0;
         break;
-    case YA_RemoveInherited: removeInherited(object); break;
+    case YA_RemoveInherited: windowqueryRemoveInherited(object); break;
     case YA_Memory:
         *reinterpret_cast<YMemoryCounter*>(arg) +=
-            static_cast<YMemoryCounter>(part(object)->menus.capacity * sizeof(PK_ID));
+            static_cast<YMemoryCounter>(windowqueryPart(object)->menus.capacity * sizeof(PK_ID));
         break;
     default: break;
     }
-    return passOn(object, query, arg);
+    return windowqueryPassOn(object, query, arg);
 }
 
 // A menu box joins the menu bar at the position asked for (or leaves it); a status bar
@@ -147,6 +148,7 @@ int YWindowAccept(void* object, PK_ID child, int* position, intptr_t arg) {
     if (cls && YClassDerives(cls, &YStatusbarClassRec))
         return attachStatusbar(object, child, position);
     if (cls && YClassDerives(cls, &YMenuboxClassRec))
-        return YChildListUpdate(&part(object)->menus, YHeader(object)->id, child, position);
+        return YChildListUpdate(&windowqueryPart(object)->menus, YHeader(object)->id, child,
+                                position);
     return YWindowClassRec.parent->acceptfunc(object, child, position, arg);
 }

@@ -24,15 +24,15 @@ namespace {
 constexpr const char* kModule = "rule/event";
 constexpr PK_Type kAccelType = 42;
 
-const YEventRecord* current = nullptr;
+const YEventRecord* evdeliverCurrent = nullptr;
 int16_t currentIndex = 0;
 YEventHook hook = nullptr;
 
-struct Entry {
+struct EvdeliverEntry {
     bool before, after;
     PK_ID rule;
 };
-using Group = std::vector<Entry>; // the selected rules of one object, in list order
+using Group = std::vector<EvdeliverEntry>; // the selected rules of one object, in list order
 
 // What a record asks for: its object, its event bits and its event-list argument.
 struct Wanted {
@@ -129,17 +129,17 @@ void runRules(const std::vector<Group>& groups, PK_ID self, const YEventRecord* 
     for (int k = 0; k < argc; ++k) args[k] = r->args[k];
     YValue* argv = argc ? args : nullptr;
     for (auto g = groups.rbegin(); g != groups.rend(); ++g)
-        for (const Entry& e : *g)
+        for (const EvdeliverEntry& e : *g)
             if (e.before) self = YEventCallRule(e.rule, self, argc, argv);
     for (const Group& g : groups)
-        for (const Entry& e : g)
+        for (const EvdeliverEntry& e : g)
             if (!e.before && !e.after) self = YEventCallRule(e.rule, self, argc, argv);
     for (const Group& g : groups)
-        for (const Entry& e : g)
+        for (const EvdeliverEntry& e : g)
             if (e.after) self = YEventCallRule(e.rule, self, argc, argv);
 }
 
-bool editable(PK_ID id) {
+bool evdeliverEditable(PK_ID id) {
     auto dialog = static_cast<PK_ID>(YObjectQuery(id, YA_dialog, 0));
     return dialog && YObjectQuery(dialog, YA_Editable, 0);
 }
@@ -163,7 +163,7 @@ bool callFunctions(const YEventArgs* args, PK_ID self) {
     return true;
 }
 
-bool cutPending(PK_ID id) {
+bool evdeliverCutPending(PK_ID id) {
     void* object = id && YObjectIsLive(id) ? YObjectTryLock(id) : nullptr;
     if (!object) return false;
     bool on = (YHeader(object)->cls->flags & YCF_OPERABLE) && (YWsiFlags(object) & YWSI_CUTPENDING);
@@ -189,7 +189,7 @@ void YEventDispatch(const YEventRecord* r, YEventArgs* args) {
     case YEV_DELETE: return;
     default: YInternalError(kModule, __LINE__, "event type");
     }
-    if (w.object && hook && editable(w.object) && !hook(w.object, r)) return;
+    if (w.object && hook && evdeliverEditable(w.object) && !hook(w.object, r)) return;
     if (args && !callFunctions(args, w.object)) return;
     std::vector<Group> groups = selectRules(w);
     if (!groups.empty()) runRules(groups, w.object, r);
@@ -198,7 +198,7 @@ void YEventDispatch(const YEventRecord* r, YEventArgs* args) {
 PK_ID YEventCallRule(PK_ID rule, PK_ID self, int argc, YValue* args) {
     if (!YObjectIsLive(rule)) return self;
     YTrace(YT_XR, "$I (this=$I)", rule, self);
-    bool cut = cutPending(self);
+    bool cut = evdeliverCutPending(self);
     YValue result;
     YEvalCallRule(rule, &self, argc, args, &result);
     if (result.type == DT_string) YMemFree(result.v.s);
@@ -209,15 +209,15 @@ PK_ID YEventCallRule(PK_ID rule, PK_ID self, int argc, YValue* args) {
 
 void YEventSetCurrent(const YEventRecord* record, int index, const YEventRecord** oldRecord,
                       int16_t* oldIndex) {
-    if (oldRecord) *oldRecord = current;
+    if (oldRecord) *oldRecord = evdeliverCurrent;
     if (oldIndex) *oldIndex = currentIndex;
-    current = record;
+    evdeliverCurrent = record;
     currentIndex = static_cast<int16_t>(index);
 }
 
 const YEventRecord* YEventCurrent(int16_t* index) {
     if (index) *index = currentIndex;
-    return current;
+    return evdeliverCurrent;
 }
 
 YEventHook YEventSetHook(YEventHook next) {
@@ -262,7 +262,7 @@ bool handles(PK_ID o, uint32_t bits) {
 
 int YEventHasHandler(PK_ID id, uint32_t bits) {
     if (!id) YInternalError(kModule, __LINE__, "no object");
-    if (editable(id)) return 0;
+    if (evdeliverEditable(id)) return 0;
     bool climbs = bits & (YEB_KEY | YEB_HELP);
     for (PK_ID cur = id; cur;
          cur = climbs ? static_cast<PK_ID>(YObjectQuery(cur, YA_parent, 0)) : 0)

@@ -25,7 +25,7 @@ int running = 0;      // started dialogs and top-level modules
 int pendingStops = 0; // finish records queued and not yet processed
 bool stopFlag = false;
 
-uint32_t* stateOf(void* object) {
+uint32_t* eventStateOf(void* object) {
     return static_cast<uint32_t*>(YHeader(object)->wsi);
 }
 
@@ -34,7 +34,7 @@ bool isDialogClass(void* object) {
 }
 
 // Dialogs and modules that were not loaded for an import are counted as running.
-bool counted(PK_ID id, void* object) {
+bool eventCounted(PK_ID id, void* object) {
     if (YClassDerives(YHeader(object)->cls, &YDialogClassRec)) return true;
     return YObjectQuery(id, YA_MasterImport, 0) == 0;
 }
@@ -67,13 +67,13 @@ bool startEventWanted(PK_ID id, void* object) {
 
 // Starts the object once it is locked; the result of the peer creation.
 int startLocked(PK_ID id, void* object) {
-    uint32_t* state = stateOf(object);
+    uint32_t* state = eventStateOf(object);
     if (!state || (*state & YWSI_RUNNING)) return 0;
     if (*state & YWSI_STARTED) {
         *state |= YWSI_RUNNING;
         return 0;
     }
-    bool count = counted(id, object);
+    bool count = eventCounted(id, object);
     if (count && running++ == 0) YEvQueueInit();
     if (*state & YWSI_REALIZED) YInternalError(kModule, __LINE__, "realized before start");
     YObjectStart(id);
@@ -97,7 +97,7 @@ int startLocked(PK_ID id, void* object) {
     return result;
 }
 
-std::vector<PK_ID> childrenOf(PK_ID id) {
+std::vector<PK_ID> eventChildrenOf(PK_ID id) {
     auto* list = reinterpret_cast<const YIdVector*>(YObjectQuery(id, YA_ChildVec, 0));
     if (!list) return {};
     return {list->data, list->data + list->count};
@@ -120,11 +120,11 @@ int YEventStopDialog(PK_ID id, int del) {
     if (!isDialogClass(object)) return Y_RAISE(YE_NotClassDialog, 0);
     // Sub-dialogs and modules among the children stop first; other children go with the
     // dialog's peer.
-    for (PK_ID child : childrenOf(id)) {
+    for (PK_ID child : eventChildrenOf(id)) {
         YClassRecord* cls = YObjectIsLive(child) ? YObjectClass(child) : nullptr;
         if (cls && (cls->flags & YCF_LABELS)) YEventStopDialog(child, del);
     }
-    uint32_t* state = stateOf(object);
+    uint32_t* state = eventStateOf(object);
     int result = 0;
     if (state && (*state & YWSI_RUNNING)) {
         YEventRecord r = startFinish(id, false, del);
@@ -164,24 +164,24 @@ bool finishStop(const YEventRecord* r) {
     if (!held) return false;
     void* object = held.object();
     if (!isDialogClass(object)) YInternalError(kModule, __LINE__, "finish of a non-dialog");
-    uint32_t* state = stateOf(object);
+    uint32_t* state = eventStateOf(object);
     if (state && (*state & YWSI_RUNNING)) return false;
     YEvQueueTrace(r, YT_FE);
     YEventDispatch(r, nullptr);
     if (YLoopEntry.moduleStopped) YLoopEntry.moduleStopped(r->id);
     if (YWsiFlags(object) & YWSI_REALIZED) YiDestroy(object);
-    for (PK_ID child : childrenOf(r->id)) {
+    for (PK_ID child : eventChildrenOf(r->id)) {
         YClassRecord* cls = YObjectIsLive(child) ? YObjectClass(child) : nullptr;
         if (cls && (cls->flags & YCF_LABELS)) YEventStopDialog(child, r->del);
     }
     YObjectStop(r->id);
-    if (counted(r->id, object)) --running;
+    if (eventCounted(r->id, object)) --running;
     held.unlock(); // before the delete, which may destroy the dialog
     if (r->del) YObjectDelete(r->id, 0, 1, 0, 1);
     return true;
 }
 
-bool dialogStarted(PK_ID id) {
+bool eventDialogStarted(PK_ID id) {
     if (!YObjectIsLive(id)) return false;
     auto dialog = static_cast<PK_ID>(YObjectQuery(id, YA_dialog, 0));
     void* object = dialog && YObjectIsLive(dialog) ? YObjectTryLock(dialog) : nullptr;
@@ -195,8 +195,8 @@ bool dialogStarted(PK_ID id) {
 bool deliverWhileStopping(const YEventRecord* r) {
     switch (r->type) {
     case YEV_CHANGED:
-    case YEV_DELETE: return !r->id || dialogStarted(r->id);
-    case YEV_EXTERNAL: return YObjectIsLive(r->id) && dialogStarted(r->id);
+    case YEV_DELETE: return !r->id || eventDialogStarted(r->id);
+    case YEV_EXTERNAL: return YObjectIsLive(r->id) && eventDialogStarted(r->id);
     default: return true;
     }
 }
@@ -239,7 +239,7 @@ bool handleInternal(YEventRecord* r) {
     return delivered;
 }
 
-void dialogQueue(int* flags) {
+void eventDialogQueue(int* flags) {
     YEventRecord r;
     while (pendingStops == 0 && YEvQueueGet(YQUEUE_DIALOG, &r)) {
         YEventSetCurrent(&r, -1, nullptr, nullptr);
@@ -278,7 +278,7 @@ int YEventLoop(int flags) {
             bool empty = !YEventQueues[0].count && !YEventQueues[1].count && !YExtEventPending();
             bool replaying = YLoopEntry.replaying && YLoopEntry.replaying();
             YLoopEntry.wait(empty && !replaying && !(flags & YEL_ONETURN));
-            dialogQueue(&flags);
+            eventDialogQueue(&flags);
         }
         if (stopFlag && pendingStops == 0) break;
         if (stopFlag) continue;

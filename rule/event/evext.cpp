@@ -17,10 +17,10 @@
 #include "rule/event/evqueue.h"
 
 namespace {
-constexpr unsigned kSlots = 256;
+constexpr unsigned kEvextSlots = 256;
 
 struct Ring {
-    uint8_t slots[kSlots][YEV_EXTERNAL_LEN];
+    uint8_t slots[kEvextSlots][YEV_EXTERNAL_LEN];
     std::atomic<uint16_t> write{0};
     std::atomic<uint16_t> read{0};
     std::atomic<uint16_t> lost{0};
@@ -28,15 +28,15 @@ struct Ring {
 Ring ring;
 std::atomic<YExtWakeFunc> wakeFunc{nullptr};
 
-static_assert(65536 % kSlots == 0, "the counts wrap with the ring");
+static_assert(65536 % kEvextSlots == 0, "the counts wrap with the ring");
 
 uint16_t after(uint16_t count) {
     return static_cast<uint16_t>(count + 1);
 }
-uint8_t* slotOf(uint16_t count) {
-    return ring.slots[count % kSlots];
+uint8_t* evextSlotOf(uint16_t count) {
+    return ring.slots[count % kEvextSlots];
 }
-unsigned used(uint16_t write, uint16_t read) {
+unsigned evextUsed(uint16_t write, uint16_t read) {
     return static_cast<uint16_t>(write - read);
 }
 
@@ -53,7 +53,7 @@ bool copyGlobal(YValue* to, const YValue& from) {
 
 // A type-3 record with copies of the value and arguments; false (nothing kept) when a
 // copy fails or there are more arguments than a record holds.
-bool build(YEventRecord* r, PK_ID id, const YValue* value, int count, const YValue* args) {
+bool evextBuild(YEventRecord* r, PK_ID id, const YValue* value, int count, const YValue* args) {
     if (count < 0 || count > YEXT_MAXARGS || (count && !args)) return false;
     r->type = YEV_EXTERNAL;
     r->id = id;
@@ -98,13 +98,13 @@ YExtWakeFunc YExtEventSetWake(YExtWakeFunc wake) {
 int YExtEventPut(PK_ID id, const YValue* value, int count, const YValue* args, int wake) {
     if (count < 0 || count > YEXT_MAXARGS) return 0; // a slot holds 8 arguments
     uint16_t w = ring.write.load(std::memory_order_relaxed);
-    if (used(w, ring.read.load(std::memory_order_acquire)) >= kSlots) {
+    if (evextUsed(w, ring.read.load(std::memory_order_acquire)) >= kEvextSlots) {
         ring.lost.fetch_add(1, std::memory_order_relaxed);
         return 0;
     }
     YEventRecord r;
-    if (!build(&r, id, value, count, args)) return 0;
-    YEventPack(&r, slotOf(w));
+    if (!evextBuild(&r, id, value, count, args)) return 0;
+    YEventPack(&r, evextSlotOf(w));
     ring.write.store(after(w), std::memory_order_release);
     if (YExtWakeFunc f = wakeFunc.load()) f(wake);
     return 1;
@@ -115,7 +115,7 @@ void YExtEventDrain() {
     uint16_t end = ring.write.load(std::memory_order_acquire);
     uint16_t r = ring.read.load(std::memory_order_relaxed);
     while (r != end) {
-        drainSlot(slotOf(r));
+        drainSlot(evextSlotOf(r));
         r = after(r);
         ring.read.store(r, std::memory_order_release);
     }
@@ -126,14 +126,14 @@ void YExtEventDrain() {
 unsigned YExtEventPending() {
     uint16_t w = ring.write.load(std::memory_order_acquire);
     uint16_t r = ring.read.load(std::memory_order_relaxed);
-    return used(w, r);
+    return evextUsed(w, r);
 }
 
 void YExtEventReset() {
     uint16_t r = ring.read.load(std::memory_order_relaxed);
     while (r != ring.write.load(std::memory_order_acquire)) {
         YEventRecord rec;
-        YEventUnpack(slotOf(r), &rec);
+        YEventUnpack(evextSlotOf(r), &rec);
         YEventRelease(&rec);
         r = after(r);
         ring.read.store(r, std::memory_order_release);
@@ -143,7 +143,7 @@ void YExtEventReset() {
 
 int YEvQueueExternal(PK_ID id, const YValue* value, int count, const YValue* args) {
     YEventRecord r;
-    if (!build(&r, id, value, count, args)) return 0;
+    if (!evextBuild(&r, id, value, count, args)) return 0;
     int ok = YEvQueueAddRecord(YQUEUE_INTERNAL, &r, 0, nullptr);
     if (!ok) YEventRelease(&r);
     return ok;

@@ -27,7 +27,7 @@ int16_t loadI16(const uint8_t* p) {
 }
 
 // A value: u32 flags, 8-bit datatype, payload in a pointer's width.
-void storeValue(uint8_t* p, const YValue& v) {
+void evpackStoreValue(uint8_t* p, const YValue& v) {
     YStore32(p, v.flags);
     p[4] = static_cast<uint8_t>(v.type);
     std::memcpy(p + 5, &v.v, kPtr);
@@ -76,8 +76,9 @@ void unpackObject(const uint8_t* b, YEventRecord* r) {
 void packExternal(const YEventRecord* r, uint8_t* b) {
     b[2] = r->argc;
     YStore32(b + 3, r->id);
-    storeValue(b + 7, r->event);
-    for (int k = 0; k < YEXT_MAXARGS; ++k) storeValue(b + 7 + (k + 1) * YEV_VALUE_LEN, r->args[k]);
+    evpackStoreValue(b + 7, r->event);
+    for (int k = 0; k < YEXT_MAXARGS; ++k)
+        evpackStoreValue(b + 7 + (k + 1) * YEV_VALUE_LEN, r->args[k]);
 }
 
 void unpackExternal(const uint8_t* b, YEventRecord* r) {

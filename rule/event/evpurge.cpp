@@ -37,7 +37,7 @@ void purgeExternal(YEventRecord* r) {
     if ((objectValue && !r->event.v.id) || gone(r->id)) cancel(r);
 }
 
-bool names(const YEventRecord& r, PK_ID dead) {
+bool evpurgeNames(const YEventRecord& r, PK_ID dead) {
     if (r.type == YEV_CANCELLED) return false;
     if (r.id == dead || r.accel == dead) return true;
     if (r.type != YEV_EXTERNAL) return false;
@@ -64,7 +64,7 @@ void purgeAt(uint8_t* at, PK_ID dead) {
         at[0] = YEV_CANCELLED;
         return;
     }
-    if (names(r, dead)) YInternalError(kModule, __LINE__, "purge");
+    if (evpurgeNames(r, dead)) YInternalError(kModule, __LINE__, "purge");
     YEventPack(&r, at);
 }
 } // namespace

@@ -184,12 +184,12 @@ void YEventRelease(YEventRecord* record) {
 // --- the object store's view ----------------------------------------------------------------
 
 namespace {
-int changed(PK_ID id, PK_Attribute attr, const YValue*, const YValue*) {
+int evqueueChanged(PK_ID id, PK_Attribute attr, const YValue*, const YValue*) {
     return YEvQueueChangedRecord(id, attr);
 }
 void forgetNothing() {}
 } // namespace
 
-const YEventOps YEventServicesDefault = {YEvQueueAddRecord, changed, YEvQueuePurgeDead,
+const YEventOps YEventServicesDefault = {YEvQueueAddRecord, evqueueChanged, YEvQueuePurgeDead,
                                          forgetNothing, YEventDeliverNow};
 YEventOps YEventServices = YEventServicesDefault;

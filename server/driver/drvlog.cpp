@@ -10,7 +10,7 @@
 
 namespace {
 
-std::atomic<int> trace_level{0};
+std::atomic<int> drvlog_trace_level{0};
 drv_log_output output;
 std::mutex out_lock; // the log file and the three pieces of a debugger-output line
 FILE* log_file;
@@ -51,11 +51,11 @@ void drv_log_set_output(const drv_log_output& out) {
 }
 
 int drv_trace_level() {
-    return trace_level.load();
+    return drvlog_trace_level.load();
 }
 
 void drv_set_trace_level(int level) {
-    trace_level.store(level);
+    drvlog_trace_level.store(level);
 }
 
 bool drv_log_open(const char* path) {
@@ -74,26 +74,28 @@ void drv_log_close() {
 }
 
 void drv_log(int level, const char* format, ...) {
-    if (level > trace_level.load()) return;
+    if (level > drvlog_trace_level.load()) return;
     FORMAT_LINE(line, format);
     write_line("", line);
 }
 
 void drv_log_verbose(const char* format, ...) {
-    if (3 > trace_level.load()) return;
+    if (3 > drvlog_trace_level.load()) return;
     FORMAT_LINE(line, format);
     write_line("", line);
 }
 
 void drv_status(const char* format, ...) {
     FORMAT_LINE(line, format);
-    if (trace_level.load() != 0) write_line(kStatusPrefix, line);
+    if (drvlog_trace_level.load() != 0) write_line(kStatusPrefix, line);
     if (auto show = outputs().status_line) show(line);
 }
 
 int drv_error(const char* format, ...) {
     FORMAT_LINE(line, format);
-    if (trace_level.load() != 0) write_line(kErrorPrefix, line);
+    if (drvlog_trace_level.load() != 0) write_line(kErrorPrefix, line);
     auto box = outputs().error_box;
     return box ? box(line) : 0;
 }
+
+#undef FORMAT_LINE // local to this file

@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kModule = "server/drvsched";
 // Engine trace lines, as formats: a text of the host only ever goes in as an argument.
-constexpr unsigned kTrace = PKF_InhibitTag | PKF_Printf;
+constexpr unsigned kDrvschedTrace = PKF_InhibitTag | PKF_Printf;
 
 std::atomic<bool> g_stop{false};
 int g_async = 0;
@@ -30,12 +30,12 @@ void serve_stop(const drv_request&, drv_reply&) {
 }
 
 void serve_debug(const drv_request& r, drv_reply&) {
-    PK_TraceMessage("[IA] debug.level = %d", kTrace, static_cast<int>(r.debug.level));
+    PK_TraceMessage("[IA] debug.level = %d", kDrvschedTrace, static_cast<int>(r.debug.level));
     drv_set_trace_level(r.debug.level);
 }
 
 void serve_async(const drv_request& r, drv_reply& reply) {
-    PK_TraceMessage("[IA] async.mode = %d", kTrace, static_cast<int>(r.async.mode));
+    PK_TraceMessage("[IA] async.mode = %d", kDrvschedTrace, static_cast<int>(r.async.mode));
     g_async = r.async.mode;
     reply.code = PKDRV_ASYNC;
     reply.iv = r.async.mode;
@@ -76,9 +76,10 @@ bool serve(const drv_request& r, drv_reply& reply) {
     if (refused(r, reply)) return false;
     if (const own_row* row = own_row_of(r)) {
         reply = drv_reply{};
-        PK_TraceMessage("[QV] Drv%s()$5>", kTrace, row->name);
+        PK_TraceMessage("[QV] Drv%s()$5>", kDrvschedTrace, row->name);
         row->serve(r, reply);
-        PK_TraceMessage("$5<[ER] Drv%s() = %d", kTrace, row->name, static_cast<int>(reply.iv));
+        PK_TraceMessage("$5<[ER] Drv%s() = %d", kDrvschedTrace, row->name,
+                        static_cast<int>(reply.iv));
         return false;
     }
     const bool waits = map_serve(r, reply, drv_configuration());

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr const char* kModule = "server/drvsetup";
-constexpr unsigned kTrace = PKF_InhibitTag | PKF_Printf;
+constexpr unsigned kDrvsetupTrace = PKF_InhibitTag | PKF_Printf;
 constexpr uint32_t kApiCodePage = 15; // the code page of strings through the interface
 
 [[noreturn]] void setup_failed() {
@@ -56,7 +56,7 @@ void pkdrv_setup(int* argc, char*** argv, const char* charset) {
         PK_TraceMessage("Bootstrap failed", PKF_LogFile);
         setup_failed();
     }
-    PK_TraceMessage("[QV] Driver setup()$5>", kTrace);
+    PK_TraceMessage("[QV] Driver setup()$5>", kDrvsetupTrace);
     if (!PK_Initialize(argc, *argv, 0)) {
         drv_log(0, "PK_Initialize failed");
         pkdrv_print_errors();
@@ -75,7 +75,7 @@ void pkdrv_setup(int* argc, char*** argv, const char* charset) {
     drv_log(2, "dlgID = %d", static_cast<int>(dialog));
     bind_callbacks(dialog);
     dialog_start(dialog);
-    PK_TraceMessage("$5<[ER] Driver setup()", kTrace);
+    PK_TraceMessage("$5<[ER] Driver setup()", kDrvsetupTrace);
 }
 
 void pkdrv_cleanup() {

@@ -11,7 +11,7 @@
 #include "wsi/imonitor.h"
 
 namespace {
-constexpr int kMaxDepth = 1024; // no window tree is deeper; a cycle ends here
+constexpr int kGatefilterMaxDepth = 1024; // no window tree is deeper; a cycle ends here
 
 struct gate_verdict {
     bool swallowed;
@@ -25,7 +25,7 @@ constexpr gate_verdict swallow(intptr_t result) {
 // Whether window is the status dialog or lies inside it.
 bool in_status_window(uintptr_t window) {
     if (!g_gate.status_window) return false;
-    for (int depth = 0; window && depth < kMaxDepth; ++depth, window = gw_parent(window))
+    for (int depth = 0; window && depth < kGatefilterMaxDepth; ++depth, window = gw_parent(window))
         if (window == g_gate.status_window) return true;
     return false;
 }
@@ -33,7 +33,7 @@ bool in_status_window(uintptr_t window) {
 // Whether window lies in an engine window and neither it nor a window above it is attached.
 bool gated(uintptr_t window) {
     if (!engine_top_window(window)) return false;
-    for (int depth = 0; window && depth < kMaxDepth; ++depth, window = gw_parent(window))
+    for (int depth = 0; window && depth < kGatefilterMaxDepth; ++depth, window = gw_parent(window))
         if (attached_window_find(window)) return false;
     return true;
 }

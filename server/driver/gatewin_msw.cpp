@@ -19,7 +19,7 @@ static_assert(kScMinimize == SC_MINIMIZE && kScClose == SC_CLOSE && kScVScroll =
               kScKeyMenu == SC_KEYMENU && kScRestore == SC_RESTORE);
 
 namespace {
-HWND hwnd(uintptr_t window) {
+HWND gatewinMswHwnd(uintptr_t window) {
     return reinterpret_cast<HWND>(window);
 }
 uintptr_t handle(HWND window) {
@@ -32,7 +32,7 @@ uintptr_t gw_get_focus() {
 }
 
 void gw_set_focus(uintptr_t window) {
-    SetFocus(hwnd(window));
+    SetFocus(gatewinMswHwnd(window));
 }
 
 uintptr_t gw_active_window() {
@@ -40,13 +40,13 @@ uintptr_t gw_active_window() {
 }
 
 uintptr_t gw_parent(uintptr_t window) {
-    return handle(GetParent(hwnd(window)));
+    return handle(GetParent(gatewinMswHwnd(window)));
 }
 
 bool gw_class_name(uintptr_t window, char* buf, size_t size) {
     if (size == 0) return false;
     const int cap = size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(size);
-    return GetClassNameA(hwnd(window), buf, cap) > 0;
+    return GetClassNameA(gatewinMswHwnd(window), buf, cap) > 0;
 }
 
 // The two cursors are the system's shared ones: loaded on first use, never freed.

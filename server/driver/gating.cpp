@@ -19,7 +19,7 @@
 gate_state g_gate;
 
 namespace {
-constexpr int kMaxDepth = 1024; // no window or object tree is deeper; a cycle ends here
+constexpr int kGatingMaxDepth = 1024; // no window or object tree is deeper; a cycle ends here
 
 // The window classes of the engine's top-level windows.
 constexpr const char* kEngineClasses[] = {"TPK_Window", "TPK_FrameWindow", "TPK_ClientNodebox"};
@@ -42,7 +42,7 @@ bool is_engine_class(uintptr_t window) {
 // quietly: an object without children simply has none to search.
 PK_ID search_window(PK_ID object, uintptr_t window, int depth) {
     PK_Value count{};
-    if (depth > kMaxDepth || !PK_GetValue(object, kAttrChildCount, 0, &count, 0)) return 0;
+    if (depth > kGatingMaxDepth || !PK_GetValue(object, kAttrChildCount, 0, &count, 0)) return 0;
     for (int32_t i = 1; i <= count.v.i; ++i) {
         PK_Value child{};
         if (!PK_GetValue(object, kAttrChild, i, &child, 0)) continue;
@@ -102,7 +102,7 @@ bool gate_inhibited() {
 
 uintptr_t engine_top_window(uintptr_t window) {
     if (!window) return 0;
-    for (int depth = 0; depth < kMaxDepth; ++depth) {
+    for (int depth = 0; depth < kGatingMaxDepth; ++depth) {
         const uintptr_t parent = gw_parent(window);
         if (!parent) return is_engine_class(window) ? window : 0;
         window = parent;

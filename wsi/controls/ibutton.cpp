@@ -10,7 +10,7 @@
 #include "wsi/core/iqueue.h"
 
 namespace {
-const YClassRecord* classOf(void* object) {
+const YClassRecord* ibuttonClassOf(void* object) {
     return YHeader(object)->cls;
 }
 
@@ -18,13 +18,13 @@ YCheckboxPart& checkOf(void* object) {
     return static_cast<YCheckboxRecord*>(object)->check;
 }
 
-uint32_t& operableFlags(void* object) {
+uint32_t& ibuttonOperableFlags(void* object) {
     return static_cast<YOperableRecord*>(object)->operable.flags;
 }
 } // namespace
 
 uint32_t YiButtonStyle(void* object) {
-    const YClassRecord* cls = classOf(object);
+    const YClassRecord* cls = ibuttonClassOf(object);
     uint32_t style = YI_BS_MULTILINE;
     if (YClassDerives(cls, &YCheckboxClassRec))
         style |= checkOf(object).style == 3 ? YI_BS_3STATE : YI_BS_CHECKBOX;
@@ -36,14 +36,14 @@ uint32_t YiButtonStyle(void* object) {
 }
 
 int YiButtonMark(void* object) {
-    if (YClassDerives(classOf(object), &YCheckboxClassRec)) {
+    if (YClassDerives(ibuttonClassOf(object), &YCheckboxClassRec)) {
         switch (checkOf(object).state) {
         case YEN_state_checked: return 1;
         case YEN_state_indeterminate: return 2;
         default: return 0;
         }
     }
-    return (operableFlags(object) & YOP_ACTIVE_VALUE) ? 1 : 0;
+    return (ibuttonOperableFlags(object) & YOP_ACTIVE_VALUE) ? 1 : 0;
 }
 
 int YiCheckboxToggle(void* object) {
@@ -62,13 +62,13 @@ int YiCheckboxToggle(void* object) {
 }
 
 bool YiRadioClick(void* object, void (*uncheck)(void* sibling)) {
-    uint32_t& flags = operableFlags(object);
+    uint32_t& flags = ibuttonOperableFlags(object);
     if (flags & YOP_ACTIVE_VALUE) {
         YiQueueEvent(YI_EV_SELECT, object);
         return false;
     }
     YRadioEachSibling(object, [uncheck](void* sibling) {
-        uint32_t& other = operableFlags(sibling);
+        uint32_t& other = ibuttonOperableFlags(sibling);
         if (!(other & YOP_ACTIVE_VALUE)) return;
         other &= ~(YOP_ACTIVE | YOP_ACTIVE_VALUE);
         YiQueueEvent(YI_EV_DEACTIVATE, sibling);

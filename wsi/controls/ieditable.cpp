@@ -18,12 +18,12 @@ int windowPage() {
     return YCodePageActive() ? YCodePageActive() : 2;
 }
 
-struct MemFree {
+struct IeditableMemFree {
     void operator()(char* p) const { YMemFree(p); }
 };
-using Owned = std::unique_ptr<char, MemFree>;
+using Owned = std::unique_ptr<char, IeditableMemFree>;
 
-bool convert(const char* text, int from, int to, std::string* out) {
+bool ieditableConvert(const char* text, int from, int to, std::string* out) {
     Owned converted(YTextConvert(text, nullptr, 0, from, to));
     if (!converted) return false;
     out->assign(converted.get());
@@ -46,7 +46,7 @@ bool YiEditableToControl(const char* content, int start, int end, int maxChars,
                          YiControlText* out) {
     if (!content) content = "";
     std::string page;
-    if (!convert(content, 0, windowPage(), &page)) return false;
+    if (!ieditableConvert(content, 0, windowPage(), &page)) return false;
     out->text.clear();
     out->text.reserve(page.size() + static_cast<size_t>(YiCountNewlines(page.data(), page.size())));
     for (char c : page) {
@@ -76,7 +76,7 @@ bool YiEditableFromControl(std::string_view control, int start, int end, std::st
         if (control[k] == '\r' && k + 1 < control.size() && control[k + 1] == '\n') continue;
         dense.push_back(control[k]);
     }
-    if (!convert(dense.c_str(), windowPage(), 0, content)) return false;
+    if (!ieditableConvert(dense.c_str(), windowPage(), 0, content)) return false;
     // The line ends before a position are counted in the control's own text: counting them
     // in the shorter content would miss some where line ends follow each other.
     const int length = static_cast<int>(control.size());
@@ -170,13 +170,13 @@ enum : uint8_t {
 constexpr uint8_t kMods = YI_MOD_ALT | YI_MOD_CTRL | YI_MOD_SHIFTKEY;
 
 // A key matches a row when (modifiers & mask) == required; the first match counts.
-struct KeyRow {
+struct IeditableKeyRow {
     uint8_t key;
     uint8_t required, mask;
     YiEditAction formatted, plain;
 };
 using A = YiEditAction;
-constexpr KeyRow kKeys[] = {
+constexpr IeditableKeyRow kIeditableKeys[] = {
     {kInsert, 0, kMods, A::Refresh, A::Default},
     {kInsert, YI_MOD_SHIFTKEY, kMods, A::Paste, A::CharinputDefault},
     {kInsert, YI_MOD_CTRL, kMods, A::Copy, A::Default},
@@ -200,7 +200,7 @@ constexpr KeyRow kKeys[] = {
 } // namespace
 
 YiEditAction YiEditKeyAction(uint8_t key, uint8_t modifiers, bool formatted) {
-    for (const KeyRow& row : kKeys)
+    for (const IeditableKeyRow& row : kIeditableKeys)
         if (row.key == key && (modifiers & row.mask) == row.required)
             return formatted ? row.formatted : row.plain;
     return A::Default;

@@ -30,40 +30,40 @@ struct Fields {
     bool leftWithEnter = false;
     bool settextGuard = false;
 };
-Fields fields;
+Fields ieditfieldFields;
 
-PK_ID idOf(void* object) {
+PK_ID ieditfieldIdOf(void* object) {
     return YHeader(object)->id;
 }
-YEditablePart* part(void* object) {
+YEditablePart* ieditfieldPart(void* object) {
     return &static_cast<YEditableRecord*>(object)->editable;
 }
-YiEditableData* dataOf(void* object) {
+YiEditableData* ieditfieldDataOf(void* object) {
     return reinterpret_cast<YiEditableData*>(YiWindowDataOf(object));
 }
-uintptr_t windowOf(void* object) {
+uintptr_t ieditfieldWindowOf(void* object) {
     const YiWindowData* data = YiWindowDataOf(object);
     return data ? data->window : 0;
 }
 // A pop-up text's field is the edit part of its combo box.
-const YiEditOps& ops(void* object) {
+const YiEditOps& ieditfieldOps(void* object) {
     return YiEditControl(YClassDerives(YHeader(object)->cls, &YPoptextClassRec));
 }
 
-bool formatted(void* object) {
-    return part(object)->flags & YED_FORMATTED;
+bool ieditfieldFormatted(void* object) {
+    return ieditfieldPart(object)->flags & YED_FORMATTED;
 }
-bool editable(void* object) {
-    return part(object)->flags & YED_EDITABLE_VALUE;
+bool ieditfieldEditable(void* object) {
+    return ieditfieldPart(object)->flags & YED_EDITABLE_VALUE;
 }
 bool multiline(void* object) {
-    return part(object)->flags & YED_MULTILINE_VALUE;
+    return ieditfieldPart(object)->flags & YED_MULTILINE_VALUE;
 }
-bool owner(void* object) {
-    return fields.owner && fields.owner == idOf(object);
+bool ieditfieldOwner(void* object) {
+    return ieditfieldFields.owner && ieditfieldFields.owner == ieditfieldIdOf(object);
 }
 
-int readSel(uint16_t stored) {
+int ieditfieldReadSel(uint16_t stored) {
     if (stored == YED_SEL_MINUS2) return -2;
     if (stored == YED_SEL_MINUS1) return -1;
     return stored;
@@ -82,16 +82,22 @@ void syncOverwrite(void* object) {
 // A formatted field's display, built when it is not there yet; null when the format has none.
 const PK_FmtDisplay* displayOf(void* object) {
     YEditableFmtBlock* b = YEditableFmtBlockOf(object);
-    if (!b || !formatted(object)) return nullptr;
-    if (!(part(object)->flags & YED_DISPLAY) || !b->display.text) {
+    if (!b || !ieditfieldFormatted(object)) return nullptr;
+    if (!(ieditfieldPart(object)->flags & YED_DISPLAY) || !b->display.text) {
         if (!YEditableFmtShow(object, 1)) return nullptr;
     }
     return b->display.text ? &b->display : nullptr;
 }
 
 YiFieldView viewOf(void* object) {
-    const YEditablePart* p = part(object);
-    YiFieldView v{p->content, readSel(p->startsel), readSel(p->endsel), p->maxchars, nullptr, 0, 0,
+    const YEditablePart* p = ieditfieldPart(object);
+    YiFieldView v{p->content,
+                  ieditfieldReadSel(p->startsel),
+                  ieditfieldReadSel(p->endsel),
+                  p->maxchars,
+                  nullptr,
+                  0,
+                  0,
                   false};
     if (const PK_FmtDisplay* d = displayOf(object)) {
         v.display = d->text;
@@ -105,34 +111,34 @@ YiFieldView viewOf(void* object) {
 
 // The field's text as the engine holds it: the format's content text, or `.content`.
 const char* contentOf(void* object) {
-    if (formatted(object))
+    if (ieditfieldFormatted(object))
         if (const char* text = YEditableFmtDisplay(object)) return text;
-    return part(object)->content;
+    return ieditfieldPart(object)->content;
 }
 
 // Writes what `bits` name to the control.
-void show(void* object, uint32_t bits) {
-    const uintptr_t window = windowOf(object);
+void ieditfieldShow(void* object, uint32_t bits) {
+    const uintptr_t window = ieditfieldWindowOf(object);
     if (!window) return;
-    if ((bits & YI_SHOW_RENEWCOPY) && (bits & 0x7) && owner(object))
-        fields.copy = YiFocusCopyOf(contentOf(object));
-    fields.settextGuard = true;
-    YiEditableShow(ops(object), window, viewOf(object), bits, true);
-    fields.settextGuard = false;
+    if ((bits & YI_SHOW_RENEWCOPY) && (bits & 0x7) && ieditfieldOwner(object))
+        ieditfieldFields.copy = YiFocusCopyOf(contentOf(object));
+    ieditfieldFields.settextGuard = true;
+    YiEditableShow(ieditfieldOps(object), window, viewOf(object), bits, true);
+    ieditfieldFields.settextGuard = false;
 }
 
-void refresh(void* object) {
-    show(object, YI_SHOW_CONTENT | YI_SHOW_STARTSEL | YI_SHOW_ENDSEL);
+void ieditfieldRefresh(void* object) {
+    ieditfieldShow(object, YI_SHOW_CONTENT | YI_SHOW_STARTSEL | YI_SHOW_ENDSEL);
 }
 
 // A plain field's text and selection read back from its control into the engine.
 bool readBack(void* object) {
-    const uintptr_t window = windowOf(object);
-    if (!window || formatted(object)) return false;
+    const uintptr_t window = ieditfieldWindowOf(object);
+    if (!window || ieditfieldFormatted(object)) return false;
     std::string text;
     int start = 0, end = 0;
-    if (!YiEditableReadBack(ops(object), window, &text, &start, &end)) return false;
-    YEditablePart* p = part(object);
+    if (!YiEditableReadBack(ieditfieldOps(object), window, &text, &start, &end)) return false;
+    YEditablePart* p = ieditfieldPart(object);
     if (!p->content || text != p->content) {
         char* copy = YMemStrdup(text.c_str());
         if (!copy) return false;
@@ -152,52 +158,52 @@ struct Sel {
     int first() const { return std::min(anchor, cursor); }
     int second() const { return std::max(anchor, cursor); }
 };
-Sel selOf(void* object) {
+Sel ieditfieldSelOf(void* object) {
     Sel s;
     if (const PK_FmtDisplay* d = displayOf(object)) s = {d->anchor, d->cursor, d->length};
     return s;
 }
 
-bool refused() {
+bool ieditfieldRefused() {
     YiPlainRefuse();
     return false;
 }
 
 // Replaces the display range [first, second) by typed or pasted text.
-bool modify(void* object, std::string_view text, int first, int second) {
+bool ieditfieldModify(void* object, std::string_view text, int first, int second) {
     return YEditableFmtInsert(object, text.data(), static_cast<int>(text.size()), first, second) ||
-           refused();
+           ieditfieldRefused();
 }
 
 // Each refusal beeps; the answer is whether the display changed (and is to be shown).
 // The selection deleted (WM_CLEAR): refused without a selection or for a field that cannot
 // be edited.
 bool formatClear(void* object) {
-    const Sel s = selOf(object);
-    if (!editable(object) || s.anchor == s.cursor) return refused();
-    return modify(object, {}, s.first(), s.second());
+    const Sel s = ieditfieldSelOf(object);
+    if (!ieditfieldEditable(object) || s.anchor == s.cursor) return ieditfieldRefused();
+    return ieditfieldModify(object, {}, s.first(), s.second());
 }
 
 // Backspace or Delete: the selection, else the character before or after the caret.
 bool formatDelete(void* object, YiEditAction action) {
-    const Sel s = selOf(object);
+    const Sel s = ieditfieldSelOf(object);
     if (s.anchor != s.cursor) return formatClear(object);
-    if (!editable(object)) return refused();
+    if (!ieditfieldEditable(object)) return ieditfieldRefused();
     const YiEditRange r = YiEditDeleteRange(action, s.cursor, s.length);
-    if (r.first < 0) return refused();
-    return modify(object, {}, r.first, r.second);
+    if (r.first < 0) return ieditfieldRefused();
+    return ieditfieldModify(object, {}, r.first, r.second);
 }
 
 // Typed characters (a line break, a paste) over the selection.
 bool formatType(void* object, std::string_view text) {
-    if (!editable(object)) return refused();
-    const Sel s = selOf(object);
-    return modify(object, text, s.first(), s.second());
+    if (!ieditfieldEditable(object)) return ieditfieldRefused();
+    const Sel s = ieditfieldSelOf(object);
+    return ieditfieldModify(object, text, s.first(), s.second());
 }
 
 // Escape: the selection collapses to its end.
 bool formatEscape(void* object) {
-    const Sel s = selOf(object);
+    const Sel s = ieditfieldSelOf(object);
     return YEditableFmtSelect(object, s.cursor, s.cursor);
 }
 
@@ -205,65 +211,65 @@ bool formatEscape(void* object) {
 // collapses first unless Shift extends it.
 bool formatMove(void* object, uint8_t key, int oldCaret, int newCaret, bool extend) {
     if (!extend) {
-        const Sel s = selOf(object);
+        const Sel s = ieditfieldSelOf(object);
         if (s.anchor != s.cursor && !YEditableFmtSelect(object, s.cursor, s.cursor))
-            return refused();
+            return ieditfieldRefused();
     }
     return YEditableFmtKey(object, YiEditMoveStep(key, oldCaret, newCaret), 0, 1, extend ? 0 : 1) ||
-           refused();
+           ieditfieldRefused();
 }
 
 // --- clipboard --------------------------------------------------------------------------
 
-bool cut(void* object) {
+bool ieditfieldCut(void* object) {
     const PK_FmtDisplay* d = displayOf(object);
     if (!d || d->anchor == d->cursor) {
         YiPlainRefuse();
         return false;
     }
-    YiClipboardPutText(windowOf(object), d->text, d->anchor, d->cursor);
+    YiClipboardPutText(ieditfieldWindowOf(object), d->text, d->anchor, d->cursor);
     if (!formatClear(object)) return false;
     YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
-    refresh(object);
+    ieditfieldRefresh(object);
     return true;
 }
 
-bool copy(void* object) {
+bool ieditfieldCopy(void* object) {
     const PK_FmtDisplay* d = displayOf(object);
     if (d && d->anchor != d->cursor)
-        YiClipboardPutText(windowOf(object), d->text, d->anchor, d->cursor);
+        YiClipboardPutText(ieditfieldWindowOf(object), d->text, d->anchor, d->cursor);
     return true;
 }
 
-bool paste(void* object) {
-    const auto text = YiEditablePasteText(windowOf(object));
+bool ieditfieldPaste(void* object) {
+    const auto text = YiEditablePasteText(ieditfieldWindowOf(object));
     if (!text) return true;
     if (formatType(object, *text)) {
         YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
-        refresh(object);
+        ieditfieldRefresh(object);
     }
     return true;
 }
 
 // --- steps ------------------------------------------------------------------------------
 
-int create(YiTask* task) {
+int ieditfieldCreate(YiTask* task) {
     void* object = task->object;
-    YiEditableData* data = dataOf(object);
+    YiEditableData* data = ieditfieldDataOf(object);
     if (task->create.block.title) {
         data->wsiFlags &= ~uint32_t{YIED_ENGINEFILLS};
         return YiPlainHandler(task);
     }
     data->wsiFlags |= YIED_ENGINEFILLS;
     std::string title;
-    if (formatted(object)) {
+    if (ieditfieldFormatted(object)) {
         syncOverwrite(object);
         if (const PK_FmtDisplay* d = displayOf(object)) title = d->text;
     } else {
-        YEditablePart* p = part(object);
+        YEditablePart* p = ieditfieldPart(object);
         YiControlText control;
-        if (YiEditableToControl(p->content, readSel(p->startsel), readSel(p->endsel), p->maxchars,
-                                &control))
+        if (YiEditableToControl(p->content, ieditfieldReadSel(p->startsel),
+                                ieditfieldReadSel(p->endsel), p->maxchars, &control))
             title = std::move(control.text);
     }
     task->create.block.title = title.c_str();
@@ -272,30 +278,31 @@ int create(YiTask* task) {
     return result;
 }
 
-int attach(YiTask* task) {
+int ieditfieldAttach(YiTask* task) {
     void* object = task->object;
-    const uintptr_t window = windowOf(object);
-    if (window && (dataOf(object)->wsiFlags & YIED_ENGINEFILLS)) {
-        ops(object).readOnly(window, !editable(object));
-        show(object, YI_SHOW_MAXCHARS | YI_SHOW_STARTSEL | YI_SHOW_ENDSEL);
+    const uintptr_t window = ieditfieldWindowOf(object);
+    if (window && (ieditfieldDataOf(object)->wsiFlags & YIED_ENGINEFILLS)) {
+        ieditfieldOps(object).readOnly(window, !ieditfieldEditable(object));
+        ieditfieldShow(object, YI_SHOW_MAXCHARS | YI_SHOW_STARTSEL | YI_SHOW_ENDSEL);
     }
-    if (window) YiEditableSetMargins(ops(object), window, part(object)->xmargin, false);
+    if (window)
+        YiEditableSetMargins(ieditfieldOps(object), window, ieditfieldPart(object)->xmargin, false);
     return YiPlainHandler(task);
 }
 
 // A field destroyed with the focus is read back and queues nothing when its control loses
 // the focus on the way out.
-int destroy(YiTask* task) {
+int ieditfieldDestroy(YiTask* task) {
     void* object = task->object;
-    if (YiEditableData* data = dataOf(object)) data->wsiFlags &= ~uint32_t{YIED_ENTERED};
-    if (owner(object)) {
+    if (YiEditableData* data = ieditfieldDataOf(object)) data->wsiFlags &= ~uint32_t{YIED_ENTERED};
+    if (ieditfieldOwner(object)) {
         readBack(object);
-        fields.owner = 0;
-        fields.copy = {};
+        ieditfieldFields.owner = 0;
+        ieditfieldFields.copy = {};
         if (multiline(object)) YiAccelRegisterReturn(object, 0);
     }
     const int result = YiPlainHandler(task);
-    if (formatted(object)) YEditableFmtShow(object, 0);
+    if (ieditfieldFormatted(object)) YEditableFmtShow(object, 0);
     return result;
 }
 
@@ -312,7 +319,7 @@ uint32_t showBit(uint32_t attribute) {
     }
 }
 
-int setval(YiTask* task) {
+int ieditfieldSetval(YiTask* task) {
     void* object = task->object;
     int done = 0;
     for (int k = 0; k < task->count; ++k) {
@@ -325,12 +332,12 @@ int setval(YiTask* task) {
     done += YiPlainHandler(task);
     if (task->flags & YISF_RECREATE) return done;
     uint32_t bits = 0;
-    const uintptr_t window = windowOf(object);
+    const uintptr_t window = ieditfieldWindowOf(object);
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
         if (u.status) continue;
         if (u.attribute == YA_editable) {
-            if (window) ops(object).readOnly(window, !editable(object));
+            if (window) ieditfieldOps(object).readOnly(window, !ieditfieldEditable(object));
         } else if (const uint32_t bit = showBit(u.attribute)) {
             bits |= bit;
         } else {
@@ -339,22 +346,22 @@ int setval(YiTask* task) {
         u.status = YUPD_DONE;
         ++done;
     }
-    YiEditableData* data = dataOf(object);
+    YiEditableData* data = ieditfieldDataOf(object);
     if (!bits || !(data->wsiFlags & YIED_ENGINEFILLS)) return done;
     if (bits & (YI_SHOW_MAXCHARS | YI_SHOW_FORMAT)) task->flags |= YISF_SIZE;
     if (bits & YI_SHOW_FORMAT) bits |= 0x1F;
     if (bits & (YI_SHOW_CONTENT | YI_SHOW_FORMAT)) data->wsiFlags |= YIED_CHANGED;
-    if (formatted(object)) syncOverwrite(object);
-    show(object, bits | YI_SHOW_RENEWCOPY);
+    if (ieditfieldFormatted(object)) syncOverwrite(object);
+    ieditfieldShow(object, bits | YI_SHOW_RENEWCOPY);
     return done;
 }
 
-int getval(YiTask* task) {
+int ieditfieldGetval(YiTask* task) {
     switch (task->attribute) {
     case YA_content:
     case YA_startsel:
     case YA_endsel:
-        if (owner(task->object)) readBack(task->object);
+        if (ieditfieldOwner(task->object)) readBack(task->object);
         break;
     default: break;
     }
@@ -368,7 +375,7 @@ bool oleClipboard(void* object, uint32_t message) {
     return message == YI_WM_PASTE ? plain.target != 0 : plain.source != 0;
 }
 
-int notify(YiTask* task) {
+int ieditfieldNotify(YiTask* task) {
     void* object = task->object;
     if (task->message >= YI_WM_CUT && task->message <= YI_WM_PASTE &&
         oleClipboard(object, task->message))
@@ -390,7 +397,7 @@ int notify(YiTask* task) {
 // A replayed activate, select or deselect sets whether the field is left with Enter from
 // the record (a lone select or dbselect on a peer in edit mode does not). The replay itself
 // is the plain handler's.
-int replay(YiTask* task) {
+int ieditfieldReplay(YiTask* task) {
     constexpr uint32_t kFocusBits =
         YI_EV_FIELD_ACTIVATE | YI_EV_FIELD_SELECT | YI_EV_FIELD_DESELECT;
     constexpr uint32_t kSelects = YI_EV_FIELD_SELECT | 0x1000; // select, dbselect
@@ -398,7 +405,7 @@ int replay(YiTask* task) {
     if (record && (record->bits & kFocusBits)) {
         const bool selectAlone = !(record->bits & ~kSelects);
         if (!(selectAlone && YiEditedPeer(task->object)))
-            fields.leftWithEnter = record->bits & YI_EV_FIELD_DESELECT_ENTER;
+            ieditfieldFields.leftWithEnter = record->bits & YI_EV_FIELD_DESELECT_ENTER;
     }
     return YiPlainHandler(task);
 }
@@ -406,13 +413,13 @@ int replay(YiTask* task) {
 
 int YiEditableHandler(YiTask* task) {
     switch (task->code) {
-    case YIT_CREATE: return create(task);
-    case YIT_ATTACH: return attach(task);
-    case YIT_DESTROY: return destroy(task);
-    case YIT_SETVAL: return setval(task);
-    case YIT_GETVAL: return getval(task);
-    case YIT_NOTIFY: return notify(task);
-    case YIT_REPLAY: return replay(task);
+    case YIT_CREATE: return ieditfieldCreate(task);
+    case YIT_ATTACH: return ieditfieldAttach(task);
+    case YIT_DESTROY: return ieditfieldDestroy(task);
+    case YIT_SETVAL: return ieditfieldSetval(task);
+    case YIT_GETVAL: return ieditfieldGetval(task);
+    case YIT_NOTIFY: return ieditfieldNotify(task);
+    case YIT_REPLAY: return ieditfieldReplay(task);
     default: return YiPlainHandler(task);
     }
 }
@@ -421,22 +428,23 @@ intptr_t YiEditableInqval(void* object, uint32_t attribute, intptr_t arg) {
     switch (attribute) {
     case YA_content:
     case YA_contentstore: {
-        if (formatted(object))
+        if (ieditfieldFormatted(object))
             syncOverwrite(object);
-        else if (owner(object) || attribute == YA_contentstore)
+        else if (ieditfieldOwner(object) || attribute == YA_contentstore)
             readBack(object);
         const char* text = contentOf(object);
-        const YiEditableData* data = dataOf(object);
+        const YiEditableData* data = ieditfieldDataOf(object);
         if (arg && data && (data->wsiFlags & YIED_ENTERED) &&
-            YiEditableModified(text, fields.copy, owner(object), data->wsiFlags & YIED_CHANGED))
+            YiEditableModified(text, ieditfieldFields.copy, ieditfieldOwner(object),
+                               data->wsiFlags & YIED_CHANGED))
             *reinterpret_cast<uint32_t*>(arg) |= YI_EV_FIELD_MODIFIED;
         return reinterpret_cast<intptr_t>(text);
     }
     case YA_index: {
         auto* out = reinterpret_cast<int32_t*>(arg);
-        const uintptr_t window = windowOf(object);
+        const uintptr_t window = ieditfieldWindowOf(object);
         int start = -1, end = -1;
-        if (window) ops(object).selection(window, &start, &end);
+        if (window) ieditfieldOps(object).selection(window, &start, &end);
         if (out) {
             out[0] = start;
             out[1] = end;
@@ -448,53 +456,54 @@ intptr_t YiEditableInqval(void* object, uint32_t attribute, intptr_t arg) {
 }
 
 void YiEditableEnter(void* object, bool fromOther) {
-    YiEditableData* data = dataOf(object);
+    YiEditableData* data = ieditfieldDataOf(object);
     if (!data) return;
     data->wsiFlags |= YIED_ENTERED;
     data->wsiFlags &= ~uint32_t{YIED_CHANGED};
     if (multiline(object)) YiAccelRegisterReturn(object, 1);
-    if (formatted(object)) {
+    if (ieditfieldFormatted(object)) {
         syncOverwrite(object);
         if (fromOther) {
             YiQueueEvent(YI_EV_FIELD_ACTIVATE | YI_EV_FIELD_SELECT, object);
             YEditableFmtFocus(object, true);
         }
-        show(object, YI_SHOW_MAXCHARS | YI_SHOW_CONTENT | YI_SHOW_STARTSEL | YI_SHOW_ENDSEL);
+        ieditfieldShow(object,
+                       YI_SHOW_MAXCHARS | YI_SHOW_CONTENT | YI_SHOW_STARTSEL | YI_SHOW_ENDSEL);
     } else if (fromOther) {
         YiQueueEvent(YI_EV_FIELD_ACTIVATE | YI_EV_FIELD_SELECT, object);
     }
-    fields.owner = idOf(object);
-    fields.copy = YiFocusCopyOf(contentOf(object));
+    ieditfieldFields.owner = ieditfieldIdOf(object);
+    ieditfieldFields.copy = YiFocusCopyOf(contentOf(object));
 }
 
 void YiEditableLeave(void* object) {
-    YiEditableData* data = dataOf(object);
+    YiEditableData* data = ieditfieldDataOf(object);
     if (!data || !(data->wsiFlags & YIED_ENTERED)) return;
     uint32_t bits = YI_EV_FIELD_DESELECT;
-    if (fields.leftWithEnter) bits |= YI_EV_FIELD_DESELECT_ENTER;
+    if (ieditfieldFields.leftWithEnter) bits |= YI_EV_FIELD_DESELECT_ENTER;
     YiEditableInqval(object, YA_contentstore, reinterpret_cast<intptr_t>(&bits));
-    if (owner(object)) fields.copy = {};
+    if (ieditfieldOwner(object)) ieditfieldFields.copy = {};
     if (bits & YI_EV_FIELD_MODIFIED) data->wsiFlags |= YIED_CHANGED;
-    if (formatted(object)) {
+    if (ieditfieldFormatted(object)) {
         syncOverwrite(object);
         YEditableFmtFocus(object, false);
-        refresh(object);
+        ieditfieldRefresh(object);
     }
     YiQueueEvent(bits, object);
-    if (owner(object)) {
-        fields.owner = 0;
+    if (ieditfieldOwner(object)) {
+        ieditfieldFields.owner = 0;
         if (multiline(object)) YiAccelRegisterReturn(object, 0);
     }
-    fields.leftWithEnter = false;
+    ieditfieldFields.leftWithEnter = false;
     data->wsiFlags &= ~uint32_t{YIED_ENTERED};
 }
 
 bool YiEditableOwnsFocus(void* object) {
-    return owner(object);
+    return ieditfieldOwner(object);
 }
 
 YiKeyOutcome YiEditableKeyDown(void* object, uint8_t key, uint8_t modifiers, int repeat) {
-    const bool fmt = formatted(object);
+    const bool fmt = ieditfieldFormatted(object);
     const YiEditAction action = YiEditKeyAction(key, modifiers, fmt);
     repeat = std::max(repeat, 1);
     using A = YiEditAction;
@@ -505,49 +514,49 @@ YiKeyOutcome YiEditableKeyDown(void* object, uint8_t key, uint8_t modifiers, int
         return YiKeyOutcome::Control;
     case A::Refresh:
         syncOverwrite(object);
-        refresh(object);
+        ieditfieldRefresh(object);
         return YiKeyOutcome::Used;
     case A::Paste:
-        for (int k = 0; k < repeat; ++k) paste(object);
+        for (int k = 0; k < repeat; ++k) ieditfieldPaste(object);
         return YiKeyOutcome::Used;
     case A::Cut:
         for (int k = 0; k < repeat; ++k) {
             const PK_FmtDisplay* d = displayOf(object);
             if (!d || d->anchor == d->cursor) break;
-            cut(object);
+            ieditfieldCut(object);
         }
         return YiKeyOutcome::Used;
-    case A::Copy: copy(object); return YiKeyOutcome::Used;
+    case A::Copy: ieditfieldCopy(object); return YiKeyOutcome::Used;
     case A::DeleteBack:
     case A::DeleteForward: {
         bool changed = false;
         for (int k = 0; k < repeat; ++k) changed = formatDelete(object, action) || changed;
         if (changed) {
             YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
-            refresh(object);
+            ieditfieldRefresh(object);
         }
         return YiKeyOutcome::Used;
     }
     case A::Return:
         if (multiline(object)) {
             if (!fmt) return YiKeyOutcome::Control;
-            if (!editable(object)) return YiKeyOutcome::Used;
+            if (!ieditfieldEditable(object)) return YiKeyOutcome::Used;
             bool changed = false;
             for (int k = 0; k < repeat; ++k) changed = formatType(object, "\n") || changed;
             if (changed) {
                 YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
-                refresh(object);
+                ieditfieldRefresh(object);
             }
             return YiKeyOutcome::Used;
         }
-        if (!fmt && !editable(object)) return YiKeyOutcome::Control;
+        if (!fmt && !ieditfieldEditable(object)) return YiKeyOutcome::Control;
         // Left with Enter: the change goes to the rules now and the field keeps the focus.
-        fields.leftWithEnter = true;
+        ieditfieldFields.leftWithEnter = true;
         YiEditableLeave(object);
         YiEditableEnter(object, false);
         return YiKeyOutcome::Used;
     case A::Escape:
-        if (formatEscape(object)) refresh(object);
+        if (formatEscape(object)) ieditfieldRefresh(object);
         return YiKeyOutcome::Used;
     case A::Move:
         if (!multiline(object) && (key == 0x21 || key == 0x22)) return YiKeyOutcome::Control;
@@ -557,7 +566,7 @@ YiKeyOutcome YiEditableKeyDown(void* object, uint8_t key, uint8_t modifiers, int
 }
 
 int YiEditableCaretFrom(void* object) {
-    show(object, YI_SHOW_STARTSEL | YI_SHOW_ENDSEL);
+    ieditfieldShow(object, YI_SHOW_STARTSEL | YI_SHOW_ENDSEL);
     const PK_FmtDisplay* d = displayOf(object);
     return d ? d->anchor : 0;
 }
@@ -569,12 +578,12 @@ int YiEditableCaretOf(void* object) {
 
 void YiEditableCaretMoved(void* object, uint8_t key, int oldCaret, int newCaret, bool extend) {
     formatMove(object, key, oldCaret, newCaret, extend);
-    refresh(object);
+    ieditfieldRefresh(object);
 }
 
 bool YiEditableChar(void* object, char ch, int repeat) {
-    if (!formatted(object)) {
-        if (editable(object)) YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
+    if (!ieditfieldFormatted(object)) {
+        if (ieditfieldEditable(object)) YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
         return false;
     }
     if (static_cast<unsigned char>(ch) < 0x20) return true;
@@ -583,25 +592,25 @@ bool YiEditableChar(void* object, char ch, int repeat) {
     for (int k = 0; k < std::max(repeat, 1); ++k) changed = formatType(object, text) || changed;
     if (changed) {
         YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
-        refresh(object);
+        ieditfieldRefresh(object);
     }
     return true;
 }
 
 bool YiEditableClipboard(void* object, uint32_t message) {
-    if (!formatted(object)) return false;
-    if (!editable(object)) {
+    if (!ieditfieldFormatted(object)) return false;
+    if (!ieditfieldEditable(object)) {
         if (message == YI_WM_CLEAR) YiPlainRefuse();
         return message == YI_WM_CLEAR;
     }
     switch (message) {
-    case YI_WM_CUT: cut(object); return true;
-    case YI_WM_COPY: return copy(object);
-    case YI_WM_PASTE: return paste(object);
+    case YI_WM_CUT: ieditfieldCut(object); return true;
+    case YI_WM_COPY: return ieditfieldCopy(object);
+    case YI_WM_PASTE: return ieditfieldPaste(object);
     case YI_WM_CLEAR:
         if (formatClear(object)) {
             YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
-            refresh(object);
+            ieditfieldRefresh(object);
         }
         return true;
     default: return false;
@@ -609,28 +618,28 @@ bool YiEditableClipboard(void* object, uint32_t message) {
 }
 
 void YiEditableMouseSelected(void* object) {
-    const uintptr_t window = windowOf(object);
-    if (!window || !formatted(object)) return;
+    const uintptr_t window = ieditfieldWindowOf(object);
+    if (!window || !ieditfieldFormatted(object)) return;
     int start = 0, end = 0;
-    ops(object).selection(window, &start, &end);
+    ieditfieldOps(object).selection(window, &start, &end);
     YEditableFmtSelect(object, start, end);
-    refresh(object);
+    ieditfieldRefresh(object);
 }
 
 void YiEditableFontChanged(void* object) {
-    if (const uintptr_t window = windowOf(object))
-        YiEditableSetMargins(ops(object), window, part(object)->xmargin, false);
+    if (const uintptr_t window = ieditfieldWindowOf(object))
+        YiEditableSetMargins(ieditfieldOps(object), window, ieditfieldPart(object)->xmargin, false);
 }
 
 // --- edit texts -------------------------------------------------------------------------
 
 namespace {
-YEdittextPart* textPart(void* object) {
+YEdittextPart* ieditfieldTextPart(void* object) {
     return &static_cast<YEdittextRecord*>(object)->edittext;
 }
 
 YiEdittextLook lookOf(void* object) {
-    const YEdittextPart* t = textPart(object);
+    const YEdittextPart* t = ieditfieldTextPart(object);
     return {t->borderwidth, multiline(object), (t->flags & YEX_HSB_VALUE) != 0,
             (t->flags & YEX_VSB_VALUE) != 0, t->alignment};
 }
@@ -655,7 +664,7 @@ int textSetval(YiTask* task) {
     }
     done += YiEditableHandler(task);
     if (task->flags & YISF_RECREATE) return done;
-    const uintptr_t window = windowOf(object);
+    const uintptr_t window = ieditfieldWindowOf(object);
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
         if (u.status) continue;
@@ -663,7 +672,8 @@ int textSetval(YiTask* task) {
             u.status = YUPD_FAILED;
         } else if (u.attribute == YA_vsb_visible) {
             if (lines && window) {
-                YiNative().style(window, YI_WS_VSCROLL, textPart(object)->flags & YEX_VSB_VALUE);
+                YiNative().style(window, YI_WS_VSCROLL,
+                                 ieditfieldTextPart(object)->flags & YEX_VSB_VALUE);
                 task->flags |= YISF_FRAME;
             }
             u.status = lines ? YUPD_DONE : YUPD_FAILED;
@@ -676,7 +686,7 @@ int textSetval(YiTask* task) {
 }
 
 // Whether the peer sits a pixel inside the object's rectangle.
-bool inset(void* object) {
+bool ieditfieldInset(void* object) {
     const YiWindowData* data = YiWindowDataOf(object);
     return YiEdittextInsets(data && data->look3d, YiPlatformFlags() & YI_NEWSHELL, false);
 }
@@ -687,10 +697,10 @@ int textCreate(YiTask* task) {
     task->create.block.className = "edit";
     task->create.block.style |= s.style;
     task->create.exStyle |= s.exStyle;
-    if (inset(object)) YiEdittextInset(task->create.geometry);
+    if (ieditfieldInset(object)) YiEdittextInset(task->create.geometry);
     task->create.removeStyle |= YI_WS_DISABLED;
     const int result = YiEditableHandler(task);
-    const uintptr_t window = windowOf(object);
+    const uintptr_t window = ieditfieldWindowOf(object);
     if (result && window && !YiEditedPeer(object) &&
         !(YiObjectPart(object)->flags & YOB_REAL_SENSITIVE))
         YiNative().enable(window, false);
@@ -728,10 +738,10 @@ int YiEdittextPeerHandler(YiTask* task) {
     case YIT_SETVAL: return textSetval(task);
     case YIT_GEOMETRY:
         task->geometry.swpFlags |= YI_SWP_FRAMECHANGED;
-        if (inset(task->object)) YiEdittextInset(task->geometry);
+        if (ieditfieldInset(task->object)) YiEdittextInset(task->geometry);
         return YiEditableHandler(task);
     case YIT_MOVED:
-        if (inset(task->object)) YiEdittextOutset(task->geometry);
+        if (ieditfieldInset(task->object)) YiEdittextOutset(task->geometry);
         return YiEditableHandler(task);
     case YIT_NOTIFY: return textNotify(task);
     default: return YiEditableHandler(task);

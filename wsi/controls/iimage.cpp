@@ -23,9 +23,9 @@
 namespace {
 constexpr const char* kModule = "wsi/iimage";
 
-std::unordered_map<PK_ID, YiImageShown> shown;
+std::unordered_map<PK_ID, YiImageShown> iimageShown;
 
-const YImagePart& partOf(void* object) {
+const YImagePart& iimagePartOf(void* object) {
     return static_cast<YImageRecord*>(object)->image;
 }
 
@@ -34,12 +34,12 @@ void useTile(PK_ID tile, uint16_t code) {
     YiSendCode(code, lock.object(), 0);
 }
 
-uintptr_t windowOf(void* object) {
+uintptr_t iimageWindowOf(void* object) {
     const YiWindowData* data = YiWindowDataOf(object);
     return data ? data->window : 0;
 }
 
-int setval(YiTask* task) {
+int iimageSetval(YiTask* task) {
     int done = 0;
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
@@ -47,9 +47,9 @@ int setval(YiTask* task) {
         if (u.attribute == YA_picture) {
             YiImageFreePicture(task->object);
             u.status = YiImageLoadPicture(task->object) ? YUPD_DONE : YUPD_FAILED;
-            if (const uintptr_t w = windowOf(task->object)) YiNative().invalidate(w);
+            if (const uintptr_t w = iimageWindowOf(task->object)) YiNative().invalidate(w);
         } else if (u.attribute == YA_imagefgc || u.attribute == YA_imagebgc) {
-            if (const uintptr_t w = windowOf(task->object)) YiNative().invalidate(w);
+            if (const uintptr_t w = iimageWindowOf(task->object)) YiNative().invalidate(w);
             u.status = YUPD_DONE;
         } else {
             continue;
@@ -60,7 +60,7 @@ int setval(YiTask* task) {
 }
 
 // A replayed click or double click is queued again (not while the editor edits the dialog).
-int replay(YiTask* task) {
+int iimageReplay(YiTask* task) {
     const auto* record = static_cast<const YEventRecord*>(task->record);
     if (!record || !(record->bits & (YI_IMEV_SELECT | YI_IMEV_DBSELECT)) ||
         YiEditedPeer(task->object))
@@ -71,12 +71,12 @@ int replay(YiTask* task) {
 } // namespace
 
 const YiImageShown& YiImageShownOf(void* object) {
-    return shown[YHeader(object)->id];
+    return iimageShown[YHeader(object)->id];
 }
 
 bool YiImageLoadPicture(void* object) {
-    YiImageShown& s = shown[YHeader(object)->id];
-    const PK_ID picture = partOf(object).picture;
+    YiImageShown& s = iimageShown[YHeader(object)->id];
+    const PK_ID picture = iimagePartOf(object).picture;
     if (!picture || !YObjectIsLive(picture)) return true;
     if (YObjectDatatype(picture) == DT_tile) {
         useTile(picture, YIT_CREATE);
@@ -89,16 +89,16 @@ bool YiImageLoadPicture(void* object) {
 }
 
 void YiImageFreePicture(void* object) {
-    const auto it = shown.find(YHeader(object)->id);
-    if (it == shown.end()) return;
+    const auto it = iimageShown.find(YHeader(object)->id);
+    if (it == iimageShown.end()) return;
     if (it->second.tile && YObjectIsLive(it->second.tile)) useTile(it->second.tile, YIT_DESTROY);
     YiPictureFree(&it->second.own);
-    shown.erase(it);
+    iimageShown.erase(it);
 }
 
 intptr_t YiImagePictureInqval(void* object, uint32_t attribute) {
-    const auto it = shown.find(YHeader(object)->id);
-    if (it == shown.end()) return 0;
+    const auto it = iimageShown.find(YHeader(object)->id);
+    if (it == iimageShown.end()) return 0;
     const YiImageShown& s = it->second;
     if (s.tile) return YObjectIsLive(s.tile) ? YiInqval(s.tile, attribute, 0) : 0;
     switch (attribute) {
@@ -129,8 +129,8 @@ int YiImageHandler(YiTask* task) {
         YiImageFreePicture(task->object);
         return result;
     }
-    case YIT_SETVAL: return setval(task);
-    case YIT_REPLAY: return replay(task);
+    case YIT_SETVAL: return iimageSetval(task);
+    case YIT_REPLAY: return iimageReplay(task);
     default: return YiPlainHandler(task);
     }
 }

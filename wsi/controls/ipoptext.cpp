@@ -22,12 +22,12 @@ PK_FmtDisplay work;
 // Raised while a user action queues its event.
 int userChange = 0;
 
-const YPoptextPart& part(void* object) {
+const YPoptextPart& ipoptextPart(void* object) {
     return static_cast<YPoptextRecord*>(object)->poptext;
 }
 
 // The entry's text through the format: its current-language string made a display text.
-std::string formatted(PK_ID format, PK_ID text) {
+std::string ipoptextFormatted(PK_ID format, PK_ID text) {
     const char* value = text && YObjectIsLive(text) ? YTextGetString(text, -1) : nullptr;
     work.length = work.cursor = work.anchor = 0;
     if (work.text) work.text[0] = '\0';
@@ -56,7 +56,7 @@ uint32_t YiPoptextComboStyle(YiPopLook look) {
 }
 
 YiPopLook YiPoptextLook(void* object) {
-    return YiPoptextLookOf(part(object).style);
+    return YiPoptextLookOf(ipoptextPart(object).style);
 }
 
 YiPoptextData* YiPoptextDataOf(void* object) {
@@ -64,11 +64,11 @@ YiPoptextData* YiPoptextDataOf(void* object) {
 }
 
 std::string YiPoptextEntryText(void* object, unsigned i) {
-    const YPoptextPart& p = part(object);
+    const YPoptextPart& p = ipoptextPart(object);
     if (i >= p.count || !p.items) return {};
     const PK_ID text = p.items[i].text;
     const PK_ID format = static_cast<YEditableRecord*>(object)->editable.format;
-    if (format) return formatted(format, text);
+    if (format) return ipoptextFormatted(format, text);
     char buffer[kTextSize];
     YiTextShown(text, buffer, sizeof buffer, (p.flags & YPT_MNEMONIC_VALUE) ? '&' : '\0');
     return buffer;

@@ -11,7 +11,7 @@
 #include "wsi/windows/inodebox.h"
 
 namespace {
-YSpinboxPart& part(void* object) {
+YSpinboxPart& ispinboxPart(void* object) {
     return static_cast<YSpinboxRecord*>(object)->spinbox;
 }
 
@@ -30,7 +30,7 @@ int32_t stepped(const YSpinboxPart& p, int32_t old, int32_t to, bool* sync) {
 } // namespace
 
 bool YiSpinboxClamp(void* object) {
-    YSpinboxPart& p = part(object);
+    YSpinboxPart& p = ispinboxPart(object);
     if (p.style == YSP_STYLE_STRING) {
         if (p.active <= p.count) return false;
         p.active = p.count;
@@ -46,7 +46,7 @@ bool YiSpinboxClamp(void* object) {
 
 YiSpinRange YiSpinboxRange(void* object) {
     YiSpinboxClamp(object);
-    const YSpinboxPart& p = part(object);
+    const YSpinboxPart& p = ispinboxPart(object);
     if (p.style == YSP_STYLE_STRING)
         return p.count ? YiSpinRange{p.count, 1, p.active} : YiSpinRange{0, 0, 0};
     if (p.style == YSP_STYLE_INTEGER) return {p.minvalue, p.maxvalue, p.curvalue};
@@ -55,7 +55,7 @@ YiSpinRange YiSpinboxRange(void* object) {
 
 bool YiSpinboxStep(void* object, int code, int32_t to) {
     if (code != YI_SB_THUMBPOSITION) return false;
-    YSpinboxPart& p = part(object);
+    YSpinboxPart& p = ispinboxPart(object);
     const PK_ID id = YHeader(object)->id;
     if (p.style == YSP_STYLE_STRING) {
         if (to < 1 || to > p.count || to == p.active) return false;

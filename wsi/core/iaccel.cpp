@@ -30,8 +30,8 @@
 
 namespace {
 constexpr const char* kModule = "wsi/iaccel";
-constexpr uint16_t kGrowth = 8;
-constexpr uint32_t kKeyEvent = 0x2000;
+constexpr uint16_t kIaccelGrowth = 8;
+constexpr uint32_t kIaccelKeyEvent = 0x2000;
 
 enum : uint32_t {
     kWmKeyDown = 0x100,
@@ -53,17 +53,17 @@ struct Keys {
     int16_t padKeys[YI_VK_DIVIDE - YI_VK_MULTIPLY + 1] = {-1, -1, -1, -1, -1, -1};
     std::unordered_map<PK_ID, YiAccelTable> tables;
 };
-Keys keys;
+Keys iaccelKeys;
 
-PK_ID idOf(void* object) {
+PK_ID iaccelIdOf(void* object) {
     return YHeader(object)->id;
 }
 
-bool derives(void* object, const YClassRecord* base) {
+bool iaccelDerives(void* object, const YClassRecord* base) {
     return YClassDerives(YHeader(object)->cls, base);
 }
 
-intptr_t query(void* object, PK_Attribute attribute) {
+intptr_t iaccelQuery(void* object, PK_Attribute attribute) {
     return YHeader(object)->cls->queryfunc(object, attribute, 0);
 }
 
@@ -75,7 +75,7 @@ uint8_t readModifiers() {
     if (kb.keyState(YI_VK_SHIFT) & 0x8000) m |= YI_MOD_SHIFTKEY | YI_MOD_SHIFTED;
     if (kb.keyState(YI_VK_MENU) & 0x8000) m |= YI_MOD_ALT;
     if (kb.keyState(YI_VK_CONTROL) & 0x8000) m |= YI_MOD_CTRL;
-    if (keys.shiftLock && (kb.keyState(YI_VK_CAPITAL) & 1)) m ^= YI_MOD_SHIFTED;
+    if (iaccelKeys.shiftLock && (kb.keyState(YI_VK_CAPITAL) & 1)) m ^= YI_MOD_SHIFTED;
     return m;
 }
 
@@ -106,10 +106,11 @@ bool caseFree(uint8_t ch, int16_t scan) {
 
 // The window whose table holds an object's entries: a visible object's `.window`, else the
 // first visible ancestor's; 0 when the chain leaves the objects.
-PK_ID windowOf(void* object) {
+PK_ID iaccelWindowOf(void* object) {
     for (int depth = 0; object && depth < 256; ++depth) {
-        if (derives(object, &YPlainClassRec)) return static_cast<PK_ID>(query(object, YA_window));
-        if (!derives(object, &YObjectClassRec)) return 0;
+        if (iaccelDerives(object, &YPlainClassRec))
+            return static_cast<PK_ID>(iaccelQuery(object, YA_window));
+        if (!iaccelDerives(object, &YObjectClassRec)) return 0;
         const PK_ID parent = YiObjectPart(object)->parent;
         object = parent && YObjectIsLive(parent) ? YObjectPeek(parent) : nullptr;
     }
@@ -119,9 +120,9 @@ PK_ID windowOf(void* object) {
 // The mnemonic character of an object's text: 0 or 255 for none.
 uint8_t mnemonicOf(void* object) {
     PK_ID text = 0;
-    if (derives(object, &YButtonClassRec))
+    if (iaccelDerives(object, &YButtonClassRec))
         text = static_cast<YButtonRecord*>(object)->button.text;
-    else if (derives(object, &YStatictextClassRec))
+    else if (iaccelDerives(object, &YStatictextClassRec))
         text = static_cast<YStatictextRecord*>(object)->statictext.text;
     if (!text) return 0;
     char buffer[YI_MENU_TEXT_MAX];
@@ -138,8 +139,8 @@ bool currentKey(void* accelerator, YAccelDesc* desc) {
 }
 
 void removeFrom(PK_ID owner, uint32_t accelerator, PK_ID target) {
-    const auto at = keys.tables.find(owner);
-    if (at != keys.tables.end()) YiAccelTableRemove(at->second, accelerator, target);
+    const auto at = iaccelKeys.tables.find(owner);
+    if (at != iaccelKeys.tables.end()) YiAccelTableRemove(at->second, accelerator, target);
 }
 
 // Enters the pair in the owner's table and builds its key; an entry whose key cannot be
@@ -147,7 +148,7 @@ void removeFrom(PK_ID owner, uint32_t accelerator, PK_ID target) {
 template <typename Build>
 YiAccelEntry* enterIn(PK_ID owner, uint32_t accelerator, PK_ID target, Build build) {
     if (!owner || !target) return nullptr;
-    YiAccelEntry* entry = YiAccelTableSet(keys.tables[owner], accelerator, target);
+    YiAccelEntry* entry = YiAccelTableSet(iaccelKeys.tables[owner], accelerator, target);
     if (!entry) return nullptr;
     if (build(entry)) return entry;
     removeFrom(owner, accelerator, target);
@@ -174,7 +175,7 @@ void padToMain(YiMsg* msg, uint8_t* modifiers) {
         msg->wParam = '0' + (key - YI_VK_NUMPAD0);
         *modifiers &= ~uint8_t{YI_MOD_SHIFTED};
     } else if (key >= YI_VK_MULTIPLY && key <= YI_VK_DIVIDE) {
-        const int16_t scan = keys.padKeys[key - YI_VK_MULTIPLY];
+        const int16_t scan = iaccelKeys.padKeys[key - YI_VK_MULTIPLY];
         if (!scanKey(scan)) return;
         msg->wParam = scanKey(scan);
         if (scanModifiers(scan) & YI_MOD_SHIFTED) *modifiers |= YI_MOD_SHIFTED;
@@ -184,21 +185,22 @@ void padToMain(YiMsg* msg, uint8_t* modifiers) {
 // --- the accelerator class ----------------------------------------------------------------
 
 // A replayed key event is queued again on its object with the accelerator's modifiers.
-int replay(YiTask* task) {
+int iaccelReplay(YiTask* task) {
     const auto* record = static_cast<const YEventRecord*>(task->record);
-    if (!record || !(record->bits & kKeyEvent)) return YiResrcHandler(task);
+    if (!record || !(record->bits & kIaccelKeyEvent)) return YiResrcHandler(task);
     YAccelDesc desc;
     YObjectLockGuard target = YObjectLockGuard::ifLive(record->id);
     if (!currentKey(task->object, &desc) || !target) return Y_RAISE(YE_InvObjID, 1);
-    return YiQueueEventObject(kKeyEvent, target.object(), idOf(task->object), desc.modifiers);
+    return YiQueueEventObject(kIaccelKeyEvent, target.object(), iaccelIdOf(task->object),
+                              desc.modifiers);
 }
 
-int resourceChanged(YiTask* task) {
+int iaccelResourceChanged(YiTask* task) {
     void* accelerator = task->object;
     YiAccelDialogEntry(accelerator, 0);
     YiAccelDialogEntry(accelerator, 1);
-    if (const auto dialog = static_cast<PK_ID>(query(accelerator, YA_dialog)))
-        YObjectRefChanged(dialog, idOf(accelerator));
+    if (const auto dialog = static_cast<PK_ID>(iaccelQuery(accelerator, YA_dialog)))
+        YObjectRefChanged(dialog, iaccelIdOf(accelerator));
     return 1;
 }
 } // namespace
@@ -217,8 +219,8 @@ YiAccelEntry* YiAccelTableSet(YiAccelTable& table, uint32_t accelerator, PK_ID t
         if (accelerator == YI_ACCEL_MNEMONIC && e.accelerator != YI_ACCEL_MNEMONIC) break;
     }
     if (table.count == table.capacity) {
-        if (table.capacity > 0xFFFF - kGrowth) return nullptr;
-        const uint16_t capacity = table.capacity + kGrowth;
+        if (table.capacity > 0xFFFF - kIaccelGrowth) return nullptr;
+        const uint16_t capacity = table.capacity + kIaccelGrowth;
         std::unique_ptr<YiAccelEntry[]> slots(new (std::nothrow) YiAccelEntry[capacity + 1]);
         if (!slots) {
             Y_RAISE(YE_AllocFail, 1);
@@ -249,16 +251,16 @@ void YiAccelTableRemove(YiAccelTable& table, uint32_t accelerator, PK_ID target)
 }
 
 const YiAccelTable* YiAccelTableOf(PK_ID owner) {
-    const auto at = keys.tables.find(owner);
-    return at == keys.tables.end() ? nullptr : &at->second;
+    const auto at = iaccelKeys.tables.find(owner);
+    return at == iaccelKeys.tables.end() ? nullptr : &at->second;
 }
 
 YiAccelTable& YiAccelTableFor(PK_ID owner) {
-    return keys.tables[owner];
+    return iaccelKeys.tables[owner];
 }
 
 void YiAccelTableDrop(PK_ID owner) {
-    keys.tables.erase(owner);
+    iaccelKeys.tables.erase(owner);
 }
 
 // --- builders -----------------------------------------------------------------------------
@@ -320,7 +322,7 @@ int YiAccelFromKey(YiAccelEntry* entry, uint8_t kind, uint8_t modifiers, uint8_t
 // --- registrations ------------------------------------------------------------------------
 
 void YiAccelRegister(PK_ID accelerator, void* object, int enter, char* menuText) {
-    const PK_ID window = windowOf(object), target = idOf(object);
+    const PK_ID window = iaccelWindowOf(object), target = iaccelIdOf(object);
     if (!window) return;
     if (!enter) return removeFrom(window, accelerator, target);
     YObjectLockGuard lock = YObjectLockGuard::ifLive(accelerator);
@@ -340,7 +342,7 @@ void YiAccelRegister(PK_ID accelerator, void* object, int enter, char* menuText)
 }
 
 void YiAccelRegisterMnemonic(void* object, int enter) {
-    const PK_ID window = windowOf(object), target = idOf(object);
+    const PK_ID window = iaccelWindowOf(object), target = iaccelIdOf(object);
     const uint8_t ch = mnemonicOf(object);
     if (!enter || !ch || ch == 255) return removeFrom(window, YI_ACCEL_MNEMONIC, target);
     enterIn(window, YI_ACCEL_MNEMONIC, target,
@@ -348,7 +350,8 @@ void YiAccelRegisterMnemonic(void* object, int enter) {
 }
 
 void YiAccelRegisterReturn(void* window, int enter) {
-    const PK_ID owner = static_cast<PK_ID>(query(window, YA_window)), target = idOf(window);
+    const PK_ID owner = static_cast<PK_ID>(iaccelQuery(window, YA_window)),
+                target = iaccelIdOf(window);
     if (!enter) return removeFrom(owner, YI_ACCEL_RETURN, target);
     enterIn(owner, YI_ACCEL_RETURN, target, [](YiAccelEntry* e) {
         YiAccelReturnEntry(e);
@@ -357,14 +360,14 @@ void YiAccelRegisterReturn(void* window, int enter) {
 }
 
 void YiAccelRegisterHelp(void* dialog, int enter) {
-    const PK_ID id = idOf(dialog);
+    const PK_ID id = iaccelIdOf(dialog);
     if (!enter) return removeFrom(id, YI_ACCEL_MNEMONIC, id);
     enterIn(id, YI_ACCEL_MNEMONIC, id, [](YiAccelEntry* e) { return YiAccelFromChar(e, 0); });
 }
 
 void YiAccelDialogEntry(void* accelerator, int enter) {
-    const auto dialog = static_cast<PK_ID>(query(accelerator, YA_dialog));
-    const PK_ID id = idOf(accelerator);
+    const auto dialog = static_cast<PK_ID>(iaccelQuery(accelerator, YA_dialog));
+    const PK_ID id = iaccelIdOf(accelerator);
     YAccelDesc desc;
     if (!enter || !dialog) return removeFrom(dialog, id, dialog);
     if (!currentKey(accelerator, &desc)) {
@@ -377,10 +380,10 @@ void YiAccelDialogEntry(void* accelerator, int enter) {
 }
 
 void YiAccelForgetAccelerators(void* object) {
-    const auto at = keys.tables.find(windowOf(object));
-    if (at == keys.tables.end()) return;
+    const auto at = iaccelKeys.tables.find(iaccelWindowOf(object));
+    if (at == iaccelKeys.tables.end()) return;
     YiAccelTable& table = at->second;
-    const PK_ID target = idOf(object);
+    const PK_ID target = iaccelIdOf(object);
     for (uint16_t k = table.count; k-- > 0;) {
         const YiAccelEntry e = table.slots[k];
         if (e.target == target && e.accelerator != YI_ACCEL_MNEMONIC &&
@@ -395,27 +398,27 @@ void YiAccelStart() {
     const YiKeyboardOps& kb = YiKeyboard();
     for (unsigned vk = YI_VK_MULTIPLY; vk <= YI_VK_DIVIDE; ++vk) {
         const auto ch = static_cast<char>(kb.mapKey(vk, 2) & 0xFF);
-        keys.padKeys[vk - YI_VK_MULTIPLY] = ch ? kb.keyScan(ch) : int16_t{-1};
+        iaccelKeys.padKeys[vk - YI_VK_MULTIPLY] = ch ? kb.keyScan(ch) : int16_t{-1};
     }
     // Caps Lock alone on: a keyboard that shifts the '1' key has Shift Lock.
     uint8_t state[256] = {};
     state[YI_VK_CAPITAL] = 1;
     char out[2] = {};
     const int n = kb.toAscii('1', kb.mapKey('1', 0), state, out);
-    keys.shiftLock = n == 1 && out[0] != '1';
+    iaccelKeys.shiftLock = n == 1 && out[0] != '1';
     if (n != 1) YReport('E', "Check for CAPS-/SHIFTLOCK failed, assuming CAPSLOCK.");
-    keys.modifiers = 0;
-    keys.held = false;
-    keys.overwrite = false;
+    iaccelKeys.modifiers = 0;
+    iaccelKeys.held = false;
+    iaccelKeys.overwrite = false;
 }
 
 uint8_t YiAccelModifiers() {
-    if (!keys.held) keys.modifiers = readModifiers();
-    return keys.modifiers;
+    if (!iaccelKeys.held) iaccelKeys.modifiers = readModifiers();
+    return iaccelKeys.modifiers;
 }
 
 int YiAccelInsertMode() {
-    return keys.overwrite ? 0 : 1;
+    return iaccelKeys.overwrite ? 0 : 1;
 }
 
 // --- matching -----------------------------------------------------------------------------
@@ -444,15 +447,15 @@ int YiAccelFind(PK_ID object, YiMsg* msg, uint8_t modifiers) {
     for (int depth = 0; object && depth < 256; ++depth) {
         void* record = YObjectIsLive(object) ? YObjectPeek(object) : nullptr;
         if (!record) return 0;
-        if (derives(record, &YPlainClassRec)) {
-            const auto window = static_cast<PK_ID>(query(record, YA_window));
+        if (iaccelDerives(record, &YPlainClassRec)) {
+            const auto window = static_cast<PK_ID>(iaccelQuery(record, YA_window));
             if (!window || !YObjectIsLive(window)) return 0;
             if (matchOwner(window, msg, modifiers)) return 1;
             object = YiObjectPart(YObjectPeek(window))->parent;
             continue;
         }
-        if (derives(record, &YDialogClassRec)) return matchOwner(object, msg, modifiers);
-        const auto dialog = static_cast<PK_ID>(query(record, YA_dialog));
+        if (iaccelDerives(record, &YDialogClassRec)) return matchOwner(object, msg, modifiers);
+        const auto dialog = static_cast<PK_ID>(iaccelQuery(record, YA_dialog));
         object = dialog != object ? dialog : 0;
     }
     return 0;
@@ -461,18 +464,18 @@ int YiAccelFind(PK_ID object, YiMsg* msg, uint8_t modifiers) {
 int YiAccelKeyFilter(YiMsg* msg) {
     if (!msg || !isKeyMessage(msg->message)) return 0;
     const bool down = msg->message == kWmKeyDown || msg->message == kWmSysKeyDown;
-    keys.held = down && (msg->lParam & kRepeatBit);
-    if (!keys.held) keys.modifiers = readModifiers();
+    iaccelKeys.held = down && (msg->lParam & kRepeatBit);
+    if (!iaccelKeys.held) iaccelKeys.modifiers = readModifiers();
     if (!down) return 0;
     const uintptr_t key = msg->wParam;
-    uint8_t modifiers = keys.modifiers;
+    uint8_t modifiers = iaccelKeys.modifiers;
     padToMain(msg, &modifiers);
     const PK_ID object = YiKeyboard().objectOf(msg->window);
     const int hit = object ? YiAccelFind(object, msg, modifiers) : 0;
     msg->wParam = key;
     if (hit) return 1;
-    if (key == YI_VK_INSERT && !(keys.modifiers & ~uint8_t{YI_MOD_SHIFTED}))
-        keys.overwrite = !keys.overwrite;
+    if (key == YI_VK_INSERT && !(iaccelKeys.modifiers & ~uint8_t{YI_MOD_SHIFTED}))
+        iaccelKeys.overwrite = !iaccelKeys.overwrite;
     return 0;
 }
 
@@ -537,8 +540,8 @@ int YiAcceleratorHandler(YiTask* task) {
         YiAccelDialogEntry(task->object, task->code == YIT_CREATE);
         return 1;
     case YIT_ATTACH: return 1;
-    case YIT_REPLAY: return replay(task);
-    case YIT_RESCHANGED: return resourceChanged(task);
+    case YIT_REPLAY: return iaccelReplay(task);
+    case YIT_RESCHANGED: return iaccelResourceChanged(task);
     default: return YiResrcHandler(task);
     }
 }

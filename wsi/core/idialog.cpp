@@ -24,7 +24,7 @@
 namespace {
 constexpr uint32_t kLayoutFromModule = 0x100;
 constexpr uint32_t kShownRunning = YWSI_STARTED | YWSI_RUNNING;
-constexpr uint32_t kKeyEvent = 0x2000;
+constexpr uint32_t kIdialogKeyEvent = 0x2000;
 constexpr uint32_t kHelpEvent = 0x20000;
 
 // A copy of the dialog list: what is done to a dialog may change it.
@@ -55,7 +55,7 @@ uint8_t timeoutChanged(void* dialog, YiDialogData* data) {
     return YUPD_DONE;
 }
 
-int setval(YiTask* task) {
+int idialogSetval(YiTask* task) {
     YiDialogData* data = YiDialogDataOf(task->object);
     int done = 0;
     for (int k = 0; k < task->count; ++k) {
@@ -94,7 +94,8 @@ int accelerator(YiTask* task) {
     YObjectLockGuard lock = YObjectLockGuard::ifLive(focused);
     void* target = lock ? lock.object() : task->object;
     if (task->key)
-        YiQueueEventObject(kKeyEvent, target, static_cast<PK_ID>(task->key), YiAccelModifiers());
+        YiQueueEventObject(kIdialogKeyEvent, target, static_cast<PK_ID>(task->key),
+                           YiAccelModifiers());
     else
         YiQueueEvent(kHelpEvent, target);
     task->result = 0;
@@ -123,7 +124,7 @@ int YiDialogHandler(YiTask* task) {
         if (YiDialogData* data = YiDialogDataOf(task->object)) YiDialogStopTimer(data->idle);
         YiAccelTableDrop(YHeader(task->object)->id);
         break;
-    case YIT_SETVAL: return setval(task);
+    case YIT_SETVAL: return idialogSetval(task);
     case YIT_GETVAL:
         if (task->attribute != YA_focus) break;
         task->value = YValueId(focusOf(task->object), DT_instance);

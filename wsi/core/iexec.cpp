@@ -30,7 +30,7 @@ constexpr uint16_t kFinished = 0x1;
 constexpr uint16_t kWaitDone = 0x2;  // the wait was answered, or none was wanted
 constexpr uint16_t kEventDone = 0x4; // the event was put, or none was wanted
 
-struct Entry {
+struct IexecEntry {
     bool used = false;
     uintptr_t process = 0; // closed once finished
     int32_t exitCode = 0;
@@ -41,13 +41,13 @@ struct Entry {
 
 struct ExecState {
     std::mutex lock;
-    std::vector<Entry> table;
+    std::vector<IexecEntry> table;
     unsigned ended = 0, waited = 0; // the two message numbers; 0 when not started
     bool worker = false;
 };
 ExecState exec;
 
-const YiProcessOps& ops() {
+const YiProcessOps& iexecOps() {
     return YiProcessInterface();
 }
 
@@ -56,7 +56,7 @@ bool tracking() {
 }
 
 // A free entry, the table grown when there is none: its index, or -1.
-int freeEntry() {
+int iexecFreeEntry() {
     for (size_t k = 0; k < exec.table.size(); ++k)
         if (!exec.table[k].used) return static_cast<int>(k);
     const size_t at = exec.table.size();
@@ -75,19 +75,19 @@ bool keepValue(YValue* kept, const YValue* given) {
     return YValueCopy(kept, given) || given->type != DT_string;
 }
 
-void freeValues(Entry& e) {
+void freeValues(IexecEntry& e) {
     YValueClear(&e.event);
     YValueClear(&e.value);
-    e = Entry{};
+    e = IexecEntry{};
 }
 
 bool track(uintptr_t process, bool wait, PK_ID object, const YValue* event, const YValue* value) {
     {
         std::lock_guard hold(exec.lock);
-        const int k = freeEntry();
+        const int k = iexecFreeEntry();
         if (k < 0) return Y_RAISE(YE_AllocFail, 1);
-        Entry& e = exec.table[k];
-        e = Entry{};
+        IexecEntry& e = exec.table[k];
+        e = IexecEntry{};
         if (!keepValue(&e.event, event) || !keepValue(&e.value, value)) {
             freeValues(e);
             return Y_RAISE(YE_AllocFail, 1);
@@ -97,14 +97,14 @@ bool track(uintptr_t process, bool wait, PK_ID object, const YValue* event, cons
         e.flags = (wait ? 0 : kWaitDone) | (object ? 0 : kEventDone);
         e.object = object;
     }
-    ops().wakeWorker();
+    iexecOps().wakeWorker();
     return true;
 }
 
 // A report still to make for a finished entry, taken out of the table to be made unlocked.
 struct Report {
     size_t index;
-    Entry entry;
+    IexecEntry entry;
 };
 
 std::vector<Report> finishedEntries() {
@@ -122,16 +122,16 @@ int putDirectly(PK_ID object, const YValue* event, int count, const YValue* args
 
 // The exit event: the exit code and the user value. An object that is gone cannot take it:
 // the report counts as made, else it would be tried again every second for ever.
-bool putExitEvent(const Entry& e) {
+bool putExitEvent(const IexecEntry& e) {
     if (!YObjectIsLive(e.object)) return true;
     const YValue args[2] = {YValueInt(e.exitCode), e.value};
     return YiExecEventPut(e.object, &e.event, 2, args) != 0;
 }
 
 // Makes the reports of one finished entry; answers the flags they leave.
-uint16_t report(const Entry& e) {
+uint16_t iexecReport(const IexecEntry& e) {
     uint16_t flags = e.flags;
-    if (!(flags & kWaitDone) && ops().send(exec.waited)) flags |= kWaitDone;
+    if (!(flags & kWaitDone) && iexecOps().send(exec.waited)) flags |= kWaitDone;
     if (!(flags & kEventDone) && putExitEvent(e)) flags |= kEventDone;
     return flags;
 }
@@ -140,9 +140,9 @@ uint16_t report(const Entry& e) {
 int notifyEnded(YiInputCall*, unsigned message, unsigned) {
     if (message != exec.ended) return 1;
     for (Report& r : finishedEntries()) {
-        r.entry.flags = report(r.entry);
+        r.entry.flags = iexecReport(r.entry);
         std::lock_guard hold(exec.lock);
-        Entry& e = exec.table[r.index];
+        IexecEntry& e = exec.table[r.index];
         e.flags = r.entry.flags;
         if (e.flags & (kWaitDone | kEventDone)) freeValues(e);
     }
@@ -160,7 +160,7 @@ int waitList(uintptr_t* processes, int* timeoutMs) {
     int count = 0;
     *timeoutMs = -1;
     std::lock_guard hold(exec.lock);
-    for (const Entry& e : exec.table) {
+    for (const IexecEntry& e : exec.table) {
         if (!e.used) continue;
         if (e.flags & kFinished)
             *timeoutMs = kRepostMs;
@@ -173,8 +173,8 @@ int waitList(uintptr_t* processes, int* timeoutMs) {
 void recordEnd(uintptr_t process, int32_t exitCode) {
     {
         std::lock_guard hold(exec.lock);
-        Entry* found = nullptr;
-        for (Entry& e : exec.table)
+        IexecEntry* found = nullptr;
+        for (IexecEntry& e : exec.table)
             if (e.used && !(e.flags & kFinished) && e.process == process) found = &e;
         if (!found) {
             YReport('E', "a process ended that the program start does not track");
@@ -182,13 +182,13 @@ void recordEnd(uintptr_t process, int32_t exitCode) {
         }
         found->exitCode = exitCode;
         found->flags |= kFinished;
-        ops().close(process);
+        iexecOps().close(process);
     }
-    ops().post(exec.ended);
+    iexecOps().post(exec.ended);
 }
 
 bool startProcess(const char* line, int show, uintptr_t* process) {
-    *process = ops().start(line, show);
+    *process = iexecOps().start(line, show);
     if (!*process) return Y_RAISE(YE_ProcessStart, 1);
     return true;
 }
@@ -231,7 +231,7 @@ int YiExecute(int mode, int show, const char* first, const char* second, int wai
     const int command = YiExecShowCommand(show);
     if (mode == YI_EXE_COMMAND) {
         // The shell answers a number; up to 32 it is an error code.
-        if (ops().shell(first ? first : "", second ? second : "", command) > 32) return 1;
+        if (iexecOps().shell(first ? first : "", second ? second : "", command) > 32) return 1;
         return Y_RAISE(YE_ProcessStart, 1);
     }
     char* line = nullptr;
@@ -242,11 +242,11 @@ int YiExecute(int mode, int show, const char* first, const char* second, int wai
     YMemFree(line);
     if (!started) return 0;
     if (!wait && !object) {
-        ops().close(process);
+        iexecOps().close(process);
         return 1;
     }
     if (!track(process, wait != 0, object, event, value)) {
-        ops().close(process);
+        iexecOps().close(process);
         return 0;
     }
     // The worker reports the end with the "waited" message; external events go on queueing.
@@ -259,9 +259,9 @@ bool YiExecWorkerRound() {
     int timeoutMs = -1;
     const int count = waitList(processes, &timeoutMs);
     int32_t exitCode = 0;
-    const int got = ops().waitAny(processes, count, timeoutMs, &exitCode);
+    const int got = iexecOps().waitAny(processes, count, timeoutMs, &exitCode);
     if (got == YI_WAIT_STOP || got == YI_WAIT_FAILED) return false;
-    if (got == YI_WAIT_TIMEOUT) ops().post(exec.ended);
+    if (got == YI_WAIT_TIMEOUT) iexecOps().post(exec.ended);
     if (got >= 0 && got < count) recordEnd(processes[got], exitCode);
     return true;
 }
@@ -277,7 +277,7 @@ int YiExecStart() {
     // The second number must differ from the first, which is taken now.
     if (!YiProposeInputHandlerArgs(&waited, window)) return 0;
     exec.waited = waited.message;
-    if (!ops().startWorker()) {
+    if (!iexecOps().startWorker()) {
         notifyHandler(YI_IH_RETRACT);
         exec.ended = exec.waited = 0;
         return Y_RAISE(YE_NoThread, 1);
@@ -287,11 +287,11 @@ int YiExecStart() {
 }
 
 void YiExecStop() {
-    if (exec.worker) ops().stopWorker();
+    if (exec.worker) iexecOps().stopWorker();
     if (exec.ended) notifyHandler(YI_IH_RETRACT);
     std::lock_guard hold(exec.lock);
-    for (Entry& e : exec.table) { // nobody waits on these any more
-        if (e.used && !(e.flags & kFinished)) ops().close(e.process);
+    for (IexecEntry& e : exec.table) { // nobody waits on these any more
+        if (e.used && !(e.flags & kFinished)) iexecOps().close(e.process);
         freeValues(e);
     }
     exec.table.clear();
@@ -316,6 +316,6 @@ int YiExecTableSize() {
 int YiExecTableUsed() {
     std::lock_guard hold(exec.lock);
     int used = 0;
-    for (const Entry& e : exec.table) used += e.used;
+    for (const IexecEntry& e : exec.table) used += e.used;
     return used;
 }

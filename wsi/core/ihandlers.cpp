@@ -42,7 +42,7 @@ struct HandlerList {
     int runs = 0;         // runs under way (a handler may dispatch another message)
     unsigned awaited = 0; // message a wait for input waits for
 };
-HandlerList list;
+HandlerList ihandlersList;
 
 // Which records an action applies to.
 struct Match {
@@ -57,7 +57,7 @@ bool live(const Handler* h) {
     return !(h->flags & kRemoved);
 }
 
-bool matches(const Handler* h, const Match& m) {
+bool ihandlersMatches(const Handler* h, const Match& m) {
     return live(h) && (!m.callback || h->callback == m.callback) &&
            (!m.byUser || h->userArg == m.userArg) && (!m.kind || h->kind == m.kind) &&
            (m.message == YI_IH_ANYMESSAGE || h->message == m.message);
@@ -65,8 +65,8 @@ bool matches(const Handler* h, const Match& m) {
 
 // Frees the removed records unless a run still walks the list.
 void sweep() {
-    if (list.runs) return;
-    for (Handler** link = &list.head; *link;) {
+    if (ihandlersList.runs) return;
+    for (Handler** link = &ihandlersList.head; *link;) {
         Handler* h = *link;
         if (live(h)) {
             link = &h->next;
@@ -77,7 +77,7 @@ void sweep() {
     }
 }
 
-uintptr_t refuse(YErrorIndex error, unsigned options) {
+uintptr_t ihandlersRefuse(YErrorIndex error, unsigned options) {
     if (!(options & YI_IH_QUIET)) Y_RAISE(error, 1);
     return 0;
 }
@@ -94,17 +94,18 @@ void traceChange(const char* what, const Handler* h, unsigned options) {
 }
 
 uintptr_t install(const Match& m, unsigned options, uintptr_t window) {
-    if (m.kind != YI_IH_NOTIFY && m.kind != YI_IH_ANSWER) return refuse(YE_InvalidArg_4, options);
-    if (!m.callback) return refuse(YE_InvalidArg_1, options);
-    Handler** link = &list.head;
+    if (m.kind != YI_IH_NOTIFY && m.kind != YI_IH_ANSWER)
+        return ihandlersRefuse(YE_InvalidArg_4, options);
+    if (!m.callback) return ihandlersRefuse(YE_InvalidArg_1, options);
+    Handler** link = &ihandlersList.head;
     for (; *link && (*link)->message <= m.message; link = &(*link)->next) {
         const Handler* h = *link;
         if (m.kind == YI_IH_ANSWER && live(h) && h->message == m.message && h->kind == YI_IH_ANSWER)
-            return refuse(YE_HandlerDuplicate, options);
+            return ihandlersRefuse(YE_HandlerDuplicate, options);
     }
     auto* h = static_cast<Handler*>(YMemAlloc(sizeof(Handler)));
     if (!h) return 0;
-    *h = {m.callback, m.userArg, m.message, m.kind, 0, list.nextSerial++, *link};
+    *h = {m.callback, m.userArg, m.message, m.kind, 0, ihandlersList.nextSerial++, *link};
     *link = h;
     return window;
 }
@@ -112,8 +113,8 @@ uintptr_t install(const Match& m, unsigned options, uintptr_t window) {
 // Retract, enable or disable every matching record; the change of each is traced.
 uintptr_t change(int action, const Match& m, unsigned options, uintptr_t window) {
     int changed = 0;
-    for (Handler* h = list.head; h; h = h->next) {
-        if (!matches(h, m)) continue;
+    for (Handler* h = ihandlersList.head; h; h = h->next) {
+        if (!ihandlersMatches(h, m)) continue;
         if (action == YI_IH_RETRACT) {
             h->flags |= kRemoved;
             traceChange("Retracted", h, options);
@@ -126,7 +127,7 @@ uintptr_t change(int action, const Match& m, unsigned options, uintptr_t window)
         ++changed;
     }
     sweep();
-    return changed ? window : refuse(YE_HandlerNotFound, options);
+    return changed ? window : ihandlersRefuse(YE_HandlerNotFound, options);
 }
 
 unsigned skipPrivate(unsigned message) {
@@ -137,7 +138,7 @@ unsigned skipPrivate(unsigned message) {
 // The list is sorted, so one walk serves: each record at the candidate moves it on.
 unsigned firstFree(unsigned from) {
     unsigned message = skipPrivate(from);
-    for (const Handler* h = list.head; h && message <= kLastMessage; h = h->next) {
+    for (const Handler* h = ihandlersList.head; h && message <= kLastMessage; h = h->next) {
         if (!live(h) || h->message < message) continue;
         if (h->message > message) break;
         message = skipPrivate(message + 1);
@@ -154,7 +155,7 @@ uintptr_t YiInputHandler(YiInputFunc callback, uintptr_t userArg, unsigned messa
     case YI_IH_RETRACT:
     case YI_IH_ENABLE:
     case YI_IH_DISABLE: return change(action, m, options, window);
-    default: return refuse(YE_InvalidArg_5, options);
+    default: return ihandlersRefuse(YE_InvalidArg_5, options);
     }
 }
 
@@ -175,15 +176,15 @@ int YiProposeInputHandlerArgs(PK_InputHandlerArgs* args, uintptr_t window) {
 YiInputOutcome YiInputDispatch(uintptr_t window, unsigned message, uintptr_t wParam,
                                intptr_t lParam) {
     YiInputOutcome out{};
-    if (list.awaited && message == list.awaited) {
-        list.awaited = 0;
+    if (ihandlersList.awaited && message == ihandlersList.awaited) {
+        ihandlersList.awaited = 0;
         out.arrived = true;
     }
-    const uint64_t end = list.nextSerial; // records installed from here on wait
+    const uint64_t end = ihandlersList.nextSerial; // records installed from here on wait
     {
         YiRunStateScope state(PK_RS_InputHandler, false);
-        ++list.runs;
-        for (Handler* h = list.head; h && h->message <= message; h = h->next) {
+        ++ihandlersList.runs;
+        for (Handler* h = ihandlersList.head; h && h->message <= message; h = h->next) {
             if (h->message != message || h->serial >= end || (h->flags & (kDisabled | kRemoved)))
                 continue;
             YiInputCall call{window, message, wParam, lParam, 0, h->userArg};
@@ -193,21 +194,21 @@ YiInputOutcome YiInputDispatch(uintptr_t window, unsigned message, uintptr_t wPa
                 out.result = call.result;
             }
         }
-        --list.runs;
+        --ihandlersList.runs;
     }
     sweep();
     return out;
 }
 
 void YiSetAwaitedMessage(unsigned message) {
-    list.awaited = message;
+    ihandlersList.awaited = message;
 }
 
 unsigned YiAwaitedMessage() {
-    return list.awaited;
+    return ihandlersList.awaited;
 }
 
 void YiInputHandlersClear() {
-    for (Handler* h = list.head; h; h = h->next) h->flags |= kRemoved;
+    for (Handler* h = ihandlersList.head; h; h = h->next) h->flags |= kRemoved;
     sweep();
 }

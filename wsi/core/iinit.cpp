@@ -66,7 +66,7 @@ int box(const char* text, const char* title, YiBoxKind kind) {
     return YiMessageBox(text, title, kind);
 }
 
-bool isBlank(char c) {
+bool iinitIsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n';
 }
 
@@ -77,12 +77,12 @@ int splitWords(char* line, bool write, char** argv) {
     char* in = line;
     char* out = line;
     while (*in) {
-        while (isBlank(*in)) ++in;
+        while (iinitIsBlank(*in)) ++in;
         if (!*in) break;
         if (write) argv[words] = out;
         ++words;
         char quote = 0;
-        while (*in && (quote || !isBlank(*in))) {
+        while (*in && (quote || !iinitIsBlank(*in))) {
             const char c = *in++;
             if (quote && c == quote)
                 quote = 0;

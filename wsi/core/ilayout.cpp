@@ -18,11 +18,11 @@
 #include "wsi/core/iqueue.h"
 
 namespace {
-constexpr int32_t kCoord = 32767;   // the largest distance attribute
-constexpr int32_t kMaxSize = 65535; // the largest size attribute
+constexpr int32_t kIlayoutCoord = 32767;   // the largest distance attribute
+constexpr int32_t kIlayoutMaxSize = 65535; // the largest size attribute
 constexpr uint16_t kLayoutSwp = YI_SWP_NOZORDER | YI_SWP_NOACTIVATE | YI_SWP_NOCOPYBITS;
 
-int bit(uint32_t flags, uint32_t which) {
+int ilayoutBit(uint32_t flags, uint32_t which) {
     return (flags & which) ? 1 : 0;
 }
 
@@ -46,7 +46,7 @@ int64_t floorDiv(int64_t n, int64_t d) {
 
 // Half position units of the borders on each placed side.
 int borderHalves(uint32_t flags) {
-    return bit(flags, YIL_PARENTBORDER) + bit(flags, YIL_BORDER);
+    return ilayoutBit(flags, YIL_PARENTBORDER) + ilayoutBit(flags, YIL_BORDER);
 }
 
 bool automatic(const YiLayoutAxis& a) {
@@ -69,13 +69,13 @@ int64_t ownSize(const YiLayoutAxis& a, uint32_t flags, const AxisUnits& u, const
     if (!placed(a, flags))
         return u.parentSize -
                int64_t{borderHalves(flags) + int64_t{a.nearEdge} + a.farEdge} * u.unit;
-    if (a.size) return int64_t{a.size - bit(flags, YIL_SIZEBORDER)} * u.sizeUnit;
+    if (a.size) return int64_t{a.size - ilayoutBit(flags, YIL_SIZEBORDER)} * u.sizeUnit;
     if (!(flags & YIL_KEEPSIZE) && pref) return *pref;
     return kept;
 }
 
 // The distance of the near side from the layout origin.
-int64_t position(const YiLayoutAxis& a, uint32_t flags, const AxisUnits& u, int64_t own) {
+int64_t ilayoutPosition(const YiLayoutAxis& a, uint32_t flags, const AxisUnits& u, int64_t own) {
     const int halves = borderHalves(flags);
     if (fromNear(a, flags)) return ((halves + 2 * int64_t{a.nearEdge}) * u.unit) >> 1;
     return u.parentSize - (((halves + 2 * int64_t{a.farEdge}) * u.unit + 1) >> 1) - own;
@@ -86,16 +86,18 @@ int64_t position(const YiLayoutAxis& a, uint32_t flags, const AxisUnits& u, int6
 // way, as placing it did.
 int32_t nearUnits(int64_t distance, int32_t unit, uint32_t flags) {
     const int64_t halves = floorDiv(unit + 2 * distance, unit) - borderHalves(flags);
-    return static_cast<int32_t>(std::clamp<int64_t>(floorDiv(halves, 2), -kCoord, kCoord));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(floorDiv(halves, 2), -kIlayoutCoord, kIlayoutCoord));
 }
 int32_t farUnits(int64_t distance, int32_t unit, uint32_t flags) {
     const int64_t halves = floorDiv(unit + 2 * distance - 1, unit) - borderHalves(flags);
-    return static_cast<int32_t>(std::clamp<int64_t>(floorDiv(halves, 2), -kCoord, kCoord));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(floorDiv(halves, 2), -kIlayoutCoord, kIlayoutCoord));
 }
 int32_t sizeUnits(int64_t size, int32_t sizeUnit, uint32_t flags) {
     const int64_t units = floorDiv(2 * size + sizeUnit, 2 * int64_t{sizeUnit});
     return static_cast<int32_t>(
-        std::clamp<int64_t>(units + bit(flags, YIL_SIZEBORDER), 1, kMaxSize));
+        std::clamp<int64_t>(units + ilayoutBit(flags, YIL_SIZEBORDER), 1, kIlayoutMaxSize));
 }
 
 // One axis back from its measured place (`pos` from the layout origin) and size.
@@ -155,8 +157,8 @@ uint32_t YiLayoutGeometry(const YiLayoutObject& object, uint32_t flags, const Yi
 
     const int64_t w = ownSize(object.x, flags, ux, pref ? &pref->width : nullptr, g->cx);
     const int64_t h = ownSize(object.y, flags, uy, pref ? &pref->height : nullptr, g->cy);
-    int64_t x = g->x + position(object.x, flags, ux, w);
-    int64_t y = g->y + position(object.y, flags, uy, h);
+    int64_t x = g->x + ilayoutPosition(object.x, flags, ux, w);
+    int64_t y = g->y + ilayoutPosition(object.y, flags, uy, h);
     if (flags & YIL_CENTRE) {
         const int64_t centre = (g->unitY - h) >> 1;
         y += fromNear(object.y, flags) ? centre : -centre;
@@ -236,12 +238,12 @@ YiLayoutParent parentLayout(void* object) {
                           static_cast<uint32_t>(YiInqval(parent, YA_borderwidth, 0))};
 }
 
-const YPlainPart& plainPart(void* object) {
+const YPlainPart& ilayoutPlainPart(void* object) {
     return static_cast<YPlainRecord*>(object)->plain;
 }
 
 YiLayoutObject layoutObject(void* object) {
-    const YPlainPart& p = plainPart(object);
+    const YPlainPart& p = ilayoutPlainPart(object);
     return YiLayoutObject{{p.xleft, p.xright, p.width, p.xauto},
                           {p.ytop, p.ybottom, p.height, p.yauto},
                           (p.flags & YPL_POSRASTER_VALUE) != 0,
@@ -292,7 +294,7 @@ uint32_t layoutFlags(void* object) {
     return static_cast<uint32_t>(YiInqvalOf(object, YA_options, 0));
 }
 
-void store(PK_ID id, PK_Attribute attr, int32_t was, int32_t now) {
+void ilayoutStore(PK_ID id, PK_Attribute attr, int32_t was, int32_t now) {
     if (was == now) return;
     YValue v = YValueInt(now);
     YObjectSetValue(id, attr, nullptr, nullptr, &v, YMODE_NOUPDATE, 0, 0);
@@ -306,7 +308,7 @@ void YiLayoutOf(void* object, YiTask* task) {
 }
 
 bool YiFollowsContent(void* object) {
-    const YPlainPart& p = plainPart(object);
+    const YPlainPart& p = ilayoutPlainPart(object);
     return (p.xauto != 0 && p.width == 0) || (p.yauto != 0 && p.height == 0);
 }
 
@@ -340,12 +342,12 @@ uint32_t YiLayoutAttrsFromMove(void* object, const YiGeometry& measured, uint32_
     const PK_ID id = YHeader(object)->id;
     const YiLayoutAxis &bx = now.object.x, &by = now.object.y;
     const YiLayoutAxis &ax = move.object.x, &ay = move.object.y;
-    store(id, YA_xleft, bx.nearEdge, ax.nearEdge);
-    store(id, YA_xright, bx.farEdge, ax.farEdge);
-    store(id, YA_width, bx.size, ax.size);
-    store(id, YA_ytop, by.nearEdge, ay.nearEdge);
-    store(id, YA_ybottom, by.farEdge, ay.farEdge);
-    store(id, YA_height, by.size, ay.size);
+    ilayoutStore(id, YA_xleft, bx.nearEdge, ax.nearEdge);
+    ilayoutStore(id, YA_xright, bx.farEdge, ax.farEdge);
+    ilayoutStore(id, YA_width, bx.size, ax.size);
+    ilayoutStore(id, YA_ytop, by.nearEdge, ay.nearEdge);
+    ilayoutStore(id, YA_ybottom, by.farEdge, ay.farEdge);
+    ilayoutStore(id, YA_height, by.size, ay.size);
     if (move.events) YiQueueEvent(move.events, object);
     return move.result;
 }

@@ -87,7 +87,7 @@ void mend() {
     if (currentGone) uncover(0, 0);
 }
 
-PK_ID current() {
+PK_ID imodalCurrent() {
     mend();
     return chain.empty() ? 0 : chain.back();
 }
@@ -103,7 +103,7 @@ bool modalAllowed(PK_ID window) {
 
 void YiWindowBeginModal(PK_ID window) {
     if (!modalAllowed(window)) return;
-    const PK_ID prev = current();
+    const PK_ID prev = imodalCurrent();
     if (std::find(chain.begin(), chain.end(), window) != chain.end()) return;
     const uintptr_t peer = peerOf(window);
     uintptr_t owner = 0;
@@ -123,7 +123,7 @@ void YiWindowBeginModal(PK_ID window) {
 
 void YiWindowEndModal(PK_ID window) {
     if (!window) return;
-    if (window == current()) {
+    if (window == imodalCurrent()) {
         const uintptr_t peer = peerOf(window);
         const uintptr_t owner = peer ? YiNative().owner(peer) : 0;
         if (owner) YiNative().setOwner(peer, 0);
@@ -138,7 +138,7 @@ void YiWindowEndModal(PK_ID window) {
 uintptr_t YiWindowBeginModalBox() {
     BoxDisabled box;
     const uintptr_t owner = peerOf(YiLastActiveWindow);
-    if (const PK_ID modal = current()) {
+    if (const PK_ID modal = imodalCurrent()) {
         if (!owner) box.modal = peerOf(modal);
         if (box.modal) YiNative().enable(box.modal, false);
     } else {
@@ -169,5 +169,5 @@ void YiWindowReownModal(uintptr_t window) {
 }
 
 PK_ID YiModalCurrent() {
-    return current();
+    return imodalCurrent();
 }

@@ -20,32 +20,32 @@
 #include "wsi/wsi.h"
 
 namespace {
-constexpr int kQueryBoxNotPossible = 30;
-constexpr uint32_t kKeepPeers = 0x2;    // an unmap that leaves the peers
-constexpr uint32_t kNoRelayout = 0x800; // a geometry request that lays nothing out
+constexpr int kImoduleQueryBoxNotPossible = 30;
+constexpr uint32_t kKeepPeers = 0x2;           // an unmap that leaves the peers
+constexpr uint32_t kImoduleNoRelayout = 0x800; // a geometry request that lays nothing out
 
-uint32_t* stateOf(void* object) {
+uint32_t* imoduleStateOf(void* object) {
     return static_cast<uint32_t*>(YHeader(object)->wsi);
 }
 
 // A copy of one of the module's lists: creating and destroying peers may change it.
-std::vector<PK_ID> listOf(void* module, YModuleList which) {
+std::vector<PK_ID> imoduleListOf(void* module, YModuleList which) {
     const YIdVector* vec = YModuleListOf(module, which);
     if (!vec) return {};
     return {vec->data, vec->data + vec->count};
 }
 
-bool derives(PK_ID id, const YClassRecord& base) {
+bool imoduleDerives(PK_ID id, const YClassRecord& base) {
     return YObjectIsLive(id) && YClassDerives(YObjectClass(id), &base);
 }
 
-bool realized(PK_ID id) {
+bool imoduleRealized(PK_ID id) {
     YObjectLockGuard lock = YObjectLockGuard::ifLive(id);
     return lock && (YWsiFlags(lock.object()) & YWSI_REALIZED);
 }
 
 void destroyPeer(PK_ID id) {
-    if (realized(id)) YiDestroyById(id);
+    if (imoduleRealized(id)) YiDestroyById(id);
 }
 
 // Requests passed to imported modules nest no deeper than this.
@@ -55,7 +55,7 @@ constexpr uint32_t kImportedDestroy = 0x2000000;
 // The running modules the module's imports brought in (none until imports load modules).
 std::vector<PK_ID> runningImports(void* module) {
     std::vector<PK_ID> out;
-    for (PK_ID import : listOf(module, YModuleList::Import)) {
+    for (PK_ID import : imoduleListOf(module, YModuleList::Import)) {
         if (!YObjectIsLive(import)) continue;
         const auto imported = static_cast<PK_ID>(YObjectQuery(import, YA_importedmodule, 0));
         YObjectLockGuard lock = YObjectLockGuard::ifLive(imported);
@@ -83,7 +83,7 @@ void eachImport(void* module, Step step) {
 }
 
 int timerOf(void* module, uintptr_t timer) {
-    for (PK_ID object : listOf(module, YModuleList::Timer))
+    for (PK_ID object : imoduleListOf(module, YModuleList::Timer))
         if (YiTimerFire(object, timer)) return 1;
     int taken = 0;
     eachImport(module, [&](void* imported) {
@@ -95,46 +95,46 @@ int timerOf(void* module, uintptr_t timer) {
 // What gets a peer when the module is made: its shown windows, its control-server objects
 // and the children that ask to be loaded at start.
 bool madeAtStart(PK_ID module, PK_ID child) {
-    if (derives(child, YWindowClassRec)) return YObjectQuery(child, YA_visible, 0) != 0;
-    if (derives(child, YControlClassRec)) return true;
+    if (imoduleDerives(child, YWindowClassRec)) return YObjectQuery(child, YA_visible, 0) != 0;
+    if (imoduleDerives(child, YControlClassRec)) return true;
     return YiInqval(child, YA_LoadAtStart, 0) &&
            static_cast<PK_ID>(YObjectQuery(child, YA_parent, 0)) == module;
 }
 
 // Only the peer flag is the window system's: started and running belong to start and stop,
 // which would skip the children of a module marked started here.
-int create(YiTask* task) {
+int imoduleCreate(YiTask* task) {
     void* module = task->object;
-    if (uint32_t* state = stateOf(module)) *state |= YWSI_REALIZED;
+    if (uint32_t* state = imoduleStateOf(module)) *state |= YWSI_REALIZED;
     const PK_ID id = YHeader(module)->id;
-    for (PK_ID child : listOf(module, YModuleList::Child))
-        if (!realized(child) && madeAtStart(id, child)) YiCreateById(child);
+    for (PK_ID child : imoduleListOf(module, YModuleList::Child))
+        if (!imoduleRealized(child) && madeAtStart(id, child)) YiCreateById(child);
     return 1;
 }
 
 // The peers of the windows and control-server objects go (unless asked to stay).
-int unmap(YiTask* task) {
+int imoduleUnmap(YiTask* task) {
     if (!(task->flags & kKeepPeers))
-        for (PK_ID child : listOf(task->object, YModuleList::Child))
-            if (derives(child, YWindowClassRec) || derives(child, YControlClassRec))
+        for (PK_ID child : imoduleListOf(task->object, YModuleList::Child))
+            if (imoduleDerives(child, YWindowClassRec) || imoduleDerives(child, YControlClassRec))
                 destroyPeer(child);
     eachImport(task->object, [task](void* imported) { YiUnmap(imported, task->flags); });
     return 1;
 }
 
-int destroy(YiTask* task) {
+int imoduleDestroy(YiTask* task) {
     void* module = task->object;
-    uint32_t* state = stateOf(module);
+    uint32_t* state = imoduleStateOf(module);
     if (!state || !(*state & YWSI_REALIZED)) return 1;
-    unmap(task);
+    imoduleUnmap(task);
     eachImport(module, [](void* imported) {
         if (YWsiFlags(imported) & YWSI_REALIZED) YiDestroyNative(imported, kImportedDestroy);
     });
-    for (PK_ID child : listOf(module, YModuleList::Child)) destroyPeer(child);
+    for (PK_ID child : imoduleListOf(module, YModuleList::Child)) destroyPeer(child);
     for (YModuleList which :
          {YModuleList::Color, YModuleList::Cursor, YModuleList::Tile, YModuleList::Font})
-        for (PK_ID resource : listOf(module, which)) destroyPeer(resource);
-    for (PK_ID timer : listOf(module, YModuleList::Timer)) {
+        for (PK_ID resource : imoduleListOf(module, which)) destroyPeer(resource);
+    for (PK_ID timer : imoduleListOf(module, YModuleList::Timer)) {
         YiTimerForget(timer);
         destroyPeer(timer);
     }
@@ -142,7 +142,7 @@ int destroy(YiTask* task) {
     return 1;
 }
 
-int setval(YiTask* task) {
+int imoduleSetval(YiTask* task) {
     int done = 0;
     bool distribute = false;
     for (int k = 0; k < task->count; ++k) {
@@ -163,10 +163,10 @@ int setval(YiTask* task) {
 }
 
 // The windows are placed again.
-int geometry(YiTask* task) {
-    if (task->flags & kNoRelayout) return 1;
-    for (PK_ID child : listOf(task->object, YModuleList::Child)) {
-        if (!derives(child, YWindowClassRec) || !realized(child)) continue;
+int imoduleGeometry(YiTask* task) {
+    if (task->flags & kImoduleNoRelayout) return 1;
+    for (PK_ID child : imoduleListOf(task->object, YModuleList::Child)) {
+        if (!imoduleDerives(child, YWindowClassRec) || !imoduleRealized(child)) continue;
         YObjectLockGuard lock(child);
         YiApplyGeometry(lock.object(), task->flags);
     }
@@ -187,8 +187,8 @@ int toolkitData(YiTask* task) {
 
 // `.WinEnableAll` / `.WinDisableAll`: every really sensitive window with a peer but `except`.
 intptr_t enableAll(void* module, bool on, uintptr_t except) {
-    for (PK_ID child : listOf(module, YModuleList::Child)) {
-        if (!derives(child, YWindowClassRec) || !realized(child)) continue;
+    for (PK_ID child : imoduleListOf(module, YModuleList::Child)) {
+        if (!imoduleDerives(child, YWindowClassRec) || !imoduleRealized(child)) continue;
         const auto window = static_cast<uintptr_t>(YiInqval(child, YA_WinHandle, 0));
         if (!window || window == except || !YObjectQuery(child, YA_real_sensitive, 0)) continue;
         YiNative().enable(window, on);
@@ -223,7 +223,7 @@ PK_ID refFont(void* module) {
 
 // The units the module's windows are placed and sized in (with `.posraster` / `.sizeraster`),
 // as a container's: the reference font's cell, else `.xraster` by `.yraster` (0 counts as 1).
-intptr_t raster(void* module) {
+intptr_t imoduleRaster(void* module) {
     if (const PK_ID font = refFont(module)) return YiInqval(font, YA_Raster, 0);
     const YModulePart& part = static_cast<YModuleObject*>(module)->module;
     return YiPackSize(part.xraster ? part.xraster : 1, part.yraster ? part.yraster : 1);
@@ -249,15 +249,15 @@ PK_ID YiModuleCursorSource(void* module) {
 
 int YiModuleHandler(YiTask* task) {
     switch (task->code) {
-    case YIT_CREATE: return create(task);
-    case YIT_UNMAP: return YWsiFlags(task->object) & YWSI_REALIZED ? unmap(task) : 1;
-    case YIT_DESTROY: return destroy(task);
-    case YIT_SETVAL: return setval(task);
-    case YIT_GEOMETRY: return geometry(task);
+    case YIT_CREATE: return imoduleCreate(task);
+    case YIT_UNMAP: return YWsiFlags(task->object) & YWSI_REALIZED ? imoduleUnmap(task) : 1;
+    case YIT_DESTROY: return imoduleDestroy(task);
+    case YIT_SETVAL: return imoduleSetval(task);
+    case YIT_GEOMETRY: return imoduleGeometry(task);
     case YIT_GETTOOLKITDATA: return toolkitData(task);
     case YIT_ATTACH:
     case YIT_RESCHANGED: return 1;
-    case YIT_QUERYBOX: return kQueryBoxNotPossible;
+    case YIT_QUERYBOX: return kImoduleQueryBoxNotPossible;
     default: return YiThingHandler(task);
     }
 }
@@ -266,7 +266,7 @@ intptr_t YiModuleInqval(void* object, uint32_t attribute, intptr_t arg) {
     switch (attribute) {
     case YA_real_sensitive: return YObjectQuery(YHeader(object)->id, YA_real_sensitive, 0);
     case YA_reffont: return refFont(object);
-    case YA_Raster: return raster(object);
+    case YA_Raster: return imoduleRaster(object);
     case YA_focus:
     case YA_HasChildFocus:
     case YA_SetupEvent: return 1;

@@ -12,23 +12,25 @@
 namespace {
 constexpr const char* kModule = "wsi/ientries";
 
-constexpr int kSlots = 3;
-constexpr YiMonitor kDefault[kSlots + 1] = {nullptr, YiAppMonitor, YiObjMonitor, YiObjFrameMonitor};
-YiMonitor table[kSlots + 1] = {nullptr, YiAppMonitor, YiObjMonitor, YiObjFrameMonitor};
+constexpr int kImonitorSlots = 3;
+constexpr YiMonitor kImonitorDefault[kImonitorSlots + 1] = {nullptr, YiAppMonitor, YiObjMonitor,
+                                                            YiObjFrameMonitor};
+YiMonitor imonitorTable[kImonitorSlots + 1] = {nullptr, YiAppMonitor, YiObjMonitor,
+                                               YiObjFrameMonitor};
 
 bool isSlot(int type) {
-    return type >= 1 && type <= kSlots;
+    return type >= 1 && type <= kImonitorSlots;
 }
 } // namespace
 
 int YiSetMonitor(int type, YiMonitor monitor) {
     if (!isSlot(type)) return Y_RAISE(YE_BadValue, 1);
-    table[type] = monitor ? monitor : kDefault[type];
+    imonitorTable[type] = monitor ? monitor : kImonitorDefault[type];
     return 1;
 }
 
 intptr_t YiMonitorCall(int type, PK_ID object, YiMsg* msg) {
-    return isSlot(type) ? table[type](object, msg) : 0;
+    return isSlot(type) ? imonitorTable[type](object, msg) : 0;
 }
 
 // The quit message ends the program: the engine shuts down in the main loop's state first.

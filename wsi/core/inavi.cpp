@@ -6,7 +6,7 @@
 
 namespace {
 // Containers nest no deeper than this: a walk up or down stops there.
-constexpr int kMaxDepth = 64;
+constexpr int kInaviMaxDepth = 64;
 
 struct Tree {
     const YiNaviTree& t;
@@ -43,7 +43,7 @@ bool takes(const YiNaviInfo& i, bool any) {
     return any || (i.state & YINS_TABSTOP);
 }
 
-uint8_t lower(uint32_t ch) {
+uint8_t inaviLower(uint32_t ch) {
     return static_cast<uint8_t>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
 }
 
@@ -90,8 +90,8 @@ YiNaviNode searchBackward(const Tree& t, YiNaviNode c, int from, bool any, int d
 
 // What the tab order finds at position `at` of `c`, with the position to go on from in `*skip`
 // (the end of a group in the direction of the search).
-YiNaviNode visit(const Tree& t, YiNaviNode c, int at, bool any, bool forward, int depth,
-                 int* skip) {
+YiNaviNode inaviVisit(const Tree& t, YiNaviNode c, int at, bool any, bool forward, int depth,
+                      int* skip) {
     *skip = at;
     const YiNaviNode n = t.child(c, at);
     const YiNaviInfo i = t.info(n);
@@ -103,7 +103,7 @@ YiNaviNode visit(const Tree& t, YiNaviNode c, int at, bool any, bool forward, in
     }
     if (isSearched(i.kind)) {
         if (i.kind == YiNaviKind::Notepage && !(i.state & YINS_TABSTOP)) return 0;
-        if (depth >= kMaxDepth) return 0;
+        if (depth >= kInaviMaxDepth) return 0;
         return forward ? searchForward(t, n, 0, any, depth + 1)
                        : searchBackward(t, n, t.count(n) - 1, any, depth + 1);
     }
@@ -115,14 +115,14 @@ YiNaviNode visit(const Tree& t, YiNaviNode c, int at, bool any, bool forward, in
 YiNaviNode searchForward(const Tree& t, YiNaviNode c, int from, bool any, int depth) {
     const int total = t.count(c);
     for (int at = from < 0 ? 0 : from; at < total; ++at)
-        if (const YiNaviNode found = visit(t, c, at, any, true, depth, &at)) return found;
+        if (const YiNaviNode found = inaviVisit(t, c, at, any, true, depth, &at)) return found;
     return 0;
 }
 
 YiNaviNode searchBackward(const Tree& t, YiNaviNode c, int from, bool any, int depth) {
     const int total = t.count(c);
     for (int at = from >= total ? total - 1 : from; at >= 0; --at)
-        if (const YiNaviNode found = visit(t, c, at, any, false, depth, &at)) return found;
+        if (const YiNaviNode found = inaviVisit(t, c, at, any, false, depth, &at)) return found;
     return 0;
 }
 
@@ -131,7 +131,7 @@ struct Place {
     YiNaviNode parent;
     int after, before;
 };
-bool placeOf(const Tree& t, YiNaviNode n, YiNaviKind kind, Place* place) {
+bool inaviPlaceOf(const Tree& t, YiNaviNode n, YiNaviKind kind, Place* place) {
     place->parent = t.parent(n);
     const int at = t.indexOf(place->parent, n);
     if (at < 0) return false;
@@ -143,25 +143,25 @@ bool placeOf(const Tree& t, YiNaviNode n, YiNaviKind kind, Place* place) {
 }
 
 YiNaviNode nextOf(const Tree& t, YiNaviNode n, bool wrap, bool first, int depth) {
-    if (!n || depth >= kMaxDepth) return 0;
+    if (!n || depth >= kInaviMaxDepth) return 0;
     const YiNaviInfo i = t.info(n);
     if (i.kind == YiNaviKind::Window) return wrap ? searchForward(t, n, 0, false, 0) : 0;
     if (first && i.kind == YiNaviKind::Notebook)
         if (const YiNaviNode inside = searchForward(t, n, 0, false, 0)) return inside;
     Place place;
-    if (!placeOf(t, n, i.kind, &place)) return 0;
+    if (!inaviPlaceOf(t, n, i.kind, &place)) return 0;
     if (const YiNaviNode found = searchForward(t, place.parent, place.after, false, 0))
         return found;
     return nextOf(t, place.parent, wrap, false, depth + 1);
 }
 
 YiNaviNode prevOf(const Tree& t, YiNaviNode n, bool wrap, int depth) {
-    if (!n || depth >= kMaxDepth) return 0;
+    if (!n || depth >= kInaviMaxDepth) return 0;
     const YiNaviInfo i = t.info(n);
     if (i.kind == YiNaviKind::Window)
         return wrap ? searchBackward(t, n, t.count(n) - 1, false, 0) : 0;
     Place place;
-    if (!placeOf(t, n, i.kind, &place)) return 0;
+    if (!inaviPlaceOf(t, n, i.kind, &place)) return 0;
     if (const YiNaviNode found = searchBackward(t, place.parent, place.before, false, 0))
         return found;
     const YiNaviInfo up = t.info(place.parent);
@@ -177,7 +177,7 @@ YiNaviNode sameClass(const Tree& t, YiNaviNode n, int ch, uint32_t flags, int st
     const int at = t.indexOf(c, n);
     if (at < 0) return 0;
     const int total = t.count(c);
-    const uint8_t wanted = lower(static_cast<uint32_t>(ch));
+    const uint8_t wanted = inaviLower(static_cast<uint32_t>(ch));
     for (int k = 1; k < total; ++k) {
         int j = at + step * k;
         if (j < 0 || j >= total) {
@@ -269,7 +269,7 @@ YiNaviNode YiNaviSameClassPrev(const YiNaviTree& tree, YiNaviNode node, int ch, 
 
 uint8_t YiNaviFirstChar(std::string_view text) {
     if (!text.empty() && text[0] == '&') text.remove_prefix(1);
-    return text.empty() ? 0 : lower(static_cast<unsigned char>(text[0]));
+    return text.empty() ? 0 : inaviLower(static_cast<unsigned char>(text[0]));
 }
 
 YiNaviStep YiNaviKeyDown(uint32_t key, uint8_t modifiers) {
@@ -304,7 +304,7 @@ YiNaviStep YiNaviChar(uint32_t ch, uint8_t modifiers) {
     if (isClipboardChar(ch)) return {YiNaviMove::Swallow};
     if (modifiers & (YIKM_ALT | YIKM_CONTROL)) return {};
     if (ch < 0x20 || ch == 0x7F || ch > 0xFF) return {};
-    return {YiNaviMove::SameClassNext, 0, lower(ch), true};
+    return {YiNaviMove::SameClassNext, 0, inaviLower(ch), true};
 }
 
 YiNaviNode YiNaviTake(const YiNaviTree& tree, YiNaviNode focus, const YiNaviStep& step) {

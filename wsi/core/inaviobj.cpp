@@ -17,43 +17,43 @@
 #include "wsi/visual/iaggreg.h"
 
 namespace {
-bool derives(void* object, const YClassRecord& base) {
+bool inaviobjDerives(void* object, const YClassRecord& base) {
     return YClassDerives(YHeader(object)->cls, &base);
 }
 
-const YIdVector* childrenOf(const YObjectLockGuard& lock) {
-    if (!lock || !derives(lock.object(), YAggregClassRec)) return nullptr;
+const YIdVector* inaviobjChildrenOf(const YObjectLockGuard& lock) {
+    if (!lock || !inaviobjDerives(lock.object(), YAggregClassRec)) return nullptr;
     return YAggregChildren(lock.object());
 }
 
-int count(void*, YiNaviNode container) {
+int inaviobjCount(void*, YiNaviNode container) {
     const YObjectLockGuard lock = YObjectLockGuard::ifLive(container);
-    const YIdVector* list = childrenOf(lock);
+    const YIdVector* list = inaviobjChildrenOf(lock);
     return list ? list->count : 0;
 }
 
-YiNaviNode child(void*, YiNaviNode container, int index) {
+YiNaviNode inaviobjChild(void*, YiNaviNode container, int index) {
     const YObjectLockGuard lock = YObjectLockGuard::ifLive(container);
-    const YIdVector* list = childrenOf(lock);
+    const YIdVector* list = inaviobjChildrenOf(lock);
     return list && index >= 0 && index < list->count ? list->data[index] : 0;
 }
 
 YiNaviNode parent(void*, YiNaviNode node) {
     const YObjectLockGuard lock = YObjectLockGuard::ifLive(node);
-    if (!lock || !derives(lock.object(), YObjectClassRec)) return 0;
+    if (!lock || !inaviobjDerives(lock.object(), YObjectClassRec)) return 0;
     return lock.as<YObjectRecord>()->base.parent;
 }
 
-YiNaviKind kindOf(void* object) {
+YiNaviKind inaviobjKindOf(void* object) {
     const YClassRecord* cls = YHeader(object)->cls;
     if (cls == &YLinkClassRec) return YiNaviKind::Link;
     if (cls == &YPushbuttonClassRec) return YiNaviKind::PushButton;
     if (cls == &YCheckboxClassRec) return YiNaviKind::CheckBox;
     if (cls == &YRadiobuttonClassRec) return YiNaviKind::RadioButton;
-    if (derives(object, YWindowClassRec)) return YiNaviKind::Window;
-    if (derives(object, YNotebookClassRec)) return YiNaviKind::Notebook;
-    if (derives(object, YNotepageClassRec)) return YiNaviKind::Notepage;
-    if (derives(object, YAggregClassRec)) return YiNaviKind::Container;
+    if (inaviobjDerives(object, YWindowClassRec)) return YiNaviKind::Window;
+    if (inaviobjDerives(object, YNotebookClassRec)) return YiNaviKind::Notebook;
+    if (inaviobjDerives(object, YNotepageClassRec)) return YiNaviKind::Notepage;
+    if (inaviobjDerives(object, YAggregClassRec)) return YiNaviKind::Container;
     return YiNaviKind::Control;
 }
 
@@ -62,9 +62,9 @@ YiNaviInfo info(void*, YiNaviNode node) {
     const YObjectLockGuard lock = YObjectLockGuard::ifLive(node);
     if (!lock) return answer;
     void* object = lock.object();
-    answer.kind = kindOf(object);
+    answer.kind = inaviobjKindOf(object);
     answer.cls = YHeader(object)->cls->code;
-    if (!derives(object, YObjectClassRec)) return answer;
+    if (!inaviobjDerives(object, YObjectClassRec)) return answer;
     const uint32_t flags = lock.as<YObjectRecord>()->base.flags;
     if (flags & YOB_NAVIGABLE_VALUE) answer.state |= YINS_TABSTOP;
     if (flags & YOB_REAL_SENSITIVE) answer.state |= YINS_SENSITIVE;
@@ -87,7 +87,8 @@ YiNaviNode remembered(void*, YiNaviNode container, YiNaviKind kind) {
     return YiAggregRemembered(container, kind == YiNaviKind::RadioButton);
 }
 
-constexpr YiNaviTree kObjects{nullptr, count, child, parent, info, firstChar, remembered};
+constexpr YiNaviTree kObjects{nullptr, inaviobjCount, inaviobjChild, parent,
+                              info,    firstChar,     remembered};
 } // namespace
 
 const YiNaviTree& YiNaviObjects() {

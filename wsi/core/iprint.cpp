@@ -92,7 +92,7 @@ void closePage(Job& j) {
 }
 
 // Prints the held line in the next line's place; a full page is ended.
-void emit(Job& j) {
+void iprintEmit(Job& j) {
     if (!openPage(j)) return;
     j.dev.text(j.dev.ctx, j.lineHeight * j.line, j.text, j.length);
     j.length = 0;
@@ -103,14 +103,14 @@ void emit(Job& j) {
 void room(Job& j) {
     if (j.length < kYiPrintLineMax) return;
     YStreamPuts(YLogStream, "Line too long -- truncated\n");
-    emit(j);
+    iprintEmit(j);
 }
 
-void take(Job& j, int c) {
+void iprintTake(Job& j, int c) {
     switch (c) {
-    case '\n': emit(j); return;
+    case '\n': iprintEmit(j); return;
     case '\f':
-        emit(j);
+        iprintEmit(j);
         closePage(j);
         return;
     case '\t':
@@ -139,10 +139,10 @@ void YiPrintLayout(YStream* in, const char* title, const YiPrintDevice& dev) {
     while (!j.stopped && !YiPrintCancelled) {
         const int c = YStreamGetc(in);
         if (c < 0) {
-            if (j.length > 0 || !j.anyPage) emit(j);
+            if (j.length > 0 || !j.anyPage) iprintEmit(j);
             break;
         }
-        take(j, c);
+        iprintTake(j, c);
     }
     closePage(j);
     dev.endDoc(dev.ctx);

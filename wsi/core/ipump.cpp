@@ -46,7 +46,7 @@ bool armNext(const YiMsgSource& source, PumpTimer& timer) {
     return timer.id != 0;
 }
 
-bool eventsQueued() {
+bool ipumpEventsQueued() {
     return YEvQueuePeek(YQUEUE_INTERNAL) || YEvQueuePeek(YQUEUE_DIALOG);
 }
 
@@ -106,7 +106,7 @@ int YiPumpMessages(int wait, int seconds) {
             waiting = false;
         } else {
             YiMonitorCall(YI_APP_MONITOR, 0, &msg);
-            if (untimed && waiting && eventsQueued()) waiting = false;
+            if (untimed && waiting && ipumpEventsQueued()) waiting = false;
         }
     }
     return result;

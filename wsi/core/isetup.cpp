@@ -21,7 +21,7 @@
 
 namespace {
 constexpr const char* kModule = "wsi/isetup";
-constexpr uint32_t kNoRelayout = 0x800;
+constexpr uint32_t kIsetupNoRelayout = 0x800;
 constexpr int kOptUse3d = 157;
 constexpr int kOptWin31Sizing = 165;
 
@@ -29,12 +29,12 @@ YSetupRecord* setupOf(void* object) {
     return static_cast<YSetupRecord*>(object);
 }
 
-void markPeer(void* object, bool made) {
+void isetupMarkPeer(void* object, bool made) {
     if (auto* flags = static_cast<uint32_t*>(YHeader(object)->wsi))
         *flags = made ? *flags | YWSI_REALIZED : *flags & ~uint32_t{YWSI_REALIZED};
 }
 
-bool realized(PK_ID id) {
+bool isetupRealized(PK_ID id) {
     YObjectLockGuard lock = YObjectLockGuard::ifLive(id);
     return lock && (YWsiFlags(lock.object()) & YWSI_REALIZED);
 }
@@ -44,7 +44,7 @@ std::vector<PK_ID> shownDialogs() {
     std::vector<PK_ID> out;
     if (const YIdVector* vec = YRootTopObjects())
         for (uint16_t k = 0; k < vec->count; ++k)
-            if (realized(vec->data[k])) out.push_back(vec->data[k]);
+            if (isetupRealized(vec->data[k])) out.push_back(vec->data[k]);
     return out;
 }
 
@@ -52,7 +52,7 @@ std::vector<PK_ID> shownDialogs() {
 int makeCursorPeer(void* setup) {
     const PK_ID cursor = setupOf(setup)->overrideCursor;
     if (!cursor) return 1;
-    if (realized(cursor)) YiDestroyById(cursor);
+    if (isetupRealized(cursor)) YiDestroyById(cursor);
     return YiCreateById(cursor) ? 1 : 0;
 }
 
@@ -78,7 +78,7 @@ uint8_t optionChanged(void* setup, const YWsiUpdate& u, uint32_t* flags) {
     }
 }
 
-int setval(YiTask* task) {
+int isetupSetval(YiTask* task) {
     int done = 0;
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
@@ -96,13 +96,13 @@ int setval(YiTask* task) {
     return done;
 }
 
-int getval(YiTask* task) {
+int isetupGetval(YiTask* task) {
     return YSetupDisplayValue(setupOf(task->object), task->attribute, &task->value);
 }
 
 // Every dialog is laid out again.
-int geometry(YiTask* task) {
-    if (task->flags & kNoRelayout) return 1;
+int isetupGeometry(YiTask* task) {
+    if (task->flags & kIsetupNoRelayout) return 1;
     for (PK_ID dialog : shownDialogs()) {
         YObjectLockGuard lock(dialog);
         YiTask each = YiTaskFor(YIT_GEOMETRY, lock.object(), 0);
@@ -117,7 +117,7 @@ uintptr_t topLevelWindow(PK_ID id) {
     if (!id || !YObjectIsLive(id) || !YClassDerives(YObjectClass(id), &YWindowClassRec)) return 0;
     const auto parent = static_cast<PK_ID>(YObjectQuery(id, YA_parent, 0));
     if (!parent || !YObjectIsLive(parent) || !(YObjectClass(parent)->flags & YCF_LABELS)) return 0;
-    return realized(id) ? static_cast<uintptr_t>(YiInqval(id, YA_WinHandle, 0)) : 0;
+    return isetupRealized(id) ? static_cast<uintptr_t>(YiInqval(id, YA_WinHandle, 0)) : 0;
 }
 
 intptr_t passToDialogs(uint32_t attribute, intptr_t arg) {
@@ -133,7 +133,7 @@ int setToolkitData(YiTask* task) {
     return static_cast<int>(passToDialogs(task->attribute, static_cast<intptr_t>(window)));
 }
 
-int getToolkitData(YiTask* task) {
+int isetupGetToolkitData(YiTask* task) {
     if (task->attribute != YA_WinHandle) return YiThingHandler(task);
     task->datum = YiNative().instance();
     return 1;
@@ -146,18 +146,18 @@ int YiSetupclassHandler(YiTask* task) {
         makeCursorPeer(task->object);
         use3d(task->object);
         takeSizing(task->object);
-        markPeer(task->object, true);
+        isetupMarkPeer(task->object, true);
         return 1;
     case YIT_DESTROY:
-        if (const PK_ID cursor = setupOf(task->object)->overrideCursor; realized(cursor))
+        if (const PK_ID cursor = setupOf(task->object)->overrideCursor; isetupRealized(cursor))
             YiDestroyById(cursor);
-        markPeer(task->object, false);
+        isetupMarkPeer(task->object, false);
         return 1;
-    case YIT_SETVAL: return setval(task);
-    case YIT_GETVAL: return getval(task);
-    case YIT_GEOMETRY: return geometry(task);
+    case YIT_SETVAL: return isetupSetval(task);
+    case YIT_GETVAL: return isetupGetval(task);
+    case YIT_GEOMETRY: return isetupGeometry(task);
     case YIT_SETTOOLKITDATA: return setToolkitData(task);
-    case YIT_GETTOOLKITDATA: return getToolkitData(task);
+    case YIT_GETTOOLKITDATA: return isetupGetToolkitData(task);
     case YIT_ATTACH:
     case YIT_UNMAP:
     case YIT_RESCHANGED: return 1;

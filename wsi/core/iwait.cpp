@@ -12,7 +12,7 @@
 namespace {
 constexpr const char* kModule = "wsi/iuser";
 
-bool eventsQueued() {
+bool iwaitEventsQueued() {
     return YEvQueuePeek(YQUEUE_INTERNAL) || YEvQueuePeek(YQUEUE_DIALOG);
 }
 
@@ -46,7 +46,7 @@ int YiWaitForInput(unsigned message, int seconds, bool keepOn) {
             return endWait(YI_INPUT_BROKEN);
         case YI_PUMP_BUSY: Y_RAISE(YE_WrongRunState, 1); return endWait(YI_INPUT_WRONGSTATE);
         default:
-            if (YiAwaitedMessage() != message || (!seconds && eventsQueued())) continue;
+            if (YiAwaitedMessage() != message || (!seconds && iwaitEventsQueued())) continue;
             Y_RAISE(YE_MsgBroken, 1); // the message loop ended
             return endWait(YI_INPUT_BROKEN);
         }

@@ -22,52 +22,61 @@ struct WsiIdTable {
     unsigned blockStart = 0;
     unsigned blockEnd = 0;
 };
-WsiIdTable table;
+WsiIdTable iwsiidTable;
 
 bool inBlock(unsigned index) {
-    return index >= table.blockStart && index < table.blockEnd;
+    return index >= iwsiidTable.blockStart && index < iwsiidTable.blockEnd;
 }
 
 // Makes room for index `next`: whole steps of 1000 entries, new entries free.
-int grow(PK_ID object, unsigned next) {
-    const unsigned steps = (next - table.capacity) / YI_WSIID_GROWTH + 1;
-    const unsigned capacity = table.capacity + steps * YI_WSIID_GROWTH;
-    if (table.capacity >= YI_WSIID_MAXCOUNT || capacity > YI_WSIID_MAXCOUNT) {
+int iwsiidGrow(PK_ID object, unsigned next) {
+    const unsigned steps = (next - iwsiidTable.capacity) / YI_WSIID_GROWTH + 1;
+    const unsigned capacity = iwsiidTable.capacity + steps * YI_WSIID_GROWTH;
+    if (iwsiidTable.capacity >= YI_WSIID_MAXCOUNT || capacity > YI_WSIID_MAXCOUNT) {
         YReport('E', "Cannot get WSI-id for $I: max-count", object);
         return Y_RAISE(YE_SysError, 0);
     }
-    if (!YMemResize(&table.entries, capacity * sizeof(PK_ID))) {
+    if (!YMemResize(&iwsiidTable.entries, capacity * sizeof(PK_ID))) {
         YReport('E', "Cannot get WSI-id for $I: alloc failed", object);
         return Y_RAISE(YE_SysError, 1); // above the allocator's own error
     }
-    std::memset(table.entries + table.capacity, 0, (capacity - table.capacity) * sizeof(PK_ID));
-    table.capacity = capacity;
+    std::memset(iwsiidTable.entries + iwsiidTable.capacity, 0,
+                (capacity - iwsiidTable.capacity) * sizeof(PK_ID));
+    iwsiidTable.capacity = capacity;
     return 1;
 }
 
 void dropHighWater() {
-    table.highWater = std::min(table.highWater, table.capacity); // past the end all is free
-    while (table.highWater > 0 && !table.entries[table.highWater - 1]) --table.highWater;
+    iwsiidTable.highWater =
+        std::min(iwsiidTable.highWater, iwsiidTable.capacity); // past the end all is free
+    while (iwsiidTable.highWater > 0 && !iwsiidTable.entries[iwsiidTable.highWater - 1])
+        --iwsiidTable.highWater;
 }
 
 // Ends the current block: its entries are cleared, the first free index comes down to it.
-void endBlock() {
-    if (table.blockEnd == table.highWater) table.highWater = table.blockStart + 1;
+void iwsiidEndBlock() {
+    if (iwsiidTable.blockEnd == iwsiidTable.highWater)
+        iwsiidTable.highWater = iwsiidTable.blockStart + 1;
     // An index at the block's end or beyond comes down too: the block's entries are free now.
-    if (table.blockStart < table.blockEnd && table.firstFree > table.blockStart)
-        table.firstFree = table.blockStart;
-    for (unsigned k = table.blockStart; k < table.blockEnd; ++k) table.entries[k] = 0;
+    if (iwsiidTable.blockStart < iwsiidTable.blockEnd &&
+        iwsiidTable.firstFree > iwsiidTable.blockStart)
+        iwsiidTable.firstFree = iwsiidTable.blockStart;
+    for (unsigned k = iwsiidTable.blockStart; k < iwsiidTable.blockEnd; ++k)
+        iwsiidTable.entries[k] = 0;
 }
 } // namespace
 
 int YiWsiIdAlloc(PK_ID object, uint16_t* wsiId) {
     if (*wsiId) return 1;
-    const unsigned next = table.block ? table.blockEnd : table.firstFree;
-    if (next >= table.capacity && !grow(object, next)) return 0;
-    table.entries[next] = object;
-    if (table.block) ++table.blockEnd;
-    while (table.firstFree < table.capacity && table.entries[table.firstFree]) ++table.firstFree;
-    table.highWater = std::max({table.highWater, table.firstFree, table.blockEnd});
+    const unsigned next = iwsiidTable.block ? iwsiidTable.blockEnd : iwsiidTable.firstFree;
+    if (next >= iwsiidTable.capacity && !iwsiidGrow(object, next)) return 0;
+    iwsiidTable.entries[next] = object;
+    if (iwsiidTable.block) ++iwsiidTable.blockEnd;
+    while (iwsiidTable.firstFree < iwsiidTable.capacity &&
+           iwsiidTable.entries[iwsiidTable.firstFree])
+        ++iwsiidTable.firstFree;
+    iwsiidTable.highWater =
+        std::max({iwsiidTable.highWater, iwsiidTable.firstFree, iwsiidTable.blockEnd});
     *wsiId = static_cast<uint16_t>(YiWsiIdOfIndex(next));
     return 1;
 }
@@ -77,7 +86,7 @@ void YiWsiIdFree(PK_ID object, uint16_t* wsiId) {
     if (!id) return;
     *wsiId = 0; // first, so that a second release finds nothing to do
     const unsigned index = YiWsiIndexOfId(id);
-    const PK_ID holder = index < table.capacity ? table.entries[index] : 0;
+    const PK_ID holder = index < iwsiidTable.capacity ? iwsiidTable.entries[index] : 0;
     if (holder != object) { // a stale or foreign identifier: the table stays as it is
         if (index == YI_WSIID_NOINDEX)
             YReport('E', "Cannot release WSI-id %04X of $I: not a WSI-id", id, object);
@@ -88,31 +97,31 @@ void YiWsiIdFree(PK_ID object, uint16_t* wsiId) {
         return;
     }
     if (!inBlock(index)) {
-        table.entries[index] = 0;
-        table.firstFree = std::min(table.firstFree, index);
+        iwsiidTable.entries[index] = 0;
+        iwsiidTable.firstFree = std::min(iwsiidTable.firstFree, index);
     }
     dropHighWater();
 }
 
 PK_ID YiWsiIdToObject(unsigned wsiId) {
     const unsigned index = YiWsiIndexOfId(wsiId);
-    return index < table.capacity ? table.entries[index] : 0;
+    return index < iwsiidTable.capacity ? iwsiidTable.entries[index] : 0;
 }
 
 void YiWsiIdBlock(bool on) {
     if (on) {
-        endBlock();
-        table.blockStart = table.blockEnd = table.highWater;
+        iwsiidEndBlock();
+        iwsiidTable.blockStart = iwsiidTable.blockEnd = iwsiidTable.highWater;
     }
-    table.block = on;
+    iwsiidTable.block = on;
 }
 
 void YiWsiIdTableFree() {
-    YMemFree(table.entries);
-    table = WsiIdTable{};
+    YMemFree(iwsiidTable.entries);
+    iwsiidTable = WsiIdTable{};
 }
 
 YiWsiIdInfo YiWsiIdTableInfo() {
-    return {table.capacity, table.firstFree,  table.highWater,
-            table.block,    table.blockStart, table.blockEnd};
+    return {iwsiidTable.capacity, iwsiidTable.firstFree,  iwsiidTable.highWater,
+            iwsiidTable.block,    iwsiidTable.blockStart, iwsiidTable.blockEnd};
 }

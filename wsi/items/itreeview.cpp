@@ -19,7 +19,7 @@ namespace {
 // The trees whose controls exist, by object ID.
 std::map<PK_ID, std::unique_ptr<YiTreeState>> states;
 
-struct MemFree {
+struct ItreeviewMemFree {
     void operator()(char* p) const { YMemFree(p); }
 };
 
@@ -133,7 +133,7 @@ size_t YiTreeTextShown(const char* text, char* out, size_t capacity) {
         out[capacity - 1] = '\0';
         return std::strlen(out);
     }
-    const std::unique_ptr<char, MemFree> whole(YTextConvert(text, nullptr, 0, 0, page));
+    const std::unique_ptr<char, ItreeviewMemFree> whole(YTextConvert(text, nullptr, 0, 0, page));
     if (!whole) {
         out[0] = '\0';
         return 0;

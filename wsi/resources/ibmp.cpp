@@ -10,11 +10,11 @@ namespace {
 constexpr size_t kFileHeader = 14;
 constexpr size_t kInfoHeader = 40;
 constexpr size_t kCoreHeader = 12;
-constexpr uint32_t kMaxFile = 64u << 20; // no larger picture file is believed
-constexpr int32_t kMaxSide = 32767;
+constexpr uint32_t kIbmpMaxFile = 64u << 20; // no larger picture file is believed
+constexpr int32_t kIbmpMaxSide = 32767;
 constexpr uint32_t kRgb = 0; // the one compression read: none
 
-uint16_t le16(const uint8_t* p) {
+uint16_t ibmpLe16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
 uint32_t le32(const uint8_t* p) {
@@ -38,24 +38,24 @@ bool readHeader(std::span<const uint8_t> file, BmpHeader* h) {
     if (size == kInfoHeader && file.size() >= kFileHeader + kInfoHeader) {
         h->width = static_cast<int32_t>(le32(p + 4));
         h->height = static_cast<int32_t>(le32(p + 8));
-        h->planes = le16(p + 12);
-        h->bitCount = le16(p + 14);
+        h->planes = ibmpLe16(p + 12);
+        h->bitCount = ibmpLe16(p + 14);
         h->compression = le32(p + 16);
         h->colourCount = le32(p + 32);
         h->entrySize = 4;
     } else if (size == kCoreHeader) {
-        h->width = le16(p + 4);
-        h->height = le16(p + 6);
-        h->planes = le16(p + 8);
-        h->bitCount = le16(p + 10);
+        h->width = ibmpLe16(p + 4);
+        h->height = ibmpLe16(p + 6);
+        h->planes = ibmpLe16(p + 8);
+        h->bitCount = ibmpLe16(p + 10);
         h->entrySize = 3;
     } else {
         return false;
     }
     if (h->planes != 1 || h->compression != kRgb) return false;
     if (h->bitCount != 1 && h->bitCount != 4 && h->bitCount != 8 && h->bitCount != 24) return false;
-    if (h->width < 1 || h->width > kMaxSide || h->height == 0 || h->height < -kMaxSide ||
-        h->height > kMaxSide)
+    if (h->width < 1 || h->width > kIbmpMaxSide || h->height == 0 || h->height < -kIbmpMaxSide ||
+        h->height > kIbmpMaxSide)
         return false;
     if (h->bitCount == 24) {
         h->colourCount = 0; // an optional table for palette devices is not needed
@@ -71,7 +71,7 @@ bool readBmp(std::span<const uint8_t> file, YiDib* out) {
     if (file.size() < kFileHeader + kCoreHeader || file[0] != 'B' || file[1] != 'M') return false;
     const uint32_t fileSize = le32(file.data() + 2);
     const uint32_t bitsAt = le32(file.data() + 10);
-    if (fileSize < kFileHeader + kCoreHeader || fileSize > file.size() || fileSize > kMaxFile)
+    if (fileSize < kFileHeader + kCoreHeader || fileSize > file.size() || fileSize > kIbmpMaxFile)
         return false;
     file = file.first(fileSize);
     BmpHeader h;

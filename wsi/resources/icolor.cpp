@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kModule = "wsi/icolor";
 
 constexpr int kFixed = -1;
-constexpr YiColorName kRows[] = {
+constexpr YiColorName kIcolorRows[] = {
     {"BLACK", kFixed, YiRgb(0, 0, 0)},
     {"BLUE", kFixed, YiRgb(0, 0, 255)},
     {"BROWN", kFixed, YiRgb(127, 127, 0)},
@@ -51,11 +51,11 @@ constexpr YiColorName kRows[] = {
     {"CLR_WINDOWFRAME", 6, 0},
     {"CLR_WINDOWTEXT", 8, 0},
 };
-static_assert(std::size(kRows) == YI_COLOR_ROWS);
+static_assert(std::size(kIcolorRows) == YI_COLOR_ROWS);
 
 constexpr int kMaxBits = 24; // a screen of more bits per pixel still shows 2^24 colours
 
-char upper(char c) {
+char icolorUpper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
@@ -96,7 +96,7 @@ YiColorSource colorOf(const YColorDesc& desc) {
 } // namespace
 
 const YiColorName& YiColorRow(unsigned row) {
-    return kRows[std::min(row, YI_COLOR_ROWS - 1)];
+    return kIcolorRows[std::min(row, YI_COLOR_ROWS - 1)];
 }
 
 int YiColorFind(std::string_view name) {
@@ -104,11 +104,11 @@ int YiColorFind(std::string_view name) {
     unsigned length = 0;
     for (char c : name) {
         if (c == '\0' || length == YI_COLOR_NAME_MAX) break;
-        if (c != ' ') key[length++] = upper(c);
+        if (c != ' ') key[length++] = icolorUpper(c);
     }
     const std::string_view wanted(key, length);
     for (unsigned row = 0; row < YI_COLOR_ROWS; ++row)
-        if (kRows[row].name == wanted) return static_cast<int>(row);
+        if (kIcolorRows[row].name == wanted) return static_cast<int>(row);
     return -1;
 }
 

@@ -11,7 +11,7 @@
 namespace {
 constexpr const char* kModule = "wsi/icursor";
 
-constexpr int kMaxSide = 256; // larger system cursors are not believed
+constexpr int kIcursorMaxSide = 256; // larger system cursors are not believed
 
 struct StockCursor {
     std::string_view name;
@@ -37,7 +37,7 @@ bool YiCursorPlanes(const YVaresrcEntry* entry, int sysWidth, int sysHeight, YiC
     const uint8_t* second = nullptr;
     // The entry read checks that both planes fit in the entry's size.
     if (!entry || !YCursorEntryRead(entry, &desc, &first, &second) || desc.kind != YCURSOR_BITMAP ||
-        sysWidth < 1 || sysWidth > kMaxSide || sysHeight < 1 || sysHeight > kMaxSide)
+        sysWidth < 1 || sysWidth > kIcursorMaxSide || sysHeight < 1 || sysHeight > kIcursorMaxSide)
         return Y_RAISE(YE_BadValue, 0);
     const unsigned row = YiCursorRowBytes(static_cast<unsigned>(sysWidth));
     const unsigned entryRow = YBitmapRowBytes(desc.width);

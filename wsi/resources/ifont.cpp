@@ -25,7 +25,7 @@ constexpr StockFont kStockFonts[] = {
     {"SYSTEM_FONT", YI_SYSTEM_FONT},
 };
 
-bool isDigit(char c) {
+bool ifontIsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
@@ -38,7 +38,7 @@ int64_t scaled(int64_t value, unsigned percent, int add) {
     return std::max<int64_t>(value * percent / 100 + add, 1);
 }
 
-uint32_t raster(uintptr_t arg, const YiMetricSource& source) {
+uint32_t ifontRaster(uintptr_t arg, const YiMetricSource& source) {
     const int64_t w = source.cell.width, h = source.cell.height;
     const int64_t bounded = source.fixed ? h : std::min(h, int64_t{source.systemHeight});
     const int64_t spacing = 2 * (bounded / 4);
@@ -60,7 +60,7 @@ YiFontName YiFontParse(std::string_view text, unsigned pointSize) {
     YiFontName parsed;
     size_t at = 0;
     if (pointSize == 0) {
-        for (; at < text.size() && isDigit(text[at]); ++at)
+        for (; at < text.size() && ifontIsDigit(text[at]); ++at)
             pointSize =
                 std::min(pointSize * 10 + static_cast<unsigned>(text[at] - '0'), kMaxPoints);
         if (at < text.size() && text[at] == '.') ++at;
@@ -163,7 +163,7 @@ bool YiFontMetricOf(uint32_t query, uintptr_t arg, const YiMetricSource& source,
         *answer = YiMetricPack(static_cast<int64_t>(arg >> 16 & 0xFFFF) * h,
                                static_cast<int64_t>(arg & 0xFFFF) * w);
         return true;
-    case YA_Raster: *answer = raster(arg, source); return true;
+    case YA_Raster: *answer = ifontRaster(arg, source); return true;
     default: return false;
     }
 }

@@ -36,7 +36,7 @@ struct GifInput {
     }
 };
 
-uint16_t le16(const uint8_t* p) {
+uint16_t igifLe16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
 
@@ -124,7 +124,7 @@ void YiGifPutRow(GifDecoder& d) {
     while (d.currentRow >= d.height && d.pass < 3) d.currentRow = kStart[++d.pass];
 }
 
-void emit(GifDecoder& d, int count) {
+void igifEmit(GifDecoder& d, int count) {
     while (count > 0) {
         d.row[d.rowLength++] = d.stack[--count];
         if (d.rowLength == d.width) {
@@ -188,7 +188,7 @@ bool YiGifDecode(GifDecoder& d) {
             d.limit *= 2;
             ++d.codeSize;
         }
-        emit(d, count);
+        igifEmit(d, count);
     }
 }
 
@@ -196,8 +196,8 @@ bool YiGifDecode(GifDecoder& d) {
 bool readImage(GifInput& in, YiDib* out) {
     const uint8_t* desc = nullptr;
     if (!in.take(9, &desc)) return false;
-    const int width = le16(desc + 4);
-    const int height = le16(desc + 6);
+    const int width = igifLe16(desc + 4);
+    const int height = igifLe16(desc + 6);
     const uint8_t flags = desc[8];
     if (width == 0 || height == 0 || width > kMaxWidth) return false;
     if (int64_t{width} * height > kMaxPixels) return false;

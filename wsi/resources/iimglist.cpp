@@ -11,8 +11,8 @@
 #include "wsi/wsi.h"
 
 namespace {
-constexpr uint16_t kFirstCapacity = 10;
-constexpr uint16_t kGrowth = 50;
+constexpr uint16_t kIimglistFirstCapacity = 10;
+constexpr uint16_t kIimglistGrowth = 50;
 } // namespace
 
 // A tile's peer is made and let go as an object's cursor is: a counted use of the resource.
@@ -47,7 +47,8 @@ YiImageList* YiImageListCreateWith(const YiImageListOps& ops, int width, int hei
         if (width <= 0) width = smallWidth;
         if (height <= 0) height = width > 0 ? width : smallHeight;
     }
-    const int capacity = list ? std::min(list->capacity + kGrowth, 0xFFFF) : kFirstCapacity;
+    const int capacity =
+        list ? std::min(list->capacity + kIimglistGrowth, 0xFFFF) : kIimglistFirstCapacity;
     const uintptr_t native = ops.create(ops.ctx, width, height, capacity);
     if (!native) return nullptr;
     if (!list) {

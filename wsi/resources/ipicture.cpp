@@ -10,7 +10,7 @@
 #include "wsi/resources/itile.h"
 
 namespace {
-constexpr size_t kMaxFile = size_t{64} << 20; // larger picture files are not read
+constexpr size_t kIpictureMaxFile = size_t{64} << 20; // larger picture files are not read
 
 struct SysBitmap {
     std::string_view name;
@@ -35,13 +35,13 @@ std::array<Loaded, std::size(kSysBitmaps)> loaded;
 
 // The whole file of a path, up to the cap; false when it cannot be opened, read to its end
 // or is larger. The stream's buffer is taken as it is filled.
-bool readFile(const char* path, std::vector<uint8_t>* bytes) {
+bool ipictureReadFile(const char* path, std::vector<uint8_t>* bytes) {
     YStream* s = YFileOpenIn(path, YSM_BINARY, nullptr, nullptr);
     if (!s) return false;
     bool ok = true;
     while (ok && (s->avail > 0 || s->ops.fillBlock(s) > 0)) {
         const auto* at = reinterpret_cast<const uint8_t*>(s->ptr);
-        ok = bytes->size() + s->avail <= kMaxFile;
+        ok = bytes->size() + s->avail <= kIpictureMaxFile;
         if (ok) bytes->insert(bytes->end(), at, at + s->avail);
         s->ptr += s->avail;
         s->avail = 0;
@@ -54,7 +54,7 @@ bool readFile(const char* path, std::vector<uint8_t>* bytes) {
 // A picture file: exactly "GIF87a" a GIF, "BM" a BMP, anything else none.
 bool fromFile(const char* path, YiPicture* out) {
     std::vector<uint8_t> bytes;
-    if (!readFile(path, &bytes)) return false;
+    if (!ipictureReadFile(path, &bytes)) return false;
     YiDib dib;
     const bool gif = bytes.size() >= 6 && std::memcmp(bytes.data(), "GIF87a", 6) == 0;
     const bool bmp = !gif && bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';

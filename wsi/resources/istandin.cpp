@@ -13,18 +13,18 @@
 #include "wsi/windows/iwindow.h"
 
 namespace {
-void markPeer(void* object, bool made) {
+void istandinMarkPeer(void* object, bool made) {
     if (auto* flags = static_cast<uint32_t*>(YHeader(object)->wsi))
         *flags = made ? *flags | YWSI_REALIZED : *flags & ~uint32_t{YWSI_REALIZED};
 }
 
-constexpr int kQueryBoxNotPossible = 30;
+constexpr int kIstandinQueryBoxNotPossible = 30;
 } // namespace
 
 int YiPeerStandInHandler(YiTask* task) {
     switch (task->code) {
-    case YIT_CREATE: markPeer(task->object, true); return 1;
-    case YIT_DESTROY: markPeer(task->object, false); return 1;
+    case YIT_CREATE: istandinMarkPeer(task->object, true); return 1;
+    case YIT_DESTROY: istandinMarkPeer(task->object, false); return 1;
     case YIT_ATTACH:
     case YIT_UNMAP:
     case YIT_RESCHANGED: return 1;
@@ -37,7 +37,7 @@ int YiPeerStandInHandler(YiTask* task) {
         }
         return marked;
     }
-    case YIT_QUERYBOX: return kQueryBoxNotPossible;
+    case YIT_QUERYBOX: return kIstandinQueryBoxNotPossible;
     default: return YiThingHandler(task);
     }
 }

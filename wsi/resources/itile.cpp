@@ -32,19 +32,19 @@ struct TilePart {
 };
 std::unordered_map<PK_ID, TilePart> parts;
 
-TilePart& partOf(void* object) {
+TilePart& itilePartOf(void* object) {
     return parts[YHeader(object)->id];
 }
 
-void release(TilePart& p) {
+void itileRelease(TilePart& p) {
     YiPictureFree(&p.own);
     p.kind &= static_cast<uint16_t>(~YITK_KINDMASK);
 }
 
 // Loads the picture of the current tile key's entry; a bit pattern is read only as far as
 // the entry holds (the entry read checks its rows against its size).
-bool load(void* object, TilePart& p) {
-    release(p);
+bool itileLoad(void* object, TilePart& p) {
+    itileRelease(p);
     const YVaresrcEntry* entry = YVaresrcFindEntryIn(object, YVariantKey(YVK_TILE), 0);
     YTileDesc desc;
     const uint8_t* bits = nullptr;
@@ -65,7 +65,7 @@ bool load(void* object, TilePart& p) {
 
 uintptr_t handleOf(void* object, TilePart& p) {
     if (p.outside) return p.outside;
-    if (!p.own.handle) load(object, p);
+    if (!p.own.handle) itileLoad(object, p);
     return p.own.handle;
 }
 
@@ -74,35 +74,35 @@ void tellDialog(void* object) {
     if (dialog) YObjectRefChanged(dialog, YHeader(object)->id);
 }
 
-int changed(void* object, TilePart& p) {
-    if ((p.uses & kUseMask) && !p.outside) load(object, p);
+int itileChanged(void* object, TilePart& p) {
+    if ((p.uses & kUseMask) && !p.outside) itileLoad(object, p);
     tellDialog(object);
     return 1;
 }
 
-int create(YiTask* task) {
+int itileCreate(YiTask* task) {
     if (task->flags == 1) return 1;
-    TilePart& p = partOf(task->object);
+    TilePart& p = itilePartOf(task->object);
     if ((p.uses & kUseMask) == kUseMask) return 1;
     ++p.uses;
     if ((p.uses & kUseMask) != 1 || p.outside) return 1;
-    if (load(task->object, p)) return 1;
+    if (itileLoad(task->object, p)) return 1;
     // A picture that could not be loaded is no use: made again it loads again, and a later
     // tile under the same identifier finds nothing of it.
     --p.uses;
-    release(p);
+    itileRelease(p);
     if (!(p.uses & kUseMask) && !p.outsidePalette) parts.erase(YHeader(task->object)->id);
     return 0;
 }
 
-int destroy(YiTask* task) {
+int itileDestroy(YiTask* task) {
     if (task->flags == 1) return 1;
     const auto it = parts.find(YHeader(task->object)->id);
     if (it == parts.end() || !(it->second.uses & kUseMask)) return 1;
     TilePart& p = it->second;
     --p.uses;
     if (p.uses & kUseMask) return 1;
-    release(p);
+    itileRelease(p);
     if (!p.outside && !p.outsidePalette) parts.erase(it);
     return 1;
 }
@@ -112,20 +112,20 @@ bool isPicture(uint32_t attribute) {
 }
 
 int putData(YiTask* task) {
-    TilePart& p = partOf(task->object);
+    TilePart& p = itilePartOf(task->object);
     if (task->attribute == YA_XColor) {
         p.outsidePalette = task->datum;
     } else {
         p.outside = task->datum;
         p.kind &= static_cast<uint16_t>(~(YITK_OUTBITMAP | YITK_OUTICON));
         if (p.outside) p.kind |= (task->options & 1) ? YITK_OUTICON : YITK_OUTBITMAP;
-        if (!p.outside && !(p.uses & kUseMask)) release(p);
+        if (!p.outside && !(p.uses & kUseMask)) itileRelease(p);
     }
-    return changed(task->object, p);
+    return itileChanged(task->object, p);
 }
 
 uintptr_t getData(YiTask* task) {
-    TilePart& p = partOf(task->object);
+    TilePart& p = itilePartOf(task->object);
     if (task->attribute == YA_XColor) return p.outsidePalette ? p.outsidePalette : p.own.palette;
     const uintptr_t handle = handleOf(task->object, p);
     if (handle) {
@@ -151,9 +151,9 @@ intptr_t sizeOf(TilePart* p) {
 
 int YiTileHandler(YiTask* task) {
     switch (task->code) {
-    case YIT_CREATE: return create(task);
+    case YIT_CREATE: return itileCreate(task);
     case YIT_ATTACH: return 1;
-    case YIT_DESTROY: return destroy(task);
+    case YIT_DESTROY: return itileDestroy(task);
     case YIT_SETVAL:
         for (int k = 0; k < task->count; ++k) {
             const uint16_t attribute = task->updates[k].attribute;
@@ -161,7 +161,7 @@ int YiTileHandler(YiTask* task) {
                 task->flags |= YISF_RECREATE;
         }
         break;
-    case YIT_RESCHANGED: return changed(task->object, partOf(task->object));
+    case YIT_RESCHANGED: return itileChanged(task->object, itilePartOf(task->object));
     case YIT_SETTOOLKITDATA:
         if (isPicture(task->attribute) || task->attribute == YA_XColor) return putData(task);
         break;

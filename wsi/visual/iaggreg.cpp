@@ -23,19 +23,19 @@
 namespace {
 constexpr uint32_t kWsBorder = 0x00800000;
 constexpr uint32_t kWmCommand = 0x0111;
-constexpr uint32_t kSelect = 0x400;
+constexpr uint32_t kIaggregSelect = 0x400;
 // Create flags a container hands on to its children: no clipping of children, 3-D look.
 constexpr uint32_t kInheritedCreate = YICF_NOCLIPCHILD | YICF_3DLOOK;
 
-YAggregPart& aggregPart(void* object) {
+YAggregPart& iaggregPart(void* object) {
     return static_cast<YAggregObject*>(object)->aggreg;
 }
 
-const YIdVector& children(void* object) {
-    return aggregPart(object).children;
+const YIdVector& iaggregChildren(void* object) {
+    return iaggregPart(object).children;
 }
 
-bool isLink(PK_ID id) {
+bool iaggregIsLink(PK_ID id) {
     return YObjectClass(id) == &YLinkClassRec;
 }
 
@@ -44,17 +44,17 @@ bool hasPeer(void* object) {
     return data && (data->flags & YWSI_REALIZED) && data->window;
 }
 
-bool mapped(void* object) {
+bool iaggregMapped(void* object) {
     return YiObjectPart(object)->flags & YOB_REAL_VISIBLE;
 }
 
 // Calls `step` for each live child that is not a link, last first.
 template <typename Step>
 void eachChildBackward(void* object, Step step) {
-    const YIdVector& list = children(object);
+    const YIdVector& list = iaggregChildren(object);
     for (int k = list.count - 1; k >= 0; --k) {
         const PK_ID id = list.data[k];
-        if (isLink(id)) continue;
+        if (iaggregIsLink(id)) continue;
         YObjectLockGuard lock = YObjectLockGuard::ifLive(id);
         if (lock && YiWindowDataOf(lock.object())) step(lock.object());
     }
@@ -70,7 +70,7 @@ int attachChildren(YiTask* task) {
     return 1;
 }
 
-int destroy(YiTask* task) {
+int iaggregDestroy(YiTask* task) {
     YiWindowData* data = YiWindowDataOf(task->object);
     if (data && data->window) {
         ++YiSelfChange;
@@ -123,7 +123,7 @@ int setvalBefore(YiTask* task, int* marked) {
     return *marked;
 }
 
-int setval(YiTask* task) {
+int iaggregSetval(YiTask* task) {
     int marked = 0;
     setvalBefore(task, &marked);
     if (task->flags & YISF_RECREATE) return marked;
@@ -142,7 +142,7 @@ int setval(YiTask* task) {
         case YA_bordercolor: u.status = YUPD_FAILED; break;
         case YA_borderwidth:
             if (data->window)
-                YiNative().style(data->window, kWsBorder, aggregPart(task->object).borderWidth);
+                YiNative().style(data->window, kWsBorder, iaggregPart(task->object).borderWidth);
             task->flags |= YISF_FRAME | YISF_PARENTLAYOUT;
             u.status = YUPD_DONE;
             break;
@@ -167,8 +167,8 @@ PK_ID focusInside(void* object) {
     return data && data->window ? YiNative().focusObject(data->window) : 0;
 }
 
-int getval(YiTask* task) {
-    const YAggregPart& part = aggregPart(task->object);
+int iaggregGetval(YiTask* task) {
+    const YAggregPart& part = iaggregPart(task->object);
     switch (task->attribute) {
     case YA_real_xraster: task->value = YValueInt(part.xraster ? part.xraster : 1); return 1;
     case YA_real_yraster: task->value = YValueInt(part.yraster ? part.yraster : 1); return 1;
@@ -178,10 +178,10 @@ int getval(YiTask* task) {
 }
 
 // A command of a menu or an accelerator (no control window in lParam) selects the container.
-int notify(YiTask* task) {
+int iaggregNotify(YiTask* task) {
     if (task->message != kWmCommand || (static_cast<uintptr_t>(task->lParam) >> 16))
         return YiPlainHandler(task);
-    YiQueueEvent(kSelect, task->object);
+    YiQueueEvent(kIaggregSelect, task->object);
     task->result = 0;
     return 1;
 }
@@ -189,11 +189,11 @@ int notify(YiTask* task) {
 // The peer of the first child after `child` that has one: the window `child`'s peer goes
 // behind, so the z-order follows the list.
 intptr_t predecessor(void* object, PK_ID child) {
-    const YIdVector& list = children(object);
+    const YIdVector& list = iaggregChildren(object);
     int k = 0;
     while (k < list.count && list.data[k] != child) ++k;
     for (++k; k < list.count; ++k) {
-        if (isLink(list.data[k])) continue;
+        if (iaggregIsLink(list.data[k])) continue;
         YObjectLockGuard lock = YObjectLockGuard::ifLive(list.data[k]);
         if (lock && hasPeer(lock.object()))
             return static_cast<intptr_t>(YiWindowDataOf(lock.object())->window);
@@ -202,14 +202,14 @@ intptr_t predecessor(void* object, PK_ID child) {
 }
 
 intptr_t nextChild(void* object, PK_ID child) {
-    const YIdVector& list = children(object);
+    const YIdVector& list = iaggregChildren(object);
     for (int k = 0; k + 1 < list.count; ++k)
-        if (list.data[k] == child) return isLink(list.data[k + 1]) ? 0 : list.data[k + 1];
+        if (list.data[k] == child) return iaggregIsLink(list.data[k + 1]) ? 0 : list.data[k + 1];
     return 0;
 }
 
-intptr_t raster(void* object) {
-    const YAggregPart& part = aggregPart(object);
+intptr_t iaggregRaster(void* object) {
+    const YAggregPart& part = iaggregPart(object);
     if (part.refFont) return YiInqval(part.refFont, YA_Raster, 0);
     return YiPackSize(part.xraster ? part.xraster : 1, part.yraster ? part.yraster : 1);
 }
@@ -246,7 +246,7 @@ intptr_t clientPoint(void* object, intptr_t arg) {
     return 0;
 }
 
-void forget(void* object, PK_ID child) {
+void iaggregForget(void* object, PK_ID child) {
     YiAggregData* data = YiAggregDataOf(object);
     if (!data) return;
     if (data->rememberedRadio == child) data->rememberedRadio = 0;
@@ -255,7 +255,7 @@ void forget(void* object, PK_ID child) {
 
 void distribute(void* object, uint32_t attribute, intptr_t cursor) {
     eachChildBackward(object, [&](void* child) {
-        if (mapped(child)) YiInqvalOf(child, attribute, cursor);
+        if (iaggregMapped(child)) YiInqvalOf(child, attribute, cursor);
     });
 }
 } // namespace
@@ -263,7 +263,7 @@ void distribute(void* object, uint32_t attribute, intptr_t cursor) {
 int YiAggregHandler(YiTask* task) {
     switch (task->code) {
     case YIT_CREATE:
-        if (aggregPart(task->object).borderWidth)
+        if (iaggregPart(task->object).borderWidth)
             task->create.block.style |= kWsBorder;
         else
             task->create.removeStyle |= kWsBorder;
@@ -271,13 +271,13 @@ int YiAggregHandler(YiTask* task) {
     case YIT_ATTACH: return YiPlainHandler(task) ? attachChildren(task) : 0;
     case YIT_UNMAP:
         eachChildBackward(task->object, [task](void* child) {
-            if (mapped(child)) YiUnmap(child, task->flags);
+            if (iaggregMapped(child)) YiUnmap(child, task->flags);
         });
         return YiPlainHandler(task);
-    case YIT_DESTROY: return destroy(task);
-    case YIT_SETVAL: return setval(task);
-    case YIT_GETVAL: return getval(task);
-    case YIT_NOTIFY: return notify(task);
+    case YIT_DESTROY: return iaggregDestroy(task);
+    case YIT_SETVAL: return iaggregSetval(task);
+    case YIT_GETVAL: return iaggregGetval(task);
+    case YIT_NOTIFY: return iaggregNotify(task);
     case YIT_GEOMETRY: {
         const int result = YiPlainHandler(task);
         if (task->flags & YISF_RELAYOUT) YiAggregLayoutChildren(task->object, task->flags);
@@ -288,16 +288,16 @@ int YiAggregHandler(YiTask* task) {
 }
 
 intptr_t YiAggregInqval(void* object, uint32_t attribute, intptr_t arg) {
-    const YAggregPart& part = aggregPart(object);
+    const YAggregPart& part = iaggregPart(object);
     switch (attribute) {
     case YA_borderwidth: return part.borderWidth ? 1 : 0;
     case YA_reffont: return part.refFont;
     case YA_PredHandle: return predecessor(object, static_cast<PK_ID>(arg));
-    case YA_Raster: return raster(object);
+    case YA_Raster: return iaggregRaster(object);
     case YA_NextChildId: return nextChild(object, static_cast<PK_ID>(arg));
     case YA_Redraw: return redraw(object);
     case YA_index: return clientPoint(object, arg);
-    case YA_ChildDeleted: forget(object, static_cast<PK_ID>(arg)); return 0;
+    case YA_ChildDeleted: iaggregForget(object, static_cast<PK_ID>(arg)); return 0;
     case YA_DistCursor:
     case YA_DistOverrideCursor:
         distribute(object, attribute, arg);
@@ -308,7 +308,7 @@ intptr_t YiAggregInqval(void* object, uint32_t attribute, intptr_t arg) {
 
 void YiAggregLayoutChildren(void* object, uint32_t) {
     eachChildBackward(object, [](void* child) {
-        if (!mapped(child) || !YiIsPlain(child)) return;
+        if (!iaggregMapped(child) || !YiIsPlain(child)) return;
         YiApplyGeometry(child, uint32_t{YISF_PARENTLAYOUT} | YIL_RELAYOUT);
     });
 }

@@ -37,29 +37,29 @@ enum : uint32_t {
 // Event bits of a replayed click: select, dbselect.
 constexpr uint32_t kClickBits = 0x400 | 0x1000;
 
-int passOn(YiTask* task) {
+int iobjectPassOn(YiTask* task) {
     return YiSendTo(YObjectClassRec.parent->wsiHandler, task);
 }
 
-PK_ID ownId(void* object) {
+PK_ID iobjectOwnId(void* object) {
     return YHeader(object)->id;
 }
 
-PK_ID parentOf(void* object) {
+PK_ID iobjectParentOf(void* object) {
     return YiObjectPart(object)->parent;
 }
 
-void setFlag(void* object, uint32_t bit, bool on) {
+void iobjectSetFlag(void* object, uint32_t bit, bool on) {
     uint32_t& flags = YiObjectPart(object)->flags;
     flags = on ? flags | bit : flags & ~bit;
 }
 
 // Own `.sensitive` and the parent's `.real_sensitive`, recorded in the instance flags.
 bool recomputeSensitive(void* object) {
-    const PK_ID parent = parentOf(object);
+    const PK_ID parent = iobjectParentOf(object);
     const bool on = (YiObjectPart(object)->flags & YOB_SENSITIVE_VALUE) &&
                     (!parent || YObjectQuery(parent, YA_real_sensitive, 0));
-    setFlag(object, YOB_REAL_SENSITIVE, on);
+    iobjectSetFlag(object, YOB_REAL_SENSITIVE, on);
     return on;
 }
 
@@ -103,23 +103,23 @@ void placeFromGeometry(YiTask* task) {
     body.block.cy = g.cy;
 }
 
-int create(YiTask* task) {
+int iobjectCreate(YiTask* task) {
     void* object = task->object;
     YiWindowData* data = YiWindowDataOf(object);
     if (data->flags & YWSI_REALIZED) {
         YReport('E', "YiObjectHandler: $T has a peer already", object);
         return 0;
     }
-    if (!YiWsiIdAlloc(ownId(object), &data->wsiId)) return 0;
+    if (!YiWsiIdAlloc(iobjectOwnId(object), &data->wsiId)) return 0;
     YiCreateBody& body = task->create;
     body.block.param = data->wsiId;
     completeStyle(task, recomputeSensitive(object));
     if (!body.parent)
-        body.parent = static_cast<uintptr_t>(YiInqval(parentOf(object), YA_WinHandle, 0));
+        body.parent = static_cast<uintptr_t>(YiInqval(iobjectParentOf(object), YA_WinHandle, 0));
     placeFromGeometry(task);
 
     const bool mdi = task->flags & YICF_MDICHILD;
-    if (mdi && YObjectClass(parentOf(object)) != &YWindowClassRec) {
+    if (mdi && YObjectClass(iobjectParentOf(object)) != &YWindowClassRec) {
         YReport('E', "Creating object in MDI window");
         return 0;
     }
@@ -132,13 +132,13 @@ int create(YiTask* task) {
     if (!(task->flags & YICF_KEEPZORDER)) {
         uintptr_t after = body.predecessor;
         if (!after)
-            after =
-                static_cast<uintptr_t>(YiInqval(parentOf(object), YA_PredHandle, ownId(object)));
+            after = static_cast<uintptr_t>(
+                YiInqval(iobjectParentOf(object), YA_PredHandle, iobjectOwnId(object)));
         YiNative().place(body.window, after, 0, 0, 0, 0,
                          YI_SWP_NOSIZE | YI_SWP_NOMOVE | YI_SWP_NOACTIVATE);
     }
     data->flags |= YWSI_REALIZED;
-    setFlag(object, YOB_REAL_VISIBLE, true);
+    iobjectSetFlag(object, YOB_REAL_VISIBLE, true);
     takeColours(object);
     data->ownCursor = makeOwnCursor(object);
     YiFontApply(object);
@@ -146,7 +146,7 @@ int create(YiTask* task) {
     return 1;
 }
 
-int attach(YiTask* task) {
+int iobjectAttach(YiTask* task) {
     YiWindowData* data = YiWindowDataOf(task->object);
     if (!(data->flags & YWSI_REALIZED) || !data->window) {
         YReport('E', "YiObjectHandler: attach of $T without a peer", task->object);
@@ -156,30 +156,31 @@ int attach(YiTask* task) {
     return 1;
 }
 
-int unmap(YiTask* task) {
-    setFlag(task->object, YOB_REAL_VISIBLE, false);
-    if (!(task->flags & YICF_KEEPSENSITIVE)) setFlag(task->object, YOB_REAL_SENSITIVE, false);
+int iobjectUnmap(YiTask* task) {
+    iobjectSetFlag(task->object, YOB_REAL_VISIBLE, false);
+    if (!(task->flags & YICF_KEEPSENSITIVE))
+        iobjectSetFlag(task->object, YOB_REAL_SENSITIVE, false);
     return 1;
 }
 
 // Whether the peer exists is read from the stored window, not from the peer flag, which the
 // caller clears first: every window made is destroyed once.
-int destroy(YiTask* task) {
+int iobjectDestroy(YiTask* task) {
     void* object = task->object;
-    unmap(task);
+    iobjectUnmap(task);
     YiWindowData* data = YiWindowDataOf(object);
     if (data->window) {
         const uintptr_t window = data->window;
         const uintptr_t client =
             data->flags & YIWD_MDICHILD
-                ? static_cast<uintptr_t>(YiInqval(parentOf(object), YA_WinHandle, 0))
+                ? static_cast<uintptr_t>(YiInqval(iobjectParentOf(object), YA_WinHandle, 0))
                 : 0;
         data->window = 0;
         data->flags &= ~uint32_t{YIWD_MDICHILD};
         YiNative().destroy(window, client);
     }
-    YiAccelTableDrop(ownId(object)); // a window's table goes with its peer
-    YiWsiIdFree(ownId(object), &data->wsiId);
+    YiAccelTableDrop(iobjectOwnId(object)); // a window's table goes with its peer
+    YiWsiIdFree(iobjectOwnId(object), &data->wsiId);
     return 1;
 }
 
@@ -212,7 +213,7 @@ uint8_t applyUpdate(void* object, YWsiUpdate& u, uint32_t* result) {
     }
 }
 
-int setval(YiTask* task) {
+int iobjectSetval(YiTask* task) {
     void* object = task->object;
     const bool shown = YiObjectPart(object)->flags & YOB_SHOWN;
     for (int k = 0; k < task->count; ++k) {
@@ -236,7 +237,7 @@ int setval(YiTask* task) {
     return marked;
 }
 
-int notify(YiTask* task) {
+int iobjectNotify(YiTask* task) {
     const uint32_t m = task->message;
     if (m == kWmNotify) {
         task->result = 0;
@@ -246,41 +247,42 @@ int notify(YiTask* task) {
         task->result = YiColorSetDC(task->object, task->wParam);
         return 1;
     }
-    return passOn(task);
+    return iobjectPassOn(task);
 }
 
 // A replayed click on an edited peer is queued again where it was made.
-int replay(YiTask* task) {
+int iobjectReplay(YiTask* task) {
     const auto* record = static_cast<const YEventRecord*>(task->record);
     if (record && (record->bits & kClickBits) && YiEditedPeer(task->object) && record->x != -1)
         return YiQueueEventPos(record->bits, task->object, record->x, record->y);
-    return passOn(task);
+    return iobjectPassOn(task);
 }
 
 // Every read of a realized object's attribute asks the window system first: what no class of
 // the chain answers is the object layer's to answer, without a report.
-int getval(YiTask*) {
+int iobjectGetval(YiTask*) {
     return 0;
 }
 
-int getToolkitData(YiTask* task) {
-    if (task->attribute != YA_wsidata && task->attribute != YA_WinHandle) return passOn(task);
+int iobjectGetToolkitData(YiTask* task) {
+    if (task->attribute != YA_wsidata && task->attribute != YA_WinHandle)
+        return iobjectPassOn(task);
     task->datum = YiWindowDataOf(task->object)->window;
     return 1;
 }
 
-using Step = int (*)(YiTask*);
-constexpr std::array<Step, 16> kSteps = [] {
-    std::array<Step, 16> steps{};
-    steps[YIT_CREATE] = create;
-    steps[YIT_ATTACH] = attach;
-    steps[YIT_UNMAP] = unmap;
-    steps[YIT_DESTROY] = destroy;
-    steps[YIT_SETVAL] = setval;
-    steps[YIT_GETVAL] = getval;
-    steps[YIT_NOTIFY] = notify;
-    steps[YIT_REPLAY] = replay;
-    steps[YIT_GETTOOLKITDATA] = getToolkitData;
+using IobjectStep = int (*)(YiTask*);
+constexpr std::array<IobjectStep, 16> kIobjectSteps = [] {
+    std::array<IobjectStep, 16> steps{};
+    steps[YIT_CREATE] = iobjectCreate;
+    steps[YIT_ATTACH] = iobjectAttach;
+    steps[YIT_UNMAP] = iobjectUnmap;
+    steps[YIT_DESTROY] = iobjectDestroy;
+    steps[YIT_SETVAL] = iobjectSetval;
+    steps[YIT_GETVAL] = iobjectGetval;
+    steps[YIT_NOTIFY] = iobjectNotify;
+    steps[YIT_REPLAY] = iobjectReplay;
+    steps[YIT_GETTOOLKITDATA] = iobjectGetToolkitData;
     return steps;
 }();
 } // namespace
@@ -299,7 +301,7 @@ intptr_t YiColorSetDC(void* object, uintptr_t dc) {
 namespace {
 // The window-system data of an object of a class or one derived from it, or null.
 template <typename Data>
-Data* dataOf(void* object, const YClassRecord& cls) {
+Data* iobjectDataOf(void* object, const YClassRecord& cls) {
     YObjectHeader* h = YHeader(object);
     if (!h->wsi || !h->cls || !YClassDerives(h->cls, &cls)) return nullptr;
     return static_cast<Data*>(h->wsi);
@@ -307,19 +309,19 @@ Data* dataOf(void* object, const YClassRecord& cls) {
 } // namespace
 
 YiWindowData* YiWindowDataOf(void* object) {
-    return dataOf<YiWindowData>(object, YObjectClassRec);
+    return iobjectDataOf<YiWindowData>(object, YObjectClassRec);
 }
 YiPlainData* YiPlainDataOf(void* object) {
-    return dataOf<YiPlainData>(object, YPlainClassRec);
+    return iobjectDataOf<YiPlainData>(object, YPlainClassRec);
 }
 YiAggregData* YiAggregDataOf(void* object) {
-    return dataOf<YiAggregData>(object, YAggregClassRec);
+    return iobjectDataOf<YiAggregData>(object, YAggregClassRec);
 }
 YiNodeboxData* YiNodeboxDataOf(void* object) {
-    return dataOf<YiNodeboxData>(object, YGroupboxClassRec);
+    return iobjectDataOf<YiNodeboxData>(object, YGroupboxClassRec);
 }
 YiFrameWindowData* YiFrameWindowDataOf(void* object) {
-    return dataOf<YiFrameWindowData>(object, YWindowClassRec);
+    return iobjectDataOf<YiFrameWindowData>(object, YWindowClassRec);
 }
 
 bool YiIsPlain(void* object) {
@@ -331,8 +333,9 @@ bool YiEditedPeer(void* object) {
 }
 
 int YiObjectHandler(YiTask* task) {
-    const Step step = task->code < kSteps.size() ? kSteps[task->code] : nullptr;
-    if (!step || !YiWindowDataOf(task->object)) return passOn(task);
+    const IobjectStep step =
+        task->code < kIobjectSteps.size() ? kIobjectSteps[task->code] : nullptr;
+    if (!step || !YiWindowDataOf(task->object)) return iobjectPassOn(task);
     return step(task);
 }
 
@@ -344,7 +347,7 @@ intptr_t YiObjectInqval(void* object, uint32_t attribute, intptr_t arg) {
     case YA_WinHandle:
     case YA_FocusChildHandle: return static_cast<intptr_t>(data ? data->window : 0);
     case YA_SetupEvent: return 1;
-    case YA_XCursor: return YiInqval(parentOf(object), attribute, arg);
+    case YA_XCursor: return YiInqval(iobjectParentOf(object), attribute, arg);
     case YA_DistCursor:
         if (data) data->effCursor = data->ownCursor ? data->ownCursor : static_cast<PK_ID>(arg);
         return 0;

@@ -22,22 +22,22 @@
 #include "wsi/visual/iobject.h"
 
 namespace {
-YOperablePart* operablePart(void* object) {
+YOperablePart* iplainOperablePart(void* object) {
     return &static_cast<YOperableRecord*>(object)->operable;
 }
 
-YPlainPart* plainPart(void* object) {
+YPlainPart* iplainPlainPart(void* object) {
     return &static_cast<YPlainRecord*>(object)->plain;
 }
 
-PK_ID parentOf(void* object) {
+PK_ID iplainParentOf(void* object) {
     return YiObjectPart(object)->parent;
 }
 
 // The object's entries in its window's accelerator table: its mnemonic and its accelerator.
 void registerKeys(void* object, int enter) {
     YiAccelRegisterMnemonic(object, enter);
-    if (const PK_ID accel = operablePart(object)->accelerator)
+    if (const PK_ID accel = iplainOperablePart(object)->accelerator)
         YiAccelRegister(accel, object, enter, 0);
 }
 
@@ -55,7 +55,7 @@ int plainSetval(YiTask* task) {
             task->flags |= YISF_PARENTLAYOUT;
         } else if (u.attribute == YA_focus) {
             const bool agreed =
-                YiInqval(parentOf(task->object), YA_focus, YHeader(task->object)->id);
+                YiInqval(iplainParentOf(task->object), YA_focus, YHeader(task->object)->id);
             const YiWindowData* data = YiWindowDataOf(task->object);
             if (!agreed || !data->window || !YiNative().focus(data->window)) {
                 u.status = YUPD_FAILED;
@@ -65,7 +65,7 @@ int plainSetval(YiTask* task) {
         } else if (u.attribute == YA_toolhelp) {
             YiPlainTool(task->object, YiTool::Update);
         } else if (u.attribute == YA_SetModSimple) {
-            YiInqval(parentOf(task->object), YA_SetModSimple, 0);
+            YiInqval(iplainParentOf(task->object), YA_SetModSimple, 0);
         } else if (u.attribute != YA_menu && u.attribute != YA_source &&
                    u.attribute != YA_statushelp && u.attribute != YA_target) {
             continue;
@@ -91,7 +91,7 @@ int plainNotify(YiTask* task) {
     const bool cutCopy = task->message == kWmCut || task->message == kWmCopy;
     if (!cutCopy && task->message != kWmPaste) return YiOperableHandler(task);
     // Answered here either way: 0 leaves the message to the control's own clipboard work.
-    const YPlainPart* p = plainPart(object);
+    const YPlainPart* p = iplainPlainPart(object);
     const bool refused = cutCopy ? p->source != 0 : p->target != 0;
     if (refused) YiPlainRefuse();
     task->result = refused ? 1 : 0;
@@ -127,7 +127,7 @@ int YiOperableHandler(YiTask* task) {
                 textChanged = true;
             if (u.status || u.attribute != YA_accelerator) continue;
             YiAccelForgetAccelerators(object); // the old pair goes
-            if (const PK_ID accel = operablePart(object)->accelerator)
+            if (const PK_ID accel = iplainOperablePart(object)->accelerator)
                 YiAccelRegister(accel, object, 1, 0);
             u.status = YUPD_DONE;
             ++marked;
@@ -160,13 +160,13 @@ int YiPlainHandler(YiTask* task) {
     case YIT_ATTACH: {
         const int result = YiOperableHandler(task);
         if (!result) return result;
-        if (plainPart(object)->toolhelp) YiPlainTool(object, YiTool::Add);
-        YiInqval(parentOf(object), YA_ChildCreated, YHeader(object)->id);
+        if (iplainPlainPart(object)->toolhelp) YiPlainTool(object, YiTool::Add);
+        YiInqval(iplainParentOf(object), YA_ChildCreated, YHeader(object)->id);
         return result;
     }
     case YIT_DESTROY:
         YiPlainTool(object, YiTool::Remove);
-        YiInqval(parentOf(object), YA_ChildDeleted, YHeader(object)->id);
+        YiInqval(iplainParentOf(object), YA_ChildDeleted, YHeader(object)->id);
         return YiOperableHandler(task);
     case YIT_NOTIFY: return plainNotify(task);
     case YIT_SETVAL: return plainSetval(task);
@@ -187,9 +187,9 @@ intptr_t YiPlainInqval(void* object, uint32_t attribute, intptr_t arg) {
     switch (attribute) {
     case YA_borderwidth: return 0x10000;
     case YA_menu: {
-        const PK_ID menu = plainPart(object)->popupMenu;
+        const PK_ID menu = iplainPlainPart(object)->popupMenu;
         if (arg == 1) return menu;
-        return menu ? YiInqval(parentOf(object), attribute, arg - 1) : 0;
+        return menu ? YiInqval(iplainParentOf(object), attribute, arg - 1) : 0;
     }
     case YA_options:
     case YA_focus:
@@ -198,9 +198,9 @@ intptr_t YiPlainInqval(void* object, uint32_t attribute, intptr_t arg) {
     case YA_ChildCreated:
     case YA_HasChildFocus:
     case YA_SetModComplex:
-    case YA_ObjAtCoor: return YiInqval(parentOf(object), attribute, arg);
+    case YA_ObjAtCoor: return YiInqval(iplainParentOf(object), attribute, arg);
     case YA_SetModSimple:
-        return YiInqval(parentOf(object), attribute,
+        return YiInqval(iplainParentOf(object), attribute,
                         arg ? arg : static_cast<intptr_t>(YiObjectPart(object)->statusHelp));
     case YA_index: return 0;
     case YA_CalcOrigin: return 0;
@@ -215,5 +215,5 @@ intptr_t YiPlainInqval(void* object, uint32_t attribute, intptr_t arg) {
 }
 
 size_t YiToolhelpText(void* object, char* out, size_t capacity) {
-    return YiTextShown(plainPart(object)->toolhelp, out, capacity);
+    return YiTextShown(iplainPlainPart(object)->toolhelp, out, capacity);
 }

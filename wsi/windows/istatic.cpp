@@ -14,7 +14,7 @@
 #include "wsi/core/itext.h"
 
 namespace {
-YiBox inset(const YiBox& b, int by) {
+YiBox istaticInset(const YiBox& b, int by) {
     return {b.left + by, b.top + by, b.right - by, b.bottom - by};
 }
 } // namespace
@@ -22,12 +22,13 @@ YiBox inset(const YiBox& b, int by) {
 YiFramePlan YiFramePlanOf(const YiBox& client, int width, uint32_t options) {
     YiFramePlan plan{};
     plan.box = client;
-    if (width == 0 && ((options & YIDF_GROW) || !(options & YIDF_3D))) plan.box = inset(client, -1);
+    if (width == 0 && ((options & YIDF_GROW) || !(options & YIDF_3D)))
+        plan.box = istaticInset(client, -1);
     plan.body = options & (YIDF_FILL | YIDF_OUTLINE);
     plan.edges = options & YIDF_3D;
     plan.lightTopLeft = !(options & YIDF_SUNKEN);
     plan.innerEdge = plan.edges && width > 2;
-    plan.inner = inset(plan.box, plan.innerEdge ? width - 1 : 0);
+    plan.inner = istaticInset(plan.box, plan.innerEdge ? width - 1 : 0);
     return plan;
 }
 
@@ -48,7 +49,7 @@ YiBox YiAlignedBox(const YiBox& client, int width, int height, int alignment) {
 }
 
 bool YiHollowInside(const YiBox& client, int border, int x, int y) {
-    const YiBox in = inset(client, border);
+    const YiBox in = istaticInset(client, border);
     return x >= in.left && x < in.right && y >= in.top && y < in.bottom;
 }
 

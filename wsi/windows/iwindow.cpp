@@ -22,7 +22,7 @@
 namespace {
 constexpr uint32_t kMoveEvent = 0x8, kResizeEvent = 0x10;
 
-YWindowPart& windowPart(void* object) {
+YWindowPart& iwindowPart(void* object) {
     return static_cast<YWindowRecord*>(object)->window;
 }
 
@@ -69,7 +69,7 @@ int clampInt(int64_t v) {
 } // namespace
 
 YiWindowFacts YiWindowFactsOf(void* object) {
-    const YWindowPart& part = windowPart(object);
+    const YWindowPart& part = iwindowPart(object);
     YiWindowFacts f;
     f.sizeable = part.style & YWS_SIZEABLE;
     f.iconifyable = part.style & YWS_ICONIFYABLE;
@@ -233,7 +233,7 @@ void YiWindowKeepNormal(void* object) {
 
 void YiWindowSetFocus(void* object) {
     const YiFrameWindowData* data = YiFrameWindowDataOf(object);
-    if (!data || (windowPart(object).style & YWS_ICONIC)) return;
+    if (!data || (iwindowPart(object).style & YWS_ICONIC)) return;
     PK_ID target = data->focusChild;
     if (!target || !YObjectIsLive(target) ||
         !(YObjectQuery(target, YA_real_sensitive, 0) && YiInqval(target, YA_WinHandle, 0)))

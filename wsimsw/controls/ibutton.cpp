@@ -34,14 +34,14 @@ namespace {
 int markWidth = 13, markHeight = 13;
 
 // The label in the window code page, cut to 511 bytes.
-using Label = std::array<char, 512>;
-Label labelOf(void* object) {
-    Label label;
+using IbuttonLabel = std::array<char, 512>;
+IbuttonLabel ibuttonLabelOf(void* object) {
+    IbuttonLabel label;
     YiTextShown(static_cast<YButtonRecord*>(object)->button.text, label.data(), label.size());
     return label;
 }
 
-HWND windowOf(void* object) {
+HWND ibuttonWindowOf(void* object) {
     const YiWindowData* data = YiWindowDataOf(object);
     return data ? reinterpret_cast<HWND>(data->window) : nullptr;
 }
@@ -88,20 +88,20 @@ void remember(void* object, bool radio, bool on) {
 }
 
 void setMark(void* object) {
-    if (HWND w = windowOf(object)) SendMessageA(w, BM_SETCHECK, YiButtonMark(object), 0);
+    if (HWND w = ibuttonWindowOf(object)) SendMessageA(w, BM_SETCHECK, YiButtonMark(object), 0);
 }
 
 // Draws a push button with or without the default frame.
 void showDefault(PK_ID id, bool on) {
     if (!id || !YObjectIsLive(id)) return;
-    HWND w = windowOf(YObjectPeek(id));
+    HWND w = ibuttonWindowOf(YObjectPeek(id));
     if (!w) return;
     SendMessageA(w, BM_SETSTYLE, on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
 }
 
-int create(YiTask* task) {
+int ibuttonCreate(YiTask* task) {
     void* object = task->object;
-    const Label title = labelOf(object);
+    const IbuttonLabel title = ibuttonLabelOf(object);
     task->create.block.className = "button";
     task->create.block.title = title.data();
     task->create.block.style |= YiButtonStyle(object);
@@ -116,7 +116,7 @@ int create(YiTask* task) {
     return result;
 }
 
-void destroy(void* object) {
+void ibuttonDestroy(void* object) {
     YiButtonSlots slots{};
     if (!isPush(object) || !slotsOf(object, &slots)) return;
     const PK_ID id = YHeader(object)->id;
@@ -127,10 +127,10 @@ void destroy(void* object) {
 // One update of the button's own; false when it is not one.
 bool apply(YiTask* task, YWsiUpdate& u) {
     void* object = task->object;
-    HWND w = windowOf(object);
+    HWND w = ibuttonWindowOf(object);
     switch (u.attribute) {
     case YA_text: {
-        if (w) SetWindowTextA(w, labelOf(object).data());
+        if (w) SetWindowTextA(w, ibuttonLabelOf(object).data());
         task->flags |= YISF_SIZE;
         break;
     }
@@ -176,7 +176,7 @@ bool apply(YiTask* task, YWsiUpdate& u) {
     return true;
 }
 
-int setval(YiTask* task) {
+int ibuttonSetval(YiTask* task) {
     int done = 0;
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
@@ -186,12 +186,12 @@ int setval(YiTask* task) {
 }
 
 void uncheckNative(void* sibling) {
-    if (HWND w = windowOf(sibling)) SendMessageA(w, BM_SETCHECK, BST_UNCHECKED, 0);
+    if (HWND w = ibuttonWindowOf(sibling)) SendMessageA(w, BM_SETCHECK, BST_UNCHECKED, 0);
 }
 
 // A click reported to the parent: the event of the class; the other notifications of the
 // control are swallowed.
-int notify(YiTask* task) {
+int ibuttonNotify(YiTask* task) {
     if (task->message != WM_COMMAND) return YiPlainHandler(task);
     const unsigned code = HIWORD(task->wParam);
     if (code >= 1 && code <= 5) {
@@ -215,8 +215,8 @@ int notify(YiTask* task) {
 }
 
 // The mnemonic or the Return key: the button is clicked as the user would.
-int accel(YiTask* task) {
-    HWND w = windowOf(task->object);
+int ibuttonAccel(YiTask* task) {
+    HWND w = ibuttonWindowOf(task->object);
     if (!w || !task->msg) return 0;
     task->msg->window = reinterpret_cast<uintptr_t>(w);
     task->msg->message = BM_CLICK;
@@ -232,12 +232,12 @@ bool flat(void* object) {
 
 // The text in the button's font: its width, and height and descent from the font's metrics.
 YiButtonSize textSize(void* object) {
-    const Label title = labelOf(object);
+    const IbuttonLabel title = ibuttonLabelOf(object);
     const PK_ID font = YiObjectPart(object)->font;
     const auto text = reinterpret_cast<intptr_t>(title.data());
     const auto extent = static_cast<uint32_t>(font ? YiInqval(font, YA_TextWidth, text)
                                                    : YiSysFontMetric(YA_TextWidth, text));
-    HWND w = windowOf(object);
+    HWND w = ibuttonWindowOf(object);
     HDC dc = GetDC(w);
     TEXTMETRICA tm{};
     if (dc) {
@@ -251,7 +251,7 @@ YiButtonSize textSize(void* object) {
                            static_cast<int>(tm.tmDescent), flat(object)});
 }
 
-YiButtonSize prefSize(void* object) {
+YiButtonSize ibuttonPrefSize(void* object) {
     const YiButtonSize text = textSize(object);
     const bool mark = isCheck(object) || isRadio(object);
     // On the new shell a push-like check box or radio button is sized as a push button.
@@ -271,17 +271,17 @@ YiButtonSize prefSize(void* object) {
 
 int YiButtonHandler(YiTask* task) {
     switch (task->code) {
-    case YIT_CREATE: return create(task);
+    case YIT_CREATE: return ibuttonCreate(task);
     case YIT_ATTACH: {
         const int result = YiPlainHandler(task);
         if (isRadio(task->object) && YiButtonMark(task->object)) remember(task->object, true, true);
         if (!isPush(task->object)) setMark(task->object);
         return result;
     }
-    case YIT_DESTROY: destroy(task->object); return YiPlainHandler(task);
-    case YIT_SETVAL: return setval(task);
-    case YIT_NOTIFY: return notify(task);
-    case YIT_ACCEL: return accel(task);
+    case YIT_DESTROY: ibuttonDestroy(task->object); return YiPlainHandler(task);
+    case YIT_SETVAL: return ibuttonSetval(task);
+    case YIT_NOTIFY: return ibuttonNotify(task);
+    case YIT_ACCEL: return ibuttonAccel(task);
     default: return YiPlainHandler(task);
     }
 }
@@ -311,7 +311,7 @@ intptr_t YiMarkFilter(void* object, YiFilterArgs* args) {
 
 intptr_t YiButtonInqval(void* object, uint32_t attribute, intptr_t arg) {
     if (attribute != YA_PrefSize) return YiPlainInqval(object, attribute, arg);
-    const YiButtonSize size = prefSize(object);
+    const YiButtonSize size = ibuttonPrefSize(object);
     if (arg) *reinterpret_cast<int32_t*>(arg) = size.baseline;
     return YiPackSize(size.width, size.height);
 }

@@ -23,66 +23,66 @@
 #include "wsi/visual/iplain.h"
 
 namespace {
-HWND hwnd(uintptr_t window) {
+HWND ieditableHwnd(uintptr_t window) {
     return reinterpret_cast<HWND>(window);
 }
 
 void setText(uintptr_t window, const char* text) {
-    SetWindowTextA(hwnd(window), text);
+    SetWindowTextA(ieditableHwnd(window), text);
 }
 
-std::string text(uintptr_t window) {
-    const int length = GetWindowTextLengthA(hwnd(window));
+std::string ieditableText(uintptr_t window) {
+    const int length = GetWindowTextLengthA(ieditableHwnd(window));
     if (length <= 0) return {};
     std::string out(static_cast<size_t>(length) + 1, '\0');
-    const int got = GetWindowTextA(hwnd(window), out.data(), length + 1);
+    const int got = GetWindowTextA(ieditableHwnd(window), out.data(), length + 1);
     out.resize(static_cast<size_t>(std::clamp(got, 0, length)));
     return out;
 }
 
 void editSelection(uintptr_t window, int* start, int* end) {
     DWORD first = 0, second = 0;
-    SendMessageA(hwnd(window), EM_GETSEL, reinterpret_cast<WPARAM>(&first),
+    SendMessageA(ieditableHwnd(window), EM_GETSEL, reinterpret_cast<WPARAM>(&first),
                  reinterpret_cast<LPARAM>(&second));
     *start = static_cast<int>(first);
     *end = static_cast<int>(second);
 }
 void editSelect(uintptr_t window, int start, int end) {
-    SendMessageA(hwnd(window), EM_SETSEL, static_cast<WPARAM>(start), end);
+    SendMessageA(ieditableHwnd(window), EM_SETSEL, static_cast<WPARAM>(start), end);
 }
 void editLimit(uintptr_t window, int chars) {
-    SendMessageA(hwnd(window), EM_LIMITTEXT, static_cast<WPARAM>(chars), 0);
+    SendMessageA(ieditableHwnd(window), EM_LIMITTEXT, static_cast<WPARAM>(chars), 0);
 }
 void editReadOnly(uintptr_t window, bool on) {
-    SendMessageA(hwnd(window), EM_SETREADONLY, on, 0);
+    SendMessageA(ieditableHwnd(window), EM_SETREADONLY, on, 0);
 }
 void editMargins(uintptr_t window, int pixels) {
-    SendMessageA(hwnd(window), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+    SendMessageA(ieditableHwnd(window), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
                  MAKELPARAM(pixels, pixels));
 }
 void editScrollCaret(uintptr_t window) {
-    SendMessageA(hwnd(window), EM_SCROLLCARET, 0, 0);
+    SendMessageA(ieditableHwnd(window), EM_SCROLLCARET, 0, 0);
 }
 
 void comboSelection(uintptr_t window, int* start, int* end) {
-    const auto both = static_cast<DWORD>(SendMessageA(hwnd(window), CB_GETEDITSEL, 0, 0));
+    const auto both = static_cast<DWORD>(SendMessageA(ieditableHwnd(window), CB_GETEDITSEL, 0, 0));
     *start = LOWORD(both);
     *end = HIWORD(both);
 }
 void comboSelect(uintptr_t window, int start, int end) {
-    SendMessageA(hwnd(window), CB_SETEDITSEL, 0, MAKELPARAM(start, end));
+    SendMessageA(ieditableHwnd(window), CB_SETEDITSEL, 0, MAKELPARAM(start, end));
 }
 void comboLimit(uintptr_t window, int chars) {
-    SendMessageA(hwnd(window), CB_LIMITTEXT, static_cast<WPARAM>(chars), 0);
+    SendMessageA(ieditableHwnd(window), CB_LIMITTEXT, static_cast<WPARAM>(chars), 0);
 }
 // A combo box's edit part takes neither a read-only state nor margins through the box.
 void comboReadOnly(uintptr_t, bool) {}
 void comboMargins(uintptr_t, int) {}
 void comboScrollCaret(uintptr_t) {}
 
-constexpr YiEditOps kEdit = {setText,   text,         editSelection, editSelect,
-                             editLimit, editReadOnly, editMargins,   editScrollCaret};
-constexpr YiEditOps kCombo = {setText,    text,          comboSelection, comboSelect,
+constexpr YiEditOps kEdit = {setText,   ieditableText, editSelection, editSelect,
+                             editLimit, editReadOnly,  editMargins,   editScrollCaret};
+constexpr YiEditOps kCombo = {setText,    ieditableText, comboSelection, comboSelect,
                               comboLimit, comboReadOnly, comboMargins,   comboScrollCaret};
 } // namespace
 
@@ -105,7 +105,7 @@ bool YiClipboardPutText(uintptr_t window, std::string_view text, int from, int t
     std::memcpy(p, text.data() + first, n);
     p[n] = '\0';
     GlobalUnlock(block);
-    if (!OpenClipboard(hwnd(window))) {
+    if (!OpenClipboard(ieditableHwnd(window))) {
         GlobalFree(block);
         return false;
     }
@@ -118,7 +118,8 @@ bool YiClipboardPutText(uintptr_t window, std::string_view text, int from, int t
 
 std::optional<std::string> YiClipboardGetText(uintptr_t window, bool* tooLong) {
     if (tooLong) *tooLong = false;
-    if (!IsClipboardFormatAvailable(CF_TEXT) || !OpenClipboard(hwnd(window))) return std::nullopt;
+    if (!IsClipboardFormatAvailable(CF_TEXT) || !OpenClipboard(ieditableHwnd(window)))
+        return std::nullopt;
     std::optional<std::string> out;
     if (HANDLE data = GetClipboardData(CF_TEXT)) {
         if (const auto* p = static_cast<const char*>(GlobalLock(data))) {
@@ -151,7 +152,7 @@ void moveCaret(void* object, const YiFilterArgs* args, bool extend) {
     const YiMsg* m = args->msg;
     const int anchor = YiEditableCaretFrom(object);
     const int old = YiEditableCaretOf(object);
-    CallWindowProcA(reinterpret_cast<WNDPROC>(args->prevProc), hwnd(m->window), m->message,
+    CallWindowProcA(reinterpret_cast<WNDPROC>(args->prevProc), ieditableHwnd(m->window), m->message,
                     m->wParam, m->lParam);
     int start = 0, end = 0;
     editSelection(m->window, &start, &end);

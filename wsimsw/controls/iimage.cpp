@@ -27,20 +27,20 @@
 #include "wsi/visual/iplain.h"
 
 namespace {
-using Label = std::array<char, 512>;
+using IimageLabel = std::array<char, 512>;
 
-Label labelOf(void* object, char marker) {
-    Label label;
+IimageLabel iimageLabelOf(void* object, char marker) {
+    IimageLabel label;
     YiTextShown(static_cast<YImageRecord*>(object)->image.text, label.data(), label.size(), marker);
     return label;
 }
 
-HWND windowOf(void* object) {
+HWND iimageWindowOf(void* object) {
     const YiWindowData* data = YiWindowDataOf(object);
     return data ? reinterpret_cast<HWND>(data->window) : nullptr;
 }
 
-bool look3d(void* object) {
+bool iimageLook3d(void* object) {
     const YiWindowData* data = YiWindowDataOf(object);
     return data && data->look3d;
 }
@@ -52,7 +52,7 @@ HFONT fontOf(void* object) {
 
 // The text line's height in the control's font (0 without a text).
 int textHeight(void* object, HDC dc) {
-    if (!labelOf(object, 0)[0]) return 0;
+    if (!iimageLabelOf(object, 0)[0]) return 0;
     TEXTMETRICA tm{};
     GetTextMetricsA(dc, &tm);
     return tm.tmHeight;
@@ -86,7 +86,7 @@ void drawBitmap(void* object, HDC dc, int x, int y, int w, int h, HBITMAP bitmap
 // The frame around the picture: plain, raised or sunken.
 void frame(void* object, HDC dc, RECT r, int mode) {
     InflateRect(&r, 1, 1);
-    if (mode == 1 && !look3d(object)) {
+    if (mode == 1 && !iimageLook3d(object)) {
         FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         return;
     }
@@ -122,7 +122,7 @@ void drawEntire(void* object, const DRAWITEMSTRUCT* item) {
                        reinterpret_cast<HBITMAP>(handle));
         frame(object, dc, pic, 1);
     }
-    Label label = labelOf(object, '&');
+    IimageLabel label = iimageLabelOf(object, '&');
     if (label[0]) {
         SetBkMode(dc, TRANSPARENT);
         if (base->fgc)
@@ -160,7 +160,7 @@ int draw(void* object, const DRAWITEMSTRUCT* item) {
     return 1;
 }
 
-int notify(YiTask* task) {
+int iimageNotify(YiTask* task) {
     if (task->message == WM_DRAWITEM) {
         draw(task->object, reinterpret_cast<const DRAWITEMSTRUCT*>(task->lParam));
         task->result = TRUE;
@@ -176,8 +176,8 @@ int notify(YiTask* task) {
     return 1;
 }
 
-int create(YiTask* task) {
-    const Label title = labelOf(task->object, '&');
+int iimageCreate(YiTask* task) {
+    const IimageLabel title = iimageLabelOf(task->object, '&');
     task->create.block.className = "button";
     task->create.block.title = title.data();
     task->create.block.style |= BS_OWNERDRAW;
@@ -186,14 +186,14 @@ int create(YiTask* task) {
     return result;
 }
 
-int setval(YiTask* task) {
+int iimageSetval(YiTask* task) {
     int done = 0;
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
         if (u.status != YUPD_WAITING) continue;
         if (u.attribute == YA_text) {
-            if (HWND w = windowOf(task->object)) {
-                SetWindowTextA(w, labelOf(task->object, '&').data());
+            if (HWND w = iimageWindowOf(task->object)) {
+                SetWindowTextA(w, iimageLabelOf(task->object, '&').data());
                 InvalidateRect(w, nullptr, TRUE);
             }
             task->flags |= YISF_SIZE;
@@ -209,14 +209,14 @@ int setval(YiTask* task) {
 }
 
 // The text's extent in the control's font.
-intptr_t prefSize(void* object) {
-    HWND w = windowOf(object);
+intptr_t iimagePrefSize(void* object) {
+    HWND w = iimageWindowOf(object);
     HDC dc = GetDC(w);
     SIZE extent{0, 0};
     if (dc) {
         HGDIOBJ was = nullptr;
         if (HFONT font = fontOf(object)) was = SelectObject(dc, font);
-        const Label label = labelOf(object, 0);
+        const IimageLabel label = iimageLabelOf(object, 0);
         if (label[0]) {
             GetTextExtentPoint32A(dc, label.data(), static_cast<int>(strlen(label.data())),
                                   &extent);
@@ -231,14 +231,14 @@ intptr_t prefSize(void* object) {
 
 int YiImageNativeHandler(YiTask* task) {
     switch (task->code) {
-    case YIT_CREATE: return create(task);
-    case YIT_SETVAL: return setval(task);
-    case YIT_NOTIFY: return notify(task);
+    case YIT_CREATE: return iimageCreate(task);
+    case YIT_SETVAL: return iimageSetval(task);
+    case YIT_NOTIFY: return iimageNotify(task);
     default: return YiImageHandler(task);
     }
 }
 
 intptr_t YiImageNativeInqval(void* object, uint32_t attribute, intptr_t arg) {
-    if (attribute == YA_PrefSize) return prefSize(object);
+    if (attribute == YA_PrefSize) return iimagePrefSize(object);
     return YiImageInqval(object, attribute, arg);
 }

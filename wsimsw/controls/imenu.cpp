@@ -31,7 +31,7 @@
 
 namespace {
 constexpr const char* kModule = "wsi/imenu";
-constexpr size_t kTextSize = YI_MENU_TEXT_MAX;
+constexpr size_t kImenuTextSize = YI_MENU_TEXT_MAX;
 // Geometry flags after the menu bar changed: the client area is laid out again.
 constexpr uint32_t kMenuBarGeometry = 0x280000;
 
@@ -44,19 +44,19 @@ enum : uint32_t {
 // What an update changes of an entry.
 enum : uint32_t { kState = 0x1, kType = 0x2 };
 
-HMENU menu(uintptr_t handle) {
+HMENU imenuMenu(uintptr_t handle) {
     return reinterpret_cast<HMENU>(handle);
 }
 
-PK_ID idOf(void* object) {
+PK_ID imenuIdOf(void* object) {
     return YHeader(object)->id;
 }
 
-PK_ID parentOf(void* object) {
+PK_ID imenuParentOf(void* object) {
     return YiObjectPart(object)->parent;
 }
 
-bool newShell() {
+bool imenuNewShell() {
     return (YiPlatformFlags() & YI_NEWSHELL) != 0;
 }
 
@@ -68,7 +68,7 @@ bool isMenubox(void* object) {
     return YHeader(object)->cls == &YMenuboxClassRec;
 }
 
-YMenuboxPart& boxPart(void* object) {
+YMenuboxPart& imenuBoxPart(void* object) {
     return static_cast<YMenuboxRecord*>(object)->menu;
 }
 
@@ -90,7 +90,7 @@ uintptr_t& containerOf(void* object) {
 // Own `.sensitive` and the parent's `.real_sensitive`, kept in the instance flags and the
 // entry's enabled bit.
 bool recomputeEnabled(void* object) {
-    const PK_ID parent = parentOf(object);
+    const PK_ID parent = imenuParentOf(object);
     uint32_t& flags = YiObjectPart(object)->flags;
     const bool on =
         (flags & YOB_SENSITIVE_VALUE) && (!parent || YObjectQuery(parent, YA_real_sensitive, 0));
@@ -106,21 +106,22 @@ bool enabled(void* object) {
 
 // A text object converted to the window code page with its mnemonic marker kept; cut to the
 // buffer and terminated.
-void convertText(PK_ID text, char (&out)[kTextSize]) {
-    YiTextShown(text, out, kTextSize, '&');
+void imenuConvertText(PK_ID text, char (&out)[kImenuTextSize]) {
+    YiTextShown(text, out, kImenuTextSize, '&');
 }
 
 // The window whose menu bar the entry stands in directly, else 0.
 PK_ID barWindowOf(void* object) {
-    const PK_ID parent = parentOf(object);
-    return YiInqval(parent, YA_Menubar, idOf(object)) ? parent : 0;
+    const PK_ID parent = imenuParentOf(object);
+    return YiInqval(parent, YA_Menubar, imenuIdOf(object)) ? parent : 0;
 }
 
 // A changed menu bar is drawn again and the window's client area follows it.
 void redrawBar(void* object) {
     const PK_ID window = barWindowOf(object);
     if (!window || YiMenuBuildingBar) return;
-    const auto frame = reinterpret_cast<HWND>(YiInqval(parentOf(object), YA_Menubar, idOf(object)));
+    const auto frame =
+        reinterpret_cast<HWND>(YiInqval(imenuParentOf(object), YA_Menubar, imenuIdOf(object)));
     ++YiSelfChange;
     DrawMenuBar(frame);
     --YiSelfChange;
@@ -129,7 +130,7 @@ void redrawBar(void* object) {
 }
 
 int positionOf(void* object) {
-    return static_cast<int>(YiInqval(parentOf(object), YA_MenuIndex, idOf(object)));
+    return static_cast<int>(YiInqval(imenuParentOf(object), YA_MenuIndex, imenuIdOf(object)));
 }
 
 // --- what an entry shows ------------------------------------------------------------------
@@ -137,7 +138,7 @@ int positionOf(void* object) {
 YiMenuFacts factsOf(void* object) {
     YiMenuFacts f{enabled(object), 0, false, false, false};
     if (isMenubox(object)) {
-        f.helpmenu = (boxPart(object).flags & YMB_HELPMENU_VALUE) && barWindowOf(object);
+        f.helpmenu = (imenuBoxPart(object).flags & YMB_HELPMENU_VALUE) && barWindowOf(object);
     } else if (YHeader(object)->cls == &YMenuitemClassRec) {
         f.style = itemPart(object).style;
         f.checked = operablePart(object).flags & YOP_ACTIVE_VALUE;
@@ -153,36 +154,36 @@ void registerAccel(void* item, int enter, char* text) {
 }
 
 // The text an entry shows: a menubox its title, an item its text.
-void entryText(void* object, char (&out)[kTextSize]) {
-    if (isMenubox(object)) return convertText(boxPart(object).title, out);
-    convertText(itemPart(object).text, out);
+void entryText(void* object, char (&out)[kImenuTextSize]) {
+    if (isMenubox(object)) return imenuConvertText(imenuBoxPart(object).title, out);
+    imenuConvertText(itemPart(object).text, out);
 }
 
 // An item's accelerator is entered in the tables; an item with a text in a pop-up shows the
 // key text after it.
-void enterAccel(void* item, char (&text)[kTextSize]) {
+void enterAccel(void* item, char (&text)[kImenuTextSize]) {
     const bool inPopup = !barWindowOf(item) && text[0];
     registerAccel(item, 1, inPopup ? text : nullptr);
 }
 
-struct Entry {
+struct ImenuEntry {
     UINT type, state, id;
     HMENU submenu;
     char* text;
 };
 
-Entry entryOf(void* object, char* text) {
+ImenuEntry imenuEntryOf(void* object, char* text) {
     const YiMenuFacts f = factsOf(object);
     const YiWindowData* data = YiWindowDataOf(object);
     if (isMenubox(object))
-        return {YiMenuboxType(f), YiMenuboxState(f), data->wsiId, menu(data->window), text};
+        return {YiMenuboxType(f), YiMenuboxState(f), data->wsiId, imenuMenu(data->window), text};
     if (YHeader(object)->cls == &YMenusepClassRec)
         return {YI_MFT_SEPARATOR, 0, data->wsiId, nullptr, nullptr};
     return {YiMenuItemType(f), YiMenuItemState(f), data->wsiId, nullptr, text};
 }
 
 // Flags of the position-based calls for an entry.
-UINT oldFlags(const Entry& e) {
+UINT oldFlags(const ImenuEntry& e) {
     if (e.type & YI_MFT_SEPARATOR) return MF_SEPARATOR;
     UINT flags = MF_STRING;
     if (e.state & YI_MFS_GRAYED) flags |= MF_GRAYED;
@@ -192,12 +193,12 @@ UINT oldFlags(const Entry& e) {
     return flags;
 }
 
-UINT_PTR oldId(const Entry& e) {
+UINT_PTR oldId(const ImenuEntry& e) {
     return e.submenu ? reinterpret_cast<UINT_PTR>(e.submenu) : e.id;
 }
 
-bool insertEntry(HMENU into, int position, const Entry& e) {
-    if (!newShell())
+bool insertEntry(HMENU into, int position, const ImenuEntry& e) {
+    if (!imenuNewShell())
         return InsertMenuA(into, static_cast<UINT>(position), MF_BYPOSITION | oldFlags(e), oldId(e),
                            e.text);
     MENUITEMINFOA mii{};
@@ -221,11 +222,11 @@ bool insertEntry(HMENU into, int position, const Entry& e) {
 // by their identifier; a pop-up entry by its menu, since some systems keep the menu's handle
 // as the identifier of such an entry.
 int findEntry(void* object) {
-    const HMENU in = menu(containerOf(object));
+    const HMENU in = imenuMenu(containerOf(object));
     const YiWindowData* data = YiWindowDataOf(object);
     const int count = GetMenuItemCount(in);
     for (int k = 0; k < count; ++k) {
-        if (isMenubox(object) ? GetSubMenu(in, k) == menu(data->window)
+        if (isMenubox(object) ? GetSubMenu(in, k) == imenuMenu(data->window)
                               : GetMenuItemID(in, k) == data->wsiId)
             return k;
     }
@@ -237,12 +238,12 @@ bool changeEntry(void* object, uint32_t what) {
     YiWindowData* data = YiWindowDataOf(object);
     if (!what) return true;
     if (!(data->flags & kInserted)) return false;
-    char text[kTextSize];
+    char text[kImenuTextSize];
     entryText(object, text);
     if ((what & kType) && YHeader(object)->cls == &YMenuitemClassRec) enterAccel(object, text);
-    const Entry e = entryOf(object, text);
-    const HMENU in = menu(containerOf(object));
-    if (newShell()) {
+    const ImenuEntry e = imenuEntryOf(object, text);
+    const HMENU in = imenuMenu(containerOf(object));
+    if (imenuNewShell()) {
         MENUITEMINFOA mii{};
         mii.cbSize = sizeof mii;
         if (what & kState) {
@@ -289,11 +290,11 @@ int failEntries(YiTask* task, const uint16_t* attributes, int count) {
 // The entry goes into its menu at its position.
 int insertSelf(void* object) {
     YiWindowData* data = YiWindowDataOf(object);
-    char text[kTextSize];
+    char text[kImenuTextSize];
     entryText(object, text);
     if (YHeader(object)->cls == &YMenuitemClassRec) enterAccel(object, text);
-    const Entry e = entryOf(object, text);
-    if (!insertEntry(menu(containerOf(object)), positionOf(object), e))
+    const ImenuEntry e = imenuEntryOf(object, text);
+    if (!insertEntry(imenuMenu(containerOf(object)), positionOf(object), e))
         return Y_RAISE(YE_SysError, 1);
     data->flags |= kInserted;
     return 1;
@@ -308,9 +309,9 @@ int takeEntry(YiTask* task) {
         return 0;
     }
     uintptr_t into = task->create.parent;
-    if (!into) into = static_cast<uintptr_t>(YiInqval(parentOf(object), YA_MenuHandle, 0));
+    if (!into) into = static_cast<uintptr_t>(YiInqval(imenuParentOf(object), YA_MenuHandle, 0));
     if (!into) return 0;
-    if (!YiWsiIdAlloc(idOf(object), &data->wsiId)) return 0;
+    if (!YiWsiIdAlloc(imenuIdOf(object), &data->wsiId)) return 0;
     containerOf(object) = into;
     recomputeEnabled(object);
     return 1;
@@ -329,7 +330,7 @@ int forget(YiTask* task) {
     data->window = 0;
     data->prevProc = 0;
     data->flags &= ~uint32_t{kInserted | kEnabled};
-    if (!(task->flags & YICF_MDICHILD)) YiWsiIdFree(idOf(object), &data->wsiId);
+    if (!(task->flags & YICF_MDICHILD)) YiWsiIdFree(imenuIdOf(object), &data->wsiId);
     return 1;
 }
 
@@ -364,14 +365,14 @@ int preMark(YiTask* task, bool sensitivityFails, bool styleFails) {
 
 // In a menu: under a window or another menubox. Otherwise its menu is handed in.
 bool inMenu(void* object) {
-    const PK_ID parent = parentOf(object);
+    const PK_ID parent = imenuParentOf(object);
     return derives(parent, YWindowClassRec) || derives(parent, YMenuboxClassRec);
 }
 
 int boxCreate(YiTask* task) {
     void* object = task->object;
     YiWindowData* data = YiWindowDataOf(object);
-    const PK_ID parent = parentOf(object);
+    const PK_ID parent = imenuParentOf(object);
     if (derives(parent, YWindowClassRec)) {
         YObjectLockGuard lock(parent);
         const YiNodeboxData* window = YiNodeboxDataOf(lock.object());
@@ -382,14 +383,14 @@ int boxCreate(YiTask* task) {
         return 0;
     }
     if (!inMenu(object)) {
-        if (!task->create.parent || !YiWsiIdAlloc(idOf(object), &data->wsiId)) return 0;
+        if (!task->create.parent || !YiWsiIdAlloc(imenuIdOf(object), &data->wsiId)) return 0;
         data->window = task->create.parent;
         data->prevProc = 0;
     } else {
         if (!takeEntry(task)) return 0;
         const HMENU own = CreateMenu();
         if (!own) {
-            YiWsiIdFree(idOf(object), &data->wsiId);
+            YiWsiIdFree(imenuIdOf(object), &data->wsiId);
             return Y_RAISE(YE_SysError, 1);
         }
         data->window = reinterpret_cast<uintptr_t>(own);
@@ -402,7 +403,7 @@ int boxCreate(YiTask* task) {
 int boxAttach(YiTask* task) {
     void* object = task->object;
     const uintptr_t own = YiWindowDataOf(object)->window;
-    const YIdVector& entries = boxPart(object).entries;
+    const YIdVector& entries = imenuBoxPart(object).entries;
     for (uint16_t k = 0; k < entries.count; ++k) {
         YObjectLockGuard lock = YObjectLockGuard::ifLive(entries.data[k]);
         if (!lock || !YiWindowDataOf(lock.object())) continue;
@@ -418,7 +419,7 @@ int boxAttach(YiTask* task) {
 
 // Destroys the peers of a menubox's entries, last first.
 void destroyEntries(void* object) {
-    const YIdVector& entries = boxPart(object).entries;
+    const YIdVector& entries = imenuBoxPart(object).entries;
     for (int k = entries.count - 1; k >= 0; --k) {
         YObjectLockGuard lock = YObjectLockGuard::ifLive(entries.data[k]);
         if (!lock || !YiWindowDataOf(lock.object())) continue;
@@ -432,15 +433,16 @@ int boxDestroy(YiTask* task) {
     if (data->window) destroyEntries(object);
     if (data->prevProc) {
         // Deleting the entry destroys the pop-up menu with it.
-        if (!(data->flags & kInserted) || !YiMenuRemove(object)) DestroyMenu(menu(data->window));
+        if (!(data->flags & kInserted) || !YiMenuRemove(object))
+            DestroyMenu(imenuMenu(data->window));
     }
     return forget(task);
 }
 
 // Children whose really-sensitive state no longer follows the menubox are told.
-void passSensitivity(void* object) {
+void imenuPassSensitivity(void* object) {
     const bool on = enabled(object);
-    const YIdVector& entries = boxPart(object).entries;
+    const YIdVector& entries = imenuBoxPart(object).entries;
     for (uint16_t k = 0; k < entries.count; ++k) {
         YObjectLockGuard lock = YObjectLockGuard::ifLive(entries.data[k]);
         if (!lock || !YiWindowDataOf(lock.object())) continue;
@@ -457,7 +459,7 @@ void passSensitivity(void* object) {
 int boxSetval(YiTask* task) {
     void* object = task->object;
     const bool placed = YiWindowDataOf(object)->prevProc != 0;
-    const bool underWindow = derives(parentOf(object), YWindowClassRec);
+    const bool underWindow = derives(imenuParentOf(object), YWindowClassRec);
     uint32_t what = 0;
     bool sensitivity = false;
     int marked = preMark(task, !placed, false);
@@ -491,7 +493,7 @@ int boxSetval(YiTask* task) {
         failEntries(task, kShown, 5);
     }
     if (what) redrawBar(object);
-    if (sensitivity) passSensitivity(object);
+    if (sensitivity) imenuPassSensitivity(object);
     return marked;
 }
 
@@ -504,7 +506,7 @@ int itemCreate(YiTask* task) {
         operablePart(object).flags &= ~uint32_t{YOP_ACTIVE_VALUE};
     if (!insertSelf(object)) {
         registerAccel(object, 0, nullptr);
-        YiWsiIdFree(idOf(object), &YiWindowDataOf(object)->wsiId);
+        YiWsiIdFree(imenuIdOf(object), &YiWindowDataOf(object)->wsiId);
         containerOf(object) = 0;
         return 0;
     }
@@ -585,15 +587,15 @@ int itemSetval(YiTask* task) {
 
 // The native check marks of a menu's items follow their objects.
 void refreshMarks(void* object) {
-    const PK_ID parent = parentOf(object);
+    const PK_ID parent = imenuParentOf(object);
     YObjectLockGuard lock = YObjectLockGuard::ifLive(parent);
     if (!lock || !isMenubox(lock.object())) {
         changeEntry(object, kState);
         return;
     }
-    const YIdVector& entries = boxPart(lock.object()).entries;
+    const YIdVector& entries = imenuBoxPart(lock.object()).entries;
     for (uint16_t k = 0; k < entries.count; ++k) {
-        if (entries.data[k] == idOf(object)) {
+        if (entries.data[k] == imenuIdOf(object)) {
             changeEntry(object, kState);
             continue;
         }
@@ -625,7 +627,8 @@ int itemAccel(YiTask* task) {
     YiOperableHandler(task);
     if (!task->msg) return 0;
     const YiWindowData* data = YiWindowDataOf(task->object);
-    task->msg->window = static_cast<uintptr_t>(YiInqval(parentOf(task->object), YA_wsidata, 0));
+    task->msg->window =
+        static_cast<uintptr_t>(YiInqval(imenuParentOf(task->object), YA_wsidata, 0));
     task->msg->message = WM_COMMAND;
     task->msg->wParam = data->wsiId;
     task->msg->lParam = 0;
@@ -637,7 +640,7 @@ int itemAccel(YiTask* task) {
 int sepCreate(YiTask* task) {
     if (!takeEntry(task)) return 0;
     if (!insertSelf(task->object)) {
-        YiWsiIdFree(idOf(task->object), &YiWindowDataOf(task->object)->wsiId);
+        YiWsiIdFree(imenuIdOf(task->object), &YiWindowDataOf(task->object)->wsiId);
         containerOf(task->object) = 0;
         return 0;
     }
@@ -671,10 +674,10 @@ intptr_t YiMenuboxInqval(void* object, uint32_t attribute, intptr_t arg) {
     const YiWindowData* data = YiWindowDataOf(object);
     switch (attribute) {
     case YA_wsidata:
-    case YA_WinHandle: return YiInqval(parentOf(object), attribute, arg);
+    case YA_WinHandle: return YiInqval(imenuParentOf(object), attribute, arg);
     case YA_Menubar: return 0;
     case YA_MenuIndex: {
-        const YIdVector& entries = boxPart(object).entries;
+        const YIdVector& entries = imenuBoxPart(object).entries;
         return YiMenuIndex({entries.data, entries.count}, static_cast<PK_ID>(arg), [](PK_ID id) {
             YObjectLockGuard lock = YObjectLockGuard::ifLive(id);
             return lock && YiWindowDataOf(lock.object()) &&
@@ -706,7 +709,7 @@ int YiMenuitemHandler(YiTask* task) {
 intptr_t YiMenuitemInqval(void* object, uint32_t attribute, intptr_t arg) {
     switch (attribute) {
     case YA_wsidata:
-    case YA_WinHandle: return YiInqval(parentOf(object), attribute, arg);
+    case YA_WinHandle: return YiInqval(imenuParentOf(object), attribute, arg);
     default: return YiObjectInqval(object, attribute, arg);
     }
 }
@@ -725,13 +728,13 @@ int YiMenusepHandler(YiTask* task) {
 
 int YiMenuRemove(void* object) {
     YiWindowData* data = YiWindowDataOf(object);
-    const HMENU in = menu(containerOf(object));
+    const HMENU in = imenuMenu(containerOf(object));
     if (!in) {
         YReport('E', "YiMenuRemove: $T stands in no menu", object);
         return 0;
     }
     // By command: a position would count entries that never got in.
-    const BOOL removed = newShell()
+    const BOOL removed = imenuNewShell()
                              ? DeleteMenu(in, data->wsiId, MF_BYCOMMAND)
                              : DeleteMenu(in, static_cast<UINT>(positionOf(object)), MF_BYPOSITION);
     data->flags &= ~uint32_t{kInserted};

@@ -25,7 +25,7 @@ namespace {
 constexpr const char* kModule = "wsi/imenu";
 bool tracking = false; // one popup menu at a time
 
-HMENU menu(uintptr_t handle) {
+HMENU imenubarMenu(uintptr_t handle) {
     return reinterpret_cast<HMENU>(handle);
 }
 
@@ -95,9 +95,9 @@ void YiWindowMenuBar(void* object, bool build) {
                 YiDestroyNative(lock.object(), 0);
         }
         if (data->menuBar) {
-            if (frame && IsWindow(frame) && GetMenu(frame) == menu(data->menuBar))
+            if (frame && IsWindow(frame) && GetMenu(frame) == imenubarMenu(data->menuBar))
                 SetMenu(frame, nullptr);
-            DestroyMenu(menu(data->menuBar));
+            DestroyMenu(imenubarMenu(data->menuBar));
             data->menuBar = 0;
         }
     }

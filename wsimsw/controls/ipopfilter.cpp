@@ -22,20 +22,21 @@
 
 namespace {
 // Filter flag: the focus gained queues no `focus` (the box's CBN_SETFOCUS queues the one).
-constexpr uint32_t kNoFocusEvent = 0x10000000;
+constexpr uint32_t kIpopfilterNoFocusEvent = 0x10000000;
 
-HWND hwnd(uintptr_t window) {
+HWND ipopfilterHwnd(uintptr_t window) {
     return reinterpret_cast<HWND>(window);
 }
 
-LRESULT callPrev(const YiFilterArgs* args) {
+LRESULT ipopfilterCallPrev(const YiFilterArgs* args) {
     const YiMsg* m = args->msg;
-    if (!args->prevProc) return DefWindowProcA(hwnd(m->window), m->message, m->wParam, m->lParam);
-    return CallWindowProcA(reinterpret_cast<WNDPROC>(args->prevProc), hwnd(m->window), m->message,
-                           m->wParam, m->lParam);
+    if (!args->prevProc)
+        return DefWindowProcA(ipopfilterHwnd(m->window), m->message, m->wParam, m->lParam);
+    return CallWindowProcA(reinterpret_cast<WNDPROC>(args->prevProc), ipopfilterHwnd(m->window),
+                           m->message, m->wParam, m->lParam);
 }
 
-YiPopLook look(void* object) {
+YiPopLook ipopfilterLook(void* object) {
     return YiPoptextLook(object);
 }
 
@@ -48,7 +49,7 @@ intptr_t escape(void* object, HWND combo) {
     YiPoptextState& s = YiPoptextModule();
     s.escaping = true;
     YiPoptextShowActive(object);
-    if (look(object) != YiPopLook::List) showList(combo, false);
+    if (ipopfilterLook(object) != YiPopLook::List) showList(combo, false);
     s.escaping = false;
     return 1;
 }
@@ -75,10 +76,10 @@ intptr_t color(void* object, YiFilterArgs* args) {
     return brush ? brush : result;
 }
 
-intptr_t keyDown(void* object, YiFilterArgs* args) {
+intptr_t ipopfilterKeyDown(void* object, YiFilterArgs* args) {
     const YiMsg* m = args->msg;
-    HWND combo = hwnd(m->window);
-    const YiPopLook l = look(object);
+    HWND combo = ipopfilterHwnd(m->window);
+    const YiPopLook l = ipopfilterLook(object);
     const bool open = YiPoptextDropped(combo);
     switch (m->wParam) {
     case VK_ESCAPE: return escape(object, combo);
@@ -88,20 +89,20 @@ intptr_t keyDown(void* object, YiFilterArgs* args) {
         return 1;
     case VK_UP:
     case VK_DOWN:
-        if (l == YiPopLook::List || open) return callPrev(args);
+        if (l == YiPopLook::List || open) return ipopfilterCallPrev(args);
         showList(combo, true);
         return 1;
     case VK_PRIOR:
     case VK_NEXT:
     case VK_END:
-    case VK_HOME: return callPrev(args);
+    case VK_HOME: return ipopfilterCallPrev(args);
     case VK_F4:
         if (l == YiPopLook::List) break;
         showList(combo, !open);
         return 1;
     case VK_RETURN:
         // An open list is closed by the box itself, which takes its choice.
-        if (open) return callPrev(args);
+        if (open) return ipopfilterCallPrev(args);
         [[fallthrough]];
     default:
         if (l == YiPopLook::Drop) return YiPlainFilter(object, args);
@@ -112,17 +113,17 @@ intptr_t keyDown(void* object, YiFilterArgs* args) {
 
 intptr_t charTyped(void* object, YiFilterArgs* args) {
     const YiMsg* m = args->msg;
-    if (look(object) != YiPopLook::Drop) return YiEditableFilter(object, args);
+    if (ipopfilterLook(object) != YiPopLook::Drop) return YiEditableFilter(object, args);
     if (m->wParam <= ' ') return YiPlainFilter(object, args);
-    HWND combo = hwnd(m->window);
+    HWND combo = ipopfilterHwnd(m->window);
     if (!YiPoptextDropped(combo)) showList(combo, true);
-    return callPrev(args); // the box's incremental search
+    return ipopfilterCallPrev(args); // the box's incremental search
 }
 
 intptr_t sysKeyDown(void* object, YiFilterArgs* args) {
     const YiMsg* m = args->msg;
-    HWND combo = hwnd(m->window);
-    if ((m->wParam == VK_UP || m->wParam == VK_DOWN) && look(object) != YiPopLook::List &&
+    HWND combo = ipopfilterHwnd(m->window);
+    if ((m->wParam == VK_UP || m->wParam == VK_DOWN) && ipopfilterLook(object) != YiPopLook::List &&
         !YiPoptextDropped(combo)) {
         showList(combo, true);
         return 1;
@@ -132,7 +133,7 @@ intptr_t sysKeyDown(void* object, YiFilterArgs* args) {
 
 // Subclasses a child of a look, keeping its own procedure by window (once: a second
 // subclass of the same child keeps what the first kept).
-void subclass(HWND child, WNDPROC proc) {
+void ipopfilterSubclass(HWND child, WNDPROC proc) {
     if (!child) return;
     const auto was = SetWindowLongPtrA(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
     if (reinterpret_cast<WNDPROC>(was) != proc) YiPrevProcKeep(child, static_cast<uintptr_t>(was));
@@ -147,7 +148,7 @@ bool forBox(void* object, const MSG& m) {
     case VK_TAB:
     case VK_ESCAPE:
     case VK_F4: return true;
-    case VK_RETURN: return look(object) == YiPopLook::Drop;
+    case VK_RETURN: return ipopfilterLook(object) == YiPopLook::Drop;
     default: return false;
     }
 }
@@ -189,23 +190,23 @@ LRESULT childMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Ro
 
 intptr_t YiPoptextFilter(void* object, YiFilterArgs* args) {
     const YiMsg* m = args->msg;
-    if (hwnd(m->window) != YiPoptextWindow(object)) return YiEditableFilter(object, args);
-    const YiPopLook l = look(object);
+    if (ipopfilterHwnd(m->window) != YiPoptextWindow(object)) return YiEditableFilter(object, args);
+    const YiPopLook l = ipopfilterLook(object);
     if (YiIsColorRequest(m->message)) return color(object, args);
     switch (m->message) {
     case WM_SIZE: {
         const intptr_t result = YiEditableFilter(object, args);
-        HWND edit = GetDlgItem(hwnd(m->window), YI_POPTEXT_EDIT_ID);
+        HWND edit = GetDlgItem(ipopfilterHwnd(m->window), YI_POPTEXT_EDIT_ID);
         if (l != YiPopLook::Drop && edit && GetFocus() != edit)
-            SendMessageA(hwnd(m->window), CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+            SendMessageA(ipopfilterHwnd(m->window), CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
         return result;
     }
     case WM_SETFOCUS:
-        if (l != YiPopLook::Drop) args->flags |= kNoFocusEvent;
+        if (l != YiPopLook::Drop) args->flags |= kIpopfilterNoFocusEvent;
         return YiEditableFilter(object, args);
     case WM_ERASEBKGND:
         if (l != YiPopLook::List) break;
-        return eraseBackground(object, hwnd(m->window), reinterpret_cast<HDC>(m->wParam));
+        return eraseBackground(object, ipopfilterHwnd(m->window), reinterpret_cast<HDC>(m->wParam));
     case WM_GETMINMAXINFO: {
         const intptr_t result = YiEditableFilter(object, args);
         if (YiEditedPeer(object) && m->lParam) {
@@ -215,19 +216,19 @@ intptr_t YiPoptextFilter(void* object, YiFilterArgs* args) {
         }
         return result;
     }
-    case WM_KEYDOWN: return keyDown(object, args);
+    case WM_KEYDOWN: return ipopfilterKeyDown(object, args);
     case WM_CHAR: return charTyped(object, args);
     case WM_SYSKEYDOWN: return sysKeyDown(object, args);
     case WM_COMMAND:
-        if (HIWORD(m->wParam) || m->lParam) return callPrev(args);
+        if (HIWORD(m->wParam) || m->lParam) return ipopfilterCallPrev(args);
         break;
     case WM_LBUTTONDOWN:
-        if (YiEditedPeer(object)) return callPrev(args);
+        if (YiEditedPeer(object)) return ipopfilterCallPrev(args);
         break;
     case WM_LBUTTONUP:
         if (YiEditedPeer(object)) {
             YiEditableFilter(object, args);
-            return callPrev(args);
+            return ipopfilterCallPrev(args);
         }
         break;
     default: break;
@@ -238,9 +239,11 @@ intptr_t YiPoptextFilter(void* object, YiFilterArgs* args) {
 void YiPoptextSubclassChildren(void* object) {
     HWND combo = YiPoptextWindow(object);
     if (!combo) return;
-    const YiPopLook l = look(object);
-    if (l != YiPopLook::Drop) subclass(GetDlgItem(combo, YI_POPTEXT_EDIT_ID), YiPoptextEditProc);
-    if (l == YiPopLook::List) subclass(GetDlgItem(combo, YI_POPTEXT_LIST_ID), YiPoptextListProc);
+    const YiPopLook l = ipopfilterLook(object);
+    if (l != YiPopLook::Drop)
+        ipopfilterSubclass(GetDlgItem(combo, YI_POPTEXT_EDIT_ID), YiPoptextEditProc);
+    if (l == YiPopLook::List)
+        ipopfilterSubclass(GetDlgItem(combo, YI_POPTEXT_LIST_ID), YiPoptextListProc);
 }
 
 LRESULT CALLBACK YiPoptextEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -249,9 +252,11 @@ LRESULT CALLBACK YiPoptextEditProc(HWND window, UINT message, WPARAM wParam, LPA
             if (forBox(object, m)) return SendMessageA(GetParent(window), message, wParam, lParam);
             if (message == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN))
                 return own(proc, window, message, wParam, lParam);
-            if (look(object) == YiPopLook::Drop) return own(proc, window, message, wParam, lParam);
+            if (ipopfilterLook(object) == YiPopLook::Drop)
+                return own(proc, window, message, wParam, lParam);
             YiMsg msg{reinterpret_cast<uintptr_t>(window), message, wParam, lParam};
-            const uint32_t flags = YIFA_SUBCLASSED | (message == WM_SETFOCUS ? kNoFocusEvent : 0);
+            const uint32_t flags =
+                YIFA_SUBCLASSED | (message == WM_SETFOCUS ? kIpopfilterNoFocusEvent : 0);
             YiFilterArgs args{&msg, reinterpret_cast<uintptr_t>(proc), flags};
             return static_cast<LRESULT>(YiEditableFilter(object, &args));
         });
@@ -260,7 +265,8 @@ LRESULT CALLBACK YiPoptextEditProc(HWND window, UINT message, WPARAM wParam, LPA
 LRESULT CALLBACK YiPoptextListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return childMessage(
         window, message, wParam, lParam, [&](void* object, WNDPROC proc, const MSG&) {
-            if (look(object) != YiPopLook::List) return own(proc, window, message, wParam, lParam);
+            if (ipopfilterLook(object) != YiPopLook::List)
+                return own(proc, window, message, wParam, lParam);
             YiMsg msg{reinterpret_cast<uintptr_t>(window), message, wParam, lParam};
             YiFilterArgs args{&msg, reinterpret_cast<uintptr_t>(proc), YIFA_SUBCLASSED};
             return static_cast<LRESULT>(YiPlainFilter(object, &args));

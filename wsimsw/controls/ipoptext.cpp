@@ -33,21 +33,21 @@
 namespace {
 constexpr LPARAM kBytesPerEntry = 16; // what a fill reserves per entry's text
 
-YPoptextPart& part(void* object) {
+YPoptextPart& ipoptextPart(void* object) {
     return static_cast<YPoptextRecord*>(object)->poptext;
 }
 
-YiPopLook look(void* object) {
+YiPopLook ipoptextLook(void* object) {
     return YiPoptextLook(object);
 }
 
-bool look3d(void* object) {
+bool ipoptextLook3d(void* object) {
     const YiWindowData* data = YiWindowDataOf(object);
     return (data && data->look3d) || (YiPlatformFlags() & YI_NEWSHELL);
 }
 
 // Sends to the box's own procedure when it is known (the fill's messages need no filter).
-LRESULT direct(void* object, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+LRESULT ipoptextDirect(void* object, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     const YiWindowData* data = YiWindowDataOf(object);
     HWND w = data ? reinterpret_cast<HWND>(data->window) : nullptr;
     if (!w) return CB_ERR;
@@ -64,15 +64,15 @@ std::string windowText(HWND w) {
 // --- metrics --------------------------------------------------------------------------------
 
 // A font's answer (the default font's without one).
-uint32_t fontMetric(PK_ID font, uint32_t query, intptr_t arg) {
+uint32_t ipoptextFontMetric(PK_ID font, uint32_t query, intptr_t arg) {
     return static_cast<uint32_t>(font ? YiInqval(font, query, arg) : YiSysFontMetric(query, arg));
 }
 
 YiPopMetrics metricsOf(void* object) {
     const PK_ID font = YiObjectPart(object)->font;
     YiPopMetrics m{};
-    m.sysMetric = static_cast<int>(fontMetric(0, YA_borderwidth, 0) & 0xFFFF);
-    m.ownMetric = static_cast<int>(fontMetric(font, YA_borderwidth, 0) & 0xFFFF);
+    m.sysMetric = static_cast<int>(ipoptextFontMetric(0, YA_borderwidth, 0) & 0xFFFF);
+    m.ownMetric = static_cast<int>(ipoptextFontMetric(font, YA_borderwidth, 0) & 0xFFFF);
     m.button = YiPoptextModule().button;
     m.hscroll = GetSystemMetrics(SM_CXHSCROLL);
     m.newShell = YiPlatformFlags() & YI_NEWSHELL;
@@ -82,18 +82,18 @@ YiPopMetrics metricsOf(void* object) {
 // The height the open box takes; 0 for the 'LB' look (it is never closed).
 int dropHeight(void* object) {
     HWND w = YiPoptextWindow(object);
-    if (!w || look(object) == YiPopLook::List) return 0;
+    if (!w || ipoptextLook(object) == YiPopLook::List) return 0;
     RECT r{}, dialog{};
     GetWindowRect(w, &r);
     GetClientRect(GetAncestor(w, GA_ROOT), &dialog);
     const PK_ID font = YiObjectPart(object)->font;
     YiDropMetrics d{};
     d.closedHeight = r.bottom - r.top;
-    d.look3d = look3d(object);
-    d.lineHeight = static_cast<int>(fontMetric(font, YA_Size, 1 << 16) >> 16);
-    d.showitem = part(object).showitem;
+    d.look3d = ipoptextLook3d(object);
+    d.lineHeight = static_cast<int>(ipoptextFontMetric(font, YA_Size, 1 << 16) >> 16);
+    d.showitem = ipoptextPart(object).showitem;
     d.dialogHeight = dialog.bottom - dialog.top;
-    d.entries = part(object).count;
+    d.entries = ipoptextPart(object).count;
     return YiPoptextDropHeight(d);
 }
 
@@ -111,31 +111,32 @@ void applySize(void* object, int height) {
 
 // --- requests -------------------------------------------------------------------------------
 
-int create(YiTask* task) {
+int ipoptextCreate(YiTask* task) {
     void* object = task->object;
-    YPoptextPart& p = part(object);
+    YPoptextPart& p = ipoptextPart(object);
     task->create.block.className = "combobox";
-    task->create.block.style |= YiPoptextComboStyle(look(object));
+    task->create.block.style |= YiPoptextComboStyle(ipoptextLook(object));
     std::string title;
-    if (look(object) == YiPopLook::Drop) {
+    if (ipoptextLook(object) == YiPopLook::Drop) {
         const int active = YiPoptextActiveEntry(object);
         if (p.count && active <= p.count) title = YiPoptextEntryText(object, active - 1u);
         task->create.block.title = title.c_str();
     }
-    YiPoptextGrow(look(object), metricsOf(object), look3d(object), &task->create.geometry);
+    YiPoptextGrow(ipoptextLook(object), metricsOf(object), ipoptextLook3d(object),
+                  &task->create.geometry);
     const int result = YiEditableHandler(task);
     task->create.block.title = nullptr;
     return result;
 }
 
-int attach(YiTask* task) {
+int ipoptextAttach(YiTask* task) {
     void* object = task->object;
     YiPoptextSubclassChildren(object);
     YiPoptextFill(object, YiPoptextOps(object));
     const int result = YiEditableHandler(task);
     HWND w = YiPoptextWindow(object);
     if (!result || !w) return result;
-    if (look(object) != YiPopLook::List) {
+    if (ipoptextLook(object) != YiPopLook::List) {
         applySize(object, dropHeight(object));
         SendMessageA(w, CB_SETEXTENDEDUI, 1, 0);
     }
@@ -143,7 +144,7 @@ int attach(YiTask* task) {
     return result;
 }
 
-int destroy(YiTask* task) {
+int ipoptextDestroy(YiTask* task) {
     YiPoptextState& s = YiPoptextModule();
     HWND w = YiPoptextWindow(task->object);
     if (w && s.dropped == w) {
@@ -167,9 +168,9 @@ bool editAttribute(uint32_t attribute) {
     }
 }
 
-int firstPass(YiTask* task) {
+int ipoptextFirstPass(YiTask* task) {
     int done = 0;
-    const bool drop = look(task->object) == YiPopLook::Drop;
+    const bool drop = ipoptextLook(task->object) == YiPopLook::Drop;
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
         if (u.status) continue;
@@ -183,9 +184,9 @@ int firstPass(YiTask* task) {
     return done;
 }
 
-int setval(YiTask* task) {
+int ipoptextSetval(YiTask* task) {
     void* object = task->object;
-    int done = firstPass(task);
+    int done = ipoptextFirstPass(task);
     done += YiEditableHandler(task);
     if (task->flags & YISF_RECREATE) return done;
     bool refill = false, select = false;
@@ -220,22 +221,22 @@ int getval(YiTask* task) {
     return 1;
 }
 
-int geometry(YiTask* task) {
+int ipoptextGeometry(YiTask* task) {
     void* object = task->object;
     const YiPopMetrics m = metricsOf(object);
-    YiPoptextGrow(look(object), m, look3d(object), &task->geometry);
+    YiPoptextGrow(ipoptextLook(object), m, ipoptextLook3d(object), &task->geometry);
     const int result = YiEditableHandler(task);
-    if (look(object) != YiPopLook::List) {
+    if (ipoptextLook(object) != YiPopLook::List) {
         applySize(object, dropHeight(object));
         task->geometry.cx = YiPoptextDropWidth(task->geometry.cx, m);
     }
     return result;
 }
 
-int moved(YiTask* task) {
+int ipoptextMoved(YiTask* task) {
     const YiWindowData* data = YiWindowDataOf(task->object);
     if (!YiPoptextModule().sizing && data && (data->flags & 1))
-        YiPoptextShrink(look3d(task->object), &task->geometry);
+        YiPoptextShrink(ipoptextLook3d(task->object), &task->geometry);
     return YiEditableHandler(task);
 }
 
@@ -247,7 +248,7 @@ void take(void* object) {
 int command(YiTask* task) {
     void* object = task->object;
     YiPoptextState& s = YiPoptextModule();
-    const YiPopLook l = look(object);
+    const YiPopLook l = ipoptextLook(object);
     task->result = 0;
     switch (HIWORD(task->wParam)) {
     case 0: take(object); break;
@@ -273,10 +274,10 @@ int command(YiTask* task) {
     return 1;
 }
 
-int notify(YiTask* task) {
+int ipoptextNotify(YiTask* task) {
     void* object = task->object;
     if (task->message == WM_COMMAND) return command(task);
-    if (YiIsColorRequest(task->message) && look(object) != YiPopLook::Drop) {
+    if (YiIsColorRequest(task->message) && ipoptextLook(object) != YiPopLook::Drop) {
         task->result = YiInqval(YiObjectPart(object)->parent, YA_XTile, 0);
         return 1;
     }
@@ -285,7 +286,7 @@ int notify(YiTask* task) {
 
 // A recorded select is queued again with its index (applying the recorded state is the
 // replay tooling's).
-int replay(YiTask* task) {
+int ipoptextReplay(YiTask* task) {
     const auto* record = static_cast<const YEventRecord*>(task->record);
     if (!record || !(record->bits & YI_EV_POP_SELECT)) return YiEditableHandler(task);
     YiPoptextUserChange user;
@@ -299,25 +300,26 @@ int replay(YiTask* task) {
 int widest(void* object) {
     const PK_ID font = YiObjectPart(object)->font;
     int wide = 0;
-    for (unsigned k = 0; k < part(object).count; ++k) {
+    for (unsigned k = 0; k < ipoptextPart(object).count; ++k) {
         const std::string text = YiPoptextEntryText(object, k);
         const auto arg = reinterpret_cast<intptr_t>(text.c_str());
-        wide = std::max(wide, static_cast<int>(fontMetric(font, YA_TextWidth, arg) & 0xFFFF));
+        wide =
+            std::max(wide, static_cast<int>(ipoptextFontMetric(font, YA_TextWidth, arg) & 0xFFFF));
     }
     return wide;
 }
 
-intptr_t prefSize(void* object, intptr_t arg) {
+intptr_t ipoptextPrefSize(void* object, intptr_t arg) {
     const PK_ID font = YiObjectPart(object)->font;
     YiPrefMetrics p{};
     p.widest = widest(object);
-    p.buttonWidth = YiPoptextButtonWidth(look(object), metricsOf(object));
+    p.buttonWidth = YiPoptextButtonWidth(ipoptextLook(object), metricsOf(object));
     p.hasFont = font != 0;
-    p.a = static_cast<int>(fontMetric(font, YA_borderwidth, 0) >> 16);
-    p.b = static_cast<int>(fontMetric(0, YA_borderwidth, 0) >> 16);
-    p.fontHeight = static_cast<int>(fontMetric(font, YA_Size, 1 << 16) >> 16);
-    p.rasterHeight = static_cast<int>(fontMetric(0, YA_Raster, 1 << 16) >> 16);
-    p.look3d = look3d(object);
+    p.a = static_cast<int>(ipoptextFontMetric(font, YA_borderwidth, 0) >> 16);
+    p.b = static_cast<int>(ipoptextFontMetric(0, YA_borderwidth, 0) >> 16);
+    p.fontHeight = static_cast<int>(ipoptextFontMetric(font, YA_Size, 1 << 16) >> 16);
+    p.rasterHeight = static_cast<int>(ipoptextFontMetric(0, YA_Raster, 1 << 16) >> 16);
+    p.look3d = ipoptextLook3d(object);
     const YiPrefSize s = YiPoptextPrefSize(p);
     if (arg) *reinterpret_cast<int32_t*>(arg) = s.out;
     return YiPackSize(s.width, s.height);
@@ -347,32 +349,34 @@ bool YiPoptextDropped(HWND combo) {
 YiComboOps YiPoptextOps(void* object) {
     YiComboOps ops{};
     ops.ctx = object;
-    ops.redraw = [](void* o, bool on) { direct(o, WM_SETREDRAW, on); };
-    ops.reset = [](void* o) { direct(o, CB_RESETCONTENT); };
+    ops.redraw = [](void* o, bool on) { ipoptextDirect(o, WM_SETREDRAW, on); };
+    ops.reset = [](void* o) { ipoptextDirect(o, CB_RESETCONTENT); };
     ops.add = [](void* o, const char* text) {
         const auto lParam = reinterpret_cast<LPARAM>(text);
         const YiPoptextState& m = YiPoptextModule();
         if (m.fillList && m.filling == YiPoptextWindow(o))
             return static_cast<int>(
                 CallWindowProcA(m.fillListProc, m.fillList, LB_ADDSTRING, 0, lParam));
-        return static_cast<int>(direct(o, CB_ADDSTRING, 0, lParam));
+        return static_cast<int>(ipoptextDirect(o, CB_ADDSTRING, 0, lParam));
     };
     ops.reserve = [](void* o, unsigned entries) {
         YiPoptextState& m = YiPoptextModule();
         m.filling = YiPoptextWindow(o);
-        m.fillList = look(o) == YiPopLook::List
+        m.fillList = ipoptextLook(o) == YiPopLook::List
                          ? reinterpret_cast<HWND>(child(o, YI_POPTEXT_LIST_ID))
                          : nullptr;
         m.fillListProc = m.fillList ? reinterpret_cast<WNDPROC>(YiPrevProcOf(m.fillList)) : nullptr;
         if (!m.fillListProc) m.fillList = nullptr;
-        direct(o, CB_INITSTORAGE, entries, static_cast<LPARAM>(entries) * kBytesPerEntry);
+        ipoptextDirect(o, CB_INITSTORAGE, entries, static_cast<LPARAM>(entries) * kBytesPerEntry);
     };
-    ops.setCurSel = [](void* o, int index) { direct(o, CB_SETCURSEL, static_cast<WPARAM>(index)); };
-    ops.curSel = [](void* o) { return static_cast<int>(direct(o, CB_GETCURSEL)); };
+    ops.setCurSel = [](void* o, int index) {
+        ipoptextDirect(o, CB_SETCURSEL, static_cast<WPARAM>(index));
+    };
+    ops.curSel = [](void* o) { return static_cast<int>(ipoptextDirect(o, CB_GETCURSEL)); };
     ops.text = [](void* o) { return windowText(YiPoptextWindow(o)); };
     ops.findPrefix = [](void* o, const char* text) {
-        return static_cast<int>(
-            direct(o, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)));
+        return static_cast<int>(ipoptextDirect(o, CB_FINDSTRING, static_cast<WPARAM>(-1),
+                                               reinterpret_cast<LPARAM>(text)));
     };
     return ops;
 }
@@ -382,27 +386,27 @@ int YiPoptextWindowSel(void* object) {
 }
 
 void YiPoptextShowActive(void* object) {
-    direct(object, CB_SETCURSEL, static_cast<WPARAM>(YiPoptextActiveEntry(object) - 1));
+    ipoptextDirect(object, CB_SETCURSEL, static_cast<WPARAM>(YiPoptextActiveEntry(object) - 1));
 }
 
 int YiPoptextHandler(YiTask* task) {
     switch (task->code) {
-    case YIT_CREATE: return create(task);
-    case YIT_ATTACH: return attach(task);
-    case YIT_DESTROY: return destroy(task);
-    case YIT_SETVAL: return setval(task);
+    case YIT_CREATE: return ipoptextCreate(task);
+    case YIT_ATTACH: return ipoptextAttach(task);
+    case YIT_DESTROY: return ipoptextDestroy(task);
+    case YIT_SETVAL: return ipoptextSetval(task);
     case YIT_GETVAL: return getval(task);
-    case YIT_GEOMETRY: return geometry(task);
-    case YIT_MOVED: return moved(task);
-    case YIT_NOTIFY: return notify(task);
-    case YIT_REPLAY: return replay(task);
+    case YIT_GEOMETRY: return ipoptextGeometry(task);
+    case YIT_MOVED: return ipoptextMoved(task);
+    case YIT_NOTIFY: return ipoptextNotify(task);
+    case YIT_REPLAY: return ipoptextReplay(task);
     default: return YiEditableHandler(task);
     }
 }
 
 intptr_t YiPoptextInqval(void* object, uint32_t attribute, intptr_t arg) {
     switch (attribute) {
-    case YA_PrefSize: return prefSize(object, arg);
+    case YA_PrefSize: return ipoptextPrefSize(object, arg);
     case YA_FocusChildHandle:
         if (const intptr_t edit = child(object, YI_POPTEXT_EDIT_ID)) return edit;
         break;

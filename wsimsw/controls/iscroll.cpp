@@ -36,7 +36,7 @@ YiScrollValues valuesOf(void* object) {
     const YScrollbarPart& p = partOf(object);
     return {p.curvalue, p.minvalue, p.maxvalue, p.linemotion, p.pagemotion};
 }
-HWND windowOf(void* object) {
+HWND iscrollWindowOf(void* object) {
     const YiWindowData* data = YiWindowDataOf(object);
     return data ? reinterpret_cast<HWND>(data->window) : nullptr;
 }
@@ -48,7 +48,7 @@ bool vertical(void* object, int width, int height) {
 }
 bool verticalNow(void* object) {
     RECT r{};
-    GetClientRect(windowOf(object), &r);
+    GetClientRect(iscrollWindowOf(object), &r);
     return vertical(object, r.right - r.left, r.bottom - r.top);
 }
 
@@ -64,7 +64,7 @@ void setArrows(HWND w, YiScrollArrows a) {
 
 // Range, position and arrows of a native bar.
 void showNative(void* object, bool redraw) {
-    HWND w = windowOf(object);
+    HWND w = iscrollWindowOf(object);
     const YiScrollValues v = valuesOf(object);
     SetScrollRange(w, SB_CTL, v.min, v.max, FALSE);
     SetScrollPos(w, SB_CTL, YiScrollShown(v), redraw);
@@ -74,20 +74,20 @@ void showNative(void* object, bool redraw) {
 // The thumb's length along the slider's axis.
 int thumbOf(void* object) {
     RECT r{};
-    SendMessageA(windowOf(object), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&r));
+    SendMessageA(iscrollWindowOf(object), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&r));
     return verticalNow(object) ? r.bottom - r.top : r.right - r.left;
 }
 
 // The slider's extent along its axis now.
 int extentOf(void* object) {
     RECT r{};
-    GetClientRect(windowOf(object), &r);
+    GetClientRect(iscrollWindowOf(object), &r);
     return verticalNow(object) ? r.bottom - r.top : r.right - r.left;
 }
 
 // Tick marks when the slider's extent along its axis holds the length, and the range.
 void setTicks(void* object, int length, int extent) {
-    HWND w = windowOf(object);
+    HWND w = iscrollWindowOf(object);
     const bool ticks = YiSliderTicks(extent, length);
     YiNative().style(reinterpret_cast<uintptr_t>(w), TBS_NOTICKS, !ticks);
     YiNative().style(reinterpret_cast<uintptr_t>(w), TBS_AUTOTICKS, ticks);
@@ -97,7 +97,7 @@ void setTicks(void* object, int length, int extent) {
 
 // A slider placed automatically along its axis gets the length its range needs.
 void fitSlider(void* object) {
-    HWND w = windowOf(object);
+    HWND w = iscrollWindowOf(object);
     RECT r{};
     GetWindowRect(w, &r);
     MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
@@ -117,7 +117,7 @@ void fitSlider(void* object) {
     setTicks(object, length, down ? place.cy : place.cx);
 }
 
-int create(YiTask* task) {
+int iscrollCreate(YiTask* task) {
     void* object = task->object;
     const YiGeometry& g = task->create.geometry;
     const bool down = vertical(object, g.cx, g.cy);
@@ -131,10 +131,10 @@ int create(YiTask* task) {
     return YiPlainHandler(task);
 }
 
-int attach(YiTask* task) {
+int iscrollAttach(YiTask* task) {
     const int result = YiPlainHandler(task);
     void* object = task->object;
-    HWND w = windowOf(object);
+    HWND w = iscrollWindowOf(object);
     if (!result || !w) return result;
     if (!isSlider(object)) {
         showNative(object, false);
@@ -155,7 +155,7 @@ bool isValue(uint32_t attribute) {
 // The first value or range update shows all of them; the later ones of the run go with it.
 int showValues(YiTask* task) {
     void* object = task->object;
-    HWND w = windowOf(object);
+    HWND w = iscrollWindowOf(object);
     int marked = 0;
     bool shown = false;
     uint8_t status = YUPD_DONE;
@@ -194,7 +194,7 @@ int showValues(YiTask* task) {
     return marked;
 }
 
-int setval(YiTask* task) {
+int iscrollSetval(YiTask* task) {
     int marked = 0;
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
@@ -221,7 +221,7 @@ int commandOf(WORD code) {
     return code;
 }
 
-int notify(YiTask* task) {
+int iscrollNotify(YiTask* task) {
     void* object = task->object;
     if (task->message == WM_COMMAND && HIWORD(task->wParam) == 0) {
         task->result = 0;
@@ -229,12 +229,13 @@ int notify(YiTask* task) {
     }
     if (task->message != WM_HSCROLL && task->message != WM_VSCROLL) return YiPlainHandler(task);
     const bool slider = isSlider(object);
-    const int position = slider && LOWORD(task->wParam) == SB_THUMBTRACK
-                             ? static_cast<int>(SendMessageA(windowOf(object), TBM_GETPOS, 0, 0))
-                             : static_cast<int16_t>(HIWORD(task->wParam));
+    const int position =
+        slider && LOWORD(task->wParam) == SB_THUMBTRACK
+            ? static_cast<int>(SendMessageA(iscrollWindowOf(object), TBM_GETPOS, 0, 0))
+            : static_cast<int16_t>(HIWORD(task->wParam));
     const YiScrollMove m =
         YiScrollCommand(valuesOf(object), commandOf(LOWORD(task->wParam)), position, slider);
-    HWND w = windowOf(object);
+    HWND w = iscrollWindowOf(object);
     if (!slider) setArrows(w, m.arrow);
     if (m.store) {
         YScrollbarPart& p = partOf(object);
@@ -248,17 +249,18 @@ int notify(YiTask* task) {
 }
 
 // A recorded scroll is queued again with its value.
-int replay(YiTask* task) {
+int iscrollReplay(YiTask* task) {
     const auto* record = static_cast<const YEventRecord*>(task->record);
     if (!record || !(record->bits & YEB_SCROLL)) return YiPlainHandler(task);
     YiQueueEventValue(YEB_SCROLL, task->object, record->value);
     return 1;
 }
 
-int geometry(YiTask* task) {
+int iscrollGeometry(YiTask* task) {
     const int result = YiPlainHandler(task);
     void* object = task->object;
-    if (!(task->flags & YISF_PARENTLAYOUT) || !isSlider(object) || !windowOf(object)) return result;
+    if (!(task->flags & YISF_PARENTLAYOUT) || !isSlider(object) || !iscrollWindowOf(object))
+        return result;
     YiGeometry& g = task->geometry;
     const bool down = vertical(object, g.cx, g.cy);
     const YPlainPart& plain = static_cast<YPlainRecord*>(object)->plain;
@@ -289,12 +291,12 @@ int YiScrollRegister() {
 
 int YiScrollbarHandler(YiTask* task) {
     switch (task->code) {
-    case YIT_CREATE: return create(task);
-    case YIT_ATTACH: return attach(task);
-    case YIT_SETVAL: return setval(task);
-    case YIT_NOTIFY: return notify(task);
-    case YIT_REPLAY: return replay(task);
-    case YIT_GEOMETRY: return geometry(task);
+    case YIT_CREATE: return iscrollCreate(task);
+    case YIT_ATTACH: return iscrollAttach(task);
+    case YIT_SETVAL: return iscrollSetval(task);
+    case YIT_NOTIFY: return iscrollNotify(task);
+    case YIT_REPLAY: return iscrollReplay(task);
+    case YIT_GEOMETRY: return iscrollGeometry(task);
     default: return YiPlainHandler(task);
     }
 }

@@ -44,32 +44,32 @@ constexpr UINT kAskFrame1 = 0x6FFD, kAskFrame2 = 0x6FFE, kAskObject = 0x6FFF;
 // The up-down control's own window procedure, kept from the first one made.
 WNDPROC upDownProc = nullptr;
 
-HWND hwnd(uintptr_t window) {
+HWND ispinboxHwnd(uintptr_t window) {
     return reinterpret_cast<HWND>(window);
 }
 
-PK_ID objectOf(HWND frame) {
+PK_ID ispinboxObjectOf(HWND frame) {
     return YiWsiIdToObject(static_cast<unsigned>(GetWindowLongPtrA(frame, 0)) & 0xFFFF);
 }
 
-YiSpinboxData* dataOf(void* object) {
+YiSpinboxData* ispinboxDataOf(void* object) {
     return static_cast<YiSpinboxData*>(YHeader(object)->wsi);
 }
 
 HWND upDownOf(void* object) {
-    return hwnd(dataOf(object)->updown);
+    return ispinboxHwnd(ispinboxDataOf(object)->updown);
 }
 
-HWND windowOf(void* object) {
+HWND ispinboxWindowOf(void* object) {
     const YiWindowData* data = YiWindowDataOf(object);
-    return data ? hwnd(data->window) : nullptr;
+    return data ? ispinboxHwnd(data->window) : nullptr;
 }
 
 bool bordered(void* object) {
     return static_cast<YAggregObject*>(object)->aggreg.borderWidth != 0;
 }
 
-const YSpinboxPart& part(void* object) {
+const YSpinboxPart& ispinboxPart(void* object) {
     return static_cast<YSpinboxRecord*>(object)->spinbox;
 }
 
@@ -88,8 +88,8 @@ void makeUpDown(HWND frame, void* object) {
     GetClientRect(frame, &client);
     const int bar = GetSystemMetrics(SM_CXVSCROLL);
     DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | UDS_ARROWKEYS;
-    if (part(object).wrap & 1) style |= UDS_WRAP;
-    if (part(object).direction != 1) style |= UDS_HORZ;
+    if (ispinboxPart(object).wrap & 1) style |= UDS_WRAP;
+    if (ispinboxPart(object).direction != 1) style |= UDS_HORZ;
     const auto id = static_cast<INT_PTR>(YiWindowDataOf(object)->wsiId);
     HWND ud = CreateWindowExA(0, UPDOWN_CLASSA, "", style, client.right - bar - 1, 0, bar,
                               client.bottom - 1, frame, reinterpret_cast<HMENU>(id),
@@ -100,7 +100,7 @@ void makeUpDown(HWND frame, void* object) {
     const auto was = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(ud, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(YiSpinboxUpDownProc)));
     if (!upDownProc) upDownProc = was;
-    dataOf(object)->updown = reinterpret_cast<uintptr_t>(ud);
+    ispinboxDataOf(object)->updown = reinterpret_cast<uintptr_t>(ud);
 }
 
 void placeUpDown(HWND frame, void* object) {
@@ -124,7 +124,7 @@ intptr_t step(void* object, const YiTask* task) {
     const PK_ID child = YSpinboxChild(object);
     void* kid = child ? YObjectPeek(child) : nullptr;
     if (kid && YHeader(kid)->cls != &YLinkClassRec && YiInqvalOf(kid, YA_real_sensitive, 0))
-        if (HWND w = windowOf(kid)) SetFocus(w);
+        if (HWND w = ispinboxWindowOf(kid)) SetFocus(w);
     return 0;
 }
 
@@ -132,7 +132,7 @@ intptr_t step(void* object, const YiTask* task) {
 intptr_t beforeStep(void* object) {
     const PK_ID child = YSpinboxChild(object);
     if (!child) return 0;
-    const YSpinboxPart& p = part(object);
+    const YSpinboxPart& p = ispinboxPart(object);
     const int32_t value = p.curvalue;
     const uint16_t active = p.active;
     YSpinboxReadChild(YHeader(object)->id, child, false);
@@ -140,7 +140,7 @@ intptr_t beforeStep(void* object) {
     return 0;
 }
 
-int notify(YiTask* task) {
+int ispinboxNotify(YiTask* task) {
     void* object = task->object;
     if (task->message == WM_NOTIFY) {
         const auto* h = reinterpret_cast<const NMHDR*>(task->lParam);
@@ -166,14 +166,14 @@ void growBorder(void* object, YiGeometry* g) {
 
 // A recorded scroll is queued again as it was recorded (applying the recorded values is the
 // replay tooling's).
-int replay(YiTask* task) {
+int ispinboxReplay(YiTask* task) {
     const auto* record = static_cast<const YEventRecord*>(task->record);
     if (!record || !(record->bits & YEB_SCROLL)) return YiAggregHandler(task);
     YiQueueEventValue(record->bits, task->object, record->value);
     return 1;
 }
 
-int setval(YiTask* task) {
+int ispinboxSetval(YiTask* task) {
     bool resync = false;
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
@@ -204,7 +204,7 @@ LRESULT CALLBACK YiFrameSpinboxProc(HWND window, UINT message, WPARAM wParam, LP
         const auto* block = cs ? static_cast<const YiCreateBlock*>(cs->lpCreateParams) : nullptr;
         SetWindowLongPtrA(window, 0, block ? static_cast<LONG_PTR>(block->param) : 0);
     }
-    YObjectLockGuard lock = YObjectLockGuard::ifLive(objectOf(window));
+    YObjectLockGuard lock = YObjectLockGuard::ifLive(ispinboxObjectOf(window));
     void* object = lock.object();
     if (!object) return DefWindowProcA(window, message, wParam, lParam);
     YiMsg m{reinterpret_cast<uintptr_t>(window), message, wParam, lParam};
@@ -214,7 +214,7 @@ LRESULT CALLBACK YiFrameSpinboxProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_SIZE: placeUpDown(window, object); return 0;
     case WM_DESTROY:
         if (HWND ud = upDownOf(object)) DestroyWindow(ud);
-        dataOf(object)->updown = 0;
+        ispinboxDataOf(object)->updown = 0;
         return 0;
     case WM_ERASEBKGND:
         YiDrawFrame(object, 0, 0, YIDF_FILL, reinterpret_cast<uintptr_t>(window), wParam);
@@ -234,7 +234,7 @@ LRESULT CALLBACK YiSpinboxUpDownProc(HWND window, UINT message, WPARAM wParam, L
     HWND frame = GetParent(window);
     if (message == kAskFrame1 || message == kAskFrame2)
         return SendMessageA(frame, message, wParam, lParam);
-    const PK_ID id = objectOf(frame);
+    const PK_ID id = ispinboxObjectOf(frame);
     if (message == kAskObject) return static_cast<LRESULT>(YObjectIsLive(id) ? id : 0);
     YObjectLockGuard lock = YObjectLockGuard::ifLive(id);
     if (!lock || !upDownProc) {
@@ -282,9 +282,9 @@ void YiSpinboxSetBuddy(void* object, PK_ID child) {
     HWND ud = upDownOf(object);
     if (!ud) return;
     void* kid = child ? YObjectPeek(child) : nullptr;
-    HWND buddy = kid && YHeader(kid)->cls != &YLinkClassRec ? windowOf(kid) : nullptr;
+    HWND buddy = kid && YHeader(kid)->cls != &YLinkClassRec ? ispinboxWindowOf(kid) : nullptr;
     SendMessageA(ud, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
-    if (HWND frame = windowOf(object)) SendMessageA(frame, WM_SIZE, 0, 0);
+    if (HWND frame = ispinboxWindowOf(object)) SendMessageA(frame, WM_SIZE, 0, 0);
 }
 
 int YiSpinboxHandler(YiTask* task) {
@@ -299,9 +299,9 @@ int YiSpinboxHandler(YiTask* task) {
         if (result) sync(object);
         return result;
     }
-    case YIT_SETVAL: return setval(task);
-    case YIT_NOTIFY: return notify(task);
-    case YIT_REPLAY: return replay(task);
+    case YIT_SETVAL: return ispinboxSetval(task);
+    case YIT_NOTIFY: return ispinboxNotify(task);
+    case YIT_REPLAY: return ispinboxReplay(task);
     case YIT_GEOMETRY: {
         if ((task->flags & 0x80800) == 0x80800) growBorder(object, &task->geometry);
         const int result = YiAggregHandler(task);

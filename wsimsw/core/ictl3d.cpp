@@ -16,7 +16,7 @@ constexpr const char* kEntryNames[] = {
     "Ctl3dGetVer",       "Ctl3dCtlColorEx", "Ctl3dColorChange", "Ctl3dSubclassCtl",
     "Ctl3dAutoSubclass", "Ctl3dRegister",   "Ctl3dUnregister",
 };
-enum Entry {
+enum Ictl3dEntry {
     kGetVer = 0,
     kCtlColorEx = 1,
     kSubclassCtl = 3,
@@ -61,7 +61,7 @@ void unload() {
 }
 
 template <typename Fn>
-Fn entry(Entry e) {
+Fn entry(Ictl3dEntry e) {
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(lib.entries[e]));
 }
 

@@ -16,13 +16,13 @@ constexpr char kStop[] = "TPKED_STOP";
 
 DWORD ddeInst = 0;
 HCONV conv = nullptr;
-HSZ service = nullptr, topic = nullptr, item = nullptr;
+HSZ editorService = nullptr, editorTopic = nullptr, editorItem = nullptr;
 
 HDDEDATA CALLBACK editorCallback(UINT type, UINT format, HCONV, HSZ hszTopic, HSZ, HDDEDATA,
                                  ULONG_PTR, ULONG_PTR) {
     switch (type) {
     case XTYP_ADVDATA:
-        if (format != CF_TEXT || DdeCmpStringHandles(hszTopic, topic) != 0) return nullptr;
+        if (format != CF_TEXT || DdeCmpStringHandles(hszTopic, editorTopic) != 0) return nullptr;
         PostQuitMessage(0);
         return reinterpret_cast<HDDEDATA>(DDE_FACK);
     case XTYP_DISCONNECT:
@@ -32,12 +32,12 @@ HDDEDATA CALLBACK editorCallback(UINT type, UINT format, HCONV, HSZ hszTopic, HS
     }
 }
 
-HSZ text(const char* s) {
+HSZ ieditorText(const char* s) {
     return DdeCreateStringHandleA(ddeInst, s, CP_WINANSI);
 }
 
 void freeStrings() {
-    for (HSZ* h : {&service, &topic, &item}) {
+    for (HSZ* h : {&editorService, &editorTopic, &editorItem}) {
         if (*h) DdeFreeStringHandle(ddeInst, *h);
         *h = nullptr;
     }
@@ -52,22 +52,23 @@ int YiEditorConnect() {
         YiMessageBox("Cannot initialize as DDE Client", "Error", YIBOX_PANIC);
         return 0;
     }
-    service = text("TPKED");
-    topic = text(kStop);
-    item = text("TPKED_ITEM");
-    conv = DdeConnect(ddeInst, service, topic, nullptr);
+    editorService = ieditorText("TPKED");
+    editorTopic = ieditorText(kStop);
+    editorItem = ieditorText("TPKED_ITEM");
+    conv = DdeConnect(ddeInst, editorService, editorTopic, nullptr);
     if (!conv) {
         YiMessageBox("Cannot connect to TPKED2", "Error", YIBOX_PANIC);
         return 0;
     }
-    DdeClientTransaction(nullptr, 0, conv, item, CF_TEXT, XTYP_ADVSTART | XTYPF_ACKREQ, kTimeout,
-                         nullptr);
+    DdeClientTransaction(nullptr, 0, conv, editorItem, CF_TEXT, XTYP_ADVSTART | XTYPF_ACKREQ,
+                         kTimeout, nullptr);
     return 1;
 }
 
 void YiEditorDisconnect() {
     if (conv) {
-        DdeClientTransaction(nullptr, 0, conv, item, CF_TEXT, XTYP_ADVSTOP, kTimeout, nullptr);
+        DdeClientTransaction(nullptr, 0, conv, editorItem, CF_TEXT, XTYP_ADVSTOP, kTimeout,
+                             nullptr);
         // Editors on the Windows 95 line are told to stop as well.
         if ((YiPlatformFlags() & 0xFF) == YI_PLATFORM_WIN95) {
             auto* data = reinterpret_cast<LPBYTE>(const_cast<char*>(kStop));

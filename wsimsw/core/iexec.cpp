@@ -40,7 +40,7 @@ intptr_t shell(const char* operation, const char* file, int show) {
     return reinterpret_cast<intptr_t>(answer);
 }
 
-void close(uintptr_t process) {
+void iexecClose(uintptr_t process) {
     CloseHandle(reinterpret_cast<HANDLE>(process));
 }
 
@@ -98,16 +98,16 @@ void post(unsigned message) {
     PostMessageA(worker.window, message, 0, 0);
 }
 
-intptr_t send(unsigned message) {
+intptr_t iexecSend(unsigned message) {
     return SendMessageA(worker.window, message, 0, 0);
 }
 
-constexpr YiProcessOps kOps = {start,      shell,   close, startWorker, stopWorker,
-                               wakeWorker, waitAny, post,  send};
+constexpr YiProcessOps kIexecOps = {start,      shell,   iexecClose, startWorker, stopWorker,
+                                    wakeWorker, waitAny, post,       iexecSend};
 } // namespace
 
 const YiProcessOps& YiProcessInterface() {
-    return kOps;
+    return kIexecOps;
 }
 
 int YiExecInit() {

@@ -7,7 +7,7 @@
 #include "wsi/wsi.h"
 
 namespace {
-HWND hwnd(uintptr_t window) {
+HWND ikeyboardHwnd(uintptr_t window) {
     return reinterpret_cast<HWND>(window);
 }
 
@@ -33,20 +33,21 @@ int keyName(int32_t lParam, char* out, int size) {
     out[n > 0 ? n : 0] = '\0';
     return n > 0 ? n : 0;
 }
-PK_ID objectOf(uintptr_t window) {
-    if (!window || !IsWindow(hwnd(window))) return 0;
-    return static_cast<PK_ID>(SendMessageA(hwnd(window), YIM_GETOBJECTID, 0, 0));
+PK_ID ikeyboardObjectOf(uintptr_t window) {
+    if (!window || !IsWindow(ikeyboardHwnd(window))) return 0;
+    return static_cast<PK_ID>(SendMessageA(ikeyboardHwnd(window), YIM_GETOBJECTID, 0, 0));
 }
-intptr_t send(const YiMsg* msg) {
-    if (!IsWindow(hwnd(msg->window))) return 0;
-    return SendMessageA(hwnd(msg->window), msg->message, msg->wParam, msg->lParam);
+intptr_t ikeyboardSend(const YiMsg* msg) {
+    if (!IsWindow(ikeyboardHwnd(msg->window))) return 0;
+    return SendMessageA(ikeyboardHwnd(msg->window), msg->message, msg->wParam, msg->lParam);
 }
 
-constexpr YiKeyboardOps kOps = {keyScan, mapKey, toAscii, keyState, keyName, objectOf, send};
+constexpr YiKeyboardOps kIkeyboardOps = {
+    keyScan, mapKey, toAscii, keyState, keyName, ikeyboardObjectOf, ikeyboardSend};
 } // namespace
 
 const YiKeyboardOps& YiKeyboard() {
-    return kOps;
+    return kIkeyboardOps;
 }
 
 void YiAccelInit() {

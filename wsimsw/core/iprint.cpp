@@ -16,7 +16,7 @@ constexpr int kCancelId = 1;
 HWND cancelWindow = nullptr;
 char cancelText[300]; // what the cancel window says
 
-HINSTANCE instance() {
+HINSTANCE iprintInstance() {
     const intptr_t inst = YiInstance();
     return inst ? reinterpret_cast<HINSTANCE>(inst) : GetModuleHandleA(nullptr);
 }
@@ -92,10 +92,11 @@ HWND showCancelWindow(const char* title) {
     t.dialog.cy = 100;
     MultiByteToWideChar(CP_ACP, 0, title, -1, t.caption, 63);
     std::snprintf(cancelText, sizeof cancelText, "processing file '%s'", title);
-    HWND w = CreateDialogIndirectParamA(instance(), &t.dialog, nullptr, YPrintCancelProc, 0);
+    HWND w = CreateDialogIndirectParamA(iprintInstance(), &t.dialog, nullptr, YPrintCancelProc, 0);
     if (!w) return nullptr;
     CreateWindowExA(0, "button", "Cancel", WS_CHILD | WS_VISIBLE, 100, 110, 100, 40, w,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCancelId)), instance(), nullptr);
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCancelId)), iprintInstance(),
+                    nullptr);
     ShowWindow(w, SW_SHOW);
     UpdateWindow(w);
     return w;

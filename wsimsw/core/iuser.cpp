@@ -20,7 +20,7 @@ constexpr const char* kUserClass = "TPK_User";
 
 std::atomic<HWND> userWindow{nullptr}; // read by YiWakeUp on any thread
 
-HINSTANCE instance() {
+HINSTANCE iuserInstance() {
     const intptr_t inst = YiInstance();
     return inst ? reinterpret_cast<HINSTANCE>(inst) : GetModuleHandleA(nullptr);
 }
@@ -41,7 +41,7 @@ LRESULT CALLBACK YiUserProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 int YiUserRegister() {
     WNDCLASSA wc{};
     wc.lpfnWndProc = YiUserProc;
-    wc.hInstance = instance();
+    wc.hInstance = iuserInstance();
     wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.lpszClassName = kUserClass;
@@ -55,7 +55,7 @@ int YiUserCreateWindow() {
         return 1;
     }
     HWND window = CreateWindowExA(0, kUserClass, kUserClass, 0, 0, 0, 0, 0, nullptr, nullptr,
-                                  instance(), nullptr);
+                                  iuserInstance(), nullptr);
     if (!window) return Y_RAISE(YE_CreateFailed, 1);
     userWindow = window;
     return 1;
@@ -63,7 +63,7 @@ int YiUserCreateWindow() {
 
 void YiUserExit() {
     if (HWND window = userWindow.exchange(nullptr)) DestroyWindow(window);
-    UnregisterClassA(kUserClass, instance());
+    UnregisterClassA(kUserClass, iuserInstance());
     YiInputHandlersClear();
 }
 

@@ -34,31 +34,31 @@
 namespace {
 constexpr const char* kModule = "wsi/ifinder";
 
-struct State {
+struct IfinderState {
     int engineMove = 0;        // raised while the engine moves a list box itself
     bool buttonDown = false;   // the left button is down in a list box
     bool doubleClick = false;  // the next selection change comes from a double click
     std::vector<int> selected; // the selected lines of a multiple or extended selection
-} state;
+} ifinderState;
 
 // Raised for the time of a move the engine makes.
 struct EngineMove {
-    EngineMove() { ++state.engineMove; }
-    ~EngineMove() { --state.engineMove; }
+    EngineMove() { ++ifinderState.engineMove; }
+    ~EngineMove() { --ifinderState.engineMove; }
     EngineMove(const EngineMove&) = delete;
     EngineMove& operator=(const EngineMove&) = delete;
 };
 
-HWND windowOf(void* object) {
+HWND ifinderWindowOf(void* object) {
     const YiWindowData* data = YiWindowDataOf(object);
     return data ? reinterpret_cast<HWND>(data->window) : nullptr;
 }
 
-LRESULT send(HWND w, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+LRESULT ifinderSend(HWND w, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return w ? SendMessageA(w, message, wParam, lParam) : LB_ERR;
 }
 
-LRESULT callPrev(const YiFilterArgs* args) {
+LRESULT ifinderCallPrev(const YiFilterArgs* args) {
     const YiMsg* m = args->msg;
     HWND w = reinterpret_cast<HWND>(m->window);
     if (!args->prevProc) return DefWindowProcA(w, m->message, m->wParam, m->lParam);
@@ -66,24 +66,24 @@ LRESULT callPrev(const YiFilterArgs* args) {
                            m->lParam);
 }
 
-bool newShell() {
+bool ifinderNewShell() {
     return YiPlatformFlags() & YI_NEWSHELL;
 }
 
 bool insetOf(void* object, uint32_t flags) {
     const YiWindowData* data = YiWindowDataOf(object);
-    return (flags & YICF_3DLOOK) || (data && data->look3d) || newShell();
+    return (flags & YICF_3DLOOK) || (data && data->look3d) || ifinderNewShell();
 }
 
 // A metric of the list's font, or of the system font without one.
-uint32_t fontMetric(void* object, uint32_t query, intptr_t arg) {
+uint32_t ifinderFontMetric(void* object, uint32_t query, intptr_t arg) {
     const PK_ID font = YiObjectPart(object)->font;
     return static_cast<uint32_t>(font ? YiInqval(font, query, arg) : YiSysFontMetric(query, arg));
 }
 
 // The width of `n` characters of the list's font.
 int charsWidth(void* object, int n) {
-    return static_cast<int>(fontMetric(object, YA_Size, n) & 0xFFFF);
+    return static_cast<int>(ifinderFontMetric(object, YA_Size, n) & 0xFFFF);
 }
 
 int clientWidth(HWND w) {
@@ -104,42 +104,44 @@ int32_t& currentLine(void* object) {
 
 // The control a fill works on: its messages go straight to the control's own procedure (the
 // subclass procedure has nothing to add to the engine's own requests).
-struct Target {
+struct IfinderTarget {
     void* object;
     HWND w;
     WNDPROC proc;
 };
-Target& target(void* ctx) {
-    return *static_cast<Target*>(ctx);
+IfinderTarget& target(void* ctx) {
+    return *static_cast<IfinderTarget*>(ctx);
 }
-Target targetOf(void* object) {
+IfinderTarget ifinderTargetOf(void* object) {
     const YiWindowData* data = YiWindowDataOf(object);
     if (!data) return {object, nullptr, nullptr};
     return {object, reinterpret_cast<HWND>(data->window),
             reinterpret_cast<WNDPROC>(data->prevProc)};
 }
-LRESULT direct(void* ctx, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    const Target& t = target(ctx);
+LRESULT ifinderDirect(void* ctx, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    const IfinderTarget& t = target(ctx);
     if (!t.w) return LB_ERR;
     if (!t.proc) return SendMessageA(t.w, message, wParam, lParam);
     return CallWindowProcA(t.proc, t.w, message, wParam, lParam);
 }
 
-YiListboxOps opsOf(Target* t) {
-    return {t,
-            [](void* c, bool on) { direct(c, WM_SETREDRAW, on); },
-            [](void* c) { direct(c, LB_RESETCONTENT); },
-            [](void* c, const char* text) {
-                return static_cast<int>(direct(c, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
-            },
-            [](void* c, int line, bool on) { return direct(c, LB_SETSEL, on, line) != LB_ERR; },
-            [](void* c, int line) {
-                return direct(c, LB_SETCURSEL, static_cast<WPARAM>(line)) != LB_ERR;
-            },
-            [](void* c, int line) { return YiListboxSetTopIndex(target(c).object, line); },
-            [](void* c) { YiListboxFitHScroll(target(c).object); },
-            [](void* c) { return YiListboxSetFirstChar(target(c).object); },
-            [](void* c, bool erase) { InvalidateRect(target(c).w, nullptr, erase); }};
+YiListboxOps ifinderOpsOf(IfinderTarget* t) {
+    return {
+        t,
+        [](void* c, bool on) { ifinderDirect(c, WM_SETREDRAW, on); },
+        [](void* c) { ifinderDirect(c, LB_RESETCONTENT); },
+        [](void* c, const char* text) {
+            return static_cast<int>(
+                ifinderDirect(c, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+        },
+        [](void* c, int line, bool on) { return ifinderDirect(c, LB_SETSEL, on, line) != LB_ERR; },
+        [](void* c, int line) {
+            return ifinderDirect(c, LB_SETCURSEL, static_cast<WPARAM>(line)) != LB_ERR;
+        },
+        [](void* c, int line) { return YiListboxSetTopIndex(target(c).object, line); },
+        [](void* c) { YiListboxFitHScroll(target(c).object); },
+        [](void* c) { return YiListboxSetFirstChar(target(c).object); },
+        [](void* c, bool erase) { InvalidateRect(target(c).w, nullptr, erase); }};
 }
 
 YiListboxFillIn fillInOf(void* object) {
@@ -150,7 +152,7 @@ YiListboxFillIn fillInOf(void* object) {
 
 // --- create and updates ------------------------------------------------------------------------
 
-int create(YiTask* task) {
+int ifinderCreate(YiTask* task) {
     const YiListFields f = YiListFieldsOf(task->object);
     task->create.block.className = "listbox";
     task->create.block.style |= YiListboxStyle(YiSelStyleOf(f.selstyle));
@@ -160,7 +162,7 @@ int create(YiTask* task) {
 }
 
 // Attributes the control shows in no way, or that need a new control.
-int firstPass(YiTask* task) {
+int ifinderFirstPass(YiTask* task) {
     int marked = 0;
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
@@ -179,9 +181,9 @@ int firstPass(YiTask* task) {
     return marked;
 }
 
-int setval(YiTask* task) {
+int ifinderSetval(YiTask* task) {
     void* object = task->object;
-    int marked = firstPass(task);
+    int marked = ifinderFirstPass(task);
     marked += YiListHandler(task);
     if (task->flags & YISF_RECREATE) return marked;
     const std::span<YWsiUpdate> updates(task->updates, static_cast<size_t>(task->count));
@@ -189,8 +191,8 @@ int setval(YiTask* task) {
     if (m.frameChanged) task->flags |= YISF_FRAME;
     uint32_t mask = m.mask;
     if (mask) {
-        Target t = targetOf(object);
-        mask = YiListboxRefreshWith(mask, fillInOf(object), opsOf(&t), &currentLine(object));
+        IfinderTarget t = ifinderTargetOf(object);
+        mask = YiListboxRefreshWith(mask, fillInOf(object), ifinderOpsOf(&t), &currentLine(object));
     }
     return marked + YiListboxMarkUpdates(updates, mask);
 }
@@ -227,7 +229,7 @@ void doubleClicked(void* object) {
         YiQueueEvent(YI_LBEV_DBSELECT, object);
 }
 
-int notify(YiTask* task) {
+int ifinderNotify(YiTask* task) {
     if (task->message != WM_COMMAND) return YiListHandler(task);
     void* object = task->object;
     const YiListFields f = YiListFieldsOf(object);
@@ -240,11 +242,11 @@ int notify(YiTask* task) {
             YiQueueEvent(YI_LBEV_SELECT, object);
         break;
     case LBN_SELCHANGE:
-        if (!state.doubleClick) selectionChanged(object);
-        state.doubleClick = false;
+        if (!ifinderState.doubleClick) selectionChanged(object);
+        ifinderState.doubleClick = false;
         break;
     case LBN_DBLCLK:
-        state.doubleClick = false;
+        ifinderState.doubleClick = false;
         doubleClicked(object);
         break;
     default: return YiListHandler(task);
@@ -257,14 +259,15 @@ int notify(YiTask* task) {
 
 // The line at a screen point (both -1: the caret line); -1 for none.
 int lineAt(HWND w, const int32_t point[2]) {
-    if (point[0] == -1 && point[1] == -1) return static_cast<int>(send(w, LB_GETCARETINDEX));
+    if (point[0] == -1 && point[1] == -1) return static_cast<int>(ifinderSend(w, LB_GETCARETINDEX));
     POINT at{point[0], point[1]};
     if (!ScreenToClient(w, &at)) return -1;
-    const auto count = static_cast<int>(send(w, LB_GETCOUNT));
-    for (auto line = static_cast<int>(send(w, LB_GETTOPINDEX)); line >= 0 && line < count; ++line) {
+    const auto count = static_cast<int>(ifinderSend(w, LB_GETCOUNT));
+    for (auto line = static_cast<int>(ifinderSend(w, LB_GETTOPINDEX)); line >= 0 && line < count;
+         ++line) {
         RECT r{};
-        if (send(w, LB_GETITEMRECT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&r)) ==
-            LB_ERR)
+        if (ifinderSend(w, LB_GETITEMRECT, static_cast<WPARAM>(line),
+                        reinterpret_cast<LPARAM>(&r)) == LB_ERR)
             break;
         if (PtInRect(&r, at)) return line;
         if (r.top > at.y) break;
@@ -272,8 +275,8 @@ int lineAt(HWND w, const int32_t point[2]) {
     return -1;
 }
 
-intptr_t indexAt(void* object, int32_t* pair) {
-    HWND w = windowOf(object);
+intptr_t ifinderIndexAt(void* object, int32_t* pair) {
+    HWND w = ifinderWindowOf(object);
     const YiListFields f = YiListFieldsOf(object);
     const bool sensitive = YiObjectPart(object)->flags & YOB_REAL_SENSITIVE;
     const int line = sensitive && w ? lineAt(w, pair) : -1;
@@ -285,10 +288,10 @@ intptr_t indexAt(void* object, int32_t* pair) {
     pair[1] = 0;
     if (YiSelStyleOf(f.selstyle) == YiSelStyle::Single) return line + 1 == *f.activeitem;
     const YiListItems list{f.items, *f.count};
-    if (state.buttonDown && list.selected(static_cast<unsigned>(line))) {
+    if (ifinderState.buttonDown && list.selected(static_cast<unsigned>(line))) {
         // The press may have changed the control's marks: they follow the items again.
-        for (unsigned k = 0; k < list.count; ++k) send(w, LB_SETSEL, list.selected(k), k);
-        state.buttonDown = false;
+        for (unsigned k = 0; k < list.count; ++k) ifinderSend(w, LB_SETSEL, list.selected(k), k);
+        ifinderState.buttonDown = false;
     }
     return list.selected(static_cast<unsigned>(line));
 }
@@ -317,14 +320,14 @@ int widestText(void* object, const YiListFields& f) {
     return static_cast<int>(std::min<LONG>(widest + 1, 0x7FFF));
 }
 
-intptr_t prefSize(void* object) {
+intptr_t ifinderPrefSize(void* object) {
     const YiListFields f = YiListFieldsOf(object);
     const int widest = widestText(object, f);
-    const uint32_t border = fontMetric(object, YA_borderwidth, 0);
+    const uint32_t border = ifinderFontMetric(object, YA_borderwidth, 0);
     const int lines = std::clamp<int>(*f.count, 1, 8);
     int width = widest + static_cast<int>(border & 0xFFFF);
     int height = static_cast<int>(border >> 16) +
-                 static_cast<int>(fontMetric(object, YA_Size, lines << 16) >> 16);
+                 static_cast<int>(ifinderFontMetric(object, YA_Size, lines << 16) >> 16);
     if (insetOf(object, 0)) {
         width += 2;
         height += 2;
@@ -333,7 +336,7 @@ intptr_t prefSize(void* object) {
 }
 
 // A recorded select, double click or scroll is queued again as it was recorded.
-int replay(YiTask* task) {
+int ifinderReplay(YiTask* task) {
     const auto* record = static_cast<const YEventRecord*>(task->record);
     void* object = task->object;
     if (!record) return YiPlainHandler(task);
@@ -366,7 +369,7 @@ int YiListHandler(YiTask* task) {
         if (!YiSelfChange && (YiObjectPart(object)->flags & YOB_REAL_VISIBLE))
             YiListOutset(&task->geometry, insetOf(object, 0));
         return YiPlainHandler(task);
-    case YIT_REPLAY: return replay(task);
+    case YIT_REPLAY: return ifinderReplay(task);
     default: return YiPlainHandler(task);
     }
 }
@@ -374,21 +377,21 @@ int YiListHandler(YiTask* task) {
 intptr_t YiListInqval(void* object, uint32_t attribute, intptr_t arg) {
     switch (attribute) {
     case YA_borderwidth: return 1;
-    case YA_PrefSize: return prefSize(object);
+    case YA_PrefSize: return ifinderPrefSize(object);
     default: return YiPlainInqval(object, attribute, arg);
     }
 }
 
 int YiListboxHandler(YiTask* task) {
     switch (task->code) {
-    case YIT_CREATE: return create(task);
+    case YIT_CREATE: return ifinderCreate(task);
     case YIT_ATTACH: {
         const int result = YiListHandler(task);
         if (result) YiListboxFill(task->object);
         return result;
     }
-    case YIT_SETVAL: return setval(task);
-    case YIT_NOTIFY: return notify(task);
+    case YIT_SETVAL: return ifinderSetval(task);
+    case YIT_NOTIFY: return ifinderNotify(task);
     default: return YiListHandler(task);
     }
 }
@@ -401,7 +404,7 @@ intptr_t YiListboxFilter(void* object, YiFilterArgs* args) {
         const intptr_t result = YiPlainFilter(object, args);
         YiListboxFitHScroll(object);
         YiListboxSetFirstChar(object);
-        if (!state.engineMove) YiListboxReadScroll(object);
+        if (!ifinderState.engineMove) YiListboxReadScroll(object);
         return result;
     }
     case WM_KEYDOWN:
@@ -411,28 +414,29 @@ intptr_t YiListboxFilter(void* object, YiFilterArgs* args) {
                 SendMessageA(GetParent(w), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(w), LBN_DBLCLK),
                              reinterpret_cast<LPARAM>(w));
             }
-            return callPrev(args);
+            return ifinderCallPrev(args);
         }
-        if (m->wParam >= VK_PRIOR && m->wParam <= VK_DOWN) return callPrev(args);
+        if (m->wParam >= VK_PRIOR && m->wParam <= VK_DOWN) return ifinderCallPrev(args);
         break;
     case WM_KEYUP: {
-        const LRESULT result = callPrev(args);
+        const LRESULT result = ifinderCallPrev(args);
         YiListboxReadScroll(object);
         return result;
     }
     case WM_CHAR:
         if (m->wParam < 32) return 0;
-        return callPrev(args);
+        return ifinderCallPrev(args);
     case WM_HSCROLL:
     case WM_VSCROLL: {
-        const LRESULT result = callPrev(args);
-        if (!state.engineMove && LOWORD(m->wParam) == SB_ENDSCROLL) YiListboxReadScroll(object);
+        const LRESULT result = ifinderCallPrev(args);
+        if (!ifinderState.engineMove && LOWORD(m->wParam) == SB_ENDSCROLL)
+            YiListboxReadScroll(object);
         return result;
     }
-    case WM_LBUTTONDOWN: state.buttonDown = true; break;
-    case WM_LBUTTONUP: state.buttonDown = false; break;
+    case WM_LBUTTONDOWN: ifinderState.buttonDown = true; break;
+    case WM_LBUTTONUP: ifinderState.buttonDown = false; break;
     case WM_LBUTTONDBLCLK:
-        if (!YiEditedPeer(object)) state.doubleClick = true;
+        if (!YiEditedPeer(object)) ifinderState.doubleClick = true;
         break;
     default: break;
     }
@@ -440,62 +444,66 @@ intptr_t YiListboxFilter(void* object, YiFilterArgs* args) {
 }
 
 intptr_t YiListboxInqval(void* object, uint32_t attribute, intptr_t arg) {
-    if (attribute == YA_index && arg) return indexAt(object, reinterpret_cast<int32_t*>(arg));
+    if (attribute == YA_index && arg)
+        return ifinderIndexAt(object, reinterpret_cast<int32_t*>(arg));
     return YiListInqval(object, attribute, arg);
 }
 
 int YiListboxReadSelection(void* object, uint32_t* bits) {
-    HWND w = windowOf(object);
+    HWND w = ifinderWindowOf(object);
     const YiListFields f = YiListFieldsOf(object);
     const YiListItems list{f.items, *f.count};
     int32_t& line = currentLine(object);
     if (YiSelStyleOf(f.selstyle) == YiSelStyle::Single) {
         if (line >= 0 && line < *f.count) list.mark(static_cast<unsigned>(line), false);
-        line = static_cast<int>(send(w, LB_GETCURSEL));
+        line = static_cast<int>(ifinderSend(w, LB_GETCURSEL));
         if (line < 0 || line >= *f.count) return line = -1;
         list.mark(static_cast<unsigned>(line), true);
         return line;
     }
-    const auto count = static_cast<int>(send(w, LB_GETSELCOUNT));
+    const auto count = static_cast<int>(ifinderSend(w, LB_GETSELCOUNT));
     if (count < 0) return line = -1;
     try {
-        state.selected.resize(static_cast<size_t>(count));
+        ifinderState.selected.resize(static_cast<size_t>(count));
     } catch (const std::bad_alloc&) {
         Y_RAISE(YE_AllocFail, 0);
         return line = -1;
     }
-    const auto got = count ? static_cast<int>(send(w, LB_GETSELITEMS, static_cast<WPARAM>(count),
-                                                   reinterpret_cast<LPARAM>(state.selected.data())))
-                           : 0;
+    const auto got =
+        count
+            ? static_cast<int>(ifinderSend(w, LB_GETSELITEMS, static_cast<WPARAM>(count),
+                                           reinterpret_cast<LPARAM>(ifinderState.selected.data())))
+            : 0;
     if (got < 0) return line = -1;
     const auto lines =
-        std::span<int>(state.selected).first(static_cast<size_t>(std::min(got, count)));
+        std::span<int>(ifinderState.selected).first(static_cast<size_t>(std::min(got, count)));
     std::sort(lines.begin(), lines.end());
     const bool multiple = YiSelStyleOf(f.selstyle) == YiSelStyle::Multiple;
     return line = YiSelectionMerge(list, lines, multiple, bits);
 }
 
 uint32_t YiListboxFill(void* object) {
-    Target t = targetOf(object);
+    IfinderTarget t = ifinderTargetOf(object);
     if (!t.w) return 0;
-    return YiListboxFillWith(fillInOf(object), opsOf(&t), &currentLine(object));
+    return YiListboxFillWith(fillInOf(object), ifinderOpsOf(&t), &currentLine(object));
 }
 
 void YiListboxReadScroll(void* object) {
-    HWND w = windowOf(object);
+    HWND w = ifinderWindowOf(object);
     if (!w) return;
     const YiListFields f = YiListFieldsOf(object);
-    const auto top = static_cast<uint16_t>(send(w, LB_GETTOPINDEX) + 1);
+    const auto top = static_cast<uint16_t>(ifinderSend(w, LB_GETTOPINDEX) + 1);
     if (top != *f.topitem) {
         *f.topitem = top;
         YiQueueEventValue(YI_LBEV_VSCROLL, object, top);
     }
     const int position = GetScrollPos(w, SB_HORZ);
     const int column =
-        newShell()
+        ifinderNewShell()
             ? YiColumnOfPixels(position, charsWidth(object, 1))
             : YiColumnOfPercent(position, charsWidth(object, 100),
-                                static_cast<int>(send(w, LB_GETHORIZONTALEXTENT)), clientWidth(w));
+                                static_cast<int>(ifinderSend(w, LB_GETHORIZONTALEXTENT)),
+                                clientWidth(w));
     // An unset first column is the first one: it changes only when the user scrolled.
     const int shown = *f.firstchar ? *f.firstchar - 1 : 0;
     if (column != shown) {
@@ -505,22 +513,23 @@ void YiListboxReadScroll(void* object) {
 }
 
 bool YiListboxSetFirstChar(void* object) {
-    HWND w = windowOf(object);
+    HWND w = ifinderWindowOf(object);
     if (!w) return false;
     const unsigned firstchar = *YiListFieldsOf(object).firstchar;
     const YiHScrollTo to =
-        newShell()
+        ifinderNewShell()
             ? YiFirstCharPixels(firstchar, charsWidth(object, 1))
             : YiFirstCharPercent(firstchar, charsWidth(object, 100),
-                                 static_cast<int>(send(w, LB_GETHORIZONTALEXTENT)), clientWidth(w));
+                                 static_cast<int>(ifinderSend(w, LB_GETHORIZONTALEXTENT)),
+                                 clientWidth(w));
     EngineMove moving;
-    send(w, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, to.position), 0);
-    send(w, WM_HSCROLL, SB_ENDSCROLL, 0);
+    ifinderSend(w, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, to.position), 0);
+    ifinderSend(w, WM_HSCROLL, SB_ENDSCROLL, 0);
     return to.ok;
 }
 
 void YiListboxFitHScroll(void* object) {
-    HWND w = windowOf(object);
+    HWND w = ifinderWindowOf(object);
     const YiPlainData* data = YiPlainDataOf(object);
     if (!w || !data) return;
     EngineMove moving;
@@ -528,8 +537,8 @@ void YiListboxFitHScroll(void* object) {
     const int width = static_cast<int>(YiListInqval(object, YA_PrefSize, 0) & 0xFFFF);
     if (data->width < width) {
         ShowScrollBar(w, SB_HORZ, TRUE);
-        send(w, LB_SETHORIZONTALEXTENT,
-             static_cast<WPARAM>(width - GetSystemMetrics(SM_CXHSCROLL)));
+        ifinderSend(w, LB_SETHORIZONTALEXTENT,
+                    static_cast<WPARAM>(width - GetSystemMetrics(SM_CXHSCROLL)));
     } else {
         ShowScrollBar(w, SB_HORZ, FALSE);
     }
@@ -538,7 +547,8 @@ void YiListboxFitHScroll(void* object) {
 
 bool YiListboxSetTopIndex(void* object, int line) {
     EngineMove moving;
-    return send(windowOf(object), LB_SETTOPINDEX, static_cast<WPARAM>(line)) != LB_ERR;
+    return ifinderSend(ifinderWindowOf(object), LB_SETTOPINDEX, static_cast<WPARAM>(line)) !=
+           LB_ERR;
 }
 
 void YiListClassSlots() {

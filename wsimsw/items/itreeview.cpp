@@ -30,20 +30,20 @@
 #include "wsimsw/items/ifinder.h"
 
 namespace {
-struct State {
+struct ItreeviewState {
     bool buttonDown = false;  // the left button is down in a tree view
     bool doubleClick = false; // a double click came to a tree view
 } module;
 
-PK_ID idOf(void* object) {
+PK_ID itreeviewIdOf(void* object) {
     return YHeader(object)->id;
 }
 
 YiTreeState* stateOf(void* object) {
-    return YiTreeStateOf(idOf(object));
+    return YiTreeStateOf(itreeviewIdOf(object));
 }
 
-HWND windowOf(void* object) {
+HWND itreeviewWindowOf(void* object) {
     const YiWindowData* data = YiWindowDataOf(object);
     return data ? reinterpret_cast<HWND>(data->window) : nullptr;
 }
@@ -61,7 +61,7 @@ struct Filling {
     YiTreeState* state;
 };
 
-LRESULT callPrev(const YiFilterArgs* args) {
+LRESULT itreeviewCallPrev(const YiFilterArgs* args) {
     const YiMsg* m = args->msg;
     HWND w = reinterpret_cast<HWND>(m->window);
     if (!args->prevProc) return DefWindowProcA(w, m->message, m->wParam, m->lParam);
@@ -72,17 +72,17 @@ LRESULT callPrev(const YiFilterArgs* args) {
 // --- the control operations of a fill ------------------------------------------------------
 
 // The control a fill works on: its messages go straight to the control's own procedure.
-struct Target {
+struct ItreeviewTarget {
     HWND w;
     WNDPROC proc;
 };
-Target targetOf(void* object) {
+ItreeviewTarget itreeviewTargetOf(void* object) {
     const YiWindowData* data = YiWindowDataOf(object);
     if (!data) return {nullptr, nullptr};
     return {reinterpret_cast<HWND>(data->window), reinterpret_cast<WNDPROC>(data->prevProc)};
 }
-LRESULT direct(void* ctx, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    const Target& t = *static_cast<Target*>(ctx);
+LRESULT itreeviewDirect(void* ctx, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    const ItreeviewTarget& t = *static_cast<ItreeviewTarget*>(ctx);
     if (!t.w) return 0;
     if (!t.proc) return SendMessageA(t.w, message, wParam, lParam);
     return CallWindowProcA(t.proc, t.w, message, wParam, lParam);
@@ -109,38 +109,39 @@ HTREEITEM asItem(uintptr_t handle) {
     return reinterpret_cast<HTREEITEM>(handle);
 }
 
-YiTreeOps opsOf(Target* t) {
-    return {t,
-            [](void* c, bool on) { direct(c, WM_SETREDRAW, on); },
-            [](void* c) { return static_cast<unsigned>(direct(c, TVM_GETCOUNT)); },
-            [](void* c) { direct(c, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT)); },
-            [](void* c, uintptr_t list) {
-                direct(c, TVM_SETIMAGELIST, TVSIL_NORMAL, static_cast<LPARAM>(list));
-            },
-            [](void* c, uintptr_t parent, const YiTreeItemShown& in) {
-                TVINSERTSTRUCTA insert{};
-                insert.hParent = parent ? asItem(parent) : TVI_ROOT;
-                insert.hInsertAfter = TVI_LAST;
-                insert.item = itemOf(in);
-                return static_cast<uintptr_t>(
-                    direct(c, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
-            },
-            [](void* c, uintptr_t handle, const YiTreeItemShown& in) {
-                TVITEMA item = itemOf(in);
-                item.mask |= TVIF_HANDLE;
-                item.hItem = asItem(handle);
-                if (!direct(c, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return false;
-                // The state alone does not open or close an item that has children.
-                const UINT shown = static_cast<UINT>(
-                    direct(c, TVM_GETITEMSTATE, handle, TVIS_EXPANDED) & TVIS_EXPANDED);
-                if (shown != (item.state & TVIS_EXPANDED))
-                    direct(c, TVM_EXPAND, in.open ? TVE_EXPAND : TVE_COLLAPSE,
-                           static_cast<LPARAM>(handle));
-                return true;
-            },
-            [](void* c, uintptr_t handle) {
-                direct(c, TVM_SELECTITEM, TVGN_CARET, static_cast<LPARAM>(handle));
-            }};
+YiTreeOps itreeviewOpsOf(ItreeviewTarget* t) {
+    return {
+        t,
+        [](void* c, bool on) { itreeviewDirect(c, WM_SETREDRAW, on); },
+        [](void* c) { return static_cast<unsigned>(itreeviewDirect(c, TVM_GETCOUNT)); },
+        [](void* c) { itreeviewDirect(c, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT)); },
+        [](void* c, uintptr_t list) {
+            itreeviewDirect(c, TVM_SETIMAGELIST, TVSIL_NORMAL, static_cast<LPARAM>(list));
+        },
+        [](void* c, uintptr_t parent, const YiTreeItemShown& in) {
+            TVINSERTSTRUCTA insert{};
+            insert.hParent = parent ? asItem(parent) : TVI_ROOT;
+            insert.hInsertAfter = TVI_LAST;
+            insert.item = itemOf(in);
+            return static_cast<uintptr_t>(
+                itreeviewDirect(c, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+        },
+        [](void* c, uintptr_t handle, const YiTreeItemShown& in) {
+            TVITEMA item = itemOf(in);
+            item.mask |= TVIF_HANDLE;
+            item.hItem = asItem(handle);
+            if (!itreeviewDirect(c, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return false;
+            // The state alone does not open or close an item that has children.
+            const UINT shown = static_cast<UINT>(
+                itreeviewDirect(c, TVM_GETITEMSTATE, handle, TVIS_EXPANDED) & TVIS_EXPANDED);
+            if (shown != (item.state & TVIS_EXPANDED))
+                itreeviewDirect(c, TVM_EXPAND, in.open ? TVE_EXPAND : TVE_COLLAPSE,
+                                static_cast<LPARAM>(handle));
+            return true;
+        },
+        [](void* c, uintptr_t handle) {
+            itreeviewDirect(c, TVM_SELECTITEM, TVGN_CARET, static_cast<LPARAM>(handle));
+        }};
 }
 
 uintptr_t nextItem(HWND w, WPARAM which) {
@@ -149,23 +150,23 @@ uintptr_t nextItem(HWND w, WPARAM which) {
 
 // The item number of the caret item, 0 none.
 int caretItem(void* object) {
-    return YiTreeIndexOf(stateOf(object), nextItem(windowOf(object), TVGN_CARET));
+    return YiTreeIndexOf(stateOf(object), nextItem(itreeviewWindowOf(object), TVGN_CARET));
 }
 
 // --- create, attach and updates --------------------------------------------------------------
 
-int create(YiTask* task) {
+int itreeviewCreate(YiTask* task) {
     const YTreePart* tree = YTreePartOf(task->object);
     task->create.block.className = WC_TREEVIEWA;
     task->create.block.style |= YiTreeviewStyle(tree->style);
     task->create.exStyle |= YI_TV_WS_EX_CLIENTEDGE;
-    YiTreeStateMake(idOf(task->object));
+    YiTreeStateMake(itreeviewIdOf(task->object));
     const int result = YiListHandler(task);
-    if (!result) YiTreeStateDrop(idOf(task->object));
+    if (!result) YiTreeStateDrop(itreeviewIdOf(task->object));
     return result;
 }
 
-int attach(YiTask* task) {
+int itreeviewAttach(YiTask* task) {
     const int result = YiListHandler(task);
     YiTreeState* state = stateOf(task->object);
     if (!result || !state) return result;
@@ -176,7 +177,7 @@ int attach(YiTask* task) {
 
 // Attributes the control shows in no way, or that need a new control. A new default picture
 // of another size needs a new cache, and with it a new control; of the same size a fill.
-int firstPass(YiTask* task, bool* pictures) {
+int itreeviewFirstPass(YiTask* task, bool* pictures) {
     int marked = 0;
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
@@ -204,7 +205,7 @@ int firstPass(YiTask* task, bool* pictures) {
 
 // `.activeitem` and `.topitem` without a fill: whether each could be shown.
 uint32_t showPositions(void* object, uint32_t mask) {
-    HWND w = windowOf(object);
+    HWND w = itreeviewWindowOf(object);
     YiTreeState* state = stateOf(object);
     const YiTreeFillIn in = YiTreeFillInOf(object);
     const YListPart* list = YListPartOf(object);
@@ -229,10 +230,10 @@ uint32_t showPositions(void* object, uint32_t mask) {
     return shown;
 }
 
-int setval(YiTask* task) {
+int itreeviewSetval(YiTask* task) {
     void* object = task->object;
     bool pictures = false;
-    int marked = firstPass(task, &pictures);
+    int marked = itreeviewFirstPass(task, &pictures);
     marked += YiListHandler(task);
     if (task->flags & YISF_RECREATE) return marked;
     const std::span<YWsiUpdate> updates(task->updates, static_cast<size_t>(task->count));
@@ -283,13 +284,13 @@ intptr_t notified(void* object, const NMHDR* h) {
     case TVN_SELCHANGEDW: selected(object, reinterpret_cast<const NMTREEVIEWA*>(h)); break;
     case NM_RETURN:
     case NM_DBLCLK: dbselect(object); break;
-    case NM_CLICK: PostMessageA(windowOf(object), YIM_TREESELECT, 0, 0); break;
+    case NM_CLICK: PostMessageA(itreeviewWindowOf(object), YIM_TREESELECT, 0, 0); break;
     default: break;
     }
     return 0;
 }
 
-int notify(YiTask* task) {
+int itreeviewNotify(YiTask* task) {
     void* object = task->object;
     const YiTreeState* state = stateOf(object);
     if (task->message == WM_NOTIFY) {
@@ -329,8 +330,8 @@ int itemAt(void* object, HWND w, const int32_t point[2]) {
     return YiTreeIndexOf(stateOf(object), handle);
 }
 
-intptr_t indexAt(void* object, int32_t* pair) {
-    HWND w = windowOf(object);
+intptr_t itreeviewIndexAt(void* object, int32_t* pair) {
+    HWND w = itreeviewWindowOf(object);
     const bool sensitive = YiObjectPart(object)->flags & YOB_REAL_SENSITIVE;
     const int item = sensitive && w ? itemAt(object, w, pair) : 0;
     if (!item) {
@@ -346,11 +347,11 @@ intptr_t indexAt(void* object, int32_t* pair) {
 
 int YiTreeviewHandler(YiTask* task) {
     switch (task->code) {
-    case YIT_CREATE: return create(task);
-    case YIT_ATTACH: return attach(task);
-    case YIT_DESTROY: YiTreeStateDrop(idOf(task->object)); return YiListHandler(task);
-    case YIT_SETVAL: return setval(task);
-    case YIT_NOTIFY: return notify(task);
+    case YIT_CREATE: return itreeviewCreate(task);
+    case YIT_ATTACH: return itreeviewAttach(task);
+    case YIT_DESTROY: YiTreeStateDrop(itreeviewIdOf(task->object)); return YiListHandler(task);
+    case YIT_SETVAL: return itreeviewSetval(task);
+    case YIT_NOTIFY: return itreeviewNotify(task);
     case YIT_GEOMETRY: {
         // A control placed anew keeps the item that was on top.
         const int result = YiListHandler(task);
@@ -371,18 +372,18 @@ intptr_t YiTreeviewFilter(void* object, YiFilterArgs* args) {
     }
     case WM_KEYDOWN:
         if (m->wParam == VK_RETURN) {
-            if (YListPartOf(object)->count) return callPrev(args);
+            if (YListPartOf(object)->count) return itreeviewCallPrev(args);
             break;
         }
-        if (m->wParam >= VK_PRIOR && m->wParam <= VK_DOWN) return callPrev(args);
+        if (m->wParam >= VK_PRIOR && m->wParam <= VK_DOWN) return itreeviewCallPrev(args);
         break;
-    case WM_KEYUP: return callPrev(args);
+    case WM_KEYUP: return itreeviewCallPrev(args);
     case WM_CHAR:
         if (m->wParam < 32) return 0;
-        return callPrev(args);
+        return itreeviewCallPrev(args);
     case WM_HSCROLL:
     case WM_VSCROLL: {
-        const LRESULT result = callPrev(args);
+        const LRESULT result = itreeviewCallPrev(args);
         YiTreeTopItem(object);
         return result;
     }
@@ -401,27 +402,29 @@ intptr_t YiTreeviewFilter(void* object, YiFilterArgs* args) {
 }
 
 intptr_t YiTreeviewInqval(void* object, uint32_t attribute, intptr_t arg) {
-    if (attribute == YA_index && arg) return indexAt(object, reinterpret_cast<int32_t*>(arg));
+    if (attribute == YA_index && arg)
+        return itreeviewIndexAt(object, reinterpret_cast<int32_t*>(arg));
     return YiListInqval(object, attribute, arg);
 }
 
 uint32_t YiTreeFill(void* object, bool rebuild) {
-    Target t = targetOf(object);
+    ItreeviewTarget t = itreeviewTargetOf(object);
     YiTreeState* state = stateOf(object);
     if (!t.w || !state) return 0;
-    const uint32_t shown = YiTreeFillWith(YiTreeFillInOf(object), opsOf(&t), state, rebuild);
+    const uint32_t shown =
+        YiTreeFillWith(YiTreeFillInOf(object), itreeviewOpsOf(&t), state, rebuild);
     YiTreeTopItem(object);
     return shown;
 }
 
 void YiTreeTopItem(void* object) {
     if (YiTreeState* state = stateOf(object))
-        state->top = YiTreeIndexOf(state, nextItem(windowOf(object), TVGN_FIRSTVISIBLE));
+        state->top = YiTreeIndexOf(state, nextItem(itreeviewWindowOf(object), TVGN_FIRSTVISIBLE));
 }
 
 void YiTreeScrollTop(void* object) {
     YiTreeState* state = stateOf(object);
-    HWND w = windowOf(object);
+    HWND w = itreeviewWindowOf(object);
     if (!state || !w) return;
     if (state->top >= 1 && static_cast<size_t>(state->top) <= state->handles.size()) {
         Filling filling(state);

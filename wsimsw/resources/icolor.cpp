@@ -19,7 +19,7 @@
 #include "wsimsw/resources/ipeer.h"
 
 namespace {
-enum class State : int8_t { NotMade = 0, Made = 1, Failed = -1 };
+enum class IcolorState : int8_t { NotMade = 0, Made = 1, Failed = -1 };
 
 struct ColorPart {
     YiColorRef ref = YI_NO_COLOR; // none: the colour of table row `row`
@@ -27,7 +27,7 @@ struct ColorPart {
     int row = -1;
     HBRUSH brush = nullptr; // own
     HBRUSH outsideBrush = nullptr;
-    State state = State::NotMade;
+    IcolorState state = IcolorState::NotMade;
 };
 
 // The live part of the colour table: a row's value and brush, from its first use on.
@@ -79,11 +79,11 @@ struct ColorKind {
     using Part = ColorPart;
 
     static int make(void* object, ColorPart& p) {
-        if (p.state != State::NotMade) return p.state == State::Made;
+        if (p.state != IcolorState::NotMade) return p.state == IcolorState::Made;
         const YiColorSource source =
             YiColorChoose(p.outside, YVaresrcFindEntryIn(object, YVariantKey(YVK_COLOR), 0));
         switch (source.kind) {
-        case YiColorKind::None: p.state = State::Failed; return 0; // BadColor raised
+        case YiColorKind::None: p.state = IcolorState::Failed; return 0; // BadColor raised
         case YiColorKind::Row:
             p.row = source.row;
             useRow(static_cast<unsigned>(source.row));
@@ -93,7 +93,7 @@ struct ColorKind {
             if (!p.outsideBrush) p.brush = CreateSolidBrush(p.ref);
             break;
         }
-        p.state = State::Made;
+        p.state = IcolorState::Made;
         return 1;
     }
 
@@ -102,7 +102,7 @@ struct ColorKind {
         p.brush = nullptr;
         p.ref = YI_NO_COLOR;
         p.row = -1;
-        p.state = State::NotMade;
+        p.state = IcolorState::NotMade;
     }
 
     static bool holds(uint32_t attribute) {
@@ -119,14 +119,14 @@ struct ColorKind {
         return attribute == YA_XColor ? colorOf(p) : handle(unrealized(brushOf(p)));
     }
 };
-using Peer = YiPeer<ColorKind>;
+using IcolorPeer = YiPeer<ColorKind>;
 
 // The made part of a colour object by ID (a link: the colour behind it); null when it is
 // gone or cannot be made.
 const ColorPart* madePart(PK_ID id) {
     YObjectLockGuard lock = YiResourceLock(id);
     if (!lock) return nullptr;
-    ColorPart& p = Peer::partOf(lock.object());
+    ColorPart& p = IcolorPeer::partOf(lock.object());
     return ColorKind::make(lock.object(), p) ? &p : nullptr;
 }
 
@@ -201,11 +201,11 @@ uintptr_t YiColorSetDC(uintptr_t dc, PK_ID foreground, PK_ID background, bool un
 }
 
 int YiColorHandler(YiTask* task) {
-    return Peer::handle(task);
+    return IcolorPeer::handle(task);
 }
 
 intptr_t YiColorInqval(void* object, uint32_t attribute, intptr_t) {
-    ColorPart& p = Peer::partOf(object);
+    ColorPart& p = IcolorPeer::partOf(object);
     if (ColorKind::holds(attribute))
         return static_cast<intptr_t>(ColorKind::get(attribute, object, p));
     ColorKind::make(object, p);

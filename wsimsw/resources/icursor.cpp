@@ -42,11 +42,11 @@ HCURSOR stockCursor(int id) {
     return cursor;
 }
 
-HINSTANCE instance() {
+HINSTANCE icursorInstance() {
     return reinterpret_cast<HINSTANCE>(YiNative().instance());
 }
 
-void release(CursorPart& p) {
+void icursorRelease(CursorPart& p) {
     if (p.own && p.owned) {
         if (GetCursor() == p.own) SetCursor(nullptr);
         DestroyCursor(p.own);
@@ -57,17 +57,17 @@ void release(CursorPart& p) {
 
 // Loads the cursor of the current variant's entry; 0 leaves the object without a cursor.
 int load(void* object, CursorPart& p) {
-    release(p);
+    icursorRelease(p);
     const YiCursorRecord record =
         YiCursorDescribe(YVaresrcFindEntryIn(object, YVariantKey(YVK_CURSOR), 0),
                          GetSystemMetrics(SM_CXCURSOR), GetSystemMetrics(SM_CYCURSOR));
     switch (record.kind) {
     case YiCursorKind::None: return 0;
     case YiCursorKind::Stock: p.own = stockCursor(record.stock); return p.own != nullptr;
-    case YiCursorKind::Resource: p.own = LoadCursorA(instance(), record.name); break;
+    case YiCursorKind::Resource: p.own = LoadCursorA(icursorInstance(), record.name); break;
     case YiCursorKind::Bitmap: {
         const YiCursorImage& image = record.image;
-        p.own = CreateCursor(instance(), image.hotX, image.hotY, image.width, image.height,
+        p.own = CreateCursor(icursorInstance(), image.hotX, image.hotY, image.width, image.height,
                              image.andPlane.data(), image.xorPlane.data());
         if (!p.own) return Y_RAISE(YE_SysError, 0);
         break;
@@ -77,7 +77,7 @@ int load(void* object, CursorPart& p) {
     return p.own != nullptr;
 }
 
-HCURSOR handleOf(void* object, CursorPart& p) {
+HCURSOR icursorHandleOf(void* object, CursorPart& p) {
     if (p.outside) return p.outside;
     if (!p.own) load(object, p);
     return p.own;
@@ -117,7 +117,7 @@ struct CursorKind {
         if (!p || !(p->uses & kUseMask)) return 1;
         --p->uses;
         if (p->uses & kUseMask) return 1;
-        release(*p);
+        icursorRelease(*p);
         if (!p->outside) Peer::forget(task->object);
         return 1;
     }
@@ -144,10 +144,10 @@ struct CursorKind {
     static bool holds(uint32_t attribute) { return attribute == YA_wsidata; }
     static void put(uint32_t, uintptr_t datum, CursorPart& p) {
         p.outside = reinterpret_cast<HCURSOR>(datum);
-        if (!p.outside && !(p.uses & kUseMask)) release(p);
+        if (!p.outside && !(p.uses & kUseMask)) icursorRelease(p);
     }
     static uintptr_t get(uint32_t, void* object, CursorPart& p) {
-        const auto handle = reinterpret_cast<uintptr_t>(handleOf(object, p));
+        const auto handle = reinterpret_cast<uintptr_t>(icursorHandleOf(object, p));
         if (handle) p.uses |= kHandedOut;
         return handle;
     }
@@ -160,5 +160,5 @@ int YiCursorHandler(YiTask* task) {
 
 intptr_t YiCursorInqval(void* object, uint32_t attribute, intptr_t) {
     if (attribute != YA_wsidata) return 0;
-    return reinterpret_cast<intptr_t>(handleOf(object, CursorKind::Peer::partOf(object)));
+    return reinterpret_cast<intptr_t>(icursorHandleOf(object, CursorKind::Peer::partOf(object)));
 }

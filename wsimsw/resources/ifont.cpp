@@ -34,7 +34,7 @@ struct ScreenFonts {
     int dpiY = 96;
     YiFontCell system, variable;
 };
-ScreenFonts screen;
+ScreenFonts ifontScreen;
 
 // Runs `use` on a screen device context with `font` selected (null: the system font).
 template <typename Use>
@@ -47,7 +47,7 @@ void onScreen(HFONT font, Use use) {
     ReleaseDC(nullptr, dc);
 }
 
-YiFontCell measure(HFONT font) {
+YiFontCell ifontMeasure(HFONT font) {
     YiFontCell cell;
     onScreen(font, [&](HDC dc) {
         TEXTMETRICA tm{};
@@ -58,8 +58,8 @@ YiFontCell measure(HFONT font) {
 }
 
 const ScreenFonts& screenFonts() {
-    if (!screen.measured) YiFontInit();
-    return screen;
+    if (!ifontScreen.measured) YiFontInit();
+    return ifontScreen;
 }
 
 HFONT stockFont(int which) {
@@ -79,12 +79,12 @@ bool givenFace(HFONT font, const YiFontRecord& asked) {
     return YiFontFaceMatches(asked, face);
 }
 
-HFONT handleOf(const FontPart& p) {
+HFONT ifontHandleOf(const FontPart& p) {
     return p.outside ? p.outside : p.own;
 }
 
 // The entry of the current font variant; its view is empty when there is none.
-YiFontEntryView entryOf(void* object) {
+YiFontEntryView ifontEntryOf(void* object) {
     YiFontEntryView view;
     YiFontEntryOf(YVaresrcFindEntryIn(object, YVariantKey(YVK_FONT), 0), &view);
     return view;
@@ -98,13 +98,13 @@ struct FontKind {
     static int make(void* object, FontPart& p) {
         if (p.created) return 1;
         if (!p.outside) {
-            const YiFontEntryView view = entryOf(object);
+            const YiFontEntryView view = ifontEntryOf(object);
             const auto font =
                 YiFontCreate(view.text ? view.text : "", view.pointSize, view.style, &p.stock);
             if (!font) return 0;
             p.own = reinterpret_cast<HFONT>(font);
         }
-        p.cell = measure(handleOf(p));
+        p.cell = ifontMeasure(ifontHandleOf(p));
         p.created = true;
         return 1;
     }
@@ -122,10 +122,10 @@ struct FontKind {
     }
     static uintptr_t get(uint32_t, void* object, FontPart& p) {
         if (!p.outside) make(object, p);
-        return reinterpret_cast<uintptr_t>(handleOf(p));
+        return reinterpret_cast<uintptr_t>(ifontHandleOf(p));
     }
 };
-using Peer = YiPeer<FontKind>;
+using IfontPeer = YiPeer<FontKind>;
 
 // The fixed forms: the answers of a stock font's cell.
 intptr_t fixedMetric(uint32_t query, intptr_t arg, int which, const YiFontCell& cell) {
@@ -149,12 +149,12 @@ intptr_t fixedMetric(uint32_t query, intptr_t arg, int which, const YiFontCell& 
 int YiFontInit() {
     HDC dc = GetDC(nullptr);
     if (dc) {
-        screen.dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+        ifontScreen.dpiY = GetDeviceCaps(dc, LOGPIXELSY);
         ReleaseDC(nullptr, dc);
     }
-    screen.system = measure(stockFont(SYSTEM_FONT));
-    screen.variable = measure(stockFont(ANSI_VAR_FONT));
-    screen.measured = true;
+    ifontScreen.system = ifontMeasure(stockFont(SYSTEM_FONT));
+    ifontScreen.variable = ifontMeasure(stockFont(ANSI_VAR_FONT));
+    ifontScreen.measured = true;
     return 1;
 }
 
@@ -174,7 +174,7 @@ uintptr_t YiFontCreate(std::string_view text, unsigned pointSize, unsigned style
 }
 
 YiFontCell YiFontCellSize(uintptr_t font) {
-    return measure(reinterpret_cast<HFONT>(font));
+    return ifontMeasure(reinterpret_cast<HFONT>(font));
 }
 
 uint32_t YiFontTextExtent(uintptr_t font, std::string_view text) {
@@ -190,8 +190,8 @@ void YiFontApplyTo(uintptr_t window, PK_ID font) {
     if (font) {
         YObjectLockGuard lock = YiResourceLock(font);
         if (lock && YHeader(lock.object())->cls == &YFontClassRec) {
-            FontPart& p = Peer::partOf(lock.object());
-            if (FontKind::make(lock.object(), p)) handle = handleOf(p);
+            FontPart& p = IfontPeer::partOf(lock.object());
+            if (FontKind::make(lock.object(), p)) handle = ifontHandleOf(p);
         }
     }
     SendMessageA(reinterpret_cast<HWND>(window), WM_SETFONT, reinterpret_cast<WPARAM>(handle),
@@ -207,20 +207,20 @@ intptr_t YiVarFontMetric(uint32_t query, intptr_t arg) {
 }
 
 int YiFontHandler(YiTask* task) {
-    return Peer::handle(task);
+    return IfontPeer::handle(task);
 }
 
 intptr_t YiFontInqval(void* object, uint32_t attribute, intptr_t arg) {
-    FontPart& p = Peer::partOf(object);
+    FontPart& p = IfontPeer::partOf(object);
     if (!FontKind::make(object, p)) return 0;
     switch (attribute) {
-    case YA_wsidata: return reinterpret_cast<intptr_t>(handleOf(p));
+    case YA_wsidata: return reinterpret_cast<intptr_t>(ifontHandleOf(p));
     case YA_TextWidth:
-        return YiFontTextExtent(reinterpret_cast<uintptr_t>(handleOf(p)),
+        return YiFontTextExtent(reinterpret_cast<uintptr_t>(ifontHandleOf(p)),
                                 arg ? reinterpret_cast<const char*>(arg) : "");
     default: break;
     }
-    const YiFontEntryView view = entryOf(object);
+    const YiFontEntryView view = ifontEntryOf(object);
     YiMetricSource source;
     source.cell = p.cell;
     source.systemHeight = screenFonts().system.height;

@@ -9,13 +9,13 @@
 #include "wsi/resources/iimglist.h"
 
 namespace {
-uintptr_t create(void*, int width, int height, int grow) {
+uintptr_t iimglistCreate(void*, int width, int height, int grow) {
     HIMAGELIST list = ImageList_Create(width, height, ILC_MASK | ILC_COLORDDB, 1, grow);
     if (list) ImageList_AddIcon(list, LoadIconA(nullptr, MAKEINTRESOURCEA(32513))); // IDI_HAND
     return reinterpret_cast<uintptr_t>(list);
 }
 
-void destroy(void*, uintptr_t list) {
+void iimglistDestroy(void*, uintptr_t list) {
     ImageList_Destroy(reinterpret_cast<HIMAGELIST>(list));
 }
 
@@ -73,10 +73,10 @@ void smallIcon(void*, int* width, int* height) {
     *height = GetSystemMetrics(SM_CYSMICON);
 }
 
-constexpr YiImageListOps kOps = {
-    nullptr, create, destroy, add, smallIcon, YiImageListUseTile, YiImageListReleaseTile};
+constexpr YiImageListOps kIimglistOps = {nullptr,   iimglistCreate,     iimglistDestroy,       add,
+                                         smallIcon, YiImageListUseTile, YiImageListReleaseTile};
 } // namespace
 
 const YiImageListOps& YiImageListSide() {
-    return kOps;
+    return kIimglistOps;
 }

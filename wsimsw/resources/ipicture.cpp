@@ -13,7 +13,7 @@
 #include "wsi/wsi.h"
 
 namespace {
-HINSTANCE instance() {
+HINSTANCE ipictureInstance() {
     return reinterpret_cast<HINSTANCE>(YiNative().instance());
 }
 
@@ -95,7 +95,7 @@ uintptr_t fromDib(const YiDib& dib, uintptr_t* paletteOut) {
 }
 
 uintptr_t icon(const char* name) {
-    return reinterpret_cast<uintptr_t>(LoadIconA(instance(), name));
+    return reinterpret_cast<uintptr_t>(LoadIconA(ipictureInstance(), name));
 }
 
 bool bitmapSize(uintptr_t handle, int32_t size[2]) {
@@ -107,7 +107,7 @@ bool bitmapSize(uintptr_t handle, int32_t size[2]) {
 }
 
 uintptr_t bitmap(const char* name, int32_t size[2]) {
-    const auto handle = reinterpret_cast<uintptr_t>(LoadBitmapA(instance(), name));
+    const auto handle = reinterpret_cast<uintptr_t>(LoadBitmapA(ipictureInstance(), name));
     if (handle) bitmapSize(handle, size);
     return handle;
 }
@@ -123,7 +123,7 @@ void iconSize(int32_t size[2]) {
     size[1] = GetSystemMetrics(SM_CYICON);
 }
 
-void release(uintptr_t handle, uintptr_t palette, uint16_t kind) {
+void ipictureRelease(uintptr_t handle, uintptr_t palette, uint16_t kind) {
     if (kind == YITK_ICON) {
         DestroyIcon(reinterpret_cast<HICON>(handle));
         return;
@@ -132,12 +132,12 @@ void release(uintptr_t handle, uintptr_t palette, uint16_t kind) {
     if (palette) DeleteObject(reinterpret_cast<HGDIOBJ>(palette));
 }
 
-constexpr YiPictureOps kOps = {pattern, fromDib,  icon,       bitmap,
-                               system,  iconSize, bitmapSize, release};
+constexpr YiPictureOps kIpictureOps = {pattern, fromDib,  icon,       bitmap,
+                                       system,  iconSize, bitmapSize, ipictureRelease};
 } // namespace
 
 const YiPictureOps& YiPictures() {
-    return kOps;
+    return kIpictureOps;
 }
 
 // The module's end: the shared system bitmaps go.

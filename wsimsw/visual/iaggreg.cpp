@@ -12,7 +12,7 @@
 #include "wsi/visual/iplain.h"
 
 namespace {
-HWND hwnd(uintptr_t window) {
+HWND iaggregHwnd(uintptr_t window) {
     return reinterpret_cast<HWND>(window);
 }
 
@@ -24,7 +24,7 @@ PK_ID childOfWindow(intptr_t window) {
     return childOfId(static_cast<unsigned>(GetDlgCtrlID(reinterpret_cast<HWND>(window))));
 }
 
-bool look3d(void* object) {
+bool iaggregLook3d(void* object) {
     const YiWindowData* data = YiWindowDataOf(object);
     return data && data->look3d;
 }
@@ -32,8 +32,8 @@ bool look3d(void* object) {
 // The 3-D library (for a container in the 3-D look) or the system answers first; a nonzero
 // answer of the child wins.
 intptr_t colorRequest(void* object, const YiMsg* m) {
-    intptr_t result = look3d(object) ? YiCtl3dCtlColor(m->message, m->wParam, m->lParam) : 0;
-    if (!result) result = DefWindowProcA(hwnd(m->window), m->message, m->wParam, m->lParam);
+    intptr_t result = iaggregLook3d(object) ? YiCtl3dCtlColor(m->message, m->wParam, m->lParam) : 0;
+    if (!result) result = DefWindowProcA(iaggregHwnd(m->window), m->message, m->wParam, m->lParam);
     const intptr_t child = YiNotify(childOfWindow(m->lParam), m->message, m->wParam, m->lParam);
     return child ? child : result;
 }

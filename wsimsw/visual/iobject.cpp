@@ -18,60 +18,60 @@
 #include "wsimsw/visual/iprevproc.h"
 
 namespace {
-HWND hwnd(uintptr_t window) {
+HWND iobjectHwnd(uintptr_t window) {
     return reinterpret_cast<HWND>(window);
 }
 
-uintptr_t create(const YiCreateBody* body, bool mdi, uint16_t controlId) {
+uintptr_t iobjectCreate(const YiCreateBody* body, bool mdi, uint16_t controlId) {
     const YiCreateBlock& b = body->block;
     HWND made = nullptr;
     if (mdi) {
         MDICREATESTRUCTA mcs{b.className, b.title, reinterpret_cast<HANDLE>(b.instance),
                              b.x,         b.y,     b.cx,
                              b.cy,        b.style, static_cast<LPARAM>(b.param)};
-        made = reinterpret_cast<HWND>(
-            SendMessageA(hwnd(body->parent), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+        made = reinterpret_cast<HWND>(SendMessageA(iobjectHwnd(body->parent), WM_MDICREATE, 0,
+                                                   reinterpret_cast<LPARAM>(&mcs)));
     } else if (b.className) {
         made = CreateWindowExA(
-            body->exStyle, b.className, b.title, b.style, b.x, b.y, b.cx, b.cy, hwnd(body->parent),
-            reinterpret_cast<HMENU>(static_cast<uintptr_t>(controlId)),
+            body->exStyle, b.className, b.title, b.style, b.x, b.y, b.cx, b.cy,
+            iobjectHwnd(body->parent), reinterpret_cast<HMENU>(static_cast<uintptr_t>(controlId)),
             reinterpret_cast<HINSTANCE>(b.instance), const_cast<YiCreateBlock*>(&b));
     }
     return reinterpret_cast<uintptr_t>(made);
 }
 
-void destroy(uintptr_t window, uintptr_t client) {
+void iobjectDestroy(uintptr_t window, uintptr_t client) {
     if (client)
-        SendMessageA(hwnd(client), WM_MDIDESTROY, static_cast<WPARAM>(window), 0);
+        SendMessageA(iobjectHwnd(client), WM_MDIDESTROY, static_cast<WPARAM>(window), 0);
     else
-        DestroyWindow(hwnd(window));
+        DestroyWindow(iobjectHwnd(window));
 }
 
 void enable(uintptr_t window, bool on) {
-    EnableWindow(hwnd(window), on);
+    EnableWindow(iobjectHwnd(window), on);
 }
 
 void invalidate(uintptr_t window) {
-    InvalidateRect(hwnd(window), nullptr, TRUE);
+    InvalidateRect(iobjectHwnd(window), nullptr, TRUE);
 }
 
 void place(uintptr_t window, uintptr_t after, int x, int y, int cx, int cy, unsigned flags) {
-    SetWindowPos(hwnd(window), hwnd(after), x, y, cx, cy, flags);
+    SetWindowPos(iobjectHwnd(window), iobjectHwnd(after), x, y, cx, cy, flags);
 }
 
-uintptr_t subclass(uintptr_t window) {
-    const LONG_PTR prev =
-        SetWindowLongPtrA(hwnd(window), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(YiSubclassProc));
+uintptr_t iobjectSubclass(uintptr_t window) {
+    const LONG_PTR prev = SetWindowLongPtrA(iobjectHwnd(window), GWLP_WNDPROC,
+                                            reinterpret_cast<LONG_PTR>(YiSubclassProc));
     // Also kept by window, so that a message arriving when its object is gone still reaches it.
-    YiPrevProcKeep(hwnd(window), static_cast<uintptr_t>(prev));
+    YiPrevProcKeep(iobjectHwnd(window), static_cast<uintptr_t>(prev));
     return static_cast<uintptr_t>(prev);
 }
 
-uintptr_t instance() {
+uintptr_t iobjectInstance() {
     return reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr));
 }
 
-void look3d(uintptr_t window) {
+void iobjectLook3d(uintptr_t window) {
     YiCtl3dSubclass(window);
 }
 
@@ -83,11 +83,11 @@ uint8_t keyModifiers() {
     return mods;
 }
 
-bool measure(uintptr_t window, int32_t rect[4]) {
+bool iobjectMeasure(uintptr_t window, int32_t rect[4]) {
     RECT r;
-    if (!GetWindowRect(hwnd(window), &r)) return false;
-    HWND parent = GetParent(hwnd(window));
-    if (parent && (GetWindowLongA(hwnd(window), GWL_STYLE) & WS_CHILD)) {
+    if (!GetWindowRect(iobjectHwnd(window), &r)) return false;
+    HWND parent = GetParent(iobjectHwnd(window));
+    if (parent && (GetWindowLongA(iobjectHwnd(window), GWL_STYLE) & WS_CHILD)) {
         MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
     } else {
         RECT work{};
@@ -102,17 +102,18 @@ bool measure(uintptr_t window, int32_t rect[4]) {
 }
 
 bool focus(uintptr_t window) {
-    SetFocus(hwnd(window));
-    return GetFocus() == hwnd(window);
+    SetFocus(iobjectHwnd(window));
+    return GetFocus() == iobjectHwnd(window);
 }
 
 void show(uintptr_t window, bool on) {
-    ShowWindow(hwnd(window), on ? SW_SHOWNA : SW_HIDE);
+    ShowWindow(iobjectHwnd(window), on ? SW_SHOWNA : SW_HIDE);
 }
 
 void style(uintptr_t window, uint32_t bits, bool on) {
-    const auto now = static_cast<uint32_t>(GetWindowLongA(hwnd(window), GWL_STYLE));
-    SetWindowLongA(hwnd(window), GWL_STYLE, static_cast<LONG>(on ? now | bits : now & ~bits));
+    const auto now = static_cast<uint32_t>(GetWindowLongA(iobjectHwnd(window), GWL_STYLE));
+    SetWindowLongA(iobjectHwnd(window), GWL_STYLE,
+                   static_cast<LONG>(on ? now | bits : now & ~bits));
 }
 
 void refreshCursor() {
@@ -143,16 +144,16 @@ void frameMetrics(YiFrameMetrics* m) {
                         newShell};
 }
 
-void activate(uintptr_t window) {
-    SetActiveWindow(hwnd(window));
+void iobjectActivate(uintptr_t window) {
+    SetActiveWindow(iobjectHwnd(window));
 }
 
 uintptr_t owner(uintptr_t window) {
-    return reinterpret_cast<uintptr_t>(GetWindow(hwnd(window), GW_OWNER));
+    return reinterpret_cast<uintptr_t>(GetWindow(iobjectHwnd(window), GW_OWNER));
 }
 
 void setOwner(uintptr_t window, uintptr_t owner) {
-    SetWindowLongPtrA(hwnd(window), GWLP_HWNDPARENT, static_cast<LONG_PTR>(owner));
+    SetWindowLongPtrA(iobjectHwnd(window), GWLP_HWNDPARENT, static_cast<LONG_PTR>(owner));
 }
 
 PK_ID focusObject(uintptr_t within) {
@@ -161,13 +162,14 @@ PK_ID focusObject(uintptr_t within) {
     DWORD process = 0;
     GetWindowThreadProcessId(focused, &process);
     if (process != GetCurrentProcessId()) return 0;
-    if (within && focused != hwnd(within) && !IsChild(hwnd(within), focused)) return 0;
+    if (within && focused != iobjectHwnd(within) && !IsChild(iobjectHwnd(within), focused))
+        return 0;
     return static_cast<PK_ID>(SendMessageA(focused, YIM_GETOBJECTID, 0, 0));
 }
 
 bool toClient(uintptr_t window, int32_t point[2]) {
     POINT at{point[0], point[1]};
-    if (!window || !ScreenToClient(hwnd(window), &at)) return false;
+    if (!window || !ScreenToClient(iobjectHwnd(window), &at)) return false;
     point[0] = at.x;
     point[1] = at.y;
     return true;
@@ -184,15 +186,16 @@ void workArea(int32_t size[2]) {
     size[1] = GetSystemMetrics(SM_CYSCREEN);
 }
 
-constexpr YiNativeOps kOps = {create,      destroy,       enable,       invalidate, place, subclass,
-                              instance,    look3d,        keyModifiers, measure,    focus, show,
-                              style,       refreshCursor, frameMetrics, activate,   owner, setOwner,
-                              focusObject, toClient,      workArea};
+constexpr YiNativeOps kIobjectOps = {
+    iobjectCreate,   iobjectDestroy, enable,       invalidate,      place, iobjectSubclass,
+    iobjectInstance, iobjectLook3d,  keyModifiers, iobjectMeasure,  focus, show,
+    style,           refreshCursor,  frameMetrics, iobjectActivate, owner, setOwner,
+    focusObject,     toClient,       workArea};
 
-LRESULT callPrev(uintptr_t prev, const YiMsg* m) {
-    if (!prev) return DefWindowProcA(hwnd(m->window), m->message, m->wParam, m->lParam);
-    return CallWindowProcA(reinterpret_cast<WNDPROC>(prev), hwnd(m->window), m->message, m->wParam,
-                           m->lParam);
+LRESULT iobjectCallPrev(uintptr_t prev, const YiMsg* m) {
+    if (!prev) return DefWindowProcA(iobjectHwnd(m->window), m->message, m->wParam, m->lParam);
+    return CallWindowProcA(reinterpret_cast<WNDPROC>(prev), iobjectHwnd(m->window), m->message,
+                           m->wParam, m->lParam);
 }
 
 // The control goes: its own procedure comes back, its cursor peer goes, and the object
@@ -201,8 +204,8 @@ LRESULT callPrev(uintptr_t prev, const YiMsg* m) {
 // would otherwise make the object forget a window that stays, which then leaks and is doubled
 // when the object makes its peer again.
 LRESULT destroyed(void* object, YiFilterArgs* args) {
-    const LRESULT result = callPrev(args->prevProc, args->msg);
-    HWND w = hwnd(args->msg->window);
+    const LRESULT result = iobjectCallPrev(args->prevProc, args->msg);
+    HWND w = iobjectHwnd(args->msg->window);
     if (args->prevProc) SetWindowLongPtrA(w, GWLP_WNDPROC, static_cast<LONG_PTR>(args->prevProc));
     if (YiWindowData* data = YiWindowDataOf(object)) {
         YiDestroyById(data->ownCursor);
@@ -243,7 +246,7 @@ LRESULT help(const YiMsg* m) {
         if (YObjectLockGuard lock = YObjectLockGuard::ifLive(id))
             YiQueueEvent(0x20000, lock.object());
     }
-    if (menu) SendMessageA(hwnd(m->window), WM_CANCELMODE, 0, 0);
+    if (menu) SendMessageA(iobjectHwnd(m->window), WM_CANCELMODE, 0, 0);
     return 1;
 }
 
@@ -253,7 +256,7 @@ bool editClick(void* object, const YiMsg* m, LRESULT* result) {
     const auto x = static_cast<int16_t>(LOWORD(m->lParam));
     const auto y = static_cast<int16_t>(HIWORD(m->lParam));
     switch (m->message) {
-    case WM_LBUTTONDOWN: SetFocus(hwnd(m->window)); break;
+    case WM_LBUTTONDOWN: SetFocus(iobjectHwnd(m->window)); break;
     case WM_LBUTTONUP: YiQueueEventPos(0x400, object, x, y); break;
     case WM_LBUTTONDBLCLK: YiQueueEventPos(0x1000, object, x, y); break;
     default: return false;
@@ -265,7 +268,7 @@ bool editClick(void* object, const YiMsg* m, LRESULT* result) {
 } // namespace
 
 const YiNativeOps& YiNative() {
-    return kOps;
+    return kIobjectOps;
 }
 
 LRESULT CALLBACK YiSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -279,9 +282,9 @@ LRESULT CALLBACK YiSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM
     YiMsg msg{reinterpret_cast<uintptr_t>(window), message, wParam, lParam};
     // A top-level peer has no control ID: its own window procedure knows its object.
     if (message == YIM_GETOBJECTID)
-        return id ? static_cast<LRESULT>(id) : callPrev(YiPrevProcOf(window), &msg);
+        return id ? static_cast<LRESULT>(id) : iobjectCallPrev(YiPrevProcOf(window), &msg);
     const LRESULT result = YObjectIsLive(id) ? YiMonitorCall(YI_OBJ_MONITOR, id, &msg)
-                                             : callPrev(YiPrevProcOf(window), &msg);
+                                             : iobjectCallPrev(YiPrevProcOf(window), &msg);
     // The window's last message: whatever took it, the window keeps nothing after.
     if (message == WM_NCDESTROY) YiPrevProcForget(window);
     return result;
@@ -302,5 +305,5 @@ intptr_t YiObjectFilter(void* object, YiFilterArgs* args) {
     default:
         if (editClick(object, m, &result)) return result;
     }
-    return callPrev(args->prevProc, m);
+    return iobjectCallPrev(args->prevProc, m);
 }

@@ -30,9 +30,9 @@
 namespace {
 constexpr UINT_PTR kDragTimer = 0x444D;
 constexpr uint32_t kFocusEvent = 0x40000;
-constexpr uint32_t kNoFocusEvent = 0x10000000; // filter flag: WM_SETFOCUS queues nothing
-constexpr uint32_t kFromMove = 0x200000;       // geometry flag: applied after a user move
-constexpr int kMaxChildTools = 64;             // bound on `.ChildHandles` answers
+constexpr uint32_t kIplainNoFocusEvent = 0x10000000; // filter flag: WM_SETFOCUS queues nothing
+constexpr uint32_t kFromMove = 0x200000;             // geometry flag: applied after a user move
+constexpr int kMaxChildTools = 64;                   // bound on `.ChildHandles` answers
 constexpr size_t kTipChars = 512;
 
 // Tool registration of a peer (YiPlainData::tooltip): in which tooltip window.
@@ -47,13 +47,13 @@ struct PlainState {
     char tipA[kTipChars] = "";
     wchar_t tipW[kTipChars] = L"";
 };
-PlainState state;
+PlainState iplainState;
 
-HWND hwnd(uintptr_t window) {
+HWND iplainHwnd(uintptr_t window) {
     return reinterpret_cast<HWND>(window);
 }
 
-PK_ID idOf(void* object) {
+PK_ID iplainIdOf(void* object) {
     return YHeader(object)->id;
 }
 
@@ -68,7 +68,7 @@ bool mapped(void* object) {
 // --- tooltips ----------------------------------------------------------------------------
 
 HWND tipsOf(uint32_t registration) {
-    return registration == kToolAlways ? state.alwaysTips : state.tips;
+    return registration == kToolAlways ? iplainState.alwaysTips : iplainState.tips;
 }
 
 // A tool of the object in one of its windows; flags 0: the text is asked for when shown.
@@ -86,18 +86,18 @@ TOOLINFOA toolFor(HWND window, uint16_t wsiId) {
 void eachTool(void* object, HWND tips, UINT message) {
     const YiWindowData* data = YiWindowDataOf(object);
     if (!tips || !data->window) return;
-    TOOLINFOA ti = toolFor(hwnd(data->window), data->wsiId);
+    TOOLINFOA ti = toolFor(iplainHwnd(data->window), data->wsiId);
     SendMessageA(tips, message, 0, reinterpret_cast<LPARAM>(&ti));
     for (int k = 0; k < kMaxChildTools; ++k) {
         const auto child = static_cast<uintptr_t>(YiInqvalOf(object, YA_ChildHandles, k));
         if (!child) break;
-        ti = toolFor(hwnd(child), data->wsiId);
+        ti = toolFor(iplainHwnd(child), data->wsiId);
         SendMessageA(tips, message, 0, reinterpret_cast<LPARAM>(&ti));
     }
 }
 
 void addTools(void* object, YiPlainData* data) {
-    const uint32_t where = YiEditedPeer(object) && state.alwaysTips ? kToolAlways : kToolMain;
+    const uint32_t where = YiEditedPeer(object) && iplainState.alwaysTips ? kToolAlways : kToolMain;
     if (!tipsOf(where)) return;
     eachTool(object, tipsOf(where), TTM_ADDTOOLA);
     data->tooltip = where;
@@ -110,14 +110,14 @@ void removeTools(void* object, YiPlainData* data) {
 }
 
 void hideTip() {
-    if (state.tips) SendMessageA(state.tips, TTM_POP, 0, 0);
+    if (iplainState.tips) SendMessageA(iplainState.tips, TTM_POP, 0, 0);
 }
 
 // Mouse messages let the tooltip window see where the pointer is.
 void relayMouse(void* object, const YiMsg* m) {
     const YiPlainData* data = YiPlainDataOf(object);
     if (m->message < WM_MOUSEMOVE || m->message > WM_MBUTTONDBLCLK || !data->tooltip) return;
-    MSG msg{hwnd(m->window), m->message, m->wParam, m->lParam, 0, {}};
+    MSG msg{iplainHwnd(m->window), m->message, m->wParam, m->lParam, 0, {}};
     SendMessageA(tipsOf(data->tooltip), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
@@ -137,7 +137,7 @@ void dragStart(void* object, HWND window, YiPlainData* data) {
 
 void dragMessage(void* object, const YiMsg* m) {
     YiPlainData* data = YiPlainDataOf(object);
-    HWND window = hwnd(m->window);
+    HWND window = iplainHwnd(m->window);
     const int x = static_cast<int16_t>(LOWORD(m->lParam));
     const int y = static_cast<int16_t>(HIWORD(m->lParam));
     constexpr WPARAM buttons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
@@ -146,12 +146,12 @@ void dragMessage(void* object, const YiMsg* m) {
         if ((m->wParam & buttons) != MK_LBUTTON) return;
         data->dragX = x;
         data->dragY = y;
-        data->dragTimer = SetTimer(window, kDragTimer, state.dragDelay, nullptr);
+        data->dragTimer = SetTimer(window, kDragTimer, iplainState.dragDelay, nullptr);
         return;
     case WM_MOUSEMOVE:
         if (!data->dragTimer || !(m->wParam & MK_LBUTTON)) return;
-        if (std::abs(x - data->dragX) > state.dragMinDist ||
-            std::abs(y - data->dragY) > state.dragMinDist)
+        if (std::abs(x - data->dragX) > iplainState.dragMinDist ||
+            std::abs(y - data->dragY) > iplainState.dragMinDist)
             dragStart(object, window, data);
         return;
     case WM_LBUTTONUP: dragCancel(window, data); return;
@@ -223,19 +223,19 @@ bool navigate(void* object, const YiMsg* m, const YiNaviStep& step) {
     if (step.move == YiNaviMove::None) return false;
     if (step.move == YiNaviMove::Swallow) return true;
     if (step.move == YiNaviMove::ToParent) {
-        SendMessageA(GetParent(hwnd(m->window)), m->message, m->wParam, m->lParam);
+        SendMessageA(GetParent(iplainHwnd(m->window)), m->message, m->wParam, m->lParam);
         return true;
     }
-    const uintptr_t target = YiNaviTarget(idOf(object), step);
+    const uintptr_t target = YiNaviTarget(iplainIdOf(object), step);
     if (!target) return false;
-    SetFocus(hwnd(target));
-    bringIntoView(hwnd(target));
+    SetFocus(iplainHwnd(target));
+    bringIntoView(iplainHwnd(target));
     return true;
 }
 
-bool keyDown(void* object, const YiMsg* m) {
+bool iplainKeyDown(void* object, const YiMsg* m) {
     const uint8_t mods = plainMods();
-    HWND window = hwnd(m->window);
+    HWND window = iplainHwnd(m->window);
     if (pageToParent(window, m->wParam, mods)) {
         SendMessageA(GetParent(window), m->message, m->wParam, m->lParam);
         return true;
@@ -256,12 +256,12 @@ bool isContainerPeer(void* object) {
 
 void focusGained(void* object, const YiFilterArgs* args) {
     if (!mapped(object) || isContainerPeer(object)) return;
-    YiInqvalOf(object, YA_focus, static_cast<intptr_t>(idOf(object)));
-    if (!(args->flags & kNoFocusEvent)) YiQueueEvent(kFocusEvent, object);
+    YiInqvalOf(object, YA_focus, static_cast<intptr_t>(iplainIdOf(object)));
+    if (!(args->flags & kIplainNoFocusEvent)) YiQueueEvent(kFocusEvent, object);
 }
 
 // A move or size the window system made becomes the object's attributes and events.
-LRESULT moved(void* object, YiFilterArgs* args) {
+LRESULT iplainMoved(void* object, YiFilterArgs* args) {
     if (YiSelfChange || !mapped(object)) return YiObjectFilter(object, args);
     const auto asked = static_cast<uint32_t>(YiMoved(object, args));
     YiObjectFilter(object, args);
@@ -272,7 +272,7 @@ LRESULT moved(void* object, YiFilterArgs* args) {
     }
     YiPlainData* data = YiPlainDataOf(object);
     if (args->msg->message == WM_SIZE && data->tooltip) {
-        TOOLINFOA ti = toolFor(hwnd(args->msg->window), YiWindowDataOf(object)->wsiId);
+        TOOLINFOA ti = toolFor(iplainHwnd(args->msg->window), YiWindowDataOf(object)->wsiId);
         SendMessageA(tipsOf(data->tooltip), TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&ti));
     }
     return 0;
@@ -305,19 +305,19 @@ uintptr_t menuOwnerWindow(PK_ID menu) {
 bool altKey(void* object, const YiMsg* m) {
     if (m->wParam != VK_MENU) return false;
     if (m->message == WM_SYSKEYDOWN) {
-        state.altCounter = 0;
+        iplainState.altCounter = 0;
         hideTip();
         return false;
     }
-    if (state.altCounter < 0 || (plainMods() & ~YI_MOD_ALT)) return false;
-    const int next = state.altCounter + 1;
+    if (iplainState.altCounter < 0 || (plainMods() & ~YI_MOD_ALT)) return false;
+    const int next = iplainState.altCounter + 1;
     const auto menu = static_cast<PK_ID>(YiInqvalOf(object, YA_menu, next));
     const uintptr_t owner = menu ? menuOwnerWindow(menu) : 0;
     if (!owner) {
-        state.altCounter = -1;
+        iplainState.altCounter = -1;
         return false;
     }
-    state.altCounter = next;
+    iplainState.altCounter = next;
     return YiPopupMenu(object, owner, 0, 0, next) != 0;
 }
 
@@ -326,10 +326,10 @@ LRESULT nativeMessage(void* object, YiFilterArgs* args, bool* done) {
     *done = true;
     switch (m->message) {
     case WM_MOVE:
-    case WM_SIZE: return moved(object, args);
+    case WM_SIZE: return iplainMoved(object, args);
     case WM_SETFOCUS: focusGained(object, args); break;
     case WM_KEYDOWN:
-        if (keyDown(object, m)) return 1;
+        if (iplainKeyDown(object, m)) return 1;
         break;
     case WM_CHAR:
         if (navigate(object, m, YiNaviChar(static_cast<uint32_t>(m->wParam), YiAccelModifiers())))
@@ -337,7 +337,7 @@ LRESULT nativeMessage(void* object, YiFilterArgs* args, bool* done) {
         break;
     case WM_TIMER:
         if (m->wParam == kDragTimer) {
-            dragExpired(object, hwnd(m->window));
+            dragExpired(object, iplainHwnd(m->window));
             return 0;
         }
         break;
@@ -369,15 +369,15 @@ intptr_t YiPlainFilter(void* object, YiFilterArgs* args) {
     case WM_RBUTTONDOWN:
         if ((m->wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == MK_RBUTTON) {
             hideTip();
-            state.altCounter = -1;
+            iplainState.altCounter = -1;
             if (YiPopupMenu(object, m->window, GET_X_LPARAM(m->lParam), GET_Y_LPARAM(m->lParam), 1))
-                state.altCounter = 0;
+                iplainState.altCounter = 0;
         }
         break;
     case WM_CUT:
     case WM_COPY:
     case WM_PASTE:
-        if (YiNotify(idOf(object), m->message, m->wParam, m->lParam)) return 0;
+        if (YiNotify(iplainIdOf(object), m->message, m->wParam, m->lParam)) return 0;
         break;
     default: break;
     }
@@ -402,21 +402,21 @@ bool YiPlainTipText(void* object, uint32_t message, intptr_t lParam) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     if (header->code == TTN_SHOW || header->code == TTN_POP) return true;
     if (header->code != TTN_NEEDTEXTA && header->code != TTN_NEEDTEXTW) return false;
-    YiToolhelpText(object, state.tipA, sizeof state.tipA);
+    YiToolhelpText(object, iplainState.tipA, sizeof iplainState.tipA);
     if (header->code == TTN_NEEDTEXTA) {
         auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
         info->hinst = nullptr;
         info->szText[0] = '\0';
-        info->lpszText = state.tipA;
+        info->lpszText = iplainState.tipA;
         return true;
     }
-    if (!MultiByteToWideChar(CP_ACP, 0, state.tipA, -1, state.tipW,
-                             static_cast<int>(std::size(state.tipW))))
-        state.tipW[0] = L'\0';
+    if (!MultiByteToWideChar(CP_ACP, 0, iplainState.tipA, -1, iplainState.tipW,
+                             static_cast<int>(std::size(iplainState.tipW))))
+        iplainState.tipW[0] = L'\0';
     auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
     info->hinst = nullptr;
     info->szText[0] = L'\0';
-    info->lpszText = state.tipW;
+    info->lpszText = iplainState.tipW;
     return true;
 }
 
@@ -441,15 +441,15 @@ HWND makeTips(DWORD style) {
 } // namespace
 
 void YiPlainInit() {
-    state.tips = makeTips(0);
-    if (ownFileIs("tpked2.exe")) state.alwaysTips = makeTips(TTS_ALWAYSTIP);
-    state.dragDelay = GetProfileIntA("windows", "DragDelay", 200);
-    state.dragMinDist = static_cast<int>(GetProfileIntA("windows", "DragMinDist", 2));
-    state.altCounter = -1;
+    iplainState.tips = makeTips(0);
+    if (ownFileIs("tpked2.exe")) iplainState.alwaysTips = makeTips(TTS_ALWAYSTIP);
+    iplainState.dragDelay = GetProfileIntA("windows", "DragDelay", 200);
+    iplainState.dragMinDist = static_cast<int>(GetProfileIntA("windows", "DragMinDist", 2));
+    iplainState.altCounter = -1;
 }
 
 void YiPlainExit() {
-    if (state.alwaysTips) DestroyWindow(state.alwaysTips);
-    if (state.tips) DestroyWindow(state.tips);
-    state.tips = state.alwaysTips = nullptr;
+    if (iplainState.alwaysTips) DestroyWindow(iplainState.alwaysTips);
+    if (iplainState.tips) DestroyWindow(iplainState.tips);
+    iplainState.tips = iplainState.alwaysTips = nullptr;
 }

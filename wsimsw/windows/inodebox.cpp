@@ -32,7 +32,7 @@
 namespace {
 constexpr const char* kModule = "wsi/inodebox";
 
-HWND hwnd(uintptr_t window) {
+HWND inodeboxHwnd(uintptr_t window) {
     return reinterpret_cast<HWND>(window);
 }
 
@@ -45,17 +45,17 @@ LONG_PTR wsiIdOfCreate(const CREATESTRUCTA* cs) {
     return static_cast<LONG_PTR>(static_cast<const YiCreateBlock*>(cs->lpCreateParams)->param);
 }
 
-PK_ID objectOf(HWND window) {
+PK_ID inodeboxObjectOf(HWND window) {
     return YiWsiIdToObject(static_cast<unsigned>(GetWindowLongPtrA(window, 0)) & 0xFFFF);
 }
 
 // The default procedure by the window flags.
-LRESULT defaultProc(const YiNodeboxData* data, const YiMsg* m) {
-    HWND w = hwnd(m->window);
+LRESULT inodeboxDefaultProc(const YiNodeboxData* data, const YiMsg* m) {
+    HWND w = inodeboxHwnd(m->window);
     const uint8_t flags = data ? data->windowFlags : 0;
     if (flags == YIWK_MDICHILD) return DefMDIChildProcA(w, m->message, m->wParam, m->lParam);
     if (flags == YIWK_MDIFRAME)
-        return DefFrameProcA(w, hwnd(data->client), m->message, m->wParam, m->lParam);
+        return DefFrameProcA(w, inodeboxHwnd(data->client), m->message, m->wParam, m->lParam);
     return DefWindowProcA(w, m->message, m->wParam, m->lParam);
 }
 
@@ -101,11 +101,11 @@ LRESULT nodeboxMove(void* object, YiNodeboxData* data, YiMsg* m) {
     }
     if (m->message == WM_SIZE && data->client && data->windowFlags != YIWK_MDIFRAME) {
         ++YiSelfChange;
-        SetWindowPos(hwnd(data->client), nullptr, 0, 0, LOWORD(m->lParam), HIWORD(m->lParam),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(inodeboxHwnd(data->client), nullptr, 0, 0, LOWORD(m->lParam),
+                     HIWORD(m->lParam), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         --YiSelfChange;
     }
-    const LRESULT result = defaultProc(data, m);
+    const LRESULT result = inodeboxDefaultProc(data, m);
     if (report && (asked & (YISF_PARENTLAYOUT | YISF_RELAYOUT))) {
         uint32_t flags = YISF_SIZE;
         if (YiEditedPeer(object)) flags |= YISF_FRAME;
@@ -119,27 +119,27 @@ LRESULT nodeboxMove(void* object, YiNodeboxData* data, YiMsg* m) {
 LRESULT clientMessage(void* object, YiMsg* m) {
     intptr_t result = 0;
     if (YiAggregRoute(object, m, &result)) return result;
-    return DefWindowProcA(hwnd(m->window), m->message, m->wParam, m->lParam);
+    return DefWindowProcA(inodeboxHwnd(m->window), m->message, m->wParam, m->lParam);
 }
 
 // A window's face: its background colour, else the class's brush.
 LRESULT eraseWindow(void* object, const YiNodeboxData* data, YiMsg* m) {
     const auto dc = reinterpret_cast<HDC>(m->wParam);
     const auto brush = reinterpret_cast<HBRUSH>(YiColorSetDC(object, m->wParam));
-    if (!brush) return defaultProc(data, m);
+    if (!brush) return inodeboxDefaultProc(data, m);
     RECT r{};
-    GetClientRect(hwnd(m->window), &r);
+    GetClientRect(inodeboxHwnd(m->window), &r);
     FillRect(dc, &r, brush);
     return 1;
 }
 
 // The frame messages of a nodebox that is not a window.
 LRESULT nodeboxMessage(void* object, YiNodeboxData* data, YiMsg* m) {
-    HWND w = hwnd(m->window);
+    HWND w = inodeboxHwnd(m->window);
     switch (m->message) {
     case WM_NCCALCSIZE:
         if (threeDimensional(data, w)) {
-            const LRESULT result = defaultProc(data, m);
+            const LRESULT result = inodeboxDefaultProc(data, m);
             if (!m->wParam)
                 InflateRect(reinterpret_cast<RECT*>(m->lParam), -1, -1);
             else
@@ -149,7 +149,7 @@ LRESULT nodeboxMessage(void* object, YiNodeboxData* data, YiMsg* m) {
         break;
     case WM_NCPAINT:
         if (threeDimensional(data, w)) {
-            const LRESULT result = defaultProc(data, m);
+            const LRESULT result = inodeboxDefaultProc(data, m);
             paintSunkenFrame(w);
             return result;
         }
@@ -159,13 +159,14 @@ LRESULT nodeboxMessage(void* object, YiNodeboxData* data, YiMsg* m) {
         if (data->windowFlags) return eraseWindow(object, data, m);
         return 1;
     case WM_DESTROY:
-        if (data->client && IsWindow(hwnd(data->client))) DestroyWindow(hwnd(data->client));
+        if (data->client && IsWindow(inodeboxHwnd(data->client)))
+            DestroyWindow(inodeboxHwnd(data->client));
         data->client = 0;
         break;
     case WM_MOVE:
     case WM_SIZE: return nodeboxMove(object, data, m);
     case WM_SETFOCUS:
-        if (data->client) SetFocus(hwnd(data->client));
+        if (data->client) SetFocus(inodeboxHwnd(data->client));
         return 0;
     case WM_SETCURSOR: {
         const auto hit = static_cast<int16_t>(LOWORD(m->lParam));
@@ -177,7 +178,7 @@ LRESULT nodeboxMessage(void* object, YiNodeboxData* data, YiMsg* m) {
     }
     case WM_NCHITTEST: YiInqvalOf(object, YA_SetModComplex, 0); break;
     }
-    return defaultProc(data, m);
+    return inodeboxDefaultProc(data, m);
 }
 } // namespace
 
@@ -203,7 +204,7 @@ LRESULT CALLBACK YiFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     YiDispatchScope scope;
     if (message == WM_NCCREATE)
         SetWindowLongPtrA(window, 0, wsiIdOfCreate(reinterpret_cast<CREATESTRUCTA*>(lParam)));
-    const PK_ID id = objectOf(window);
+    const PK_ID id = inodeboxObjectOf(window);
     if (message == YIM_GETWINDOWID || message == YIM_GETWINDOWHWND) {
         // A window being torn down may have lost its object: nobody answers then.
         YObjectLockGuard lock = YObjectLockGuard::ifLive(id);
@@ -222,10 +223,12 @@ LRESULT CALLBACK YiFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 intptr_t YiObjFrameMonitor(PK_ID id, YiMsg* msg) {
     YObjectLockGuard lock = YObjectLockGuard::ifLive(id);
-    if (!lock) return DefWindowProcA(hwnd(msg->window), msg->message, msg->wParam, msg->lParam);
+    if (!lock)
+        return DefWindowProcA(inodeboxHwnd(msg->window), msg->message, msg->wParam, msg->lParam);
     void* object = lock.object();
     YiNodeboxData* data = YiNodeboxDataOf(object);
-    if (!data) return DefWindowProcA(hwnd(msg->window), msg->message, msg->wParam, msg->lParam);
+    if (!data)
+        return DefWindowProcA(inodeboxHwnd(msg->window), msg->message, msg->wParam, msg->lParam);
     if (data->windowFlags & YIWF_WINDOW) {
         intptr_t result = 0;
         if (YiWindowFrameMessage(object, msg, &result)) return result;
@@ -246,11 +249,11 @@ namespace {
 constexpr uint32_t kScrollEvent[2] = {0x280, 0x180}; // scroll | hscroll, scroll | vscroll
 constexpr uint32_t kSelectEvent = 0x400;
 
-YGroupboxPart& boxPart(void* object) {
+YGroupboxPart& inodeboxBoxPart(void* object) {
     return static_cast<YGroupboxRecord*>(object)->groupbox;
 }
 
-bool isWindow(void* object) {
+bool inodeboxIsWindow(void* object) {
     return YClassDerives(YHeader(object)->cls, &YWindowClassRec);
 }
 
@@ -266,14 +269,15 @@ int clientExtent(void* object, int axis) {
 }
 
 bool barVisible(void* object, int axis) {
-    return boxPart(object).flagsA & (axis ? YGB_VSB_VISIBLE_VALUE : YGB_HSB_VISIBLE_VALUE);
+    return inodeboxBoxPart(object).flagsA & (axis ? YGB_VSB_VISIBLE_VALUE : YGB_HSB_VISIBLE_VALUE);
 }
 bool barOptional(void* object, int axis) {
-    return boxPart(object).flagsA & (axis ? YGB_VSB_OPTIONAL_VALUE : YGB_HSB_OPTIONAL_VALUE);
+    return inodeboxBoxPart(object).flagsA &
+           (axis ? YGB_VSB_OPTIONAL_VALUE : YGB_HSB_OPTIONAL_VALUE);
 }
 // An axis scrolls when it has a virtual size and a bar that may show.
 bool scrolls(void* object, int axis) {
-    const YGroupboxPart& p = boxPart(object);
+    const YGroupboxPart& p = inodeboxBoxPart(object);
     return (axis ? p.vheight : p.vwidth) && (barVisible(object, axis) || barOptional(object, axis));
 }
 // A group box with a raster of its own (a reference font, `.xraster` or `.yraster`) scrolls
@@ -287,7 +291,7 @@ int scrollUnit(void* object, int axis) {
 // The content's extent in pixels: the virtual size where the axis scrolls (in raster units
 // less one unit for the border, times the raster), else the client extent.
 int virtualExtent(void* object, int axis) {
-    const YGroupboxPart& p = boxPart(object);
+    const YGroupboxPart& p = inodeboxBoxPart(object);
     if (!scrolls(object, axis)) return clientExtent(object, axis);
     const int size = axis ? p.vheight : p.vwidth;
     const int unit = scrollUnit(object, axis);
@@ -295,11 +299,11 @@ int virtualExtent(void* object, int axis) {
     return std::max(size - (hasBorder(object) ? 1 : 0), 0) * unit;
 }
 int16_t& originOf(void* object, int axis) {
-    return axis ? boxPart(object).yorigin : boxPart(object).xorigin;
+    return axis ? inodeboxBoxPart(object).yorigin : inodeboxBoxPart(object).xorigin;
 }
 
 YiScrollAxis scrollAxis(void* object, int axis) {
-    const YGroupboxPart& p = boxPart(object);
+    const YGroupboxPart& p = inodeboxBoxPart(object);
     const int other = 1 - axis;
     const bool otherOverflows = virtualExtent(object, other) > clientExtent(object, other);
     const int otherBar = GetSystemMetrics(axis ? SM_CYHSCROLL : SM_CXVSCROLL);
@@ -317,7 +321,7 @@ YiScrollAxis scrollAxis(void* object, int axis) {
 uint32_t setUpScrollBars(void* object) {
     const YiWindowData* data = YiWindowDataOf(object);
     if (!data || !data->window) return 0;
-    HWND frame = hwnd(data->window);
+    HWND frame = inodeboxHwnd(data->window);
     uint32_t result = 0;
     for (int axis = 0; axis < 2; ++axis) {
         const YiScrollAxis a = scrollAxis(object, axis);
@@ -357,9 +361,9 @@ int scroll(void* object, int axis, int command, int position) {
     YiQueueEventValue(kScrollEvent[axis], object, static_cast<uint32_t>(origin));
     if (const YiWindowData* data = YiWindowDataOf(object); data && data->window) {
         const int which = axis ? SB_VERT : SB_HORZ;
-        SetScrollPos(hwnd(data->window), which, origin, TRUE);
+        SetScrollPos(inodeboxHwnd(data->window), which, origin, TRUE);
         const YiScrollBar bar = YiScrollBarFor(scrollAxis(object, axis), true, false);
-        EnableScrollBar(hwnd(data->window), which,
+        EnableScrollBar(inodeboxHwnd(data->window), which,
                         bar.upArrow ? (bar.downArrow ? ESB_ENABLE_BOTH : ESB_DISABLE_RTDN)
                                     : ESB_DISABLE_LTUP);
     }
@@ -388,7 +392,7 @@ int createBox(YiTask* task) {
     growByBorder(task->object, &body.geometry, 1);
     if (!YiAggregHandler(task)) return 0;
     YiNodeboxData* data = YiNodeboxDataOf(task->object);
-    HWND frame = hwnd(body.window);
+    HWND frame = inodeboxHwnd(body.window);
     RECT r{};
     GetClientRect(frame, &r);
     YiCreateBlock param = body.block;
@@ -411,8 +415,8 @@ int attachBox(YiTask* task) {
     if (!YiAggregHandler(task)) return 0;
     if (!(task->flags & YICF_HIDDEN) && data->window) {
         ++YiSelfChange;
-        ShowWindow(hwnd(data->window), SW_SHOWNA);
-        UpdateWindow(hwnd(data->window));
+        ShowWindow(inodeboxHwnd(data->window), SW_SHOWNA);
+        UpdateWindow(inodeboxHwnd(data->window));
         --YiSelfChange;
     }
     return 1;
@@ -470,8 +474,8 @@ intptr_t scrollIntoView(void* object, intptr_t arg) {
     const YiNodeboxData* data = YiNodeboxDataOf(object);
     if (!rect || !data || !data->client) return 0;
     RECT client{};
-    GetClientRect(hwnd(data->client), &client);
-    MapWindowPoints(hwnd(data->client), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    GetClientRect(inodeboxHwnd(data->client), &client);
+    MapWindowPoints(inodeboxHwnd(data->client), nullptr, reinterpret_cast<POINT*>(&client), 2);
     if (hasBorder(object))
         InflateRect(&client, -scrollUnit(object, 0) / 2, -scrollUnit(object, 1) / 2);
     const LONG lo[2] = {rect->left - client.left, rect->top - client.top};
@@ -538,7 +542,7 @@ int scrollCommand(WORD code) {
 }
 
 LRESULT clientFilter(void* object, YiNodeboxData* data, YiMsg* m) {
-    HWND client = hwnd(m->window);
+    HWND client = inodeboxHwnd(m->window);
     switch (m->message) {
     case WM_ERASEBKGND: paintBackground(object, client, reinterpret_cast<HDC>(m->wParam)); return 1;
     case WM_LBUTTONDOWN: SetCapture(client); return 0;
@@ -559,7 +563,7 @@ LRESULT clientFilter(void* object, YiNodeboxData* data, YiMsg* m) {
         break;
     case WM_KEYDOWN:
         if ((m->wParam == VK_PRIOR || m->wParam == VK_NEXT) &&
-            pageKey(object, hwnd(YiWindowDataOf(object)->window), m->wParam))
+            pageKey(object, inodeboxHwnd(YiWindowDataOf(object)->window), m->wParam))
             return 0;
         break;
     }
@@ -570,7 +574,7 @@ LRESULT clientFilter(void* object, YiNodeboxData* data, YiMsg* m) {
 
 int YiGroupboxHandler(YiTask* task) {
     void* object = task->object;
-    if (isWindow(object)) return YiAggregHandler(task);
+    if (inodeboxIsWindow(object)) return YiAggregHandler(task);
     switch (task->code) {
     case YIT_CREATE: return createBox(task);
     case YIT_ATTACH: return attachBox(task);
@@ -597,9 +601,9 @@ intptr_t YiGroupboxFilter(void* object, YiFilterArgs* args) {
     YiNodeboxData* data = YiNodeboxDataOf(object);
     YiMsg* m = args->msg;
     if (data && m->window == data->client)
-        return isWindow(object) ? clientMessage(object, m) : clientFilter(object, data, m);
-    if (data && !isWindow(object) && (m->message == WM_HSCROLL || m->message == WM_VSCROLL) &&
-        !m->lParam) {
+        return inodeboxIsWindow(object) ? clientMessage(object, m) : clientFilter(object, data, m);
+    if (data && !inodeboxIsWindow(object) &&
+        (m->message == WM_HSCROLL || m->message == WM_VSCROLL) && !m->lParam) {
         scroll(object, m->message == WM_VSCROLL, scrollCommand(LOWORD(m->wParam)),
                static_cast<int16_t>(HIWORD(m->wParam)));
         return 0;
@@ -608,7 +612,7 @@ intptr_t YiGroupboxFilter(void* object, YiFilterArgs* args) {
 }
 
 intptr_t YiGroupboxInqval(void* object, uint32_t attribute, intptr_t arg) {
-    if (isWindow(object)) return YiAggregInqval(object, attribute, arg);
+    if (inodeboxIsWindow(object)) return YiAggregInqval(object, attribute, arg);
     const YiNodeboxData* data = YiNodeboxDataOf(object);
     switch (attribute) {
     case YA_Size: {

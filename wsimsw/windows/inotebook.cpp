@@ -37,15 +37,15 @@ constexpr uint32_t kSelectActivate = 0x402;
 // The notebook being attached: its applying `.PrefSize` queries answer 0 meanwhile.
 void* attaching = nullptr;
 
-HWND hwnd(uintptr_t window) {
+HWND inotebookHwnd(uintptr_t window) {
     return reinterpret_cast<HWND>(window);
 }
 
-YiNotebookData* dataOf(void* book) {
+YiNotebookData* inotebookDataOf(void* book) {
     return static_cast<YiNotebookData*>(YHeader(book)->wsi);
 }
 
-LRESULT send(HWND w, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+LRESULT inotebookSend(HWND w, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return w ? SendMessageA(w, message, wParam, lParam) : 0;
 }
 
@@ -57,8 +57,8 @@ bool isPage(void* object) {
 PK_ID pageAt(void* book, int index) {
     TCITEMA item{};
     item.mask = TCIF_PARAM;
-    if (index < 0 || !send(YiNotebookWindow(book), TCM_GETITEMA, static_cast<WPARAM>(index),
-                           reinterpret_cast<LPARAM>(&item)))
+    if (index < 0 || !inotebookSend(YiNotebookWindow(book), TCM_GETITEMA,
+                                    static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)))
         return 0;
     const auto id = static_cast<PK_ID>(item.lParam);
     YObjectLockGuard lock = YObjectLockGuard::ifLive(id);
@@ -71,7 +71,7 @@ PK_ID pageAt(void* book, int index) {
 RECT displayArea(HWND tab) {
     RECT r{};
     GetClientRect(tab, &r);
-    send(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+    inotebookSend(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
     return r;
 }
 
@@ -103,7 +103,7 @@ void focusInto(void* page) {
     if (!target || !YiInqvalOf(page, YA_focus, static_cast<intptr_t>(target))) return;
     YObjectLockGuard lock = YObjectLockGuard::ifLive(target);
     const YiWindowData* kid = lock ? YiWindowDataOf(lock.object()) : nullptr;
-    if (kid && kid->window) SetFocus(hwnd(kid->window));
+    if (kid && kid->window) SetFocus(inotebookHwnd(kid->window));
 }
 
 // --- the tab style and size ---------------------------------------------------------------
@@ -137,7 +137,8 @@ YiTabSize tabSize(void* book) {
         if (isPage(lock.object())) titles.push_back(measureTitle(book, lock.object()));
     }
     const auto raster = static_cast<uint32_t>(YiInqvalOf(book, YA_Raster, 0));
-    const auto image = static_cast<uint32_t>(YiImageListQuery(YA_PrefSize, dataOf(book)->images));
+    const auto image =
+        static_cast<uint32_t>(YiImageListQuery(YA_PrefSize, inotebookDataOf(book)->images));
     const auto border = static_cast<uint32_t>(YiInqvalOf(book, YA_borderwidth, 0));
     const YiTabSizing sizing{p.majorTabWidth,
                              p.majorTabHeight,
@@ -153,19 +154,19 @@ YiTabSize tabSize(void* book) {
 
 // `.PrefSize`: the tab size; applied (and the current page placed again) when asked, unless
 // the notebook is hidden or being attached.
-intptr_t prefSize(void* book, intptr_t arg) {
+intptr_t inotebookPrefSize(void* book, intptr_t arg) {
     HWND tab = YiNotebookWindow(book);
     const bool apply = (static_cast<uint32_t>(arg) >> 16) != 0;
     if (apply && (book == attaching || !tab || !IsWindowVisible(tab))) return 0;
     const YiTabSize size = tabSize(book);
     if (!apply) return YiPackSize(size.width, size.height);
-    send(tab, TCM_SETITEMSIZE, 0, MAKELPARAM(size.width, size.height));
+    inotebookSend(tab, TCM_SETITEMSIZE, 0, MAKELPARAM(size.width, size.height));
     YiNotebookShowPage(book, false, false);
     return YiPackSize(size.width, size.height);
 }
 
 void resize(void* book) {
-    prefSize(book, 0x10000);
+    inotebookPrefSize(book, 0x10000);
 }
 
 // The changed attributes' bits of the style; without a re-size the tabs are repainted.
@@ -183,14 +184,14 @@ void restyle(void* book, uint32_t changed, bool resizeToo) {
 
 // --- requests -----------------------------------------------------------------------------
 
-int create(YiTask* task) {
+int inotebookCreate(YiTask* task) {
     void* book = task->object;
     task->create.block.className = WC_TABCONTROLA;
     // Pages are the tab control's children: its painting leaves them alone.
     task->create.block.style |= WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN;
     task->create.block.style = YiNotebookTabStyle(task->create.block.style, lookOf(book), YITL_ALL);
     if (!YiAggregHandler(task)) return 0;
-    YiNotebookData* data = dataOf(book);
+    YiNotebookData* data = inotebookDataOf(book);
     const YNotebookPart& p = *YNotebookPartOf(book);
     const unsigned pages = static_cast<YAggregObject*>(book)->aggreg.children.count;
     YiImageList* list = YiImageListCreate(p.picWidth, p.picHeight, nullptr);
@@ -198,13 +199,13 @@ int create(YiTask* task) {
         if (!YiImageListCreate(p.picWidth, p.picHeight, list)) break;
     data->images = list;
     data->shownPage = 0;
-    HWND tab = hwnd(task->create.window);
-    if (list) send(tab, TCM_SETIMAGELIST, 0, static_cast<LPARAM>(list->native));
-    send(tab, TCM_SETPADDING, 0, MAKELPARAM(4, 3));
+    HWND tab = inotebookHwnd(task->create.window);
+    if (list) inotebookSend(tab, TCM_SETIMAGELIST, 0, static_cast<LPARAM>(list->native));
+    inotebookSend(tab, TCM_SETPADDING, 0, MAKELPARAM(4, 3));
     return 1;
 }
 
-int attach(YiTask* task) {
+int inotebookAttach(YiTask* task) {
     void* book = task->object;
     void* outer = attaching;
     attaching = book;
@@ -221,9 +222,9 @@ int attach(YiTask* task) {
     return 1;
 }
 
-int destroy(YiTask* task) {
-    YiNotebookData* data = dataOf(task->object);
-    send(YiNotebookWindow(task->object), TCM_DELETEALLITEMS);
+int inotebookDestroy(YiTask* task) {
+    YiNotebookData* data = inotebookDataOf(task->object);
+    inotebookSend(YiNotebookWindow(task->object), TCM_DELETEALLITEMS);
     data->shownPage = 0;
     const int result = YiAggregHandler(task);
     YiImageListFree(data->images);
@@ -258,7 +259,7 @@ Effect effectOf(void* book, uint32_t attribute) {
     }
 }
 
-int setval(YiTask* task) {
+int inotebookSetval(YiTask* task) {
     void* book = task->object;
     int marked = 0;
     for (int k = 0; k < task->count; ++k) {
@@ -290,7 +291,7 @@ int setval(YiTask* task) {
     return marked;
 }
 
-int geometry(YiTask* task) {
+int inotebookGeometry(YiTask* task) {
     const YiPlainData* plain = YiPlainDataOf(task->object);
     const int16_t width = plain->width, height = plain->height;
     const int result = YiAggregHandler(task);
@@ -299,7 +300,7 @@ int geometry(YiTask* task) {
     return result;
 }
 
-int notify(YiTask* task) {
+int inotebookNotify(YiTask* task) {
     if (task->message != WM_NOTIFY || !task->lParam) return YiAggregHandler(task);
     const auto* h = reinterpret_cast<const NMHDR*>(task->lParam);
     if (h->code == static_cast<UINT>(TCN_SELCHANGE)) YiNotebookShowPage(task->object, true, true);
@@ -310,11 +311,11 @@ int notify(YiTask* task) {
 // Ctrl+Tab and Ctrl+Shift+Tab move one tab on (none past either end) and show its page.
 void stepTab(void* book, bool forward) {
     HWND tab = YiNotebookWindow(book);
-    const int current = static_cast<int>(send(tab, TCM_GETCURSEL));
-    const int count = static_cast<int>(send(tab, TCM_GETITEMCOUNT));
+    const int current = static_cast<int>(inotebookSend(tab, TCM_GETCURSEL));
+    const int count = static_cast<int>(inotebookSend(tab, TCM_GETITEMCOUNT));
     const int next = YiNotebookStepTab(current, count, forward);
     if (next < 0) return;
-    send(tab, TCM_SETCURSEL, static_cast<WPARAM>(next));
+    inotebookSend(tab, TCM_SETCURSEL, static_cast<WPARAM>(next));
     YiNotebookShowPage(book, true, true);
 }
 
@@ -345,11 +346,11 @@ bool anyPageActive(void* book, PK_ID leaving) {
 
 HWND YiNotebookWindow(void* object) {
     const YiWindowData* data = object ? YiWindowDataOf(object) : nullptr;
-    return data ? hwnd(data->window) : nullptr;
+    return data ? inotebookHwnd(data->window) : nullptr;
 }
 
 YiImageList* YiNotebookImages(void* book) {
-    return dataOf(book)->images;
+    return inotebookDataOf(book)->images;
 }
 
 void YiNotebookResize(void* book) {
@@ -358,11 +359,12 @@ void YiNotebookResize(void* book) {
 
 int YiNotebookFollowActive(void* book) {
     HWND tab = YiNotebookWindow(book);
-    const int count = static_cast<int>(send(tab, TCM_GETITEMCOUNT));
+    const int count = static_cast<int>(inotebookSend(tab, TCM_GETITEMCOUNT));
     for (int k = 0; k < count; ++k) {
         YObjectLockGuard lock = YObjectLockGuard::ifLive(pageAt(book, k));
         if (!lock || !YNotepageIsActive(lock.object())) continue;
-        if (send(tab, TCM_GETCURSEL) != k) send(tab, TCM_SETCURSEL, static_cast<WPARAM>(k));
+        if (inotebookSend(tab, TCM_GETCURSEL) != k)
+            inotebookSend(tab, TCM_SETCURSEL, static_cast<WPARAM>(k));
         return k;
     }
     return -1;
@@ -370,10 +372,10 @@ int YiNotebookFollowActive(void* book) {
 
 void YiNotebookShowPage(void* book, bool focus, bool user, PK_ID leaving) {
     HWND tab = YiNotebookWindow(book);
-    YiNotebookData* data = dataOf(book);
+    YiNotebookData* data = inotebookDataOf(book);
     if (!user) YiNotebookFollowActive(book); // a rule's change: the tab follows the page
     const bool anyActive = user || anyPageActive(book, leaving);
-    const PK_ID id = pageAt(book, static_cast<int>(send(tab, TCM_GETCURSEL)));
+    const PK_ID id = pageAt(book, static_cast<int>(inotebookSend(tab, TCM_GETCURSEL)));
     YObjectLockGuard lock = YObjectLockGuard::ifLive(id);
     void* page = lock.object();
     if (!page) return;
@@ -400,12 +402,12 @@ void YiNotebookShowPage(void* book, bool focus, bool user, PK_ID leaving) {
 
 int YiNotebookHandler(YiTask* task) {
     switch (task->code) {
-    case YIT_CREATE: return create(task);
-    case YIT_ATTACH: return attach(task);
-    case YIT_DESTROY: return destroy(task);
-    case YIT_SETVAL: return setval(task);
-    case YIT_GEOMETRY: return geometry(task);
-    case YIT_NOTIFY: return notify(task);
+    case YIT_CREATE: return inotebookCreate(task);
+    case YIT_ATTACH: return inotebookAttach(task);
+    case YIT_DESTROY: return inotebookDestroy(task);
+    case YIT_SETVAL: return inotebookSetval(task);
+    case YIT_GEOMETRY: return inotebookGeometry(task);
+    case YIT_NOTIFY: return inotebookNotify(task);
     default: return YiAggregHandler(task);
     }
 }
@@ -430,7 +432,7 @@ intptr_t YiNotebookInqval(void* object, uint32_t attribute, intptr_t arg) {
         const auto size = static_cast<uint32_t>(YiAggregInqval(object, attribute, arg));
         if (!tab) return static_cast<intptr_t>(size);
         RECT r{0, 0, static_cast<LONG>(size & 0xFFFF), static_cast<LONG>(size >> 16)};
-        send(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+        inotebookSend(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
         return YiPackSize(std::max<LONG>(r.right - r.left, 0), std::max<LONG>(r.bottom - r.top, 0));
     }
     case YA_ChildIndex: return childIndex(object, static_cast<PK_ID>(arg));
@@ -439,7 +441,7 @@ intptr_t YiNotebookInqval(void* object, uint32_t attribute, intptr_t arg) {
         const RECT r = displayArea(tab);
         return YiPackSize(-r.left, -r.top);
     }
-    case YA_PrefSize: return prefSize(object, arg);
+    case YA_PrefSize: return inotebookPrefSize(object, arg);
     default: return YiAggregInqval(object, attribute, arg);
     }
 }

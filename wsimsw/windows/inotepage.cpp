@@ -24,13 +24,13 @@
 #include "wsimsw/windows/inotebook.h"
 
 namespace {
-constexpr uint32_t kDeactivate = 0x4;
+constexpr uint32_t kInotepageDeactivate = 0x4;
 
-LRESULT send(HWND w, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+LRESULT inotepageSend(HWND w, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return w ? SendMessageA(w, message, wParam, lParam) : 0;
 }
 
-PK_ID idOf(void* object) {
+PK_ID inotepageIdOf(void* object) {
     return YHeader(object)->id;
 }
 
@@ -48,14 +48,15 @@ HWND tabOf(void* page) {
 // The tab of a page: found by its position, checked by its lParam, else searched.
 int tabIndexOf(void* page) {
     HWND tab = tabOf(page);
-    const int count = static_cast<int>(send(tab, TCM_GETITEMCOUNT));
-    const auto at = static_cast<int>(YiInqval(bookOf(page), YA_ChildIndex, idOf(page)));
+    const int count = static_cast<int>(inotepageSend(tab, TCM_GETITEMCOUNT));
+    const auto at = static_cast<int>(YiInqval(bookOf(page), YA_ChildIndex, inotepageIdOf(page)));
     for (int k = -1; k < count; ++k) {
         const int index = k < 0 ? at : k;
         TCITEMA item{};
         item.mask = TCIF_PARAM;
-        if (send(tab, TCM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) &&
-            static_cast<PK_ID>(item.lParam) == idOf(page))
+        if (inotepageSend(tab, TCM_GETITEMA, static_cast<WPARAM>(index),
+                          reinterpret_cast<LPARAM>(&item)) &&
+            static_cast<PK_ID>(item.lParam) == inotepageIdOf(page))
             return index;
     }
     return -1;
@@ -69,7 +70,7 @@ bool describe(void* page, TCITEMA* item, char (&text)[YI_TAB_TEXT]) {
     YiTextShown(p.title, text, sizeof text, '&');
     item->mask = TCIF_TEXT | TCIF_PARAM;
     item->pszText = text;
-    item->lParam = static_cast<LPARAM>(idOf(page));
+    item->lParam = static_cast<LPARAM>(inotepageIdOf(page));
     item->iImage = -1;
     if (!p.picture) return true;
     YObjectLockGuard book = YObjectLockGuard::ifLive(bookOf(page));
@@ -91,7 +92,7 @@ void retakeImages(void* page) {
     if (!book) return;
     HWND tab = YiNotebookWindow(book.object());
     if (YiImageList* images = YiNotebookImages(book.object()))
-        send(tab, TCM_SETIMAGELIST, 0, static_cast<LPARAM>(images->native));
+        inotepageSend(tab, TCM_SETIMAGELIST, 0, static_cast<LPARAM>(images->native));
     const YIdVector& kids = static_cast<YAggregObject*>(book.object())->aggreg.children;
     for (unsigned k = 0; k < kids.count; ++k) {
         YObjectLockGuard lock = YObjectLockGuard::ifLive(kids.data[k]);
@@ -100,7 +101,8 @@ void retakeImages(void* page) {
         char text[YI_TAB_TEXT];
         TCITEMA item{};
         if (index >= 0 && describe(lock.object(), &item, text))
-            send(tab, TCM_SETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+            inotepageSend(tab, TCM_SETITEMA, static_cast<WPARAM>(index),
+                          reinterpret_cast<LPARAM>(&item));
     }
 }
 
@@ -117,12 +119,12 @@ void resizeTabs(void* page) {
 void showOwnTab(void* page, bool focus, bool user) {
     const int index = tabIndexOf(page);
     if (index < 0) return;
-    send(tabOf(page), TCM_SETCURSEL, static_cast<WPARAM>(index));
+    inotepageSend(tabOf(page), TCM_SETCURSEL, static_cast<WPARAM>(index));
     YObjectLockGuard book = YObjectLockGuard::ifLive(bookOf(page));
     if (book) YiNotebookShowPage(book.object(), focus, user);
 }
 
-int create(YiTask* task) {
+int inotepageCreate(YiTask* task) {
     void* page = task->object;
     HWND tab = tabOf(page);
     if (!tab) return 0;
@@ -134,8 +136,8 @@ int create(YiTask* task) {
         retakeImages(page);
         describe(page, &item, text);
     }
-    const auto at = static_cast<WPARAM>(YiInqval(bookOf(page), YA_ChildIndex, idOf(page)));
-    if (send(tab, TCM_INSERTITEMA, at, reinterpret_cast<LPARAM>(&item)) < 0) {
+    const auto at = static_cast<WPARAM>(YiInqval(bookOf(page), YA_ChildIndex, inotepageIdOf(page)));
+    if (inotepageSend(tab, TCM_INSERTITEMA, at, reinterpret_cast<LPARAM>(&item)) < 0) {
         YiTask undo = YiTaskFor(YIT_DESTROY, page, 0);
         YiGroupboxHandler(&undo);
         return 0;
@@ -144,7 +146,7 @@ int create(YiTask* task) {
     return 1;
 }
 
-int attach(YiTask* task) {
+int inotepageAttach(YiTask* task) {
     void* page = task->object;
     if (!YiGroupboxHandler(task)) return 0;
     resizeTabs(page);
@@ -152,27 +154,27 @@ int attach(YiTask* task) {
     return 1;
 }
 
-int destroy(YiTask* task) {
+int inotepageDestroy(YiTask* task) {
     void* page = task->object;
     HWND tab = tabOf(page);
     const int index = tabIndexOf(page);
     if (index >= 0) {
         YObjectLockGuard book = YObjectLockGuard::ifLive(bookOf(page));
         auto* data = book ? static_cast<YiNotebookData*>(YHeader(book.object())->wsi) : nullptr;
-        if (data && data->shownPage == idOf(page)) data->shownPage = 0;
-        send(tab, TCM_DELETEITEM, static_cast<WPARAM>(index));
-        const int count = static_cast<int>(send(tab, TCM_GETITEMCOUNT));
-        if (send(tab, TCM_GETCURSEL) < 0 && count > 0) {
-            send(tab, TCM_SETCURSEL, static_cast<WPARAM>(index < count ? index : 0));
-            if (book) YiNotebookShowPage(book.object(), false, false, idOf(page));
+        if (data && data->shownPage == inotepageIdOf(page)) data->shownPage = 0;
+        inotepageSend(tab, TCM_DELETEITEM, static_cast<WPARAM>(index));
+        const int count = static_cast<int>(inotepageSend(tab, TCM_GETITEMCOUNT));
+        if (inotepageSend(tab, TCM_GETCURSEL) < 0 && count > 0) {
+            inotepageSend(tab, TCM_SETCURSEL, static_cast<WPARAM>(index < count ? index : 0));
+            if (book) YiNotebookShowPage(book.object(), false, false, inotepageIdOf(page));
         }
-        if (isActive(page)) YiQueueEvent(kDeactivate, page);
+        if (isActive(page)) YiQueueEvent(kInotepageDeactivate, page);
         resizeTabs(page);
     }
     return YiGroupboxHandler(task);
 }
 
-int setval(YiTask* task) {
+int inotepageSetval(YiTask* task) {
     void* page = task->object;
     int marked = YiGroupboxHandler(task);
     if (task->flags & YISF_RECREATE) return marked;
@@ -203,8 +205,8 @@ int setval(YiTask* task) {
     if (!describe(page, &item, text)) {
         retakeImages(page);
     } else if (index >= 0) {
-        send(tabOf(page), TCM_SETITEMA, static_cast<WPARAM>(index),
-             reinterpret_cast<LPARAM>(&item));
+        inotepageSend(tabOf(page), TCM_SETITEMA, static_cast<WPARAM>(index),
+                      reinterpret_cast<LPARAM>(&item));
     }
     resizeTabs(page);
     return marked;
@@ -220,7 +222,7 @@ int placed(YiTask* task) {
 }
 
 // A command for the page (its mnemonic): its tab becomes current with the focus.
-int notify(YiTask* task) {
+int inotepageNotify(YiTask* task) {
     if (task->message != WM_COMMAND || task->lParam) return YiGroupboxHandler(task);
     showOwnTab(task->object, true, true);
     task->result = 0;
@@ -228,7 +230,7 @@ int notify(YiTask* task) {
 }
 
 // A replayed activate shows the page without the focus.
-int replay(YiTask* task) {
+int inotepageReplay(YiTask* task) {
     const auto* record = static_cast<const YEventRecord*>(task->record);
     if (!record || !(record->bits & 0x2)) return YiGroupboxHandler(task);
     showOwnTab(task->object, false, false);
@@ -243,14 +245,14 @@ YiNotepageData* YiNotepageDataOf(void* object) {
 
 int YiNotepageHandler(YiTask* task) {
     switch (task->code) {
-    case YIT_CREATE: return create(task);
-    case YIT_ATTACH: return attach(task);
-    case YIT_DESTROY: return destroy(task);
-    case YIT_SETVAL: return setval(task);
+    case YIT_CREATE: return inotepageCreate(task);
+    case YIT_ATTACH: return inotepageAttach(task);
+    case YIT_DESTROY: return inotepageDestroy(task);
+    case YIT_SETVAL: return inotepageSetval(task);
     case YIT_GEOMETRY:
     case YIT_MOVED: return placed(task);
-    case YIT_NOTIFY: return notify(task);
-    case YIT_REPLAY: return replay(task);
+    case YIT_NOTIFY: return inotepageNotify(task);
+    case YIT_REPLAY: return inotepageReplay(task);
     default: return YiGroupboxHandler(task);
     }
 }

@@ -29,13 +29,13 @@ constexpr uint32_t kDbSelect = 0x1000;
 constexpr uint32_t kStaticClick = 1024;
 constexpr uint32_t kWmCtlColor = 0x0019;
 
-HWND hwnd(uintptr_t window) {
+HWND istaticHwnd(uintptr_t window) {
     return reinterpret_cast<HWND>(window);
 }
 
 HWND peerOf(void* object) {
     const YiWindowData* data = YiWindowDataOf(object);
-    return data ? hwnd(data->window) : nullptr;
+    return data ? istaticHwnd(data->window) : nullptr;
 }
 
 bool reallySensitive(void* object) {
@@ -103,7 +103,7 @@ void YiDrawFrame(void* object, PK_ID frameColor, int width, uint32_t options, ui
                  uintptr_t dcHandle) {
     HDC dc = reinterpret_cast<HDC>(dcHandle);
     RECT client;
-    GetClientRect(hwnd(window), &client);
+    GetClientRect(istaticHwnd(window), &client);
     const YiFramePlan plan = YiFramePlanOf(boxOf(client), width, options);
     if (plan.body) {
         Pen pen(PS_INSIDEFRAME, width, colourOf(dc, frameColor));
@@ -112,7 +112,7 @@ void YiDrawFrame(void* object, PK_ID frameColor, int width, uint32_t options, ui
                                              : static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
         // A tiled background lines up with the tiles around it: its origin follows the screen.
         POINT at{0, 0}, oldOrigin{};
-        ClientToScreen(hwnd(window), &at);
+        ClientToScreen(istaticHwnd(window), &at);
         SetBrushOrgEx(dc, at.x % 8, at.y % 8, &oldOrigin);
         HGDIOBJ oldBrush = SelectObject(dc, brush);
         Rectangle(dc, plan.box.left, plan.box.top, plan.box.right, plan.box.bottom);
@@ -408,7 +408,7 @@ int YiRectangleHandler(YiTask* task) {
 intptr_t YiRectangleFilter(void* object, YiFilterArgs* args) {
     const YiMsg* m = args->msg;
     if (!filled(object) && !YiEditedPeer(object)) {
-        HWND window = hwnd(m->window);
+        HWND window = istaticHwnd(m->window);
         if (m->message == WM_NCHITTEST) {
             POINT p{static_cast<short>(LOWORD(m->lParam)), static_cast<short>(HIWORD(m->lParam))};
             ScreenToClient(window, &p);

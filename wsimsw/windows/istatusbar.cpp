@@ -30,22 +30,22 @@
 
 namespace {
 // The window's text buffer size; texts are cut to fit.
-constexpr size_t kTextSize = 512;
+constexpr size_t kIstatusbarTextSize = 512;
 
 // The help text each bar shows at the moment (bars without one have no entry).
 std::unordered_map<PK_ID, PK_ID> helpTexts;
 
-HWND hwnd(uintptr_t window) {
+HWND istatusbarHwnd(uintptr_t window) {
     return reinterpret_cast<HWND>(window);
 }
 
-PK_ID idOf(void* object) {
+PK_ID istatusbarIdOf(void* object) {
     return YHeader(object)->id;
 }
 
 HWND barWindow(void* object) {
     const YiWindowData* data = YiWindowDataOf(object);
-    return data ? hwnd(data->window) : nullptr;
+    return data ? istatusbarHwnd(data->window) : nullptr;
 }
 
 const YStatusbarPart& barPart(void* object) {
@@ -53,16 +53,16 @@ const YStatusbarPart& barPart(void* object) {
 }
 
 // A text object converted to the window code page, cut to the buffer and terminated.
-void convertText(PK_ID text, char (&out)[kTextSize]) {
-    YiTextShown(text, out, kTextSize);
+void istatusbarConvertText(PK_ID text, char (&out)[kIstatusbarTextSize]) {
+    YiTextShown(text, out, kIstatusbarTextSize);
 }
 
 // The text a pane shows.
-void paneText(PK_ID pane, char (&out)[kTextSize]) {
+void paneText(PK_ID pane, char (&out)[kIstatusbarTextSize]) {
     YValue value;
     out[0] = '\0';
     if (YObjectGetValue(pane, YA_text, nullptr, nullptr, &value, 0) && value.v.id)
-        convertText(value.v.id, out);
+        istatusbarConvertText(value.v.id, out);
 }
 
 // The width of a pane's part: its size, else its preferred size, else its `.width`.
@@ -102,7 +102,7 @@ uintptr_t parentFrame(void* object) {
 
 // The parent window sizes its client area again, above the bar.
 void resizeParent(void* object) {
-    HWND frame = hwnd(parentFrame(object));
+    HWND frame = istatusbarHwnd(parentFrame(object));
     if (!frame) return;
     RECT r{};
     GetClientRect(frame, &r);
@@ -111,7 +111,7 @@ void resizeParent(void* object) {
     --YiSelfChange;
 }
 
-int create(YiTask* task) {
+int istatusbarCreate(YiTask* task) {
     YiCreateBody& body = task->create;
     body.block.className = STATUSCLASSNAMEA;
     if (const uintptr_t frame = parentFrame(task->object)) body.parent = frame;
@@ -124,14 +124,14 @@ int create(YiTask* task) {
     return 1;
 }
 
-int setval(YiTask* task) {
+int istatusbarSetval(YiTask* task) {
     void* object = task->object;
     HWND bar = barWindow(object);
     for (int k = 0; k < task->count && bar; ++k) {
         YWsiUpdate& u = task->updates[k];
         if (u.status) continue;
         if (u.attribute == YA_helppos) {
-            if (barPart(object).helppos < 0) helpTexts.erase(idOf(object));
+            if (barPart(object).helppos < 0) helpTexts.erase(istatusbarIdOf(object));
             YiStatusbarLayout(object);
             u.status = YUPD_DONE;
         } else if (u.attribute == YA_font) {
@@ -148,10 +148,10 @@ int setval(YiTask* task) {
 // `.SetModSimple` and `.statushelp`: a help text shown in the help part, an empty one or
 // `.SetModComplex` clears it.
 intptr_t showHelp(void* object, uint32_t attribute, PK_ID text) {
-    const PK_ID id = idOf(object);
+    const PK_ID id = istatusbarIdOf(object);
     const int help = barPart(object).helppos;
-    char converted[kTextSize];
-    convertText(text, converted);
+    char converted[kIstatusbarTextSize];
+    istatusbarConvertText(text, converted);
     if (attribute == YA_SetModComplex || !barWindow(object) || !converted[0] || help < 0) {
         if (helpTexts.erase(id)) YiStatusbarLayout(object);
         return 0;
@@ -165,7 +165,7 @@ intptr_t showHelp(void* object, uint32_t attribute, PK_ID text) {
 }
 
 // The height of a bar without window: a character cell of its font and a little more.
-intptr_t prefSize(void* object) {
+intptr_t istatusbarPrefSize(void* object) {
     if (HWND bar = barWindow(object)) {
         RECT r{};
         GetWindowRect(bar, &r);
@@ -196,9 +196,9 @@ void YiStatusbarSetParts(void* object, int help, PK_ID helpText) {
     SendMessageA(bar, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&reset));
     SendMessageA(bar, SB_SETPARTS, static_cast<WPARAM>(parts.count),
                  reinterpret_cast<LPARAM>(parts.edges.data()));
-    char text[kTextSize];
+    char text[kIstatusbarTextSize];
     if (parts.helpPart >= 0) {
-        convertText(helpText, text);
+        istatusbarConvertText(helpText, text);
         SendMessageA(bar, SB_SETTEXTA, static_cast<WPARAM>(parts.helpPart) | SBT_NOBORDERS,
                      reinterpret_cast<LPARAM>(text));
     }
@@ -217,7 +217,7 @@ void YiStatusbarSetParts(void* object, int help, PK_ID helpText) {
 }
 
 void YiStatusbarLayout(void* object) {
-    const auto shown = helpTexts.find(idOf(object));
+    const auto shown = helpTexts.find(istatusbarIdOf(object));
     const int help = barPart(object).helppos;
     if (shown == helpTexts.end() || help < 0)
         YiStatusbarSetParts(object, -1, 0);
@@ -234,12 +234,12 @@ void YiStatusbarPaneChanged(void* pane) {
 
 int YiStatusbarHandler(YiTask* task) {
     switch (task->code) {
-    case YIT_CREATE: return create(task);
+    case YIT_CREATE: return istatusbarCreate(task);
     case YIT_ATTACH:
         if (const PK_ID font = YiObjectPart(task->object)->font)
             YiFontApplyTo(YiWindowDataOf(task->object)->window, font);
         return YiAggregHandler(task);
-    case YIT_SETVAL: return setval(task);
+    case YIT_SETVAL: return istatusbarSetval(task);
     case YIT_GEOMETRY: {
         // The bar docks itself at the bottom of its window whatever it is given.
         const int result = YiAggregHandler(task);
@@ -247,14 +247,15 @@ int YiStatusbarHandler(YiTask* task) {
         return result;
     }
     case YIT_DESTROY: {
-        helpTexts.erase(idOf(task->object));
+        helpTexts.erase(istatusbarIdOf(task->object));
         const uintptr_t frame = parentFrame(task->object);
         const int result = YiAggregHandler(task);
-        if (frame && IsWindow(hwnd(frame))) {
+        if (frame && IsWindow(istatusbarHwnd(frame))) {
             RECT r{};
-            GetClientRect(hwnd(frame), &r);
+            GetClientRect(istatusbarHwnd(frame), &r);
             ++YiSelfChange;
-            SendMessageA(hwnd(frame), WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.right, r.bottom));
+            SendMessageA(istatusbarHwnd(frame), WM_SIZE, SIZE_RESTORED,
+                         MAKELPARAM(r.right, r.bottom));
             --YiSelfChange;
         }
         return result;
@@ -265,12 +266,12 @@ int YiStatusbarHandler(YiTask* task) {
 
 intptr_t YiStatusbarInqval(void* object, uint32_t attribute, intptr_t arg) {
     switch (attribute) {
-    case YA_PrefSize: return prefSize(object);
+    case YA_PrefSize: return istatusbarPrefSize(object);
     case YA_SetModSimple:
         return showHelp(object, attribute,
                         arg ? static_cast<PK_ID>(arg) : YiObjectPart(object)->statusHelp);
     case YA_statushelp:
-        if (!helpTexts.count(idOf(object))) return 0;
+        if (!helpTexts.count(istatusbarIdOf(object))) return 0;
         return showHelp(object, attribute, static_cast<PK_ID>(arg));
     case YA_SetModComplex: return showHelp(object, attribute, 0);
     default: return YiAggregInqval(object, attribute, arg);

@@ -42,22 +42,22 @@ constexpr uint32_t kGeometryCarried = 0x80000 | 0x800;
 constexpr uint32_t kActivateEvent = 0x2, kDeactivateEvent = 0x4, kCloseEvent = 0x20,
                    kIconifyEvent = 0x40, kDeiconifyEvent = 0x80000;
 
-HICON frameIcon = nullptr;
+HICON iwindowFrameIcon = nullptr;
 bool frameIconShared = false;
 
-HWND hwnd(uintptr_t window) {
+HWND iwindowHwnd(uintptr_t window) {
     return reinterpret_cast<HWND>(window);
 }
 
-PK_ID idOf(void* object) {
+PK_ID iwindowIdOf(void* object) {
     return YHeader(object)->id;
 }
 
-PK_ID parentOf(void* object) {
+PK_ID iwindowParentOf(void* object) {
     return YiObjectPart(object)->parent;
 }
 
-bool isWindow(PK_ID id) {
+bool iwindowIsWindow(PK_ID id) {
     return id && YObjectIsLive(id) && YClassDerives(YObjectClass(id), &YWindowClassRec);
 }
 
@@ -90,10 +90,10 @@ void titleOf(void* object, char* out, size_t capacity) {
 // peer is made again, with this window as its MDI child.
 enum class Kind { Top, Child, MdiChild, ParentRemade };
 
-Kind kindOf(void* object) {
-    const PK_ID parent = parentOf(object);
+Kind iwindowKindOf(void* object) {
+    const PK_ID parent = iwindowParentOf(object);
     if (isModule(parent)) return Kind::Top;
-    if (!isWindow(parent)) {
+    if (!iwindowIsWindow(parent)) {
         YReport('E', "Creating non MDI child window");
         return Kind::Child;
     }
@@ -140,14 +140,14 @@ void keepClientSize(void* object) {
     const YiWindowData* data = YiWindowDataOf(object);
     if (!plain || !data || !data->window) return;
     RECT r{};
-    GetClientRect(hwnd(data->window), &r);
+    GetClientRect(iwindowHwnd(data->window), &r);
     plain->width = static_cast<int16_t>(r.right);
     plain->height = static_cast<int16_t>(r.bottom);
 }
 
 bool makeMdiClient(void* object) {
     YiFrameWindowData* data = YiFrameWindowDataOf(object);
-    HWND frame = hwnd(data->nodebox.aggreg.plain.operable.window.window);
+    HWND frame = iwindowHwnd(data->nodebox.aggreg.plain.operable.window.window);
     RECT r{};
     GetClientRect(frame, &r);
     CLIENTCREATESTRUCT ccs{nullptr, kFirstMdiChildId};
@@ -175,7 +175,7 @@ void setIcon(void* object) {
     const uintptr_t window = data->nodebox.aggreg.plain.operable.window.window;
     if (!window) return;
     const PK_ID icon = YiWindowPartOf(object).icon;
-    uintptr_t handle = reinterpret_cast<uintptr_t>(frameIcon);
+    uintptr_t handle = reinterpret_cast<uintptr_t>(iwindowFrameIcon);
     useTile(std::exchange(data->icon, 0), YIT_DESTROY);
     if (icon && YObjectIsLive(icon)) {
         useTile(icon, YIT_CREATE);
@@ -187,14 +187,14 @@ void setIcon(void* object) {
             useTile(icon, YIT_DESTROY);
         }
     }
-    SendMessageA(hwnd(window), WM_SETICON, ICON_BIG, static_cast<LPARAM>(handle));
+    SendMessageA(iwindowHwnd(window), WM_SETICON, ICON_BIG, static_cast<LPARAM>(handle));
 }
 
-int create(YiTask* task) {
+int iwindowCreate(YiTask* task) {
     void* object = task->object;
     YiFrameWindowData* data = YiFrameWindowDataOf(object);
     YiCreateBody& body = task->create;
-    const Kind kind = kindOf(object);
+    const Kind kind = iwindowKindOf(object);
     if (kind == Kind::ParentRemade) {
         // The parent's new peer made this window's too: no second attach.
         task->flags |= YICF_NOATTACH;
@@ -205,7 +205,7 @@ int create(YiTask* task) {
     if (mdiChild) {
         data->nodebox.windowFlags = YIWK_MDICHILD;
         task->flags |= YICF_MDICHILD;
-        body.parent = mdiClientOf(parentOf(object));
+        body.parent = mdiClientOf(iwindowParentOf(object));
     } else if (kind == Kind::Child) {
         data->nodebox.windowFlags = YIWK_CHILD;
     } else {
@@ -253,7 +253,8 @@ int create(YiTask* task) {
     // needs it back.
     if (YiWindowRestyle(object)) {
         ++YiSelfChange;
-        SetWindowPos(hwnd(data->nodebox.aggreg.plain.operable.window.window), nullptr, 0, 0, 0, 0,
+        SetWindowPos(iwindowHwnd(data->nodebox.aggreg.plain.operable.window.window), nullptr, 0, 0,
+                     0, 0,
                      SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         --YiSelfChange;
     }
@@ -263,31 +264,32 @@ int create(YiTask* task) {
     YiWindowMenuBar(object, true);
     YiWindowSysMenu(object);
     if (YEditMode() && data->nodebox.client)
-        SetClassLongPtrA(hwnd(data->nodebox.client), GCL_STYLE,
-                         GetClassLongPtrA(hwnd(data->nodebox.client), GCL_STYLE) | CS_DBLCLKS);
+        SetClassLongPtrA(iwindowHwnd(data->nodebox.client), GCL_STYLE,
+                         GetClassLongPtrA(iwindowHwnd(data->nodebox.client), GCL_STYLE) |
+                             CS_DBLCLKS);
     YiWindowKeepNormal(object);
     YiAccelRegisterReturn(object, 1);
     return 1;
 }
 
-int attach(YiTask* task) {
+int iwindowAttach(YiTask* task) {
     void* object = task->object;
     YiFrameWindowData* data = YiFrameWindowDataOf(object);
     if (const PK_ID bar = YiWindowPartOf(object).statusbar;
         bar && YObjectIsLive(bar) && YObjectQuery(bar, YA_visible, 0))
         YiCreateById(bar);
     if (!YiGroupboxHandler(task)) return 0;
-    HWND w = hwnd(data->nodebox.aggreg.plain.operable.window.window);
+    HWND w = iwindowHwnd(data->nodebox.aggreg.plain.operable.window.window);
     YiWindowPlace(object);
     const YWindowPart& part = YiWindowPartOf(object);
     if ((part.style & YWS_DIALOGBOX) && !YEditMode()) {
-        YiWindowBeginModal(idOf(object)); // owned by the window that answers
+        YiWindowBeginModal(iwindowIdOf(object)); // owned by the window that answers
     }
     ++YiSelfChange;
     if (part.style & YWS_ICONIC) {
         ShowWindow(w, SW_SHOWMINNOACTIVE);
     } else {
-        const HWND after = data->behindModal ? hwnd(modalWindow()) : nullptr;
+        const HWND after = data->behindModal ? iwindowHwnd(modalWindow()) : nullptr;
         UINT flags = SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
         if (!after) flags |= SWP_NOZORDER;
         SetWindowPos(w, after, 0, 0, 0, 0, flags);
@@ -303,16 +305,16 @@ int attach(YiTask* task) {
     return 1;
 }
 
-int destroy(YiTask* task) {
+int iwindowDestroy(YiTask* task) {
     void* object = task->object;
     YiFrameWindowData* data = YiFrameWindowDataOf(object);
     YiWindowData& peer = data->nodebox.aggreg.plain.operable.window;
     useTile(std::exchange(data->icon, 0), YIT_DESTROY);
     YiAccelRegisterReturn(object, 0);
     if (peer.window) {
-        HWND w = hwnd(peer.window);
+        HWND w = iwindowHwnd(peer.window);
         YiWindowReownModal(peer.window);
-        if (YiWindowPartOf(object).style & YWS_DIALOGBOX) YiWindowEndModal(idOf(object));
+        if (YiWindowPartOf(object).style & YWS_DIALOGBOX) YiWindowEndModal(iwindowIdOf(object));
         YiWindowReportGeometry(object);
         ++YiSelfChange;
         ShowWindow(w, SW_HIDE);
@@ -327,26 +329,26 @@ int destroy(YiTask* task) {
         peer.window = 0;
         peer.flags &= ~uint32_t{YIWD_MDICHILD};
     }
-    if (YiLastActiveWindow == idOf(object)) YiLastActiveWindow = 0;
+    if (YiLastActiveWindow == iwindowIdOf(object)) YiLastActiveWindow = 0;
     if (data->nodebox.windowFlags == YIWK_MDIFRAME && YiCurrentMdiClient == data->nodebox.client)
         YiCurrentMdiClient = 0;
     const int result = YiGroupboxHandler(task);
     YiWindowForgetPlace(object);
     if (mdiChild) {
-        const uintptr_t client = mdiClientOf(parentOf(object));
-        if (client && IsWindow(hwnd(client)))
-            SendMessageA(hwnd(client), WM_MDIDESTROY, static_cast<WPARAM>(mdiChild), 0);
+        const uintptr_t client = mdiClientOf(iwindowParentOf(object));
+        if (client && IsWindow(iwindowHwnd(client)))
+            SendMessageA(iwindowHwnd(client), WM_MDIDESTROY, static_cast<WPARAM>(mdiChild), 0);
         else
-            DestroyWindow(hwnd(mdiChild));
+            DestroyWindow(iwindowHwnd(mdiChild));
     }
     data->nodebox.client = 0;
     data->nodebox.windowFlags = 0;
     return result;
 }
 
-int geometry(YiTask* task) {
+int iwindowGeometry(YiTask* task) {
     void* object = task->object;
-    if (YiMdiChildLaidOut && YiMdiChildLaidOut == idOf(object)) return 1;
+    if (YiMdiChildLaidOut && YiMdiChildLaidOut == iwindowIdOf(object)) return 1;
     if (!(task->flags & kGeometryCarried) || (task->geometry.swpFlags & YI_SWP_NOSIZE))
         return YiGroupboxHandler(task);
     YiFrameWindowData* data = YiFrameWindowDataOf(object);
@@ -366,13 +368,13 @@ int geometry(YiTask* task) {
     return result;
 }
 
-int moved(YiTask* task) {
+int iwindowMoved(YiTask* task) {
     void* object = task->object;
     if (!YiSelfChange) {
         YiGeometry& g = task->geometry;
         const YiWindowData* data = YiWindowDataOf(object);
-        const bool v = data && (GetWindowLongA(hwnd(data->window), GWL_STYLE) & WS_VSCROLL);
-        const bool h = data && (GetWindowLongA(hwnd(data->window), GWL_STYLE) & WS_HSCROLL);
+        const bool v = data && (GetWindowLongA(iwindowHwnd(data->window), GWL_STYLE) & WS_VSCROLL);
+        const bool h = data && (GetWindowLongA(iwindowHwnd(data->window), GWL_STYLE) & WS_HSCROLL);
         const YiRect r =
             YiWindowInnerRect(YiWindowFactsOf(object), metrics(), {g.x, g.y, g.cx, g.cy}, v, h);
         g.x = r.x;
@@ -384,11 +386,11 @@ int moved(YiTask* task) {
 }
 
 // A replayed frame event acts on the window the way the user's did.
-int replay(YiTask* task) {
+int iwindowReplay(YiTask* task) {
     const auto* record = static_cast<const YEventRecord*>(task->record);
     const YiWindowData* data = YiWindowDataOf(task->object);
     if (!record || !data || !data->window) return YiGroupboxHandler(task);
-    HWND w = hwnd(data->window);
+    HWND w = iwindowHwnd(data->window);
     if (record->bits & kActivateEvent) {
         BringWindowToTop(w);
         return 1;
@@ -405,7 +407,7 @@ int replay(YiTask* task) {
 }
 
 // A key without one of its own (the Return entry) goes to the first recorded button.
-int accel(YiTask* task) {
+int iwindowAccel(YiTask* task) {
     if ((task->key & 0xFFFF) != 0xFFFF) {
         const int result = YiGroupboxHandler(task);
         if (const YiWindowData* data = YiWindowDataOf(task->object)) task->window = data->window;
@@ -427,24 +429,24 @@ YWindowPart& YiWindowPartOf(void* object) {
 
 int YiWindowRegister() {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
-    frameIcon = LoadIconA(instance, "TPK_DefIcon");
+    iwindowFrameIcon = LoadIconA(instance, "TPK_DefIcon");
     frameIconShared = false;
-    if (!YiFrameClassRegister(YI_FRAME_WINDOW, COLOR_APPWORKSPACE, frameIcon))
+    if (!YiFrameClassRegister(YI_FRAME_WINDOW, COLOR_APPWORKSPACE, iwindowFrameIcon))
         return Y_RAISE(YE_RegisterClass, 0);
     return 1;
 }
 
 int YiWindowInit() {
-    if (!frameIcon) {
-        frameIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+    if (!iwindowFrameIcon) {
+        iwindowFrameIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
         frameIconShared = true;
     }
     return 1;
 }
 
 void YiWindowExit() {
-    if (frameIcon && !frameIconShared) DestroyIcon(frameIcon);
-    frameIcon = nullptr;
+    if (iwindowFrameIcon && !frameIconShared) DestroyIcon(iwindowFrameIcon);
+    iwindowFrameIcon = nullptr;
     frameIconShared = false;
 }
 
@@ -453,7 +455,7 @@ void YiWindowSetIcon(void* object) {
 }
 
 uintptr_t YiWindowFrameIcon() {
-    return reinterpret_cast<uintptr_t>(frameIcon);
+    return reinterpret_cast<uintptr_t>(iwindowFrameIcon);
 }
 
 namespace {
@@ -473,7 +475,7 @@ void YiWindowPlace(void* object) {
     YiFrameWindowData* data = YiFrameWindowDataOf(object);
     const YiWindowData& peer = data->nodebox.aggreg.plain.operable.window;
     if (!peer.window) return;
-    HWND w = hwnd(peer.window);
+    HWND w = iwindowHwnd(peer.window);
     const YWindowPart& part = YiWindowPartOf(object);
     const YiWindowFacts facts = YiWindowFactsOf(object);
     const YiFrameMetrics m = metrics();
@@ -521,14 +523,14 @@ void YiWindowPlace(void* object) {
 int YiWindowHandler(YiTask* task) {
     if (!YiFrameWindowDataOf(task->object)) return YiGroupboxHandler(task);
     switch (task->code) {
-    case YIT_CREATE: return create(task);
-    case YIT_ATTACH: return attach(task);
-    case YIT_DESTROY: return destroy(task);
+    case YIT_CREATE: return iwindowCreate(task);
+    case YIT_ATTACH: return iwindowAttach(task);
+    case YIT_DESTROY: return iwindowDestroy(task);
     case YIT_SETVAL: return YiWindowSetval(task);
-    case YIT_GEOMETRY: return geometry(task);
-    case YIT_MOVED: return moved(task);
-    case YIT_REPLAY: return replay(task);
-    case YIT_ACCEL: return accel(task);
+    case YIT_GEOMETRY: return iwindowGeometry(task);
+    case YIT_MOVED: return iwindowMoved(task);
+    case YIT_REPLAY: return iwindowReplay(task);
+    case YIT_ACCEL: return iwindowAccel(task);
     default: return YiGroupboxHandler(task);
     }
 }
@@ -575,7 +577,7 @@ uintptr_t menuHandle(void* object) {
     HMENU bar = CreateMenu();
     if (!bar) return 0;
     ++YiSelfChange;
-    SetMenu(hwnd(peer.window), bar);
+    SetMenu(iwindowHwnd(peer.window), bar);
     --YiSelfChange;
     data->menuBar = reinterpret_cast<uintptr_t>(bar);
     return data->menuBar;
@@ -597,7 +599,7 @@ intptr_t menuIndex(void* object, PK_ID menu) {
 intptr_t YiWindowInqval(void* object, uint32_t attribute, intptr_t arg) {
     YiFrameWindowData* data = YiFrameWindowDataOf(object);
     if (!data) return YiGroupboxInqval(object, attribute, arg);
-    const PK_ID parent = parentOf(object);
+    const PK_ID parent = iwindowParentOf(object);
     const PK_ID ownCursor = YiObjectPart(object)->cursor;
     switch (attribute) {
     case YA_borderwidth: return 1;

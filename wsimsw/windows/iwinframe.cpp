@@ -39,10 +39,10 @@ constexpr int16_t kUnlimited = 0x7FFF;
 // restore from an icon, and the rules are to hear nothing of the whole affair.
 int silentRestore = 0;
 
-HWND hwnd(uintptr_t window) {
+HWND iwinframeHwnd(uintptr_t window) {
     return reinterpret_cast<HWND>(window);
 }
-PK_ID idOf(void* object) {
+PK_ID iwinframeIdOf(void* object) {
     return YHeader(object)->id;
 }
 YWindowPart& windowPart(void* object) {
@@ -51,7 +51,7 @@ YWindowPart& windowPart(void* object) {
 bool hasStyle(void* object, uint32_t bit) {
     return windowPart(object).style & bit;
 }
-uint8_t kindOf(const YiFrameWindowData* data) {
+uint8_t iwinframeKindOf(const YiFrameWindowData* data) {
     return data->nodebox.windowFlags;
 }
 
@@ -59,30 +59,32 @@ uint8_t kindOf(const YiFrameWindowData* data) {
 // window system back.
 void takeFlag(void* object, PK_Attribute attribute, bool on) {
     YValue v = YValueInt(on ? 1 : 0, DT_boolean);
-    YObjectSetValue(idOf(object), attribute, nullptr, nullptr, &v, YMODE_NOUPDATE, 0, 0);
+    YObjectSetValue(iwinframeIdOf(object), attribute, nullptr, nullptr, &v, YMODE_NOUPDATE, 0, 0);
 }
 
-LRESULT defaultProc(const YiFrameWindowData* data, const YiMsg* m) {
-    HWND w = hwnd(m->window);
-    if (kindOf(data) == YIWK_MDICHILD) return DefMDIChildProcA(w, m->message, m->wParam, m->lParam);
-    if (kindOf(data) == YIWK_MDIFRAME)
-        return DefFrameProcA(w, hwnd(data->nodebox.client), m->message, m->wParam, m->lParam);
+LRESULT iwinframeDefaultProc(const YiFrameWindowData* data, const YiMsg* m) {
+    HWND w = iwinframeHwnd(m->window);
+    if (iwinframeKindOf(data) == YIWK_MDICHILD)
+        return DefMDIChildProcA(w, m->message, m->wParam, m->lParam);
+    if (iwinframeKindOf(data) == YIWK_MDIFRAME)
+        return DefFrameProcA(w, iwinframeHwnd(data->nodebox.client), m->message, m->wParam,
+                             m->lParam);
     return DefWindowProcA(w, m->message, m->wParam, m->lParam);
 }
 
 // --- activation and closing -------------------------------------------------------------------
 
 // Every activation and deactivation the system reports is an event, also the same twice.
-LRESULT activate(void* object, YiFrameWindowData* data, const YiMsg* m, bool active) {
-    HWND w = hwnd(m->window);
-    const PK_ID id = idOf(object);
-    const uint8_t kind = kindOf(data);
+LRESULT iwinframeActivate(void* object, YiFrameWindowData* data, const YiMsg* m, bool active) {
+    HWND w = iwinframeHwnd(m->window);
+    const PK_ID id = iwinframeIdOf(object);
+    const uint8_t kind = iwinframeKindOf(data);
     data->active = active ? 1 : 0;
     if (!silentRestore) YiQueueEvent(active ? kActivate : kDeactivate, object);
     if (active) {
         if (kind == YIWK_MDIFRAME)
             YiCurrentMdiClient = data->nodebox.client;
-        else if (m->message != WM_MDIACTIVATE || GetParent(w) == hwnd(YiCurrentMdiClient))
+        else if (m->message != WM_MDIACTIVATE || GetParent(w) == iwinframeHwnd(YiCurrentMdiClient))
             YiWindowSetFocus(object);
         if (!(kind & YIWF_CHILD)) YiLastActiveWindow = id;
         UpdateWindow(w);
@@ -96,7 +98,7 @@ LRESULT activate(void* object, YiFrameWindowData* data, const YiMsg* m, bool act
 
 // The system never closes a window: a closeable one tells the rules, and one that closes by
 // itself is hidden and its native window goes.
-LRESULT close(void* object) {
+LRESULT iwinframeClose(void* object) {
     if (!hasStyle(object, YWS_CLOSEABLE) || !(YWsiFlags(object) & YWSI_REALIZED)) return 0;
     YiQueueEvent(kClose, object);
     if (hasStyle(object, YWS_AUTO_CLOSE)) {
@@ -115,7 +117,7 @@ HWND statusBar(void* object, int* height) {
     const YiWindowData* data = YiWindowDataOf(bar.object());
     if (!data || !data->window) return nullptr;
     *height = static_cast<int>(YiInqvalOf(bar.object(), YA_PrefSize, 0) >> 16 & 0xFFFF);
-    return hwnd(data->window);
+    return iwinframeHwnd(data->window);
 }
 
 // WM_SIZE's client size less the status bar: the bar lays itself out again and the children
@@ -168,7 +170,7 @@ void tellFrame(void* object, bool maximized) {
     YObjectLockGuard frame = YObjectLockGuard::ifLive(YiObjectPart(object)->parent);
     YiFrameWindowData* data = frame ? YiFrameWindowDataOf(frame.object()) : nullptr;
     if (!data) return;
-    const PK_ID id = idOf(object);
+    const PK_ID id = iwinframeIdOf(object);
     if (maximized)
         data->maximizedChild = id;
     else if (data->maximizedChild == id)
@@ -186,7 +188,7 @@ void minimized(void* object) {
     }
     ++YiSelfChange;
     ++silentRestore;
-    ShowWindow(hwnd(YiWindowDataOf(object)->window), SW_SHOWNOACTIVATE);
+    ShowWindow(iwinframeHwnd(YiWindowDataOf(object)->window), SW_SHOWNOACTIVATE);
     --silentRestore;
     --YiSelfChange;
 }
@@ -195,13 +197,13 @@ LRESULT sizeOrMove(void* object, YiFrameWindowData* data, const YiMsg* m) {
     YiMsg msg = *m;
     if (m->message == WM_SIZE) {
         msg.lParam = aboveStatusBar(object, m->lParam);
-        if (kindOf(data) == YIWK_MDICHILD) tellFrame(object, m->wParam == SIZE_MAXIMIZED);
+        if (iwinframeKindOf(data) == YIWK_MDICHILD) tellFrame(object, m->wParam == SIZE_MAXIMIZED);
     }
-    const LONG style = GetWindowLongA(hwnd(m->window), GWL_STYLE);
+    const LONG style = GetWindowLongA(iwinframeHwnd(m->window), GWL_STYLE);
     if (style & WS_MINIMIZE) {
         minimized(object);
         knowPlace(object); // an icon's place is no geometry to take in
-        return defaultProc(data, &msg);
+        return iwinframeDefaultProc(data, &msg);
     }
     if (!YiSelfChange) {
         const bool zoomed = style & WS_MAXIMIZE;
@@ -215,9 +217,9 @@ LRESULT sizeOrMove(void* object, YiFrameWindowData* data, const YiMsg* m) {
         data->collected |= m->message == WM_MOVE ? kMove : kResize; // told when the drag ends
     else
         report(object, &msg);
-    const LRESULT result = defaultProc(data, &msg);
-    if (m->message == WM_SIZE && kindOf(data) == YIWK_MDIFRAME && data->nodebox.client)
-        SendMessageA(hwnd(data->nodebox.client), WM_MDIICONARRANGE, 0, 0);
+    const LRESULT result = iwinframeDefaultProc(data, &msg);
+    if (m->message == WM_SIZE && iwinframeKindOf(data) == YIWK_MDIFRAME && data->nodebox.client)
+        SendMessageA(iwinframeHwnd(data->nodebox.client), WM_MDIICONARRANGE, 0, 0);
     if (!(style & WS_MAXIMIZE)) saveNormal(object, data);
     return result;
 }
@@ -242,7 +244,7 @@ void endSizeMove(void* object, YiFrameWindowData* data, HWND w) {
 // The track sizes the window keeps: its minimum, and its maximum when it has one. A maximum
 // below the minimum counts as the minimum.
 LRESULT minMaxInfo(const YiFrameWindowData* data, const YiMsg* m) {
-    const LRESULT result = defaultProc(data, m);
+    const LRESULT result = iwinframeDefaultProc(data, m);
     auto* info = reinterpret_cast<MINMAXINFO*>(m->lParam);
     if (!info) return result;
     LONG minimum[2] = {info->ptMinTrackSize.x, info->ptMinTrackSize.y};
@@ -264,7 +266,7 @@ LRESULT minMaxInfo(const YiFrameWindowData* data, const YiMsg* m) {
 // --- the icon ---------------------------------------------------------------------------------
 
 // The frame icon: the frame class's, else the system's (shared, never destroyed).
-HICON frameIcon(HWND w) {
+HICON iwinframeFrameIcon(HWND w) {
     if (auto icon = reinterpret_cast<HICON>(GetClassLongPtrA(w, GCLP_HICON))) return icon;
     return LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
 }
@@ -276,7 +278,7 @@ LRESULT paintIcon(HWND w) {
         RECT r{};
         GetClientRect(w, &r);
         DrawIcon(dc, (r.right - GetSystemMetrics(SM_CXICON)) / 2,
-                 (r.bottom - GetSystemMetrics(SM_CYICON)) / 2, frameIcon(w));
+                 (r.bottom - GetSystemMetrics(SM_CYICON)) / 2, iwinframeFrameIcon(w));
     }
     EndPaint(w, &ps);
     return 0;
@@ -285,9 +287,9 @@ LRESULT paintIcon(HWND w) {
 // --- MDI children -----------------------------------------------------------------------------
 
 LRESULT mouseActivate(const YiFrameWindowData* data, const YiMsg* m) {
-    const LRESULT result = defaultProc(data, m);
+    const LRESULT result = iwinframeDefaultProc(data, m);
     if (result == MA_ACTIVATE || result == MA_ACTIVATEANDEAT) {
-        HWND w = hwnd(m->window);
+        HWND w = iwinframeHwnd(m->window);
         SendMessageA(GetParent(w), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(w), 0);
     }
     return result;
@@ -295,13 +297,14 @@ LRESULT mouseActivate(const YiFrameWindowData* data, const YiMsg* m) {
 
 LRESULT positionChanged(const YiFrameWindowData* data, const YiMsg* m) {
     if (auto* pos = reinterpret_cast<WINDOWPOS*>(m->lParam)) pos->flags &= ~kNoClientSize;
-    return defaultProc(data, m);
+    return iwinframeDefaultProc(data, m);
 }
 
 // The Return key on an MDI frame opens its active child when that is an icon.
 bool restoreActiveIcon(const YiNodeboxData* data) {
     if (!data->client) return false;
-    auto child = reinterpret_cast<HWND>(SendMessageA(hwnd(data->client), WM_MDIGETACTIVE, 0, 0));
+    auto child =
+        reinterpret_cast<HWND>(SendMessageA(iwinframeHwnd(data->client), WM_MDIGETACTIVE, 0, 0));
     if (!child || !IsWindowVisible(child) || !IsIconic(child)) return false;
     SendMessageA(child, WM_SYSCOMMAND, SC_RESTORE, 0);
     return true;
@@ -311,17 +314,20 @@ bool restoreActiveIcon(const YiNodeboxData* data) {
 int YiWindowFrameMessage(void* object, YiMsg* msg, intptr_t* result) {
     YiFrameWindowData* data = YiFrameWindowDataOf(object);
     if (!data) return 0;
-    HWND w = hwnd(msg->window);
-    const uint8_t kind = kindOf(data);
+    HWND w = iwinframeHwnd(msg->window);
+    const uint8_t kind = iwinframeKindOf(data);
     const bool mdiChild = kind == YIWK_MDICHILD;
     LRESULT answer = 0;
     switch (msg->message) {
-    case WM_ACTIVATE: answer = activate(object, data, msg, LOWORD(msg->wParam) != 0); break;
+    case WM_ACTIVATE:
+        answer = iwinframeActivate(object, data, msg, LOWORD(msg->wParam) != 0);
+        break;
     case WM_MDIACTIVATE:
         if (!mdiChild) return 0;
-        answer = activate(object, data, msg, hwnd(static_cast<uintptr_t>(msg->lParam)) == w);
+        answer = iwinframeActivate(object, data, msg,
+                                   iwinframeHwnd(static_cast<uintptr_t>(msg->lParam)) == w);
         break;
-    case WM_CLOSE: answer = close(object); break;
+    case WM_CLOSE: answer = iwinframeClose(object); break;
     case WM_SIZE:
     case WM_MOVE: answer = sizeOrMove(object, data, msg); break;
     case WM_ENTERSIZEMOVE:
@@ -338,7 +344,7 @@ int YiWindowFrameMessage(void* object, YiMsg* msg, intptr_t* result) {
         // The engine's own restore of a window that may not be an icon is always allowed.
         answer = YiSelfChange || hasStyle(object, YWS_ICONIFYABLE) ? 1 : 0;
         break;
-    case WM_QUERYDRAGICON: answer = reinterpret_cast<LRESULT>(frameIcon(w)); break;
+    case WM_QUERYDRAGICON: answer = reinterpret_cast<LRESULT>(iwinframeFrameIcon(w)); break;
     case WM_PAINT:
         if (!IsIconic(w)) return 0;
         answer = paintIcon(w);
@@ -349,14 +355,17 @@ int YiWindowFrameMessage(void* object, YiMsg* msg, intptr_t* result) {
         answer = YiNotify(target, msg->message, msg->wParam, msg->lParam);
         break;
     }
-    case WM_MENUCHAR: answer = mdiChild ? defaultProc(data, msg) : YiAccelMenuChar(msg); break;
+    case WM_MENUCHAR:
+        answer = mdiChild ? iwinframeDefaultProc(data, msg) : YiAccelMenuChar(msg);
+        break;
     case WM_MENUSELECT:
         if (kind != YIWK_MDIFRAME || !data->nodebox.client) return 0;
-        answer = SendMessageA(hwnd(data->nodebox.client), msg->message, msg->wParam, msg->lParam);
+        answer = SendMessageA(iwinframeHwnd(data->nodebox.client), msg->message, msg->wParam,
+                              msg->lParam);
         break;
     case WM_ACTIVATEAPP: {
         if (!msg->wParam || !YiWindowToTop) return 0;
-        HWND top = hwnd(std::exchange(YiWindowToTop, 0));
+        HWND top = iwinframeHwnd(std::exchange(YiWindowToTop, 0));
         if (IsWindow(top)) BringWindowToTop(top);
         break;
     }

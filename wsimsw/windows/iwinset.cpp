@@ -25,7 +25,7 @@
 namespace {
 constexpr const char* kModule = "wsi/iwindow";
 
-HWND hwnd(uintptr_t window) {
+HWND iwinsetHwnd(uintptr_t window) {
     return reinterpret_cast<HWND>(window);
 }
 
@@ -118,7 +118,7 @@ void firstPosition(const Pass& p) {
     }
 }
 
-void firstPass(const Pass& p, YiTask* task) {
+void iwinsetFirstPass(const Pass& p, YiTask* task) {
     bool position = false;
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
@@ -176,7 +176,7 @@ uint8_t secondActive(const Pass& p, YWsiUpdate& u) {
     const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
     if (modal) {
         const auto behind = static_cast<uintptr_t>(YiInqval(modal, YA_WinHandle, 0));
-        SetWindowPos(p.window, hwnd(behind), 0, 0, 0, 0, keep);
+        SetWindowPos(p.window, iwinsetHwnd(behind), 0, 0, 0, 0, keep);
         return YUPD_DONE;
     }
     HWND foreground = GetForegroundWindow();
@@ -275,7 +275,7 @@ void secondPass(const Pass& p, YiTask* task) {
 bool YiWindowRestyle(void* object) {
     const YiWindowData* peer = YiWindowDataOf(object);
     if (!peer || !peer->window) return false;
-    HWND w = hwnd(peer->window);
+    HWND w = iwinsetHwnd(peer->window);
     const YiStyleBits now{static_cast<uint32_t>(GetWindowLongA(w, GWL_STYLE)),
                           static_cast<uint32_t>(GetWindowLongA(w, GWL_EXSTYLE))};
     const YiWindowFacts facts = YiWindowFactsOf(object);
@@ -299,7 +299,7 @@ bool YiWindowRestyle(void* object) {
 
 namespace {
 // The window's menus follow its real sensitivity.
-void passSensitivity(const Pass& p) {
+void iwinsetPassSensitivity(const Pass& p) {
     const YIdVector& menus = p.part->menus;
     for (uint16_t k = 0; k < menus.count; ++k) {
         YObjectLockGuard lock = YObjectLockGuard::ifLive(menus.data[k]);
@@ -314,8 +314,9 @@ int YiWindowSetval(YiTask* task) {
     void* object = task->object;
     YiFrameWindowData* data = YiFrameWindowDataOf(object);
     const uintptr_t window = data->nodebox.aggreg.plain.operable.window.window;
-    const Pass p{object, data, hwnd(window), &YiWindowPartOf(object), data->nodebox.windowFlags};
-    firstPass(p, task);
+    const Pass p{object, data, iwinsetHwnd(window), &YiWindowPartOf(object),
+                 data->nodebox.windowFlags};
+    iwinsetFirstPass(p, task);
     int marked = YiGroupboxHandler(task);
     if (task->flags & YISF_RECREATE) return marked;
     secondPass(p, task);
@@ -323,7 +324,7 @@ int YiWindowSetval(YiTask* task) {
     for (int k = 0; k < task->count; ++k)
         if (task->updates[k].attribute == YA_sensitive ||
             task->updates[k].attribute == YA_real_sensitive) {
-            passSensitivity(p);
+            iwinsetPassSensitivity(p);
             break;
         }
     marked = 0;

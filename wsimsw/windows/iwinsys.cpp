@@ -12,7 +12,7 @@ namespace {
 // The move entry while the window may not be moved: the system does not know it, so it stays
 // greyed whatever the window's state.
 constexpr UINT kNoMove = 0xEFFF;
-constexpr int kTextSize = 512;
+constexpr int kIwinsysTextSize = 512;
 
 // The style word of a window object; false for other objects.
 bool styleOf(void* object, uint32_t* style) {
@@ -29,8 +29,8 @@ bool hasItem(HMENU menu, UINT id) {
 // Gives the entry `from` the identifier `to`, greyed or enabled, its text kept.
 void reidentify(HMENU menu, UINT from, UINT to, bool grey) {
     if (!hasItem(menu, from)) return;
-    char text[kTextSize] = "";
-    GetMenuStringA(menu, from, text, kTextSize, MF_BYCOMMAND);
+    char text[kIwinsysTextSize] = "";
+    GetMenuStringA(menu, from, text, kIwinsysTextSize, MF_BYCOMMAND);
     ModifyMenuA(menu, from, MF_BYCOMMAND | MF_STRING | (grey ? MF_GRAYED : MF_ENABLED), to, text);
 }
 

@@ -75,6 +75,8 @@ void WMessage(const char* format, ...) {
     }
 }
 
+#undef FORMAT_INTO // local to this file
+
 void open_log_file(const char* name) {
     log_close();
     if (!name || !*name) return;
