@@ -19,8 +19,8 @@
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 #include "object/resources/varesrc.h"
-#include "object/visual/partkit.h"
 #include "object/visual/celleditor.h"
+#include "object/visual/partkit.h"
 #include "object/visual/spinchild.h"
 
 // Every value follows the model; editable, one line, no format, no text, both selection
@@ -460,7 +460,8 @@ YEditableFmtBlock* YEditableFmtBlockOf(void* object) {
 
 PK_ID* YEdittextCellOwner(void* object) {
     const YClassRecord* cls = YHeader(object)->cls;
-    return cls && YClassDerives(cls, &YEdittextClassRec) ? &part(object)->cellOwner : nullptr;
+    return cls && YClassDerives(cls, &YEdittextClassRec) ? &editablePart(object)->cellOwner
+                                                         : nullptr;
 }
 
 int YEditableClassFunc(YMessage* msg) {
