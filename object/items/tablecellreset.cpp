@@ -98,7 +98,10 @@ int resetExt(PK_ID owner, YTableCellEx* x, unsigned mark, const YTableCellEx* mo
         changed = x->maxchars != from->maxchars;
         x->maxchars = from->maxchars;
     } else if (mark == YTX_USERDATA) {
-        YTypedSlot copy{from->udType, from->userdata};
+        // The model's value is copied into an empty slot: an assignment into a slot that
+        // already holds an equal value would keep the model's payload without owning it.
+        YTypedSlot copy =
+            fromModel ? YTypedSlot{DT_void, YPayload{}} : YTypedSlot{from->udType, from->userdata};
         YValue value{0, from->udType, from->userdata};
         if (fromModel && !YValueAssign(owner, &copy.type, &copy.v, &value, 0)) return -1;
         changed = x->udType != copy.type || !YPayloadEqual(copy.type, x->userdata, copy.v);

@@ -127,6 +127,34 @@ TEST_F(TableCallsTest, InstancesTakeTheModelsCellsTheyDoNotSet) {
     YObjectPropagate(b, 2);
     EXPECT_EQ(Column(b, 1), "n1,n2,n3") << "a reset cell takes the model's again";
 }
+// A reset instance cell takes an own copy of the model's userdata, which it frees apart
+// from the model's: a later change of the model's passes on to it.
+TEST_F(TableCallsTest, AResetInstanceCellCopiesTheModelsUserdata) {
+    const PK_ID a = Obj("M.A");
+    const PK_ID model = Get(a, YA_model).v.id;
+    // The userdata text stored at the cell, read from the cell records.
+    auto stored = [](PK_ID id, int row, int col) -> const char* {
+        YObjectLockGuard held(id);
+        YTableCursor cur{};
+        YTableLookupCell(&YTablefieldPartOf(held.object())->store, uint16_t(row), uint16_t(col),
+                         &cur);
+        return cur.ext->udType == DT_string ? cur.ext->userdata.s : nullptr;
+    };
+    for (const YValue cell : {Pair(0, 0), Pair(1, 1)}) {
+        const int row = cell.v.idx.first, col = cell.v.idx.second;
+        SCOPED_TRACE(row);
+        ASSERT_EQ(Set(model, YA_userdata, YValueStr("u"), cell).result, 1);
+        ASSERT_EQ(Set(a, YA_userdata, YValueStr("u"), cell).result, 1);
+        ASSERT_EQ(Reset(a, YA_userdata, cell).result, 1);
+        ASSERT_NE(stored(a, row, col), nullptr);
+        EXPECT_STREQ(stored(a, row, col), "u");
+        EXPECT_NE(stored(a, row, col), stored(model, row, col)) << "a copy of its own";
+        ASSERT_EQ(Set(model, YA_userdata, YValueStr("changed"), cell).result, 1);
+        YObjectPropagate(a, 2);
+        EXPECT_STREQ(stored(a, row, col), "changed");
+    }
+}
+
 TEST_F(TableCallsTest, AnInstanceWithFewerLinesTakesNoModelCellsBeyondThem) {
     const PK_ID b = Obj("M.B");
     ASSERT_EQ(Set(b, YA_rowcount, YValueInt(1)).result, 1);
