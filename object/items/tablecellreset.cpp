@@ -54,9 +54,12 @@ bool sameText(const char* a, const char* b) {
 int resetText(YTableCell* cell, const YTableCell* model, const YTableCell* src) {
     const bool own = !YTableFollows(cell->flags, YTC_INH_CONTENT, 3);
     const bool fromModel = model && !YTableFollows(model->flags, YTC_INH_CONTENT, 3);
-    if (!fromModel && src == cell) { // the global default has no source
+    if (!fromModel && src == cell) { // the global default has no source: no content again
+        const bool changed = !sameText(cell->content, nullptr);
+        if (own) YMemFree(cell->content);
+        cell->content = nullptr;
         cell->flags |= YTC_INH_CONTENT | YTC_FOL_CONTENT;
-        return 0;
+        return changed;
     }
     char* text = src->content;
     if (fromModel && model->content && !(text = YMemStrdup(model->content)))
@@ -90,9 +93,13 @@ int resetExt(PK_ID owner, YTableCellEx* x, unsigned mark, const YTableCellEx* mo
     const bool fromModel = model && !YTableFollows(model->xflags, bit, 6);
     const YTableCellEx* from = fromModel ? model : src;
     bool changed = false;
-    if (from == x) { // the global default has no source
-        x->xflags |= bit | (bit << 6);
-        return 0;
+    if (from == x) { // the global default has no source: its starting value again
+        static const YTableCellEx starting = [] {
+            YTableCellEx c{};
+            c.udType = DT_void;
+            return c;
+        }();
+        from = &starting;
     }
     if (mark == YTX_MAXCHARS) {
         changed = x->maxchars != from->maxchars;

@@ -155,6 +155,24 @@ TEST_F(TableCallsTest, AResetInstanceCellCopiesTheModelsUserdata) {
     }
 }
 
+// The global default cell has no source: a reset gives back its starting values (no
+// content, void userdata) and frees what it held.
+TEST_F(TableCallsTest, AResetGlobalDefaultCellTakesItsStartingValues) {
+    const PK_ID t = Obj("W.T");
+    const YValue origin = Pair(0, 0);
+    ASSERT_EQ(Set(t, YA_content, YValueStr("c"), origin).result, 1);
+    ASSERT_EQ(Set(t, YA_userdata, YValueStr("u"), origin).result, 1);
+    ASSERT_EQ(Reset(t, YA_content, origin).result, 1);
+    ASSERT_EQ(Reset(t, YA_userdata, origin).result, 1);
+    const YValue text = Get(t, YA_content, nullptr, origin);
+    EXPECT_STREQ(text.v.s ? text.v.s : "", "");
+    EXPECT_EQ(Get(t, YA_userdata, nullptr, origin).type, DT_void);
+    YObjectLockGuard held(t);
+    const YTableCellEx& global = YTablefieldPartOf(held.object())->store.global;
+    EXPECT_EQ(global.content, nullptr);
+    EXPECT_EQ(global.udType, DT_void);
+}
+
 TEST_F(TableCallsTest, AnInstanceWithFewerLinesTakesNoModelCellsBeyondThem) {
     const PK_ID b = Obj("M.B");
     ASSERT_EQ(Set(b, YA_rowcount, YValueInt(1)).result, 1);
