@@ -54,9 +54,12 @@ bool sameText(const char* a, const char* b) {
 int resetText(YTableCell* cell, const YTableCell* model, const YTableCell* src) {
     const bool own = !YTableFollows(cell->flags, YTC_INH_CONTENT, 3);
     const bool fromModel = model && !YTableFollows(model->flags, YTC_INH_CONTENT, 3);
-    if (!fromModel && src == cell) { // the global default has no source
+    if (!fromModel && src == cell) { // the global default has no source: no content again
+        const bool changed = !sameText(cell->content, nullptr);
+        if (own) YMemFree(cell->content);
+        cell->content = nullptr;
         cell->flags |= YTC_INH_CONTENT | YTC_FOL_CONTENT;
-        return 0;
+        return changed;
     }
     char* text = src->content;
     if (fromModel && model->content && !(text = YMemStrdup(model->content)))
@@ -90,15 +93,22 @@ int resetExt(PK_ID owner, YTableCellEx* x, unsigned mark, const YTableCellEx* mo
     const bool fromModel = model && !YTableFollows(model->xflags, bit, 6);
     const YTableCellEx* from = fromModel ? model : src;
     bool changed = false;
-    if (from == x) { // the global default has no source
-        x->xflags |= bit | (bit << 6);
-        return 0;
+    if (from == x) { // the global default has no source: its starting value again
+        static const YTableCellEx starting = [] {
+            YTableCellEx c{};
+            c.udType = DT_void;
+            return c;
+        }();
+        from = &starting;
     }
     if (mark == YTX_MAXCHARS) {
         changed = x->maxchars != from->maxchars;
         x->maxchars = from->maxchars;
     } else if (mark == YTX_USERDATA) {
-        YTypedSlot copy{from->udType, from->userdata};
+        // The model's value is copied into an empty slot: an assignment into a slot that
+        // already holds an equal value would keep the model's payload without owning it.
+        YTypedSlot copy =
+            fromModel ? YTypedSlot{DT_void, YPayload{}} : YTypedSlot{from->udType, from->userdata};
         YValue value{0, from->udType, from->userdata};
         if (fromModel && !YValueAssign(owner, &copy.type, &copy.v, &value, 0)) return -1;
         changed = x->udType != copy.type || !YPayloadEqual(copy.type, x->userdata, copy.v);

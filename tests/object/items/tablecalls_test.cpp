@@ -127,6 +127,52 @@ TEST_F(TableCallsTest, InstancesTakeTheModelsCellsTheyDoNotSet) {
     YObjectPropagate(b, 2);
     EXPECT_EQ(Column(b, 1), "n1,n2,n3") << "a reset cell takes the model's again";
 }
+// A reset instance cell takes an own copy of the model's userdata, which it frees apart
+// from the model's: a later change of the model's passes on to it.
+TEST_F(TableCallsTest, AResetInstanceCellCopiesTheModelsUserdata) {
+    const PK_ID a = Obj("M.A");
+    const PK_ID model = Get(a, YA_model).v.id;
+    // The userdata text stored at the cell, read from the cell records.
+    auto stored = [](PK_ID id, int row, int col) -> const char* {
+        YObjectLockGuard held(id);
+        YTableCursor cur{};
+        YTableLookupCell(&YTablefieldPartOf(held.object())->store, uint16_t(row), uint16_t(col),
+                         &cur);
+        return cur.ext->udType == DT_string ? cur.ext->userdata.s : nullptr;
+    };
+    for (const YValue cell : {Pair(0, 0), Pair(1, 1)}) {
+        const int row = cell.v.idx.first, col = cell.v.idx.second;
+        SCOPED_TRACE(row);
+        ASSERT_EQ(Set(model, YA_userdata, YValueStr("u"), cell).result, 1);
+        ASSERT_EQ(Set(a, YA_userdata, YValueStr("u"), cell).result, 1);
+        ASSERT_EQ(Reset(a, YA_userdata, cell).result, 1);
+        ASSERT_NE(stored(a, row, col), nullptr);
+        EXPECT_STREQ(stored(a, row, col), "u");
+        EXPECT_NE(stored(a, row, col), stored(model, row, col)) << "a copy of its own";
+        ASSERT_EQ(Set(model, YA_userdata, YValueStr("changed"), cell).result, 1);
+        YObjectPropagate(a, 2);
+        EXPECT_STREQ(stored(a, row, col), "changed");
+    }
+}
+
+// The global default cell has no source: a reset gives back its starting values (no
+// content, void userdata) and frees what it held.
+TEST_F(TableCallsTest, AResetGlobalDefaultCellTakesItsStartingValues) {
+    const PK_ID t = Obj("W.T");
+    const YValue origin = Pair(0, 0);
+    ASSERT_EQ(Set(t, YA_content, YValueStr("c"), origin).result, 1);
+    ASSERT_EQ(Set(t, YA_userdata, YValueStr("u"), origin).result, 1);
+    ASSERT_EQ(Reset(t, YA_content, origin).result, 1);
+    ASSERT_EQ(Reset(t, YA_userdata, origin).result, 1);
+    const YValue text = Get(t, YA_content, nullptr, origin);
+    EXPECT_STREQ(text.v.s ? text.v.s : "", "");
+    EXPECT_EQ(Get(t, YA_userdata, nullptr, origin).type, DT_void);
+    YObjectLockGuard held(t);
+    const YTableCellEx& global = YTablefieldPartOf(held.object())->store.global;
+    EXPECT_EQ(global.content, nullptr);
+    EXPECT_EQ(global.udType, DT_void);
+}
+
 TEST_F(TableCallsTest, AnInstanceWithFewerLinesTakesNoModelCellsBeyondThem) {
     const PK_ID b = Obj("M.B");
     ASSERT_EQ(Set(b, YA_rowcount, YValueInt(1)).result, 1);
