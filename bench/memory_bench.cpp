@@ -24,40 +24,12 @@
 #include "file/error.h"
 #include "file/script/parser.h"
 #include "file/stream.h"
+#include "heapcount.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/label.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t n, size_t size);
-void* __libc_realloc(void* block, size_t size);
-void __libc_free(void* block);
-}
-
-namespace {
-bool counting = false;
-long allocations = 0;
-} // namespace
-
-// The program's own heap entry points: the C library's, counted while `counting` is on.
-extern "C" void* malloc(size_t size) {
-    if (counting) ++allocations;
-    return __libc_malloc(size);
-}
-extern "C" void* calloc(size_t n, size_t size) {
-    if (counting) ++allocations;
-    return __libc_calloc(n, size);
-}
-extern "C" void* realloc(void* block, size_t size) {
-    if (counting) ++allocations;
-    return __libc_realloc(block, size);
-}
-extern "C" void free(void* block) {
-    __libc_free(block);
-}
 
 namespace {
 constexpr int kDialogs = 4;
@@ -151,10 +123,9 @@ void Memory(benchmark::State& state) {
             break;
         }
         size_t before = mallinfo2().uordblks;
-        allocations = 0;
-        counting = true;
+        YBenchCountStart();
         bool made = run.makeButtons();
-        counting = false;
+        const long allocations = YBenchCountStop();
         size_t after = mallinfo2().uordblks;
         if (!made) {
             state.SkipWithError("a push button or member was not made");

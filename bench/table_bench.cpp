@@ -24,40 +24,13 @@
 
 #include "benchdialog.h"
 #include "file/runenv.h"
+#include "heapcount.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/names.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "pk.h"
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t n, size_t size);
-void* __libc_realloc(void* block, size_t size);
-void __libc_free(void* block);
-}
-
-namespace {
-bool counting = false;
-long allocations = 0;
-} // namespace
-
-extern "C" void* malloc(size_t size) {
-    if (counting) ++allocations;
-    return __libc_malloc(size);
-}
-extern "C" void* calloc(size_t n, size_t size) {
-    if (counting) ++allocations;
-    return __libc_calloc(n, size);
-}
-extern "C" void* realloc(void* block, size_t size) {
-    if (counting) ++allocations;
-    return __libc_realloc(block, size);
-}
-extern "C" void free(void* block) {
-    __libc_free(block);
-}
 
 namespace {
 constexpr int kRows = 1000, kCols = 100, kCells = kRows * kCols, kMoved = 100;
@@ -240,10 +213,9 @@ template <typename Make>
 void CountFill(benchmark::State& state, Make make) {
     for (auto _ : state) {
         const size_t before = mallinfo2().uordblks;
-        allocations = 0;
-        counting = true;
+        YBenchCountStart();
         const bool ok = make();
-        counting = false;
+        const long allocations = YBenchCountStop();
         const size_t after = mallinfo2().uordblks;
         if (!ok) {
             state.SkipWithError("the fill was refused");
