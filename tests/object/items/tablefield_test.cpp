@@ -705,6 +705,22 @@ TEST_F(TablefieldTest, UnresolvedCellUserdataIsReportedAndTheLoadGoesOn) {
     EXPECT_EQ(p.v.id, Find(d, "W.P"));
 }
 
+// A cell created after its column default took a name still pending follows it: the default
+// resolves the name once and the follower takes the object.
+TEST_F(TablefieldTest, CellsFollowingAPendingUserdataTakeTheObject) {
+    const PK_ID d = Parse("dialog U\nwindow W { tablefield T { .rowcount 2; .colcount 2;\n"
+                          "  .userdata[0,1] P; .maxchars[1,1] 3; }\n"
+                          "  pushbutton P { } }\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    const PK_ID t = Find(d, "W.T");
+    for (int row : {1, 2}) {
+        const YValue p = Get(t, YA_userdata, nullptr, Pair(row, 1));
+        EXPECT_TRUE(YTypeIsObject(p.type)) << row;
+        EXPECT_EQ(p.v.id, Find(d, "W.P")) << row;
+    }
+    EXPECT_EQ(Get(t, YA_maxchars, nullptr, Pair(1, 1)).v.i, 3);
+}
+
 // In style single, `.activeitem` selects its cell.
 TEST_F(TablefieldTest, ActiveItemSelectsItsCell) {
     const PK_ID t = Obj("W.T");
