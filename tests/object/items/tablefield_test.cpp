@@ -550,6 +550,23 @@ TEST_F(TablefieldTest, InstancesFollowTheirModel) {
     EXPECT_EQ(Get(b, YA_borderwidth).v.i, 7);
 }
 
+// A model's lines deleted under its header: the instance's count and header both come from
+// the model again, though the count's clamp lowers the header on the way.
+TEST_F(TablefieldTest, AnInstanceKeepsFollowingTheHeaderItsCountClamps) {
+    const PK_ID d = Parse("dialog U\nmodel tablefield G { .rowcount 10; .colcount 2;\n"
+                          "  .rowheader 4; }\nwindow N { G A { } }\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    const PK_ID a = Find(d, "N.A");
+    const PK_ID model = Get(a, YA_model).v.id;
+    ASSERT_EQ(YTestMethod(model, YMETH_delete, {YValueInt(1), YValueInt(8)}).error, 0);
+    ASSERT_EQ(Get(model, YA_rowheader).v.i, 0);
+    YObjectPropagate(a, 2);
+    EXPECT_EQ(Get(a, YA_rowcount).v.i, 2);
+    const YValue header = Get(a, YA_rowheader);
+    EXPECT_EQ(header.v.i, 0);
+    EXPECT_TRUE(header.flags & YV_INHERITED);
+}
+
 TEST_F(TablefieldTest, BindingTheEditText) {
     const PK_ID t = Obj("W.T"), h = Obj("W.H"), e = Obj("W.E"), f = Obj("W.F");
     auto owner = [](PK_ID id) {
