@@ -243,6 +243,19 @@ TEST_F(TableMethTest, InsertingBeyondTheLimitChangesNothing) {
     EXPECT_EQ(Rows().count, 65535);
 }
 
+// A first visible line beyond the last line names none: inserting into an empty table
+// leaves it where it is, so the first line stays within the new count.
+TEST_F(TableMethTest, InsertingIntoAnEmptyTableKeepsTheFirstLine) {
+    Size(0, 2);
+    Rows().header = 0;
+    Rows().first = 1;
+    Rows().focus = Rows().single = 0;
+    EXPECT_EQ(Call(YMETH_insert, {I(0), I(5)}).result, 1);
+    EXPECT_EQ(Rows().count, 5);
+    EXPECT_EQ(Rows().first, 1);
+    EXPECT_EQ(Rows().header, 0);
+}
+
 TEST_F(TableMethTest, ExchangeAndMoveCarryRecordsToLinesWithout) {
     Put(2, 1, "two");
     Put(4, 3, "four");
