@@ -68,11 +68,7 @@ int getCell(void* table, YMessage* msg) {
     const CellAttr a = mapCellAttr(msg->attribute, msg->attribute);
     const YTableStore* t = store(table);
     int row = msg->index.v.idx.first, col = msg->index.v.idx.second;
-    if (a.relative) {
-        if (row == 0 || col == 0) return Y_RAISE(YE_IndexRange, 0);
-        row += t->axis[YTA_ROWS].header;
-        col += t->axis[YTA_COLS].header;
-    }
+    if (a.relative && !YTableDataCell(t, &row, &col)) return Y_RAISE(YE_IndexRange, 0);
     if (row < 1 || col < 1 || row > t->axis[YTA_ROWS].count || col > t->axis[YTA_COLS].count)
         return Y_RAISE(YE_IndexRange, 0);
     if (a.attr == YA_active && singleStyle(table)) {

@@ -4,6 +4,7 @@
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 #include "object/items/tablecell.h"
+#include "object/items/tablecell_int.h"
 #include "object/items/tablefield_int.h"
 
 using namespace ytablefield;
@@ -45,12 +46,7 @@ int setFocus(YMessage* msg, bool field) {
     }
     YTablefieldPart* p = partOf(msg->object);
     int row = cell.v.idx.first, col = cell.v.idx.second;
-    if (field) {
-        if (row && col)
-            row += rowsOf(p).header, col += colsOf(p).header;
-        else if (!row)
-            col = 0;
-    }
+    if (field && !YTableDataCell(&p->store, &row, &col)) return Y_RAISE(YE_IndexRange, 0);
     if (row < 1 || row > rowsOf(p).count || col < 1 || col > colsOf(p).count)
         return Y_RAISE(YE_IndexRange, 0);
     const bool current = row == rowsOf(p).focus && col == colsOf(p).focus;

@@ -273,6 +273,18 @@ TEST_F(TableCellTest, FieldAddressesTheDataAreaBelowTheHeaders) {
     EXPECT_EQ(Set(h, YA_field, YValueStr("x"), Cell(6, 1)).error, Code(YE_IndexRange));
     ASSERT_EQ(Reset(h, YA_field, Cell(1, 1)).result, 1);
     EXPECT_EQ(Text(Get(h, YA_content, nullptr, Cell(3, 2))), "");
+    // An index below 1 never reaches a header cell, whatever the header counts add.
+    for (const YValue& at : {Cell(-1, 1), Cell(1, -1), Cell(-2, -1)}) {
+        SCOPED_TRACE(std::to_string(at.v.idx.first) + "," + std::to_string(at.v.idx.second));
+        YErrorStackClear();
+        Get(h, YA_field, nullptr, at);
+        EXPECT_EQ(YTestTopError(), Code(YE_IndexRange));
+        YErrorStackClear();
+        Get(h, YA_fieldactive, nullptr, at);
+        EXPECT_EQ(YTestTopError(), Code(YE_IndexRange));
+        EXPECT_EQ(Set(h, YA_field, YValueStr("x"), at).error, Code(YE_IndexRange));
+        EXPECT_EQ(Reset(h, YA_fieldactive, at).error, Code(YE_IndexRange));
+    }
 }
 
 TEST_F(TableCellTest, TheChangedBitAndTheUpdatesOfDefaultCells) {

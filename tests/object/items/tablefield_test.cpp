@@ -336,6 +336,7 @@ TEST_F(TablefieldTest, TheFocusCell) {
         {YA_fieldfocus, none, Pair(0, 3), YE_IndexRange, "[3,2]"},
         {YA_fieldfocus, none, Pair(4, 4), {}, "[6,5]"},
         {YA_fieldfocus, none, Pair(5, 1), YE_IndexRange, "[6,5]"},
+        {YA_fieldfocus, none, Pair(-1, 2), YE_IndexRange, "[6,5]"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string(YAttributeName(c.attr)) + Cell(c.value) + Cell(c.index));
