@@ -176,9 +176,13 @@ void releaseRefs(YMessage* msg) {
 }
 
 // Rebind, import marks and references into other modules: the table's own and axes'
-// references and the cells' colours and fonts.
+// references and the cells' colours and fonts. The cells that follow a source hold copies
+// of its references: once the sources changed they take the new ones.
 void walkRefs(YMessage* msg) {
-    if (msg->number == YM_REBASE) return rebase(msg);
+    if (msg->number == YM_REBASE) {
+        rebase(msg);
+        return YTableApplyDefaults(&partOf(msg->object)->store);
+    }
     eachRef(msg, false, [&](PK_ID* slot) {
         switch (msg->number) {
         case YM_REBIND: YLinkRebind(slot, msg->id, msg); break;
@@ -191,6 +195,7 @@ void walkRefs(YMessage* msg) {
             break;
         }
     });
+    if (msg->number != YM_MARKIMPORTS) YTableApplyDefaults(&partOf(msg->object)->store);
 }
 
 // A font or colour resource changed: the table's references to such are queued again.

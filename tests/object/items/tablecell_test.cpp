@@ -467,6 +467,24 @@ TEST_F(TableCellTest, ARemapMovesTheCellReferences) {
     EXPECT_EQ(YObjectRefCount(blue), before + 3);
 }
 
+// After a load the references carry the module they were saved in; a rebase moves them, and
+// the cells that follow a default take the moved reference with it.
+TEST_F(TableCellTest, ARebaseReachesTheCellsFollowingADefault) {
+    const PK_ID t = Obj("W.T");
+    const PK_ID red = Color("Red");
+    ASSERT_EQ(Set(t, YA_fgc, YValueId(red, DT_color), Cell(0, 1)).result, 1);
+    ASSERT_EQ(Set(t, YA_maxchars, YValueInt(3), Cell(1, 1)).result, 1);
+    YTableStore* s = &Part(t)->store;
+    YTableCursor cur{};
+    YTableLookupCell(s, 0, 1, &cur);
+    ASSERT_NE(cur.ext, nullptr);
+    cur.ext->fgc = YIdMake(YIdModule(red) + 1, YIdObject(red));
+    YTableApplyDefaults(s);
+    ASSERT_NE(Get(t, YA_fgc, nullptr, Cell(1, 1)).v.id, red);
+    YObjectRebase(t);
+    for (int row : {1, 2}) EXPECT_EQ(Get(t, YA_fgc, nullptr, Cell(row, 1)).v.id, red) << row;
+}
+
 // Every format a cell made with the format function lets go of it when the table's goes.
 TEST_F(TableCellTest, DroppingTheFormatFunctionReachesEveryCellsFormat) {
     const PK_ID f = Obj("W.F");
