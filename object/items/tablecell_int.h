@@ -11,7 +11,8 @@
 
 namespace ytcell {
 
-constexpr const char* kModule = "object/table2";
+constexpr const char* kModule = "object/table2";     // the storage's own set and reset errors
+constexpr const char* kClassModule = "object/table"; // the class's index checks and gets
 
 inline YTablefieldPart* part(void* table) {
     return YTablefieldPartOf(table);

@@ -234,6 +234,21 @@ TEST_F(TableCellTest, BadIndexesAndValuesAreRefusedWithTheirErrors) {
     }
     const Outcome tag = Set(t, YA_maxchars, YValueStr("9"), Cell(1, 1));
     EXPECT_EQ(tag.module, "object/table2");
+    // The class's own index checks carry the class's tag.
+    const auto topModule = [] {
+        const YErrorRecord* records = nullptr;
+        const int n = YErrorStackCount(&records);
+        return n ? std::string(records[n - 1].module) : std::string();
+    };
+    EXPECT_EQ(Set(t, YA_content, YValueStr("x"), YValueInt(1)).module, "object/table");
+    for (const YValue& index : {Cell(5, 1), YValueInt(1)}) {
+        YErrorStackClear();
+        Get(t, YA_content, nullptr, index);
+        EXPECT_EQ(topModule(), "object/table");
+    }
+    YErrorStackClear();
+    Get(t, YA_rowheight, nullptr, YValueInt(5));
+    EXPECT_EQ(topModule(), "object/table");
 }
 
 TEST_F(TableCellTest, ASetOnePastTheCountAppendsALineAndQueuesTheCountFirst) {
