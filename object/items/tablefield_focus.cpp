@@ -102,10 +102,12 @@ int nextActiveOf(YMessage* msg) {
     if (start) {
         row = msg->index.v.idx.first < 1 ? 1 : msg->index.v.idx.first;
         col = msg->index.v.idx.second < 0 ? 0 : msg->index.v.idx.second;
-        if (p->store.direction == 2)
+        if (p->store.direction == 2) { // down column 1 at the least: an answer is a cell
             ++row;
-        else
+            if (col < 1) col = 1;
+        } else {
             ++col;
+        }
     }
     unsigned foundRow = 0, foundCol = 0;
     nextActive(p, static_cast<unsigned>(row), static_cast<unsigned>(col), &foundRow, &foundCol);
