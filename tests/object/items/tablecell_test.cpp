@@ -598,4 +598,39 @@ TEST_F(TableCellTest, ASetThatRunsOutOfMemoryChangesNothing) {
     EXPECT_EQ(Count(t, YTA_ROWS), 7);
 }
 
+// A format string under a format function takes two steps: a failure in either leaves the
+// cell's format, and the objects of the dialog, as they were.
+TEST_F(TableCellTest, AFormatSetThatRunsOutOfMemoryChangesNothing) {
+    const PK_ID f = Obj("W.F"); // with a format function
+    const auto objects = [&] {
+        int n = 0;
+        for (unsigned k = 1; k <= 4096; ++k)
+            n += YSlotLiveEntry(YIdMake(YIdModule(dialog_), k)) != nullptr;
+        return n;
+    };
+    const auto state = [&] {
+        return Text(Get(f, YA_format, nullptr, Cell(1, 1))) + "|" +
+               Text(Get(f, YA_format, nullptr, Cell(2, 2))) + " objects " +
+               std::to_string(objects());
+    };
+    ASSERT_EQ(Set(f, YA_format, YValueStr("=9"), Cell(1, 1)).result, 1);
+    for (const YValue& cell : {Cell(1, 1), Cell(2, 2)}) { // its own format, and none yet
+        const std::string before = state();
+        bool done = false;
+        for (long n = 0; n < 50 && !done; ++n) {
+            SCOPED_TRACE(n);
+            YMemFaultConfig(n, false);
+            const bool ok = Set(f, YA_format, YValueStr("=99"), cell).result == 1;
+            done = YMemFaultCount() == 0;
+            YMemFaultConfig(-1, false);
+            EXPECT_EQ(ok, done);
+            if (!done) {
+                EXPECT_EQ(state(), before);
+            }
+        }
+        EXPECT_TRUE(done) << "never ran without a failure";
+        EXPECT_EQ(Text(Get(f, YA_format, nullptr, cell)), "=99");
+    }
+}
+
 } // namespace
