@@ -56,6 +56,18 @@ bool defaultsSelected(const YTableStore* t);
 // Style single: whether the cell is the selected one (or in the selected row or column).
 bool singleSelected(const YTableStore* t, unsigned row, unsigned col);
 
+// The box around the selected cells within the counts, found from the stored records: empty
+// (r1 0) when none is selected. May throw std::bad_alloc.
+struct SelBox {
+    unsigned r0 = 0xFFFF, r1 = 0, c0 = 0xFFFF, c1 = 0;
+    void add(unsigned r, unsigned c) {
+        r0 = r < r0 ? r : r0, r1 = r > r1 ? r : r1;
+        c0 = c < c0 ? c : c0, c1 = c > c1 ? c : c1;
+    }
+    bool empty() const { return r1 == 0; }
+};
+SelBox selectedBox(YTableStore* t);
+
 // Method arguments: the first (an index) and what may follow it, one or two integers then one
 // boolean. False after the error.
 struct Args {
