@@ -1,6 +1,7 @@
 // Table methods on a 5 x 3 grid: argument checks, records moved with their lines, the
 // header count, first visible line, focus and single selection kept on their lines, and the
 // selection marks cleared.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,34 @@ TEST_F(TableMethTest, ExchangeAndMoveCarryRecordsToLinesWithout) {
     EXPECT_EQ(Call(YMETH_move, {I(0), I(1)}).result, 1);
     EXPECT_EQ(Stored(), "3:3 5:1");
     EXPECT_EQ(Grid(), "-,-,-|-,-,-|-,-,four|-,-,-|two,-,-");
+}
+
+// Exchanging neighbours moves only their records, whatever the size of the table: a sort of
+// a long table by exchanges stays quick.
+TEST_F(TableMethTest, ExchangesInALongTableMoveOnlyTheirRecords) {
+    constexpr unsigned kRows = 65535;
+    Size(kRows, 2);
+    for (unsigned r = 1; r <= kRows; ++r) {
+        YTableRow* row = YTableAddRow(&Store(), static_cast<uint16_t>(r), false);
+        ASSERT_NE(row, nullptr);
+        YTableCell* c = YTableAddCell(&Store(), row, 1);
+        ASSERT_NE(c, nullptr);
+        c->content = YMemStrdup(std::to_string(r).c_str());
+        c->flags &= ~(YTC_INH_CONTENT | YTC_FOL_CONTENT);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (unsigned k = 1; k <= 2000; ++k) // line 1's record walks down to line 2001
+        ASSERT_EQ(Call(YMETH_exchange, {I(static_cast<int>(k)), I(static_cast<int>(k + 1))}).result,
+                  1);
+    ASSERT_EQ(Call(YMETH_move, {I(1), I(kRows)}).result, 1);
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(spent, std::chrono::seconds(5));
+    EXPECT_EQ(Text(1, 1), std::to_string(kRows));
+    EXPECT_EQ(Text(2, 1), "2");
+    EXPECT_EQ(Text(2001, 1), "2001");
+    EXPECT_EQ(Text(2002, 1), "1");
+    EXPECT_EQ(Text(kRows, 1), std::to_string(kRows - 1));
+    EXPECT_EQ(Store().rowCount, kRows);
 }
 
 TEST_F(TableMethTest, ColumnDefaultsTravelWithTheirColumns) {
