@@ -306,6 +306,31 @@ TEST_F(TableMethTest, ColumnDefaultsTravelWithTheirColumns) {
     EXPECT_EQ(Grid(), "-,-|-,-|-,-|-,-|-,-");
 }
 
+// Down the columns a row default moves with its row, and the cells of the row keep taking
+// its values.
+TEST_F(TableMethTest, RowDefaultsTravelWithTheirRows) {
+    const auto rowDefault = [&](unsigned row, const char* text) {
+        YTableRow* r = YTableAddRow(&Store(), static_cast<uint16_t>(row), false);
+        ASSERT_NE(r, nullptr);
+        YTableCellEx* d = YTableRowDefault(&Store(), r);
+        ASSERT_NE(d, nullptr);
+        if (!(d->flags & YTC_FOL_CONTENT)) YMemFree(d->content);
+        d->content = YMemStrdup(text);
+        d->flags &= ~(YTC_INH_CONTENT | YTC_FOL_CONTENT);
+        YTableApplyDefaults(&Store());
+    };
+    Store().direction = 2;
+    rowDefault(2, "row");
+    Put(2, 3, "own");
+    rowDefault(5, "five");
+    EXPECT_EQ(Call(YMETH_exchange, {I(2), I(4), B(true)}).result, 1);
+    EXPECT_EQ(Grid(), "-,-,-|-,-,-|-,-,-|row,row,own|five,five,five");
+    EXPECT_EQ(Call(YMETH_move, {I(1), I(4), I(2), B(true)}).result, 1);
+    EXPECT_EQ(Grid(), "row,row,own|five,five,five|-,-,-|-,-,-|-,-,-");
+    rowDefault(1, "again");
+    EXPECT_EQ(Grid(), "again,again,own|five,five,five|-,-,-|-,-,-|-,-,-");
+}
+
 TEST_F(TableMethTest, TheMainAxisFollowsTheDirection) {
     FillAll();
     Store().direction = 2;
