@@ -38,9 +38,7 @@ void undoAppend(YTablefieldPart* p, Append a, uint32_t rowDefaults, uint32_t col
 }
 
 YTableRow* exactRow(YTableStore* t, int row) {
-    if (row == 0) return &t->defaults;
-    YTableRow* r = YTableFindRow(uint16_t(row), t->rows, t->rowCount);
-    return r && r->row == row ? r : nullptr;
+    return row == 0 ? &t->defaults : YTableExactRow(t, uint16_t(row));
 }
 
 // Removes a row record this set made when the cell could not be made in it.

@@ -31,11 +31,7 @@ unsigned nextCol(const YTableRow* r, unsigned col) {
     }
     return lo < r->count ? YTableCellAt(r, lo)->col : kNone;
 }
-// The row record with exactly that row, or null; and the smallest row key >= row.
-const YTableRow* rowRecord(const YTableStore* t, unsigned row) {
-    const YTableRow* r = YTableFindRow(static_cast<uint16_t>(row), t->rows, t->rowCount);
-    return r && r->row == row ? r : nullptr;
-}
+// The smallest row key >= row.
 unsigned nextRow(const YTableStore* t, unsigned row) {
     unsigned lo = 0, hi = t->rowCount;
     while (lo < hi) {
@@ -74,7 +70,7 @@ unsigned walkRows(YTableStore* t, unsigned row, unsigned col, unsigned* foundCol
     unsigned bare = kNone; // the answer of every row without a record, once known
     bool bareKnown = false;
     for (; row <= count; ++row, col = 1) {
-        const YTableRow* r = rowRecord(t, row);
+        const YTableRow* r = YTableExactRow(t, static_cast<uint16_t>(row));
         if (!r && col == 1) {
             if (!bareKnown) bare = alongRow(t, row, nullptr, 1), bareKnown = true;
             if (bare != kNone) return *foundCol = bare, row;
@@ -102,7 +98,7 @@ unsigned nextKeyCol(const YTableStore* t, unsigned col) {
 unsigned downColumn(YTableStore* t, unsigned col, unsigned row, bool stored) {
     const unsigned count = t->axis[YTA_ROWS].count;
     while (row <= count) {
-        const YTableRow* r = rowRecord(t, row);
+        const YTableRow* r = YTableExactRow(t, static_cast<uint16_t>(row));
         if (!r) {
             const bool on = stored ? activeAt(t, row, col) : active(&t->global);
             if (on) return row;
