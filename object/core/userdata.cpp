@@ -16,6 +16,23 @@
 
 using namespace yuser;
 
+// A pending reference of a typed value is resolved and referenced; false when it is not.
+bool YValueFinish(PK_ID owner, PK_Type* type, YPayload* payload) {
+    if (*type != DT_pending && *type != DT_deferred) return true;
+    PK_ID found = 0;
+    if (*type == DT_pending) {
+        found = YPendingResolve(owner, payload->u, 0, 0);
+        YPendingDrop(owner, payload->u);
+    } else {
+        found = YDeferredRefs.resolve(YIdModuleObject(owner), payload->p);
+        YDeferredRefs.release(payload->p);
+    }
+    *type = DT_void;
+    *payload = YPayload{};
+    YValue value = YValueId(found);
+    return found && YValueAssign(owner, type, payload, &value, 0);
+}
+
 namespace {
 const YValue kUserdataVoid;
 
@@ -143,27 +160,10 @@ void userdataPropagate(YMessage* msg) {
             YObjectPropagate(ud->records.data[k], msg->state);
 }
 
-// A pending reference of a typed value is resolved and referenced; false when it is not.
-bool finishValue(PK_ID owner, PK_Type* type, YPayload* payload) {
-    if (*type != DT_pending && *type != DT_deferred) return true;
-    PK_ID found = 0;
-    if (*type == DT_pending) {
-        found = YPendingResolve(owner, payload->u, 0, 0);
-        YPendingDrop(owner, payload->u);
-    } else {
-        found = YDeferredRefs.resolve(YIdModuleObject(owner), payload->p);
-        YDeferredRefs.release(payload->p);
-    }
-    *type = DT_void;
-    *payload = YPayload{};
-    YValue value = YValueId(found);
-    return found && YValueAssign(owner, type, payload, &value, 0);
-}
-
 int userdataFinish(YMessage* msg) {
     bool ok = true;
     userdataEachValue(part(msg->object),
-                      [&](PK_Type* t, YPayload* p) { ok = finishValue(msg->id, t, p) && ok; });
+                      [&](PK_Type* t, YPayload* p) { ok = YValueFinish(msg->id, t, p) && ok; });
     return ok;
 }
 

@@ -220,6 +220,10 @@ struct YUserAccess {
 int YUserExpandAttr(PK_ID object, PK_Attribute attr, YUserAccess* records, int room);
 
 // Class slots of `userdata`.
+// Resolves a pending (or deferred) name held as a typed value into a referenced object;
+// false when it names none (the value is then void). Other values are left as they are.
+bool YValueFinish(PK_ID owner, PK_Type* type, YPayload* payload);
+
 int YUserdataClassFunc(YMessage* msg);
 intptr_t YUserdataQuery(void* object, PK_Attribute query, intptr_t arg);
 void* YUserdataValueRef(void* object); // the address of the rules list

@@ -157,6 +157,8 @@ void YTableInitStore(YTableStore* t);
 
 // Bisection: the record with the key, else the last one with a lower key, else null.
 YTableRow* YTableFindRow(uint16_t row, YTableRow* rows, unsigned count);
+// The row record of exactly that row, or null when the row stores nothing.
+YTableRow* YTableExactRow(const YTableStore* t, uint16_t row);
 YTableCell* YTableFindCell(uint16_t col, YTableCell* cells, unsigned count);
 YTableCellEx* YTableFindCellEx(uint16_t col, YTableCellEx* cells, unsigned count);
 YTableLine* YTableFindLine(uint16_t index, YTableLine* lines, unsigned count);

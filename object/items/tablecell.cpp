@@ -38,9 +38,7 @@ void undoAppend(YTablefieldPart* p, Append a, uint32_t rowDefaults, uint32_t col
 }
 
 YTableRow* exactRow(YTableStore* t, int row) {
-    if (row == 0) return &t->defaults;
-    YTableRow* r = YTableFindRow(uint16_t(row), t->rows, t->rowCount);
-    return r && r->row == row ? r : nullptr;
+    return row == 0 ? &t->defaults : YTableExactRow(t, uint16_t(row));
 }
 
 // Removes a row record this set made when the cell could not be made in it.
@@ -92,11 +90,7 @@ int YTableSetCellAttr(void* table, int row, int col, PK_Attribute attr, YMessage
     const ytcell::CellAttr a = ytcell::mapCellAttr(attr, notify);
     YTablefieldPart* p = ytcell::part(table);
     YTableStore* t = &p->store;
-    if (a.relative) {
-        if (row <= 0 || col <= 0) return Y_RAISE(YE_IndexRange, 0); // data cells only
-        row += t->axis[YTA_ROWS].header;
-        col += t->axis[YTA_COLS].header;
-    }
+    if (a.relative && !YTableDataCell(t, &row, &col)) return Y_RAISE(YE_IndexRange, 0);
     if (row < 0 || col < 0 || row > t->axis[YTA_ROWS].count + 1 ||
         col > t->axis[YTA_COLS].count + 1 || row > 0xFFFF || col > 0xFFFF)
         return Y_RAISE(YE_IndexRange, 0);

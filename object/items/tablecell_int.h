@@ -11,7 +11,8 @@
 
 namespace ytcell {
 
-constexpr const char* kModule = "object/table2";
+constexpr const char* kModule = "object/table2";     // the storage's own set and reset errors
+constexpr const char* kClassModule = "object/table"; // the class's index checks and gets
 
 inline YTablefieldPart* part(void* table) {
     return YTablefieldPartOf(table);
@@ -55,3 +56,14 @@ int getLine(void* table, YMessage* msg, int axis);
 void queue(void* table, PK_Attribute attr, int i, int j, bool noUpdate);
 
 } // namespace ytcell
+
+// A cell of the data area ([1,1] is the first cell after the header rows and columns) as a
+// cell of the grid: false, the indexes untouched, when either index is below 1. The upper
+// bounds are the caller's to check.
+template <typename Int>
+inline bool YTableDataCell(const YTableStore* t, Int* row, Int* col) {
+    if (*row < 1 || *col < 1) return false;
+    *row = static_cast<Int>(*row + t->axis[YTA_ROWS].header);
+    *col = static_cast<Int>(*col + t->axis[YTA_COLS].header);
+    return true;
+}

@@ -8,8 +8,6 @@
 #include "object/items/tablecell_int.h"
 #include "object/resources/varesrc.h"
 
-using ytcell::kModule;
-
 namespace {
 
 // A format the cell made for itself (no label) answers its format string.
@@ -62,19 +60,18 @@ bool inherited(const YTableCursor& cur, const ytcell::CellAttr& a) {
 
 namespace ytcell {
 
+// The gets' index errors are the class's own (Y_RAISE would tag them as the storage's).
+
 // Only the cells of the grid are read: the default records answer through the cells that
 // follow them.
 int getCell(void* table, YMessage* msg) {
     const CellAttr a = mapCellAttr(msg->attribute, msg->attribute);
     const YTableStore* t = store(table);
     int row = msg->index.v.idx.first, col = msg->index.v.idx.second;
-    if (a.relative) {
-        if (row == 0 || col == 0) return Y_RAISE(YE_IndexRange, 0);
-        row += t->axis[YTA_ROWS].header;
-        col += t->axis[YTA_COLS].header;
-    }
+    if (a.relative && !YTableDataCell(t, &row, &col))
+        return YErrorRaiseIndex(YE_IndexRange, kClassModule, __LINE__, 0);
     if (row < 1 || col < 1 || row > t->axis[YTA_ROWS].count || col > t->axis[YTA_COLS].count)
-        return Y_RAISE(YE_IndexRange, 0);
+        return YErrorRaiseIndex(YE_IndexRange, kClassModule, __LINE__, 0);
     if (a.attr == YA_active && singleStyle(table)) {
         const bool on = t->axis[YTA_ROWS].single == row && t->axis[YTA_COLS].single == col;
         return YAnswer(msg, YValueInt(on, DT_boolean));
@@ -92,8 +89,9 @@ int getLine(void* table, YMessage* msg, int axisNo) {
     if (msg->index.type == DT_integer)
         index = msg->index.v.i;
     else if (msg->index.type != DT_void)
-        return Y_RAISE(YE_IndexRange, 0);
-    if (index < 0 || index > a->count) return Y_RAISE(YE_IndexRange, 0);
+        return YErrorRaiseIndex(YE_IndexRange, kClassModule, __LINE__, 0);
+    if (index < 0 || index > a->count)
+        return YErrorRaiseIndex(YE_IndexRange, kClassModule, __LINE__, 0);
     YTableLineCursor cur{};
     YTableLookupRowCol(a, uint16_t(index), &cur);
     const YTableLine& l = *cur.line;

@@ -4,6 +4,7 @@
 #include "file/error.h"
 #include "object/core/dispatch.h"
 #include "object/items/tablecell_int.h"
+#include "object/items/tablemeth.h"
 
 using ytcell::kModule;
 
@@ -64,11 +65,6 @@ void passOnDefault(YTableAxis* a, ytcell::LineKind kind) {
             store(&a->lines[k], kind, valueOf(a->def, kind));
 }
 
-void clearMarks(void* table) {
-    if (YiTablefieldData* marks = YTableMarksOf(table))
-        marks->anchor = marks->blockFrom = marks->blockTo = marks->kept = YiTableMark{};
-}
-
 } // namespace
 
 int YTableSetRowColAttr(YMessage* msg, void* table, int axisNo, bool noUpdate) {
@@ -91,7 +87,7 @@ int YTableSetRowColAttr(YMessage* msg, void* table, int axisNo, bool noUpdate) {
     line->flags &= ~(1u << kind);
     store(line, kind, v);
     if (!changed) return 1;
-    if (kind == ytcell::kVisible) clearMarks(table);
+    if (kind == ytcell::kVisible) YTableClearMarks(table);
     msg->value.flags |= YV_CHANGED;
     ytcell::queue(table, msg->attribute, index, 0, noUpdate);
     if (index == 0) passOnDefault(a, kind);

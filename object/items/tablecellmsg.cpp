@@ -6,7 +6,9 @@
 #include "object/items/tablecell_int.h"
 #include "object/items/tablemeth.h"
 
-using ytcell::kModule;
+namespace {
+constexpr const char* kModule = ytcell::kClassModule;
+}
 
 namespace {
 

@@ -135,11 +135,7 @@ int YTableResetCellAttr(void* table, int row, int col, PK_Attribute attr, PK_Att
     if (!ytcell::isCellAttr(attr)) return 0;
     const ytcell::CellAttr a = ytcell::mapCellAttr(attr, notify);
     YTableStore* t = ytcell::store(table);
-    if (a.relative) { // data cells only
-        if (row <= 0 || col <= 0) return Y_RAISE(YE_IndexRange, 0);
-        row += t->axis[YTA_ROWS].header;
-        col += t->axis[YTA_COLS].header;
-    }
+    if (a.relative && !YTableDataCell(t, &row, &col)) return Y_RAISE(YE_IndexRange, 0);
     if (row < 0 || col < 0 || row > t->axis[YTA_ROWS].count || col > t->axis[YTA_COLS].count)
         return Y_RAISE(YE_IndexRange, 0);
     if (a.attr == YA_active && ytcell::singleStyle(table)) return 0;

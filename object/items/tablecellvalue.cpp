@@ -25,16 +25,21 @@ int makeFormat(void* table, const YTableCursor* cur, YValue* value, NewValue* ou
     const bool inherited = !cur || cur->foreignExt || (cur->ext->xflags & (1u << YTX_FORMAT)) != 0;
     out->oldFormat = cur ? cur->ext->format : store(table)->global.format;
     out->ref = out->oldFormat;
-    const uint32_t how =
-        (inherited ? uint32_t{YAF_NEWOBJECT} : 0u) | (own ? uint32_t{YAF_DROPOLD} : 0u);
-    if (!YAssignFormat(&out->ref, value, owner, how, nullptr)) return 0;
+    // With the table's format function the string goes into a new format first, so that a
+    // failure to add the function leaves the cell's own format untouched.
     const PK_ID func = part(table)->formatfunc;
-    if (func && (value->type == DT_string || value->type == DT_text)) {
+    const bool twoSteps = func && (value->type == DT_string || value->type == DT_text);
+    const uint32_t how = (inherited || twoSteps ? uint32_t{YAF_NEWOBJECT} : 0u) |
+                         (own && !twoSteps ? uint32_t{YAF_DROPOLD} : 0u);
+    if (!YAssignFormat(&out->ref, value, owner, how, nullptr)) return 0;
+    if (twoSteps) {
         const YValue f = YValueId(func, DT_function);
         if (!YAssignFormat(&out->ref, &f, owner, YAF_FUNCTION, nullptr)) {
-            dropValue(table, out);
+            YObjectUnref(out->ref, owner);
+            out->ref = 0;
             return 0;
         }
+        if (own && out->oldFormat) YObjectUnref(out->oldFormat, owner);
     }
     // The new format is the cell's own reference; an old own one was dropped by the
     // assignment when it was replaced, an inherited one is the source's.

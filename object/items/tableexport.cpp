@@ -1,11 +1,13 @@
 // Table fields: the selection as exported text. Style `single` gives the selected cell's
 // text; the other styles need the selected cells to fill a rectangle, written row by row
 // with tabs and line feeds (`type_text`) or with ';' after every cell (`type_file`).
-#include <algorithm>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "file/alloc.h"
+#include "file/error.h"
 #include "object/core/clipboard.h"
 #include "object/core/dispatch.h"
 #include "object/core/enums.h"
@@ -15,35 +17,6 @@
 using namespace ytable;
 
 namespace {
-
-struct Box {
-    unsigned r0 = 0xFFFF, r1 = 0, c0 = 0xFFFF, c1 = 0;
-    void add(unsigned r, unsigned c) {
-        r0 = std::min(r0, r), r1 = std::max(r1, r);
-        c0 = std::min(c0, c), c1 = std::max(c1, c);
-    }
-    bool empty() const { return r1 == 0; }
-};
-
-// The box around the selected cells: only stored cells can be selected unless a default is.
-Box selectedBox(YTableStore* t) {
-    Box b;
-    const unsigned rows = t->axis[YTA_ROWS].count, cols = t->axis[YTA_COLS].count;
-    if (defaultsSelected(t)) {
-        for (unsigned r = 1; r <= rows; ++r)
-            for (unsigned c = 1; c <= cols; ++c)
-                if (cellActive(t, r, c)) b.add(r, c);
-        return b;
-    }
-    for (unsigned i = 0; i < t->rowCount && t->rows[i].row <= rows; ++i) {
-        const YTableRow& r = t->rows[i];
-        for (unsigned k = 0; k < r.count; ++k) {
-            const YTableCell* c = YTableCellAt(&r, k);
-            if (c->col <= cols && (c->flags & YTC_ACTIVE)) b.add(r.row, c->col);
-        }
-    }
-    return b;
-}
 
 std::string cellText(YTableStore* t, unsigned row, unsigned col) {
     YTableCursor c{};
@@ -59,7 +32,7 @@ bool selectionText(YTablefieldPart* p, int32_t type, std::string* text) {
         *text = cellText(t, r, c);
         return true;
     }
-    const Box b = selectedBox(t);
+    const SelBox b = selectedBox(t);
     if (b.empty()) return false;
     for (unsigned r = b.r0; r <= b.r1; ++r)
         for (unsigned c = b.c0; c <= b.c1; ++c)
@@ -90,7 +63,15 @@ int addRecord(YExchange* ex, int32_t type) {
 
 char* YTableSelectionText(void* table, int32_t type, int page, int32_t* size) {
     std::string text;
-    if (!selectionText(YTablefieldPartOf(table), type, &text)) return nullptr;
+    try {
+        if (!selectionText(YTablefieldPartOf(table), type, &text)) return nullptr;
+    } catch (const std::bad_alloc&) { // a selection too large for memory fails the request
+        Y_RAISE(YE_AllocFail, 0);
+        return nullptr;
+    } catch (const std::length_error&) {
+        Y_RAISE(YE_AllocFail, 0);
+        return nullptr;
+    }
     char* data = page ? YTextConvert(text.c_str(), nullptr, 0, 0, page) : YMemStrdup(text.c_str());
     if (data) *size = static_cast<int32_t>(std::strlen(data) + 1);
     return data;

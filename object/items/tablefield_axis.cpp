@@ -190,10 +190,14 @@ int axisAttribute(YMessage* msg) {
 }
 
 // Every axis attribute still at its default takes the model's value, the counts with their
-// clamping.
+// clamping. The clamp of a count clears the default bits of the header and first line it
+// lowers; they took the model's values all the same, so they keep following it.
 void propagateAxes(YMessage* msg) {
+    YTableStore& t = partOf(msg->object)->store;
+    const uint32_t following[2] = {t.axis[0].defaults, t.axis[1].defaults};
     for (const AxisAttr& d : kAttrs)
-        if (axisOf(msg, d.axis).defaults & d.def) take(msg, d);
+        if (following[d.axis] & d.def) take(msg, d);
+    for (int k = 0; k < 2; ++k) t.axis[k].defaults |= following[k];
 }
 
 int setCount(YMessage* msg, int axis, bool header, int value) {

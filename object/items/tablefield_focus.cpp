@@ -4,6 +4,7 @@
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 #include "object/items/tablecell.h"
+#include "object/items/tablecell_int.h"
 #include "object/items/tablefield_int.h"
 
 using namespace ytablefield;
@@ -45,12 +46,7 @@ int setFocus(YMessage* msg, bool field) {
     }
     YTablefieldPart* p = partOf(msg->object);
     int row = cell.v.idx.first, col = cell.v.idx.second;
-    if (field) {
-        if (row && col)
-            row += rowsOf(p).header, col += colsOf(p).header;
-        else if (!row)
-            col = 0;
-    }
+    if (field && !YTableDataCell(&p->store, &row, &col)) return Y_RAISE(YE_IndexRange, 0);
     if (row < 1 || row > rowsOf(p).count || col < 1 || col > colsOf(p).count)
         return Y_RAISE(YE_IndexRange, 0);
     const bool current = row == rowsOf(p).focus && col == colsOf(p).focus;
@@ -106,10 +102,12 @@ int nextActiveOf(YMessage* msg) {
     if (start) {
         row = msg->index.v.idx.first < 1 ? 1 : msg->index.v.idx.first;
         col = msg->index.v.idx.second < 0 ? 0 : msg->index.v.idx.second;
-        if (p->store.direction == 2)
+        if (p->store.direction == 2) { // down column 1 at the least: an answer is a cell
             ++row;
-        else
+            if (col < 1) col = 1;
+        } else {
             ++col;
+        }
     }
     unsigned foundRow = 0, foundCol = 0;
     nextActive(p, static_cast<unsigned>(row), static_cast<unsigned>(col), &foundRow, &foundCol);

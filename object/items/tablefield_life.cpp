@@ -8,6 +8,7 @@
 #include "object/core/pending.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
+#include "object/core/userdata.h"
 #include "object/core/wsiupd.h"
 #include "object/items/tablecell.h"
 #include "object/items/tablefield_int.h"
@@ -122,19 +123,20 @@ void remapAxes(YMessage* msg) {
 }
 
 // Pending names held as `.userdata` of the cells become the objects they name; a name that
-// does not resolve is reported and the cell keeps no value.
+// does not resolve is reported and the cell keeps no value. Cells that follow a source hold
+// a copy of its pending handle: only the source resolves it, then the followers copy it.
 void finishUserdata(YMessage* msg) {
-    eachExtended(&partOf(msg->object)->store, [&](YTableCellEx* c) {
-        if (c->udType != DT_pending) return;
-        const uint32_t handle = c->userdata.u;
-        const PK_ID found = YPendingResolve(msg->id, handle, 0, 0);
-        YPendingDrop(msg->id, handle);
-        c->udType = DT_void;
-        c->userdata = YPayload{};
-        if (!found) return;
-        YValue v = YValueId(found, YObjectDatatype(found));
-        YValueAssign(msg->id, &c->udType, &c->userdata, &v, 0);
+    YTableStore* t = &partOf(msg->object)->store;
+    bool any = false;
+    eachExtended(t, [&](YTableCellEx* c) {
+        if (c->udType != DT_pending && c->udType != DT_deferred) return;
+        if (YTableFollows(c->xflags, 1u << YTX_USERDATA, 6)) return;
+        // The cell keeps the object's own datatype, as a name resolved at once gives it.
+        if (YValueFinish(msg->id, &c->udType, &c->userdata))
+            c->udType = YObjectDatatype(c->userdata.id);
+        any = true;
     });
+    if (any) YTableApplyDefaults(t);
 }
 } // namespace
 
@@ -174,9 +176,13 @@ void releaseRefs(YMessage* msg) {
 }
 
 // Rebind, import marks and references into other modules: the table's own and axes'
-// references and the cells' colours and fonts.
+// references and the cells' colours and fonts. The cells that follow a source hold copies
+// of its references: once the sources changed they take the new ones.
 void walkRefs(YMessage* msg) {
-    if (msg->number == YM_REBASE) return rebase(msg);
+    if (msg->number == YM_REBASE) {
+        rebase(msg);
+        return YTableApplyDefaults(&partOf(msg->object)->store);
+    }
     eachRef(msg, false, [&](PK_ID* slot) {
         switch (msg->number) {
         case YM_REBIND: YLinkRebind(slot, msg->id, msg); break;
@@ -189,6 +195,7 @@ void walkRefs(YMessage* msg) {
             break;
         }
     });
+    if (msg->number != YM_MARKIMPORTS) YTableApplyDefaults(&partOf(msg->object)->store);
 }
 
 // A font or colour resource changed: the table's references to such are queued again.

@@ -4,6 +4,7 @@
 // cell of a grid that may hold four billion.
 #include <climits>
 
+#include "object/items/table_int.h"
 #include "object/items/tablefield_int.h"
 
 namespace {
@@ -20,31 +21,16 @@ bool active(const YTableCell* c) {
 
 // The smallest column key >= col of a row record, or kNone.
 unsigned nextCol(const YTableRow* r, unsigned col) {
-    if (!r) return kNone;
-    unsigned lo = 0, hi = r->count;
-    while (lo < hi) {
-        const unsigned mid = (lo + hi) / 2;
-        if (YTableCellAt(r, mid)->col < col)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
+    if (!r || col > 0xFFFF) return kNone;
+    const unsigned lo = ytable::lowerBound(r->count, static_cast<uint16_t>(col),
+                                           [r](unsigned i) { return YTableCellAt(r, i)->col; });
     return lo < r->count ? YTableCellAt(r, lo)->col : kNone;
 }
-// The row record with exactly that row, or null; and the smallest row key >= row.
-const YTableRow* rowRecord(const YTableStore* t, unsigned row) {
-    const YTableRow* r = YTableFindRow(static_cast<uint16_t>(row), t->rows, t->rowCount);
-    return r && r->row == row ? r : nullptr;
-}
+// The smallest row key >= row.
 unsigned nextRow(const YTableStore* t, unsigned row) {
-    unsigned lo = 0, hi = t->rowCount;
-    while (lo < hi) {
-        const unsigned mid = (lo + hi) / 2;
-        if (t->rows[mid].row < row)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
+    if (row > 0xFFFF) return kNone;
+    const unsigned lo = ytable::lowerBound(t->rowCount, static_cast<uint16_t>(row),
+                                           [t](unsigned i) { return t->rows[i].row; });
     return lo < t->rowCount ? t->rows[lo].row : kNone;
 }
 unsigned minOf(unsigned a, unsigned b) {
@@ -74,7 +60,7 @@ unsigned walkRows(YTableStore* t, unsigned row, unsigned col, unsigned* foundCol
     unsigned bare = kNone; // the answer of every row without a record, once known
     bool bareKnown = false;
     for (; row <= count; ++row, col = 1) {
-        const YTableRow* r = rowRecord(t, row);
+        const YTableRow* r = YTableExactRow(t, static_cast<uint16_t>(row));
         if (!r && col == 1) {
             if (!bareKnown) bare = alongRow(t, row, nullptr, 1), bareKnown = true;
             if (bare != kNone) return *foundCol = bare, row;
@@ -102,7 +88,7 @@ unsigned nextKeyCol(const YTableStore* t, unsigned col) {
 unsigned downColumn(YTableStore* t, unsigned col, unsigned row, bool stored) {
     const unsigned count = t->axis[YTA_ROWS].count;
     while (row <= count) {
-        const YTableRow* r = rowRecord(t, row);
+        const YTableRow* r = YTableExactRow(t, static_cast<uint16_t>(row));
         if (!r) {
             const bool on = stored ? activeAt(t, row, col) : active(&t->global);
             if (on) return row;

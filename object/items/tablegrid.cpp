@@ -1,7 +1,6 @@
 // Table fields: what the whole-grid operations share. The table they work on, the updates
 // they queue, the selection modes, and shifting or dropping the keys of one axis in every
 // sorted array that holds them.
-#include <algorithm>
 #include <cstring>
 
 #include "object/core/dispatch.h"
@@ -74,33 +73,7 @@ void dropCells(PK_ID owner, YTableRow* r, unsigned first, unsigned last) {
     closeGap(r->cells, &r->count, ext ? sizeof(YTableCellEx) : sizeof(YTableCell), lo, hi - lo);
 }
 
-template <typename Rec, typename Key>
-void remapArray(Rec* recs, unsigned count, const KeyMap& f, Key key) {
-    if (!count) return;
-    for (unsigned i = 0; i < count; ++i) key(recs[i]) = static_cast<uint16_t>(f(key(recs[i])));
-    std::sort(recs, recs + count, [&key](Rec& x, Rec& y) { return key(x) < key(y); });
-}
-
-void remapCells(YTableRow* r, const KeyMap& f) {
-    auto col = [](YTableCell& c) -> uint16_t& { return c.col; };
-    if (YTableRowExtended(r))
-        remapArray(static_cast<YTableCellEx*>(r->cells), r->count, f, col);
-    else
-        remapArray(static_cast<YTableCell*>(r->cells), r->count, f, col);
-}
-
 } // namespace
-
-void remapKeys(YTableStore* t, int a, const KeyMap& f) {
-    YTableAxis* x = &t->axis[a];
-    remapArray(x->lines, x->lineCount, f, [](YTableLine& l) -> uint16_t& { return l.index; });
-    if (a == YTA_ROWS) {
-        remapArray(t->rows, t->rowCount, f, [](YTableRow& r) -> uint16_t& { return r.row; });
-        return;
-    }
-    remapCells(&t->defaults, f);
-    for (unsigned i = 0; i < t->rowCount; ++i) remapCells(&t->rows[i], f);
-}
 
 void shiftKeys(YTableStore* t, int a, unsigned from, int by) {
     YTableAxis* x = &t->axis[a];

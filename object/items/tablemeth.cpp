@@ -74,10 +74,11 @@ void setFirst(const Tab& t, int a, unsigned first) {
     queue(t, kFirst[a]);
 }
 
+// The count is already raised; a first line past the old count names no line and stays.
 void insertPositions(const Tab& t, int a, unsigned at, unsigned n) {
     YTableAxis& x = t.axis(a);
     if (x.header >= at) setHeader(t, a, x.header + n);
-    if (x.first >= at) setFirst(t, a, x.first + n);
+    if (x.first >= at && x.first <= x.count - n) setFirst(t, a, x.first + n);
     if (x.focus >= at) {
         x.focus = static_cast<uint16_t>(x.focus + n);
         settleFocus(t, a);

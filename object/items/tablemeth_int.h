@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "object/items/table_int.h"
 #include "object/items/tablemeth.h"
@@ -38,10 +37,10 @@ bool selMode(const YTablefieldPart* p, unsigned mode);
 // The keys of axis a live in its line records and in the row array (rows) or in the cells of
 // every row and of the default record (columns). Adds `by` to every key >= from.
 void shiftKeys(YTableStore* t, int a, unsigned from, int by);
-// Gives every record of the axis the key f(key) and sorts the arrays again (f permutes the
-// keys of the axis).
-using KeyMap = std::function<unsigned(unsigned)>;
-void remapKeys(YTableStore* t, int a, const KeyMap& f);
+// Lines change places in every sorted array of the axis, the records between them moved in
+// place: lines i and j exchange; lines [mid, hi) go before lines [lo, mid).
+void exchangeKeys(YTableStore* t, int a, unsigned i, unsigned j);
+void rotateKeys(YTableStore* t, int a, unsigned lo, unsigned mid, unsigned hi);
 // Releases and removes the records of lines first..last of the axis.
 void dropLines(YTableStore* t, PK_ID owner, int a, unsigned first, unsigned last);
 
@@ -55,6 +54,18 @@ bool setCellActive(YTableStore* t, unsigned row, unsigned col, bool on);
 bool defaultsSelected(const YTableStore* t);
 // Style single: whether the cell is the selected one (or in the selected row or column).
 bool singleSelected(const YTableStore* t, unsigned row, unsigned col);
+
+// The box around the selected cells within the counts, found from the stored records: empty
+// (r1 0) when none is selected. May throw std::bad_alloc.
+struct SelBox {
+    unsigned r0 = 0xFFFF, r1 = 0, c0 = 0xFFFF, c1 = 0;
+    void add(unsigned r, unsigned c) {
+        r0 = r < r0 ? r : r0, r1 = r > r1 ? r : r1;
+        c0 = c < c0 ? c : c0, c1 = c > c1 ? c : c1;
+    }
+    bool empty() const { return r1 == 0; }
+};
+SelBox selectedBox(YTableStore* t);
 
 // Method arguments: the first (an index) and what may follow it, one or two integers then one
 // boolean. False after the error.

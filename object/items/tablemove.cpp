@@ -9,11 +9,11 @@ using namespace ytable;
 
 namespace {
 
-// Renumbers the lines of axis a by f, then the positions that sit on lines.
-void reorder(const Tab& t, int a, const KeyMap& f) {
-    YTableStore* store = &t.store();
-    remapKeys(store, a, f);
-    YTableApplyDefaults(store);
+// After lines of axis a changed places by f (the records moved along), the positions that
+// sit on lines follow them. The cells and their sources (a column default in direction 1, a
+// row default in direction 2) move together, so every cell still follows what it followed.
+template <typename F>
+void reorder(const Tab& t, int a, F f) {
     queue(t, YA_contentvec);
     YTableAxis& x = t.axis(a);
     if (x.focus) {
@@ -41,6 +41,7 @@ int YTableExchange(void* table, YMessage* msg) {
     if (i < 1 || j < 1 || i > count || j > count) return Y_RAISE(YE_RangeErr, 0);
     if (i == j) return methodDone(msg);
     const auto ui = static_cast<unsigned>(i), uj = static_cast<unsigned>(j);
+    exchangeKeys(&t.store(), a, ui, uj);
     reorder(t, a, [ui, uj](unsigned k) { return k == ui ? uj : k == uj ? ui : k; });
     return methodDone(msg);
 }
@@ -60,10 +61,12 @@ int YTableMove(void* table, YMessage* msg) {
     if (to > count + 1 || from + n - 1 > count) return Y_RAISE(YE_RangeErr, 0);
     if (to >= from && to <= from + n) return methodDone(msg); // already there
     if (to < from) {                                          // lines to..from-1 move down by n
+        rotateKeys(&t.store(), a, to, from, from + n);
         reorder(t, a, [=](unsigned k) {
             return k >= from && k < from + n ? to + (k - from) : k >= to && k < from ? k + n : k;
         });
     } else { // lines from+n..to-1 move up by n
+        rotateKeys(&t.store(), a, from, from + n, to);
         reorder(t, a, [=](unsigned k) {
             return k >= from && k < from + n ? to - n + (k - from)
                    : k >= from + n && k < to ? k - n

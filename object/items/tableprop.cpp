@@ -38,11 +38,6 @@ void refreshRow(YTableStore* t, YTableRow* r, bool extended) {
     }
 }
 
-YTableRow* exactRow(YTableStore* t, uint16_t row) {
-    YTableRow* r = YTableFindRow(row, t->rows, t->rowCount);
-    return r && r->row == row ? r : nullptr;
-}
-
 } // namespace
 
 void YTablePropagate(YTableStore* t, uint16_t row, uint16_t col, bool extended) {
@@ -55,7 +50,7 @@ void YTablePropagate(YTableStore* t, uint16_t row, uint16_t col, bool extended) 
             refreshRow(t, r, extended);
         }
     } else if (col == 0 && t->direction == 2) {
-        if (YTableRow* r = exactRow(t, row)) refreshRow(t, r, extended);
+        if (YTableRow* r = YTableExactRow(t, row)) refreshRow(t, r, extended);
     } else if (row == 0 && t->direction == 1) {
         for (unsigned i = 0; i < t->rowCount; i++) {
             YTableRow* r = &t->rows[i];

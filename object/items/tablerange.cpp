@@ -72,15 +72,15 @@ bool cellSetRange(const Tab& t, const AttrInfo& a, const YValue& first, const YV
         r->r0 = 1 + hr, r->c0 = 1 + hc;
     } else if (first.type == DT_index) {
         r->r0 = first.v.idx.first, r->c0 = first.v.idx.second;
-        if (a.field && !r->r0) return Y_RAISE(YE_IndexRange, 0);
-        if (r->r0) r->r0 += hr;
-        if (r->c0) r->c0 += hc;
+        if (a.field && !YTableDataCell(&t.store(), &r->r0, &r->c0))
+            return Y_RAISE(YE_IndexRange, 0);
     } else {
         return Y_RAISE(YE_IndexType, 0);
     }
     if (last.type == DT_index) {
-        if (a.field && !last.v.idx.first) return Y_RAISE(YE_IndexRange, 0);
-        r->r1 = last.v.idx.first + hr, r->c1 = last.v.idx.second + hc;
+        r->r1 = last.v.idx.first, r->c1 = last.v.idx.second;
+        if (a.field && !YTableDataCell(&t.store(), &r->r1, &r->c1))
+            return Y_RAISE(YE_IndexRange, 0);
         return true;
     }
     if (last.type != DT_void) return Y_RAISE(YE_IndexType, 0);

@@ -1,6 +1,6 @@
 // Printing table fields: the option, the table-wide lines in the kit's places, `.edittext`,
 // `.selection`, the counts and the axis lines, then the line records and the cells, then
-// `.reffont`, the rasters and `.activeitem` (the single-selection position [row,column]).
+// `.reffont`, the rasters and, in style single, `.activeitem` (the selected cell [row,column]).
 #include "object/print/tableprint.h"
 #include "file/ffao.h"
 #include "file/stream.h"
@@ -57,8 +57,10 @@ int YPrintTablefield(void* object, YStream* s, PK_ID context, unsigned flags, PK
     YPrintTableCols(t, l);
     YPrintTableCells(t, l);
     YPrintKitLines({&YTablefieldKit}, object, l, 14, 16);
-    // No selected cell reads [0,0], which the class holds from its creation.
-    if (l.When(rows.single || cols.single))
+    // No selected cell reads [0,0], which the class holds from its creation; the position
+    // belongs to style single only (the other styles refuse it on reading). It comes after
+    // the cells, whose `.active` lines in style single would otherwise move it.
+    if (p.selstyle == YEN_single && l.When(rows.single || cols.single))
         YStreamPrintf(s, "$A [%u,%u];\n", YA_activeitem, rows.single, cols.single);
     return 1;
 }

@@ -234,6 +234,21 @@ TEST_F(TableCellTest, BadIndexesAndValuesAreRefusedWithTheirErrors) {
     }
     const Outcome tag = Set(t, YA_maxchars, YValueStr("9"), Cell(1, 1));
     EXPECT_EQ(tag.module, "object/table2");
+    // The class's own index checks carry the class's tag.
+    const auto topModule = [] {
+        const YErrorRecord* records = nullptr;
+        const int n = YErrorStackCount(&records);
+        return n ? std::string(records[n - 1].module) : std::string();
+    };
+    EXPECT_EQ(Set(t, YA_content, YValueStr("x"), YValueInt(1)).module, "object/table");
+    for (const YValue& index : {Cell(5, 1), YValueInt(1)}) {
+        YErrorStackClear();
+        Get(t, YA_content, nullptr, index);
+        EXPECT_EQ(topModule(), "object/table");
+    }
+    YErrorStackClear();
+    Get(t, YA_rowheight, nullptr, YValueInt(5));
+    EXPECT_EQ(topModule(), "object/table");
 }
 
 TEST_F(TableCellTest, ASetOnePastTheCountAppendsALineAndQueuesTheCountFirst) {
@@ -273,6 +288,18 @@ TEST_F(TableCellTest, FieldAddressesTheDataAreaBelowTheHeaders) {
     EXPECT_EQ(Set(h, YA_field, YValueStr("x"), Cell(6, 1)).error, Code(YE_IndexRange));
     ASSERT_EQ(Reset(h, YA_field, Cell(1, 1)).result, 1);
     EXPECT_EQ(Text(Get(h, YA_content, nullptr, Cell(3, 2))), "");
+    // An index below 1 never reaches a header cell, whatever the header counts add.
+    for (const YValue& at : {Cell(-1, 1), Cell(1, -1), Cell(-2, -1)}) {
+        SCOPED_TRACE(std::to_string(at.v.idx.first) + "," + std::to_string(at.v.idx.second));
+        YErrorStackClear();
+        Get(h, YA_field, nullptr, at);
+        EXPECT_EQ(YTestTopError(), Code(YE_IndexRange));
+        YErrorStackClear();
+        Get(h, YA_fieldactive, nullptr, at);
+        EXPECT_EQ(YTestTopError(), Code(YE_IndexRange));
+        EXPECT_EQ(Set(h, YA_field, YValueStr("x"), at).error, Code(YE_IndexRange));
+        EXPECT_EQ(Reset(h, YA_fieldactive, at).error, Code(YE_IndexRange));
+    }
 }
 
 TEST_F(TableCellTest, TheChangedBitAndTheUpdatesOfDefaultCells) {
@@ -455,6 +482,24 @@ TEST_F(TableCellTest, ARemapMovesTheCellReferences) {
     EXPECT_EQ(YObjectRefCount(blue), before + 3);
 }
 
+// After a load the references carry the module they were saved in; a rebase moves them, and
+// the cells that follow a default take the moved reference with it.
+TEST_F(TableCellTest, ARebaseReachesTheCellsFollowingADefault) {
+    const PK_ID t = Obj("W.T");
+    const PK_ID red = Color("Red");
+    ASSERT_EQ(Set(t, YA_fgc, YValueId(red, DT_color), Cell(0, 1)).result, 1);
+    ASSERT_EQ(Set(t, YA_maxchars, YValueInt(3), Cell(1, 1)).result, 1);
+    YTableStore* s = &Part(t)->store;
+    YTableCursor cur{};
+    YTableLookupCell(s, 0, 1, &cur);
+    ASSERT_NE(cur.ext, nullptr);
+    cur.ext->fgc = YIdMake(YIdModule(red) + 1, YIdObject(red));
+    YTableApplyDefaults(s);
+    ASSERT_NE(Get(t, YA_fgc, nullptr, Cell(1, 1)).v.id, red);
+    YObjectRebase(t);
+    for (int row : {1, 2}) EXPECT_EQ(Get(t, YA_fgc, nullptr, Cell(row, 1)).v.id, red) << row;
+}
+
 // Every format a cell made with the format function lets go of it when the table's goes.
 TEST_F(TableCellTest, DroppingTheFormatFunctionReachesEveryCellsFormat) {
     const PK_ID f = Obj("W.F");
@@ -551,6 +596,41 @@ TEST_F(TableCellTest, ASetThatRunsOutOfMemoryChangesNothing) {
     everyFailure([&] { return Set(t, YA_font, YValueId(0, DT_font), Cell(6, 0)).result == 1; });
     everyFailure([&] { return Set(t, YA_rowheight, YValueInt(3), YValueInt(7)).result == 1; });
     EXPECT_EQ(Count(t, YTA_ROWS), 7);
+}
+
+// A format string under a format function takes two steps: a failure in either leaves the
+// cell's format, and the objects of the dialog, as they were.
+TEST_F(TableCellTest, AFormatSetThatRunsOutOfMemoryChangesNothing) {
+    const PK_ID f = Obj("W.F"); // with a format function
+    const auto objects = [&] {
+        int n = 0;
+        for (unsigned k = 1; k <= 4096; ++k)
+            n += YSlotLiveEntry(YIdMake(YIdModule(dialog_), k)) != nullptr;
+        return n;
+    };
+    const auto state = [&] {
+        return Text(Get(f, YA_format, nullptr, Cell(1, 1))) + "|" +
+               Text(Get(f, YA_format, nullptr, Cell(2, 2))) + " objects " +
+               std::to_string(objects());
+    };
+    ASSERT_EQ(Set(f, YA_format, YValueStr("=9"), Cell(1, 1)).result, 1);
+    for (const YValue& cell : {Cell(1, 1), Cell(2, 2)}) { // its own format, and none yet
+        const std::string before = state();
+        bool done = false;
+        for (long n = 0; n < 50 && !done; ++n) {
+            SCOPED_TRACE(n);
+            YMemFaultConfig(n, false);
+            const bool ok = Set(f, YA_format, YValueStr("=99"), cell).result == 1;
+            done = YMemFaultCount() == 0;
+            YMemFaultConfig(-1, false);
+            EXPECT_EQ(ok, done);
+            if (!done) {
+                EXPECT_EQ(state(), before);
+            }
+        }
+        EXPECT_TRUE(done) << "never ran without a failure";
+        EXPECT_EQ(Text(Get(f, YA_format, nullptr, cell)), "=99");
+    }
 }
 
 } // namespace

@@ -336,6 +336,7 @@ TEST_F(TablefieldTest, TheFocusCell) {
         {YA_fieldfocus, none, Pair(0, 3), YE_IndexRange, "[3,2]"},
         {YA_fieldfocus, none, Pair(4, 4), {}, "[6,5]"},
         {YA_fieldfocus, none, Pair(5, 1), YE_IndexRange, "[6,5]"},
+        {YA_fieldfocus, none, Pair(-1, 2), YE_IndexRange, "[6,5]"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string(YAttributeName(c.attr)) + Cell(c.value) + Cell(c.index));
@@ -421,6 +422,16 @@ TEST_F(TablefieldTest, NextActivePerDirection) {
         if (c.columnDefault) Select(t, 0, 2);
         EXPECT_EQ(Cell(Get(t, YA_nextactive, nullptr, c.start)), c.next);
     }
+}
+
+// Down the columns a start in column 0 begins at column 1: the answer is always a cell.
+TEST_F(TablefieldTest, NextActiveDownTheColumnsFromColumnZero) {
+    const PK_ID d = Parse("dialog N\nwindow W { tablefield T { .rowcount 3; .colcount 2;\n"
+                          "  .selstyle multiple; .direction 2; .active[0,0] true; } }\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    const PK_ID t = Find(d, "W.T");
+    EXPECT_EQ(Cell(Get(t, YA_nextactive, nullptr, Pair(1, 0))), "[2,1]");
+    EXPECT_EQ(Cell(Get(t, YA_nextactive, nullptr, Pair(3, 0))), "[1,2]");
 }
 
 // The walk skips from stored key to stored key: it must find what a lookup of every cell in
@@ -548,6 +559,23 @@ TEST_F(TablefieldTest, InstancesFollowTheirModel) {
     EXPECT_EQ(Part(a).store.direction, 2);
     EXPECT_EQ(YObjectCopyPart(b, a), 0) << "a copy is answered 0 and copies nothing";
     EXPECT_EQ(Get(b, YA_borderwidth).v.i, 7);
+}
+
+// A model's lines deleted under its header: the instance's count and header both come from
+// the model again, though the count's clamp lowers the header on the way.
+TEST_F(TablefieldTest, AnInstanceKeepsFollowingTheHeaderItsCountClamps) {
+    const PK_ID d = Parse("dialog U\nmodel tablefield G { .rowcount 10; .colcount 2;\n"
+                          "  .rowheader 4; }\nwindow N { G A { } }\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    const PK_ID a = Find(d, "N.A");
+    const PK_ID model = Get(a, YA_model).v.id;
+    ASSERT_EQ(YTestMethod(model, YMETH_delete, {YValueInt(1), YValueInt(8)}).error, 0);
+    ASSERT_EQ(Get(model, YA_rowheader).v.i, 0);
+    YObjectPropagate(a, 2);
+    EXPECT_EQ(Get(a, YA_rowcount).v.i, 2);
+    const YValue header = Get(a, YA_rowheader);
+    EXPECT_EQ(header.v.i, 0);
+    EXPECT_TRUE(header.flags & YV_INHERITED);
 }
 
 TEST_F(TablefieldTest, BindingTheEditText) {
@@ -703,6 +731,22 @@ TEST_F(TablefieldTest, UnresolvedCellUserdataIsReportedAndTheLoadGoesOn) {
     const YValue p = Get(t, YA_userdata, nullptr, Pair(2, 2));
     EXPECT_TRUE(YTypeIsObject(p.type));
     EXPECT_EQ(p.v.id, Find(d, "W.P"));
+}
+
+// A cell created after its column default took a name still pending follows it: the default
+// resolves the name once and the follower takes the object.
+TEST_F(TablefieldTest, CellsFollowingAPendingUserdataTakeTheObject) {
+    const PK_ID d = Parse("dialog U\nwindow W { tablefield T { .rowcount 2; .colcount 2;\n"
+                          "  .userdata[0,1] P; .maxchars[1,1] 3; }\n"
+                          "  pushbutton P { } }\n");
+    ASSERT_NE(d, 0u) << ErrWin();
+    const PK_ID t = Find(d, "W.T");
+    for (int row : {1, 2}) {
+        const YValue p = Get(t, YA_userdata, nullptr, Pair(row, 1));
+        EXPECT_TRUE(YTypeIsObject(p.type)) << row;
+        EXPECT_EQ(p.v.id, Find(d, "W.P")) << row;
+    }
+    EXPECT_EQ(Get(t, YA_maxchars, nullptr, Pair(1, 1)).v.i, 3);
 }
 
 // In style single, `.activeitem` selects its cell.

@@ -1,6 +1,7 @@
 // Table methods on a 5 x 3 grid: argument checks, records moved with their lines, the
 // header count, first visible line, focus and single selection kept on their lines, and the
 // selection marks cleared.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,19 @@ TEST_F(TableMethTest, InsertingBeyondTheLimitChangesNothing) {
     EXPECT_EQ(Rows().count, 65535);
 }
 
+// A first visible line beyond the last line names none: inserting into an empty table
+// leaves it where it is, so the first line stays within the new count.
+TEST_F(TableMethTest, InsertingIntoAnEmptyTableKeepsTheFirstLine) {
+    Size(0, 2);
+    Rows().header = 0;
+    Rows().first = 1;
+    Rows().focus = Rows().single = 0;
+    EXPECT_EQ(Call(YMETH_insert, {I(0), I(5)}).result, 1);
+    EXPECT_EQ(Rows().count, 5);
+    EXPECT_EQ(Rows().first, 1);
+    EXPECT_EQ(Rows().header, 0);
+}
+
 TEST_F(TableMethTest, ExchangeAndMoveCarryRecordsToLinesWithout) {
     Put(2, 1, "two");
     Put(4, 3, "four");
@@ -255,6 +269,34 @@ TEST_F(TableMethTest, ExchangeAndMoveCarryRecordsToLinesWithout) {
     EXPECT_EQ(Grid(), "-,-,-|-,-,-|-,-,four|-,-,-|two,-,-");
 }
 
+// Exchanging neighbours moves only their records, whatever the size of the table: a sort of
+// a long table by exchanges stays quick.
+TEST_F(TableMethTest, ExchangesInALongTableMoveOnlyTheirRecords) {
+    constexpr unsigned kRows = 65535;
+    Size(kRows, 2);
+    for (unsigned r = 1; r <= kRows; ++r) {
+        YTableRow* row = YTableAddRow(&Store(), static_cast<uint16_t>(r), false);
+        ASSERT_NE(row, nullptr);
+        YTableCell* c = YTableAddCell(&Store(), row, 1);
+        ASSERT_NE(c, nullptr);
+        c->content = YMemStrdup(std::to_string(r).c_str());
+        c->flags &= ~(YTC_INH_CONTENT | YTC_FOL_CONTENT);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (unsigned k = 1; k <= 2000; ++k) // line 1's record walks down to line 2001
+        ASSERT_EQ(Call(YMETH_exchange, {I(static_cast<int>(k)), I(static_cast<int>(k + 1))}).result,
+                  1);
+    ASSERT_EQ(Call(YMETH_move, {I(1), I(kRows)}).result, 1);
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(spent, std::chrono::seconds(5));
+    EXPECT_EQ(Text(1, 1), std::to_string(kRows));
+    EXPECT_EQ(Text(2, 1), "2");
+    EXPECT_EQ(Text(2001, 1), "2001");
+    EXPECT_EQ(Text(2002, 1), "1");
+    EXPECT_EQ(Text(kRows, 1), std::to_string(kRows - 1));
+    EXPECT_EQ(Store().rowCount, kRows);
+}
+
 TEST_F(TableMethTest, ColumnDefaultsTravelWithTheirColumns) {
     Put(0, 2, "dflt"); // the column default of column 2: every cell without its own text
     Put(1, 2, "own");
@@ -262,6 +304,31 @@ TEST_F(TableMethTest, ColumnDefaultsTravelWithTheirColumns) {
     EXPECT_EQ(Grid(), "-,-,own|-,-,dflt|-,-,dflt|-,-,dflt|-,-,dflt");
     EXPECT_EQ(Call(YMETH_delete, {I(3), B(true)}).result, 1);
     EXPECT_EQ(Grid(), "-,-|-,-|-,-|-,-|-,-");
+}
+
+// Down the columns a row default moves with its row, and the cells of the row keep taking
+// its values.
+TEST_F(TableMethTest, RowDefaultsTravelWithTheirRows) {
+    const auto rowDefault = [&](unsigned row, const char* text) {
+        YTableRow* r = YTableAddRow(&Store(), static_cast<uint16_t>(row), false);
+        ASSERT_NE(r, nullptr);
+        YTableCellEx* d = YTableRowDefault(&Store(), r);
+        ASSERT_NE(d, nullptr);
+        if (!(d->flags & YTC_FOL_CONTENT)) YMemFree(d->content);
+        d->content = YMemStrdup(text);
+        d->flags &= ~(YTC_INH_CONTENT | YTC_FOL_CONTENT);
+        YTableApplyDefaults(&Store());
+    };
+    Store().direction = 2;
+    rowDefault(2, "row");
+    Put(2, 3, "own");
+    rowDefault(5, "five");
+    EXPECT_EQ(Call(YMETH_exchange, {I(2), I(4), B(true)}).result, 1);
+    EXPECT_EQ(Grid(), "-,-,-|-,-,-|-,-,-|row,row,own|five,five,five");
+    EXPECT_EQ(Call(YMETH_move, {I(1), I(4), I(2), B(true)}).result, 1);
+    EXPECT_EQ(Grid(), "row,row,own|five,five,five|-,-,-|-,-,-|-,-,-");
+    rowDefault(1, "again");
+    EXPECT_EQ(Grid(), "again,again,own|five,five,five|-,-,-|-,-,-|-,-,-");
 }
 
 TEST_F(TableMethTest, TheMainAxisFollowsTheDirection) {

@@ -55,6 +55,18 @@ class TableSelTest : public TableGridTest {
         YMemFree(text);
         return out;
     }
+    // Gives cell [row,col] (0: a default) its own selected state.
+    void Mark(unsigned row, unsigned col, bool on) {
+        YTableStore* t = &Store();
+        YTableRow* r = row ? YTableAddRow(t, static_cast<uint16_t>(row), false) : &t->defaults;
+        ASSERT_NE(r, nullptr);
+        YTableCell* c = !col ? (row ? YTableRowDefault(t, r) : &t->global)
+                             : YTableAddCell(t, r, static_cast<uint16_t>(col));
+        ASSERT_NE(c, nullptr);
+        c->flags = (c->flags & ~uint32_t{YTC_INH_ACTIVE | YTC_FOL_ACTIVE | YTC_ACTIVE}) |
+                   (on ? uint32_t{YTC_ACTIVE} : 0u);
+        YTableApplyDefaults(t);
+    }
     YiTableMark cell_{}, other_{};
 };
 
@@ -186,5 +198,34 @@ TEST_F(TableSelTest, TheSelectionExportsAsTextWhenItIsARectangle) {
     EXPECT_EQ(Export(YVL_TEXT), "none");
     Rows().single = 4, Cols().single = 3;
     EXPECT_EQ(Export(YVL_FILES), "43");
+}
+
+// A selected default selects the cells of its lines that say nothing else of their own: the
+// column defaults down the columns, the row defaults along the rows.
+TEST_F(TableSelTest, ASelectedDefaultExportsTheCellsFollowingIt) {
+    FillAll();
+    P().selstyle = YEN_multiple;
+    Mark(0, 2, true);
+    Mark(1, 2, false);
+    EXPECT_EQ(Export(YVL_TEXT), "22\n32\n42\n52\n");
+    Mark(5, 2, false);
+    EXPECT_EQ(Export(YVL_FILES), "22;32;42;");
+    Mark(0, 2, false);
+    Store().direction = 2;
+    Mark(3, 0, true);
+    Mark(3, 1, false);
+    EXPECT_EQ(Export(YVL_TEXT), "32\t33\n");
+    Mark(0, 0, true); // every row without a default of its own: not a rectangle
+    EXPECT_EQ(Export(YVL_TEXT), "none");
+}
+
+// The box of a selected column default is found from the records, not cell by cell.
+TEST_F(TableSelTest, ASelectedColumnOfAHugeTableExportsAtOnce) {
+    Size(65535, 65535);
+    Rows().header = Cols().header = 0;
+    P().selstyle = YEN_multiple;
+    Mark(0, 2, true);
+    const std::string text = Export(YVL_TEXT);
+    EXPECT_EQ(text, std::string(65535, '\n'));
 }
 } // namespace

@@ -284,6 +284,7 @@ TEST_F(TableVecTest, AContentSetThatRunsOutOfMemoryKeepsTheCounts) {
 
 TEST_F(TableVecTest, VectorSetsCheckTypesAndRanges) {
     Size(4, 3);
+    Rows().header = 2, Cols().header = 1; // an index below 1 must not reach them
     const YValue t = YValueInt(1, DT_boolean);
     const struct {
         const char* what;
@@ -302,6 +303,9 @@ TEST_F(TableVecTest, VectorSetsCheckTypesAndRanges) {
         {"an attribute without vectors", YA_visible, Idx(1, 1), Idx(1, 1), {t}, YE_UnsuppAttr},
         {"an index pair for rows", YA_rowheight, Idx(1, 1), kVoid, {YValueInt(3)}, YE_IndexType},
         {".field from row 0", YA_field, Idx(0, 1), kVoid, {YValueStr("x")}, YE_IndexRange},
+        {".field from row -1", YA_field, Idx(-1, 1), Idx(-1, 1), {YValueStr("x")}, YE_IndexRange},
+        {".field to column 0", YA_field, Idx(1, 1), Idx(1, 0), {YValueStr("x")}, YE_IndexRange},
+        {".fieldactive from column -1", YA_fieldactive, Idx(1, -1), Idx(1, 1), {t}, YE_IndexRange},
         {"a void last past the columns",
          YA_content,
          Idx(1, 4),

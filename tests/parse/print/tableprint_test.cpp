@@ -82,6 +82,9 @@ const TableLines kCases[] = {
      ".selstyle multiple; .rowcount 2; .colcount 2; .active[2,2] true; .active[1,1] true;\n",
      "    .selstyle multiple;\n    .colcount 2;\n    .rowcount 2;\n    .active[1,1] true;\n"
      "    .active[2,2] true;\n"},
+    {"multiple selection after a single one: no position",
+     ".rowcount 2; .colcount 2; .activeitem [2,1]; .selstyle multiple;\n",
+     "    .selstyle multiple;\n    .colcount 2;\n    .rowcount 2;\n"},
     {"extended selection",
      ".selstyle extended; .rowcount 2; .colcount 2; .selection[sel_column] true;\n"
      ".selection[sel_area] true; .selection[sel_header] false; .active[1,2] true;\n"
