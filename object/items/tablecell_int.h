@@ -44,6 +44,10 @@ uint32_t cellMark(PK_Attribute attr);
 int lineAxis(PK_Attribute attr);
 enum LineKind { kVisible = 0, kSizeable = 1, kAlignment = 2, kLineWidth = 3, kSize = 4 };
 LineKind lineKind(PK_Attribute attr);
+// The stored form of a line value (size, width, alignment code 0..2, or the flag bit), read
+// and written as it is.
+uint32_t lineStored(const YTableLine& l, LineKind kind);
+void storeLine(YTableLine* l, LineKind kind, uint32_t stored);
 inline PK_Attribute countAttr(int axis) {
     return axis == YTA_ROWS ? YA_rowcount : YA_colcount;
 }

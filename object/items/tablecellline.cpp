@@ -8,10 +8,7 @@
 
 using ytcell::kModule;
 
-namespace {
-
-// The stored form of a line value: size, width and alignment code, or the flag bit.
-uint32_t valueOf(const YTableLine& l, ytcell::LineKind kind) {
+uint32_t ytcell::lineStored(const YTableLine& l, LineKind kind) {
     switch (kind) {
     case ytcell::kSize: return l.size;
     case ytcell::kLineWidth: return l.lineWidth;
@@ -21,7 +18,7 @@ uint32_t valueOf(const YTableLine& l, ytcell::LineKind kind) {
     }
 }
 
-void store(YTableLine* l, ytcell::LineKind kind, uint32_t v) {
+void ytcell::storeLine(YTableLine* l, LineKind kind, uint32_t v) {
     switch (kind) {
     case ytcell::kSize: l->size = uint16_t(v); break;
     case ytcell::kLineWidth: l->lineWidth = uint8_t(v); break;
@@ -32,6 +29,8 @@ void store(YTableLine* l, ytcell::LineKind kind, uint32_t v) {
     default: l->flags = v ? l->flags | YTL_SIZEABLE : l->flags & ~YTL_SIZEABLE; break;
     }
 }
+
+namespace {
 
 // The line index of a message (none is 0) within 0..last; false after the error.
 bool lineIndex(const YMessage* msg, int last, int* index) {
@@ -62,7 +61,7 @@ void passOnDefault(YTableAxis* a, ytcell::LineKind kind) {
     const uint32_t mark = 1u << kind;
     for (unsigned k = 0; k < a->lineCount; ++k)
         if (YTableFollows(a->lines[k].flags, mark, 5))
-            store(&a->lines[k], kind, valueOf(a->def, kind));
+            ytcell::storeLine(&a->lines[k], kind, ytcell::lineStored(a->def, kind));
 }
 
 } // namespace
@@ -83,9 +82,9 @@ int YTableSetRowColAttr(YMessage* msg, void* table, int axisNo, bool noUpdate) {
         ++a->count;
         ytcell::queue(table, ytcell::countAttr(axisNo), 0, 0, noUpdate);
     }
-    const bool changed = valueOf(*line, kind) != v;
+    const bool changed = ytcell::lineStored(*line, kind) != v;
     line->flags &= ~(1u << kind);
-    store(line, kind, v);
+    ytcell::storeLine(line, kind, v);
     if (!changed) return 1;
     if (kind == ytcell::kVisible) YTableClearMarks(table);
     msg->value.flags |= YV_CHANGED;
@@ -112,10 +111,11 @@ int YTableResetRowColAttr(YMessage* msg, void* table, int axisNo) {
     }
     const uint32_t mark = 1u << kind;
     const bool fromModel = model && !YTableFollows(model->flags, mark, 5);
-    const uint32_t old = valueOf(*line, kind);
-    if (fromModel || index) store(line, kind, valueOf(fromModel ? *model : a->def, kind));
+    const uint32_t old = ytcell::lineStored(*line, kind);
+    if (fromModel || index)
+        ytcell::storeLine(line, kind, ytcell::lineStored(fromModel ? *model : a->def, kind));
     line->flags = fromModel ? (line->flags | mark) & ~(mark << 5) : line->flags | mark | mark << 5;
-    if (valueOf(*line, kind) == old) return 1;
+    if (ytcell::lineStored(*line, kind) == old) return 1;
     msg->value.flags |= YV_CHANGED;
     ytcell::queue(table, msg->attribute, index, 0, false);
     if (index == 0) passOnDefault(a, kind);

@@ -74,13 +74,9 @@ void setBit(YTableCell* cell, uint32_t bit, uint32_t inherited, bool on) {
 }
 
 int32_t lineValue(const YTableLine& l, int kind) {
-    switch (kind) {
-    case ytcell::kSize: return l.size;
-    case ytcell::kLineWidth: return l.lineWidth;
-    case ytcell::kAlignment: return 1 - static_cast<int32_t>((l.flags >> YTL_ALIGN_SHIFT) & 3u);
-    case ytcell::kVisible: return (l.flags & YTL_VISIBLE) != 0;
-    default: return (l.flags & YTL_SIZEABLE) != 0;
-    }
+    const auto k = static_cast<ytcell::LineKind>(kind);
+    const auto v = static_cast<int32_t>(ytcell::lineStored(l, k));
+    return k == ytcell::kAlignment ? 1 - v : v;
 }
 
 void postChanged(const Tab& t, PK_Attribute attribute) {

@@ -83,52 +83,28 @@ void storeCell(const Tab& t, const AttrInfo& a, const YValue& v, int row, int co
     }
 }
 
-ytcell::LineKind kindOf(PK_Attribute attr) {
-    switch (attr) {
-    case YA_rowheight:
-    case YA_colwidth: return ytcell::kSize;
-    case YA_rowlinewidth:
-    case YA_collinewidth: return ytcell::kLineWidth;
-    case YA_rowalignment:
-    case YA_colalignment: return ytcell::kAlignment;
-    case YA_rowvisible:
-    case YA_colvisible: return ytcell::kVisible;
-    default: return ytcell::kSizeable;
-    }
-}
-
-void storeLine(YTableLine* l, ytcell::LineKind kind, int32_t v) {
-    switch (kind) {
-    case ytcell::kSize: l->size = static_cast<uint16_t>(v); break;
-    case ytcell::kLineWidth: l->lineWidth = static_cast<uint8_t>(v); break;
-    case ytcell::kAlignment:
-        l->flags = (l->flags & ~(3u << YTL_ALIGN_SHIFT)) |
-                   ((static_cast<uint32_t>(1 - v) & 3u) << YTL_ALIGN_SHIFT);
-        break;
-    case ytcell::kVisible: l->flags = v ? l->flags | YTL_VISIBLE : l->flags & ~YTL_VISIBLE; break;
-    default: l->flags = v ? l->flags | YTL_SIZEABLE : l->flags & ~YTL_SIZEABLE; break;
-    }
+// A line's own value, given as the attribute reads it.
+void storeOwnLine(YTableLine* l, ytcell::LineKind kind, int32_t v) {
+    ytcell::storeLine(l, kind,
+                      kind == ytcell::kAlignment ? (static_cast<uint32_t>(1 - v) & 3u)
+                                                 : static_cast<uint32_t>(v));
     l->flags &= ~(0x21u << kind);
 }
 
 // Lines r0..r1 of the axis; after the default line every line following it takes its value.
 void storeLines(const Tab& t, const AttrInfo& a, const Rect& r, const YValue* values) {
     YTableAxis* x = &t.axis(a.dim == Dim::Rows ? YTA_ROWS : YTA_COLS);
-    const ytcell::LineKind kind = kindOf(a.attr);
+    const ytcell::LineKind kind = ytcell::lineKind(a.attr);
     for (int32_t i = r.r0; i <= r.r1; ++i) {
         YTableLine* l =
             i ? YTableFindLine(static_cast<uint16_t>(i), x->lines, x->lineCount) : &x->def;
-        storeLine(l, kind, values[i - r.r0].v.i);
+        storeOwnLine(l, kind, values[i - r.r0].v.i);
     }
     if (r.r0 != 0) return;
-    const int32_t v = lineValue(x->def, kind);
-    for (unsigned k = 0; k < x->lineCount; ++k) {
-        YTableLine* l = &x->lines[k];
-        if (!YTableFollows(l->flags, 1u << kind, 5)) continue;
-        const uint32_t marks = l->flags & YTL_ALL_MARKS;
-        storeLine(l, kind, v);
-        l->flags |= marks;
-    }
+    const uint32_t v = ytcell::lineStored(x->def, kind);
+    for (unsigned k = 0; k < x->lineCount; ++k)
+        if (YTableFollows(x->lines[k].flags, 1u << kind, 5))
+            ytcell::storeLine(&x->lines[k], kind, v);
 }
 
 bool prepare(const Tab& t, const AttrInfo& a, const Rect& r) {

@@ -45,20 +45,6 @@ YValue cellValue(const Tab& t, PK_Attribute attr, const YTableCursor& c, int row
     }
 }
 
-int lineKind(PK_Attribute attr) {
-    switch (attr) {
-    case YA_rowheight:
-    case YA_colwidth: return ytcell::kSize;
-    case YA_rowlinewidth:
-    case YA_collinewidth: return ytcell::kLineWidth;
-    case YA_rowalignment:
-    case YA_colalignment: return ytcell::kAlignment;
-    case YA_rowvisible:
-    case YA_colvisible: return ytcell::kVisible;
-    default: return ytcell::kSizeable;
-    }
-}
-
 } // namespace
 } // namespace ytable::vec
 
@@ -82,7 +68,7 @@ int YTableGetVector(void* table, YMessage* msg) {
         });
     } else {
         const YTableAxis* x = &t.axis(a->dim == Dim::Rows ? YTA_ROWS : YTA_COLS);
-        const int kind = lineKind(a->attr);
+        const int kind = ytcell::lineKind(a->attr);
         const PK_Type type = a->element;
         YTableLineCursor lc{};
         for (int32_t i = r.r0; i <= r.r1; ++i) {
