@@ -1,5 +1,7 @@
 // The focus cell of a table field (`.focus`, and `.fieldfocus` counted from the first data
 // cell), the active item of selection style `single` and the walk to the next selected cell.
+#include <algorithm>
+
 #include "file/error.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
@@ -99,14 +101,14 @@ int nextActiveOf(YMessage* msg) {
         return 1;
     }
     int row = 1, col = 1;
-    if (start) {
-        row = msg->index.v.idx.first < 1 ? 1 : msg->index.v.idx.first;
-        col = msg->index.v.idx.second < 0 ? 0 : msg->index.v.idx.second;
-        if (p->store.direction == 2) { // down column 1 at the least: an answer is a cell
-            ++row;
-            if (col < 1) col = 1;
+    if (start) { // the cell after the start along the walk; an answer is a cell
+        const int first = msg->index.v.idx.first, second = msg->index.v.idx.second;
+        if (p->store.direction == 2) {
+            row = std::max(first, 0) + 1;
+            col = std::max(second, 1);
         } else {
-            ++col;
+            row = std::max(first, 1);
+            col = std::max(second, 0) + 1;
         }
     }
     unsigned foundRow = 0, foundCol = 0;

@@ -425,13 +425,15 @@ TEST_F(TablefieldTest, NextActivePerDirection) {
 }
 
 // Down the columns a start in column 0 begins at column 1: the answer is always a cell.
-TEST_F(TablefieldTest, NextActiveDownTheColumnsFromColumnZero) {
+TEST_F(TablefieldTest, NextActiveDownTheColumnsFromRowOrColumnZero) {
     const PK_ID d = Parse("dialog N\nwindow W { tablefield T { .rowcount 3; .colcount 2;\n"
                           "  .selstyle multiple; .direction 2; .active[0,0] true; } }\n");
     ASSERT_NE(d, 0u) << ErrWin();
     const PK_ID t = Find(d, "W.T");
     EXPECT_EQ(Cell(Get(t, YA_nextactive, nullptr, Pair(1, 0))), "[2,1]");
     EXPECT_EQ(Cell(Get(t, YA_nextactive, nullptr, Pair(3, 0))), "[1,2]");
+    EXPECT_EQ(Cell(Get(t, YA_nextactive, nullptr, Pair(0, 1))), "[1,1]") << "row 0 is before row 1";
+    EXPECT_EQ(Cell(Get(t, YA_nextactive, nullptr, Pair(0, 2))), "[1,2]");
 }
 
 // The walk skips from stored key to stored key: it must find what a lookup of every cell in
