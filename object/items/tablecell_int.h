@@ -59,6 +59,8 @@ int getLine(void* table, YMessage* msg, int axis);
 // Queues an update of [i,j] unless `noUpdate` or there is nothing to notify.
 void queue(void* table, PK_Attribute attr, int i, int j, bool noUpdate);
 
+// A stored object reference as a get answers it: a link stands for the object behind it.
+YValue followLink(YValue v);
 } // namespace ytcell
 
 // A cell of the data area ([1,1] is the first cell after the header rows and columns) as a

@@ -21,15 +21,6 @@ YValue formatValue(PK_ID stored) {
     return YValueId(id ? id : stored, DT_format);
 }
 
-// Userdata as stored; a link stands for the object behind it.
-YValue userdataValue(const YTableCellEx* x) {
-    YValue v{0, x->udType, x->userdata};
-    if (!YTypeIsObject(v.type) || !v.v.id) return v;
-    const PK_ID id = YLinkTarget(v.v.id);
-    if (id && id != v.v.id) v = YValueId(id, YObjectDatatype(id));
-    return v;
-}
-
 YValue extValue(const YTableCellEx* x, PK_Attribute attr) {
     switch (attr) {
     case YA_maxchars: return YValueInt(x->maxchars);
@@ -37,7 +28,7 @@ YValue extValue(const YTableCellEx* x, PK_Attribute attr) {
     case YA_bgc: return YValueId(x->bgc, DT_color);
     case YA_font: return YValueId(x->font, DT_font);
     case YA_format: return formatValue(x->format);
-    default: return userdataValue(x);
+    default: return ytcell::followLink(YValue{0, x->udType, x->userdata});
     }
 }
 
@@ -59,6 +50,12 @@ bool inherited(const YTableCursor& cur, const ytcell::CellAttr& a) {
 } // namespace
 
 namespace ytcell {
+YValue followLink(YValue v) {
+    if (!YTypeIsObject(v.type) || !v.v.id) return v;
+    const PK_ID id = YLinkTarget(v.v.id);
+    if (id && id != v.v.id) v = YValueId(id, YObjectDatatype(id));
+    return v;
+}
 
 // The gets' index errors are the class's own (Y_RAISE would tag them as the storage's).
 

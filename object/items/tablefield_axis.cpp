@@ -205,10 +205,7 @@ int setCount(YMessage* msg, int axis, bool header, int value) {
     const int before = a.count;
     (header ? a.header : a.count) = static_cast<uint16_t>(value);
     YTableClampAxis(msg, axis);
-    if (!header && value < before) {
-        const YTableStore& t = partOf(msg->object)->store;
-        YTableTruncate(msg->object, t.axis[YTA_ROWS].count, t.axis[YTA_COLS].count);
-    }
+    if (!header && value < before) YTableTruncate(msg->object);
     changed(msg);
     if (!quiet(msg) || msg->number == YM_SETVOID) {
         const bool rows = axis == YTA_ROWS;

@@ -50,10 +50,9 @@ int YTableFixFocus(void* table, int row, int col) {
     return x.focus;
 }
 
-void YTableTruncate(void* table, int rows, int cols) {
+void YTableTruncate(void* table) {
     const Tab t = tabOf(table, nullptr);
     YTableStore* s = &t.store();
-    (void)rows, (void)cols; // nothing lies beyond a count that did not shrink: both are cut
     for (int a : {YTA_ROWS, YTA_COLS}) {
         const unsigned count = s->axis[a].count;
         if (count < kMaxLines) dropLines(s, t.id, a, count + 1, kMaxLines);

@@ -42,7 +42,7 @@ int YTableFixFocus(void* table, int row, int col);
 // Drops stored rows, cells and lines beyond the counts and marks beyond them, after the row
 // count, the column count or both shrank (both axes are cut: nothing lies beyond a count
 // that did not shrink).
-void YTableTruncate(void* table, int rows, int cols);
+void YTableTruncate(void* table);
 
 // Merges the model's stored values into the instance (run when the model changed).
 void YTableInheritCells(void* table, YTablefieldPart* instance, const YTablefieldPart* model);

@@ -197,7 +197,7 @@ void finishSet(const Tab& t, YMessage* msg, const Rect& r, const Counts& before,
         t.axis(a).defaults &= ~YTAD_COUNT;
         YTableClampAxis(msg, a);
     }
-    if (r.cutRows || r.cutCols) YTableTruncate(t.object, r.cutRows != 0, r.cutCols != 0);
+    if (r.cutRows || r.cutCols) YTableTruncate(t.object);
     for (YTableAxis& x : t.store().axis) {
         if (x.first <= x.count) continue;
         x.first = x.count;
@@ -211,7 +211,7 @@ void finishSet(const Tab& t, YMessage* msg, const Rect& r, const Counts& before,
 void undoSet(const Tab& t, const Counts& before) {
     t.axis(YTA_ROWS).count = before.rows;
     t.axis(YTA_COLS).count = before.cols;
-    YTableTruncate(t.object, 1, 1);
+    YTableTruncate(t.object);
 }
 
 } // namespace ytable::vec

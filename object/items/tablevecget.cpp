@@ -17,14 +17,6 @@ namespace {
 // What a vector get hands out: valid until the next vector get.
 std::vector<YValue> vectorOut;
 
-// A stored link stands for the object behind it.
-YValue followLink(YValue v) {
-    if (!YTypeIsObject(v.type) || !v.v.id) return v;
-    const PK_ID id = YLinkTarget(v.v.id);
-    if (id && id != v.v.id) v = YValueId(id, YObjectDatatype(id));
-    return v;
-}
-
 YValue cellValue(const Tab& t, PK_Attribute attr, const YTableCursor& c, int row, int col) {
     const YTableCellEx* x = c.ext;
     switch (attr) {
@@ -40,8 +32,8 @@ YValue cellValue(const Tab& t, PK_Attribute attr, const YTableCursor& c, int row
     case YA_fgc: return YValueId(x ? x->fgc : 0, DT_color);
     case YA_font: return YValueId(x ? x->font : 0, DT_font);
     case YA_maxchars: return YValueInt(x ? x->maxchars : 0);
-    case YA_format: return followLink(YValueId(x ? x->format : 0, DT_format));
-    default: return x ? followLink(YValue{0, x->udType, x->userdata}) : YValue{};
+    case YA_format: return ytcell::followLink(YValueId(x ? x->format : 0, DT_format));
+    default: return x ? ytcell::followLink(YValue{0, x->udType, x->userdata}) : YValue{};
     }
 }
 
