@@ -6,15 +6,11 @@
 
 #include "object/items/table_int.h"
 #include "object/items/tablefield_int.h"
+#include "object/items/tablemeth_int.h"
 
 namespace {
 constexpr unsigned kNone = UINT_MAX;
 
-bool activeAt(YTableStore* t, unsigned row, unsigned col) {
-    YTableCursor c{};
-    YTableLookupCell(t, static_cast<uint16_t>(row), static_cast<uint16_t>(col), &c);
-    return (c.cell->flags & YTC_ACTIVE) != 0;
-}
 bool active(const YTableCell* c) {
     return c && (c->flags & YTC_ACTIVE);
 }
@@ -49,7 +45,7 @@ unsigned alongRow(YTableStore* t, unsigned row, const YTableRow* r, unsigned col
             col = key;
             continue;
         }
-        if (activeAt(t, row, col)) return col;
+        if (ytable::cellActive(t, row, col)) return col;
         ++col;
     }
     return kNone;
@@ -90,12 +86,12 @@ unsigned downColumn(YTableStore* t, unsigned col, unsigned row, bool stored) {
     while (row <= count) {
         const YTableRow* r = YTableExactRow(t, static_cast<uint16_t>(row));
         if (!r) {
-            const bool on = stored ? activeAt(t, row, col) : active(&t->global);
+            const bool on = stored ? ytable::cellActive(t, row, col) : active(&t->global);
             if (on) return row;
             row = nextRow(t, row);
             continue;
         }
-        if (stored ? activeAt(t, row, col) : bareColumnActive(t, r)) return row;
+        if (stored ? ytable::cellActive(t, row, col) : bareColumnActive(t, r)) return row;
         ++row;
     }
     return kNone;
