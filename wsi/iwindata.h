@@ -155,12 +155,16 @@ struct YiTableMark {
     uint16_t row, col;
 };
 
+struct YiTableState;
+
 // The record of a table field: the anchor of an extended selection, the two corners of the
 // last selected block and the cell kept with them; the object layer clears them when lines
-// move or go. The rest belongs to the window side.
+// move or go. The rest belongs to the window side: its state while the window exists
+// (wsi/items/itable.h).
 struct YiTablefieldData {
     YiPlainData plain;
     YiTableMark anchor, blockFrom, blockTo, kept;
+    YiTableState* state;
 };
 
 struct YiImageList;
