@@ -12,9 +12,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "object/items/table.h"
 #include "pk.h"
-#include "wsi/iwindata.h"
 #include "wsi/itask.h"
+#include "wsi/iwindata.h"
 
 struct YTablefieldPart;
 
@@ -31,19 +32,19 @@ struct YiTableZone {
 
 // State flags of a table (YiTableState::flags).
 enum : uint16_t {
-    YITS_APPLYING = 0x1,     // the table is applying cell-editor attributes
-    YITS_OPENKEY = 0x2,      // an edit is being opened by a key, a double click or 4860
-    YITS_DEFERRED = 0x4,     // a scroll repaint waits for SB_ENDSCROLL
-    YITS_FOCUS = 0x8,        // the table has the keyboard focus
-    YITS_EDITFOCUS = 0x10,   // the cell editor has the keyboard focus
-    YITS_FRAMEDRAWN = 0x20,  // the focus frame is drawn
-    YITS_CELLDRAWN = 0x40,   // the focus cell highlight is drawn
-    YITS_ROWSALL = 0x80,     // no row is hidden
-    YITS_COLSALL = 0x100,    // no column is hidden
-    YITS_ROWRANGE = 0x200,   // the row scroll range is computed
-    YITS_COLRANGE = 0x400,   // the column scroll range is computed
-    YITS_OPENING = 0x800,    // the cell editor is being opened
-    YITS_LINEMARKS = 0x780,  // cleared when counts, header counts or visibility change
+    YITS_APPLYING = 0x1,    // the table is applying cell-editor attributes
+    YITS_OPENKEY = 0x2,     // an edit is being opened by a key, a double click or 4860
+    YITS_DEFERRED = 0x4,    // a scroll repaint waits for SB_ENDSCROLL
+    YITS_FOCUS = 0x8,       // the table has the keyboard focus
+    YITS_EDITFOCUS = 0x10,  // the cell editor has the keyboard focus
+    YITS_FRAMEDRAWN = 0x20, // the focus frame is drawn
+    YITS_CELLDRAWN = 0x40,  // the focus cell highlight is drawn
+    YITS_ROWSALL = 0x80,    // no row is hidden
+    YITS_COLSALL = 0x100,   // no column is hidden
+    YITS_ROWRANGE = 0x200,  // the row scroll range is computed
+    YITS_COLRANGE = 0x400,  // the column scroll range is computed
+    YITS_OPENING = 0x800,   // the cell editor is being opened
+    YITS_LINEMARKS = 0x780, // cleared when counts, header counts or visibility change
 };
 
 // The axes of a table, as in the cell storage: 0 rows, 1 columns.
@@ -75,6 +76,10 @@ struct YiTableState {
 YiTableState* YiTableStateOf(void* table);
 // The diagnostic of an inconsistent internal call: "ASSERTION FAILED in \"%s\" line %d".
 void YiTableAssert(const char* source, int line);
+// The state made for a table when its window is made (false: no memory; the table keeps
+// none), and freed when it goes.
+bool YiTableStateMake(void* table);
+void YiTableStateFree(void* table);
 
 // --- the screen side ------------------------------------------------------------------------
 
@@ -83,10 +88,10 @@ enum YiTableMetric { YI_TM_CXVSCROLL, YI_TM_CYHSCROLL };
 
 // Arrow states of a scroll bar (YiTableSide().setBar).
 enum : unsigned {
-    YI_TBAR_BOTH = 0,       // both arrows enabled
-    YI_TBAR_NOUP = 1,       // the up or left arrow disabled
-    YI_TBAR_NODOWN = 2,     // the down or right arrow disabled
-    YI_TBAR_DISABLED = 3,   // both disabled
+    YI_TBAR_BOTH = 0,     // both arrows enabled
+    YI_TBAR_NOUP = 1,     // the up or left arrow disabled
+    YI_TBAR_NODOWN = 2,   // the down or right arrow disabled
+    YI_TBAR_DISABLED = 3, // both disabled
 };
 
 // What the portable code asks of a screen. `window` is the table's window; the rest as named.
@@ -145,8 +150,8 @@ enum : unsigned {
 };
 // The rectangle of cell [row,col] in client coordinates and, when `look` is given, its font and
 // colours. False when the cell is not shown (see the flags).
-bool YiTableCellRect(void* table, YiTableState* state, uint16_t row, uint16_t col,
-                     YiTableRect* out, YiTableCellLook* look, unsigned flags);
+bool YiTableCellRect(void* table, YiTableState* state, uint16_t row, uint16_t col, YiTableRect* out,
+                     YiTableCellLook* look, unsigned flags);
 // The lines of an axis that fit in the data region from `line` on (forward) or back from it;
 // with `store` the first visible line is adjusted so the lines shown fill the region; with
 // `countHidden` hidden lines passed count too.
@@ -158,6 +163,41 @@ void YiTableSetBar(void* table, YiTableState* state, int axis);
 bool YiTableShownSelected(void* table, uint16_t row, uint16_t col);
 // The `.PrefSize` answer: width low, height high, each at most 0xFFFE.
 uint32_t YiTablePrefSize(void* table);
+
+// Coordinates the screen takes: every position and size the geometry hands out lies within
+// -YI_TCOORD .. YI_TCOORD, whatever the lines add up to.
+constexpr int32_t YI_TCOORD = 32767;
+// `.sensitive`, and whether the table takes input (really sensitive).
+bool YiTableSensitive(void* table);
+bool YiTableReallySensitive(void* table);
+// Width of the table's frame: `.borderwidth`, at least 3 when `.sensitive`, else at least 1.
+int32_t YiTableFrameWidth(void* table);
+// The data region's extent along an axis (rows: top and bottom, columns: left and right).
+void YiTableDataSpan(const YiTableState* state, int axis, int32_t* from, int32_t* to);
+
+// A walk along the lines of one axis of a table: one lookup cursor, and what the line sizes
+// depend on read once (raster unit, shadow extras), for the loops over many lines. Indexes
+// above the count are answered as hidden lines of no size.
+struct YiTableLines {
+    YiTableLines(void* table, int axis);
+    const YTableAxis* axis;
+    uint16_t count;  // lines of the axis
+    uint16_t header; // header lines, at most the count
+    uint16_t first;  // first visible data line, above the header lines
+    bool headShown;  // the header part is shown
+    bool visible(uint16_t index);
+    uint32_t flags(uint16_t index);
+    int32_t size(uint16_t index); // in pixels, without the grid line
+    int32_t room(uint16_t index); // with the grid line; 0 for a hidden line
+    // Sum of the rooms of lines from .. to (inclusive), stopping once above `limit`.
+    int64_t span(uint16_t from, uint16_t to, int64_t limit = INT64_MAX);
+
+  private:
+    const YTableLine* line(uint16_t index);
+    YTableLineCursor cursor_{};
+    bool raster_;
+    int32_t unit_, extra_;
+};
 
 // --- painting (wsi/items/itablepaint.cpp) ---------------------------------------------------
 
