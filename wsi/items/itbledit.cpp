@@ -86,8 +86,7 @@ intptr_t itbleditOpen(void* table, YiTableState* state, void* editor, uint32_t m
 // The typed text goes to the edited cell (a table that edits online stores every change).
 intptr_t itbleditStore(void* table, YiTableState* state, void* editor) {
     // The engine's own writes to the control while it sets it up are not typed text.
-    if ((state->flags & YITS_APPLYING) || !yitbledit::editableCell(table, state->edited))
-        return 0;
+    if ((state->flags & YITS_APPLYING) || !yitbledit::editableCell(table, state->edited)) return 0;
     const auto* text = reinterpret_cast<const char*>(YiInqvalOf(editor, YA_content, 0));
     YTableSetCellText(table, state->edited.row, state->edited.col, text ? text : "");
     if (!yitbledit::shownOver(table)) yitbledit::invalidateCell(table, state, state->edited);

@@ -32,11 +32,11 @@ enum : uintptr_t {
 // Close codes the table passes (with the bits above).
 enum : uintptr_t {
     YI_CEC_FOCUSLOST = 0,
-    YI_CEC_CHANGED = 2,  // after a table attribute change
-    YI_CEC_MOVED = 3,    // after a move or resize (with YI_CEB_SHOWN)
-    YI_CEC_KEY = 4,      // Tab, Shift+Tab, Enter
-    YI_CEC_ESC = 8,      // Esc
-    YI_CEC_COUNT = 10,   // counts changed: discard
+    YI_CEC_CHANGED = 2,    // after a table attribute change
+    YI_CEC_MOVED = 3,      // after a move or resize (with YI_CEB_SHOWN)
+    YI_CEC_KEY = 4,        // Tab, Shift+Tab, Enter
+    YI_CEC_ESC = 8,        // Esc
+    YI_CEC_COUNT = 10,     // counts changed: discard
     YI_CEC_FOCUSCELL = 16, // the focus cell moved
 };
 

@@ -12,8 +12,8 @@ namespace {
 // The editor's text and whether it changed since the editor took the focus.
 const char* itbleditcloseText(void* editor, bool* changed) {
     uint32_t bits = 0;
-    const auto* text =
-        reinterpret_cast<const char*>(YiInqvalOf(editor, YA_content, reinterpret_cast<intptr_t>(&bits)));
+    const auto* text = reinterpret_cast<const char*>(
+        YiInqvalOf(editor, YA_content, reinterpret_cast<intptr_t>(&bits)));
     *changed = (bits & yitbledit::kModified) != 0;
     return text ? text : "";
 }
@@ -42,7 +42,8 @@ void YiCellEditClose(void* table, void* editor, int how) {
 
     const PK_ID editorId = yitbledit::idOf(editor);
     if (YiInqval(editorId, YA_HasChildFocus, static_cast<intptr_t>(editorId)))
-        YiInqval(YiObjectPart(table)->parent, YA_focus, static_cast<intptr_t>(yitbledit::idOf(table)));
+        YiInqval(YiObjectPart(table)->parent, YA_focus,
+                 static_cast<intptr_t>(yitbledit::idOf(table)));
     for (const PK_Attribute a : {YA_content, YA_endsel, YA_startsel, YA_sensitive})
         YiCellEditQueueAttr(table, a, 0, 0);
     state->edited = {};

@@ -11,11 +11,11 @@
 #include "wsi/items/itbledit_int.h"
 
 const YiCellEditAttr YiCellEditAttrTable[19] = {
-    {YA_multiline, 4},   {YA_format, 1},      {YA_maxchars, 1},    {YA_content, 1},
-    {YA_startsel, 1},    {YA_endsel, 1},      {YA_sensitive, 1},   {YA_editable, 1},
-    {YA_visible, 1},     {YA_xleft, 2},       {YA_ytop, 2},        {YA_width, 2},
-    {YA_height, 2},      {YA_xauto, 2},       {YA_yauto, 2},       {YA_posraster, 2},
-    {YA_sizeraster, 2},  {YA_hsb_visible, 4}, {YA_vsb_visible, 4},
+    {YA_multiline, 4},  {YA_format, 1},      {YA_maxchars, 1},    {YA_content, 1},
+    {YA_startsel, 1},   {YA_endsel, 1},      {YA_sensitive, 1},   {YA_editable, 1},
+    {YA_visible, 1},    {YA_xleft, 2},       {YA_ytop, 2},        {YA_width, 2},
+    {YA_height, 2},     {YA_xauto, 2},       {YA_yauto, 2},       {YA_posraster, 2},
+    {YA_sizeraster, 2}, {YA_hsb_visible, 4}, {YA_vsb_visible, 4},
 };
 
 namespace {
@@ -39,7 +39,7 @@ void itbleditAppend(uint16_t attribute, uint8_t mode, PK_ID editor) {
             return;
         }
         itbleditQueue[static_cast<size_t>(itbleditQueued++)] = {row.attribute, 0, 0, YUPD_WAITING,
-                                                                 editor};
+                                                                editor};
     }
 }
 
@@ -84,7 +84,8 @@ void YiCellEditQueueAttr(void* table, uint32_t attribute, uint16_t row, uint16_t
 
 void YiCellEditReset(void* table, void* editor, bool full) {
     YiTableState* state = YiTableStateOf(table);
-    if (!state || !editor || yitbledit::tableOf(editor) != yitbledit::idOf(table)) return YiTableAssert(yitbledit::kSource, __LINE__);
+    if (!state || !editor || yitbledit::tableOf(editor) != yitbledit::idOf(table))
+        return YiTableAssert(yitbledit::kSource, __LINE__);
     const bool over = yitbledit::shownOver(table);
     itbleditQueued = 0;
     const uint8_t mode = full && over ? YiCellEditMode(table) : uint8_t{YI_CEM_KEEP};

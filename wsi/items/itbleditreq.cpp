@@ -50,8 +50,7 @@ int itbleditreqNotify(YiTask* task, int (*handler)(YiTask*), void* table) {
     const auto code = static_cast<uint32_t>((task->wParam >> 16) & 0xFFFF);
     if (code == kItbleditreqKillFocus) {
         YiCellEditMessage(table, YI_CE_CLOSE, YI_CEC_FOCUSLOST, 0);
-    } else if (code == kItbleditreqChange &&
-               yitbledit::partOf(table).edittype == YEN_edit_online) {
+    } else if (code == kItbleditreqChange && yitbledit::partOf(table).edittype == YEN_edit_online) {
         YiCellEditMessage(table, YI_CE_STORE, 0, 0);
     }
     return result;

@@ -160,11 +160,17 @@ ItbleditvalOutcome itbleditvalResult(bool ok) {
 }
 
 // The lines of an editor over a raster cell: several when the row is higher than one line.
-// A `.multiline` that stays as it is is left alone: a new one makes the control again.
+// A value that stays as it is is left alone: a new `.multiline` (or a new horizontal bar of
+// several lines) makes the control again.
 ItbleditvalOutcome itbleditvalLinesRow(ItbleditvalRun& run, uint16_t attribute) {
-    const bool now = (itbleditvalEditable(run.editor).flags & YED_MULTILINE_VALUE) != 0;
-    const bool several = yitbledit::noCell(run.focus) ? now : itbleditvalPlace(run).lines > 1;
-    if (attribute == YA_multiline && several == now) return ItbleditvalOutcome::Left;
+    const uint32_t flags = itbleditvalEditable(run.editor).flags;
+    const bool multiline = (flags & YED_MULTILINE_VALUE) != 0;
+    const bool several = yitbledit::noCell(run.focus) ? multiline : itbleditvalPlace(run).lines > 1;
+    const uint32_t bars = static_cast<YEdittextRecord*>(run.editor)->edittext.flags;
+    bool now = multiline;
+    if (attribute == YA_hsb_visible) now = (bars & YEX_HSB_VALUE) != 0;
+    if (attribute == YA_vsb_visible) now = (bars & YEX_VSB_VALUE) != 0;
+    if (several == now) return ItbleditvalOutcome::Left;
     return itbleditvalResult(itbleditvalStoreBool(run.editor, attribute, several));
 }
 
@@ -177,9 +183,9 @@ ItbleditvalOutcome itbleditvalOne(ItbleditvalRun& run, YWsiUpdate& u) {
     switch (u.attribute) {
     case YA_visible: return result(itbleditvalStoreBool(run.editor, YA_visible, true));
     case YA_sensitive:
-        return result(itbleditvalStoreBool(
-            run.editor, YA_sensitive,
-            (!run.applying && (flags & YITS_EDITFOCUS)) || (flags & YITS_OPENING)));
+        return result(itbleditvalStoreBool(run.editor, YA_sensitive,
+                                           (!run.applying && (flags & YITS_EDITFOCUS)) ||
+                                               (flags & YITS_OPENING)));
     case YA_active:
         return result(itbleditvalStoreBool(run.editor, YA_active, flags & YITS_EDITFOCUS));
     case YA_xleft:
@@ -193,8 +199,7 @@ ItbleditvalOutcome itbleditvalOne(ItbleditvalRun& run, YWsiUpdate& u) {
         if (!yitbledit::shownOver(run.table)) return O::Waiting;
         return result(itbleditvalGeometry(run, u.attribute));
     case YA_maxchars: return result(itbleditvalStoreInt(run.editor, YA_maxchars, ext->maxchars));
-    case YA_format:
-        return result(itbleditvalStore(run.editor, YA_format, YValueId(ext->format)));
+    case YA_format: return result(itbleditvalStore(run.editor, YA_format, YValueId(ext->format)));
     case YA_content:
         if (!run.applying) return O::Failed;
         // Text the editor holds already is not written again (its caret stays).
