@@ -12,33 +12,24 @@
 #include "wsi/items/itable.h"
 
 namespace {
-// The band of an axis a region covers: [from, to).
-struct ItableinputBand {
-    int32_t from, to;
-};
-ItableinputBand itableinputBand(const YiTableRect& r, int axis) {
-    return axis == YI_TROWS ? ItableinputBand{r.top, r.bottom} : ItableinputBand{r.left, r.right};
-}
-
 // The line of an axis at a coordinate: a header line in the header band, a data line from the
 // first one shown in the data band; a line owns its grid line. 0 for none.
 uint16_t itableinputLineAt(void* table, const YiTableState* state, int axis, int32_t at) {
-    const YTableAxis& a = YTablefieldPartOf(table)->store.axis[axis];
-    const unsigned header = std::min(a.header, a.count);
-    const ItableinputBand head = itableinputBand(axis == YI_TROWS ? state->headRows : state->headCols, axis);
-    const ItableinputBand data = itableinputBand(state->data, axis);
-    unsigned k = 0, last = 0;
-    int64_t edge = 0;
-    ItableinputBand band{};
-    if (at >= head.from && at < head.to) {
-        k = 1, last = header, band = head;
-    } else if (at >= data.from && at < data.to) {
-        k = std::max<unsigned>(a.first, header + 1), last = a.count, band = data;
-    } else {
+    YiTableLines lines(table, axis);
+    const YiTableRect& head = axis == YI_TROWS ? state->headRows : state->headCols;
+    int32_t from = 0, to = 0;
+    YiTableDataSpan(state, axis, &from, &to);
+    unsigned k = lines.first, last = lines.count;
+    if (axis == YI_TROWS ? at >= head.top && at < head.bottom
+                         : at >= head.left && at < head.right) {
+        k = 1, last = lines.header;
+        from = axis == YI_TROWS ? head.top : head.left;
+        to = axis == YI_TROWS ? head.bottom : head.right;
+    } else if (at < from || at >= to) {
         return 0;
     }
-    for (edge = band.from; k <= last && edge < band.to; ++k) {
-        edge += YiTableLineRoom(table, axis, static_cast<uint16_t>(k));
+    for (int64_t edge = from; k <= last && edge < to; ++k) {
+        edge += lines.room(static_cast<uint16_t>(k));
         if (at < edge) return static_cast<uint16_t>(k);
     }
     return 0;
@@ -59,39 +50,50 @@ const YiTableZone* itableinputZoneAt(const YiTableState* state, int32_t x, int32
     return nullptr;
 }
 
-// The lines of a span [lo, hi] of an axis that are shown: lo and hi moved inside the header
-// lines and the data lines on screen. False when none of them is shown.
-bool itableinputShownSpan(void* table, YiTableState* state, int axis, uint16_t* lo, uint16_t* hi) {
-    const YTableAxis& a = YTablefieldPartOf(table)->store.axis[axis];
-    const unsigned header = std::min(a.header, a.count);
-    const unsigned first = std::max<unsigned>(a.first, header + 1);
-    const int fit = YiTableFitLines(table, state, static_cast<uint16_t>(std::min(first, 65535u)),
-                                    true, axis, false, true);
-    const unsigned last = std::min<unsigned>(a.count, first + static_cast<unsigned>(std::max(fit, 0)));
-    unsigned from = std::max<unsigned>(*lo, 1), to = std::min<unsigned>(*hi, last);
-    if (from > header && from < first) from = first;
-    if (to > header && to < first) to = header;
-    if (!from || from > to) return false;
-    *lo = static_cast<uint16_t>(from);
-    *hi = static_cast<uint16_t>(to);
+// The lines lo..hi of an axis as shown: the first and last of them on the screen (scrolled
+// and hidden lines left out), and whether lines after the last run on past the region's end.
+struct ItableinputShown {
+    uint16_t lo, hi;
+    bool runsOn;
+};
+bool itableinputShown(void* table, YiTableState* state, int axis, unsigned lo, unsigned hi,
+                      ItableinputShown* out) {
+    YiTableLines lines(table, axis);
+    const int fit = YiTableFitLines(table, state, lines.first, true, axis, false, true);
+    const unsigned last = std::min<unsigned>(lines.count, lines.first + std::max(fit, 1) - 1u);
+    const unsigned header = lines.headShown ? lines.header : 0;
+    out->runsOn = hi > last;
+    lo = std::max(lo, 1u);
+    if (lo == last + 1 && lo <= lines.count) lo = last; // the line shown in part after the last
+    hi = std::min(hi, last);
+    if (lo > header && lo < lines.first) lo = lines.first;
+    if (hi > header && hi < lines.first) hi = header;
+    while (lo <= hi && !lines.visible(static_cast<uint16_t>(lo))) ++lo;
+    while (hi >= lo && hi && !lines.visible(static_cast<uint16_t>(hi))) --hi;
+    if (!lo || lo > hi) return false;
+    out->lo = static_cast<uint16_t>(lo);
+    out->hi = static_cast<uint16_t>(hi);
     return true;
 }
 
 // Invalidates the cells of the block [r0..r1] x [c0..c1] that are on the screen.
 void itableinputInvalidateBlock(void* table, YiTableState* state, YiTableMark from,
                                 YiTableMark to) {
-    uint16_t r0 = std::min(from.row, to.row), r1 = std::max(from.row, to.row);
-    uint16_t c0 = std::min(from.col, to.col), c1 = std::max(from.col, to.col);
-    if (!itableinputShownSpan(table, state, YI_TROWS, &r0, &r1) ||
-        !itableinputShownSpan(table, state, YI_TCOLS, &c0, &c1))
+    ItableinputShown rows{}, cols{};
+    if (!itableinputShown(table, state, YI_TROWS, std::min(from.row, to.row),
+                          std::max(from.row, to.row), &rows) ||
+        !itableinputShown(table, state, YI_TCOLS, std::min(from.col, to.col),
+                          std::max(from.col, to.col), &cols))
         return;
     constexpr unsigned kFlags = YI_TCR_CLIP | YI_TCR_QUIET;
     YiTableRect a{}, b{};
-    if (!YiTableCellRect(table, state, r0, c0, &a, nullptr, kFlags) ||
-        !YiTableCellRect(table, state, r1, c1, &b, nullptr, kFlags))
+    if (!YiTableCellRect(table, state, rows.lo, cols.lo, &a, nullptr, kFlags) ||
+        !YiTableCellRect(table, state, rows.hi, cols.hi, &b, nullptr, kFlags))
         return;
-    const YiTableRect r{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                        std::max(a.bottom, b.bottom)};
+    YiTableRect r{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                  std::max(a.bottom, b.bottom)};
+    if (rows.runsOn) r.bottom = state->data.bottom;
+    if (cols.runsOn) r.right = state->data.right;
     YiTableSide().invalidate(state->window, &r, false);
 }
 
@@ -108,8 +110,9 @@ ItableinputSelectMode itableinputSelectMode(unsigned style, bool selected, bool 
     case YEN_multiple:
         return {selected ? -1 : 1, true, false, selected ? YI_TEV_DEACTIVATE : YI_TEV_ACTIVATE};
     case YEN_extended:
-        if (ctrl) return shift ? ItableinputSelectMode{2, false, false, kBoth}
-                               : ItableinputSelectMode{0, true, false, kBoth};
+        if (ctrl)
+            return shift ? ItableinputSelectMode{2, false, false, kBoth}
+                         : ItableinputSelectMode{0, true, false, kBoth};
         return {1, !shift, true, kBoth};
     default: return {1, true, false, YI_TEV_ACTIVATE};
     }
@@ -200,7 +203,8 @@ void YiTablePressFeedback(void* table, YiTableState* state, bool pressed) {
     const YTablefieldPart* p = YTablefieldPartOf(table);
     const uint16_t row = p->store.axis[YI_TROWS].focus, col = p->store.axis[YI_TCOLS].focus;
     YiTableRect r{};
-    if (row && col && YiTableCellRect(table, state, row, col, &r, nullptr, YI_TCR_CLIP | YI_TCR_QUIET))
+    if (row && col &&
+        YiTableCellRect(table, state, row, col, &r, nullptr, YI_TCR_CLIP | YI_TCR_QUIET))
         YiTableSide().pressFeedback(table, state, r, pressed);
     drawn = {state->window, pressed};
 }

@@ -44,7 +44,6 @@ enum : uintptr_t {
 };
 constexpr intptr_t kHtError = -2;
 
-bool reallySensitive(void* table);
 // After a key scrolled `axis`: the focus cell brought among the lines shown, first along the
 // scrolled axis, then along the other, and selected.
 void focusAfterScroll(void* table, YiTableState* state, int axis);

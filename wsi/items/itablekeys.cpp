@@ -137,10 +137,6 @@ void itablekeysSpace(void* table) {
 } // namespace
 
 namespace yitableinput {
-bool reallySensitive(void* table) {
-    return (YiObjectPart(table)->flags & YOB_REAL_SENSITIVE) != 0;
-}
-
 bool keyMessage(void* table, YiTableState*, const YiMsg& m) {
     if (m.message == kWmKeyDown) {
         if (m.wParam == kVkBack || m.wParam == kVkDelete) {
@@ -148,11 +144,11 @@ bool keyMessage(void* table, YiTableState*, const YiMsg& m) {
             return true;
         }
         if (m.wParam != kVkReturn || itablekeysMods() != ItablekeysMods::Ctrl) return false;
-        if (!reallySensitive(table)) return false;
+        if (!YiTableReallySensitive(table)) return false;
         itablekeysCtrlEnter(table, m);
         return true;
     }
-    if (m.message != kWmChar || !reallySensitive(table)) return false;
+    if (m.message != kWmChar || !YiTableReallySensitive(table)) return false;
     const uint8_t mods = YiNative().keyModifiers();
     if (m.wParam == ' ' && !(mods & YI_MOD_ALT)) {
         itablekeysSpace(table);

@@ -49,8 +49,13 @@ void itablemouseDragStart(YiTableState* state, const YiMsg& m, int32_t zoneIndex
     for (const YiTableZone& z : state->zones[axis]) {
         if (z.index != index || !itablemouseInside(z.rect, itablemouseX(m), itablemouseY(m)))
             continue;
-        d = {state->window, axis, index, z.rect, z.rect,
-             at - (axis == YI_TROWS ? z.rect.top : z.rect.left), at};
+        d = {state->window,
+             axis,
+             index,
+             z.rect,
+             z.rect,
+             at - (axis == YI_TROWS ? z.rect.top : z.rect.left),
+             at};
         YiTableSide().dragLine(d.window, d.line, false);
         YiTableSide().capture(d.window);
         return;
@@ -120,7 +125,7 @@ void itablemouseDown(void* table, YiTableState* state, const YiMsg& m) {
     if (hit && YiTableFocusable(table, cell.row, cell.col))
         YiTableSetFocusCell(table, cell.row, cell.col, false);
     YiNative().focus(state->window);
-    if (!reallySensitive(table)) return;
+    if (!YiTableReallySensitive(table)) return;
     YiTableSide().capture(state->window);
     state->buttonDown = true;
     state->downCell = hit ? cell : YiTableMark{};
@@ -143,7 +148,7 @@ void itablemouseUp(void* table, YiTableState* state, const YiMsg& m, bool releas
     if (!down.row) {
         YiQueueEvent(YI_TEV_SELECT, table);
     } else if (hit && cell.row == down.row && cell.col == down.col) {
-        if (!reallySensitive(table) || !YiTableFocusable(table, cell.row, cell.col)) {
+        if (!YiTableReallySensitive(table) || !YiTableFocusable(table, cell.row, cell.col)) {
             YiQueueEvent(YI_TEV_SELECT, table);
             return;
         }
@@ -160,7 +165,7 @@ void itablemouseDoubleClick(void* table, YiTableState* state, const YiMsg& m) {
         return;
     YiTableMark cell{};
     const bool hit = YiTablePointToCell(table, state, x, y, &cell, nullptr);
-    if (hit && reallySensitive(table) && YiTableFocusable(table, cell.row, cell.col)) {
+    if (hit && YiTableReallySensitive(table) && YiTableFocusable(table, cell.row, cell.col)) {
         YiQueueEventCell(YI_TEV_DBSELECT, table, cell.row, cell.col);
         YiCellEditMessage(table, m.message, m.wParam, m.lParam);
         return;

@@ -7,9 +7,9 @@
 #include "object/items/tablefield.h"
 #include "object/items/tablemeth.h"
 #include "wsi/core/ientries.h"
+#include "wsi/core/ikeys.h"
 #include "wsi/core/inative.h"
 #include "wsi/core/iqueue.h"
-#include "wsi/core/ikeys.h"
 #include "wsi/items/itableinput_int.h"
 #include "wsi/items/itbledit.h"
 
@@ -121,8 +121,8 @@ void itablemoveIntoView(void* table, YiTableState* state, int axis, uint16_t lin
     if (line < first) {
         for (unsigned k = line; k < first; ++k) lines -= itablemoveLineShown(a, k) ? 1 : 0;
     } else {
-        const int fit = YiTableFitLines(table, state, static_cast<uint16_t>(first), true, axis,
-                                        false, true);
+        const int fit =
+            YiTableFitLines(table, state, static_cast<uint16_t>(first), true, axis, false, true);
         if (line < first + static_cast<unsigned>(std::max(fit, 1))) return;
         // the first line that lets `line` show whole at the end
         const int back = YiTableFitLines(table, state, line, false, axis, false, true);
@@ -169,7 +169,7 @@ bool YiTableFocusable(void* table, uint16_t row, uint16_t col) {
     if (!row || !col || row > p->store.axis[YI_TROWS].count || col > p->store.axis[YI_TCOLS].count)
         return false;
     if (p->flags & YTF_FIELDFOCUSABLE_VALUE) return true;
-    if (!yitableinput::reallySensitive(table)) return false;
+    if (!YiTableReallySensitive(table)) return false;
     YTableCursor c{};
     YTableLookupCell(&p->store, row, col, &c);
     return (c.cell->flags & YTC_SENSITIVE) != 0;
@@ -262,7 +262,7 @@ void YiTableSetFocusCell(void* table, uint16_t row, uint16_t col, bool select) {
             YiQueueEvent(YI_TEV_FOCUS, table);
         YiTableToggleFocus(table, state);
     }
-    if (select && row && col && p->selstyle != YEN_multiple && yitableinput::reallySensitive(table) &&
+    if (select && row && col && p->selstyle != YEN_multiple && YiTableReallySensitive(table) &&
         YiTableFocusable(table, row, col)) {
         const bool shift = (YiNative().keyModifiers() & YI_MOD_SHIFTKEY) != 0;
         YiTableSelect(table, row, col, YiTableShownSelected(table, row, col), shift, shift);

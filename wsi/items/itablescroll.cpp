@@ -25,6 +25,15 @@ bool itablescrollShown(const YTableAxis& a, unsigned index) {
     return (c.line->flags & YTL_VISIBLE) != 0;
 }
 
+// The bar position of a line: its index lowered by the hidden lines before it.
+int itablescrollRank(void* table, const YiTableState* state, int axis, uint16_t line) {
+    if (state->flags & (axis == YI_TROWS ? YITS_ROWSALL : YITS_COLSALL)) return line;
+    YiTableLines lines(table, axis);
+    int rank = line;
+    for (uint16_t k = 1; k < line; ++k) rank -= lines.visible(k) ? 0 : 1;
+    return rank;
+}
+
 // The bar positions the first line may take (the minimum up to the start of the last page)
 // and the one it has.
 struct ItablescrollRange {
@@ -34,9 +43,11 @@ ItablescrollRange itablescrollRange(void* table, YiTableState* state, int axis) 
     const uint16_t computed = axis == YI_TROWS ? YITS_ROWRANGE : YITS_COLRANGE;
     if (!(state->flags & computed)) YiTableSetBar(table, state, axis);
     const YTableAxis& a = itablescrollAxis(table, axis);
-    const int fit = YiTableFitLines(table, state, a.count, false, axis, false, false);
+    const int low = std::min(a.header, a.count) + 1;
+    const int fit = YiTableFitLines(table, state, a.count, false, axis, false, true);
+    const int last = std::max(a.count - fit + 1, low);
     const int lo = state->barMin[axis];
-    const int hi = std::max(lo, state->barMax[axis] - (std::max(fit, 1) - 1));
+    const int hi = std::max(lo, itablescrollRank(table, state, axis, static_cast<uint16_t>(last)));
     return {lo, hi, std::clamp<int>(state->barPos[axis], lo, hi)};
 }
 
@@ -63,7 +74,8 @@ void itablescrollMove(void* table, YiTableState* state, int axis, int from, int 
         YiTableSide().setBarPos(state->bars[axis], to);
     else
         YiTableSetBar(table, state, axis);
-    if (itablescrollFirst(a) != old) YiTableScrollRepaint(table, state, axis, static_cast<uint16_t>(old));
+    if (itablescrollFirst(a) != old)
+        YiTableScrollRepaint(table, state, axis, static_cast<uint16_t>(old));
 }
 
 // Among the lines of `a` from `from` (inclusive) towards `to` (exclusive): the room they take,
@@ -103,17 +115,14 @@ void YiTableScroll(void* table, int code, int pos, int axis, bool fromKey) {
     YiNative().focus(state->window);
     const ItablescrollRange r = itablescrollRange(table, state, axis);
     const YTableAxis& a = itablescrollAxis(table, axis);
-    const uint16_t first = static_cast<uint16_t>(itablescrollFirst(a));
+    const auto first = static_cast<uint16_t>(itablescrollFirst(a));
+    const int page = YiTableFitLines(table, state, first, true, axis, false, false);
     int64_t to = r.at;
     switch (code) {
     case YI_TSB_LINEUP: to -= 1; break;
     case YI_TSB_LINEDOWN: to += 1; break;
-    case YI_TSB_PAGEUP: {
-        const int page = YiTableFitLines(table, state, first, false, axis, false, false);
-        to -= page > 0 ? page : 1; // a line that does not fit alone still moves
-        break;
-    }
-    case YI_TSB_PAGEDOWN: to += YiTableFitLines(table, state, first, true, axis, false, false); break;
+    case YI_TSB_PAGEUP: to -= std::max(page, 1); break; // one line at least
+    case YI_TSB_PAGEDOWN: to += page; break;
     case YI_TSB_THUMBPOSITION:
     case YI_TSB_THUMBTRACK: to = pos; break;
     case YI_TSB_TOP: to = r.lo; break;
