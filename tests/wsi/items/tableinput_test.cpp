@@ -109,8 +109,8 @@ class TableInputTest : public TableWindowTest {
     bool Send(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0,
               intptr_t* answer = nullptr) {
         intptr_t result = 0;
-        const bool handled =
-            YiTableInput(T(), YiMsg{state_.window, message, wParam, lParam}, &result);
+        const bool handled = YiTableInput(T(), YiTableStateOf(T()),
+                                          YiMsg{state_.window, message, wParam, lParam}, &result);
         if (answer) *answer = result;
         return handled;
     }
@@ -559,11 +559,10 @@ TEST_F(TableInputTest, AGridLineDragSetsTheSizeAndQueuesResize) {
     Open();
     state_.zones[YI_TCOLS].push_back({{101, 2, 102, 282}, 2});
     state_.zones[YI_TROWS].push_back({{2, 41, 382, 42}, 3});
-    EXPECT_EQ(YiTableCursorAt(&state_, 101, 100), YiTableCursor::Columns);
-    EXPECT_EQ(YiTableCursorAt(&state_, 200, 41), YiTableCursor::Rows);
-    EXPECT_EQ(YiTableCursorAt(&state_, 200, 50), YiTableCursor::Default);
     EXPECT_EQ(YiTableHitBorder(&state_, 101, 100), 2 << 16);
     EXPECT_EQ(YiTableHitBorder(&state_, 200, 41), 3);
+    EXPECT_EQ(YiTableHitBorder(&state_, 200, 50), -1);
+    EXPECT_EQ(YiTableHitBorder(nullptr, 200, 41), -1);
 
     Send(kLDown, kMkL, At(101, 100));
     Send(kMouseMove, kMkL, At(131, 150));
@@ -656,7 +655,7 @@ TEST_F(TableInputTest, BadMessagesAreIgnored) {
     EXPECT_EQ(Events(), "") << "released outside the table";
     // A message for another window, then none with the state gone.
     intptr_t answer = 7;
-    EXPECT_FALSE(YiTableInput(T(), YiMsg{0x999, kLDown, kMkL, 0}, &answer));
+    EXPECT_FALSE(YiTableInput(T(), &state_, YiMsg{0x999, kLDown, kMkL, 0}, &answer));
     EXPECT_EQ(answer, 0);
     YTableMarksOf(T())->state = nullptr;
     EXPECT_FALSE(Send(kLDown, kMkL, At(X(3), Y(3))));
