@@ -619,6 +619,24 @@ TEST_F(TableInputTest, TheFocusComingAndGoing) {
     EXPECT_EQ(Events(), "40000[3,3] 40000[2,2] 2 40000");
 }
 
+TEST_F(TableInputTest, TheFocusBackFromTheTablesOwnEditorQueuesNothing) {
+    Open();
+    Focus(3, 3);
+    // The window W stands in for the editor: only its window is asked for.
+    const PK_ID editor = Find(dialog_, "W");
+    YObjectLockGuard held(editor);
+    YiWindowDataOf(held.object())->window = 0xE0;
+    Part().edittext = editor;
+    YiMsg m{state_.window, kSetFocus, 0xE0, 0};
+    YiFilterArgs args{&m, 0, 0};
+    YiTablefieldFilter(T(), &args);
+    Part().edittext = 0;
+    YiWindowDataOf(held.object())->window = 0;
+    EXPECT_TRUE(state_.flags & YITS_FOCUS);
+    EXPECT_TRUE(args.flags & 0x10000000u) << "nor does the plain filter";
+    EXPECT_EQ(Events(), "");
+}
+
 TEST_F(TableInputTest, TheHitTestRefusesClicksWhileALockingEditorHasTheFocus) {
     Open();
     intptr_t answer = 0;
