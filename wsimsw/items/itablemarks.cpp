@@ -60,17 +60,14 @@ void itablemarksDotted(HWND window, ItablemarksDot* dot) {
 
 // The focus frame stands inside the client area: by 1 for a sensitive table with a border up
 // to 4 (up to 2 otherwise none), else by half the border.
-RECT itablemarksFrameRect(void* table, HWND window) {
-    const YTablefieldPart& p = *YTablefieldPartOf(table);
-    const int border = p.borderwidth;
-    const bool sensitive = p.flags & YTF_SENSITIVE_VALUE;
+RECT itablemarksFrameRect(void* table, const YiTableState* state) {
+    const int border = YTablefieldPartOf(table)->borderwidth;
+    const bool sensitive = YiTableSensitive(table);
     int inset = (border - 1) / 2;
     if (sensitive && border <= 4) inset = 1;
     if (!sensitive && border <= 2) inset = 0;
-    RECT r{};
-    GetClientRect(window, &r);
-    InflateRect(&r, -inset, -inset);
-    return r;
+    const YiTableRect& c = state->client;
+    return {c.left + inset, c.top + inset, c.right - inset, c.bottom - inset};
 }
 
 // Where the focus cell's highlight goes: around its text, 1 larger and inside the cell; around
@@ -92,18 +89,15 @@ RECT itablemarksCellRect(void* table, YiTableState* state, bool* selected) {
         InflateRect(&r, shadow ? -3 : -1, shadow ? -3 : -1);
         return r;
     }
-    YTableLineCursor lines[2] = {};
-    YTableLookupRowCol(&p.store.axis[YTA_ROWS], row, &lines[YTA_ROWS]);
-    YTableLookupRowCol(&p.store.axis[YTA_COLS], col, &lines[YTA_COLS]);
-    const auto align = [](const YTableLineCursor& c) {
-        return c.line ? (c.line->flags >> YTL_ALIGN_SHIFT) & 3u : 0u;
+    const auto align = [table](int axis, uint16_t index) {
+        return (YiTableLines(table, axis).flags(index) >> YTL_ALIGN_SHIFT) & 3u;
     };
     const uint32_t size = YiTableTextSize(table, look.font, text);
     YiTableRect room = cell;
     if (shadow) room = {cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2};
     const YiTableRect t = YiTableTextRect(room, static_cast<int32_t>(size & 0xFFFF),
-                                          static_cast<int32_t>(size >> 16), align(lines[YTA_ROWS]),
-                                          align(lines[YTA_COLS]));
+                                          static_cast<int32_t>(size >> 16), align(YI_TROWS, row),
+                                          align(YI_TCOLS, col));
     RECT around{t.left - 1, t.top - 1, t.right + 1, t.bottom + 1};
     const RECT inCell{cell.left, cell.top, cell.right, cell.bottom};
     IntersectRect(&r, &around, &inCell);
@@ -127,7 +121,7 @@ void YiTableToggleFrame(void* table, YiTableState* state) {
     if (!window) return;
     ItablemarksDot& dot = itablemarksOf(window).frame;
     if (!dot.shown)
-        dot = {false, itablemarksFrameRect(table, window), GetSysColor(COLOR_WINDOWTEXT),
+        dot = {false, itablemarksFrameRect(table, state), GetSysColor(COLOR_WINDOWTEXT),
                GetSysColor(COLOR_BTNFACE)};
     itablemarksDotted(window, &dot);
 }

@@ -31,10 +31,6 @@ bool itablepaintInside(const YiTableRect& in, const YiTableRect& out) {
            in.bottom <= out.bottom;
 }
 
-const YTablefieldPart& itablepaintPart(void* table) {
-    return *YTablefieldPartOf(table);
-}
-
 // The colour a colour object gives (its text colour in the context).
 COLORREF itablepaintColour(HDC dc, PK_ID colour) {
     const COLORREF before = GetTextColor(dc);
@@ -214,11 +210,9 @@ LRESULT YiTableEraseFrame(void* table, YiTableState* state, HDC dc) {
     HWND window = reinterpret_cast<HWND>(state->window);
     if (!window || !dc) return 1;
     YiTableUnmarkFrame(window);
-    const YTablefieldPart& p = itablepaintPart(table);
     const YObjectPart* part = YiObjectPart(table);
-    const int border = p.borderwidth;
-    const int width = border ? std::max(border, (p.flags & YTF_SENSITIVE_VALUE) ? 3 : 1) : 0;
-    const bool edges = part->flags & YOB_REAL_SENSITIVE;
+    const int width = YTablefieldPartOf(table)->borderwidth ? YiTableFrameWidth(table) : 0;
+    const bool edges = YiTableReallySensitive(table);
     const RECT frame = itablepaintRect(state->frame);
     const int saved = SaveDC(dc);
     ExcludeClipRect(dc, frame.left, frame.top, frame.right, frame.bottom);
