@@ -2,7 +2,6 @@
 #include <cstdint>
 
 #include "wsi/items/itable.h"
-#include "wsi/items/itbledit.h"
 
 void YiTablePaint(void*, YiTableState*, const YiTableRect&, const YiTablePainter&) {}
 void YiTableToggleFocus(void*, YiTableState*) {}
@@ -11,7 +10,4 @@ const char* YiTableCellText(void*, uint16_t, uint16_t) {
 }
 YiTableRect YiTableTextRect(const YiTableRect& cell, int32_t, int32_t, unsigned, unsigned) {
     return cell;
-}
-intptr_t YiCellEditMessage(void*, uint32_t, uintptr_t, intptr_t) {
-    return 0;
 }

@@ -29,12 +29,12 @@
 #include "wsiheadless/headless.h"
 
 namespace {
-constexpr uint32_t kKeyDown = 0x100, kChar = 0x102;
-constexpr uint32_t kModified = 0x200000;
+constexpr uint32_t kTableeditKeyDown = 0x100, kTableeditChar = 0x102, kTableeditDoubleClick = 0x203;
+constexpr uint32_t kTableeditModified = 0x200000;
 
 // A window W with a 5 x 4 table T (one header line each, every cell focusable) and its
 // editor E.
-std::string DialogText(const std::string& table) {
+std::string TableeditDialog(const std::string& table) {
     return "dialog D\nwindow W {\n"
            "  tablefield T { .rowcount 5; .colcount 4; .rowheader 1; .colheader 1;\n"
            "    .edittext E; .content[2,2] \"abc\"; .content[3,3] \"12\"; " +
@@ -50,7 +50,7 @@ class TableEditTest : public StartedDialogTest {
     // Starts the dialog, gives the table a window state and lets it make its editor.
     void Open(const std::string& table = "") {
         YiHeadlessReset();
-        dialog_ = Started(DialogText(table));
+        dialog_ = Started(TableeditDialog(table));
         ASSERT_NE(dialog_, 0u);
         table_ = Find(dialog_, "W.T");
         editor_ = Find(dialog_, "W.E");
@@ -79,10 +79,16 @@ class TableEditTest : public StartedDialogTest {
         Part().store.axis[YTA_ROWS].focus = static_cast<uint16_t>(row);
         Part().store.axis[YTA_COLS].focus = static_cast<uint16_t>(col);
     }
-    // The focus cell moved as the table moves it: the edit closes and the editor is set whole.
+    // The focus cell moved by the table: the edit closes and the editor is set whole.
     void MoveFocus(int row, int col) {
-        Focus(row, col);
-        Send(YI_CE_CLOSE, YI_CEC_FOCUSCELL);
+        YiTableSetFocusCell(T(), static_cast<uint16_t>(row), static_cast<uint16_t>(col), false);
+    }
+    // The client point at the middle of a cell, as a mouse message's lParam.
+    intptr_t PointOf(int row, int col) {
+        YiTableRect r{};
+        EXPECT_TRUE(YiTableCellRect(T(), State(), static_cast<uint16_t>(row),
+                                    static_cast<uint16_t>(col), &r, nullptr, 0));
+        return ((r.top + r.bottom) / 2) << 16 | ((r.left + r.right) / 2);
     }
     // A cell's text set as a rule sets it: the editor takes it when it is the focus cell's.
     void SetCell(int row, int col, const char* text) {
@@ -232,8 +238,8 @@ TEST_F(TableEditTest, ACharacterOpensWithTheCaretAfterTheTextOtherOpeningsSelect
         int start;
         int forwarded;
     } const cases[] = {
-        {kChar, '7', 3, 1},
-        {kKeyDown, 0x2E, 0, 1}, // Delete
+        {kTableeditChar, '7', 3, 1},
+        {kTableeditKeyDown, 0x2E, 0, 1}, // Delete
         {YI_CE_OPEN, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -254,8 +260,24 @@ TEST_F(TableEditTest, ACharacterOpensWithTheCaretAfterTheTextOtherOpeningsSelect
     }
 }
 
+// A double click opens only on the focus cell, with the whole text selected.
+TEST_F(TableEditTest, ADoubleClickOpensOnTheFocusCellWithItsTextSelected) {
+    Open();
+    Send(YI_CE_RESET, YI_CEC_FOCUSLOST);
+    MoveFocus(3, 3);
+    EXPECT_EQ(Send(kTableeditDoubleClick, 0, PointOf(2, 2)), 0);
+    EXPECT_EQ(State()->edited.row, 0);
+    EXPECT_EQ(Send(kTableeditDoubleClick, 0, -1), 0) << "no cell there";
+    EXPECT_EQ(Send(kTableeditDoubleClick, 0, PointOf(3, 3)), 1);
+    EXPECT_EQ(State()->edited.row, 3);
+    EXPECT_EQ(Content(editor_), "12");
+    EXPECT_EQ(EditorInt(YA_startsel), 0);
+    EXPECT_EQ(EditorInt(YA_endsel), 2);
+    EXPECT_EQ(Natives("forward", EditorWindow()), 0);
+}
+
 TEST_F(TableEditTest, OnlyAFocusCellThatTakesTheFocusIsOpened) {
-    Open(".sensitive[4,4] false;");
+    Open(".fieldfocusable false; .sensitive[4,4] false;");
     Send(YI_CE_RESET, YI_CEC_FOCUSLOST);
     for (const auto& [row, col] : std::vector<std::pair<int, int>>{{0, 0}, {4, 4}, {6, 2}}) {
         Focus(row, col);
@@ -271,7 +293,7 @@ TEST_F(TableEditTest, OnlyAFocusCellThatTakesTheFocusIsOpened) {
     MoveFocus(3, 3);
     EXPECT_EQ(CellText(2, 2), "new");
     EXPECT_EQ(State()->edited.row, 0);
-    EXPECT_EQ(Send(kChar, '5'), 1);
+    EXPECT_EQ(Send(kTableeditChar, '5'), 1);
     EXPECT_EQ(CellText(2, 2), "new");
     EXPECT_EQ(Content(editor_), "12");
     EXPECT_EQ(State()->edited.col, 3);
@@ -283,7 +305,7 @@ TEST_F(TableEditTest, OnlyAFocusCellThatTakesTheFocusIsOpened) {
 TEST_F(TableEditTest, TheTypedTextByEditTypeAndCloseCode) {
     Open();
     Send(YI_CE_RESET, YI_CEC_FOCUSLOST);
-    const std::string modified = std::to_string(kModified) + "[2,2]";
+    const std::string modified = std::to_string(kTableeditModified) + "[2,2]";
     struct Case {
         uint16_t type;
         uint32_t message;
@@ -436,8 +458,9 @@ TEST_F(TableEditTest, MessagesThatFindNoStateOrNoEditorDoNothing) {
     Open();
     Send(YI_CE_RESET, YI_CEC_FOCUSLOST);
     MoveFocus(2, 2);
-    const uint32_t messages[] = {kKeyDown,    kChar,       0x203,         YI_CE_STORE, YI_CE_OPEN,
-                                 YI_CE_CLOSE, YI_CE_RESET, YI_CE_DESTROY, 0x000F,      0xFFFFFFFF};
+    const uint32_t messages[] = {
+        kTableeditKeyDown, kTableeditChar, 0x203,         YI_CE_STORE, YI_CE_OPEN,
+        YI_CE_CLOSE,       YI_CE_RESET,    YI_CE_DESTROY, 0x000F,      0xFFFFFFFF};
     const uintptr_t window = State()->window;
     YiTableStateFree(T());
     for (const uint32_t m : messages) EXPECT_EQ(Send(m, ~uintptr_t{0}, -1), 0) << m;
