@@ -47,7 +47,8 @@ std::string TableeditDialog(const std::string& table) {
 
 class TableEditTest : public StartedDialogTest {
   protected:
-    // Starts the dialog, gives the table a window state and lets it make its editor.
+    // Starts the dialog (the table makes its editor when it is attached) and lays the table
+    // out again with pixel lines of 19 x 49.
     void Open(const std::string& table = "") {
         YiHeadlessReset();
         dialog_ = Started(TableeditDialog(table));
@@ -61,13 +62,13 @@ class TableEditTest : public StartedDialogTest {
         for (YTableAxis& a : p.store.axis) a.def.lineWidth = 1;
         p.store.axis[YTA_ROWS].def.size = 19;
         p.store.axis[YTA_COLS].def.size = 49;
-        ASSERT_TRUE(YiTableStateMake(T()));
-        State()->window = YiWindowDataOf(T())->window;
+        ASSERT_NE(State(), nullptr);
         YiTableLayout(T(), State(), 300, 200);
         Queued();
+        YiHeadlessNative().clear();
+        YiHeadlessSetvals().clear();
     }
     void TearDown() override {
-        if (lock_) YiTableStateFree(T());
         lock_ = YObjectLockGuard();
         StartedDialogTest::TearDown();
     }
@@ -151,26 +152,41 @@ class TableEditTest : public StartedDialogTest {
     YObjectLockGuard lock_;
 };
 
-TEST_F(TableEditTest, TheDialogDoesNotMakeTheEditorTheTableDoes) {
+// The editor's control is the table's to make: the dialog's own create is refused (and the
+// editor counts as not shown), the table's 4862 makes it and 4863 destroys it.
+TEST_F(TableEditTest, TheTableMakesAndDestroysTheEditorsControl) {
     Open();
-    EXPECT_EQ(EditorWindow(), 0u) << "refused while the table was not applying";
-    {
-        YObjectLockGuard lock(editor_);
-        EXPECT_FALSE(YiObjectPart(lock.object())->flags & YOB_SHOWN);
-    }
-    EXPECT_EQ(Send(YI_CE_RESET, YI_CEC_FOCUSLOST), 1);
-    const uintptr_t window = EditorWindow();
-    ASSERT_NE(window, 0u);
-    EXPECT_EQ(Natives("celleditproc", window), 1);
+    uintptr_t window = EditorWindow();
+    ASSERT_NE(window, 0u) << "made when the table was attached";
     EXPECT_EQ(YiCellEditTableOf(YObjectPeek(editor_)), T());
     EXPECT_EQ(Send(YI_CE_DESTROY, 0), 1);
     EXPECT_EQ(EditorWindow(), 0u);
     EXPECT_EQ(Natives("destroy", window), 1);
+    {
+        YObjectLockGuard lock(editor_);
+        EXPECT_EQ(YiCreateNative(lock.object(), 0, 0), 0);
+        EXPECT_EQ(EditorWindow(), 0u);
+        EXPECT_FALSE(YiObjectPart(lock.object())->flags & YOB_SHOWN);
+    }
+    EXPECT_EQ(Send(YI_CE_RESET, YI_CEC_FOCUSLOST), 1);
+    window = EditorWindow();
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(Natives("celleditproc", window), 1);
+    {
+        YObjectLockGuard lock(editor_);
+        EXPECT_TRUE(YiObjectPart(lock.object())->flags & YOB_SHOWN);
+        EXPECT_EQ(YiDestroyNative(lock.object(), 0), 0) << "not the dialog's to destroy";
+        EXPECT_EQ(EditorWindow(), window);
+    }
+    // 4862 with a control makes it again.
+    EXPECT_EQ(Send(YI_CE_RESET, YI_CEC_FOCUSLOST), 1);
+    EXPECT_EQ(Natives("destroy", window), 1);
+    EXPECT_NE(EditorWindow(), 0u);
+    EXPECT_NE(EditorWindow(), window);
 }
 
 TEST_F(TableEditTest, TheQueueTakesEachAttributeOnceForTheFocusCellInTheModesItIsUsed) {
     Open();
-    Send(YI_CE_RESET, YI_CEC_FOCUSLOST);
     Focus(2, 2);
     struct Case {
         bool over, raster;
@@ -207,6 +223,8 @@ TEST_F(TableEditTest, TheQueueTakesEachAttributeOnceForTheFocusCellInTheModesItI
 
 TEST_F(TableEditTest, RecomputeHandsTheQueueToTheEditorsControlWhenItHasOne) {
     Open();
+    Send(YI_CE_DESTROY, 0);
+    YiHeadlessSetvals().clear();
     Focus(2, 2);
     YiCellEditQueueAttr(T(), YA_content, 0, 0);
     YiCellEditQueueAttr(T(), YA_startsel, 0, 0);
@@ -230,7 +248,6 @@ TEST_F(TableEditTest, RecomputeHandsTheQueueToTheEditorsControlWhenItHasOne) {
 // other openings select the whole text.
 TEST_F(TableEditTest, ACharacterOpensWithTheCaretAfterTheTextOtherOpeningsSelectItAll) {
     Open();
-    Send(YI_CE_RESET, YI_CEC_FOCUSLOST);
     const uintptr_t window = EditorWindow();
     struct Case {
         uint32_t message;
@@ -263,7 +280,6 @@ TEST_F(TableEditTest, ACharacterOpensWithTheCaretAfterTheTextOtherOpeningsSelect
 // A double click opens only on the focus cell, with the whole text selected.
 TEST_F(TableEditTest, ADoubleClickOpensOnTheFocusCellWithItsTextSelected) {
     Open();
-    Send(YI_CE_RESET, YI_CEC_FOCUSLOST);
     MoveFocus(3, 3);
     EXPECT_EQ(Send(kTableeditDoubleClick, 0, PointOf(2, 2)), 0);
     EXPECT_EQ(State()->edited.row, 0);
@@ -278,7 +294,6 @@ TEST_F(TableEditTest, ADoubleClickOpensOnTheFocusCellWithItsTextSelected) {
 
 TEST_F(TableEditTest, OnlyAFocusCellThatTakesTheFocusIsOpened) {
     Open(".fieldfocusable false; .sensitive[4,4] false;");
-    Send(YI_CE_RESET, YI_CEC_FOCUSLOST);
     for (const auto& [row, col] : std::vector<std::pair<int, int>>{{0, 0}, {4, 4}, {6, 2}}) {
         Focus(row, col);
         EXPECT_EQ(Send(YI_CE_OPEN), 0) << row << "," << col;
@@ -304,7 +319,6 @@ TEST_F(TableEditTest, OnlyAFocusCellThatTakesTheFocusIsOpened) {
 // locking only on Tab, Shift+Tab and Enter (code 4).
 TEST_F(TableEditTest, TheTypedTextByEditTypeAndCloseCode) {
     Open();
-    Send(YI_CE_RESET, YI_CEC_FOCUSLOST);
     const std::string modified = std::to_string(kTableeditModified) + "[2,2]";
     struct Case {
         uint16_t type;
@@ -363,7 +377,6 @@ TEST_F(TableEditTest, OverTheCellTheEditorTakesTheCellsRectangleInItsParent) {
         rect[3] = 200;
         return true;
     };
-    Send(YI_CE_RESET, YI_CEC_FOCUSLOST);
     const uintptr_t window = EditorWindow();
     ASSERT_NE(window, 0u);
     for (const auto& [row, col] : std::vector<std::pair<int, int>>{{2, 2}, {3, 3}}) {
@@ -430,7 +443,6 @@ TEST_F(TableEditTest, OverARasterCellOfSeveralLinesTheEditorTakesLinesAndScrollB
 // selection are refused.
 TEST_F(TableEditTest, TheEditorsValuesComeFromItsTable) {
     Open(".editable false;");
-    Send(YI_CE_RESET, YI_CEC_FOCUSLOST);
     MoveFocus(2, 2);
     EXPECT_EQ(EditorInt(YA_editable), 0);
     YObjectLockGuard lock(editor_);
@@ -456,7 +468,6 @@ TEST_F(TableEditTest, TheEditorsValuesComeFromItsTable) {
 // the diagnostic, whatever the arguments.
 TEST_F(TableEditTest, MessagesThatFindNoStateOrNoEditorDoNothing) {
     Open();
-    Send(YI_CE_RESET, YI_CEC_FOCUSLOST);
     MoveFocus(2, 2);
     const uint32_t messages[] = {
         kTableeditKeyDown, kTableeditChar, 0x203,         YI_CE_STORE, YI_CE_OPEN,
