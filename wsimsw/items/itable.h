@@ -64,8 +64,8 @@ void YiTableUnmarkFrame(HWND window);
 void YiTableMarksForget(HWND window);
 void YiTablePressLook(void* table, YiTableState* state, const YiTableRect& cell, bool pressed);
 void YiTableDragLine(uintptr_t window, const YiTableRect& rect, bool erase);
-// Whether a drag line is drawn in `window`.
-bool YiTableDragShown(HWND window);
+// The brush of the drag line drawn in `window`, null when none is.
+HBRUSH YiTableDragBrush(HWND window);
 
 // The text size of a cell text: width low, height high (see YiTableSideOps::textSize).
 uint32_t YiTableTextSize(void* table, PK_ID font, const char* text);

@@ -192,6 +192,6 @@ void YiTableDragLine(uintptr_t window, const YiTableRect& rect, bool erase) {
     itablemarksPattern(drag);
 }
 
-bool YiTableDragShown(HWND window) {
-    return drag.shown && drag.window == window;
+HBRUSH YiTableDragBrush(HWND window) {
+    return drag.shown && drag.window == window ? drag.brush : nullptr;
 }
