@@ -1,7 +1,19 @@
-// Stand-ins until the Win32 screen side of tables lands: a side that draws nothing and sends
-// nothing (weak, so the real one wins once it is linked). The headless side is its own.
-#ifdef _WIN32
+// Stand-ins until the focus movement and the Win32 screen side of tables land: a cell takes
+// the focus by its own flag; a side that draws nothing and sends nothing (weak, so the real one
+// wins once it is linked; the headless side is its own).
+#include "object/items/tablefield.h"
 #include "wsi/items/itable.h"
+
+bool YiTableFocusable(void* table, uint16_t row, uint16_t col) {
+    YTableStore& store = YTablefieldPartOf(table)->store;
+    if (!row || !col || row > store.axis[YTA_ROWS].count || col > store.axis[YTA_COLS].count)
+        return false;
+    YTableCursor cursor{};
+    YTableLookupCell(&store, row, col, &cursor);
+    return (cursor.cell->flags & YTC_SENSITIVE) != 0;
+}
+
+#ifdef _WIN32
 
 namespace {
 int itablePendingMetric(YiTableMetric) {
