@@ -207,7 +207,7 @@ bool itableCursor(HWND window, YiTableState* state, WPARAM over, LPARAM hit) {
 
 // WM_DESTROY: a drag in the table ends, its marks go, and the state forgets the window.
 void itableDestroyed(HWND window, void* table, YiTableState* state) {
-    YiMsg m{reinterpret_cast<uintptr_t>(window), WM_CANCELMODE, 0, 0};
+    const YiMsg m{reinterpret_cast<uintptr_t>(window), WM_DESTROY, 0, 0};
     intptr_t ignored = 0;
     YiTableInput(table, state, m, &ignored);
     YiTableMarksForget(window);

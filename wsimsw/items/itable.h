@@ -70,6 +70,3 @@ HBRUSH YiTableDragBrush(HWND window);
 // The text size of a cell text: width low, height high (see YiTableSideOps::textSize).
 uint32_t YiTableTextSize(void* table, PK_ID font, const char* text);
 
-// The portable input code's part of the window procedure: true when it took the message, with
-// the answer in `result`.
-bool YiTableInput(void* table, YiTableState* state, const YiMsg& msg, intptr_t* result);
