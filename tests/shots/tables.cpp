@@ -23,7 +23,7 @@ window W
     .options[opt_auto_close] false;
     tablefield T { .xleft 10; .ytop 10; .width 490; .height 270;
         .rowcount 40; .colcount 6; .rowheader 1; .colheader 1; .selstyle extended;
-        .rowheight[0] 1; .colwidth[0] 10; .colwidth[1] 4; .colalignment[4] -1;
+        .rowheight[0] 18; .colwidth[0] 76; .colwidth[1] 30; .colalignment[4] -1;
         .content[1,2] "Fruit"; .content[1,3] "Colour"; .content[1,4] "Count";
         .content[1,5] "Origin"; .content[1,6] "Note";
         .content[2,1] "1"; .content[3,1] "2"; .content[4,1] "3"; .content[5,1] "4";
@@ -33,8 +33,7 @@ window W
         .content[4,2] "Plums"; .content[4,3] "purple"; .content[4,4] "130";
         .content[4,5] "Agen"; .content[5,2] "Quinces"; .content[5,3] "yellow";
         .content[5,4] "3"; .content[5,5] "Lisbon"; .content[6,2] "Figs"; .content[6,4] "45";
-        .active[4,2] true; .active[4,3] true; .active[5,2] true; .active[5,3] true;
-        on select { print "T select"; } }
+        .active[4,2] true; .active[4,3] true; .active[5,2] true; .active[5,3] true; }
 }
 )";
 } // namespace

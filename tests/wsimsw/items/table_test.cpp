@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../groupfixture.h"
@@ -111,14 +112,15 @@ class TableWindowTest : public GroupInWindowTest {
         if (right) *right = hi;
         return hi >= lo;
     }
-    // The rectangle of cell [row,col] without its grid lines.
-    RECT Cell(int row, int col) const {
+    // The rectangle of cell [row,col] without its grid lines, less `inset` on each side (the
+    // sunken look's strips are 2 wide).
+    RECT Cell(int row, int col, int inset = 3) const {
         YObjectLockGuard lock(Kid("T"));
         YiTableState* s = YiTableStateOf(lock.object());
         YiTableRect r{};
         EXPECT_TRUE(YiTableCellRect(lock.object(), s, static_cast<uint16_t>(row),
                                     static_cast<uint16_t>(col), &r, nullptr, YI_TCR_QUIET));
-        return {r.left, r.top, r.right, r.bottom};
+        return {r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
     }
     void Repaint() {
         InvalidateRect(Table(), nullptr, TRUE);
@@ -198,19 +200,20 @@ TEST_F(TableWindowTest, CreateMakesTwoBarsRangedOverTheVisibleRows) {
 TEST_F(TableWindowTest, PaintDrawsGridTextsAlignmentAndSelection) {
     Repaint();
     const RECT apples = Cell(2, 2), count = Cell(2, 3), empty = Cell(5, 4);
+    const RECT whole = Cell(2, 2, 0);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     // The grid line below and right of a cell, in black.
-    EXPECT_EQ(Pixel(apples.left + 3, apples.bottom), RGB(0, 0, 0));
-    EXPECT_EQ(Pixel(apples.right, apples.top + 3), RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(whole.left + 3, whole.bottom), RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(whole.right, whole.top + 3), RGB(0, 0, 0));
     // Texts in cells that have one; none elsewhere.
     EXPECT_TRUE(Inked(apples, face));
     EXPECT_FALSE(Inked(empty, face));
     // "Apples" starts at the left of its cell, "12" ends at the right of its own.
     int left = 0, right = 0;
     ASSERT_TRUE(Inked(apples, face, &left, &right));
-    EXPECT_LT(left - apples.left, 4);
+    EXPECT_LT(left - apples.left, 3);
     ASSERT_TRUE(Inked(count, face, &left, &right));
-    EXPECT_LT(count.right - 1 - right, 4);
+    EXPECT_LT(count.right - 1 - right, 3);
     EXPECT_GT(left - count.left, 20);
 
     // A selected cell: the highlight behind the text.
@@ -245,14 +248,16 @@ TEST_F(TableWindowTest, SizeLaysOutAgainAndMovesTheBars) {
 TEST_F(TableWindowTest, TheDragLineGoesWithItsWindow) {
     HWND w = Table();
     const YiTableRect line{100, 10, 102, 200};
-    const COLORREF before = Pixel(101, 50);
+    // The pattern inverts every other pixel: one of two neighbours changes.
+    const auto pair = [this] { return std::make_pair(Pixel(100, 50), Pixel(101, 50)); };
+    const auto before = pair();
     YiTableSide().dragLine(reinterpret_cast<uintptr_t>(w), line, false);
     HBRUSH brush = YiTableDragBrush(w);
     ASSERT_NE(brush, nullptr);
-    EXPECT_NE(Pixel(101, 50), before) << "the line is drawn";
+    EXPECT_NE(pair(), before) << "the line is drawn";
     // Moved: drawn at the new place, taken away at the old one, one brush throughout.
     YiTableSide().dragLine(reinterpret_cast<uintptr_t>(w), {150, 10, 152, 200}, false);
-    EXPECT_EQ(Pixel(101, 50), before);
+    EXPECT_EQ(pair(), before);
     EXPECT_EQ(YiTableDragBrush(w), brush);
 
     YiDestroyById(Kid("T"));
