@@ -11,6 +11,7 @@
 
 #include "../groupfixture.h"
 #include "object/core/dispatch.h"
+#include "object/core/enums.h"
 #include "object/core/types.h"
 #include "object/items/tablefield.h"
 #include "wsi/core/ientries.h"
@@ -25,11 +26,14 @@ constexpr const char* kTableDialog =
     "    tablefield T { .xleft 10; .ytop 10; .width 400; .height 240;\n"
     "      .rowcount 100; .colcount 6; .rowheader 1; .colheader 1;\n"
     "      .content[1,2] \"Name\"; .content[1,3] \"Count\";\n"
-    "      .content[2,2] \"Apples\"; .content[2,3] \"12\"; .content[3,2] \"Pears\"; }\n"
+    "      .content[2,2] \"Apples\"; .content[2,3] \"12\"; .content[3,2] \"Pears\";\n"
+    "      .sizeraster false; .rowheight[0] 19; .colwidth[0] 59;\n"
+    "      .colalignment[3] -1; .colsizeable[3] true; }\n"
     "  }\n"
     "}\n";
 
-// Rows 19 pixels high and columns 59 wide, each with a grid line of 1; column 3 flush right.
+// Rows 19 pixels high and columns 59 wide, each with a grid line of 1; column 3 flush right
+// and sizeable.
 constexpr int kRowRoom = 20, kColRoom = 60;
 
 class TableWindowTest : public GroupInWindowTest {
@@ -40,18 +44,6 @@ class TableWindowTest : public GroupInWindowTest {
         ASSERT_EQ(YiTableRegister(), 1);
         ASSERT_EQ(YiTableInit(), 1);
         SensitiveWindow();
-        {
-            YObjectLockGuard lock(Kid("T"));
-            YTablefieldPart& p = *YTablefieldPartOf(lock.object());
-            static_cast<YPlainRecord*>(lock.object())->plain.flags &=
-                ~uint32_t{YPL_SIZERASTER_VALUE};
-            for (YTableAxis& a : p.store.axis) a.def.lineWidth = 1;
-            p.store.axis[YTA_ROWS].def.size = kRowRoom - 1;
-            p.store.axis[YTA_COLS].def.size = kColRoom - 1;
-            YTableLine* right = YTableAddLine(&p.store.axis[YTA_COLS], 3);
-            ASSERT_NE(right, nullptr);
-            right->flags = (right->flags & ~(3u << YTL_ALIGN_SHIFT)) | 2u << YTL_ALIGN_SHIFT;
-        }
         ASSERT_EQ(Create(), 1) << Log();
         ASSERT_NE(Table(), nullptr);
         UpdateWindow(parent_);
@@ -125,6 +117,36 @@ class TableWindowTest : public GroupInWindowTest {
     void Repaint() {
         InvalidateRect(Table(), nullptr, TRUE);
         UpdateWindow(Table());
+    }
+    std::vector<COLORREF> Pixels(const RECT& r) const {
+        std::vector<COLORREF> out;
+        HDC dc = GetDC(Table());
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) out.push_back(GetPixel(dc, x, y));
+        ReleaseDC(Table(), dc);
+        return out;
+    }
+    int32_t Width(int col) const {
+        YObjectLockGuard lock(Kid("T"));
+        return YiTableLines(lock.object(), YI_TCOLS).size(static_cast<uint16_t>(col));
+    }
+    // How many pixels of a rectangle differ between two readings.
+    static size_t Changed(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+        size_t n = 0;
+        for (size_t k = 0; k < a.size() && k < b.size(); ++k) n += a[k] != b[k];
+        return n;
+    }
+    // The resize events queued for the table: [row, column] each.
+    std::vector<std::pair<int, int>> Resizes() {
+        std::vector<std::pair<int, int>> out;
+        for (const YEventRecord& r : TakeQueue())
+            if (r.id == Kid("T") && (r.bits & 0x10)) out.emplace_back(r.i, r.j);
+        return out;
+    }
+    // A point on the grid line right of column 3, in the data rows.
+    POINT OnColumnLine() const {
+        const RECT c = Cell(2, 3, 0);
+        return {c.right, c.top + 5};
     }
 };
 
@@ -243,6 +265,90 @@ TEST_F(TableWindowTest, SizeLaysOutAgainAndMovesTheBars) {
     const YiTableState s = State();
     SendMessageA(Table(), WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(0, 0));
     EXPECT_EQ(State().data.bottom, s.data.bottom);
+}
+
+TEST_F(TableWindowTest, AColumnLineDraggedSizesItsColumn) {
+    Repaint();
+    const POINT at = OnColumnLine();
+    POINT screen = at;
+    ClientToScreen(Table(), &screen);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageA(Table(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Table()),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), YiTableResizeCursor(YI_TCOLS)) << "over the line";
+    SetCursorPos(screen.x - 20, screen.y);
+    SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
+    SendMessageA(Table(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Table()),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_NE(GetCursor(), YiTableResizeCursor(YI_TCOLS)) << "inside a cell";
+
+    TakeQueue();
+    SendMessageA(Table(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    EXPECT_NE(YiTableDragBrush(Table()), nullptr);
+    EXPECT_EQ(GetCapture(), Table());
+    SendMessageA(Table(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x + 25, at.y));
+    SendMessageA(Table(), WM_LBUTTONUP, 0, MAKELPARAM(at.x + 25, at.y));
+    EXPECT_EQ(YiTableDragBrush(Table()), nullptr);
+    EXPECT_NE(GetCapture(), Table());
+    EXPECT_EQ(Width(3), kColRoom - 1 + 25);
+    EXPECT_EQ(Resizes(), (std::vector<std::pair<int, int>>{{0, 3}}));
+}
+
+TEST_F(TableWindowTest, ACaptureLostMidDragTakesTheLineAwayAndSetsNothing) {
+    Repaint();
+    const POINT at = OnColumnLine();
+    const RECT strip{at.x + 20, at.y, at.x + 36, at.y + 8};
+    const std::vector<COLORREF> before = Pixels(strip);
+    TakeQueue();
+    SendMessageA(Table(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    SendMessageA(Table(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x + 25, at.y));
+    HBRUSH brush = YiTableDragBrush(Table());
+    ASSERT_NE(brush, nullptr);
+    EXPECT_GT(Changed(Pixels(strip), before), 0u) << "the line is drawn where the mouse went";
+    SendMessageA(Table(), WM_CAPTURECHANGED, 0, 0);
+    EXPECT_EQ(Changed(Pixels(strip), before), 0u) << "the line is taken away";
+    EXPECT_EQ(YiTableDragBrush(Table()), nullptr);
+    EXPECT_EQ(GetObjectType(brush), 0u) << "the brush is deleted";
+    // The button coming up after is a click without a press.
+    SendMessageA(Table(), WM_LBUTTONUP, 0, MAKELPARAM(at.x + 25, at.y));
+    ReleaseCapture();
+    EXPECT_EQ(Width(3), kColRoom - 1);
+    EXPECT_TRUE(Resizes().empty());
+}
+
+TEST_F(TableWindowTest, TheFocusCellHighlightFollowsTheFocusCell) {
+    {
+        YObjectLockGuard lock(Kid("T"));
+        YTablefieldPartOf(lock.object())->selstyle = YEN_multiple; // moving selects nothing
+    }
+    Repaint();
+    const RECT first = Cell(2, 2, 0), second = Cell(3, 2, 0);
+    const std::vector<COLORREF> plain[2] = {Pixels(first), Pixels(second)};
+    SetFocus(Table());
+    Pump(50);
+    {
+        YObjectLockGuard lock(Kid("T"));
+        const YTablefieldPart& p = *YTablefieldPartOf(lock.object());
+        ASSERT_EQ(p.store.axis[YTA_ROWS].focus, 2);
+        ASSERT_EQ(p.store.axis[YTA_COLS].focus, 2);
+    }
+    EXPECT_GT(Changed(Pixels(first), plain[0]), 0u) << "the focus cell is marked";
+    SendMessageA(Table(), WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageA(Table(), WM_KEYUP, VK_DOWN, 0);
+    Pump(50);
+    {
+        YObjectLockGuard lock(Kid("T"));
+        ASSERT_EQ(YTablefieldPartOf(lock.object())->store.axis[YTA_ROWS].focus, 3);
+    }
+    EXPECT_EQ(Changed(Pixels(first), plain[0]), 0u) << "the mark left the cell";
+    EXPECT_GT(Changed(Pixels(second), plain[1]), 0u) << "and went to the next";
+    // A paint over the marked cell leaves it marked once.
+    const std::vector<COLORREF> marked = Pixels(second);
+    Repaint();
+    EXPECT_EQ(Changed(Pixels(second), marked), 0u);
+    SetFocus(parent_);
+    Pump(50);
+    EXPECT_EQ(Changed(Pixels(second), plain[1]), 0u) << "losing the focus takes the mark away";
 }
 
 TEST_F(TableWindowTest, TheDragLineGoesWithItsWindow) {
