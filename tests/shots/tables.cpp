@@ -1,14 +1,17 @@
 // The "tables" scene: a window with a table field of 40 rows by 6 columns, a header row of
 // titles and a header column of row numbers, a column flush right, and a block of four cells
-// selected in the extended style. It is photographed once; the checks read the screen: the
-// table's own window with its two bars, the selected cells in the highlight colour.
+// selected in the extended style by a click and a click with Shift. It is photographed once;
+// the checks: the table's own window with its two bars ranged over the data rows, and the
+// selected cells in the highlight colour.
 #include <windows.h>
 
 #include <string>
 
+#include "object/core/slot.h"
 #include "pk.h"
 #include "shots.h"
 #include "stage.h"
+#include "wsi/items/itable.h"
 
 namespace {
 
@@ -33,9 +36,27 @@ window W
         .content[4,2] "Plums"; .content[4,3] "purple"; .content[4,4] "130";
         .content[4,5] "Agen"; .content[5,2] "Quinces"; .content[5,3] "yellow";
         .content[5,4] "3"; .content[5,5] "Lisbon"; .content[6,2] "Figs"; .content[6,4] "45";
-        .active[4,2] true; .active[4,3] true; .active[5,2] true; .active[5,3] true; }
+    }
 }
 )";
+
+// The middle of cell [row,col] in the table's client area.
+POINT middleOf(PK_ID table, uint16_t row, uint16_t col) {
+    YObjectLockGuard lock = YObjectLockGuard::ifLive(table);
+    YiTableState* state = lock ? YiTableStateOf(lock.object()) : nullptr;
+    YiTableRect r{};
+    if (!state || !YiTableCellRect(lock.object(), state, row, col, &r, nullptr, YI_TCR_QUIET))
+        return {-1, -1};
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// A click with the left button, the release waiting when the press comes.
+void click(HWND table, POINT at, WPARAM keys) {
+    const LPARAM where = MAKELPARAM(at.x, at.y);
+    PostMessageA(table, WM_LBUTTONUP, keys, where);
+    SendMessageA(table, WM_LBUTTONDOWN, keys | MK_LBUTTON, where);
+    ShotStage::run(100);
+}
 } // namespace
 
 int sceneTables(int, char** argv) {
@@ -54,6 +75,15 @@ int sceneTables(int, char** argv) {
     int low = 0, high = 0;
     GetScrollRange(bar(0), SB_CTL, &low, &high);
     s.expect(low == 2 && high > low && high < 40, "the vertical bar ranges over the data rows");
+    const PK_ID t = s.at("W.T");
+    click(table, middleOf(t, 4, 2), 0);
+    click(table, middleOf(t, 5, 3), MK_SHIFT);
+    const POINT in = middleOf(t, 5, 2), out = middleOf(t, 6, 2);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    s.expect(ShotStage::pixel(table, in.x + 20, in.y + 4) == highlight,
+             "a cell of the block a Shift click made is selected");
+    s.expect(ShotStage::pixel(table, out.x + 20, out.y + 4) != highlight,
+             "a cell below it is not");
     s.expect(ShotStage::colours(table, 6) >= 6, "the table shows its grid, texts and selection");
     ShotPause("table");
     return s.ok ? 0 : 1;
