@@ -325,3 +325,16 @@ bool YiTableInput(void* table, YiTableState* state, const YiMsg& msg, intptr_t* 
 int YiTablefieldHandler(YiTask* task);
 intptr_t YiTablefieldFilter(void* object, YiFilterArgs* args);
 intptr_t YiTablefieldInqval(void* object, uint32_t attribute, intptr_t arg);
+
+// The window class of tables.
+constexpr const char* YI_TABLE_CLASS = "TPK_Table";
+// Setval of a shown table (wsi/items/itableset.cpp): the plain handler first, then the action
+// mask of the updates and its actions in their order, the editor's queue applied last.
+int YiTableSetval(YiTask* task);
+// The cell-editor calls the table's requests make: YiCellEditMessage and YiCellEditQueueAttr,
+// unless a test records them in their place.
+struct YiTableEditorCalls {
+    intptr_t (*message)(void* table, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    void (*queue)(void* table, uint32_t attribute, uint16_t row, uint16_t col);
+};
+YiTableEditorCalls& YiTableEditor();

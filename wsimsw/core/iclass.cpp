@@ -46,7 +46,7 @@ const YiClassSlots kNative[] = {
     {&YMenusepClassRec, YiMenusepHandler, nullptr, nullptr},
     {&YEditableClassRec, nullptr, YiEditableFilter, nullptr},
     {&YEdittextClassRec, nullptr, YiEditableFilter, YiEdittextNativeInqval},
-    {&YTablefieldClassRec, YiTablefieldHandler, YiTablefieldFilter, nullptr},
+    {&YTablefieldClassRec, nullptr, YiTablefieldFilter, nullptr},
 };
 } // namespace
 
