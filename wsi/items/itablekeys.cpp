@@ -59,41 +59,42 @@ bool itablekeysNavigate(void* table, const YiMsg& m) {
     const YTablefieldPart* p = YTablefieldPartOf(table);
     const uint16_t row = p->store.axis[YI_TROWS].focus, col = p->store.axis[YI_TCOLS].focus;
     switch (m.wParam) {
-    case kVkReturn:
+    case YI_VK_RETURN:
         if (ctrl || !down) return false;
         if (p->store.direction == 1)
             YiTableCellRight(table, row, col, true, true);
         else
             YiTableCellDown(table, row, col, true, true);
         return true;
-    case kVkPrior:
-    case kVkNext:
-        itablekeysScroll(table, down, m.wParam == kVkPrior ? YI_TSB_PAGEUP : YI_TSB_PAGEDOWN,
+    case YI_VK_PRIOR:
+    case YI_VK_NEXT:
+        itablekeysScroll(table, down, m.wParam == YI_VK_PRIOR ? YI_TSB_PAGEUP : YI_TSB_PAGEDOWN,
                          ctrl ? YI_TCOLS : YI_TROWS);
         return true;
-    case kVkHome:
-    case kVkEnd:
+    case YI_VK_HOME:
+    case YI_VK_END:
         if (!down) return false;
-        YiTableGotoEdge(table, (ctrl ? 2 : 0) + (m.wParam == kVkEnd ? 1 : 0));
+        YiTableGotoEdge(table, (ctrl ? 2 : 0) + (m.wParam == YI_VK_END ? 1 : 0));
         return true;
-    case kVkLeft:
-    case kVkUp:
+    case YI_VK_LEFT:
+    case YI_VK_UP:
         if (ctrl) {
-            itablekeysScroll(table, down, YI_TSB_LINEUP, m.wParam == kVkLeft ? YI_TCOLS : YI_TROWS);
+            itablekeysScroll(table, down, YI_TSB_LINEUP,
+                             m.wParam == YI_VK_LEFT ? YI_TCOLS : YI_TROWS);
         } else if (down) {
-            if (m.wParam == kVkLeft)
+            if (m.wParam == YI_VK_LEFT)
                 YiTableCellLeft(table, row, col, 0, true);
             else
                 YiTableCellUp(table, row, col, 0, true);
         }
         return ctrl || down;
-    case kVkRight:
-    case kVkDown:
+    case YI_VK_RIGHT:
+    case YI_VK_DOWN:
         if (ctrl) {
             itablekeysScroll(table, down, YI_TSB_LINEDOWN,
-                             m.wParam == kVkRight ? YI_TCOLS : YI_TROWS);
+                             m.wParam == YI_VK_RIGHT ? YI_TCOLS : YI_TROWS);
         } else if (down) {
-            if (m.wParam == kVkRight)
+            if (m.wParam == YI_VK_RIGHT)
                 YiTableCellRight(table, row, col, true, true);
             else
                 YiTableCellDown(table, row, col, true, true);
@@ -139,11 +140,11 @@ void itablekeysSpace(void* table) {
 namespace yitableinput {
 bool keyMessage(void* table, YiTableState*, const YiMsg& m) {
     if (m.message == kWmKeyDown) {
-        if (m.wParam == kVkBack || m.wParam == kVkDelete) {
+        if (m.wParam == YI_VK_BACK || m.wParam == YI_VK_DELETE) {
             YiCellEditMessage(table, m.message, m.wParam, m.lParam);
             return true;
         }
-        if (m.wParam != kVkReturn || itablekeysMods() != ItablekeysMods::Ctrl) return false;
+        if (m.wParam != YI_VK_RETURN || itablekeysMods() != ItablekeysMods::Ctrl) return false;
         if (!YiTableReallySensitive(table)) return false;
         itablekeysCtrlEnter(table, m);
         return true;

@@ -162,6 +162,13 @@ uint16_t itablemoveKeepShown(void* table, YiTableState* state, int axis, uint16_
     }
     return focus;
 }
+
+// Line `found` of an axis (0: none) crossed with line `fixed`: with `move` the focus goes there.
+uint16_t itablemoveGo(void* table, int axis, uint16_t fixed, uint16_t found, bool move) {
+    if (found && move)
+        YiTableGotoCell(table, axis == YI_TCOLS ? fixed : found, axis == YI_TCOLS ? found : fixed);
+    return found;
+}
 } // namespace
 
 bool YiTableFocusable(void* table, uint16_t row, uint16_t col) {
@@ -176,27 +183,23 @@ bool YiTableFocusable(void* table, uint16_t row, uint16_t col) {
 }
 
 uint16_t YiTableCellRight(void* table, uint16_t row, uint16_t col, bool skipScrolled, bool move) {
-    const uint16_t found = itablemoveForward(table, YI_TCOLS, row, col, skipScrolled);
-    if (found && move) YiTableGotoCell(table, row, found);
-    return found;
+    return itablemoveGo(table, YI_TCOLS, row,
+                        itablemoveForward(table, YI_TCOLS, row, col, skipScrolled), move);
 }
 
 uint16_t YiTableCellDown(void* table, uint16_t row, uint16_t col, bool skipScrolled, bool move) {
-    const uint16_t found = itablemoveForward(table, YI_TROWS, col, row, skipScrolled);
-    if (found && move) YiTableGotoCell(table, found, col);
-    return found;
+    return itablemoveGo(table, YI_TROWS, col,
+                        itablemoveForward(table, YI_TROWS, col, row, skipScrolled), move);
 }
 
 uint16_t YiTableCellLeft(void* table, uint16_t row, uint16_t col, uint16_t bound, bool move) {
-    const uint16_t found = itablemoveBackward(table, YI_TCOLS, row, col, bound);
-    if (found && move) YiTableGotoCell(table, row, found);
-    return found;
+    return itablemoveGo(table, YI_TCOLS, row, itablemoveBackward(table, YI_TCOLS, row, col, bound),
+                        move);
 }
 
 uint16_t YiTableCellUp(void* table, uint16_t row, uint16_t col, uint16_t bound, bool move) {
-    const uint16_t found = itablemoveBackward(table, YI_TROWS, col, row, bound);
-    if (found && move) YiTableGotoCell(table, found, col);
-    return found;
+    return itablemoveGo(table, YI_TROWS, col, itablemoveBackward(table, YI_TROWS, col, row, bound),
+                        move);
 }
 
 bool YiTableGotoEdge(void* table, int edge) {
