@@ -12,8 +12,6 @@
 #include "pk.h"
 #include "wsi/items/itable.h"
 
-// The class name of table windows.
-inline constexpr const char* YI_TABLE_CLASS = "TPK_Table";
 // The control ID of a table's two scroll bars.
 inline constexpr int YI_TABLE_BAR_ID = 0x8006;
 
