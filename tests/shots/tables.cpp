@@ -82,8 +82,7 @@ int sceneTables(int, char** argv) {
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
     s.expect(ShotStage::pixel(table, in.x + 20, in.y + 4) == highlight,
              "a cell of the block a Shift click made is selected");
-    s.expect(ShotStage::pixel(table, out.x + 20, out.y + 4) != highlight,
-             "a cell below it is not");
+    s.expect(ShotStage::pixel(table, out.x + 20, out.y + 4) != highlight, "a cell below it is not");
     s.expect(ShotStage::colours(table, 6) >= 6, "the table shows its grid, texts and selection");
     ShotPause("table");
     return s.ok ? 0 : 1;

@@ -67,4 +67,3 @@ HBRUSH YiTableDragBrush(HWND window);
 
 // The text size of a cell text: width low, height high (see YiTableSideOps::textSize).
 uint32_t YiTableTextSize(void* table, PK_ID font, const char* text);
-

@@ -43,7 +43,8 @@ COLORREF itablepaintColour(HDC dc, PK_ID colour) {
 // The brush of a colour object, else the stock or system one.
 HBRUSH itablepaintBrush(HDC dc, PK_ID colour, HBRUSH otherwise) {
     const COLORREF bk = GetBkColor(dc);
-    const uintptr_t brush = colour ? YiColorSetDC(reinterpret_cast<uintptr_t>(dc), 0, colour, false) : 0;
+    const uintptr_t brush =
+        colour ? YiColorSetDC(reinterpret_cast<uintptr_t>(dc), 0, colour, false) : 0;
     SetBkColor(dc, bk);
     return brush ? reinterpret_cast<HBRUSH>(brush) : otherwise;
 }
@@ -94,8 +95,7 @@ void itablepaintSunken(HDC dc, const RECT& r) {
     }
 }
 
-void itablepaintText(YiTableGdi* g, const YiTableCellPaint& c, const RECT& body,
-                     COLORREF colour) {
+void itablepaintText(YiTableGdi* g, const YiTableCellPaint& c, const RECT& body, COLORREF colour) {
     if (!c.text || !*c.text) return;
     if (g->fontId != c.font || !g->font) {
         g->fontId = c.font;
@@ -208,8 +208,7 @@ LRESULT YiTableEraseFrame(void* table, YiTableState* state, HDC dc) {
     const int saved = SaveDC(dc);
     ExcludeClipRect(dc, frame.left, frame.top, frame.right, frame.bottom);
     const uint32_t options = edges ? YIDF_FILL | YIDF_3D : YIDF_FILL;
-    YiDrawFrame(table, part->fgc, width, options, state->window,
-                reinterpret_cast<uintptr_t>(dc));
+    YiDrawFrame(table, part->fgc, width, options, state->window, reinterpret_cast<uintptr_t>(dc));
     const RECT right{frame.right, frame.top, frame.right + 1, frame.bottom + 1};
     const RECT below{frame.left, frame.bottom, frame.right + 1, frame.bottom + 1};
     itablepaintFill(dc, right, COLOR_BTNSHADOW);

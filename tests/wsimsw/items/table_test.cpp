@@ -403,8 +403,8 @@ TEST_F(TableWindowTest, BadMessagesChangeNothingAndBreakNothing) {
             bad.push_back({WM_HSCROLL, code | pos << 16, reinterpret_cast<LPARAM>(Bar(YI_TCOLS))});
             bad.push_back({WM_VSCROLL, code | pos << 16, reinterpret_cast<LPARAM>(parent_)});
         }
-    for (int key : {VK_DOWN, VK_NEXT, VK_END, VK_HOME, VK_BACK, VK_DELETE, VK_RETURN, VK_SPACE, 0,
-                    0xFF})
+    for (int key :
+         {VK_DOWN, VK_NEXT, VK_END, VK_HOME, VK_BACK, VK_DELETE, VK_RETURN, VK_SPACE, 0, 0xFF})
         for (LPARAM data : {LPARAM{0}, LPARAM{-1}, LPARAM{0x7FFFFFFF}, LPARAM{0x40000001}}) {
             for (UINT message : {WM_KEYDOWN, WM_KEYUP, WM_CHAR})
                 bad.push_back({message, static_cast<WPARAM>(key), data});
