@@ -112,8 +112,8 @@ intptr_t itbleditEnd(void* table, YiTableState* state, void* editor, uint32_t me
     }
     if (message == YI_CE_DESTROY) return 1;
     const YWsiUpdate* pending = nullptr;
-    if ((bits & YI_CEB_ALL) || !yitbledit::windowOf(editor))
-        YiCellEditReset(table, editor, false);
+    if ((bits & YI_CEB_ALL) || message == YI_CE_RESET)
+        YiCellEditReset(table, editor, false); // makes the control when there is none
     else if (YiCellEditPending(&pending))
         YiCellEditQueueAttr(table, YA_Recompute, 0, 0);
     return 1;

@@ -38,7 +38,8 @@ void YiCellEditClose(void* table, void* editor, int how) {
         report = changed;
         if (!yitbledit::shownOver(table)) yitbledit::invalidateCell(table, state, cell);
     }
-    if (report) YiQueueEventCell(yitbledit::kModified, table, cell.row, cell.col);
+    if (report && !yitbledit::noCell(cell))
+        YiQueueEventCell(yitbledit::kModified, table, cell.row, cell.col);
 
     const PK_ID editorId = yitbledit::idOf(editor);
     if (YiInqval(editorId, YA_HasChildFocus, static_cast<intptr_t>(editorId)))

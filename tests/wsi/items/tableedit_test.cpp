@@ -162,6 +162,8 @@ TEST_F(TableEditTest, TheTableMakesAndDestroysTheEditorsControl) {
     EXPECT_EQ(Send(YI_CE_DESTROY, 0), 1);
     EXPECT_EQ(EditorWindow(), 0u);
     EXPECT_EQ(Natives("destroy", window), 1);
+    EXPECT_EQ(Send(YI_CE_CLOSE, YI_CEC_KEY), 1);
+    EXPECT_EQ(EditorWindow(), 0u) << "a close makes nothing";
     {
         YObjectLockGuard lock(editor_);
         EXPECT_EQ(YiCreateNative(lock.object(), 0, 0), 0);
