@@ -1,6 +1,7 @@
 // Stand-ins until the cell editor, the input code and the Win32 screen side of tables land: a
-// cell takes the focus by its own flag; a side that draws nothing and sends nothing (weak, so the
-// real one wins once it is linked; the headless side is its own).
+// cell takes the focus by its own flag, no editor answers, no point hits a cell; a side that
+// draws nothing and sends nothing. A merge that brings the real ones drops them from here; the
+// Win32 side is weak, so the real one wins once it is linked (the headless side is its own).
 #include "object/items/tablefield.h"
 #include "wsi/items/itable.h"
 #include "wsi/items/itbledit.h"
