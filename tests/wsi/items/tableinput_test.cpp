@@ -221,6 +221,30 @@ TEST_F(TableInputTest, TheEdgesHomeAndEndGoTo) {
     EXPECT_FALSE(YiTableGotoEdge(T(), 4)) << "nothing takes the focus";
 }
 
+// Every cell of the largest table refuses the focus but one: the edges are found without
+// asking each cell.
+TEST_F(TableInputTest, TheEdgesOfTheLargestTable) {
+    Open(65535, 65535);
+    Part().store.global.flags &= ~uint32_t{YTC_SENSITIVE};
+    YTableApplyDefaults(&Part().store);
+    YTableRow* r = YTableAddRow(&Part().store, 65000, false);
+    ASSERT_NE(r, nullptr);
+    YTableCell* c = YTableAddCell(&Part().store, r, 64000);
+    ASSERT_NE(c, nullptr);
+    c->flags |= YTC_SENSITIVE;
+    c->flags &= ~uint32_t{YTC_INH_SENSITIVE | YTC_FOL_SENSITIVE};
+    for (int direction : {1, 2})
+        for (int edge : {2, 3}) {
+            Part().store.direction = static_cast<uint8_t>(direction);
+            Focus(0, 0);
+            EXPECT_TRUE(YiTableGotoEdge(T(), edge)) << edge;
+            EXPECT_EQ(FocusCell(), "65000,64000") << edge << " dir " << direction;
+        }
+    EXPECT_TRUE(YiTableGotoEdge(T(), 4)) << "the cell is shown";
+    YiTableScroll(T(), YI_TSB_TOP, 0, YI_TROWS, false);
+    EXPECT_FALSE(YiTableGotoEdge(T(), 4)) << "none of the cells shown";
+}
+
 TEST_F(TableInputTest, GoingToACellScrollsItIntoViewAndQueuesTheFocusEvent) {
     Open();
     YiTableGotoCell(T(), 30, 2);
