@@ -306,14 +306,8 @@ void focusAfterScroll(void* table, YiTableState* state, int axis) {
 
 void eraseFocusCell(void* table, YiTableState* state) {
     if (!(state->flags & YITS_CELLDRAWN)) return;
-    // Without a focus cell the marks show no highlight.
-    YTableAxis& rows = itablemoveAxis(table, YI_TROWS);
-    YTableAxis& cols = itablemoveAxis(table, YI_TCOLS);
-    const uint16_t row = rows.focus, col = cols.focus;
-    rows.focus = cols.focus = 0;
-    YiTableToggleFocus(table, state);
-    rows.focus = row;
-    cols.focus = col;
+    YiTableSide().toggleFocus(table, state, false, true);
+    state->flags &= ~uint16_t{YITS_CELLDRAWN};
 }
 
 void forgetSelectionDrawn(YiTableState* state) {

@@ -262,6 +262,23 @@ TEST_F(TableInputTest, GoingToACellScrollsItIntoViewAndQueuesTheFocusEvent) {
     EXPECT_EQ(Events(), "2 40000[25,7] 2 40000[5,3] 2") << "the same cell again queues nothing";
 }
 
+TEST_F(TableInputTest, TheHighlightMovesWithTheFocusCell) {
+    Open();
+    Focus(3, 3);
+    state_.flags |= YITS_FOCUS;
+    YiTableToggleFocus(T(), &state_); // the frame and the highlight
+    EXPECT_EQ(state_.focusRect.top, 43);
+    Clear();
+    YiTableGotoCell(T(), 4, 3);
+    YiTableScroll(T(), YI_TSB_LINEDOWN, 0, YI_TROWS, false);
+    std::string marks;
+    for (const YiHeadlessTableCall& c : Calls("toggleFocus"))
+        marks += std::string(c.a ? "F" : "") + (c.b ? "C" : "") + " ";
+    EXPECT_EQ(marks, "C C C C ") << "off the old cell, on the new; off and on around a scroll";
+    EXPECT_EQ(state_.focusRect.top, 43) << "row 4 one row up";
+    EXPECT_TRUE(state_.flags & YITS_CELLDRAWN);
+}
+
 TEST_F(TableInputTest, ScrollPositions) {
     Open();
     struct Step {
