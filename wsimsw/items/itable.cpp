@@ -129,7 +129,8 @@ LRESULT itableCreate(HWND window, void* table, YiTableState* state) {
     RECT client{};
     GetClientRect(window, &client);
     YiTableLayout(table, state, client.right, client.bottom);
-    constexpr DWORD kStyles[2] = {WS_CHILD | WS_VISIBLE | SBS_VERT, WS_CHILD | WS_VISIBLE | SBS_HORZ};
+    constexpr DWORD kStyles[2] = {WS_CHILD | WS_VISIBLE | SBS_VERT,
+                                  WS_CHILD | WS_VISIBLE | SBS_HORZ};
     HWND bars[2] = {};
     for (int axis : {YI_TROWS, YI_TCOLS}) {
         bars[axis] = CreateWindowExA(0, "scrollbar", nullptr, kStyles[axis], 0, 0, 0, 0, window,
@@ -207,7 +208,7 @@ bool itableCursor(HWND window, YiTableState* state, WPARAM over, LPARAM hit) {
 
 // WM_DESTROY: a drag in the table ends, its marks go, and the state forgets the window.
 void itableDestroyed(HWND window, void* table, YiTableState* state) {
-    YiMsg m{reinterpret_cast<uintptr_t>(window), WM_CANCELMODE, 0, 0};
+    const YiMsg m{reinterpret_cast<uintptr_t>(window), WM_DESTROY, 0, 0};
     intptr_t ignored = 0;
     YiTableInput(table, state, m, &ignored);
     YiTableMarksForget(window);
@@ -260,9 +261,7 @@ LRESULT CALLBACK YiTableProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
     case WM_CREATE: return itableCreate(window, table, state);
     case WM_SIZE: itableSize(window, table, state, wParam, lParam); return 0;
-    case WM_MOVE:
-        YiCellEditMessage(table, YI_CE_CLOSE, kCloseMoved, 0);
-        return 0;
+    case WM_MOVE: YiCellEditMessage(table, YI_CE_CLOSE, kCloseMoved, 0); return 0;
     case WM_PAINT: itablePaint(window, table, state); return 0;
     case WM_ERASEBKGND: return YiTableEraseFrame(table, state, reinterpret_cast<HDC>(wParam));
     case WM_VSCROLL: itableScroll(window, table, YI_TROWS, wParam, lParam); return 0;

@@ -12,8 +12,6 @@
 #include "pk.h"
 #include "wsi/items/itable.h"
 
-// The class name of table windows.
-inline constexpr const char* YI_TABLE_CLASS = "TPK_Table";
 // The control ID of a table's two scroll bars.
 inline constexpr int YI_TABLE_BAR_ID = 0x8006;
 
@@ -64,12 +62,8 @@ void YiTableUnmarkFrame(HWND window);
 void YiTableMarksForget(HWND window);
 void YiTablePressLook(void* table, YiTableState* state, const YiTableRect& cell, bool pressed);
 void YiTableDragLine(uintptr_t window, const YiTableRect& rect, bool erase);
-// Whether a drag line is drawn in `window`.
-bool YiTableDragShown(HWND window);
+// The brush of the drag line drawn in `window`, null when none is.
+HBRUSH YiTableDragBrush(HWND window);
 
 // The text size of a cell text: width low, height high (see YiTableSideOps::textSize).
 uint32_t YiTableTextSize(void* table, PK_ID font, const char* text);
-
-// The portable input code's part of the window procedure: true when it took the message, with
-// the answer in `result`.
-bool YiTableInput(void* table, YiTableState* state, const YiMsg& msg, intptr_t* result);

@@ -94,10 +94,10 @@ RECT itablemarksCellRect(void* table, YiTableState* state, bool* selected) {
     };
     const uint32_t size = YiTableTextSize(table, look.font, text);
     YiTableRect room = cell;
-    if (shadow) room = {cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2};
-    const YiTableRect t = YiTableTextRect(room, static_cast<int32_t>(size & 0xFFFF),
-                                          static_cast<int32_t>(size >> 16), align(YI_TROWS, row),
-                                          align(YI_TCOLS, col));
+    if (shadow) room = {cell.left + 2, cell.top + 2, cell.right, cell.bottom}; // as painted
+    const YiTableRect t =
+        YiTableTextRect(room, static_cast<int32_t>(size & 0xFFFF), static_cast<int32_t>(size >> 16),
+                        align(YI_TROWS, row), align(YI_TCOLS, col));
     RECT around{t.left - 1, t.top - 1, t.right + 1, t.bottom + 1};
     const RECT inCell{cell.left, cell.top, cell.right, cell.bottom};
     IntersectRect(&r, &around, &inCell);
@@ -184,14 +184,13 @@ void YiTableDragLine(uintptr_t window, const YiTableRect& rect, bool erase) {
         drag = ItablemarksDrag{};
         return;
     }
-    if (!drag.brush && YiTableDragPattern())
-        drag.brush = CreatePatternBrush(YiTableDragPattern());
+    if (!drag.brush && YiTableDragPattern()) drag.brush = CreatePatternBrush(YiTableDragPattern());
     drag.window = reinterpret_cast<HWND>(window);
     drag.rect = {rect.left, rect.top, rect.right, rect.bottom};
     drag.shown = drag.brush != nullptr;
     itablemarksPattern(drag);
 }
 
-bool YiTableDragShown(HWND window) {
-    return drag.shown && drag.window == window;
+HBRUSH YiTableDragBrush(HWND window) {
+    return drag.shown && drag.window == window ? drag.brush : nullptr;
 }

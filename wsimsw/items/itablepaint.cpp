@@ -43,7 +43,8 @@ COLORREF itablepaintColour(HDC dc, PK_ID colour) {
 // The brush of a colour object, else the stock or system one.
 HBRUSH itablepaintBrush(HDC dc, PK_ID colour, HBRUSH otherwise) {
     const COLORREF bk = GetBkColor(dc);
-    const uintptr_t brush = colour ? YiColorSetDC(reinterpret_cast<uintptr_t>(dc), 0, colour, false) : 0;
+    const uintptr_t brush =
+        colour ? YiColorSetDC(reinterpret_cast<uintptr_t>(dc), 0, colour, false) : 0;
     SetBkColor(dc, bk);
     return brush ? reinterpret_cast<HBRUSH>(brush) : otherwise;
 }
@@ -68,20 +69,17 @@ void itablepaintBody(HDC dc, const RECT& r, COLORREF back) {
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
 }
 
-// A header cell with a shadow: the cell is 4 smaller at right and bottom, and a strip of 3
-// below and right of it, 3 off, is the shadow.
-RECT itablepaintShadow(YiTableGdi* g, const RECT& whole) {
-    RECT body{whole.left, whole.top, std::max(whole.left, whole.right - 4),
-              std::max(whole.top, whole.bottom - 4)};
-    const RECT right{body.right, whole.top, whole.right, whole.bottom};
-    const RECT below{whole.left, body.bottom, body.right, whole.bottom};
+// A header cell with a shadow comes 4 smaller at right and bottom: the 4 beyond it are the
+// table's background with a strip of 3, 3 off the cell, in the shadow colour.
+void itablepaintShadow(YiTableGdi* g, const RECT& body) {
+    const RECT right{body.right, body.top, body.right + 4, body.bottom + 4};
+    const RECT below{body.left, body.bottom, body.right, body.bottom + 4};
     FillRect(g->dc, &right, g->empty);
     FillRect(g->dc, &below, g->empty);
     const RECT shadowRight{body.right, body.top + 3, body.right + 3, body.bottom + 3};
     const RECT shadowBelow{body.left + 3, body.bottom, body.right, body.bottom + 3};
     itablepaintFill(g->dc, shadowRight, COLOR_BTNSHADOW);
     itablepaintFill(g->dc, shadowBelow, COLOR_BTNSHADOW);
-    return body;
 }
 
 // A sunken field: dark strips of 2 along the top and the left, light points where they end.
@@ -97,8 +95,7 @@ void itablepaintSunken(HDC dc, const RECT& r) {
     }
 }
 
-void itablepaintText(YiTableGdi* g, const YiTableCellPaint& c, const RECT& body,
-                     COLORREF colour) {
+void itablepaintText(YiTableGdi* g, const YiTableCellPaint& c, const RECT& body, COLORREF colour) {
     if (!c.text || !*c.text) return;
     if (g->fontId != c.font || !g->font) {
         g->fontId = c.font;
@@ -125,21 +122,15 @@ void itablepaintGrid(void* ctx, const YiTableRect& line) {
     FillRect(g->dc, &r, g->grid);
 }
 
-// A selected cell takes its colours the other way round: its text colour (or the highlight) as
-// background, its background colour (or the highlighted text's) for the text.
+// The walk hands a selected cell's colours over already swapped; without colour objects a
+// selected cell is in the highlight colours, another in the window text on the button face.
 void itablepaintCell(void* ctx, const YiTableCellPaint& c) {
     auto* g = static_cast<YiTableGdi*>(ctx);
-    RECT body = itablepaintRect(c.rect);
+    const RECT body = itablepaintRect(c.rect);
     if (body.right <= body.left || body.bottom <= body.top) return;
-    if (c.shadow) body = itablepaintShadow(g, body);
-    COLORREF text, back;
-    if (c.selected) {
-        back = itablepaintCached(g, 0, c.fgc, g->selBack);
-        text = itablepaintCached(g, 1, c.bgc, g->selText);
-    } else {
-        text = itablepaintCached(g, 0, c.fgc, g->text);
-        back = itablepaintCached(g, 1, c.bgc, g->back);
-    }
+    if (c.shadow) itablepaintShadow(g, body);
+    COLORREF text = itablepaintCached(g, 0, c.fgc, c.selected ? g->selText : g->text);
+    const COLORREF back = itablepaintCached(g, 1, c.bgc, c.selected ? g->selBack : g->back);
     if (g->grayed || c.grayed) text = GetSysColor(COLOR_GRAYTEXT);
     itablepaintBody(g->dc, body, back);
     if (c.sunken) itablepaintSunken(g->dc, body);
@@ -217,8 +208,7 @@ LRESULT YiTableEraseFrame(void* table, YiTableState* state, HDC dc) {
     const int saved = SaveDC(dc);
     ExcludeClipRect(dc, frame.left, frame.top, frame.right, frame.bottom);
     const uint32_t options = edges ? YIDF_FILL | YIDF_3D : YIDF_FILL;
-    YiDrawFrame(table, part->fgc, width, options, state->window,
-                reinterpret_cast<uintptr_t>(dc));
+    YiDrawFrame(table, part->fgc, width, options, state->window, reinterpret_cast<uintptr_t>(dc));
     const RECT right{frame.right, frame.top, frame.right + 1, frame.bottom + 1};
     const RECT below{frame.left, frame.bottom, frame.right + 1, frame.bottom + 1};
     itablepaintFill(dc, right, COLOR_BTNSHADOW);

@@ -3,6 +3,7 @@
 // and text sizes. A table without a window (0) is asked nothing of the system.
 #include <windows.h>
 
+#include "wsi/core/inative.h"
 #include "wsimsw/items/itable.h"
 
 namespace {
@@ -74,19 +75,14 @@ void itablesidePressFeedback(void* table, YiTableState* state, const YiTableRect
 }
 
 bool itablesideToClient(uintptr_t window, int32_t point[2]) {
-    POINT at{point[0], point[1]};
-    if (!window || !ScreenToClient(itablesideHwnd(window), &at)) return false;
-    point[0] = at.x;
-    point[1] = at.y;
-    return true;
+    return YiNative().toClient(window, point);
 }
 
 constexpr YiTableSideOps kItablesideOps = {
-    itablesideMetric,     itablesideInvalidate,  itablesideSetBar,
-    itablesideSetBarPos,  itablesideScroll,      itablesideUpdate,
-    itablesideBeep,       itablesideCapture,     itablesideRelease,
-    itablesideCancelMode, itablesideToggleFocus, itablesidePressFeedback,
-    YiTableDragLine,      itablesideToClient,    YiTableTextSize};
+    itablesideMetric,  itablesideInvalidate, itablesideSetBar,      itablesideSetBarPos,
+    itablesideScroll,  itablesideUpdate,     itablesideBeep,        itablesideCapture,
+    itablesideRelease, itablesideCancelMode, itablesideToggleFocus, itablesidePressFeedback,
+    YiTableDragLine,   itablesideToClient,   YiTableTextSize};
 } // namespace
 
 const YiTableSideOps& YiTableSide() {
