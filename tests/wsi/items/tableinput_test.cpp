@@ -158,6 +158,10 @@ TEST_F(TableInputTest, TheSearchesForTheNextFocusableCell) {
         {'D', 6, 3, 1, 2, false, 0},
         {'U', 5, 3, 0, 2, false, 3},
         {'U', 5, 5, 0, 2, false, 2}, // [3,5] insensitive
+        {'L', 3, 0, 0, 2, false, 0}, // nothing before the first column
+        {'U', 0, 3, 0, 2, false, 0},
+        {'L', 3, 65535, 0, 2, false, 6},
+        {'R', 65535, 2, 1, 2, false, 0},
     };
     for (const Case& c : cases) {
         Axis(YTA_COLS).first = static_cast<uint16_t>(c.colFirst);
