@@ -693,6 +693,26 @@ TEST_F(TableInputTest, TheHitTestRefusesClicksWhileALockingEditorHasTheFocus) {
     EXPECT_EQ(answer, -2);
 }
 
+TEST_F(TableInputTest, ATableOfHeaderLinesOnlyScrollsAndMovesNowhereElse) {
+    Open(6, 6);
+    Axis(YTA_ROWS).header = 6;
+    Axis(YTA_COLS).header = 6;
+    state_.flags &= ~uint16_t{YITS_LINEMARKS};
+    Layout(Width(4) + 18, Height(10) + 18);
+    for (int code : {YI_TSB_LINEDOWN, YI_TSB_PAGEDOWN, YI_TSB_BOTTOM, YI_TSB_BY})
+        for (int axis : {YI_TROWS, YI_TCOLS}) YiTableScroll(T(), code, 9, axis, true);
+    EXPECT_FALSE(YiTableGotoEdge(T(), 4)) << "no data cell is shown";
+    EXPECT_TRUE(YiTableGotoEdge(T(), 3));
+    EXPECT_EQ(FocusCell(), "6,6");
+    Filter(kKeyDown, kRight);
+    Filter(kKeyDown, kDown);
+    EXPECT_EQ(FocusCell(), "6,6");
+    Filter(kKeyDown, kLeft);
+    EXPECT_EQ(FocusCell(), "6,5");
+    Click(2, 2);
+    EXPECT_EQ(Log().find("ASSERTION"), std::string::npos) << Log();
+}
+
 TEST_F(TableInputTest, BadMessagesAreIgnored) {
     Open();
     for (int code : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 4320, 4321, INT_MAX})
