@@ -183,14 +183,14 @@ struct YiTableLines {
     const YTableAxis* axis;
     uint16_t count;  // lines of the axis
     uint16_t header; // header lines, at most the count
-    uint16_t first;  // first visible data line, above the header lines
+    uint32_t first;  // first visible data line: above the header lines (count + 1: none)
     bool headShown;  // the header part is shown
     bool visible(uint16_t index);
     uint32_t flags(uint16_t index);
     int32_t size(uint16_t index); // in pixels, without the grid line
     int32_t room(uint16_t index); // with the grid line; 0 for a hidden line
     // Sum of the rooms of lines from .. to (inclusive), stopping once above `limit`.
-    int64_t span(uint16_t from, uint16_t to, int64_t limit = INT64_MAX);
+    int64_t span(uint32_t from, uint32_t to, int64_t limit = INT64_MAX);
 
   private:
     const YTableLine* line(uint16_t index);

@@ -2,6 +2,7 @@
 // the clip box, every cell with its grid lines, colours, text and text rectangle handed to the
 // side's painter; the resize zones rebuilt on the way; then the focus marks drawn again.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "object/items/tablefield.h"
@@ -144,7 +145,14 @@ std::vector<YiTablePaintArea> itablepaintAreas(void* table, const YiTableState* 
     const YTableAxis& cols = p.store.axis[YI_TCOLS];
     YiTableLines r(table, YI_TROWS), c(table, YI_TCOLS);
     const uint16_t rh[2] = {1, r.header}, ch[2] = {1, c.header};
-    const uint16_t rd[2] = {r.first, r.count}, cd[2] = {c.first, c.count};
+    // No data lines (all are header lines): an empty range.
+    const auto data = [](const YiTableLines& l) {
+        return l.first > l.count ? std::array<uint16_t, 2>{1, 0}
+                                 : std::array<uint16_t, 2>{static_cast<uint16_t>(l.first), l.count};
+    };
+    const std::array<uint16_t, 2> rdArr = data(r), cdArr = data(c);
+    const uint16_t* rd = rdArr.data();
+    const uint16_t* cd = cdArr.data();
     const bool rowShadow = rows.flags & YTAF_HEADSHADOW, colShadow = cols.flags & YTAF_HEADSHADOW;
     const YTableAxis& cornerAxis = p.store.direction == 1 ? cols : rows;
     std::vector<YiTablePaintArea> out;

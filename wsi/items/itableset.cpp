@@ -139,19 +139,16 @@ bool itablesetSpan(void* table, const YiTableState* state, int axis, int from, i
         const int32_t start = rows ? state->frame.top : state->frame.left;
         const int32_t end = rows ? state->data.top : state->data.left;
         const int last = std::min<int>(to, lines.header);
-        a = std::min<int64_t>(a, start + lines.span(1, static_cast<uint16_t>(from - 1), end));
-        b = std::max<int64_t>(
-            b, std::min<int64_t>(start + lines.span(1, static_cast<uint16_t>(last), end), end));
+        a = std::min<int64_t>(a, start + lines.span(1, from - 1u, end));
+        b = std::max<int64_t>(b, std::min<int64_t>(start + lines.span(1, last, end), end));
     }
-    if (to >= lines.first) {
+    if (to >= static_cast<int>(lines.first)) {
         int32_t start = 0, end = 0;
         YiTableDataSpan(state, axis, &start, &end);
-        const int first = std::max<int>(from, lines.first);
-        const int64_t head = start + lines.span(lines.first, static_cast<uint16_t>(first - 1), end);
+        const int first = std::max<int>(from, static_cast<int>(lines.first));
+        const int64_t head = start + lines.span(lines.first, first - 1u, end);
         a = std::min(a, std::min<int64_t>(head, end));
-        b = std::max<int64_t>(
-            b, std::min<int64_t>(start + lines.span(lines.first, static_cast<uint16_t>(to), end),
-                                 end));
+        b = std::max<int64_t>(b, std::min<int64_t>(start + lines.span(lines.first, to, end), end));
     }
     if (a >= b) return false;
     *lo = static_cast<int32_t>(a);
