@@ -1,8 +1,9 @@
 // The "tables" scene: a window with a table field of 40 rows by 6 columns, a header row of
-// titles and a header column of row numbers, a column flush right, and a block of four cells
-// selected in the extended style by a click and a click with Shift. It is photographed once;
-// the checks: the table's own window with its two bars ranged over the data rows, and the
-// selected cells in the highlight colour.
+// titles and a header column of row numbers, a column flush right, a block of four cells
+// selected in the extended style by a click and a click with Shift, and the last of them being
+// edited in place after a double click, with a new text typed. It is photographed once; the
+// checks: the table's own window with its two bars ranged over the data rows, the selected
+// cells in the highlight colour, the editor over the cell with the typed text.
 #include <windows.h>
 
 #include <string>
@@ -26,6 +27,7 @@ window W
     .options[opt_auto_close] false;
     tablefield T { .xleft 10; .ytop 10; .width 490; .height 270;
         .rowcount 40; .colcount 6; .rowheader 1; .colheader 1; .selstyle extended;
+        .edittext E;
         .rowheight[0] 18; .colwidth[0] 76; .colwidth[1] 30; .colalignment[4] -1;
         .content[1,2] "Fruit"; .content[1,3] "Colour"; .content[1,4] "Count";
         .content[1,5] "Origin"; .content[1,6] "Note";
@@ -37,6 +39,7 @@ window W
         .content[4,5] "Agen"; .content[5,2] "Quinces"; .content[5,3] "yellow";
         .content[5,4] "3"; .content[5,5] "Lisbon"; .content[6,2] "Figs"; .content[6,4] "45";
     }
+    edittext E { }
 }
 )";
 
@@ -84,6 +87,16 @@ int sceneTables(int, char** argv) {
              "a cell of the block a Shift click made is selected");
     s.expect(ShotStage::pixel(table, out.x + 20, out.y + 4) != highlight, "a cell below it is not");
     s.expect(ShotStage::colours(table, 6) >= 6, "the table shows its grid, texts and selection");
+
+    const POINT edited = middleOf(t, 5, 3);
+    SendMessageA(table, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(edited.x, edited.y));
+    ShotStage::run(100);
+    char name[32] = "";
+    GetClassNameA(GetFocus(), name, sizeof name);
+    s.expect(lstrcmpiA(name, "Edit") == 0, "a double click opens the cell's editor");
+    std::string typed;
+    for (const char c : std::string("gold")) typed = ShotStage::key(WM_CHAR, c);
+    s.expect(typed == "gold", "the editor takes the text typed over its selected text");
     ShotPause("table");
     return s.ok ? 0 : 1;
 }
