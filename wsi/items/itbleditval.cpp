@@ -93,7 +93,8 @@ ItbleditvalPlace itbleditvalInTable(const ItbleditvalRun& run) {
     YiTableRect r{};
     YiTableCellRect(run.table, run.state, run.focus.row, run.focus.col, &r, nullptr,
                     YI_TCR_ORIGIN | YI_TCR_CLIP | YI_TCR_QUIET);
-    const int32_t need = itbleditvalHigh(YiInqval(editor, YA_Raster, p.lines << 16 | 1));
+    const auto lines = static_cast<uint32_t>(p.lines) << 16 | 1u;
+    const int32_t need = itbleditvalHigh(YiInqval(editor, YA_Raster, static_cast<intptr_t>(lines)));
     if (r.bottom - r.top < need) {
         r.top -= (need - (r.bottom - r.top)) / 2;
         r.bottom = r.top + need;
@@ -125,8 +126,8 @@ const ItbleditvalPlace& itbleditvalPlace(ItbleditvalRun& run) {
         run.place.y += at[1];
     }
     const intptr_t origin = YiInqval(YiObjectPart(run.table)->parent, YA_CalcOrigin, 0);
-    run.place.x += itbleditvalLow(origin);
-    run.place.y += itbleditvalHigh(origin);
+    run.place.x = std::clamp(run.place.x + itbleditvalLow(origin), -YI_TCOORD, YI_TCOORD);
+    run.place.y = std::clamp(run.place.y + itbleditvalHigh(origin), -YI_TCOORD, YI_TCOORD);
     return run.place;
 }
 
