@@ -23,10 +23,11 @@ HCURSOR YiTableResizeCursor(int axis);
 // The 8 x 8 monochrome bitmap the drag line's brush is made from; null before YiTableInit.
 HBITMAP YiTableDragPattern();
 
-// --- drawing (wsimsw/items/itablepaint.cpp) -------------------------------------------------
+// --- painting (wsimsw/items/itablepaint.cpp) ------------------------------------------------
 
 // What the painter of one WM_PAINT draws with: the device context and the table's colours
-// and font, and the last colour and font objects it looked up.
+// and font, and the last colour and font objects it looked up (the screen side measures
+// texts in its context while it paints).
 struct YiTableGdi {
     HDC dc;
     void* table;
@@ -50,6 +51,11 @@ HFONT YiTableFontOf(void* table, PK_ID font);
 // WM_ERASEBKGND: the frame around the cells, then the focus marks again. Answers 1.
 LRESULT YiTableEraseFrame(void* table, YiTableState* state, HDC dc);
 
+// The text size of a cell text: width low, height high (see YiTableSideOps::textSize).
+uint32_t YiTableTextSize(void* table, PK_ID font, const char* text);
+
+// --- the marks over the cells (wsimsw/items/itablemarks.cpp) --------------------------------
+
 // The marks drawn over the cells by XOR. What is drawn is kept per window, so that a mark is
 // always taken away where it was drawn.
 void YiTableToggleFrame(void* table, YiTableState* state);
@@ -64,6 +70,3 @@ void YiTablePressLook(void* table, YiTableState* state, const YiTableRect& cell,
 void YiTableDragLine(uintptr_t window, const YiTableRect& rect, bool erase);
 // The brush of the drag line drawn in `window`, null when none is.
 HBRUSH YiTableDragBrush(HWND window);
-
-// The text size of a cell text: width low, height high (see YiTableSideOps::textSize).
-uint32_t YiTableTextSize(void* table, PK_ID font, const char* text);

@@ -1,12 +1,9 @@
-// What a table window draws with GDI: the painter the portable paint walk calls for grid lines,
-// cells and the area without cells; the frame around the cells; and the marks drawn over the
-// cells by XOR (the focus frame, the focus cell highlight, the drag line) or plainly (the
-// pressed look). XOR marks are kept per window with where they were drawn, so that taking one
-// away always draws over the same pixels, whatever moved meanwhile.
+// What a table window paints with GDI: the painter the portable paint walk calls for grid
+// lines, cells and the area without cells, the text sizes it asks (measured in the paint's own
+// context while it paints), and the frame around the cells.
 #include <windows.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "object/core/thing.h"
 #include "object/items/table.h"
