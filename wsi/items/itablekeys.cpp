@@ -51,6 +51,25 @@ void itablekeysScroll(void* table, bool down, int code, int axis) {
     YiTableScroll(table, down ? code : YI_TSB_ENDSCROLL, 0, axis, true);
 }
 
+// An arrow key: with Ctrl it scrolls its axis by a line, alone it moves the focus cell.
+bool itablekeysArrow(void* table, uintptr_t key, bool ctrl, bool down, uint16_t row, uint16_t col) {
+    const bool back = key == YI_VK_LEFT || key == YI_VK_UP;
+    const bool across = key == YI_VK_LEFT || key == YI_VK_RIGHT;
+    if (ctrl) {
+        itablekeysScroll(table, down, back ? YI_TSB_LINEUP : YI_TSB_LINEDOWN,
+                         across ? YI_TCOLS : YI_TROWS);
+        return true;
+    }
+    if (!down) return false;
+    if (across)
+        back ? YiTableCellLeft(table, row, col, 0, true)
+             : YiTableCellRight(table, row, col, true, true);
+    else
+        back ? YiTableCellUp(table, row, col, 0, true)
+             : YiTableCellDown(table, row, col, true, true);
+    return true;
+}
+
 // The keys of the filter: true when the table used the key.
 bool itablekeysNavigate(void* table, const YiMsg& m) {
     const ItablekeysMods mods = itablekeysMods();
@@ -78,28 +97,8 @@ bool itablekeysNavigate(void* table, const YiMsg& m) {
         return true;
     case YI_VK_LEFT:
     case YI_VK_UP:
-        if (ctrl) {
-            itablekeysScroll(table, down, YI_TSB_LINEUP,
-                             m.wParam == YI_VK_LEFT ? YI_TCOLS : YI_TROWS);
-        } else if (down) {
-            if (m.wParam == YI_VK_LEFT)
-                YiTableCellLeft(table, row, col, 0, true);
-            else
-                YiTableCellUp(table, row, col, 0, true);
-        }
-        return ctrl || down;
     case YI_VK_RIGHT:
-    case YI_VK_DOWN:
-        if (ctrl) {
-            itablekeysScroll(table, down, YI_TSB_LINEDOWN,
-                             m.wParam == YI_VK_RIGHT ? YI_TCOLS : YI_TROWS);
-        } else if (down) {
-            if (m.wParam == YI_VK_RIGHT)
-                YiTableCellRight(table, row, col, true, true);
-            else
-                YiTableCellDown(table, row, col, true, true);
-        }
-        return ctrl || down;
+    case YI_VK_DOWN: return itablekeysArrow(table, m.wParam, ctrl, down, row, col);
     default: return false;
     }
 }
