@@ -27,6 +27,7 @@ window W
     .options[opt_auto_close] false;
     tablefield T { .xleft 10; .ytop 10; .width 490; .height 270;
         .rowcount 40; .colcount 6; .rowheader 1; .colheader 1; .selstyle extended;
+        .editpos true;
         .edittext E;
         .rowheight[0] 18; .colwidth[0] 76; .colwidth[1] 30; .colalignment[4] -1;
         .content[1,2] "Fruit"; .content[1,3] "Colour"; .content[1,4] "Count";
@@ -97,6 +98,10 @@ int sceneTables(int, char** argv) {
     std::string typed;
     for (const char c : std::string("gold")) typed = ShotStage::key(WM_CHAR, c);
     s.expect(typed == "gold", "the editor takes the text typed over its selected text");
+    RECT box{};
+    GetWindowRect(GetFocus(), &box);
+    MapWindowPoints(nullptr, table, reinterpret_cast<POINT*>(&box), 2);
+    s.expect(PtInRect(&box, edited) != 0, "the editor stands over the edited cell");
     ShotPause("table");
     return s.ok ? 0 : 1;
 }
