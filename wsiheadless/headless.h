@@ -103,3 +103,26 @@ struct YiHeadlessEdit {
 std::map<uintptr_t, YiHeadlessEdit>& YiHeadlessEdits();
 // The simulated clipboard's plain text; none when empty.
 std::optional<std::string>& YiHeadlessClipboard();
+
+// One call of the table screen side (wsi/items/itable.h): "invalidate" (a = erase, whole when
+// no rectangle), "setBar" (a..d = minimum, maximum, position, arrows), "setBarPos" (a),
+// "scroll" (a, b = dx, dy), "update", "beep", "capture", "release", "cancelMode",
+// "toggleFocus" (a = frame, b = cell), "pressFeedback" (a = pressed), "dragLine" (a = erase).
+struct YiHeadlessTableCall {
+    std::string what;
+    uintptr_t window = 0; // the table's window, or the bar
+    bool whole = false;   // no rectangle given
+    int32_t rect[4] = {}; // left, top, right, bottom
+    int a = 0, b = 0, c = 0, d = 0;
+};
+std::vector<YiHeadlessTableCall>& YiHeadlessTableCalls();
+
+// The table side's answers: the scroll bar sizes and the text sizes (every character `charWidth`
+// wide, every line `lineHeight` high, unless `textSize` answers: width low, height high).
+struct YiHeadlessTableAnswers {
+    int cxVScroll = 16, cyHScroll = 16;
+    int charWidth = 8, lineHeight = 16;
+    std::function<uint32_t(PK_ID font, const char* text)> textSize;
+    uintptr_t captured = 0; // the window that has the capture
+};
+YiHeadlessTableAnswers& YiHeadlessTable();

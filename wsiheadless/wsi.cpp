@@ -49,6 +49,8 @@ void YiHeadlessReset() {
     YiHeadlessBeeps().clear();
     YiHeadlessEdits().clear();
     YiHeadlessClipboard().reset();
+    YiHeadlessTableCalls().clear();
+    YiHeadlessTable() = YiHeadlessTableAnswers{};
     YiHeadlessConfig() = YiHeadlessAnswers{};
     YiHeadlessPumpReset();
     YiHeadlessExec() = YiHeadlessExecState{};

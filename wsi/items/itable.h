@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "object/items/table.h"
 #include "pk.h"
 #include "wsi/iwindata.h"
 #include "wsi/itask.h"
@@ -75,6 +76,10 @@ struct YiTableState {
 YiTableState* YiTableStateOf(void* table);
 // The diagnostic of an inconsistent internal call: "ASSERTION FAILED in \"%s\" line %d".
 void YiTableAssert(const char* source, int line);
+// The state made for a table when its window is made (false: no memory; the table keeps
+// none), and freed when it goes.
+bool YiTableStateMake(void* table);
+void YiTableStateFree(void* table);
 
 // --- the screen side ------------------------------------------------------------------------
 
@@ -158,6 +163,41 @@ void YiTableSetBar(void* table, YiTableState* state, int axis);
 bool YiTableShownSelected(void* table, uint16_t row, uint16_t col);
 // The `.PrefSize` answer: width low, height high, each at most 0xFFFE.
 uint32_t YiTablePrefSize(void* table);
+
+// Coordinates the screen takes: every position and size the geometry hands out lies within
+// -YI_TCOORD .. YI_TCOORD, whatever the lines add up to.
+constexpr int32_t YI_TCOORD = 32767;
+// `.sensitive`, and whether the table takes input (really sensitive).
+bool YiTableSensitive(void* table);
+bool YiTableReallySensitive(void* table);
+// Width of the table's frame: `.borderwidth`, at least 3 when `.sensitive`, else at least 1.
+int32_t YiTableFrameWidth(void* table);
+// The data region's extent along an axis (rows: top and bottom, columns: left and right).
+void YiTableDataSpan(const YiTableState* state, int axis, int32_t* from, int32_t* to);
+
+// A walk along the lines of one axis of a table: one lookup cursor, and what the line sizes
+// depend on read once (raster unit, shadow extras), for the loops over many lines. Indexes
+// above the count are answered as hidden lines of no size.
+struct YiTableLines {
+    YiTableLines(void* table, int axis);
+    const YTableAxis* axis;
+    uint16_t count;  // lines of the axis
+    uint16_t header; // header lines, at most the count
+    uint16_t first;  // first visible data line, above the header lines
+    bool headShown;  // the header part is shown
+    bool visible(uint16_t index);
+    uint32_t flags(uint16_t index);
+    int32_t size(uint16_t index); // in pixels, without the grid line
+    int32_t room(uint16_t index); // with the grid line; 0 for a hidden line
+    // Sum of the rooms of lines from .. to (inclusive), stopping once above `limit`.
+    int64_t span(uint16_t from, uint16_t to, int64_t limit = INT64_MAX);
+
+  private:
+    const YTableLine* line(uint16_t index);
+    YTableLineCursor cursor_{};
+    bool raster_;
+    int32_t unit_, extra_;
+};
 
 // --- painting (wsi/items/itablepaint.cpp) ---------------------------------------------------
 
