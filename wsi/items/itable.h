@@ -260,6 +260,54 @@ int32_t YiTableHitBorder(YiTableState* state, int32_t x, int32_t y);
 // The size a dragged line gets: in the line's units, clamped to 0..65535.
 uint16_t YiTableDragSize(void* table, int axis, uint16_t index, int32_t moved);
 
+// Event bits a table queues.
+enum : uint32_t {
+    YI_TEV_ACTIVATE = 0x2,
+    YI_TEV_DEACTIVATE = 0x4,
+    YI_TEV_RESIZE = 0x10,
+    YI_TEV_SELECT = 0x400,
+    YI_TEV_DBSELECT = 0x1000,
+    YI_TEV_FOCUS = 0x40000,
+};
+
+// The bar codes of YiTableScroll (the system's SB_ values) and the relative one of our own.
+enum : int {
+    YI_TSB_LINEUP = 0,
+    YI_TSB_LINEDOWN = 1,
+    YI_TSB_PAGEUP = 2,
+    YI_TSB_PAGEDOWN = 3,
+    YI_TSB_THUMBPOSITION = 4,
+    YI_TSB_THUMBTRACK = 5,
+    YI_TSB_TOP = 6,
+    YI_TSB_BOTTOM = 7,
+    YI_TSB_ENDSCROLL = 8,
+    YI_TSB_BY = 4321, // by `pos` lines
+};
+
+// Moves the first visible line of an axis by `lines` visible lines (hidden ones skipped),
+// held within the scroll range, sets the bar and repaints. Whether it moved.
+bool YiTableScrollLines(void* table, YiTableState* state, int axis, int lines);
+// The focus line along an axis after a scroll: a visible one stays, one above the lines shown
+// goes to the first focusable line shown, one below to the last; 0 without a focus cell.
+uint16_t YiTableFirstFocusable(void* table, YiTableState* state, int axis);
+// The pressed look of the focus cell: drawn or taken back when it differs from what the
+// table shows (one table at a time is pressed).
+void YiTablePressFeedback(void* table, YiTableState* state, bool pressed);
+
+// The cursor over a client point: the row or column resize cursor over a resize zone, else
+// the window's own.
+enum class YiTableCursor { Default, Rows, Columns };
+YiTableCursor YiTableCursorAt(YiTableState* state, int32_t x, int32_t y);
+
+// The table window's input messages (the window procedure hands them over): WM_KEYDOWN,
+// WM_CHAR, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_CANCELMODE,
+// WM_CAPTURECHANGED, WM_NCHITTEST, and WM_DESTROY (a drag of the window ends). True when the
+// message was handled, with the procedure's answer in `*result`; false: the default
+// processing. A grid-line drag runs from the button going down on a resize zone to the button
+// going up (the new size is set), cancel mode, a capture change or the window's destruction
+// (nothing is set); there is one in the program at a time.
+bool YiTableInput(void* table, const YiMsg& msg, intptr_t* result);
+
 // --- the class slots (wsi/items/itable.cpp) -------------------------------------------------
 
 int YiTablefieldHandler(YiTask* task);
