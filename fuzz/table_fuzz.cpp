@@ -260,17 +260,66 @@ void Relayout(Shown& t) {
     YiTableSetBar(Object(t), state, YI_TCOLS);
 }
 
+// One of the input messages the window procedure hands over, with any keys, buttons and
+// points.
+void Input(Bytes& in, const Shown& t) {
+    enum : uint32_t {
+        kKeyDown = 0x100,
+        kChar = 0x102,
+        kMouseMove = 0x200,
+        kButtonDown = 0x201,
+        kButtonUp = 0x202,
+        kDoubleClick = 0x203,
+        kCancelMode = 0x1F,
+        kCaptureChanged = 0x215,
+        kHitTest = 0x84,
+        kDestroy = 0x2,
+    };
+    static const uint32_t messages[] = {kKeyDown,    kKeyDown,        kChar,       kMouseMove,
+                                        kButtonDown, kButtonUp,       kButtonDown, kDoubleClick,
+                                        kCancelMode, kCaptureChanged, kHitTest,    kDestroy};
+    // Page Up and Down, End, Home, the arrows, Enter, Space, Backspace, Delete, Tab, a letter
+    // and a digit; for WM_CHAR the same codes are characters.
+    static const uintptr_t keys[] = {0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28,
+                                     0x0D, 0x20, 0x08, 0x2E, 0x09, 'A',  '5',  0xFF};
+    YiMsg m{};
+    m.window = State(t)->window;
+    m.message = in.pick(messages);
+    if (m.message == kKeyDown || m.message == kChar) {
+        m.wParam = in.pick(keys);
+        m.lParam = in.number();
+    } else {
+        const int32_t x = Coord(in), y = Coord(in);
+        m.wParam = in.next() & 0x1F; // the mouse keys and buttons
+        m.lParam = static_cast<intptr_t>(static_cast<uint32_t>(y & 0xFFFF) << 16 |
+                                         static_cast<uint32_t>(x & 0xFFFF));
+    }
+    if (in.next() % 16 == 0) m.window = 0x999; // a message for another window
+    intptr_t result = 0;
+    YiTableInput(Object(t), m, &result);
+}
+
 void WindowStep(Bytes& in, Shown& t) {
-    static const int32_t sizes[][2] = {{0, 0},    {1, 1},       {50, 40},    {200, 150},
+    static const int32_t sizes[][2] = {{0, 0},     {1, 1},         {50, 40},    {200, 150},
                                        {640, 480}, {32767, 32767}, {32767, 20}, {20, 32767},
-                                       {-5, -5},  {65535, 65535}};
-    // The bar codes 0..8 (line, page, thumb, top, bottom, end of scroll), the relative code
-    // and two that no bar sends.
-    static const int codes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 4321, -1, 99};
+                                       {-5, -5},   {65535, 65535}};
+    // The bar's codes, the relative one and two that no bar sends.
+    static const int codes[] = {YI_TSB_LINEUP,
+                                YI_TSB_LINEDOWN,
+                                YI_TSB_PAGEUP,
+                                YI_TSB_PAGEDOWN,
+                                YI_TSB_THUMBPOSITION,
+                                YI_TSB_THUMBTRACK,
+                                YI_TSB_TOP,
+                                YI_TSB_BOTTOM,
+                                YI_TSB_ENDSCROLL,
+                                YI_TSB_BY,
+                                -1,
+                                99};
     void* table = Object(t);
     YiTableState* state = State(t);
     if (!table || !state) return;
-    const int op = in.next() % 10;
+    const int op = in.next() % 11;
     switch (op) {
     case 0: {
         const auto& size = sizes[in.next() % 10];
@@ -330,6 +379,7 @@ void WindowStep(Bytes& in, Shown& t) {
         break;
     }
     case 8: state->flags ^= YITS_FOCUS; break;
+    case 9: Input(in, t); break;
     default: {
         const int axis = in.next() & 1;
         const uint16_t line = Line(in, t, axis);
@@ -340,8 +390,7 @@ void WindowStep(Bytes& in, Shown& t) {
 }
 
 std::string Within(const char* what, const YiTableRect& r, const YiTableRect& outer) {
-    if (r.left > r.right || r.top > r.bottom)
-        return std::string(what) + " is turned inside out";
+    if (r.left > r.right || r.top > r.bottom) return std::string(what) + " is turned inside out";
     if (r.left < outer.left || r.top < outer.top || r.right > outer.right ||
         r.bottom > outer.bottom)
         return std::string(what) + " lies outside its frame";
@@ -349,7 +398,7 @@ std::string Within(const char* what, const YiTableRect& r, const YiTableRect& ou
 }
 
 // The positions of a shown table after its layout and bars: first lines and the focus within
-// the counts, the regions inside the frame inside the client, the bars' ranges within the
+// the counts, the regions inside the frame, the bars' ranges within the
 // lines.
 void CheckShown(const Shown& t) {
     const YiTableState* state = State(t);
@@ -368,15 +417,18 @@ void CheckShown(const Shown& t) {
     for (const YiHeadlessTableCall& c : YiHeadlessTableCalls()) {
         if (c.what != "setBar") continue;
         const int axis = c.window == state->bars[0] ? YI_TROWS : YI_TCOLS;
-        const int count = std::max<int>(s.axis[axis].count, 1);
-        if (c.a < 1 || c.a > c.c || c.c > c.b || c.b > count)
-            Fail(t.name, "a bar got the range " + std::to_string(c.a) + ".." +
-                             std::to_string(c.b) + " at " + std::to_string(c.c) + " for " +
-                             std::to_string(count) + " lines");
+        // Without data lines the range is the one line after the headers.
+        const YTableAxis& a = s.axis[axis];
+        const int end = std::max<int>(a.count, std::min(a.header, a.count) + 1);
+        if (c.a < 1 || c.a > c.c || c.c > c.b || c.b > end)
+            Fail(t.name, "a bar got the range " + std::to_string(c.a) + ".." + std::to_string(c.b) +
+                             " at " + std::to_string(c.c) + " for " + std::to_string(a.count) +
+                             " lines");
     }
     const YiTableRect limit{-YI_TCOORD, -YI_TCOORD, YI_TCOORD, YI_TCOORD};
     std::string fault = Within("the client", state->client, limit);
-    if (fault.empty()) fault = Within("the frame", state->frame, state->client);
+    // A client smaller than the frame leaves an empty frame at its inner edge.
+    if (fault.empty()) fault = Within("the frame", state->frame, limit);
     const YiTableRect* regions[] = {&state->corner, &state->headRows, &state->headCols,
                                     &state->data};
     for (const YiTableRect* r : regions)
@@ -418,7 +470,13 @@ void Run(Bytes& in) {
         Check(tables[2], "G");
         for (const Shown& t : shown) CheckShown(t);
     }
-    for (const Shown& t : shown) YiTableStateFree(Object(t));
+    // The windows go: a drag or a tracked click ends with them.
+    for (const Shown& t : shown) {
+        intptr_t result = 0;
+        YiTableInput(Object(t), YiMsg{State(t)->window, 0x2, 0, 0}, &result);
+        YiTableStateFree(Object(t));
+    }
+    YiHeadlessTable().captured = 0;
     YObjectDelete(dialog, 0, 1, 0, 1);
 }
 

@@ -65,7 +65,7 @@ uint16_t itablemoveBackward(void* table, int axis, uint16_t fixed, unsigned from
     const YTableAxis& a = itablemoveAxis(table, axis);
     if (!itablemoveLineShown(itablemoveAxis(table, 1 - axis), fixed)) return 0;
     if (!(a.flags & YTAF_HEADVISIBLE)) bound = std::max(bound, itablemoveHeader(a));
-    for (unsigned k = std::min<unsigned>(from, a.count + 1u); k - 1 > bound; --k)
+    for (unsigned k = std::min<unsigned>(from, a.count + 1u); k > bound + 1u; --k)
         if (itablemoveTakes(table, axis, fixed, k - 1)) return static_cast<uint16_t>(k - 1);
     return 0;
 }
