@@ -415,7 +415,8 @@ void CheckShown(const Shown& t) {
                              std::to_string(a.count));
     }
     for (const YiHeadlessTableCall& c : YiHeadlessTableCalls()) {
-        if (c.what != "setBar") continue;
+        if (c.what != "setBar" || (c.window != state->bars[0] && c.window != state->bars[1]))
+            continue;
         const int axis = c.window == state->bars[0] ? YI_TROWS : YI_TCOLS;
         // Without data lines the range is the one line after the headers.
         const YTableAxis& a = s.axis[axis];

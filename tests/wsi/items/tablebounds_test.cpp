@@ -72,4 +72,21 @@ TEST_F(TableBoundsTest, SearchesFromTheEndsOfTheLinesFindALineInsideOrNone) {
     for (const Case& c : cases) EXPECT_EQ(c.search(T(), c.from, c.bound), c.want) << c.what;
 }
 
+TEST_F(TableBoundsTest, AFocusCellPastTheCountsIsRefused) {
+    Axis(YTA_ROWS).focus = 3;
+    Axis(YTA_COLS).focus = 4;
+    const uint16_t cells[][2] = {{101, 2}, {2, 9}, {65535, 65535}, {101, 0}};
+    for (const auto& c : cells) {
+        const std::string where = std::to_string(c[0]) + "," + std::to_string(c[1]);
+        YiTableSetFocusCell(T(), c[0], c[1], true);
+        YiTableGotoCell(T(), c[0], c[1]);
+        EXPECT_EQ(Axis(YTA_ROWS).focus, 3) << where;
+        EXPECT_EQ(Axis(YTA_COLS).focus, 4) << where;
+    }
+    EXPECT_NE(Log().find("ASSERTION FAILED in \"itable\""), std::string::npos) << Log();
+    YiTableSetFocusCell(T(), 100, 8, false);
+    EXPECT_EQ(Axis(YTA_ROWS).focus, 100);
+    EXPECT_EQ(Axis(YTA_COLS).focus, 8);
+}
+
 } // namespace
