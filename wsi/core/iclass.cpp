@@ -10,6 +10,7 @@
 #include "wsi/core/ikeys.h"
 #include "wsi/core/imodule.h"
 #include "wsi/core/inative.h"
+#include "wsi/items/itable.h"
 #include "wsi/resources/itile.h"
 #include "wsi/visual/iaggreg.h"
 #include "wsi/visual/iobject.h"
@@ -35,6 +36,7 @@ const YiClassSlots kPortable[] = {
     {&YEditableClassRec, YiEditableHandler, nullptr, YiEditableInqval},
     {&YEdittextClassRec, YiEdittextHandler, nullptr, YiEdittextInqval},
     {&YPoptextClassRec, nullptr, nullptr, YiPoptextPortableInqval},
+    {&YTablefieldClassRec, YiTablefieldHandler, nullptr, YiTablefieldInqval},
 };
 } // namespace
 

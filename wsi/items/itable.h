@@ -183,14 +183,14 @@ struct YiTableLines {
     const YTableAxis* axis;
     uint16_t count;  // lines of the axis
     uint16_t header; // header lines, at most the count
-    uint16_t first;  // first visible data line, above the header lines
+    uint32_t first;  // first visible data line: above the header lines (count + 1: none)
     bool headShown;  // the header part is shown
     bool visible(uint16_t index);
     uint32_t flags(uint16_t index);
     int32_t size(uint16_t index); // in pixels, without the grid line
     int32_t room(uint16_t index); // with the grid line; 0 for a hidden line
     // Sum of the rooms of lines from .. to (inclusive), stopping once above `limit`.
-    int64_t span(uint16_t from, uint16_t to, int64_t limit = INT64_MAX);
+    int64_t span(uint32_t from, uint32_t to, int64_t limit = INT64_MAX);
 
   private:
     const YTableLine* line(uint16_t index);
@@ -202,6 +202,9 @@ struct YiTableLines {
 // --- painting (wsi/items/itablepaint.cpp) ---------------------------------------------------
 
 // One cell as the painter draws it.
+// With `shadow` the rectangle is already 4 smaller at right and bottom: a 3-pixel shadow strip
+// goes along its right and bottom edges, offset by 3. A selected cell's colours are already
+// swapped (0: the system's highlight text and highlight colours).
 struct YiTableCellPaint {
     YiTableRect rect;     // the cell without its grid lines
     YiTableRect textRect; // where the text goes
@@ -230,6 +233,20 @@ YiTableRect YiTableTextRect(const YiTableRect& cell, int32_t w, int32_t h, unsig
                             unsigned colAlign);
 // Redraws the focus marks that differ from the focus state.
 void YiTableToggleFocus(void* table, YiTableState* state);
+
+// One region as the paint walks it: its rectangle, the lines it shows of each axis, the
+// header look it gives its cells and the resize zones it adds.
+struct YiTablePaintArea {
+    YiTableRect box;
+    uint16_t rows[2], cols[2]; // first and last line of each axis
+    bool header, shadow;       // a header region; cells drawn with a shadow
+    PK_ID headFont, headFgc;   // 0: none
+    bool rowZones, colZones;   // its sizeable rows / columns add resize zones
+};
+void YiTablePaintRegion(void* table, YiTableState* state, const YiTablePaintArea& area,
+                        const YiTableRect& clip, const YiTablePainter& painter);
+// Frees the cell text buffer (at shut-down).
+void YiTableCellTextRelease();
 
 // --- input (wsi/items/itableinput.cpp, itablemove.cpp, itablescroll.cpp) --------------------
 
@@ -313,3 +330,16 @@ bool YiTableInput(void* table, const YiMsg& msg, intptr_t* result);
 int YiTablefieldHandler(YiTask* task);
 intptr_t YiTablefieldFilter(void* object, YiFilterArgs* args);
 intptr_t YiTablefieldInqval(void* object, uint32_t attribute, intptr_t arg);
+
+// The window class of tables.
+constexpr const char* YI_TABLE_CLASS = "TPK_Table";
+// Setval of a shown table (wsi/items/itableset.cpp): the plain handler first, then the action
+// mask of the updates and its actions in their order, the editor's queue applied last.
+int YiTableSetval(YiTask* task);
+// The cell-editor calls the table's requests make: YiCellEditMessage and YiCellEditQueueAttr,
+// unless a test records them in their place.
+struct YiTableEditorCalls {
+    intptr_t (*message)(void* table, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    void (*queue)(void* table, uint32_t attribute, uint16_t row, uint16_t col);
+};
+YiTableEditorCalls& YiTableEditor();

@@ -57,9 +57,9 @@ bool itablegeomPlace(void* table, const YiTableState* state, int axis, uint16_t 
     int32_t start = 0, end = 0;
     itablegeomRegion(state, axis, header, &start, &end);
     const int32_t size = lines.size(index);
-    const uint16_t base = header ? 1 : lines.first;
+    const uint32_t base = header ? 1u : lines.first;
     int64_t at = start;
-    if (index >= base) at += lines.span(base, static_cast<uint16_t>(index - 1), end - start);
+    if (index >= base) at += lines.span(base, index - 1u, end - start);
     // Outside the visible lines, or running past the region's end unless that is cut.
     if (index < base || at >= end || (at + size > end && !(flags & YI_TCR_CLIP))) {
         if (!(flags & YI_TCR_ORIGIN)) return false;
@@ -79,7 +79,7 @@ bool itablegeomFits(void* table, int axis, uint32_t optional, int32_t from, int3
     YiTableLines lines(table, axis);
     if (lines.count <= lines.header) return true;
     const int64_t room = static_cast<int64_t>(to) - from;
-    return lines.span(static_cast<uint16_t>(lines.header + 1), lines.count, room) <= room;
+    return lines.span(lines.header + 1u, lines.count, room) <= room;
 }
 
 // Total extent of the shown header lines of an axis, at most `limit`.
@@ -112,7 +112,7 @@ YiTableLines::YiTableLines(void* table, int axisNo) {
     axis = &p.store.axis[axisNo];
     count = axis->count;
     header = std::min(axis->header, count);
-    first = std::max<uint16_t>(axis->first, static_cast<uint16_t>(header + 1));
+    first = std::max<uint32_t>(axis->first, header + 1u);
     headShown = (axis->flags & YTAF_HEADVISIBLE) != 0;
     const auto& plain = static_cast<YPlainRecord*>(table)->plain;
     raster_ = (plain.flags & YPL_SIZERASTER_VALUE) != 0;
@@ -153,9 +153,9 @@ int32_t YiTableLines::room(uint16_t index) {
     return size(index) + l->lineWidth;
 }
 
-int64_t YiTableLines::span(uint16_t from, uint16_t to, int64_t limit) {
+int64_t YiTableLines::span(uint32_t from, uint32_t to, int64_t limit) {
     int64_t sum = 0;
-    for (uint32_t k = std::max<uint16_t>(from, 1); k <= to && k <= count && sum <= limit; ++k)
+    for (uint32_t k = std::max(from, 1u); k <= to && k <= count && sum <= limit; ++k)
         sum += room(static_cast<uint16_t>(k));
     return sum;
 }
@@ -270,9 +270,9 @@ int YiTableFitLines(void* table, YiTableState* state, uint16_t line, bool forwar
         return 0;
     }
     YiTableLines lines(table, axis);
-    const uint16_t low = static_cast<uint16_t>(lines.header + 1);
+    const int32_t low = lines.header + 1;
     if (lines.count < low) return 0;
-    line = std::clamp(line, low, lines.count);
+    line = static_cast<uint16_t>(std::clamp<int32_t>(line, low, lines.count));
     int32_t from = 0, to = 0;
     YiTableDataSpan(state, axis, &from, &to);
     const int64_t room = std::max(to - from, 0);
@@ -322,7 +322,7 @@ void YiTableSetBar(void* table, YiTableState* state, int axis) {
     YiTableLines lines(table, axis);
     YTableAxis& a = itablegeomPart(table).store.axis[axis];
     const int m = lines.header + 1;
-    int first = lines.first;
+    int first = static_cast<int>(lines.first);
     const int k = YiTableFitLines(table, state, lines.count, false, axis, false, true);
     const int last = std::max(lines.count - k + 1, m);
     if (last < first && last <= lines.count) {
@@ -334,17 +334,18 @@ void YiTableSetBar(void* table, YiTableState* state, int axis) {
     if (!(state->flags & range)) {
         const int headHidden = itablegeomHidden(lines, 1, lines.header);
         const int hidden = headHidden + itablegeomHidden(lines, m, lines.count);
-        state->barMin[axis] = static_cast<uint16_t>(m - headHidden);
+        state->barMin[axis] = static_cast<uint16_t>(std::min(m - headHidden, 0xFFFF));
         state->barMax[axis] = static_cast<uint16_t>(lines.count - hidden);
         if (lines.count && !lines.visible(lines.count)) ++state->barMax[axis];
         state->flags = static_cast<uint16_t>((state->flags & ~none) | range | (hidden ? 0 : none));
     }
     const bool all = (state->flags & none) != 0;
     const auto at = [&](int index) {
-        return all ? index : itablegeomRank(lines, state, axis, static_cast<uint16_t>(index));
+        if (all || index > lines.count) return index - (lines.count - state->barMax[axis]);
+        return itablegeomRank(lines, state, axis, static_cast<uint16_t>(index));
     };
     const int minimum = state->barMin[axis];
-    const int end = std::max(at(last), minimum);
+    const int end = std::min(std::max(at(last), minimum), 0xFFFF);
     const int position = std::clamp(at(first), minimum, std::max(end, minimum));
     unsigned arrows = YI_TBAR_DISABLED;
     if (minimum < end) {
@@ -379,7 +380,7 @@ uint32_t YiTablePrefSize(void* table) {
     const YiTableSideOps& side = YiTableSide();
     const auto extent = [&](int axis) {
         YiTableLines lines(table, axis);
-        const uint16_t from = lines.headShown ? 1 : static_cast<uint16_t>(lines.header + 1);
+        const uint32_t from = lines.headShown ? 1u : lines.header + 1u;
         return lines.span(from, lines.count);
     };
     int64_t width = frame + extent(YI_TCOLS), height = frame + extent(YI_TROWS);

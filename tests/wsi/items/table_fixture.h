@@ -19,10 +19,11 @@ class TableWindowTest : public ParsedDialogTest {
     // A window W with a table field T of `rows` x `cols` (one header line each), pixel sizes:
     // rows 19 high and columns 49 wide, each with a grid line of 1; border 2, not sensitive
     // (a frame of 2), both bars optional, scroll bars 16 wide.
-    void Open(int rows, int cols, const std::string& more = "") {
-        dialog_ = Parse("dialog D\nwindow W {\n  tablefield T { .rowcount " + std::to_string(rows) +
-                        "; .colcount " + std::to_string(cols) + "; .rowheader 1; .colheader 1; " +
-                        more + " }\n}\n");
+    // `more` goes into the table's braces, `before` before the window.
+    void Open(int rows, int cols, const std::string& more = "", const std::string& before = "") {
+        dialog_ = Parse("dialog D\n" + before + "window W {\n  tablefield T { .rowcount " +
+                        std::to_string(rows) + "; .colcount " + std::to_string(cols) +
+                        "; .rowheader 1; .colheader 1; " + more + " }\n}\n");
         ASSERT_NE(dialog_, 0u) << ErrWin();
         id_ = Find(dialog_, "W.T");
         ASSERT_NE(id_, 0u);

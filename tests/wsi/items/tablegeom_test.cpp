@@ -96,6 +96,41 @@ TEST_F(TableGeomTest, LayoutOfEmptyAndHugeClients) {
     }
 }
 
+TEST_F(TableGeomTest, TablesWithoutDataLines) {
+    struct Case {
+        int rows, cols, header;
+    } const cases[] = {{0, 0, 0}, {3, 3, 3}, {65535, 2, 65535}, {1, 1, 1}};
+    for (const Case& c : cases) {
+        Open(std::max(c.rows, 1), std::max(c.cols, 1));
+        Axis(YTA_ROWS).count = static_cast<uint16_t>(c.rows);
+        Axis(YTA_COLS).count = static_cast<uint16_t>(c.cols);
+        Axis(YTA_ROWS).header = Axis(YTA_COLS).header = static_cast<uint16_t>(c.header);
+        state_ = YiTableState{};
+        Layout(400, 300);
+        YiHeadlessTableCalls().clear();
+        for (int axis : {YI_TROWS, YI_TCOLS}) {
+            YiTableSetBar(T(), &state_, axis);
+            EXPECT_EQ(YiTableFitLines(T(), &state_, 1, true, axis, true, true), 0) << c.rows;
+            EXPECT_LE(Axis(axis).first, std::max<int>(Axis(axis).count, 1)) << c.rows;
+        }
+        for (const YiHeadlessTableCall& bar : Calls("setBar")) {
+            EXPECT_EQ(bar.d, int{YI_TBAR_DISABLED}) << c.rows;
+            EXPECT_LE(bar.a, bar.b) << c.rows;
+        }
+        // The data region shows nothing: every cell painted is a header cell, once.
+        int cells = 0;
+        YiTablePainter painter{&cells, [](void*, const YiTableRect&) {},
+                               [](void* n, const YiTableCellPaint& cell) {
+                                   ++*static_cast<int*>(n);
+                                   EXPECT_TRUE(cell.header);
+                               },
+                               [](void*, const YiTableRect&) {}};
+        YiTablePaint(T(), &state_, state_.client, painter);
+        EXPECT_LE(cells, c.rows * c.cols) << c.rows;
+        EXPECT_LE(YiTablePrefSize(T()) >> 16, 0xFFFEu);
+    }
+}
+
 TEST_F(TableGeomTest, CellRectangles) {
     Open(30, 5);
     Layout(Width(4) + 16, Height(10) + 10); // ten whole data rows and half of the next
@@ -194,50 +229,39 @@ TEST_F(TableGeomTest, LinesThatFit) {
 }
 
 TEST_F(TableGeomTest, BarRanges) {
+    // One after the other on a table of 100 rows, one header row, ten rows fitting.
+    struct Step {
+        const char* name;
+        uint16_t count, first; // set before the bar (0: left as it is)
+        int minimum, maximum, position;
+        unsigned arrows;
+        uint16_t firstAfter;
+    } const steps[] = {
+        {"at the top", 0, 0, 2, 91, 2, YI_TBAR_NOUP, 2},
+        {"in the middle", 0, 50, 2, 91, 50, YI_TBAR_BOTH, 50},
+        {"past the last page: pulled back", 0, 95, 2, 91, 91, YI_TBAR_NODOWN, 91},
+        {"the count shrinks: the last page full again", 50, 0, 2, 41, 41, YI_TBAR_NODOWN, 41},
+        {"everything fits", 8, 0, 2, 2, 2, YI_TBAR_DISABLED, 2},
+    };
     Open(100, 5);
-    Layout(Width(4) + 16, Height(10)); // ten rows fit
-    const auto bar = [&] {
+    Layout(Width(4) + 16, Height(10));
+    for (const Step& s : steps) {
+        if (s.count) {
+            Axis(YTA_ROWS).count = s.count;
+            state_.flags &= ~uint16_t{YITS_LINEMARKS};
+        }
+        if (s.first) Axis(YTA_ROWS).first = s.first;
         YiHeadlessTableCalls().clear();
         YiTableSetBar(T(), &state_, YI_TROWS);
         const auto calls = Calls("setBar");
-        EXPECT_EQ(calls.size(), 1u);
-        return calls.empty() ? YiHeadlessTableCall{} : calls.back();
-    };
-    YiHeadlessTableCall c = bar();
-    EXPECT_EQ(c.window, 0xB0u);
-    EXPECT_EQ(c.a, 2);
-    EXPECT_EQ(c.b, 91);
-    EXPECT_EQ(c.c, 2);
-    EXPECT_EQ(c.d, int{YI_TBAR_NOUP});
-
-    Axis(YTA_ROWS).first = 50;
-    c = bar();
-    EXPECT_EQ(c.c, 50);
-    EXPECT_EQ(c.d, int{YI_TBAR_BOTH});
-
-    // Past the last page: pulled back to it.
-    Axis(YTA_ROWS).first = 95;
-    c = bar();
-    EXPECT_EQ(c.c, 91);
-    EXPECT_EQ(c.d, int{YI_TBAR_NODOWN});
-    EXPECT_EQ(Axis(YTA_ROWS).first, 91);
-
-    // The count shrinks: the last page is full again.
-    Axis(YTA_ROWS).count = 50;
-    state_.flags &= ~uint16_t{YITS_LINEMARKS};
-    c = bar();
-    EXPECT_EQ(c.b, 41);
-    EXPECT_EQ(c.c, 41);
-    EXPECT_EQ(Axis(YTA_ROWS).first, 41);
-
-    // Everything fits: both arrows off.
-    Axis(YTA_ROWS).count = 8;
-    state_.flags &= ~uint16_t{YITS_LINEMARKS};
-    c = bar();
-    EXPECT_EQ(c.a, 2);
-    EXPECT_EQ(c.b, 2);
-    EXPECT_EQ(c.d, int{YI_TBAR_DISABLED});
-    EXPECT_EQ(Axis(YTA_ROWS).first, 2);
+        ASSERT_EQ(calls.size(), 1u) << s.name;
+        EXPECT_EQ(calls[0].window, 0xB0u) << s.name;
+        EXPECT_EQ(calls[0].a, s.minimum) << s.name;
+        EXPECT_EQ(calls[0].b, s.maximum) << s.name;
+        EXPECT_EQ(calls[0].c, s.position) << s.name;
+        EXPECT_EQ(calls[0].d, static_cast<int>(s.arrows)) << s.name;
+        EXPECT_EQ(Axis(YTA_ROWS).first, s.firstAfter) << s.name;
+    }
 }
 
 TEST_F(TableGeomTest, BarsCountOnlyShownLines) {
