@@ -51,7 +51,9 @@ std::vector<YiHeadlessSetval>& YiHeadlessSetvals();
 
 // One native call of the portable request code: "create", "mdicreate", "destroy",
 // "enable", "invalidate", "place", "subclass", "activate" or "owner", the made-up window and
-// an argument (the control ID, the MDI client, on/off, the position flags, the new owner).
+// an argument (the control ID, the MDI client, on/off, the position flags, the new owner);
+// of the cell editor: "forward" (a message handed to its control, with its wParam) and
+// "celleditproc" (its window procedure put on the control).
 struct YiHeadlessNativeCall {
     std::string what;
     uintptr_t window = 0;

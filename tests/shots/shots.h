@@ -18,3 +18,4 @@ int sceneSpinboxes(int argc, char** argv);
 int sceneNotebooks(int argc, char** argv);
 int sceneTrees(int argc, char** argv);
 int scenePoptexts(int argc, char** argv);
+int sceneTables(int argc, char** argv);

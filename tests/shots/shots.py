@@ -64,6 +64,7 @@ SCENES = [
     Scene("notebooks", "Notebooks", None),
     Scene("trees", "Tree views", None),
     Scene("poptexts", "Pop-up texts", None),
+    Scene("tables", "Tables", None),
 ]
 
 

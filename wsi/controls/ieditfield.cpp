@@ -17,6 +17,7 @@
 #include "wsi/core/ikeys.h"
 #include "wsi/core/inative.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/items/itbledit.h"
 #include "wsi/iwindata.h"
 #include "wsi/visual/iobject.h"
 #include "wsi/visual/iplain.h"
@@ -729,6 +730,8 @@ int textNotify(YiTask* task) {
 } // namespace
 
 int YiEdittextHandler(YiTask* task) {
+    if (ieditfieldPart(task->object)->cellOwner)
+        return YiCellEditRequest(task, YiEdittextPeerHandler);
     return YiEdittextPeerHandler(task);
 }
 

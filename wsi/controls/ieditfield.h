@@ -15,6 +15,7 @@ enum : uint32_t {
     YIED_CHANGED = 0x1,     // changed by the program since the focus was gained
     YIED_ENGINEFILLS = 0x2, // the engine writes the control's text
     YIED_ENTERED = 0x4,     // the field has the engine's focus
+    YIED_CELLEDITOR = 0x8,  // the control is a table's cell editor, made by the table
 };
 
 // Clipboard messages (as the Win32 numbers) the notify step and the keys use.
@@ -31,8 +32,8 @@ int YiEdittextHandler(YiTask* task);
 // `.borderwidth` by the number of lines; the rest as `editable`. Win32 answers `.Raster` and
 // `.PrefSize` in front of it (it measures the font).
 intptr_t YiEdittextInqval(void* object, uint32_t attribute, intptr_t arg);
-// The edit text's own requests. YiEdittextHandler passes every request to it; the table's cell
-// editor will put its request wrapper between the two.
+// The edit text's own requests. YiEdittextHandler passes every request to it, those of a
+// table's cell editor through the editor's request wrapper (wsi/items/itbledit.h).
 int YiEdittextPeerHandler(YiTask* task);
 
 // Focus gained: `fromOther` when it came from another object's window (then activate and

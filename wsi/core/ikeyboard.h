@@ -11,13 +11,21 @@
 
 // Virtual keys the module names.
 enum : uint8_t {
+    YI_VK_BACK = 0x08,
+    YI_VK_TAB = 0x09,
     YI_VK_RETURN = 0x0D,
     YI_VK_SHIFT = 0x10,
     YI_VK_CONTROL = 0x11,
     YI_VK_MENU = 0x12, // Alt
     YI_VK_CAPITAL = 0x14,
     YI_VK_PRIOR = 0x21, // the first of page keys, End, Home and arrows
-    YI_VK_DOWN = 0x28,  // the last of them
+    YI_VK_NEXT = 0x22,
+    YI_VK_END = 0x23,
+    YI_VK_HOME = 0x24,
+    YI_VK_LEFT = 0x25,
+    YI_VK_UP = 0x26,
+    YI_VK_RIGHT = 0x27,
+    YI_VK_DOWN = 0x28, // the last of them
     YI_VK_INSERT = 0x2D,
     YI_VK_DELETE = 0x2E,
     YI_VK_NUMPAD0 = 0x60,

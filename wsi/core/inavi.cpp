@@ -4,6 +4,8 @@
 // stop, and leaves it as a whole; the arrows move inside it.
 #include "wsi/core/inavi.h"
 
+#include "wsi/core/ikeyboard.h"
+
 namespace {
 // Containers nest no deeper than this: a walk up or down stops there.
 constexpr int kInaviMaxDepth = 64;
@@ -215,18 +217,6 @@ YiNaviNode focusable(const Tree& t, YiNaviNode n) {
     return takes(i, true) ? n : 0;
 }
 
-// Virtual keys of the key table.
-enum : uint32_t {
-    kVkTab = 0x09,
-    kVkReturn = 0x0D,
-    kVkEnd = 0x23,
-    kVkHome = 0x24,
-    kVkLeft = 0x25,
-    kVkUp = 0x26,
-    kVkRight = 0x27,
-    kVkDown = 0x28,
-};
-
 // Characters of Ctrl+C, Ctrl+V and Ctrl+X: the clipboard keys took them already.
 bool isClipboardChar(uint32_t ch) {
     return ch == 3 || ch == 22 || ch == 24;
@@ -277,24 +267,25 @@ YiNaviStep YiNaviKeyDown(uint32_t key, uint8_t modifiers) {
     const uint8_t mods = modifiers & (YIKM_ALT | YIKM_CONTROL | YIKM_SHIFT);
     constexpr uint8_t none = 0, control = YIKM_CONTROL, shift = YIKM_SHIFT;
     switch (key) {
-    case kVkTab:
+    case YI_VK_TAB:
         if (mods == none) return {YiNaviMove::Next, 0, 0, true};
         if (mods == shift) return {YiNaviMove::Prev, 0, 0, true};
         if (mods == control || mods == (control | shift)) return {YiNaviMove::ToParent};
         return {};
-    case kVkReturn: return mods == none ? YiNaviStep{YiNaviMove::Next, 0, 0, true} : YiNaviStep{};
-    case kVkHome:
-    case kVkEnd: {
-        const bool home = key == kVkHome;
+    case YI_VK_RETURN:
+        return mods == none ? YiNaviStep{YiNaviMove::Next, 0, 0, true} : YiNaviStep{};
+    case YI_VK_HOME:
+    case YI_VK_END: {
+        const bool home = key == YI_VK_HOME;
         if (mods == none) return {YiNaviMove::Edge, home ? YINE_FIRSTCLASS : YINE_LASTCLASS};
         if (mods == control) return {YiNaviMove::Edge, home ? YINE_FIRSTTAB : YINE_LASTTAB};
         return {};
     }
-    case kVkLeft:
-    case kVkUp:
+    case YI_VK_LEFT:
+    case YI_VK_UP:
         return mods == none ? YiNaviStep{YiNaviMove::SameClassPrev, 0, 0, true} : YiNaviStep{};
-    case kVkRight:
-    case kVkDown:
+    case YI_VK_RIGHT:
+    case YI_VK_DOWN:
         return mods == none ? YiNaviStep{YiNaviMove::SameClassNext, 0, 0, true} : YiNaviStep{};
     default: return {};
     }

@@ -311,19 +311,14 @@ uint16_t YiTableFirstFocusable(void* table, YiTableState* state, int axis);
 // table shows (one table at a time is pressed).
 void YiTablePressFeedback(void* table, YiTableState* state, bool pressed);
 
-// The cursor over a client point: the row or column resize cursor over a resize zone, else
-// the window's own.
-enum class YiTableCursor { Default, Rows, Columns };
-YiTableCursor YiTableCursorAt(YiTableState* state, int32_t x, int32_t y);
-
-// The table window's input messages (the window procedure hands them over): WM_KEYDOWN,
-// WM_CHAR, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_CANCELMODE,
-// WM_CAPTURECHANGED, WM_NCHITTEST, and WM_DESTROY (a drag of the window ends). True when the
-// message was handled, with the procedure's answer in `*result`; false: the default
+// The table window's input messages (the window procedure hands them over with the table's
+// state): WM_KEYDOWN, WM_CHAR, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+// WM_CANCELMODE, WM_CAPTURECHANGED, WM_NCHITTEST and WM_DESTROY; others are left alone. True
+// when the message was handled, with the procedure's answer in `*result`; false: the default
 // processing. A grid-line drag runs from the button going down on a resize zone to the button
-// going up (the new size is set), cancel mode, a capture change or the window's destruction
-// (nothing is set); there is one in the program at a time.
-bool YiTableInput(void* table, const YiMsg& msg, intptr_t* result);
+// going up (the new size is set), or to cancel mode, a capture change or the window's
+// destruction (nothing is set); there is one in the program at a time.
+bool YiTableInput(void* table, YiTableState* state, const YiMsg& msg, intptr_t* result);
 
 // --- the class slots (wsi/items/itable.cpp) -------------------------------------------------
 

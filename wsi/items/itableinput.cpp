@@ -152,12 +152,6 @@ int32_t YiTableHitBorder(YiTableState* state, int32_t x, int32_t y) {
     return axis == YI_TROWS ? z->index : static_cast<int32_t>(uint32_t{z->index} << 16);
 }
 
-YiTableCursor YiTableCursorAt(YiTableState* state, int32_t x, int32_t y) {
-    int axis = 0;
-    if (!state || !itableinputZoneAt(state, x, y, &axis)) return YiTableCursor::Default;
-    return axis == YI_TROWS ? YiTableCursor::Rows : YiTableCursor::Columns;
-}
-
 uint16_t YiTableDragSize(void* table, int axis, uint16_t index, int32_t moved) {
     int64_t pixels = int64_t{YiTableLineSize(table, axis, index)} + moved;
     if (itableinputRasterMode(table)) {

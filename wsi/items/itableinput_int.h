@@ -1,9 +1,10 @@
-// What the input files of table fields share: the window messages, mouse flags and keys they
-// read (the system's values), and the key half of the window procedure's input.
+// What the input files of table fields share: the window messages and mouse flags they read
+// (the system's values), and the key half of the window procedure's input.
 #pragma once
 
 #include <cstdint>
 
+#include "wsi/core/ikeyboard.h"
 #include "wsi/items/itable.h"
 
 namespace yitableinput {
@@ -28,19 +29,6 @@ enum : uintptr_t {
     kMkRButton = 0x2,
     kMkShift = 0x4,
     kMkControl = 0x8,
-};
-enum : uintptr_t {
-    kVkBack = 0x08,
-    kVkReturn = 0x0D,
-    kVkPrior = 0x21,
-    kVkNext = 0x22,
-    kVkEnd = 0x23,
-    kVkHome = 0x24,
-    kVkLeft = 0x25,
-    kVkUp = 0x26,
-    kVkRight = 0x27,
-    kVkDown = 0x28,
-    kVkDelete = 0x2E,
 };
 constexpr intptr_t kHtError = -2;
 

@@ -51,6 +51,25 @@ void itablekeysScroll(void* table, bool down, int code, int axis) {
     YiTableScroll(table, down ? code : YI_TSB_ENDSCROLL, 0, axis, true);
 }
 
+// An arrow key: with Ctrl it scrolls its axis by a line, alone it moves the focus cell.
+bool itablekeysArrow(void* table, uintptr_t key, bool ctrl, bool down, uint16_t row, uint16_t col) {
+    const bool back = key == YI_VK_LEFT || key == YI_VK_UP;
+    const bool across = key == YI_VK_LEFT || key == YI_VK_RIGHT;
+    if (ctrl) {
+        itablekeysScroll(table, down, back ? YI_TSB_LINEUP : YI_TSB_LINEDOWN,
+                         across ? YI_TCOLS : YI_TROWS);
+        return true;
+    }
+    if (!down) return false;
+    if (across)
+        back ? YiTableCellLeft(table, row, col, 0, true)
+             : YiTableCellRight(table, row, col, true, true);
+    else
+        back ? YiTableCellUp(table, row, col, 0, true)
+             : YiTableCellDown(table, row, col, true, true);
+    return true;
+}
+
 // The keys of the filter: true when the table used the key.
 bool itablekeysNavigate(void* table, const YiMsg& m) {
     const ItablekeysMods mods = itablekeysMods();
@@ -59,46 +78,27 @@ bool itablekeysNavigate(void* table, const YiMsg& m) {
     const YTablefieldPart* p = YTablefieldPartOf(table);
     const uint16_t row = p->store.axis[YI_TROWS].focus, col = p->store.axis[YI_TCOLS].focus;
     switch (m.wParam) {
-    case kVkReturn:
+    case YI_VK_RETURN:
         if (ctrl || !down) return false;
         if (p->store.direction == 1)
             YiTableCellRight(table, row, col, true, true);
         else
             YiTableCellDown(table, row, col, true, true);
         return true;
-    case kVkPrior:
-    case kVkNext:
-        itablekeysScroll(table, down, m.wParam == kVkPrior ? YI_TSB_PAGEUP : YI_TSB_PAGEDOWN,
+    case YI_VK_PRIOR:
+    case YI_VK_NEXT:
+        itablekeysScroll(table, down, m.wParam == YI_VK_PRIOR ? YI_TSB_PAGEUP : YI_TSB_PAGEDOWN,
                          ctrl ? YI_TCOLS : YI_TROWS);
         return true;
-    case kVkHome:
-    case kVkEnd:
+    case YI_VK_HOME:
+    case YI_VK_END:
         if (!down) return false;
-        YiTableGotoEdge(table, (ctrl ? 2 : 0) + (m.wParam == kVkEnd ? 1 : 0));
+        YiTableGotoEdge(table, (ctrl ? 2 : 0) + (m.wParam == YI_VK_END ? 1 : 0));
         return true;
-    case kVkLeft:
-    case kVkUp:
-        if (ctrl) {
-            itablekeysScroll(table, down, YI_TSB_LINEUP, m.wParam == kVkLeft ? YI_TCOLS : YI_TROWS);
-        } else if (down) {
-            if (m.wParam == kVkLeft)
-                YiTableCellLeft(table, row, col, 0, true);
-            else
-                YiTableCellUp(table, row, col, 0, true);
-        }
-        return ctrl || down;
-    case kVkRight:
-    case kVkDown:
-        if (ctrl) {
-            itablekeysScroll(table, down, YI_TSB_LINEDOWN,
-                             m.wParam == kVkRight ? YI_TCOLS : YI_TROWS);
-        } else if (down) {
-            if (m.wParam == kVkRight)
-                YiTableCellRight(table, row, col, true, true);
-            else
-                YiTableCellDown(table, row, col, true, true);
-        }
-        return ctrl || down;
+    case YI_VK_LEFT:
+    case YI_VK_UP:
+    case YI_VK_RIGHT:
+    case YI_VK_DOWN: return itablekeysArrow(table, m.wParam, ctrl, down, row, col);
     default: return false;
     }
 }
@@ -139,11 +139,11 @@ void itablekeysSpace(void* table) {
 namespace yitableinput {
 bool keyMessage(void* table, YiTableState*, const YiMsg& m) {
     if (m.message == kWmKeyDown) {
-        if (m.wParam == kVkBack || m.wParam == kVkDelete) {
+        if (m.wParam == YI_VK_BACK || m.wParam == YI_VK_DELETE) {
             YiCellEditMessage(table, m.message, m.wParam, m.lParam);
             return true;
         }
-        if (m.wParam != kVkReturn || itablekeysMods() != ItablekeysMods::Ctrl) return false;
+        if (m.wParam != YI_VK_RETURN || itablekeysMods() != ItablekeysMods::Ctrl) return false;
         if (!YiTableReallySensitive(table)) return false;
         itablekeysCtrlEnter(table, m);
         return true;

@@ -184,10 +184,9 @@ bool itablemouseCancel(void* table, YiTableState* state, bool release) {
 }
 } // namespace
 
-bool YiTableInput(void* table, const YiMsg& m, intptr_t* result) {
+bool YiTableInput(void* table, YiTableState* state, const YiMsg& m, intptr_t* result) {
     *result = 0;
-    YiTableState* state = YiTableStateOf(table);
-    if (!state || m.window != state->window) {
+    if (!table || !state || m.window != state->window) {
         YiTableAssert("itable", __LINE__);
         return false;
     }

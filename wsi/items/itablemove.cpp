@@ -65,7 +65,7 @@ uint16_t itablemoveBackward(void* table, int axis, uint16_t fixed, unsigned from
     const YTableAxis& a = itablemoveAxis(table, axis);
     if (!itablemoveLineShown(itablemoveAxis(table, 1 - axis), fixed)) return 0;
     if (!(a.flags & YTAF_HEADVISIBLE)) bound = std::max(bound, itablemoveHeader(a));
-    for (unsigned k = std::min<unsigned>(from, a.count + 1u); k > bound + 1u; --k)
+    for (unsigned k = std::min<unsigned>(from, a.count + 1u); k > bound + 1; --k)
         if (itablemoveTakes(table, axis, fixed, k - 1)) return static_cast<uint16_t>(k - 1);
     return 0;
 }
@@ -74,22 +74,39 @@ struct ItablemoveCell {
     uint16_t row = 0, col = 0;
 };
 
-// The first (or last) focusable cell of the table, line by line along the direction.
-ItablemoveCell itablemoveTableEdge(void* table, bool last) {
-    const int along = YTablefieldPartOf(table)->store.direction == 1 ? YI_TCOLS : YI_TROWS;
-    const YTableAxis& lines = itablemoveAxis(table, 1 - along);
-    const unsigned end = itablemoveAxis(table, along).count + 1u;
-    for (unsigned n = 1; n <= lines.count; ++n) {
-        const auto line = static_cast<uint16_t>(last ? lines.count + 1u - n : n);
-        const uint16_t k = last ? itablemoveBackward(table, along, line, end, 0)
-                                : itablemoveForward(table, along, line, 0, false);
-        if (!k) continue;
-        return along == YI_TCOLS ? ItablemoveCell{line, k} : ItablemoveCell{k, line};
-    }
-    return {};
+// The first focusable column of a row after `from`, or its last before `from`. The rows that
+// store nothing resolve every cell alike: their answer is found once (`plain`, -1 until then),
+// which keeps the walks over many rows from asking every cell of each.
+uint16_t itablemoveRowEdge(void* table, uint16_t row, unsigned from, bool last, int* plain) {
+    if (!itablemoveLineShown(itablemoveAxis(table, YI_TROWS), row)) return 0;
+    const bool stores = YTableExactRow(&YTablefieldPartOf(table)->store, row) != nullptr;
+    if (!stores && *plain >= 0) return static_cast<uint16_t>(*plain);
+    const uint16_t col = last ? itablemoveBackward(table, YI_TCOLS, row, from, 0)
+                              : itablemoveForward(table, YI_TCOLS, row, from, false);
+    if (!stores) *plain = col;
+    return col;
 }
 
-// The last line shown whole or in part from the first data line on.
+// The first (or last) focusable cell of the table, row by row (direction 1) or column by
+// column: from each shown row's first (last) focusable column.
+ItablemoveCell itablemoveTableEdge(void* table, bool last) {
+    const bool byRow = YTablefieldPartOf(table)->store.direction == 1;
+    const YTableAxis& rows = itablemoveAxis(table, YI_TROWS);
+    const unsigned end = last ? itablemoveAxis(table, YI_TCOLS).count + 1u : 0;
+    ItablemoveCell best;
+    int plain = -1;
+    for (unsigned n = 1; n <= rows.count; ++n) {
+        const auto row = static_cast<uint16_t>(last ? rows.count + 1u - n : n);
+        const uint16_t col = itablemoveRowEdge(table, row, end, last, &plain);
+        if (!col) continue;
+        if (byRow) return {row, col};
+        // Column by column: the least (greatest) column, the first row reached keeps a tie.
+        if (!best.row || (last ? col > best.col : col < best.col)) best = {row, col};
+    }
+    return best;
+}
+
+// The last line shown whole from the first data line on.
 unsigned itablemoveLastShown(void* table, YiTableState* state, int axis) {
     const YTableAxis& a = itablemoveAxis(table, axis);
     const unsigned first = itablemoveFirstData(a);
@@ -104,9 +121,10 @@ ItablemoveCell itablemoveFirstShown(void* table, YiTableState* state) {
     const unsigned firstCol = itablemoveFirstData(itablemoveAxis(table, YI_TCOLS));
     const unsigned lastRow = itablemoveLastShown(table, state, YI_TROWS);
     const unsigned lastCol = itablemoveLastShown(table, state, YI_TCOLS);
+    int plain = -1;
     for (unsigned r = firstRow; r <= lastRow; ++r) {
         const auto row = static_cast<uint16_t>(r);
-        const uint16_t c = itablemoveForward(table, YI_TCOLS, row, firstCol - 1, false);
+        const uint16_t c = itablemoveRowEdge(table, row, firstCol - 1, false, &plain);
         if (c && c <= lastCol) return {row, c};
     }
     return {};
@@ -162,6 +180,13 @@ uint16_t itablemoveKeepShown(void* table, YiTableState* state, int axis, uint16_
     }
     return focus;
 }
+
+// Line `found` of an axis (0: none) crossed with line `fixed`: with `move` the focus goes there.
+uint16_t itablemoveGo(void* table, int axis, uint16_t fixed, uint16_t found, bool move) {
+    if (found && move)
+        YiTableGotoCell(table, axis == YI_TCOLS ? fixed : found, axis == YI_TCOLS ? found : fixed);
+    return found;
+}
 } // namespace
 
 bool YiTableFocusable(void* table, uint16_t row, uint16_t col) {
@@ -176,27 +201,23 @@ bool YiTableFocusable(void* table, uint16_t row, uint16_t col) {
 }
 
 uint16_t YiTableCellRight(void* table, uint16_t row, uint16_t col, bool skipScrolled, bool move) {
-    const uint16_t found = itablemoveForward(table, YI_TCOLS, row, col, skipScrolled);
-    if (found && move) YiTableGotoCell(table, row, found);
-    return found;
+    return itablemoveGo(table, YI_TCOLS, row,
+                        itablemoveForward(table, YI_TCOLS, row, col, skipScrolled), move);
 }
 
 uint16_t YiTableCellDown(void* table, uint16_t row, uint16_t col, bool skipScrolled, bool move) {
-    const uint16_t found = itablemoveForward(table, YI_TROWS, col, row, skipScrolled);
-    if (found && move) YiTableGotoCell(table, found, col);
-    return found;
+    return itablemoveGo(table, YI_TROWS, col,
+                        itablemoveForward(table, YI_TROWS, col, row, skipScrolled), move);
 }
 
 uint16_t YiTableCellLeft(void* table, uint16_t row, uint16_t col, uint16_t bound, bool move) {
-    const uint16_t found = itablemoveBackward(table, YI_TCOLS, row, col, bound);
-    if (found && move) YiTableGotoCell(table, row, found);
-    return found;
+    return itablemoveGo(table, YI_TCOLS, row, itablemoveBackward(table, YI_TCOLS, row, col, bound),
+                        move);
 }
 
 uint16_t YiTableCellUp(void* table, uint16_t row, uint16_t col, uint16_t bound, bool move) {
-    const uint16_t found = itablemoveBackward(table, YI_TROWS, col, row, bound);
-    if (found && move) YiTableGotoCell(table, found, col);
-    return found;
+    return itablemoveGo(table, YI_TROWS, col, itablemoveBackward(table, YI_TROWS, col, row, bound),
+                        move);
 }
 
 bool YiTableGotoEdge(void* table, int edge) {
@@ -282,19 +303,11 @@ void focusAfterScroll(void* table, YiTableState* state, int axis) {
     at[1 - axis] = itablemoveKeepShown(table, state, 1 - axis, at[1 - axis], at[axis]);
     YiTableSetFocusCell(table, at[0], at[1], true);
 }
-} // namespace yitableinput
 
-namespace yitableinput {
 void eraseFocusCell(void* table, YiTableState* state) {
     if (!(state->flags & YITS_CELLDRAWN)) return;
-    // Without a focus cell the marks show no highlight.
-    YTableAxis& rows = itablemoveAxis(table, YI_TROWS);
-    YTableAxis& cols = itablemoveAxis(table, YI_TCOLS);
-    const uint16_t row = rows.focus, col = cols.focus;
-    rows.focus = cols.focus = 0;
-    YiTableToggleFocus(table, state);
-    rows.focus = row;
-    cols.focus = col;
+    YiTableSide().toggleFocus(table, state, false, true);
+    state->flags &= ~uint16_t{YITS_CELLDRAWN};
 }
 
 void forgetSelectionDrawn(YiTableState* state) {

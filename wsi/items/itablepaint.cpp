@@ -229,17 +229,15 @@ void YiTableToggleFocus(void* table, YiTableState* state) {
     const bool focus = (state->flags & YITS_FOCUS) != 0;
     const bool frameDrawn = (state->flags & YITS_FRAMEDRAWN) != 0;
     const bool cellDrawn = (state->flags & YITS_CELLDRAWN) != 0;
-    bool cellWanted = false;
-    if (focus && !cellDrawn) {
-        // Measured only when it is to be drawn: an erase goes where it was drawn.
-        const YTablefieldPart& p = *YTablefieldPartOf(table);
-        const uint16_t row = p.store.axis[YI_TROWS].focus, col = p.store.axis[YI_TCOLS].focus;
-        cellWanted = row && col &&
-                     YiTableCellRect(table, state, row, col, &state->focusRect, nullptr,
+    // Without a focus cell no highlight is wanted (taking it away before the focus cell
+    // moves clears the cell for a moment).
+    const YTablefieldPart& p = *YTablefieldPartOf(table);
+    const uint16_t row = p.store.axis[YI_TROWS].focus, col = p.store.axis[YI_TCOLS].focus;
+    bool cellWanted = focus && row && col;
+    // Measured only when it is to be drawn: an erase goes where it was drawn.
+    if (cellWanted && !cellDrawn)
+        cellWanted = YiTableCellRect(table, state, row, col, &state->focusRect, nullptr,
                                      YI_TCR_CLIP | YI_TCR_QUIET);
-    } else {
-        cellWanted = focus && cellDrawn;
-    }
     const bool frame = focus != frameDrawn, cell = cellWanted != cellDrawn;
     if (!frame && !cell) return;
     YiTableSide().toggleFocus(table, state, frame, cell);

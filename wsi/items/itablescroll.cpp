@@ -19,12 +19,6 @@ unsigned itablescrollFirst(const YTableAxis& a) {
     return std::max<unsigned>(a.first, std::min(a.header, a.count) + 1u);
 }
 
-bool itablescrollShown(const YTableAxis& a, unsigned index) {
-    YTableLineCursor c{};
-    YTableLookupRowCol(&a, static_cast<uint16_t>(index), &c);
-    return (c.line->flags & YTL_VISIBLE) != 0;
-}
-
 // The bar position of a line: its index lowered by the hidden lines before it.
 int itablescrollRank(void* table, const YiTableState* state, int axis, uint16_t line) {
     if (state->flags & (axis == YI_TROWS ? YITS_ROWSALL : YITS_COLSALL)) return line;
@@ -53,13 +47,13 @@ ItablescrollRange itablescrollRange(void* table, YiTableState* state, int axis) 
 
 // The line `lines` visible lines after (before) `first`, hidden lines skipped, kept among the
 // data lines.
-uint16_t itablescrollStep(const YTableAxis& a, unsigned first, int lines) {
-    const unsigned low = std::min(a.header, a.count) + 1u;
+uint16_t itablescrollStep(void* table, int axis, unsigned first, int lines) {
+    YiTableLines shown(table, axis);
     unsigned k = first;
-    for (; lines > 0 && k < a.count; ++k)
-        if (itablescrollShown(a, k + 1)) --lines;
-    for (; lines < 0 && k > low; --k)
-        if (itablescrollShown(a, k - 1)) ++lines;
+    for (; lines > 0 && k < shown.count; ++k)
+        if (shown.visible(static_cast<uint16_t>(k + 1))) --lines;
+    for (; lines < 0 && k > shown.header + 1u; --k)
+        if (shown.visible(static_cast<uint16_t>(k - 1))) ++lines;
     return static_cast<uint16_t>(k);
 }
 
@@ -68,7 +62,7 @@ uint16_t itablescrollStep(const YTableAxis& a, unsigned first, int lines) {
 void itablescrollMove(void* table, YiTableState* state, int axis, int from, int to, bool track) {
     YTableAxis& a = itablescrollAxis(table, axis);
     const unsigned old = itablescrollFirst(a);
-    a.first = itablescrollStep(a, old, to - from);
+    a.first = itablescrollStep(table, axis, old, to - from);
     state->barPos[axis] = static_cast<uint16_t>(to);
     if (track)
         YiTableSide().setBarPos(state->bars[axis], to);
@@ -76,15 +70,6 @@ void itablescrollMove(void* table, YiTableState* state, int axis, int from, int 
         YiTableSetBar(table, state, axis);
     if (itablescrollFirst(a) != old)
         YiTableScrollRepaint(table, state, axis, static_cast<uint16_t>(old));
-}
-
-// Among the lines of `a` from `from` (inclusive) towards `to` (exclusive): the room they take,
-// counted until it passes `enough`.
-int64_t itablescrollDistance(void* table, int axis, unsigned from, unsigned to, int64_t enough) {
-    int64_t room = 0;
-    for (unsigned k = from; k < to && room <= enough; ++k)
-        room += YiTableLineRoom(table, axis, static_cast<uint16_t>(k));
-    return room;
 }
 
 int32_t itablescrollModulo8(int64_t v) {
@@ -146,8 +131,11 @@ void YiTableScrollRepaint(void* table, YiTableState* state, int axis, uint16_t o
     state->drawnFirst[axis] = static_cast<uint16_t>(now);
     const YiTableRect& d = state->data;
     const int64_t extent = axis == YI_TROWS ? d.bottom - d.top : d.right - d.left;
-    const int64_t room = itablescrollDistance(table, axis, std::min<unsigned>(oldFirst, now),
-                                              std::max<unsigned>(oldFirst, now), extent);
+    // The room of the lines between the two first lines, counted until it passes the extent.
+    const auto lo = static_cast<uint16_t>(std::min<unsigned>(oldFirst, now));
+    const auto hi = static_cast<uint16_t>(std::max<unsigned>(oldFirst, now));
+    const int64_t room =
+        hi > lo ? YiTableLines(table, axis).span(lo, static_cast<uint16_t>(hi - 1), extent) : 0;
     if (!room) return;
     // The data region and the header strip that moves with it.
     const YiTableRect area = axis == YI_TROWS

@@ -4,6 +4,7 @@
 #include "object/core/class.h"
 #include "wsi/controls/ieditfield.h"
 #include "wsi/core/inative.h"
+#include "wsi/items/itable.h"
 #include "wsi/resources/icolor.h"
 #include "wsi/resources/icursor.h"
 #include "wsi/resources/ifont.h"
@@ -45,6 +46,7 @@ const YiClassSlots kNative[] = {
     {&YMenusepClassRec, YiMenusepHandler, nullptr, nullptr},
     {&YEditableClassRec, nullptr, YiEditableFilter, nullptr},
     {&YEdittextClassRec, nullptr, YiEditableFilter, YiEdittextNativeInqval},
+    {&YTablefieldClassRec, nullptr, YiTablefieldFilter, nullptr},
 };
 } // namespace
 

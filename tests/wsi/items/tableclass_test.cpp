@@ -280,6 +280,7 @@ TEST_F(TableClassTest, Inquiries) {
     EXPECT_EQ(pair[0], 3);
     EXPECT_EQ(pair[1], 4);
     // A focus cell that takes no focus, or none: -1,-1 and 0.
+    Part().flags &= ~uint32_t{YTF_FIELDFOCUSABLE_VALUE}; // each cell's own flag decides
     YTableRow* row = YTableAddRow(&Part().store, 3, false);
     YTableCell* cell = YTableAddCell(&Part().store, row, 4);
     cell->flags &= ~uint32_t{YTC_SENSITIVE};

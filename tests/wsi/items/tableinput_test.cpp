@@ -109,8 +109,8 @@ class TableInputTest : public TableWindowTest {
     bool Send(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0,
               intptr_t* answer = nullptr) {
         intptr_t result = 0;
-        const bool handled =
-            YiTableInput(T(), YiMsg{state_.window, message, wParam, lParam}, &result);
+        const bool handled = YiTableInput(T(), YiTableStateOf(T()),
+                                          YiMsg{state_.window, message, wParam, lParam}, &result);
         if (answer) *answer = result;
         return handled;
     }
@@ -158,6 +158,10 @@ TEST_F(TableInputTest, TheSearchesForTheNextFocusableCell) {
         {'D', 6, 3, 1, 2, false, 0},
         {'U', 5, 3, 0, 2, false, 3},
         {'U', 5, 5, 0, 2, false, 2}, // [3,5] insensitive
+        {'L', 3, 0, 0, 2, false, 0}, // nothing before the first column
+        {'U', 0, 3, 0, 2, false, 0},
+        {'L', 3, 65535, 0, 2, false, 6},
+        {'R', 65535, 2, 1, 2, false, 0},
     };
     for (const Case& c : cases) {
         Axis(YTA_COLS).first = static_cast<uint16_t>(c.colFirst);
@@ -221,6 +225,30 @@ TEST_F(TableInputTest, TheEdgesHomeAndEndGoTo) {
     EXPECT_FALSE(YiTableGotoEdge(T(), 4)) << "nothing takes the focus";
 }
 
+// Every cell of the largest table refuses the focus but one: the edges are found without
+// asking each cell.
+TEST_F(TableInputTest, TheEdgesOfTheLargestTable) {
+    Open(65535, 65535);
+    Part().store.global.flags &= ~uint32_t{YTC_SENSITIVE};
+    YTableApplyDefaults(&Part().store);
+    YTableRow* r = YTableAddRow(&Part().store, 65000, false);
+    ASSERT_NE(r, nullptr);
+    YTableCell* c = YTableAddCell(&Part().store, r, 64000);
+    ASSERT_NE(c, nullptr);
+    c->flags |= YTC_SENSITIVE;
+    c->flags &= ~uint32_t{YTC_INH_SENSITIVE | YTC_FOL_SENSITIVE};
+    for (int direction : {1, 2})
+        for (int edge : {2, 3}) {
+            Part().store.direction = static_cast<uint8_t>(direction);
+            Focus(0, 0);
+            EXPECT_TRUE(YiTableGotoEdge(T(), edge)) << edge;
+            EXPECT_EQ(FocusCell(), "65000,64000") << edge << " dir " << direction;
+        }
+    EXPECT_TRUE(YiTableGotoEdge(T(), 4)) << "the cell is shown";
+    YiTableScroll(T(), YI_TSB_TOP, 0, YI_TROWS, false);
+    EXPECT_FALSE(YiTableGotoEdge(T(), 4)) << "none of the cells shown";
+}
+
 TEST_F(TableInputTest, GoingToACellScrollsItIntoViewAndQueuesTheFocusEvent) {
     Open();
     YiTableGotoCell(T(), 30, 2);
@@ -236,6 +264,23 @@ TEST_F(TableInputTest, GoingToACellScrollsItIntoViewAndQueuesTheFocusEvent) {
     EXPECT_EQ(Axis(YTA_COLS).first, 3);
     YiTableGotoCell(T(), 5, 3);
     EXPECT_EQ(Events(), "2 40000[25,7] 2 40000[5,3] 2") << "the same cell again queues nothing";
+}
+
+TEST_F(TableInputTest, TheHighlightMovesWithTheFocusCell) {
+    Open();
+    Focus(3, 3);
+    state_.flags |= YITS_FOCUS;
+    YiTableToggleFocus(T(), &state_); // the frame and the highlight
+    EXPECT_EQ(state_.focusRect.top, 43);
+    Clear();
+    YiTableGotoCell(T(), 4, 3);
+    YiTableScroll(T(), YI_TSB_LINEDOWN, 0, YI_TROWS, false);
+    std::string marks;
+    for (const YiHeadlessTableCall& c : Calls("toggleFocus"))
+        marks += std::string(c.a ? "F" : "") + (c.b ? "C" : "") + " ";
+    EXPECT_EQ(marks, "C C C C ") << "off the old cell, on the new; off and on around a scroll";
+    EXPECT_EQ(state_.focusRect.top, 43) << "row 4 one row up";
+    EXPECT_TRUE(state_.flags & YITS_CELLDRAWN);
 }
 
 TEST_F(TableInputTest, ScrollPositions) {
@@ -559,11 +604,10 @@ TEST_F(TableInputTest, AGridLineDragSetsTheSizeAndQueuesResize) {
     Open();
     state_.zones[YI_TCOLS].push_back({{101, 2, 102, 282}, 2});
     state_.zones[YI_TROWS].push_back({{2, 41, 382, 42}, 3});
-    EXPECT_EQ(YiTableCursorAt(&state_, 101, 100), YiTableCursor::Columns);
-    EXPECT_EQ(YiTableCursorAt(&state_, 200, 41), YiTableCursor::Rows);
-    EXPECT_EQ(YiTableCursorAt(&state_, 200, 50), YiTableCursor::Default);
     EXPECT_EQ(YiTableHitBorder(&state_, 101, 100), 2 << 16);
     EXPECT_EQ(YiTableHitBorder(&state_, 200, 41), 3);
+    EXPECT_EQ(YiTableHitBorder(&state_, 200, 50), -1);
+    EXPECT_EQ(YiTableHitBorder(nullptr, 200, 41), -1);
 
     Send(kLDown, kMkL, At(101, 100));
     Send(kMouseMove, kMkL, At(131, 150));
@@ -620,6 +664,24 @@ TEST_F(TableInputTest, TheFocusComingAndGoing) {
     EXPECT_EQ(Events(), "40000[3,3] 40000[2,2] 2 40000");
 }
 
+TEST_F(TableInputTest, TheFocusBackFromTheTablesOwnEditorQueuesNothing) {
+    Open();
+    Focus(3, 3);
+    // The window W stands in for the editor: only its window is asked for.
+    const PK_ID editor = Find(dialog_, "W");
+    YObjectLockGuard held(editor);
+    YiWindowDataOf(held.object())->window = 0xE0;
+    Part().edittext = editor;
+    YiMsg m{state_.window, kSetFocus, 0xE0, 0};
+    YiFilterArgs args{&m, 0, 0};
+    YiTablefieldFilter(T(), &args);
+    Part().edittext = 0;
+    YiWindowDataOf(held.object())->window = 0;
+    EXPECT_TRUE(state_.flags & YITS_FOCUS);
+    EXPECT_TRUE(args.flags & 0x10000000u) << "nor does the plain filter";
+    EXPECT_EQ(Events(), "");
+}
+
 TEST_F(TableInputTest, TheHitTestRefusesClicksWhileALockingEditorHasTheFocus) {
     Open();
     intptr_t answer = 0;
@@ -629,6 +691,26 @@ TEST_F(TableInputTest, TheHitTestRefusesClicksWhileALockingEditorHasTheFocus) {
     state_.flags |= YITS_EDITFOCUS;
     EXPECT_TRUE(Send(kNcHitTest, 0, 0, &answer));
     EXPECT_EQ(answer, -2);
+}
+
+TEST_F(TableInputTest, ATableOfHeaderLinesOnlyScrollsAndMovesNowhereElse) {
+    Open(6, 6);
+    Axis(YTA_ROWS).header = 6;
+    Axis(YTA_COLS).header = 6;
+    state_.flags &= ~uint16_t{YITS_LINEMARKS};
+    Layout(Width(4) + 18, Height(10) + 18);
+    for (int code : {YI_TSB_LINEDOWN, YI_TSB_PAGEDOWN, YI_TSB_BOTTOM, YI_TSB_BY})
+        for (int axis : {YI_TROWS, YI_TCOLS}) YiTableScroll(T(), code, 9, axis, true);
+    EXPECT_FALSE(YiTableGotoEdge(T(), 4)) << "no data cell is shown";
+    EXPECT_TRUE(YiTableGotoEdge(T(), 3));
+    EXPECT_EQ(FocusCell(), "6,6");
+    Filter(kKeyDown, kRight);
+    Filter(kKeyDown, kDown);
+    EXPECT_EQ(FocusCell(), "6,6");
+    Filter(kKeyDown, kLeft);
+    EXPECT_EQ(FocusCell(), "6,5");
+    Click(2, 2);
+    EXPECT_EQ(Log().find("ASSERTION"), std::string::npos) << Log();
 }
 
 TEST_F(TableInputTest, BadMessagesAreIgnored) {
@@ -656,7 +738,7 @@ TEST_F(TableInputTest, BadMessagesAreIgnored) {
     EXPECT_EQ(Events(), "") << "released outside the table";
     // A message for another window, then none with the state gone.
     intptr_t answer = 7;
-    EXPECT_FALSE(YiTableInput(T(), YiMsg{0x999, kLDown, kMkL, 0}, &answer));
+    EXPECT_FALSE(YiTableInput(T(), &state_, YiMsg{0x999, kLDown, kMkL, 0}, &answer));
     EXPECT_EQ(answer, 0);
     YTableMarksOf(T())->state = nullptr;
     EXPECT_FALSE(Send(kLDown, kMkL, At(X(3), Y(3))));

@@ -216,6 +216,7 @@ TEST_F(TablePaintTest, SunkenShadowedAndGrayedCells) {
     Label(3, 3);
     Layout(400, 300);
     Part().flags |= YTF_FIELDSHADOW_VALUE;
+    Part().flags &= ~uint32_t{YTF_FIELDFOCUSABLE_VALUE}; // each cell's own flag decides
     Axis(YTA_ROWS).flags |= YTAF_HEADSHADOW;
     Base().flags |= YOB_REAL_SENSITIVE | YOB_SENSITIVE_VALUE;
     for (uint16_t r = 1; r <= 3; ++r)
