@@ -94,6 +94,7 @@ void YiTableExit() {
     }
     if (module.pattern) DeleteObject(module.pattern);
     module.pattern = nullptr;
+    YiTableCellTextRelease();
 }
 
 HCURSOR YiTableResizeCursor(int axis) {
