@@ -3,8 +3,9 @@
 // drawn) against a plain Win32 owner-drawn list box (LBS_OWNERDRAWFIXED | LBS_NODATA, 10,000
 // rows, each row drawing the same eight cell texts and grid lines in the same sizes) shown and
 // paged alike; then the same table with 100 rows shown alike. Alternated in one run; prints the
-// medians, the engine's split of showing into the start and the drawing, and the ratios with
-// their goals: the table within 1.5 times the list box, 10,000 rows within 1.2 times 100 rows.
+// medians and the ratios with their goals (the table within 1.5 times the list box, 10,000 rows
+// within 1.2 times 100 rows), and, to tell where a page goes, the median of the whole window
+// painted again in both.
 //
 //   bench_tablepage [ROUNDS]    (default 9)
 #include <windows.h>
@@ -21,7 +22,7 @@
 #include "pk.h"
 
 namespace {
-constexpr int kRows = 10000, kSmallRows = 100, kCols = 8, kPages = 100;
+constexpr int kRows = 10000, kSmallRows = 100, kCols = 8, kPages = 100, kRepaints = 20;
 // Cell sizes in pixels without the grid line; every grid line is one pixel wide.
 constexpr int kColWidth = 64, kRowHeight = 17, kLine = 1;
 constexpr int kWidth = kCols * (kColWidth + kLine) + 24, kHeight = 400;
@@ -101,23 +102,18 @@ int32_t firstRow(const EngineTable& t) {
     return PK_GetValue(t.table, YA_rowfirst, 0, &v, 0) ? v.v.i : 0;
 }
 
-struct ShowTimes {
-    double start, draw;
-};
-
-// Starts the dialog with the first row at the top, until drawn; answers its top window.
-HWND engineShow(const EngineTable& t, ShowTimes* times) {
+// Starts the dialog with the first row at the top, until drawn; answers its top window and
+// the time it took.
+HWND engineShow(const EngineTable& t, double* shown) {
     PK_Value first{0, DT_integer, {}};
     first.v.i = 1;
     PK_SetValue(t.table, YA_rowfirst, 0, &first, 0);
     const double t0 = BenchNow();
     if (!PK_StartDialog(t.dialog, 0)) return nullptr;
-    const double t1 = BenchNow();
     HWND top = FindWindowA(nullptr, t.title);
     if (!top) return nullptr;
     BenchDrawn(top);
-    times->start = t1 - t0;
-    times->draw = BenchNow() - t1;
+    *shown = BenchNow() - t0;
     return top;
 }
 
@@ -136,10 +132,23 @@ double pageDown(HWND window, HWND top) {
     return BenchNow() - t0;
 }
 
-// A round of the big table: shown, paged kPages times; the page times are added to `pages`.
-ShowTimes engineRound(std::vector<double>& pages) {
-    ShowTimes times{};
-    HWND top = engineShow(bigTable, &times);
+// The whole window painted again now: the paint alone, without the input behind a page.
+double repaint(HWND window) {
+    const double t0 = BenchNow();
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    GdiFlush();
+    return BenchNow() - t0;
+}
+
+// The times of the rounds' pages and repaints.
+struct Paged {
+    std::vector<double> pages, repaints;
+};
+
+// A round of the big table: shown, paged kPages times, repainted kRepaints times.
+double engineRound(Paged& paged) {
+    double shown = 0;
+    HWND top = engineShow(bigTable, &shown);
     const auto window = reinterpret_cast<HWND>(PK_GetToolkitData(bigTable.table, YA_WinHandle));
     if (!top || !window) {
         std::fprintf(stderr, "bench_tablepage: the engine's table is not on screen\n");
@@ -147,23 +156,24 @@ ShowTimes engineRound(std::vector<double>& pages) {
     }
     SetFocus(window);
     BenchDrawn(top);
-    for (int k = 0; k < kPages; ++k) pages.push_back(pageDown(window, top));
+    for (int k = 0; k < kPages; ++k) paged.pages.push_back(pageDown(window, top));
+    for (int k = 0; k < kRepaints; ++k) paged.repaints.push_back(repaint(window));
     if (firstRow(bigTable) <= 1) {
         std::fprintf(stderr, "bench_tablepage: Page Down did not scroll the engine's table\n");
         std::exit(1);
     }
     engineStop(bigTable);
-    return times;
+    return shown;
 }
 
-ShowTimes engineSmallRound() {
-    ShowTimes times{};
-    if (!engineShow(smallTable, &times)) {
+double engineSmallRound() {
+    double shown = 0;
+    if (!engineShow(smallTable, &shown)) {
         std::fprintf(stderr, "bench_tablepage: the engine's small table is not on screen\n");
         std::exit(1);
     }
     engineStop(smallTable);
-    return times;
+    return shown;
 }
 
 // --- the plain list box -----------------------------------------------------------------------
@@ -224,8 +234,9 @@ void registerOwner() {
     RegisterClassA(&wc);
 }
 
-// A round of the list box: made and shown until drawn, paged kPages times, destroyed.
-double plainRound(std::vector<double>& pages) {
+// A round of the list box: made and shown until drawn, paged kPages times, repainted
+// kRepaints times, destroyed.
+double plainRound(Paged& paged) {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     const double t0 = BenchNow();
     HWND top = CreateWindowExA(0, "BenchGridOwner", "Plain rows", WS_OVERLAPPEDWINDOW, 10, 10,
@@ -246,7 +257,8 @@ double plainRound(std::vector<double>& pages) {
     }
     SetFocus(list);
     BenchDrawn(top);
-    for (int k = 0; k < kPages; ++k) pages.push_back(pageDown(list, top));
+    for (int k = 0; k < kPages; ++k) paged.pages.push_back(pageDown(list, top));
+    for (int k = 0; k < kRepaints; ++k) paged.repaints.push_back(repaint(list));
     if (SendMessageA(list, LB_GETTOPINDEX, 0, 0) <= 0) {
         std::fprintf(stderr, "bench_tablepage: Page Down did not scroll the plain list box\n");
         std::exit(1);
@@ -258,9 +270,9 @@ double plainRound(std::vector<double>& pages) {
 
 // Whether the engine shows its table with a window of its own (warms the start too).
 bool engineShowsTable() {
-    ShowTimes times{};
+    double time = 0;
     const bool shown =
-        engineShow(bigTable, &times) && PK_GetToolkitData(bigTable.table, YA_WinHandle) != 0;
+        engineShow(bigTable, &time) && PK_GetToolkitData(bigTable.table, YA_WinHandle) != 0;
     engineStop(bigTable);
     return shown;
 }
@@ -286,34 +298,29 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<double> enginePages, plainPages, warm;
+    Paged engine, plain, warm;
     plainRound(warm); // every path once
     if (!engineShowsTable()) {
         // Without the table window, the list box's figures alone, and a failure.
         std::vector<double> shown;
-        for (int r = 0; r < rounds; ++r) shown.push_back(plainRound(plainPages));
+        for (int r = 0; r < rounds; ++r) shown.push_back(plainRound(plain));
         std::printf("the engine's table is not on screen; the list box alone, medians of %d "
                     "rounds: shown %.2f ms, Page Down %.3f ms\n",
-                    rounds, ms(BenchMedian(shown)), ms(BenchMedian(plainPages)));
+                    rounds, ms(BenchMedian(shown)), ms(BenchMedian(plain.pages)));
         return 1;
     }
     engineRound(warm);
     engineSmallRound();
-    std::vector<double> bigShow, bigStart, bigDraw, smallShow, smallStart, smallDraw, plainShow;
+    std::vector<double> bigShow, smallShow, plainShow;
     for (int r = 0; r < rounds; ++r) {
-        const ShowTimes big = engineRound(enginePages);
-        bigShow.push_back(big.start + big.draw);
-        bigStart.push_back(big.start);
-        bigDraw.push_back(big.draw);
-        plainShow.push_back(plainRound(plainPages));
-        const ShowTimes small = engineSmallRound();
-        smallShow.push_back(small.start + small.draw);
-        smallStart.push_back(small.start);
-        smallDraw.push_back(small.draw);
+        bigShow.push_back(engineRound(engine));
+        plainShow.push_back(plainRound(plain));
+        smallShow.push_back(engineSmallRound());
     }
 
     const double es = BenchMedian(bigShow), ps = BenchMedian(plainShow);
-    const double ep = BenchMedian(enginePages), pp = BenchMedian(plainPages);
+    const double ep = BenchMedian(engine.pages), pp = BenchMedian(plain.pages);
+    const double er = BenchMedian(engine.repaints), pr = BenchMedian(plain.repaints);
     const double ss = BenchMedian(smallShow);
     std::printf("medians of %d alternated rounds, %d x %d cells, until drawn:\n", rounds, kRows,
                 kCols);
@@ -325,9 +332,8 @@ int main(int argc, char** argv) {
                 rounds * kPages, ms(ep), ms(pp), ep / pp);
     std::printf("  shown: %d rows %8.2f ms, %d rows %8.2f ms, ratio %5.2f (goal 1.2)\n", kRows,
                 ms(es), kSmallRows, ms(ss), es / ss);
-    std::printf("engine split of showing (medians): %d rows start %.2f ms, draw %.2f ms; "
-                "%d rows start %.2f ms, draw %.2f ms\n",
-                kRows, ms(BenchMedian(bigStart)), ms(BenchMedian(bigDraw)), kSmallRows,
-                ms(BenchMedian(smallStart)), ms(BenchMedian(smallDraw)));
+    std::printf("where a page goes: the whole window painted again (median of %d): engine table "
+                "%.3f ms, list box %.3f ms, ratio %.2f\n",
+                rounds * kRepaints, ms(er), ms(pr), er / pr);
     return 0;
 }
