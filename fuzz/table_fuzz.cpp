@@ -260,6 +260,29 @@ void Relayout(Shown& t) {
     YiTableSetBar(Object(t), state, YI_TCOLS);
 }
 
+// A paint of a clip box anywhere: every cell handed over has a text and lies where the screen
+// takes it; the resize zones are made again (the grid-line drags start on them).
+void Paint(Bytes& in, const Shown& t) {
+    struct Seen {
+        const char* name;
+        int cells = 0;
+    } seen{t.name};
+    const auto cell = [](void* ctx, const YiTableCellPaint& c) {
+        auto* s = static_cast<Seen*>(ctx);
+        const YiTableRect& r = c.rect;
+        if (!c.text || r.left > r.right || r.top > r.bottom || r.left < -YI_TCOORD ||
+            r.right > YI_TCOORD || r.top < -YI_TCOORD || r.bottom > YI_TCOORD)
+            Fail(s->name, "a cell was painted without a text or off the screen's coordinates");
+        ++s->cells;
+    };
+    const YiTablePainter painter{&seen, [](void*, const YiTableRect&) {}, cell,
+                                 [](void*, const YiTableRect&) {}};
+    YiTableRect clip{Coord(in), Coord(in), 0, 0};
+    clip.right = clip.left + Coord(in);
+    clip.bottom = clip.top + Coord(in);
+    YiTablePaint(Object(t), State(t), clip, painter);
+}
+
 // One of the input messages the window procedure hands over, with any keys, buttons and
 // points.
 void Input(Bytes& in, const Shown& t) {
@@ -296,7 +319,7 @@ void Input(Bytes& in, const Shown& t) {
     }
     if (in.next() % 16 == 0) m.window = 0x999; // a message for another window
     intptr_t result = 0;
-    YiTableInput(Object(t), m, &result);
+    YiTableInput(Object(t), State(t), m, &result);
 }
 
 void WindowStep(Bytes& in, Shown& t) {
@@ -319,7 +342,7 @@ void WindowStep(Bytes& in, Shown& t) {
     void* table = Object(t);
     YiTableState* state = State(t);
     if (!table || !state) return;
-    const int op = in.next() % 11;
+    const int op = in.next() % 12;
     switch (op) {
     case 0: {
         const auto& size = sizes[in.next() % 10];
@@ -380,6 +403,7 @@ void WindowStep(Bytes& in, Shown& t) {
     }
     case 8: state->flags ^= YITS_FOCUS; break;
     case 9: Input(in, t); break;
+    case 10: Paint(in, t); break;
     default: {
         const int axis = in.next() & 1;
         const uint16_t line = Line(in, t, axis);
@@ -474,7 +498,7 @@ void Run(Bytes& in) {
     // The windows go: a drag or a tracked click ends with them.
     for (const Shown& t : shown) {
         intptr_t result = 0;
-        YiTableInput(Object(t), YiMsg{State(t)->window, 0x2, 0, 0}, &result);
+        YiTableInput(Object(t), State(t), YiMsg{State(t)->window, 0x2, 0, 0}, &result);
         YiTableStateFree(Object(t));
     }
     YiHeadlessTable().captured = 0;

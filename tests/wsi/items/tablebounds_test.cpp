@@ -89,4 +89,25 @@ TEST_F(TableBoundsTest, AFocusCellPastTheCountsIsRefused) {
     EXPECT_EQ(Axis(YTA_COLS).focus, 8);
 }
 
+// Lines of no size with no grid lines show nothing: a paint of the largest table made of them
+// hands over no cell, and ends at once.
+TEST_F(TableBoundsTest, APaintOfLinesWithoutSizeWalksNoCell) {
+    for (YTableAxis& a : Part().store.axis) {
+        a.count = 65535;
+        a.def.size = 0;
+        a.def.lineWidth = 0;
+        a.def.flags |= YTL_SIZEABLE;
+    }
+    state_.flags &= ~uint16_t{YITS_LINEMARKS};
+    Layout(Width(4) + 18, Height(10) + 18);
+    YiTableSetBar(T(), &state_, YI_TROWS);
+    YiTableSetBar(T(), &state_, YI_TCOLS);
+    int cells = 0;
+    const YiTablePainter painter{&cells, [](void*, const YiTableRect&) {},
+                                 [](void* n, const YiTableCellPaint&) { ++*static_cast<int*>(n); },
+                                 [](void*, const YiTableRect&) {}};
+    YiTablePaint(T(), &state_, state_.client, painter);
+    EXPECT_EQ(cells, 0);
+}
+
 } // namespace
