@@ -4,8 +4,8 @@
 // rows, each row drawing the same eight cell texts and grid lines in the same sizes) shown and
 // paged alike; then the same table with 100 rows shown alike. Alternated in one run; prints the
 // medians and the ratios with their goals (the table within 1.5 times the list box, 10,000 rows
-// within 1.2 times 100 rows), and, to tell where a page goes, the median of the whole window
-// painted again in both.
+// within 1.2 times 100 rows), and, to tell where the time goes, the engine's window shown
+// without the table and the median of the whole window painted again in both.
 //
 //   bench_tablepage [ROUNDS]    (default 9)
 #include <windows.h>
@@ -28,6 +28,7 @@ constexpr int kColWidth = 64, kRowHeight = 17, kLine = 1;
 constexpr int kWidth = kCols * (kColWidth + kLine) + 24, kHeight = 400;
 constexpr const char* kBigTitle = "Ten thousand rows";
 constexpr const char* kSmallTitle = "One hundred rows";
+constexpr const char* kEmptyTitle = "No rows";
 
 // The text of cell [row,col] (1-based), in the table and in the list box alike.
 std::string cellText(int row, int col) {
@@ -46,14 +47,21 @@ struct EngineTable {
     int rows;
     PK_ID dialog = 0, table = 0;
 };
-EngineTable bigTable{kBigTitle, kRows}, smallTable{kSmallTitle, kSmallRows};
+// The same window without a table (no rows): what showing the engine's window costs alone.
+EngineTable bigTable{kBigTitle, kRows}, smallTable{kSmallTitle, kSmallRows},
+    emptyWindow{kEmptyTitle, 0};
 
 void writeDialog(const char* file, const EngineTable& t) {
     std::ofstream out(file, std::ios::binary);
     out << "dialog Bench\n{\n}\nwindow W\n{\n    .title \"" << t.title << "\";\n"
         << "    .xleft 10; .ytop 10; .width " << kWidth + 40 << "; .height " << kHeight + 60
-        << ";\n    tablefield T\n    {\n        .xleft 8; .ytop 8; .width " << kWidth
-        << "; .height " << kHeight << "; .sizeraster false;\n"
+        << ";\n";
+    if (!t.rows) {
+        out << "}\n";
+        return;
+    }
+    out << "    tablefield T\n    {\n        .xleft 8; .ytop 8; .width " << kWidth << "; .height "
+        << kHeight << "; .sizeraster false;\n"
         << "        .rowcount " << t.rows << "; .colcount " << kCols << ";\n"
         << "        .rowheight " << kRowHeight << "; .colwidth " << kColWidth << "; .rowlinewidth "
         << kLine << "; .collinewidth " << kLine << ";\n    }\n}\n";
@@ -93,6 +101,7 @@ bool fill(const EngineTable& t) {
 bool engineLoad(EngineTable& t, const char* file) {
     writeDialog(file, t);
     t.dialog = PK_LoadDialog(file, 0);
+    if (!t.rows) return t.dialog != 0;
     t.table = t.dialog ? PK_DialogPathToID(t.dialog, 0, "W.T") : 0;
     return t.table && fill(t);
 }
@@ -107,7 +116,7 @@ int32_t firstRow(const EngineTable& t) {
 HWND engineShow(const EngineTable& t, double* shown) {
     PK_Value first{0, DT_integer, {}};
     first.v.i = 1;
-    PK_SetValue(t.table, YA_rowfirst, 0, &first, 0);
+    if (t.table) PK_SetValue(t.table, YA_rowfirst, 0, &first, 0);
     const double t0 = BenchNow();
     if (!PK_StartDialog(t.dialog, 0)) return nullptr;
     HWND top = FindWindowA(nullptr, t.title);
@@ -166,13 +175,14 @@ double engineRound(Paged& paged) {
     return shown;
 }
 
-double engineSmallRound() {
+// A round of a dialog shown until drawn and stopped.
+double engineShowRound(const EngineTable& t) {
     double shown = 0;
-    if (!engineShow(smallTable, &shown)) {
-        std::fprintf(stderr, "bench_tablepage: the engine's small table is not on screen\n");
+    if (!engineShow(t, &shown)) {
+        std::fprintf(stderr, "bench_tablepage: the window \"%s\" is not on screen\n", t.title);
         std::exit(1);
     }
-    engineStop(smallTable);
+    engineStop(t);
     return shown;
 }
 
@@ -292,7 +302,8 @@ int main(int argc, char** argv) {
     registerOwner();
     for (int r = 1; r <= kRows; ++r)
         for (int c = 1; c <= kCols; ++c) plainTexts.push_back(cellText(r, c));
-    if (!engineLoad(bigTable, "tablebig.dlg") || !engineLoad(smallTable, "tablesmall.dlg")) {
+    if (!engineLoad(bigTable, "tablebig.dlg") || !engineLoad(smallTable, "tablesmall.dlg") ||
+        !engineLoad(emptyWindow, "tablenone.dlg")) {
         std::fprintf(stderr, "bench_tablepage: the tables did not load and fill "
                              "(see bench-errors.txt)\n");
         return 1;
@@ -310,12 +321,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     engineRound(warm);
-    engineSmallRound();
-    std::vector<double> bigShow, smallShow, plainShow;
+    engineShowRound(smallTable);
+    engineShowRound(emptyWindow);
+    std::vector<double> bigShow, smallShow, emptyShow, plainShow;
     for (int r = 0; r < rounds; ++r) {
         bigShow.push_back(engineRound(engine));
         plainShow.push_back(plainRound(plain));
-        smallShow.push_back(engineSmallRound());
+        smallShow.push_back(engineShowRound(smallTable));
+        emptyShow.push_back(engineShowRound(emptyWindow));
     }
 
     const double es = BenchMedian(bigShow), ps = BenchMedian(plainShow);
@@ -332,6 +345,8 @@ int main(int argc, char** argv) {
                 rounds * kPages, ms(ep), ms(pp), ep / pp);
     std::printf("  shown: %d rows %8.2f ms, %d rows %8.2f ms, ratio %5.2f (goal 1.2)\n", kRows,
                 ms(es), kSmallRows, ms(ss), es / ss);
+    std::printf("where showing goes: the engine's window without the table %.2f ms\n",
+                ms(BenchMedian(emptyShow)));
     std::printf("where a page goes: the whole window painted again (median of %d): engine table "
                 "%.3f ms, list box %.3f ms, ratio %.2f\n",
                 rounds * kRepaints, ms(er), ms(pr), er / pr);
