@@ -234,16 +234,6 @@ LRESULT CALLBACK gridOwnerProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     }
 }
 
-void registerOwner() {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = gridOwnerProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = "BenchGridOwner";
-    RegisterClassA(&wc);
-}
-
 // A round of the list box: made and shown until drawn, paged kPages times, repainted
 // kRepaints times, destroyed.
 double plainRound(Paged& paged) {
@@ -299,7 +289,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_tablepage: the engine did not start\n");
         return 1;
     }
-    registerOwner();
+    BenchRegisterClass("BenchGridOwner", gridOwnerProc);
     for (int r = 1; r <= kRows; ++r)
         for (int c = 1; c <= kCols; ++c) plainTexts.push_back(cellText(r, c));
     if (!engineLoad(bigTable, "tablebig.dlg") || !engineLoad(smallTable, "tablesmall.dlg") ||
