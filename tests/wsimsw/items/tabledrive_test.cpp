@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,8 @@ class TableDriveTest : public StartedWindowTest {
         Settle();
     }
 
+    void TypedAndLeft(const char* editType, const std::function<void()>& end);
+
     PK_ID table_ = 0;
     size_t logRead_ = 0;
     bool engineObjects_ = false;
@@ -392,35 +395,31 @@ TEST_F(TableDriveTest, TypingEditsTheCellThroughItsFormat) {
     EXPECT_TRUE(Inked(Cell(12, 5)));
 }
 
-// Esc in an offline table and the focus lost in a locking one leave the cell as it was.
-TEST_F(TableDriveTest, EscOfflineAndFocusLossLockingStoreNothing) {
-    struct Case {
-        const char* type;
-        bool esc;
-    };
-    for (const Case& c : {Case{"edit_offline", true}, Case{"edit_locking", false}}) {
-        SCOPED_TRACE(c.type);
-        Open(std::string(".edittype ") + c.type + ";");
-        SendMessageA(Table(), WM_LBUTTONDOWN, MK_LBUTTON, Middle(10, 5));
-        SendMessageA(Table(), WM_LBUTTONUP, 0, Middle(10, 5));
-        Settle();
-        ASSERT_EQ(FocusCell(), "10,5");
-        Char('7');
-        ASSERT_EQ(GetFocus(), Editor());
-        char text[32] = "";
-        GetWindowTextA(Editor(), text, sizeof text);
-        EXPECT_STREQ(text, "10-7") << "typed, not stored";
-        if (c.esc)
-            Key(VK_ESCAPE);
-        else
-            SetFocus(GetAncestor(Table(), GA_ROOT));
-        Settle();
-        EXPECT_EQ(Content(10, 5), "10");
-        EXPECT_FALSE(IsWindowVisible(Editor())) << "the edit is closed";
-        for (const std::string& line : Printed()) EXPECT_NE(line, "\"modified\"");
-        TearDown();
-        SetUp();
-    }
+// Esc in an offline table and the focus lost in a locking one leave the cell as it was: a
+// digit typed on cell [10,5] and the edit ended by `end`.
+void TableDriveTest::TypedAndLeft(const char* editType, const std::function<void()>& end) {
+    Open(std::string(".edittype ") + editType + ";");
+    Click(Middle(10, 5));
+    ASSERT_EQ(FocusCell(), "10,5");
+    Printed();
+    Char('7');
+    ASSERT_EQ(GetFocus(), Editor());
+    char text[32] = "";
+    GetWindowTextA(Editor(), text, sizeof text);
+    EXPECT_STREQ(text, "10-7") << "typed, not stored";
+    end();
+    Settle();
+    EXPECT_EQ(Content(10, 5), "10");
+    EXPECT_FALSE(IsWindowVisible(Editor())) << "the edit is closed";
+    for (const std::string& line : Printed()) EXPECT_NE(line, "\"modified\"");
+}
+
+TEST_F(TableDriveTest, EscInAnOfflineTableStoresNothing) {
+    TypedAndLeft("edit_offline", [this] { Key(VK_ESCAPE); });
+}
+
+TEST_F(TableDriveTest, TheFocusLostInALockingTableStoresNothing) {
+    TypedAndLeft("edit_locking", [this] { SetFocus(GetAncestor(Table(), GA_ROOT)); });
 }
 
 // A double click opens the editor on the cell with its text selected.
