@@ -3,9 +3,14 @@
 // with any index, content and vector sets with any range, count, options and datatype, the
 // methods with any arguments, table-wide sets (direction, selection style, counts, headers,
 // first lines) and small reads. They go to a table, to a model table or to that model's
-// instance. After every step the cell storage of all three must keep its invariants
-// (tests/object/items/tablecheck.h); after the input the dialog is deleted, and no module may
-// be left.
+// instance. The table and the instance also have a window state of their own, as a shown
+// table has, and window steps: layouts of any size, scrolling with any bar code and position,
+// focus moves, clicks, Space and selection on any cell, hit tests at any point, line drags.
+// After every step the cell storage of all three must keep its invariants
+// (tests/object/items/tablecheck.h), and the two shown tables, laid out again with their bars
+// set, must keep their positions within their counts: the first lines, the focus cell, the
+// bars' ranges and the regions. After the input the dialog is deleted, and no module may be
+// left.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -17,6 +22,7 @@
 #include "object/core/names.h"
 #include "object/items/tablefield.h"
 #include "tests/object/items/tablecheck.h"
+#include "wsi/items/itable.h"
 #include "wsiheadless/headless.h"
 
 namespace {
@@ -193,6 +199,268 @@ void Step(Bytes& in, PK_ID table) {
     }
 }
 
+// --- window steps -------------------------------------------------------------------------
+
+void Fail(const char* name, const std::string& fault) {
+    std::fprintf(stderr, "table %s: %s\n", name, fault.c_str());
+    __builtin_trap();
+}
+
+// A shown table: its object and the window state the window side would keep for it.
+struct Shown {
+    PK_ID id;
+    const char* name;
+    int32_t width = 200, height = 150; // the client size of the last layout
+};
+
+void* Object(const Shown& t) {
+    return YObjectPeek(t.id);
+}
+YTablefieldPart& Part(const Shown& t) {
+    return *YTablefieldPartOf(Object(t));
+}
+YiTableState* State(const Shown& t) {
+    return YiTableStateOf(Object(t));
+}
+
+bool MakeState(const Shown& t, uintptr_t window) {
+    if (!YiTableStateMake(Object(t))) return false;
+    YiTableState* state = State(t);
+    state->window = window;
+    state->bars[0] = window + 1;
+    state->bars[1] = window + 2;
+    return true;
+}
+
+// A line of an axis: mostly one near the header, the first visible line, the focus or the
+// end, sometimes any number.
+uint16_t Line(Bytes& in, const Shown& t, int axis) {
+    const uint8_t pick = in.next() % 12;
+    if (pick >= 10) return static_cast<uint16_t>(in.number());
+    const YTableAxis& a = Part(t).store.axis[axis];
+    const int32_t near[] = {0,       1,       a.header,    a.header + 1, a.first,
+                            a.focus, a.count, a.count + 1, a.first + 1,  a.count - 1};
+    return static_cast<uint16_t>(near[pick]);
+}
+
+int32_t Coord(Bytes& in) {
+    static const int32_t edges[] = {0, 1, 5, 20, 50, 100, 199, 400, -1, -100, 32767, -32768};
+    const uint8_t b = in.next();
+    return b < 128 ? b * 3 : edges[b % 12];
+}
+
+// What a window does after the counts, headers or lines changed: the marks cleared, the
+// layout and both bars made again.
+void Relayout(Shown& t) {
+    YiTableState* state = State(t);
+    if (!state) return;
+    state->flags &= ~uint16_t{YITS_LINEMARKS};
+    YiTableLayout(Object(t), state, t.width, t.height);
+    YiTableSetBar(Object(t), state, YI_TROWS);
+    YiTableSetBar(Object(t), state, YI_TCOLS);
+}
+
+// A paint of a clip box anywhere: every cell handed over has a text and lies where the screen
+// takes it; the resize zones are made again (the grid-line drags start on them).
+void Paint(Bytes& in, const Shown& t) {
+    struct Seen {
+        const char* name;
+        int cells = 0;
+    } seen{t.name};
+    const auto cell = [](void* ctx, const YiTableCellPaint& c) {
+        auto* s = static_cast<Seen*>(ctx);
+        const YiTableRect& r = c.rect;
+        if (!c.text || r.left > r.right || r.top > r.bottom || r.left < -YI_TCOORD ||
+            r.right > YI_TCOORD || r.top < -YI_TCOORD || r.bottom > YI_TCOORD)
+            Fail(s->name, "a cell was painted without a text or off the screen's coordinates");
+        ++s->cells;
+    };
+    const YiTablePainter painter{&seen, [](void*, const YiTableRect&) {}, cell,
+                                 [](void*, const YiTableRect&) {}};
+    YiTableRect clip{Coord(in), Coord(in), 0, 0};
+    clip.right = clip.left + Coord(in);
+    clip.bottom = clip.top + Coord(in);
+    YiTablePaint(Object(t), State(t), clip, painter);
+}
+
+// One of the input messages the window procedure hands over, with any keys, buttons and
+// points.
+void Input(Bytes& in, const Shown& t) {
+    enum : uint32_t {
+        kKeyDown = 0x100,
+        kChar = 0x102,
+        kMouseMove = 0x200,
+        kButtonDown = 0x201,
+        kButtonUp = 0x202,
+        kDoubleClick = 0x203,
+        kCancelMode = 0x1F,
+        kCaptureChanged = 0x215,
+        kHitTest = 0x84,
+        kDestroy = 0x2,
+    };
+    static const uint32_t messages[] = {kKeyDown,    kKeyDown,        kChar,       kMouseMove,
+                                        kButtonDown, kButtonUp,       kButtonDown, kDoubleClick,
+                                        kCancelMode, kCaptureChanged, kHitTest,    kDestroy};
+    // Page Up and Down, End, Home, the arrows, Enter, Space, Backspace, Delete, Tab, a letter
+    // and a digit; for WM_CHAR the same codes are characters.
+    static const uintptr_t keys[] = {0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28,
+                                     0x0D, 0x20, 0x08, 0x2E, 0x09, 'A',  '5',  0xFF};
+    YiMsg m{};
+    m.window = State(t)->window;
+    m.message = in.pick(messages);
+    if (m.message == kKeyDown || m.message == kChar) {
+        m.wParam = in.pick(keys);
+        m.lParam = in.number();
+    } else {
+        const int32_t x = Coord(in), y = Coord(in);
+        m.wParam = in.next() & 0x1F; // the mouse keys and buttons
+        m.lParam = static_cast<intptr_t>(static_cast<uint32_t>(y & 0xFFFF) << 16 |
+                                         static_cast<uint32_t>(x & 0xFFFF));
+    }
+    if (in.next() % 16 == 0) m.window = 0x999; // a message for another window
+    intptr_t result = 0;
+    YiTableInput(Object(t), State(t), m, &result);
+}
+
+void WindowStep(Bytes& in, Shown& t) {
+    static const int32_t sizes[][2] = {{0, 0},     {1, 1},         {50, 40},    {200, 150},
+                                       {640, 480}, {32767, 32767}, {32767, 20}, {20, 32767},
+                                       {-5, -5},   {65535, 65535}};
+    // The bar's codes, the relative one and two that no bar sends.
+    static const int codes[] = {YI_TSB_LINEUP,
+                                YI_TSB_LINEDOWN,
+                                YI_TSB_PAGEUP,
+                                YI_TSB_PAGEDOWN,
+                                YI_TSB_THUMBPOSITION,
+                                YI_TSB_THUMBTRACK,
+                                YI_TSB_TOP,
+                                YI_TSB_BOTTOM,
+                                YI_TSB_ENDSCROLL,
+                                YI_TSB_BY,
+                                -1,
+                                99};
+    void* table = Object(t);
+    YiTableState* state = State(t);
+    if (!table || !state) return;
+    const int op = in.next() % 12;
+    switch (op) {
+    case 0: {
+        const auto& size = sizes[in.next() % 10];
+        t.width = size[0];
+        t.height = size[1];
+        YiTableLayout(table, state, t.width, t.height);
+        break;
+    }
+    case 1: {
+        const int code = in.pick(codes), pos = in.number();
+        const uint8_t how = in.next();
+        YiTableScroll(table, code, pos, how & 1, how & 2);
+        break;
+    }
+    case 2: {
+        const uint16_t row = Line(in, t, YI_TROWS), col = Line(in, t, YI_TCOLS);
+        const uint8_t how = in.next();
+        const auto bound = static_cast<uint16_t>(how / 8 % 3);
+        switch (how % 4) {
+        case 0: YiTableCellRight(table, row, col, how & 4, true); break;
+        case 1: YiTableCellDown(table, row, col, how & 4, true); break;
+        case 2: YiTableCellLeft(table, row, col, bound, true); break;
+        default: YiTableCellUp(table, row, col, bound, true); break;
+        }
+        break;
+    }
+    case 3: YiTableGotoEdge(table, in.next() % 6); break;
+    case 4:
+    case 5: {
+        const uint16_t row = Line(in, t, YI_TROWS), col = Line(in, t, YI_TCOLS);
+        if (op == 4)
+            YiTableGotoCell(table, row, col);
+        else
+            YiTableSetFocusCell(table, row, col, in.next() & 1);
+        break;
+    }
+    case 6: {
+        const uint16_t row = Line(in, t, YI_TROWS), col = Line(in, t, YI_TCOLS);
+        const uint8_t keys = in.next();
+        YiTableSelect(table, row, col, keys & 1, keys & 2, keys & 4);
+        break;
+    }
+    case 7: {
+        const int32_t x = Coord(in), y = Coord(in);
+        YiTableMark cell{};
+        YiTableRect rect{};
+        const YTableStore& s = Part(t).store;
+        if (YiTablePointToCell(table, state, x, y, &cell, &rect) &&
+            (cell.row < 1 || cell.row > s.axis[YI_TROWS].count || cell.col < 1 ||
+             cell.col > s.axis[YI_TCOLS].count))
+            Fail(t.name, "a point hit cell [" + std::to_string(cell.row) + "," +
+                             std::to_string(cell.col) + "] outside the counts");
+        const int32_t zone = YiTableHitBorder(state, x, y);
+        if (zone != -1 && ((zone & 0xFFFF) > s.axis[YI_TROWS].count ||
+                           (zone >> 16 & 0xFFFF) > s.axis[YI_TCOLS].count))
+            Fail(t.name, "a point hit the zone of a line outside the counts");
+        break;
+    }
+    case 8: state->flags ^= YITS_FOCUS; break;
+    case 9: Input(in, t); break;
+    case 10: Paint(in, t); break;
+    default: {
+        const int axis = in.next() & 1;
+        const uint16_t line = Line(in, t, axis);
+        YiTableDragSize(table, axis, line, in.number());
+        break;
+    }
+    }
+}
+
+std::string Within(const char* what, const YiTableRect& r, const YiTableRect& outer) {
+    if (r.left > r.right || r.top > r.bottom) return std::string(what) + " is turned inside out";
+    if (r.left < outer.left || r.top < outer.top || r.right > outer.right ||
+        r.bottom > outer.bottom)
+        return std::string(what) + " lies outside its frame";
+    return {};
+}
+
+// The positions of a shown table after its layout and bars: first lines and the focus within
+// the counts, the regions inside the frame, the bars' ranges within the
+// lines.
+void CheckShown(const Shown& t) {
+    const YiTableState* state = State(t);
+    if (!state) return;
+    const YTableStore& s = Part(t).store;
+    for (int axis = 0; axis < 2; ++axis) {
+        const YTableAxis& a = s.axis[axis];
+        const std::string which = axis == YI_TROWS ? "rows" : "columns";
+        const int header = std::min(a.header, a.count);
+        if (a.focus > a.count) Fail(t.name, which + ": the focus line is past the count");
+        if (a.count > header && (a.first <= header || a.first > a.count))
+            Fail(t.name, which + ": the first visible line " + std::to_string(a.first) +
+                             " is outside " + std::to_string(header + 1) + ".." +
+                             std::to_string(a.count));
+    }
+    for (const YiHeadlessTableCall& c : YiHeadlessTableCalls()) {
+        if (c.what != "setBar" || (c.window != state->bars[0] && c.window != state->bars[1]))
+            continue;
+        const int axis = c.window == state->bars[0] ? YI_TROWS : YI_TCOLS;
+        // Without data lines the range is the one line after the headers.
+        const YTableAxis& a = s.axis[axis];
+        const int end = std::max<int>(a.count, std::min(a.header, a.count) + 1);
+        if (c.a < 1 || c.a > c.c || c.c > c.b || c.b > end)
+            Fail(t.name, "a bar got the range " + std::to_string(c.a) + ".." + std::to_string(c.b) +
+                             " at " + std::to_string(c.c) + " for " + std::to_string(a.count) +
+                             " lines");
+    }
+    const YiTableRect limit{-YI_TCOORD, -YI_TCOORD, YI_TCOORD, YI_TCOORD};
+    std::string fault = Within("the client", state->client, limit);
+    // A client smaller than the frame leaves an empty frame at its inner edge.
+    if (fault.empty()) fault = Within("the frame", state->frame, limit);
+    const YiTableRect* regions[] = {&state->corner, &state->headRows, &state->headCols,
+                                    &state->data};
+    for (const YiTableRect* r : regions)
+        if (fault.empty()) fault = Within("a region", *r, state->frame);
+    if (!fault.empty()) Fail(t.name, fault);
+}
+
 void Check(PK_ID table, const char* name) {
     YTableStore* store = &static_cast<YTablefieldRecord*>(YObjectPeek(table))->table.store;
     const std::string fault = YTableCheck(store);
@@ -210,12 +478,30 @@ void Run(Bytes& in) {
                              PK_DialogPathToID(dialog, 0, "Grid"),
                              PK_DialogPathToID(dialog, 0, "W.G")};
     if (!tables[0] || !tables[1] || !tables[2]) __builtin_trap();
+    Shown shown[2] = {{tables[0], "T"}, {tables[2], "G"}};
+    if (!MakeState(shown[0], 0x100) || !MakeState(shown[1], 0x200)) __builtin_trap();
+    for (Shown& t : shown) Relayout(t);
     for (int steps = 0; in.more() && steps < 64; ++steps) {
-        Step(in, tables[in.next() % 3]);
+        YiHeadlessTableCalls().clear();
+        const uint8_t pick = in.next();
+        if (pick >= 0xC0) {
+            WindowStep(in, shown[pick & 1]);
+        } else {
+            Step(in, tables[pick % 3]);
+            for (Shown& t : shown) Relayout(t);
+        }
         Check(tables[0], "T");
         Check(tables[1], "Grid");
         Check(tables[2], "G");
+        for (const Shown& t : shown) CheckShown(t);
     }
+    // The windows go: a drag or a tracked click ends with them.
+    for (const Shown& t : shown) {
+        intptr_t result = 0;
+        YiTableInput(Object(t), State(t), YiMsg{State(t)->window, 0x2, 0, 0}, &result);
+        YiTableStateFree(Object(t));
+    }
+    YiHeadlessTable().captured = 0;
     YObjectDelete(dialog, 0, 1, 0, 1);
 }
 

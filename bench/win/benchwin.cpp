@@ -43,14 +43,18 @@ bool BenchBoot(char* program) {
     return PK_BootStrap(&argc, &argv) == 0 && PK_Initialize(&argc, argv, 0);
 }
 
-void BenchRegisterPlain() {
+void BenchRegisterClass(const char* name, WNDPROC proc) {
     WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpfnWndProc = proc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = "BenchPlain";
+    wc.lpszClassName = name;
     RegisterClassA(&wc);
+}
+
+void BenchRegisterPlain() {
+    BenchRegisterClass("BenchPlain", DefWindowProcA);
 }
 
 BenchTexts::BenchTexts(const char* prefix, int count)

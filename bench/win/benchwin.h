@@ -14,6 +14,8 @@ void BenchDrawn(HWND top);
 double BenchMedian(std::vector<double> v);
 // Starts the engine with its error messages written to "bench-errors.txt".
 bool BenchBoot(char* program);
+// Registers a window class of `proc` with the arrow cursor and the window colour.
+void BenchRegisterClass(const char* name, WNDPROC proc);
 // Registers "BenchPlain", a window class of the default procedure.
 void BenchRegisterPlain();
 

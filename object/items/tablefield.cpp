@@ -239,6 +239,9 @@ YClassRecord YTablefieldClassRec = {
     .code = YCode('T', 'F'),
     .name = "tablefield",
     .keyword = "TABLEFIELD",
+    // activate, deactivate, resize, select, dbselect (the table window) and modified (its
+    // cell editor); focus comes from `plain`.
+    .eventMask = 0x201416,
     .attrs = YTablefieldAttrs,
     .attrCount = YTABLEFIELD_ATTRS,
     .flags = YCF_OPERABLE | YCF_TEXTRES1 | YCF_STARTSTOP,

@@ -268,7 +268,7 @@ void YiTableSetFocusCell(void* table, uint16_t row, uint16_t col, bool select) {
     YTableAxis& cols = p->store.axis[YI_TCOLS];
     if (rows.focus == row && cols.focus == col) return;
     YiTableState* state = YiTableStateOf(table);
-    if (!state) {
+    if (!state || row > rows.count || col > cols.count) {
         YiTableAssert("itable", __LINE__);
         return;
     }

@@ -52,7 +52,9 @@ std::vector<ItablepaintLine> itablepaintLines(void* table, YiTableState* state,
         const int32_t width = lines.room(index) - size;
         const auto start = static_cast<int32_t>(at);
         const unsigned align = flags >> YTL_ALIGN_SHIFT & 3u;
-        out.push_back({index, start, size, width, align > 2 ? 0u : align});
+        // A line of no size and no grid line shows nothing: its cells are not walked (a table
+        // of such lines would otherwise walk every cell it has).
+        if (size + width > 0) out.push_back({index, start, size, width, align > 2 ? 0u : align});
         if (zones && (flags & YTL_SIZEABLE)) {
             const int32_t line = static_cast<int32_t>(std::min<int64_t>(at + size, YI_TCOORD));
             const int32_t after = std::min(line + width, YI_TCOORD);

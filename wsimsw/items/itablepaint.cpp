@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "object/core/thing.h"
 #include "object/items/table.h"
@@ -180,10 +181,19 @@ uint32_t YiTableTextSize(void* table, PK_ID font, const char* text) {
     const bool inPaint = painting && painting->table == table;
     HDC dc = inPaint ? painting->dc : GetDC(nullptr);
     if (!dc) return 0;
-    HGDIOBJ old = SelectObject(dc, YiTableFontOf(table, font));
+    // A paint measures in the font it has selected, mostly: selecting a font costs as much as
+    // the measuring. One line measures as DrawText would, at less cost.
+    const HFONT wanted = YiTableFontOf(table, font);
+    const bool selected = inPaint && wanted == painting->font;
+    HGDIOBJ old = selected ? nullptr : SelectObject(dc, wanted);
     RECT r{0, 0, 0, 0};
-    DrawTextA(dc, text, -1, &r, DT_CALCRECT | DT_NOPREFIX);
-    SelectObject(dc, old);
+    SIZE line{};
+    if (!std::strpbrk(text, "\r\n") &&
+        GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &line))
+        r = {0, 0, line.cx, line.cy};
+    else
+        DrawTextA(dc, text, -1, &r, DT_CALCRECT | DT_NOPREFIX);
+    if (!selected) SelectObject(dc, old);
     if (!inPaint) ReleaseDC(nullptr, dc);
     const auto clamp = [](LONG v) { return static_cast<uint32_t>(std::clamp<LONG>(v, 0, 0xFFFF)); };
     return clamp(r.right - r.left) | clamp(r.bottom - r.top) << 16;

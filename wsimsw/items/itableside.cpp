@@ -21,13 +21,24 @@ void itablesideInvalidate(uintptr_t window, const YiTableRect* rect, bool erase)
     InvalidateRect(itablesideHwnd(window), rect ? &r : nullptr, erase);
 }
 
+// The arrows a bar shows disabled, as YI_TBAR_ bits; none known: ~0.
+unsigned itablesideArrows(HWND bar) {
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetScrollBarInfo(bar, OBJID_CLIENT, &info)) return ~0u;
+    return (info.rgstate[1] & STATE_SYSTEM_UNAVAILABLE ? YI_TBAR_NOUP : 0u) |
+           (info.rgstate[5] & STATE_SYSTEM_UNAVAILABLE ? YI_TBAR_NODOWN : 0u);
+}
+
 // The arrows: both enabled first, then the one at an end disabled (the values of the system's
-// ESB_ codes).
+// ESB_ codes). Each change of the arrows draws the whole bar again, so arrows that show as
+// asked already are left alone: a page scrolled sets the bar once, not three times.
 void itablesideSetBar(uintptr_t bar, int minimum, int maximum, int position, unsigned arrows) {
     if (!bar) return;
     HWND w = itablesideHwnd(bar);
     SetScrollRange(w, SB_CTL, minimum, maximum, FALSE);
     SetScrollPos(w, SB_CTL, position, TRUE);
+    if (itablesideArrows(w) == arrows) return;
     if (arrows != YI_TBAR_DISABLED) EnableScrollBar(w, SB_CTL, ESB_ENABLE_BOTH);
     if (arrows != YI_TBAR_BOTH) EnableScrollBar(w, SB_CTL, arrows & ESB_DISABLE_BOTH);
 }

@@ -270,6 +270,16 @@ TEST_F(RuleDeclTest, EventRulesOfButtonsAndEditTexts) {
     });
 }
 
+// A table field raises the events of its window and of its cell editor.
+TEST_F(RuleDeclTest, EventRulesOfTables) {
+    Check({
+        {"window X { tablefield T { on focus, select, activate, deactivate { } } }", "", true},
+        {"window X { tablefield T { on dbselect, resize, modified { } } }", "", true},
+        {"window X { tablefield T { on close { } } }", "invalid for this object", false},
+        {"window X { tablefield T { on deselect { } } }", "invalid for this object", false},
+    });
+}
+
 TEST_F(RuleDeclTest, OperandDiagnostics) {
     Check({
         {"window X { on select { W.:[0].x := 1; } }", "Illegal object number :[0]", false},
