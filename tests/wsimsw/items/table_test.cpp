@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "../groupfixture.h"
 #include "object/core/dispatch.h"
 #include "object/core/enums.h"
 #include "object/core/types.h"
 #include "object/items/tablefield.h"
+#include "tablewindow.h"
 #include "wsi/core/ientries.h"
 #include "wsi/items/itable.h"
 #include "wsimsw/items/itable.h"
@@ -36,26 +36,11 @@ constexpr const char* kTableDialog =
 // and sizeable.
 constexpr int kRowRoom = 20, kColRoom = 60;
 
-class TableWindowTest : public GroupInWindowTest {
+class TableWindowTest : public TableInGroupTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Open(kTableDialog, "tables", 460, 340);
-        ASSERT_EQ(YiTableRegister(), 1);
-        ASSERT_EQ(YiTableInit(), 1);
-        SensitiveWindow();
-        ASSERT_EQ(Create(), 1) << Log();
-        ASSERT_NE(Table(), nullptr);
-        UpdateWindow(parent_);
-        Pump(50);
-    }
-    void TearDown() override {
-        GroupInWindowTest::TearDown();
-        YiTableExit();
-    }
-    HWND Table() const { return Peer(Kid("T")); }
-    HWND Bar(int axis) const {
-        return static_cast<HWND>(LongToHandle(GetWindowLongA(Table(), axis * 4)));
+        ASSERT_NO_FATAL_FAILURE(OpenTable(kTableDialog, "tables"));
+        Paint();
     }
     // The table's state, read under a lock of its own.
     YiTableState State() const {

@@ -21,6 +21,7 @@
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 #include "object/items/tablefield.h"
+#include "tablewindow.h"
 #include "wsi/core/ipump.h"
 #include "wsi/items/itable.h"
 #include "wsimsw/items/itable.h"
@@ -121,9 +122,7 @@ class TableDriveTest : public StartedWindowTest {
 
     HWND Table() const { return Peer(table_); }
     HWND Editor() const { return Peer(Find(Find(dialog_, "W"), "E")); }
-    HWND Bar(int axis) const {
-        return static_cast<HWND>(LongToHandle(GetWindowLongA(Table(), axis * 4)));
-    }
+    HWND Bar(int axis) const { return TableBar(Table(), axis); }
     // Messages dispatched, updates sent to the windows, queued events delivered to the rules.
     void Settle() {
         for (int k = 0; k < 10; ++k) {

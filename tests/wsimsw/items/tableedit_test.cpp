@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "../groupfixture.h"
 #include "object/core/dispatch.h"
 #include "object/core/enums.h"
 #include "object/core/types.h"
 #include "object/items/tablefield.h"
+#include "tablewindow.h"
 #include "wsi/items/itable.h"
 #include "wsimsw/items/itable.h"
 
@@ -32,25 +32,13 @@ constexpr const char* kTableeditDialog =
 
 constexpr uint32_t kTableeditModified = 0x200000;
 
-class TableEditWindowTest : public GroupInWindowTest {
+class TableEditWindowTest : public TableInGroupTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Open(kTableeditDialog, "table editor", 460, 340);
-        ASSERT_EQ(YiTableRegister(), 1);
-        ASSERT_EQ(YiTableInit(), 1);
-        SensitiveWindow();
-        ASSERT_EQ(Create(), 1) << Log();
-        ASSERT_NE(Table(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenTable(kTableeditDialog, "table editor"));
         ASSERT_NE(Editor(), nullptr) << "made by the table";
-        UpdateWindow(parent_);
-        Pump(50);
+        Paint();
     }
-    void TearDown() override {
-        GroupInWindowTest::TearDown();
-        YiTableExit();
-    }
-    HWND Table() const { return Peer(Kid("T")); }
     HWND Editor() const { return Peer(Kid("E")); }
     static std::string Text(HWND window) {
         char buffer[256] = {};
