@@ -1,6 +1,9 @@
 // Table fields: the attributes that vectors take, the ranges that sets and gets address
 // (with the void last index of a set and the cut it makes), the records inside a range, and
 // what every set does before and after its values are stored.
+#include <algorithm>
+#include <cstdint>
+
 #include "file/error.h"
 #include "object/core/enums.h"
 #include "object/items/tablecell_int.h"
@@ -96,7 +99,9 @@ bool lineSetRange(const Tab& t, const AttrInfo& a, const YValue& first, const YV
     if (last.type == DT_integer) {
         r->r1 = last.v.i;
     } else if (last.type == DT_void) {
-        r->r1 = r->r0 + static_cast<int32_t>(n) - 1;
+        // Summed wide: a first index far outside the lines stays far outside.
+        const int64_t end = int64_t{r->r0} + n - 1;
+        r->r1 = static_cast<int32_t>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX));
         if (r->r1 < t.axis(axis).count) (axis == YTA_ROWS ? r->cutRows : r->cutCols) = r->r1;
     } else {
         return Y_RAISE(YE_IndexType, 0);

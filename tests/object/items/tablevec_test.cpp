@@ -1,6 +1,7 @@
 // Table vectors and contents on a grid outside the object store: ranges with and without a
 // last index (and the cut a void one makes), traversal by direction, options, error texts,
 // counts raised and kept under failing allocations, and the vector length.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,18 @@ TEST_F(TableVecTest, VectorSetsCheckTypesAndRanges) {
         {".field from row -1", YA_field, Idx(-1, 1), Idx(-1, 1), {YValueStr("x")}, YE_IndexRange},
         {".field to column 0", YA_field, Idx(1, 1), Idx(1, 0), {YValueStr("x")}, YE_IndexRange},
         {".fieldactive from column -1", YA_fieldactive, Idx(1, -1), Idx(1, 1), {t}, YE_IndexRange},
+        {"rows from the lowest integer, none given",
+         YA_rowheight,
+         YValueInt(INT32_MIN),
+         kVoid,
+         {},
+         YE_IndexRange},
+        {"rows from the highest integer",
+         YA_rowheight,
+         YValueInt(INT32_MAX),
+         kVoid,
+         {YValueInt(3), YValueInt(4)},
+         YE_IndexRange},
         {"a void last past the columns",
          YA_content,
          Idx(1, 4),
