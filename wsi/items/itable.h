@@ -14,8 +14,8 @@
 
 #include "object/items/table.h"
 #include "pk.h"
-#include "wsi/iwindata.h"
 #include "wsi/itask.h"
+#include "wsi/iwindata.h"
 
 struct YTablefieldPart;
 
@@ -32,19 +32,19 @@ struct YiTableZone {
 
 // State flags of a table (YiTableState::flags).
 enum : uint16_t {
-    YITS_APPLYING = 0x1,     // the table is applying cell-editor attributes
-    YITS_OPENKEY = 0x2,      // an edit is being opened by a key, a double click or 4860
-    YITS_DEFERRED = 0x4,     // a scroll repaint waits for SB_ENDSCROLL
-    YITS_FOCUS = 0x8,        // the table has the keyboard focus
-    YITS_EDITFOCUS = 0x10,   // the cell editor has the keyboard focus
-    YITS_FRAMEDRAWN = 0x20,  // the focus frame is drawn
-    YITS_CELLDRAWN = 0x40,   // the focus cell highlight is drawn
-    YITS_ROWSALL = 0x80,     // no row is hidden
-    YITS_COLSALL = 0x100,    // no column is hidden
-    YITS_ROWRANGE = 0x200,   // the row scroll range is computed
-    YITS_COLRANGE = 0x400,   // the column scroll range is computed
-    YITS_OPENING = 0x800,    // the cell editor is being opened
-    YITS_LINEMARKS = 0x780,  // cleared when counts, header counts or visibility change
+    YITS_APPLYING = 0x1,    // the table is applying cell-editor attributes
+    YITS_OPENKEY = 0x2,     // an edit is being opened by a key, a double click or 4860
+    YITS_DEFERRED = 0x4,    // a scroll repaint waits for SB_ENDSCROLL
+    YITS_FOCUS = 0x8,       // the table has the keyboard focus
+    YITS_EDITFOCUS = 0x10,  // the cell editor has the keyboard focus
+    YITS_FRAMEDRAWN = 0x20, // the focus frame is drawn
+    YITS_CELLDRAWN = 0x40,  // the focus cell highlight is drawn
+    YITS_ROWSALL = 0x80,    // no row is hidden
+    YITS_COLSALL = 0x100,   // no column is hidden
+    YITS_ROWRANGE = 0x200,  // the row scroll range is computed
+    YITS_COLRANGE = 0x400,  // the column scroll range is computed
+    YITS_OPENING = 0x800,   // the cell editor is being opened
+    YITS_LINEMARKS = 0x780, // cleared when counts, header counts or visibility change
 };
 
 // The axes of a table, as in the cell storage: 0 rows, 1 columns.
@@ -88,10 +88,10 @@ enum YiTableMetric { YI_TM_CXVSCROLL, YI_TM_CYHSCROLL };
 
 // Arrow states of a scroll bar (YiTableSide().setBar).
 enum : unsigned {
-    YI_TBAR_BOTH = 0,       // both arrows enabled
-    YI_TBAR_NOUP = 1,       // the up or left arrow disabled
-    YI_TBAR_NODOWN = 2,     // the down or right arrow disabled
-    YI_TBAR_DISABLED = 3,   // both disabled
+    YI_TBAR_BOTH = 0,     // both arrows enabled
+    YI_TBAR_NOUP = 1,     // the up or left arrow disabled
+    YI_TBAR_NODOWN = 2,   // the down or right arrow disabled
+    YI_TBAR_DISABLED = 3, // both disabled
 };
 
 // What the portable code asks of a screen. `window` is the table's window; the rest as named.
@@ -150,8 +150,8 @@ enum : unsigned {
 };
 // The rectangle of cell [row,col] in client coordinates and, when `look` is given, its font and
 // colours. False when the cell is not shown (see the flags).
-bool YiTableCellRect(void* table, YiTableState* state, uint16_t row, uint16_t col,
-                     YiTableRect* out, YiTableCellLook* look, unsigned flags);
+bool YiTableCellRect(void* table, YiTableState* state, uint16_t row, uint16_t col, YiTableRect* out,
+                     YiTableCellLook* look, unsigned flags);
 // The lines of an axis that fit in the data region from `line` on (forward) or back from it;
 // with `store` the first visible line is adjusted so the lines shown fill the region; with
 // `countHidden` hidden lines passed count too.
