@@ -207,8 +207,9 @@ struct YiTableLines {
 // swapped (0: the system's highlight text and highlight colours).
 struct YiTableCellPaint {
     YiTableRect rect;     // the cell without its grid lines
-    YiTableRect textRect; // where the text goes
+    YiTableRect textRect; // where the text goes: for one line the room it is aligned in
     const char* text;     // in the display code page
+    bool singleLine;      // no line break: not measured, the painter aligns it in textRect
     PK_ID font, fgc, bgc; // resolved: the cell's, the header's, else the table's (0: system)
     unsigned align;       // DrawText alignment: 0 left, 1 centre, 2 right
     unsigned valign;      // 0 top, 1 centre, 2 bottom
@@ -217,7 +218,7 @@ struct YiTableCellPaint {
 // What a paint draws, bound by the side to one device context.
 struct YiTablePainter {
     void* ctx;
-    void (*grid)(void* ctx, const YiTableRect& line); // a grid line
+    void (*grid)(void* ctx, const YiTableRect& line); // a grid line across or down a region
     void (*cell)(void* ctx, const YiTableCellPaint& cell);
     void (*empty)(void* ctx, const YiTableRect& rest); // area with no cells
 };

@@ -1,8 +1,9 @@
 // The paint walk of table windows: the four regions in order, in each only the lines that meet
-// the clip box, every cell with its grid lines, colours, text and text rectangle handed to the
-// side's painter; the resize zones rebuilt on the way; then the focus marks drawn again.
+// the clip box, their grid lines, then every cell with its colours, text and text room handed
+// to the side's painter; the resize zones rebuilt on the way; then the focus marks drawn again.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "object/items/tablefield.h"
@@ -99,18 +100,28 @@ void itablepaintSelected(YiTableState* state, uint16_t row, uint16_t col) {
     state->selCol[1] = std::max(state->selCol[1], col);
 }
 
-// One cell and the grid lines below and right of it.
-void itablepaintCell(void* table, YiTableState* state, const YiTablePaintArea& area,
-                     const ItablepaintLine& row, const ItablepaintLine& col, YTableCursor* cursor,
-                     const YiTablePainter& painter) {
-    const YiTableRect& box = area.box;
-    const int32_t x = col.start, y = row.start;
-    const YiTableRect across{x, y + row.size, x + col.size + col.width, y + row.size + row.width};
-    const YiTableRect down{x + col.size, y, x + col.size + col.width, y + row.size};
-    for (const YiTableRect& line : {across, down}) {
+// The grid lines of the lines kept: the lines of a region are continuous, so each row's line
+// runs once across all the columns kept and each column's line once down all the rows kept.
+void itablepaintGrid(const YiTableRect& box, const std::vector<ItablepaintLine>& rows,
+                     const std::vector<ItablepaintLine>& cols, const YiTablePainter& painter) {
+    if (rows.empty() || cols.empty()) return;
+    const auto end = [](const ItablepaintLine& l) { return l.start + l.size + l.width; };
+    const int32_t left = cols.front().start, right = end(cols.back());
+    const int32_t top = rows.front().start, bottom = end(rows.back());
+    const auto draw = [&](const YiTableRect& line) {
         const YiTableRect cut = itablepaintCut(line, box);
         if (!itablepaintEmpty(cut)) painter.grid(painter.ctx, cut);
-    }
+    };
+    for (const ItablepaintLine& row : rows) draw({left, row.start + row.size, right, end(row)});
+    for (const ItablepaintLine& col : cols) draw({col.start + col.size, top, end(col), bottom});
+}
+
+// One cell without its grid lines.
+void itablepaintCell(void* table, YiTableState* state, const YiTablePaintArea& area,
+                     const ItablepaintLine& row, const ItablepaintLine& col, bool live,
+                     YTableCursor* cursor, const YiTablePainter& painter) {
+    const YiTableRect& box = area.box;
+    const int32_t x = col.start, y = row.start;
     YiTableCellPaint cell{};
     cell.rect = {x, y, x + col.size, y + row.size};
     if (area.shadow) {
@@ -123,7 +134,6 @@ void itablepaintCell(void* table, YiTableState* state, const YiTablePaintArea& a
     cell.selected = YiTableShownSelected(table, row.index, col.index);
     if (cell.selected) itablepaintSelected(state, row.index, col.index);
     itablepaintLook(table, area, *cursor->ext, cell.selected, &cell);
-    const bool live = YiTableReallySensitive(table);
     cell.sunken = live && (YTablefieldPartOf(table)->flags & YTF_FIELDSHADOW_VALUE) &&
                   YiTableFocusable(table, row.index, col.index);
     cell.shadow = area.shadow;
@@ -132,11 +142,17 @@ void itablepaintCell(void* table, YiTableState* state, const YiTablePaintArea& a
     cell.align = col.align;
     cell.valign = row.align;
     cell.text = YiTableCellText(table, row.index, col.index);
-    const uint32_t size = *cell.text ? YiTableSide().textSize(table, cell.font, cell.text) : 0;
     YiTableRect inside = cell.rect;
     if (cell.sunken) inside = {inside.left + 2, inside.top + 2, inside.right, inside.bottom};
-    cell.textRect = YiTableTextRect(inside, static_cast<int32_t>(size & 0xFFFF),
-                                    static_cast<int32_t>(size >> 16), row.align, col.align);
+    // One line the painter aligns in the room itself; only a text of several lines is measured.
+    cell.singleLine = !std::strpbrk(cell.text, "\r\n");
+    if (cell.singleLine) {
+        cell.textRect = inside;
+    } else {
+        const uint32_t size = YiTableSide().textSize(table, cell.font, cell.text);
+        cell.textRect = YiTableTextRect(inside, static_cast<int32_t>(size & 0xFFFF),
+                                        static_cast<int32_t>(size >> 16), row.align, col.align);
+    }
     painter.cell(painter.ctx, cell);
 }
 
@@ -190,10 +206,12 @@ void YiTablePaintRegion(void* table, YiTableState* state, const YiTablePaintArea
     if (itablepaintEmpty(area.box) || !itablepaintMeets(area.box, clip)) return;
     itablepaintKeep(&rows, clip.top, clip.bottom);
     itablepaintKeep(&cols, clip.left, clip.right);
+    itablepaintGrid(area.box, rows, cols, painter);
     YTableCursor cursor{};
+    const bool live = YiTableReallySensitive(table);
     for (const ItablepaintLine& row : rows)
         for (const ItablepaintLine& col : cols)
-            itablepaintCell(table, state, area, row, col, &cursor, painter);
+            itablepaintCell(table, state, area, row, col, live, &cursor, painter);
     const YiTableRect& b = area.box;
     const YiTableRect right{colEnd, b.top, b.right, rowEnd};
     const YiTableRect below{b.left, rowEnd, b.right, b.bottom};

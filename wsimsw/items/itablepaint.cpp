@@ -19,6 +19,8 @@
 namespace {
 // DrawText: no prefix, no clipping (the cell clips), then the alignment 0, 1 or 2.
 constexpr UINT kDrawText = DT_NOPREFIX | DT_NOCLIP;
+// One line: placed and clipped by DrawText in its room, then the alignments.
+constexpr UINT kSingleLine = DT_NOPREFIX | DT_SINGLELINE;
 
 RECT itablepaintRect(const YiTableRect& r) {
     return {r.left, r.top, r.right, r.bottom};
@@ -102,6 +104,13 @@ void itablepaintText(YiTableGdi* g, const YiTableCellPaint& c, const RECT& body,
     }
     SetTextColor(g->dc, colour);
     RECT at = itablepaintRect(c.textRect);
+    if (c.singleLine) {
+        // DrawText places one line in the room and clips it there: nothing to measure.
+        constexpr UINT vertical[3] = {DT_TOP, DT_VCENTER, DT_BOTTOM};
+        DrawTextA(g->dc, c.text, -1, &at,
+                  kSingleLine | std::min(c.align, 2u) | vertical[std::min(c.valign, 2u)]);
+        return;
+    }
     const UINT flags = kDrawText | std::min(c.align, 2u);
     const YiTableRect bodyRect{body.left, body.top, body.right, body.bottom};
     if (itablepaintInside(c.textRect, bodyRect)) {

@@ -77,8 +77,27 @@ TEST_F(TablePaintTest, RegionsInOrderEachCellOnce) {
         "2,2", "2,3", "3,2", "3,3", "4,2", "4,3", // the data
     };
     EXPECT_EQ(Where(r), expected);
-    // Two grid lines a cell, the rest of each region beside and below the cells.
-    EXPECT_EQ(r.grid.size(), 2 * expected.size());
+    // One grid line a row and one a column in each region (corner 1 + 1, header row 1 + 2,
+    // fixed column 3 + 1, data 3 + 2), each through all the region's cells; the rest of each
+    // region beside and below the cells.
+    EXPECT_EQ(r.grid.size(), 2u + 3u + 4u + 5u);
+    const YiTableRect& d = state_.data;
+    int across = 0, down = 0;
+    for (const YiTableRect& g : r.grid) {
+        if (g.left < d.left || g.top < d.top) continue; // another region's
+        if (g.bottom - g.top == 1) {
+            ++across;
+            EXPECT_EQ(g.left, d.left);
+            EXPECT_EQ(g.right, d.left + 2 * 50);
+        } else {
+            ++down;
+            EXPECT_EQ(g.right - g.left, 1);
+            EXPECT_EQ(g.top, d.top);
+            EXPECT_EQ(g.bottom, d.top + 3 * 20);
+        }
+    }
+    EXPECT_EQ(across, 3);
+    EXPECT_EQ(down, 2);
     EXPECT_FALSE(r.empty.empty());
     for (const YiTableCellPaint& c : r.cells) {
         const bool header = c.text[0] == '1' || c.text[2] == '1';
@@ -195,20 +214,40 @@ TEST_F(TablePaintTest, TextPlacement) {
         EXPECT_EQ(r.right, c.text.right) << c.rowAlign << c.colAlign;
         EXPECT_EQ(r.bottom, c.text.bottom) << c.rowAlign << c.colAlign;
     }
-    // In a paint: alignment 2 of the column flush right, alignment 1 of the row centred.
+    // In a paint: alignment 2 of the column flush right, alignment 1 of the row centred. One
+    // line is handed with its room to align in, unmeasured; several lines are measured and
+    // placed.
     Open(3, 3);
     Label(3, 3);
+    YTableCell* two = YTableAddCell(&Part().store, YTableAddRow(&Part().store, 3, false), 3);
+    YMemFree(two->content);
+    two->content = YMemStrdup("3,3\nab");
     Layout(400, 300);
     Line(YTA_COLS, 3).flags |= 2u << YTL_ALIGN_SHIFT;
     Line(YTA_ROWS, 2).flags |= 1u << YTL_ALIGN_SHIFT;
+    Line(YTA_ROWS, 3).flags |= 1u << YTL_ALIGN_SHIFT;
+    int seen = 0;
     for (const YiTableCellPaint& c : PaintAll().cells) {
-        if (std::string(c.text) != "2,3") continue;
+        const std::string name = c.text;
+        if (name != "2,3" && name != "3,3\nab") {
+            EXPECT_TRUE(c.singleLine) << name;
+            continue;
+        }
+        ++seen;
         EXPECT_EQ(c.align, 2u);
         EXPECT_EQ(c.valign, 1u);
+        EXPECT_EQ(c.singleLine, name == "2,3");
         EXPECT_EQ(c.textRect.right, c.rect.right);
         EXPECT_LE(std::abs((c.textRect.top - c.rect.top) - (c.rect.bottom - c.textRect.bottom)), 1);
-        EXPECT_EQ(c.textRect.right - c.textRect.left, 3 * 8);
+        if (c.singleLine) {
+            EXPECT_EQ(c.textRect.left, c.rect.left);
+            EXPECT_EQ(c.textRect.top, c.rect.top);
+        } else {
+            EXPECT_EQ(c.textRect.right - c.textRect.left, 3 * 8);
+            EXPECT_EQ(c.textRect.bottom - c.textRect.top, 2 * YiHeadlessTable().lineHeight);
+        }
     }
+    EXPECT_EQ(seen, 2);
 }
 
 TEST_F(TablePaintTest, SunkenShadowedAndGrayedCells) {
