@@ -24,6 +24,11 @@ struct YiTableRect {
     int32_t left, top, right, bottom;
 };
 
+// Whether a point lies in a rectangle (right and bottom outside).
+inline bool YiTableRectHas(const YiTableRect& r, int32_t x, int32_t y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
 // A resize zone: the grid line of a sizeable row or column as last painted.
 struct YiTableZone {
     YiTableRect rect;

@@ -35,15 +35,11 @@ uint16_t itableinputLineAt(void* table, const YiTableState* state, int axis, int
     return 0;
 }
 
-bool itableinputInside(const YiTableRect& r, int32_t x, int32_t y) {
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
-
 // The resize zone under a point, rows first; null for none.
 const YiTableZone* itableinputZoneAt(const YiTableState* state, int32_t x, int32_t y, int* axis) {
     for (int a = YI_TROWS; a <= YI_TCOLS; ++a)
         for (const YiTableZone& z : state->zones[a])
-            if (itableinputInside(z.rect, x, y)) {
+            if (YiTableRectHas(z.rect, x, y)) {
                 *axis = a;
                 return &z;
             }

@@ -37,18 +37,13 @@ int32_t itablemouseAlong(const YiMsg& m, int axis) {
     return axis == YI_TROWS ? itablemouseY(m) : itablemouseX(m);
 }
 
-bool itablemouseInside(const YiTableRect& r, int32_t x, int32_t y) {
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
-
 void itablemouseDragStart(YiTableState* state, const YiMsg& m, int32_t zoneIndex) {
     ItablemouseDrag& d = itablemouseDrag;
     const int axis = zoneIndex & 0xFFFF ? YI_TROWS : YI_TCOLS;
     const auto index = static_cast<uint16_t>(axis == YI_TROWS ? zoneIndex : zoneIndex >> 16);
     const int32_t at = itablemouseAlong(m, axis);
     for (const YiTableZone& z : state->zones[axis]) {
-        if (z.index != index || !itablemouseInside(z.rect, itablemouseX(m), itablemouseY(m)))
-            continue;
+        if (z.index != index || !YiTableRectHas(z.rect, itablemouseX(m), itablemouseY(m))) continue;
         d = {state->window,
              axis,
              index,
@@ -104,7 +99,7 @@ bool itablemouseDragging(const YiTableState* state) {
 // The focus cell is under the point, inside the data region: the click shows it pressed.
 bool itablemousePressedAt(void* table, YiTableState* state, int32_t x, int32_t y) {
     YiTableMark cell{};
-    if (!itablemouseInside(state->data, x, y) ||
+    if (!YiTableRectHas(state->data, x, y) ||
         !YiTablePointToCell(table, state, x, y, &cell, nullptr))
         return false;
     const YTablefieldPart* p = YTablefieldPartOf(table);
@@ -141,7 +136,7 @@ void itablemouseUp(void* table, YiTableState* state, const YiMsg& m, bool releas
     if (release) YiTableSide().release();
     if (m.message != kWmLButtonUp) return;
     const int32_t x = itablemouseX(m), y = itablemouseY(m);
-    if (!itablemouseInside(state->client, x, y) || (m.wParam & ~uintptr_t{kMkShift | kMkControl}))
+    if (!YiTableRectHas(state->client, x, y) || (m.wParam & ~uintptr_t{kMkShift | kMkControl}))
         return;
     YiTableMark cell{};
     const bool hit = YiTablePointToCell(table, state, x, y, &cell, nullptr);
@@ -160,7 +155,7 @@ void itablemouseUp(void* table, YiTableState* state, const YiMsg& m, bool releas
 
 void itablemouseDoubleClick(void* table, YiTableState* state, const YiMsg& m) {
     const int32_t x = itablemouseX(m), y = itablemouseY(m);
-    if (!itablemouseInside(state->client, x, y) ||
+    if (!YiTableRectHas(state->client, x, y) ||
         (m.wParam & ~uintptr_t{kMkLButton | kMkShift | kMkControl}))
         return;
     YiTableMark cell{};
