@@ -62,6 +62,7 @@ PK_ID YBileMenuitemRead(YClassRecord* cls, PK_ID parent);
 PK_ID YBileMenusepRead(YClassRecord* cls, PK_ID parent);
 // Soft-key bars: a key's inherited flag other than 0 or 1 is corrupt.
 PK_ID YBileSoftkeysRead(YClassRecord* cls, PK_ID parent);
+PK_ID YBileMessageboxRead(YClassRecord* cls, PK_ID parent);
 // Applications: a string record per stored string-typed passed attribute (bileappl.cpp).
 int YBileApplicationWrite(void* object, PK_ID id, int pass);
 PK_ID YBileApplicationRead(YClassRecord* cls, PK_ID parent);

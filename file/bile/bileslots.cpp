@@ -26,6 +26,7 @@ const YClassFormatSlots kBileslotsSlots[] = {
     {&YMenuitemClassRec, YBileMenuitemRead, nullptr, nullptr, nullptr},
     {&YMenusepClassRec, YBileMenusepRead, nullptr, nullptr, nullptr},
     {&YSoftkeysClassRec, YBileSoftkeysRead, nullptr, nullptr, nullptr},
+    {&YMessageboxClassRec, YBileMessageboxRead, nullptr, nullptr, nullptr},
     {&YRectangleClassRec, YBileRectangleRead, nullptr, nullptr, nullptr},
     {&YScrollbarClassRec, YBileScrollbarRead, nullptr, nullptr, nullptr},
     {&YImageClassRec, YBileImageRead, nullptr, nullptr, nullptr},

@@ -1,5 +1,6 @@
 // The visible base class `plain` in binary dialog files: it has no records of its own, but
-// its popup menu follows it in the file, and what its image carries is checked on reading.
+// its popup menu follows it in the file, and what its image carries is checked on reading;
+// so are the images of the classes below it, and of the message box, that carry no records.
 #include "file/bile/bile.h"
 #include "file/bile/bileclass.h"
 #include "file/bile/bileobj.h"
@@ -11,6 +12,7 @@
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/visual/plain.h"
+#include "object/windows/messagebox.h"
 #include "object/windows/statictext.h"
 
 int YBilePlainWrite(void* object, PK_ID id, int pass) {
@@ -74,4 +76,9 @@ PK_ID YBileMenusepRead(YClassRecord* cls, PK_ID parent) {
 
 PK_ID YBileSoftkeysRead(YClassRecord* cls, PK_ID parent) {
     return readChecked(cls, parent, YSoftkeysClassRec, YSoftkeysImageSound);
+}
+
+// A message box carries no records of its own; its image is checked by the class's rule.
+PK_ID YBileMessageboxRead(YClassRecord* cls, PK_ID parent) {
+    return readChecked(cls, parent, YMessageboxClassRec, YMessageboxImageSound);
 }

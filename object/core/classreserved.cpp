@@ -31,11 +31,3 @@ YClassRecord YControlClassRec = {
     .flags = YCF_TOPLEVEL,
     .wsiFilter = YiNoFilter,
 };
-YClassRecord YMessageboxClassRec = {
-    .parent = &YObjectClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('M', 'G'),
-    .name = "messagebox",
-    .keyword = "MESSAGEBOX",
-    .flags = YCF_OPERABLE | YCF_TOPLEVEL | YCF_QUERYBOX,
-};

@@ -19,6 +19,7 @@
 #include "object/print/resprint.h"
 #include "object/print/tableprint.h"
 #include "object/print/timerprint.h"
+#include "object/windows/messagebox.h"
 #include "object/windows/notebook.h"
 #include "object/windows/statictext.h"
 #include "object/windows/statusbar.h"
@@ -44,6 +45,7 @@ const YClassFormatSlots kPrintslotsSlots[] = {
     {&YMenuitemClassRec, nullptr, nullptr, YPrintMenuitem, nullptr},
     {&YMenusepClassRec, nullptr, nullptr, YPrintMenusep, nullptr},
     {&YSoftkeysClassRec, nullptr, nullptr, YPrintSoftkeys, nullptr},
+    {&YMessageboxClassRec, nullptr, nullptr, YPrintMessagebox, nullptr},
     {&YGroupboxClassRec, nullptr, nullptr, YPrintGroupbox, nullptr},
     {&YPushbuttonClassRec, nullptr, nullptr, YPrintPushbutton, nullptr},
     {&YRectangleClassRec, nullptr, nullptr, YPrintRectangle, nullptr},
