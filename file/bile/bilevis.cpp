@@ -78,7 +78,11 @@ PK_ID YBileSoftkeysRead(YClassRecord* cls, PK_ID parent) {
     return readChecked(cls, parent, YSoftkeysClassRec, YSoftkeysImageSound);
 }
 
-// A message box carries no records of its own; its image is checked by the class's rule.
+// A message box carries no records of its own; its image is checked by the class's rule, and
+// its title is counted here (the field table counts the text).
 PK_ID YBileMessageboxRead(YClassRecord* cls, PK_ID parent) {
-    return readChecked(cls, parent, YMessageboxClassRec, YMessageboxImageSound);
+    const PK_ID id = readChecked(cls, parent, YMessageboxClassRec, YMessageboxImageSound);
+    if (id) YBileNoteId(&static_cast<YMessageboxRecord*>(YObjectPeek(id))->box.title, true,
+                        &YTextClassRec);
+    return id;
 }
