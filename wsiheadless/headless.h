@@ -22,6 +22,17 @@ struct YiShownBox {
 };
 std::vector<YiShownBox>& YiHeadlessBoxes();
 
+// One `messagebox` shown (wsi/windows/imsgbox.h): the native flags, owner and texts, and the
+// run state while it was open. It is answered with the native answer of the configured
+// `queryBox` button value (0, a failed box, for a value that is no button).
+struct YiShownMsgbox {
+    uint32_t flags = 0;
+    uintptr_t owner = 0;
+    std::string caption, text;
+    unsigned runState = 0;
+};
+std::vector<YiShownMsgbox>& YiHeadlessMsgboxes();
+
 // One request: its name ("create", "destroy", "setval", "getval", "querybox",
 // "messageloop" (the message pump found the input queue empty), "reschanged", or the name
 // of a start-up or shut-down step), the object's ID, the attribute and a count (setval run
@@ -68,7 +79,7 @@ struct YiHeadlessAnswers {
     uint8_t keyModifiers = 0; // the keyboard's modifier byte
     // Where a peer is (left, top, width, height); false, or none, when it cannot be measured.
     std::function<bool(uintptr_t window, int32_t rect[4])> measure;
-    int queryBox = 1;                                            // YiQueryBox's answer
+    int queryBox = 1; // YiQueryBox's answer; for a message box, the button pressed
     std::string failStep;                                        // a start-up step that answers 0
     std::map<std::pair<PK_ID, uint32_t>, uintptr_t> toolkitData; // by object and attribute
     std::set<uint32_t> failAttributes; // YiSetval marks the updates of these failed, the rest done

@@ -76,6 +76,11 @@ bool ownPeer(const YiTask* task) {
     return YClassDerives(YHeader(task->object)->cls, &YTileClassRec);
 }
 
+// A message box is shown by its portable handler, which asks this side's YiMsgboxShow.
+bool ownBox(const YiTask* task) {
+    return YClassDerives(YHeader(task->object)->cls, &YMessageboxClassRec);
+}
+
 int handler(YiTask* task) {
     if (task == passing) return YiThingHandler(task);
     YiHeadlessAnswers& config = YiHeadlessConfig();
@@ -92,7 +97,7 @@ int handler(YiTask* task) {
         return portable(task);
     case YIT_QUERYBOX:
         record("querybox", task, static_cast<uint32_t>(task->window));
-        return config.queryBox;
+        return ownBox(task) ? portable(task) : config.queryBox;
     case YIT_RESCHANGED: record("reschanged", task); return ownPeer(task) ? portable(task) : 1;
     case YIT_SETTOOLKITDATA:
         record("settoolkitdata", task, task->attribute);

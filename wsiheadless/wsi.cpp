@@ -43,6 +43,7 @@ std::vector<YiHeadlessSetval>& YiHeadlessSetvals() {
 
 void YiHeadlessReset() {
     YiHeadlessBoxes().clear();
+    YiHeadlessMsgboxes().clear();
     YiHeadlessSetvals().clear();
     YiHeadlessCalls().clear();
     YiHeadlessNative().clear();

@@ -15,6 +15,7 @@
 #include "wsi/visual/iaggreg.h"
 #include "wsi/visual/iobject.h"
 #include "wsi/visual/iplain.h"
+#include "wsi/windows/imsgbox.h"
 
 namespace {
 const YiClassSlots kPortable[] = {
@@ -33,6 +34,7 @@ const YiClassSlots kPortable[] = {
     {&YTileClassRec, YiTileHandler, nullptr, YiTileInqval},
     {&YImageClassRec, YiImageHandler, nullptr, YiImageInqval},
     {&YSoftkeysClassRec, YiQxSoftkeysHandler, nullptr, nullptr},
+    {&YMessageboxClassRec, YiMessageboxHandler, nullptr, nullptr},
     {&YEditableClassRec, YiEditableHandler, nullptr, YiEditableInqval},
     {&YEdittextClassRec, YiEdittextHandler, nullptr, YiEdittextInqval},
     {&YPoptextClassRec, nullptr, nullptr, YiPoptextPortableInqval},
