@@ -141,7 +141,7 @@ void YiMsgboxTexts(std::string_view caption, std::string_view message, bool reli
     // A reliable box keeps room behind its caption for at least the ellipsis.
     const size_t captionMax = YI_MSGBOX_BUFFER - 1 - (reliable ? kEllipsis.size() + 1 : 0);
     const size_t length = std::min(caption.size(), captionMax);
-    std::memcpy(call->buffer, caption.data(), length);
+    std::copy_n(caption.data(), length, call->buffer);
     call->buffer[length] = '\0';
     call->inBuffer = reliable;
     if (!reliable) {
@@ -159,8 +159,8 @@ void YiMsgboxTexts(std::string_view caption, std::string_view message, bool reli
         shown = message.substr(0, room - kEllipsis.size());
         tail = kEllipsis;
     }
-    std::memcpy(text, shown.data(), shown.size());
-    std::memcpy(text + shown.size(), tail.data(), tail.size());
+    std::copy_n(shown.data(), shown.size(), text);
+    std::copy_n(tail.data(), tail.size(), text + shown.size());
     text[shown.size() + tail.size()] = '\0';
 }
 
