@@ -79,7 +79,7 @@ struct YiHeadlessAnswers {
     uint8_t keyModifiers = 0; // the keyboard's modifier byte
     // Where a peer is (left, top, width, height); false, or none, when it cannot be measured.
     std::function<bool(uintptr_t window, int32_t rect[4])> measure;
-    int queryBox = 1; // YiQueryBox's answer; for a message box, the button pressed
+    int queryBox = 1;                                            // YiQueryBox's answer
     std::string failStep;                                        // a start-up step that answers 0
     std::map<std::pair<PK_ID, uint32_t>, uintptr_t> toolkitData; // by object and attribute
     std::set<uint32_t> failAttributes; // YiSetval marks the updates of these failed, the rest done

@@ -1,7 +1,7 @@
 // Headless message boxes: each box is recorded and answered with the button the test
 // configured, as if that button had been pressed.
-#include "file/runenv.h"
 #include "wsi/windows/imsgbox.h"
+#include "file/runenv.h"
 #include "wsiheadless/headless.h"
 
 std::vector<YiShownMsgbox>& YiHeadlessMsgboxes() {

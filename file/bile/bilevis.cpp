@@ -82,7 +82,8 @@ PK_ID YBileSoftkeysRead(YClassRecord* cls, PK_ID parent) {
 // its title is counted here (the field table counts the text).
 PK_ID YBileMessageboxRead(YClassRecord* cls, PK_ID parent) {
     const PK_ID id = readChecked(cls, parent, YMessageboxClassRec, YMessageboxImageSound);
-    if (id) YBileNoteId(&static_cast<YMessageboxRecord*>(YObjectPeek(id))->box.title, true,
-                        &YTextClassRec);
+    if (id)
+        YBileNoteId(&static_cast<YMessageboxRecord*>(YObjectPeek(id))->box.title, true,
+                    &YTextClassRec);
     return id;
 }

@@ -47,12 +47,10 @@ int messageboxButton(YMessage* msg) {
     switch (msg->number) {
     case YM_SETVAL: {
         const YValue& v = msg->value;
-        if (v.type != DT_enum || v.v.i < row.min || v.v.i > row.max)
-            return Y_RAISE(YE_BadValue, 0);
+        if (v.type != DT_enum || v.v.i < row.min || v.v.i > row.max) return Y_RAISE(YE_BadValue, 0);
         return YKitStore(YMessageboxKit, row, msg);
     }
-    case YM_SETVOID:
-        return YKitReset(YMessageboxKit, row, msg, YKitSource(YMessageboxKit, msg));
+    case YM_SETVOID: return YKitReset(YMessageboxKit, row, msg, YKitSource(YMessageboxKit, msg));
     default:
         msg->value = YValueInt(YKitValue(YMessageboxKit, row, msg->object), DT_enum);
         if (YKitInherited(YMessageboxKit, row, msg->object)) msg->value.flags |= YV_INHERITED;

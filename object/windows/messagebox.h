@@ -39,9 +39,9 @@ constexpr int YMSGBOX_SLOTS = 3;
 
 struct YMessageboxPart {
     uint32_t flags;
-    PK_ID title, text; // texts, counted; 0 for none
-    uint8_t defbutton; // the slot of the default button, 1..3
-    uint16_t icon;     // noicon .. icon_error
+    PK_ID title, text;               // texts, counted; 0 for none
+    uint8_t defbutton;               // the slot of the default button, 1..3
+    uint16_t icon;                   // noicon .. icon_error
     uint16_t buttons[YMSGBOX_SLOTS]; // nobutton .. button_no, slot 1 first
 };
 
@@ -93,8 +93,8 @@ inline constexpr YKitPart YMessageboxKit = {
     "object/msgbox",         offsetof(YMessageboxRecord, box),
     sizeof(YMessageboxPart), &YMessageboxDefaults,
     YMessageboxRows,         YCount(YMessageboxRows)};
-inline constexpr auto YMessageboxFields = YKitFields<YKitFieldCount(YMessageboxRows)>(
-    YMessageboxRows, offsetof(YMessageboxRecord, box));
+inline constexpr auto YMessageboxFields =
+    YKitFields<YKitFieldCount(YMessageboxRows)>(YMessageboxRows, offsetof(YMessageboxRecord, box));
 constexpr size_t YMESSAGEBOX_IMAGE =
     YOBJECT_IMAGE + YFieldImageSize(YMessageboxFields.data(), YMessageboxFields.size());
 static_assert(YMESSAGEBOX_IMAGE == 151);

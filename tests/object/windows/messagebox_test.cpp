@@ -49,8 +49,7 @@ TEST_F(MessageboxTest, SetsAreCheckedAsThePartSays) {
         {"B", YA_sysmodal, none, Int(1), 0, YE_TypeClash, m, false, 0, ""},
         {"B", YA_button, Int(3), Enum(YEN_button_cancel), 1, YErrorIndex{}, "", true,
          YEN_button_cancel, ""},
-        {"B", YA_button, Int(2), Enum(YEN_icon_hand), 0, YE_BadValue, m, false, YEN_nobutton,
-         ""},
+        {"B", YA_button, Int(2), Enum(YEN_icon_hand), 0, YE_BadValue, m, false, YEN_nobutton, ""},
         {"B", YA_button, Int(2), Int(YEN_button_no), 0, YE_BadValue, m, false, YEN_nobutton, ""},
     };
     for (const SetCase& c : cases) CheckSet(c, Obj(c.object), c.index);
@@ -101,7 +100,7 @@ TEST_F(MessageboxTest, SlotsAndTextsFollowTheModelUntilSet) {
     ASSERT_EQ(Set(ask, YA_button, Enum(YEN_nobutton), Int(2)).result, 1);
     ASSERT_EQ(Set(ask, YA_reliable, YValueInt(1, DT_boolean)).result, 1);
     ASSERT_EQ(Set(ask, YA_title, YValueStr("Other")).result, 1);
-    EXPECT_EQ(Get(a, YA_button, nullptr, Int(1)).v.i, YEN_button_retry); // followed
+    EXPECT_EQ(Get(a, YA_button, nullptr, Int(1)).v.i, YEN_button_retry);  // followed
     EXPECT_EQ(Get(a, YA_button, nullptr, Int(2)).v.i, YEN_button_cancel); // its own
     EXPECT_TRUE(IsOn(Get(a, YA_reliable)));
     EXPECT_EQ(Get(a, YA_title).v.id, Get(ask, YA_title).v.id);

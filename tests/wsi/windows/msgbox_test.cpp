@@ -34,18 +34,36 @@ TEST(MsgboxTables, SlotsMakeOneOfTheCombinationsWithTheDefaultByBoxOrder) {
         {"OK alone", {kOk, kNo, kNo}, 1, true, YI_MB_OK},
         {"OK in the last slot", {kNo, kNo, kOk}, 3, true, YI_MB_OK},
         {"OK three times lacks nobutton", {kOk, kOk, kOk}, 1, false, 0},
-        {"OK, Cancel, Cancel the default", {kOk, kCancel, kNo}, 2, true,
+        {"OK, Cancel, Cancel the default",
+         {kOk, kCancel, kNo},
+         2,
+         true,
          YI_MB_OKCANCEL | YI_MB_DEFBUTTON2},
         {"Cancel first, OK the default", {kCancel, kOk, kNo}, 2, true, YI_MB_OKCANCEL},
-        {"Retry the default in slot 1", {kRetry, kIgnore, kAbort}, 1, true,
+        {"Retry the default in slot 1",
+         {kRetry, kIgnore, kAbort},
+         1,
+         true,
          YI_MB_ABORTRETRYIGNORE | YI_MB_DEFBUTTON2},
-        {"Retry the default in slot 3", {kAbort, kIgnore, kRetry}, 3, true,
+        {"Retry the default in slot 3",
+         {kAbort, kIgnore, kRetry},
+         3,
+         true,
          YI_MB_ABORTRETRYIGNORE | YI_MB_DEFBUTTON2},
-        {"Ignore the default", {kIgnore, kRetry, kAbort}, 1, true,
+        {"Ignore the default",
+         {kIgnore, kRetry, kAbort},
+         1,
+         true,
          YI_MB_ABORTRETRYIGNORE | YI_MB_DEFBUTTON3},
-        {"No the default in slot 2", {kYes, kNoButton, kCancel}, 2, true,
+        {"No the default in slot 2",
+         {kYes, kNoButton, kCancel},
+         2,
+         true,
          YI_MB_YESNOCANCEL | YI_MB_DEFBUTTON2},
-        {"Cancel the default", {kCancel, kNoButton, kYes}, 1, true,
+        {"Cancel the default",
+         {kCancel, kNoButton, kYes},
+         1,
+         true,
          YI_MB_YESNOCANCEL | YI_MB_DEFBUTTON3},
         {"Yes, No, the empty slot the default", {kYes, kNoButton, kNo}, 3, true, YI_MB_YESNO},
         {"Retry, Cancel", {kNo, kCancel, kRetry}, 2, true, YI_MB_RETRYCANCEL | YI_MB_DEFBUTTON2},
@@ -89,11 +107,11 @@ TEST(MsgboxTables, IconsAndAnswers) {
     for (int icon : {int{YEN_noicon} - 1, int{YEN_icon_error} + 1, 0, int{kOk}})
         EXPECT_FALSE(YiMsgboxIcon(icon, false, &flags)) << icon;
 
-    const std::map<int, int> answers = {{1, kOk},      {2, kCancel},    {3, kAbort},
-                                        {4, kRetry},   {5, kIgnore},    {6, kYes},
-                                        {7, kNoButton}, {0, kNo},       {8, kNo},
-                                        {-1, kNo},     {0x7FFFFFFF, kNo}};
-    for (const auto& [native, button] : answers) EXPECT_EQ(YiMsgboxAnswer(native), button) << native;
+    const std::map<int, int> answers = {{1, kOk},     {2, kCancel}, {3, kAbort},      {4, kRetry},
+                                        {5, kIgnore}, {6, kYes},    {7, kNoButton},   {0, kNo},
+                                        {8, kNo},     {-1, kNo},    {0x7FFFFFFF, kNo}};
+    for (const auto& [native, button] : answers)
+        EXPECT_EQ(YiMsgboxAnswer(native), button) << native;
 }
 
 // A reliable box's caption and message share the 512-byte buffer: a caption too long leaves
@@ -117,8 +135,7 @@ TEST(MsgboxTables, AReliableBoxKeepsItsTextsInTheBuffer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         YiMsgboxCall call;
-        YiMsgboxTexts(std::string(c.caption, 'c'), std::string(c.message, 'm'), c.reliable,
-                      &call);
+        YiMsgboxTexts(std::string(c.caption, 'c'), std::string(c.message, 'm'), c.reliable, &call);
         EXPECT_EQ(std::string(call.caption()), std::string(c.captionShown, 'c'));
         const size_t n = std::stoul(c.textShown.empty() ? "0" : c.textShown.substr(1));
         const bool cut = c.textShown.find("...") != std::string::npos;
@@ -183,8 +200,8 @@ TEST_F(MsgboxQueryTest, ARuleGetsTheButtonPressedWhileTheOtherWindowsAreDisabled
     EXPECT_EQ(Query("Ask"), "button_no") << Log() << ErrWin();
     ASSERT_EQ(YiHeadlessMsgboxes().size(), 1u);
     const YiShownMsgbox& box = YiHeadlessMsgboxes()[0];
-    EXPECT_EQ(box.flags, YI_MB_YESNOCANCEL | YI_MB_DEFBUTTON2 | YI_MB_ICONQUESTION |
-                             YI_MB_TASKMODAL);
+    EXPECT_EQ(box.flags,
+              YI_MB_YESNOCANCEL | YI_MB_DEFBUTTON2 | YI_MB_ICONQUESTION | YI_MB_TASKMODAL);
     EXPECT_EQ(box.caption, "Editor");
     EXPECT_EQ(box.text, "Save & close?");
     EXPECT_EQ(box.runState, unsigned{PK_RS_SysMessageLoop});

@@ -10,10 +10,10 @@
 #include <thread>
 #include <utility>
 
+#include "../startedfixture.h"
 #include "object/core/enums.h"
 #include "object/core/setup.h"
 #include "rule/event/event.h"
-#include "../startedfixture.h"
 #include "wsi/windows/iwindow.h"
 
 namespace {
