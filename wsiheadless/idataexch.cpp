@@ -12,11 +12,12 @@
 #include "wsiheadless/headless.h"
 
 namespace {
-constexpr YiExchFormats kHeadlessFormats{0xC101, 0xC102}; // as the system would register them
+constexpr YiExchFormats kIdataexchHeadlessFormats{0xC101,
+                                                  0xC102}; // as the system would register them
 
 // The first clipboard value of the format's type, copied.
-YiMedium headlessFetch(void* context, uint32_t format, YValueList* value) {
-    const int32_t type = YiTypeOfFormat(format, kHeadlessFormats);
+YiMedium idataexchHeadlessFetch(void* context, uint32_t format, YValueList* value) {
+    const int32_t type = YiTypeOfFormat(format, kIdataexchHeadlessFormats);
     for (const YValueList* e = static_cast<const YValueList*>(context); e && e->type != YVL_END;
          ++e) {
         if (e->type != type) continue;
@@ -31,7 +32,7 @@ YiMedium headlessFetch(void* context, uint32_t format, YValueList* value) {
     return YiMedium::Refused;
 }
 
-void headlessRecord(const char* what, void* object) {
+void idataexchHeadlessRecord(const char* what, void* object) {
     YiHeadlessCalls().push_back({what, YHeader(object)->id, 0, 0});
 }
 } // namespace
@@ -42,7 +43,7 @@ YValueList*& YiHeadlessExchangeClipboard() {
 }
 
 const YiExchFormats& YiExchangeFormats() {
-    return kHeadlessFormats;
+    return kIdataexchHeadlessFormats;
 }
 
 uintptr_t YiDataObjectOf(void*) {
@@ -58,7 +59,7 @@ uintptr_t YiDropTargetOf(void*) {
 }
 
 bool YiClipboardOffer(void* object) {
-    YValueList* list = YiSourceValues(object, kHeadlessFormats);
+    YValueList* list = YiSourceValues(object, kIdataexchHeadlessFormats);
     if (!list) return false;
     YValueListFree(YiHeadlessExchangeClipboard());
     YiHeadlessExchangeClipboard() = list;
@@ -69,15 +70,17 @@ bool YiClipboardOffer(void* object) {
 bool YiClipboardPaste(void* object) {
     const PK_ID target = static_cast<YPlainRecord*>(object)->plain.target;
     const YDataexchEntry* entry = YDataexchCurrentEntry(target);
-    uint32_t effects[8] = {};
-    if (!entry || YiTargetEffects(entry, nullptr) >= 8) return false;
-    YiTargetEffects(entry, effects);
-    if (!YiChooseEffect(YI_DROP_COPY | YI_DROP_MOVE, 0, effects)) return false;
-    const size_t n = YiTargetFormats(entry, kHeadlessFormats, nullptr);
-    std::vector<uint32_t> formats(n + 1);
-    YiTargetFormats(entry, kHeadlessFormats, formats.data());
-    const YiMedium done =
-        YiDropValues(object, formats.data(), headlessFetch, YiHeadlessExchangeClipboard(), -1, -1);
+    if (!entry) return false;
+    std::vector<uint32_t> effects(YiTargetEffects(entry, nullptr) + 1);
+    YiTargetEffects(entry, effects.data());
+    if (!YiChooseEffect(YI_DROP_COPY | YI_DROP_MOVE, 0, effects.data())) return false;
+    std::vector<uint32_t> formats(YiTargetFormats(entry, kIdataexchHeadlessFormats, nullptr) + 1);
+    YiTargetFormats(entry, kIdataexchHeadlessFormats, formats.data());
+    int32_t point[2] = {-1, -1};
+    bool keyboard = false;
+    if (!YiExchangePoint(object, point, &keyboard)) return false;
+    const YiMedium done = YiDropValues(object, formats.data(), idataexchHeadlessFetch,
+                                       YiHeadlessExchangeClipboard(), point, keyboard);
     return done == YiMedium::Converted;
 }
 
@@ -86,9 +89,9 @@ void YiDropTargetAttach(void* object, bool on) {
     if (!data) return;
     if (!on && data->dropTarget) {
         data->dropTarget = nullptr;
-        headlessRecord("droprevoke", object);
+        idataexchHeadlessRecord("droprevoke", object);
     } else if (on && !data->dropTarget && static_cast<YPlainRecord*>(object)->plain.target) {
         data->dropTarget = object; // a mark: the registration itself is the system's
-        headlessRecord("dropregister", object);
+        idataexchHeadlessRecord("dropregister", object);
     }
 }

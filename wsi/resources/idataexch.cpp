@@ -289,8 +289,8 @@ YValueList* YiSourceValues(void* object, const YiExchFormats& formats) {
     const YiPlainData* data = YiPlainDataOf(object);
     if (!data) return nullptr;
     int32_t point[2] = {data->dragX, data->dragY};
-    const bool keyboard = point[0] == -1 && point[1] == -1;
-    if (!YiInqvalOf(object, YA_index, reinterpret_cast<intptr_t>(point))) return nullptr;
+    bool keyboard = false;
+    if (!YiExchangePoint(object, point, &keyboard)) return nullptr;
     YValueList* list = nullptr;
     if (!idataexchCall(object, 1, &list, point[0], point[1], keyboard) || idataexchEmpty(list)) {
         YValueListFree(list);
@@ -304,20 +304,25 @@ YValueList* YiSourceValues(void* object, const YiExchFormats& formats) {
     return list;
 }
 
-bool YiExchangeAccepts(void* object, YValueList** list, int32_t x, int32_t y) {
-    return idataexchCall(object, 2, list, x, y, x == -1 && y == -1) != 0;
+bool YiExchangePoint(void* object, int32_t point[2], bool* keyboard) {
+    *keyboard = point[0] == -1 && point[1] == -1;
+    return YiInqvalOf(object, YA_index, reinterpret_cast<intptr_t>(point)) != 0;
 }
 
-bool YiExchangeReceive(void* object, YValueList** list, int32_t x, int32_t y) {
-    if (!YiExchangeAccepts(object, list, x, y) ||
-        !idataexchCall(object, 5, list, x, y, x == -1 && y == -1))
+bool YiExchangeAccepts(void* object, YValueList** list, const int32_t point[2], bool keyboard) {
+    return idataexchCall(object, 2, list, point[0], point[1], keyboard) != 0;
+}
+
+bool YiExchangeReceive(void* object, YValueList** list, const int32_t point[2], bool keyboard) {
+    if (!YiExchangeAccepts(object, list, point, keyboard) ||
+        !idataexchCall(object, 5, list, point[0], point[1], keyboard))
         return false;
     idataexchStopTimer(object);
     return true;
 }
 
 YiMedium YiDropValues(void* object, const uint32_t* formats, YiFetchValue fetch, void* context,
-                      int32_t x, int32_t y) {
+                      const int32_t point[2], bool keyboard) {
     for (const uint32_t* f = formats; f && *f; ++f) {
         YValueList value{};
         const YiMedium got = fetch(context, *f, &value);
@@ -330,7 +335,7 @@ YiMedium YiDropValues(void* object, const uint32_t* formats, YiFetchValue fetch,
         }
         list[0] = value;
         list[1] = YValueList{0, YVL_END, nullptr};
-        if (YiExchangeReceive(object, &list, x, y)) return YiMedium::Converted;
+        if (YiExchangeReceive(object, &list, point, keyboard)) return YiMedium::Converted;
         YValueListFree(list);
         return YiMedium::Refused;
     }
@@ -388,13 +393,8 @@ intptr_t YiSourceInqval(void* object, uint32_t attribute, intptr_t arg) {
             effects |= YiEffectOfAction(e->actions[k]);
         return effects;
     }
-    if (attribute == YA_wsidata) {
-        if (!arg) return 0;
-        void* visible = reinterpret_cast<void*>(arg);
-        const uintptr_t made = YiDropSourceOf(visible);
-        if (!made) YiExchangeEnded(visible, 6, -1, -1);
-        return static_cast<intptr_t>(made);
-    }
+    if (attribute == YA_wsidata) // the caller cancels the exchange when none is made
+        return arg ? static_cast<intptr_t>(YiDropSourceOf(reinterpret_cast<void*>(arg))) : 0;
     return YiDataexchInqval(object, attribute, arg);
 }
 
@@ -412,6 +412,7 @@ int YiTargetHandler(YiTask* task) {
 }
 
 intptr_t YiTargetInqval(void* object, uint32_t attribute, intptr_t arg) {
-    if (attribute == YA_wsidata) return static_cast<intptr_t>(YiDropTargetOf(object));
+    if (attribute == YA_wsidata)
+        return arg ? static_cast<intptr_t>(YiDropTargetOf(reinterpret_cast<void*>(arg))) : 0;
     return YiDataexchInqval(object, attribute, arg);
 }

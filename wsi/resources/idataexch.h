@@ -73,12 +73,15 @@ size_t YiTargetFormats(const YDataexchEntry* entry, const YiExchFormats& formats
 // keyboard), those without a format removed; null when there are none (an empty offer is
 // cancelled).
 YValueList* YiSourceValues(void* object, const YiExchFormats& formats);
-// Asks a target object whether it takes the values at a point (-1, -1: keyboard).
-bool YiExchangeAccepts(void* object, YValueList** list, int32_t x, int32_t y);
+// A screen point (-1, -1: from the keyboard) as the object's position for the exchange (its
+// `.index` inquiry), and whether it came from the keyboard; false when the object refuses.
+bool YiExchangePoint(void* object, int32_t point[2], bool* keyboard);
+// Asks a target object whether it takes the values at a position.
+bool YiExchangeAccepts(void* object, YValueList** list, const int32_t point[2], bool keyboard);
 // Hands values to a target object: it checks them, then receives them (its `paste` event
 // owns them from there); the dialog's idle timer stops. False when refused (the list is
 // still the caller's).
-bool YiExchangeReceive(void* object, YValueList** list, int32_t x, int32_t y);
+bool YiExchangeReceive(void* object, YValueList** list, const int32_t point[2], bool keyboard);
 // Tells an object how the exchange it gave values for ended: 3 copied, 4 moved, 6 cancelled
 // (at its drag start point).
 void YiExchangeEnded(void* object, int action, int32_t x, int32_t y);
@@ -88,7 +91,7 @@ void YiExchangeEnded(void* object, int action, int32_t x, int32_t y);
 // converted or the target refused the first; NoMemory when memory ran out.
 using YiFetchValue = YiMedium (*)(void* context, uint32_t format, YValueList* value);
 YiMedium YiDropValues(void* object, const uint32_t* formats, YiFetchValue fetch, void* context,
-                      int32_t x, int32_t y);
+                      const int32_t point[2], bool keyboard);
 // Cut (mask 2) or copy (mask 1) of a visible object with a source to the clipboard.
 bool YiClipboardPut(void* object, unsigned mask);
 
@@ -102,11 +105,11 @@ intptr_t YiTargetInqval(void* object, uint32_t attribute, intptr_t arg);
 // --- each side's --------------------------------------------------------------------------
 
 // `.wsidata` of a dataexch object asked for a visible object: a new data object over its
-// values; of a source: the same with a drop source; of a target: a new drop target. 0 when
-// none was made.
+// values; of a source: the same with a drop source; of a target: a new drop target for the
+// object. 0 when none was made.
 uintptr_t YiDataObjectOf(void* object);
 uintptr_t YiDropSourceOf(void* object);
-uintptr_t YiDropTargetOf(void* target);
+uintptr_t YiDropTargetOf(void* object);
 // Puts the values of a visible object's source on the clipboard; false when it failed.
 bool YiClipboardOffer(void* object);
 // Pastes the clipboard into a visible object through its drop target; false when refused.

@@ -303,7 +303,7 @@ TEST_F(DataexchStepsTest, CutFromTheKeyboardAndPaste) {
     Pastes();
     exchSeen.clear();
     EXPECT_EQ(YiNotify(p, 0x302, 0, 0), 1); // WM_PASTE
-    EXPECT_EQ(exchSeen, (std::vector<Seen>{{2, -1, -1, true}, {5, -1, -1, true}}));
+    EXPECT_EQ(exchSeen, (std::vector<Seen>{{2, 0, 0, true}, {5, 0, 0, true}}));
     EXPECT_EQ(Pastes(), std::vector<std::string>{std::to_string(p) + ": Label"});
     bool beeped = false;
     for (const YiHeadlessNativeCall& n : YiHeadlessNative()) beeped |= n.what == "beep";
