@@ -1,0 +1,255 @@
+// Data exchange under the real window system: the data object, its enumerator and the drop
+// source of a button's source, called as the system calls them; the drop target registered
+// for an edit text with a target, entered and dropped on; cut, copy and paste through the OLE
+// clipboard, with a file list another program put there. No interface outlives the test.
+#include <windows.h>
+
+#include <ole2.h>
+#include <shlobj.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../startedfixture.h"
+#include "file/alloc.h"
+#include "object/core/clipboard.h"
+#include "wsi/core/ientries.h"
+#include "wsi/resources/idataexch.h"
+#include "wsimsw/resources/idataexch.h"
+
+namespace {
+// One exchange call the edit text saw: action and keyboard flag; the next answer of action 2
+// can be forced to a refusal.
+std::vector<std::pair<int, bool>> dxSeen;
+YExchangeFunc dxOriginal = nullptr;
+bool dxRefuseCheck = false;
+
+int dxRecorder(YExchange* ex) {
+    dxSeen.emplace_back(ex->action, (ex->flags & 1) != 0);
+    if (ex->action == 2 && dxRefuseCheck) return 0;
+    return dxOriginal(ex);
+}
+
+class DataexchWineTest : public StartedWindowTest {
+  protected:
+    void SetUp() override {
+        StartedWindowTest::SetUp();
+        ASSERT_EQ(YiOleInit(), 1);
+        ASSERT_EQ(YiDataExcInit(), 1);
+        live_ = YiComLiveCount();
+        Start("dialog D\n"
+              "source S { 0: .type type_text, type_tile; .action action_cut, action_copy; }\n"
+              "target T { 0: .type type_file, type_text; .action action_paste; }\n"
+              "window W { .title \"W\"; .width 260; .height 120;\n"
+              "  pushbutton B { .xleft 10; .ytop 10; .width 80; .height 24; .text \"Label\";\n"
+              "    .source S; }\n"
+              "  edittext E { .xleft 10; .ytop 50; .width 160; .height 24; .target T; }\n"
+              "}\n");
+        b_ = Find(Find(dialog_, "W"), "B");
+        e_ = Find(Find(dialog_, "W"), "E");
+        ASSERT_NE(b_, 0u);
+        ASSERT_NE(e_, 0u);
+        dxOriginal = YEdittextClassRec.exchangefunc;
+        YEdittextClassRec.exchangefunc = dxRecorder;
+        dxSeen.clear();
+        dxRefuseCheck = false;
+    }
+    void TearDown() override {
+        YEdittextClassRec.exchangefunc = dxOriginal;
+        StartedWindowTest::TearDown(); // the drop target is revoked with the window
+        YiClipboardFlush();
+        EXPECT_EQ(YiComLiveCount(), live_) << "interfaces still alive";
+        YiOleExit();
+    }
+    // The button's source as the system gets it: drop source and data object.
+    IDataObject* SourceData(IDropSource** source) {
+        YObjectLockGuard lock(b_);
+        *source = reinterpret_cast<IDropSource*>(
+            YiInqval(Find(dialog_, "S"), YA_wsidata, reinterpret_cast<intptr_t>(lock.object())));
+        IDataObject* data = nullptr;
+        if (*source) (*source)->QueryInterface(IID_IDataObject, reinterpret_cast<void**>(&data));
+        return data;
+    }
+    IDropTarget* Target() {
+        YObjectLockGuard lock(e_);
+        return static_cast<IDropTarget*>(YiPlainDataOf(lock.object())->dropTarget);
+    }
+    // The texts of the paste events of the edit text since the last call.
+    std::vector<std::string> Pastes() {
+        std::vector<std::string> out;
+        YEventRecord r;
+        while (YEvQueueGet(YQUEUE_DIALOG, &r)) {
+            if (r.id == e_ && r.bits == 0x4000000) {
+                const auto* list = static_cast<const YValueList*>(r.block);
+                out.push_back(list && list->data ? static_cast<const char*>(list->data) : "?");
+            }
+            YEventRelease(&r);
+        }
+        return out;
+    }
+    static FORMATETC Format(CLIPFORMAT cf, LONG lindex = -1, DWORD tymed = TYMED_HGLOBAL) {
+        return FORMATETC{cf, nullptr, DVASPECT_CONTENT, lindex, tymed};
+    }
+    long live_ = 0;
+    PK_ID b_ = 0, e_ = 0;
+};
+
+// A text and a tile value: only the text goes out, as CF_TEXT with its zero.
+TEST_F(DataexchWineTest, TheDataObjectOffersTheTextOnly) {
+    IDropSource* source = nullptr;
+    IDataObject* data = SourceData(&source);
+    ASSERT_NE(data, nullptr);
+
+    IEnumFORMATETC* formats = nullptr;
+    ASSERT_EQ(data->EnumFormatEtc(DATADIR_GET, &formats), S_OK);
+    FORMATETC got[3] = {};
+    EXPECT_EQ(formats->Next(3, got, nullptr), S_FALSE) << "fewer than asked; no count wanted";
+    EXPECT_EQ(got[0].cfFormat, CF_TEXT);
+    EXPECT_EQ(got[0].lindex, -1);
+    ULONG n = 9;
+    EXPECT_EQ(formats->Next(1, got, &n), S_FALSE);
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(formats->Reset(), S_OK);
+    IEnumFORMATETC* copy = nullptr;
+    ASSERT_EQ(formats->Clone(&copy), S_OK);
+    EXPECT_EQ(copy->Next(1, got, &n), S_OK);
+    EXPECT_EQ(n, 1u);
+    copy->Release();
+    formats->Release();
+    EXPECT_EQ(data->EnumFormatEtc(DATADIR_SET, &formats), E_NOTIMPL);
+
+    struct Case {
+        FORMATETC format;
+        HRESULT result;
+    } cases[] = {{Format(CF_TEXT), S_OK},
+                 {Format(CF_TEXT, 0), DV_E_LINDEX},
+                 {Format(CF_TEXT, -1, TYMED_ISTREAM), DV_E_TYMED},
+                 {Format(CF_HDROP), DV_E_FORMATETC},
+                 {Format(CF_BITMAP), DV_E_FORMATETC},
+                 {{CF_TEXT, nullptr, DVASPECT_ICON, -1, TYMED_HGLOBAL}, DV_E_DVASPECT}};
+    for (Case& c : cases) EXPECT_EQ(data->QueryGetData(&c.format), c.result) << c.format.cfFormat;
+
+    FORMATETC text = Format(CF_TEXT);
+    STGMEDIUM medium{};
+    ASSERT_EQ(data->GetData(&text, &medium), S_OK);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(medium.hGlobal)), "Label");
+    GlobalUnlock(medium.hGlobal);
+    ReleaseStgMedium(&medium);
+    STGMEDIUM small{};
+    small.tymed = TYMED_HGLOBAL;
+    small.hGlobal = GlobalAlloc(GMEM_MOVEABLE, 3);
+    EXPECT_EQ(data->GetDataHere(&text, &small), STG_E_MEDIUMFULL);
+    small.tymed = TYMED_ISTREAM;
+    EXPECT_EQ(data->GetDataHere(&text, &small), DV_E_TYMED);
+    GlobalFree(small.hGlobal);
+
+    FORMATETC canonical{};
+    EXPECT_EQ(data->GetCanonicalFormatEtc(&text, &canonical), DATA_S_SAMEFORMATETC);
+    EXPECT_EQ(canonical.cfFormat, CF_TEXT);
+    EXPECT_EQ(data->SetData(&text, &medium, FALSE), E_NOTIMPL);
+    DWORD connection = 0;
+    EXPECT_EQ(data->DAdvise(&text, 0, nullptr, &connection), OLE_E_ADVISENOTSUPPORTED);
+
+    EXPECT_EQ(source->QueryContinueDrag(TRUE, MK_LBUTTON), DRAGDROP_S_CANCEL);
+    EXPECT_EQ(source->QueryContinueDrag(FALSE, 0), DRAGDROP_S_DROP);
+    EXPECT_EQ(source->QueryContinueDrag(FALSE, MK_LBUTTON), S_OK);
+    EXPECT_EQ(source->GiveFeedback(DROPEFFECT_COPY), DRAGDROP_S_USEDEFAULTCURSORS);
+    IUnknown* unknown = nullptr;
+    ASSERT_EQ(data->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown)), S_OK);
+    EXPECT_EQ(unknown->Release(), 2u) << "one count for all interfaces of the object";
+    data->Release();
+    source->Release();
+}
+
+// The drop target of the edit text: the effect follows the keys and what the data object
+// holds; a drop hands the text over (a paste event), one the edit text refuses fails.
+TEST_F(DataexchWineTest, TheDropTargetTakesWhatItAccepts) {
+    IDropTarget* target = Target();
+    ASSERT_NE(target, nullptr) << "registered at attach";
+    IDropSource* source = nullptr;
+    IDataObject* data = SourceData(&source);
+    ASSERT_NE(data, nullptr);
+
+    struct Case {
+        DWORD allowed, keys, effect;
+    } const cases[] = {{DROPEFFECT_COPY | DROPEFFECT_MOVE, MK_LBUTTON, DROPEFFECT_MOVE},
+                       {DROPEFFECT_COPY | DROPEFFECT_MOVE, MK_CONTROL, DROPEFFECT_COPY},
+                       {DROPEFFECT_COPY, 0, DROPEFFECT_COPY},
+                       {DROPEFFECT_LINK, 0, 0},
+                       {0, 0, 0}};
+    for (const Case& c : cases) {
+        DWORD effect = c.allowed;
+        EXPECT_EQ(target->DragEnter(data, c.keys, POINTL{5, 5}, &effect), S_OK);
+        EXPECT_EQ(effect, c.effect) << c.allowed << " " << c.keys;
+        effect = c.allowed;
+        EXPECT_EQ(target->DragOver(c.keys, POINTL{6, 6}, &effect), S_OK);
+        EXPECT_EQ(effect, c.effect);
+    }
+    EXPECT_EQ(target->DragLeave(), S_OK);
+
+    // A data object without a format the target takes.
+    YValueList* user = nullptr;
+    ASSERT_EQ(YValueListAppend(&user, 1, YVL_USERDATA, YMemStrdup("")), 1);
+    YiComBlock* other = YiDataObjectNew(user);
+    ASSERT_NE(other, nullptr);
+    auto* foreign = YiComAs<IDataObject>(other);
+    DWORD effect = DROPEFFECT_COPY;
+    EXPECT_EQ(target->DragEnter(foreign, 0, POINTL{5, 5}, &effect), S_OK);
+    EXPECT_EQ(effect, 0u);
+    effect = DROPEFFECT_COPY;
+    EXPECT_EQ(target->Drop(foreign, 0, POINTL{5, 5}, &effect), E_UNEXPECTED);
+    EXPECT_EQ(effect, 0u);
+    foreign->Release();
+
+    Pastes();
+    dxSeen.clear();
+    dxRefuseCheck = true;
+    effect = DROPEFFECT_MOVE;
+    EXPECT_EQ(target->Drop(data, 0, POINTL{5, 5}, &effect), E_UNEXPECTED);
+    EXPECT_EQ(effect, 0u);
+    EXPECT_EQ(dxSeen, (std::vector<std::pair<int, bool>>{{2, false}}));
+    EXPECT_TRUE(Pastes().empty());
+
+    dxRefuseCheck = false;
+    dxSeen.clear();
+    effect = DROPEFFECT_MOVE;
+    EXPECT_EQ(target->Drop(data, 0, POINTL{5, 5}, &effect), S_OK);
+    EXPECT_EQ(effect, DWORD{DROPEFFECT_MOVE});
+    EXPECT_EQ(dxSeen, (std::vector<std::pair<int, bool>>{{2, false}, {5, false}}));
+    EXPECT_EQ(Pastes(), std::vector<std::string>{"Label"});
+    data->Release();
+    source->Release();
+}
+
+// Copy puts the button's text on the clipboard for every program; paste into the edit text
+// takes it back, and a file list another program put there arrives as names.
+TEST_F(DataexchWineTest, CopyAndPasteThroughTheClipboard) {
+    EXPECT_EQ(YiNotify(b_, WM_COPY, 0, 0), 1);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE text = GetClipboardData(CF_TEXT);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(text)), "Label");
+    GlobalUnlock(text);
+    CloseClipboard();
+
+    dxSeen.clear();
+    EXPECT_EQ(YiNotify(e_, WM_PASTE, 0, 0), 1);
+    EXPECT_EQ(dxSeen, (std::vector<std::pair<int, bool>>{{2, true}, {5, true}}));
+    EXPECT_EQ(Pastes(), std::vector<std::string>{"Label"});
+
+    // Wide names, as the shell puts them.
+    const wchar_t names[] = L"C:\\a\\b.txt\0d.txt\0";
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(DROPFILES) + sizeof names);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(block));
+    *drop = DROPFILES{sizeof(DROPFILES), {0, 0}, FALSE, TRUE};
+    std::memcpy(drop + 1, names, sizeof names);
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    ASSERT_NE(SetClipboardData(CF_HDROP, block), nullptr);
+    CloseClipboard();
+    EXPECT_EQ(YiNotify(e_, WM_PASTE, 0, 0), 1);
+    EXPECT_EQ(Pastes(), std::vector<std::string>{"C:\\a\\b.txt;d.txt"});
+}
+} // namespace
