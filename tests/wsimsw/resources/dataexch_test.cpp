@@ -7,6 +7,7 @@
 #include <ole2.h>
 #include <shlobj.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,10 +42,12 @@ class DataexchWineTest : public StartedWindowTest {
         Start("dialog D\n"
               "source S { 0: .type type_text, type_tile; .action action_cut, action_copy; }\n"
               "target T { 0: .type type_file, type_text; .action action_paste; }\n"
-              "window W { .title \"W\"; .width 260; .height 120;\n"
+              "window W { .title \"W\"; .width 260; .height 150;\n"
               "  pushbutton B { .xleft 10; .ytop 10; .width 80; .height 24; .text \"Label\";\n"
               "    .source S; }\n"
               "  edittext E { .xleft 10; .ytop 50; .width 160; .height 24; .target T; }\n"
+              "  edittext F { .xleft 10; .ytop 80; .width 160; .height 24; .content \"hello\";\n"
+              "    .startsel 0; .endsel 5; .source S; }\n"
               "}\n");
         b_ = Find(Find(dialog_, "W"), "B");
         e_ = Find(Find(dialog_, "W"), "E");
@@ -76,17 +79,67 @@ class DataexchWineTest : public StartedWindowTest {
         return static_cast<IDropTarget*>(YiPlainDataOf(lock.object())->dropTarget);
     }
     // The texts of the paste events of the edit text since the last call.
-    std::vector<std::string> Pastes() {
+    std::vector<std::string> Pastes() { return Events(e_, 0x4000000); }
+    // The first values of the events of an object with these bits, as texts; every event
+    // waiting is taken.
+    static std::vector<std::string> Events(PK_ID id, uint32_t bits) {
         std::vector<std::string> out;
         YEventRecord r;
         while (YEvQueueGet(YQUEUE_DIALOG, &r)) {
-            if (r.id == e_ && r.bits == 0x4000000) {
+            if (r.id == id && r.bits == bits) {
                 const auto* list = static_cast<const YValueList*>(r.block);
-                out.push_back(list && list->data ? static_cast<const char*>(list->data) : "?");
+                out.push_back(list && list->data ? static_cast<const char*>(list->data) : "");
             }
             YEventRelease(&r);
         }
         return out;
+    }
+    // Runs the other program beside this one, answering its requests for the clipboard's
+    // data meanwhile; its exit status.
+    static DWORD RunPeer(const std::string& args) {
+        char path[MAX_PATH] = "";
+        GetModuleFileNameA(nullptr, path, sizeof path);
+        std::string command = path;
+        command = "\"" + command.substr(0, command.rfind('\\') + 1) + "olepeer.exe\" " + args;
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                            nullptr, nullptr, &startup, &process))
+            return 98;
+        const DWORD end = GetTickCount() + 20000;
+        while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 50, QS_ALLINPUT) !=
+                   WAIT_OBJECT_0 &&
+               static_cast<LONG>(end - GetTickCount()) > 0) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        }
+        DWORD status = 99;
+        GetExitCodeProcess(process.hProcess, &status);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+        return status;
+    }
+    static std::string ReadBack(const std::string& path) {
+        std::string text;
+        if (FILE* in = std::fopen(path.c_str(), "rb")) {
+            char buffer[256];
+            text.assign(buffer, std::fread(buffer, 1, sizeof buffer, in));
+            std::fclose(in);
+        }
+        std::remove(path.c_str());
+        return text;
+    }
+    // A key pressed on a control with Ctrl held, as the keyboard would send it.
+    static void CtrlKey(HWND window, char key) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = 0x80;
+        SetKeyboardState(keys);
+        SetFocus(window);
+        SendMessageA(window, WM_KEYDOWN, static_cast<WPARAM>(key), 1);
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
     }
     static FORMATETC Format(CLIPFORMAT cf, LONG lindex = -1, DWORD tymed = TYMED_HGLOBAL) {
         return FORMATETC{cf, nullptr, DVASPECT_CONTENT, lindex, tymed};
@@ -251,5 +304,26 @@ TEST_F(DataexchWineTest, CopyAndPasteThroughTheClipboard) {
     CloseClipboard();
     EXPECT_EQ(YiNotify(e_, WM_PASTE, 0, 0), 1);
     EXPECT_EQ(Pastes(), std::vector<std::string>{"C:\\a\\b.txt;d.txt"});
+}
+// Another program reads what Ctrl+C and Ctrl+X put on the clipboard; the cut reaches the
+// rules as the source's event; the program's file list arrives with Ctrl+V.
+TEST_F(DataexchWineTest, AnotherProgramOnTheClipboard) {
+    char dir[MAX_PATH] = "";
+    GetTempPathA(sizeof dir, dir);
+    const std::string out = std::string(dir) + "olepeer.txt";
+    const PK_ID f = Find(Find(dialog_, "W"), "F");
+    CtrlKey(Peer(b_), 'C');
+    ASSERT_EQ(RunPeer("read \"" + out + "\""), 0u);
+    EXPECT_EQ(ReadBack(out), "Label");
+
+    Events(f, 0);
+    CtrlKey(Peer(f), 'X');
+    EXPECT_EQ(Events(f, 0x2000000).size(), 1u) << "the cut event";
+    ASSERT_EQ(RunPeer("read \"" + out + "\""), 0u);
+    EXPECT_EQ(ReadBack(out), "hello");
+
+    ASSERT_EQ(RunPeer("files"), 0u);
+    CtrlKey(Peer(e_), 'V');
+    EXPECT_EQ(Pastes(), std::vector<std::string>{"C:\\peer\\one.txt;two.txt"});
 }
 } // namespace
