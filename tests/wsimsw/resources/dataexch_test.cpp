@@ -94,13 +94,16 @@ class DataexchWineTest : public StartedWindowTest {
         }
         return out;
     }
-    // Runs the other program beside this one, answering its requests for the clipboard's
-    // data meanwhile; its exit status.
+    // Runs the other program beside this one with the arguments; its exit status.
     static DWORD RunPeer(const std::string& args) {
         char path[MAX_PATH] = "";
         GetModuleFileNameA(nullptr, path, sizeof path);
-        std::string command = path;
-        command = "\"" + command.substr(0, command.rfind('\\') + 1) + "olepeer.exe\" " + args;
+        const std::string here = path;
+        return RunPumping("\"" + here.substr(0, here.rfind('\\') + 1) + "olepeer.exe\" " + args);
+    }
+    // Runs a command, answering the messages of this program meanwhile (the other program asks
+    // for the clipboard's data); its exit status.
+    static DWORD RunPumping(std::string command) {
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
