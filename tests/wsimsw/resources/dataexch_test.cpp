@@ -329,4 +329,71 @@ TEST_F(DataexchWineTest, AnotherProgramOnTheClipboard) {
     CtrlKey(Peer(e_), 'V');
     EXPECT_EQ(Pastes(), std::vector<std::string>{"C:\\peer\\one.txt;two.txt"});
 }
+// A drag by the pointer from the button to the edit text, the input synthesized from another
+// thread while this one pumps (and runs the system's drag loop): the button's text arrives
+// as the edit text's paste event. (Pointer input of the X server, by xdotool, reached the
+// window too late for the drag loop.)
+struct DxPath {
+    POINT from, to;
+};
+
+void dxInput(DWORD flags, const POINT& at) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof in);
+}
+
+DWORD WINAPI dxDragThread(void* arg) {
+    const DxPath& p = *static_cast<const DxPath*>(arg);
+    dxInput(0, p.from);
+    Sleep(150);
+    dxInput(MOUSEEVENTF_LEFTDOWN, p.from);
+    Sleep(100);
+    for (int k = 1; k <= 10; ++k) {
+        const POINT at{p.from.x + (p.to.x - p.from.x) * k / 10,
+                       p.from.y + (p.to.y - p.from.y) * k / 10};
+        dxInput(0, at);
+        Sleep(60);
+    }
+    Sleep(200);
+    dxInput(MOUSEEVENTF_LEFTUP, p.to);
+    return 0;
+}
+
+TEST_F(DataexchWineTest, ADragWithThePointer) {
+    RECT from{}, to{};
+    GetWindowRect(Peer(b_), &from);
+    GetWindowRect(Peer(e_), &to);
+    DxPath path{{(from.left + from.right) / 2, (from.top + from.bottom) / 2},
+                {(to.left + to.right) / 2, (to.top + to.bottom) / 2}};
+    SetForegroundWindow(Peer(Find(dialog_, "W")));
+    Pastes();
+    dxSeen.clear();
+    HANDLE thread = CreateThread(nullptr, 0, dxDragThread, &path, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    const DWORD end = GetTickCount() + 5000;
+    while (MsgWaitForMultipleObjects(1, &thread, FALSE, 20, QS_ALLINPUT) != WAIT_OBJECT_0 &&
+           static_cast<LONG>(end - GetTickCount()) > 0) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+    for (int k = 0; k < 20; ++k) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        Sleep(10);
+    }
+    CloseHandle(thread);
+    {
+        YObjectLockGuard lock(b_);
+        const YiPlainData* d = YiPlainDataOf(lock.object());
+        EXPECT_EQ(d->dragX, path.from.x) << "the drag started, its point on the screen";
+        EXPECT_EQ(d->dragY, path.from.y);
+    }
+    EXPECT_EQ(Pastes(), std::vector<std::string>{"Label"});
+    ASSERT_FALSE(dxSeen.empty());
+    EXPECT_EQ(dxSeen.back(), (std::pair<int, bool>{5, false}));
+}
 } // namespace
