@@ -101,6 +101,17 @@ class DataexchWineTest : public StartedWindowTest {
         const std::string here = path;
         return RunPumping("\"" + here.substr(0, here.rfind('\\') + 1) + "olepeer.exe\" " + args);
     }
+    // Answers the messages of this program until a process or thread ends (at most 20 s),
+    // then those still waiting.
+    static void PumpUntil(HANDLE handle) {
+        const DWORD end = GetTickCount() + 20000;
+        MSG msg;
+        while (MsgWaitForMultipleObjects(1, &handle, FALSE, 20, QS_ALLINPUT) != WAIT_OBJECT_0 &&
+               static_cast<LONG>(end - GetTickCount()) > 0)
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        for (int k = 0; k < 20; ++k, Sleep(10))
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
     // Runs a command, answering the messages of this program meanwhile (the other program asks
     // for the clipboard's data); its exit status.
     static DWORD RunPumping(std::string command) {
@@ -110,13 +121,7 @@ class DataexchWineTest : public StartedWindowTest {
         if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
                             nullptr, nullptr, &startup, &process))
             return 98;
-        const DWORD end = GetTickCount() + 20000;
-        while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 50, QS_ALLINPUT) !=
-                   WAIT_OBJECT_0 &&
-               static_cast<LONG>(end - GetTickCount()) > 0) {
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        }
+        PumpUntil(process.hProcess);
         DWORD status = 99;
         GetExitCodeProcess(process.hProcess, &status);
         CloseHandle(process.hProcess);
@@ -335,7 +340,16 @@ TEST_F(DataexchWineTest, AnotherProgramOnTheClipboard) {
 // window too late for the drag loop.)
 struct DxPath {
     POINT from, to;
+    bool escape; // Escape pressed before the button is let go
 };
+
+// The exchange actions the button saw.
+std::vector<int> bxSeen;
+YExchangeFunc bxOriginal = nullptr;
+int bxRecorder(YExchange* ex) {
+    bxSeen.push_back(ex->action);
+    return bxOriginal(ex);
+}
 
 void dxInput(DWORD flags, const POINT& at) {
     INPUT in{};
@@ -359,33 +373,54 @@ DWORD WINAPI dxDragThread(void* arg) {
         Sleep(60);
     }
     Sleep(200);
+    if (p.escape) {
+        INPUT key[2] = {};
+        key[0].type = key[1].type = INPUT_KEYBOARD;
+        key[0].ki.wVk = key[1].ki.wVk = VK_ESCAPE;
+        key[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, key, sizeof(INPUT));
+        Sleep(200);
+    }
     dxInput(MOUSEEVENTF_LEFTUP, p.to);
     return 0;
 }
 
-TEST_F(DataexchWineTest, ADragWithThePointer) {
-    RECT from{}, to{};
-    GetWindowRect(Peer(b_), &from);
-    GetWindowRect(Peer(e_), &to);
-    DxPath path{{(from.left + from.right) / 2, (from.top + from.bottom) / 2},
-                {(to.left + to.right) / 2, (to.top + to.bottom) / 2}};
-    SetForegroundWindow(Peer(Find(dialog_, "W")));
-    Pastes();
-    dxSeen.clear();
-    HANDLE thread = CreateThread(nullptr, 0, dxDragThread, &path, 0, nullptr);
-    ASSERT_NE(thread, nullptr);
-    const DWORD end = GetTickCount() + 5000;
-    while (MsgWaitForMultipleObjects(1, &thread, FALSE, 20, QS_ALLINPUT) != WAIT_OBJECT_0 &&
-           static_cast<LONG>(end - GetTickCount()) > 0) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+class DataexchDragTest : public DataexchWineTest {
+  protected:
+    void SetUp() override {
+        DataexchWineTest::SetUp();
+        bxOriginal = YPushbuttonClassRec.exchangefunc;
+        YPushbuttonClassRec.exchangefunc = bxRecorder;
+        bxSeen.clear();
     }
-    for (int k = 0; k < 20; ++k) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        Sleep(10);
+    void TearDown() override {
+        YPushbuttonClassRec.exchangefunc = bxOriginal;
+        DataexchWineTest::TearDown();
     }
-    CloseHandle(thread);
+    // Drags from the button to the edit text, answering messages meanwhile.
+    DxPath Drag(bool escape) {
+        RECT from{}, to{};
+        GetWindowRect(Peer(b_), &from);
+        GetWindowRect(Peer(e_), &to);
+        DxPath path{{(from.left + from.right) / 2, (from.top + from.bottom) / 2},
+                    {(to.left + to.right) / 2, (to.top + to.bottom) / 2},
+                    escape};
+        SetForegroundWindow(Peer(Find(dialog_, "W")));
+        Pastes();
+        dxSeen.clear();
+        Run(path);
+        return path;
+    }
+    static void Run(DxPath& path) {
+        HANDLE thread = CreateThread(nullptr, 0, dxDragThread, &path, 0, nullptr);
+        if (!thread) return;
+        PumpUntil(thread);
+        CloseHandle(thread);
+    }
+};
+
+TEST_F(DataexchDragTest, ADragWithThePointer) {
+    const DxPath path = Drag(false);
     {
         YObjectLockGuard lock(b_);
         const YiPlainData* d = YiPlainDataOf(lock.object());
@@ -395,5 +430,16 @@ TEST_F(DataexchWineTest, ADragWithThePointer) {
     EXPECT_EQ(Pastes(), std::vector<std::string>{"Label"});
     ASSERT_FALSE(dxSeen.empty());
     EXPECT_EQ(dxSeen.back(), (std::pair<int, bool>{5, false}));
+    ASSERT_FALSE(bxSeen.empty());
+    EXPECT_EQ(bxSeen.back(), 4) << "moved: no key was held";
+}
+
+// Escape during the drag cancels it: nothing arrives, and the source is told (action 6).
+TEST_F(DataexchDragTest, EscapeCancelsTheDrag) {
+    Drag(true);
+    EXPECT_TRUE(Pastes().empty());
+    ASSERT_FALSE(bxSeen.empty());
+    EXPECT_EQ(bxSeen.front(), 1) << "the values were given";
+    EXPECT_EQ(bxSeen.back(), 6);
 }
 } // namespace
