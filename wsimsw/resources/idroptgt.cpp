@@ -4,6 +4,8 @@
 // the clipboard is a drop without keys from the keyboard.
 #include <cstring>
 
+#include "file/alloc.h"
+
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/resources/dataexch.h"
@@ -129,7 +131,7 @@ void idroptgtDestroy(YiComBlock* self) {
     IdroptgtBlock* t = idroptgtOf(self);
     if (t->list) {
         for (unsigned k = 0; k < kIdroptgtValueRoom; ++k) YiValueFree(&t->list[k]);
-        YiComFree(t->list);
+        YMemFree(t->list);
     }
     YiComFree(t->effects);
     YiComFree(t->formats);
@@ -142,7 +144,8 @@ bool idroptgtLists(IdroptgtBlock* t, const YDataexchEntry* entry) {
         YiComAlloc((YiTargetEffects(entry, nullptr) + 1) * sizeof(uint32_t)));
     t->formats = static_cast<uint32_t*>(
         YiComAlloc((YiTargetFormats(entry, YiExchangeFormats(), nullptr) + 1) * sizeof(uint32_t)));
-    t->list = static_cast<YValueList*>(YiComAlloc(kIdroptgtValueRoom * sizeof(YValueList)));
+    // Engine memory: the exchange functions may change the list as any value list.
+    t->list = static_cast<YValueList*>(YMemAlloc(kIdroptgtValueRoom * sizeof(YValueList)));
     if (!t->effects || !t->formats || !t->list) return false;
     YiTargetEffects(entry, t->effects);
     YiTargetFormats(entry, YiExchangeFormats(), t->formats);
