@@ -51,7 +51,7 @@ pk_unity(pkwsi_headless)
 if(WIN32)
     file(GLOB_RECURSE PK_MSW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/wsimsw/*.cpp)
     add_library(pkwsi_msw OBJECT ${PK_MSW_SOURCES})
-    target_link_libraries(pkwsi_msw PUBLIC pkengine comctl32 shell32)
+    target_link_libraries(pkwsi_msw PUBLIC pkengine comctl32 shell32 ole32 uuid)
     pk_warnings(pkwsi_msw)
     pk_unity(pkwsi_msw)
     # Defines OEMRESOURCE before the system headers for the system bitmaps: compiles alone.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "file/value.h"
+#include "object/core/clipboard.h"
 #include "pk.h"
 
 struct YiShownBox {
@@ -114,6 +115,8 @@ struct YiHeadlessEdit {
     int scrolls = 0;  // caret scrolled into view
 };
 std::map<uintptr_t, YiHeadlessEdit>& YiHeadlessEdits();
+// The simulated clipboard's exchange values (the OLE clipboard's stand-in); null when empty.
+YValueList*& YiHeadlessExchangeClipboard();
 // The simulated clipboard's plain text; none when empty.
 std::optional<std::string>& YiHeadlessClipboard();
 

@@ -50,6 +50,8 @@ void YiHeadlessReset() {
     YiHeadlessBeeps().clear();
     YiHeadlessEdits().clear();
     YiHeadlessClipboard().reset();
+    YValueListFree(YiHeadlessExchangeClipboard());
+    YiHeadlessExchangeClipboard() = nullptr;
     YiHeadlessTableCalls().clear();
     YiHeadlessTable() = YiHeadlessTableAnswers{};
     YiHeadlessConfig() = YiHeadlessAnswers{};

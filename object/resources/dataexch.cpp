@@ -11,6 +11,7 @@
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/resources/varesrc_int.h"
+#include "object/resources/varesrcattr.h"
 
 using namespace yvaresrc;
 
@@ -115,11 +116,22 @@ int addValue(PK_ID id, YClassRecord* cls, unsigned variant, PK_Attribute attr,
         std::memset(YEntryData(e) + YENTRY_HEADER, 0, sizeof(YDataexchEntry) - YENTRY_HEADER);
     }
     int done = dataexchAppend(id, dataexchDx(e), attr, value);
-    if (done == 0 && made) { // as it was
+    if (done <= 0 && made) { // as it was
         dataexchRelease(id, e);
         YVaresrcSetEntry(object, variant, nullptr, nullptr);
     }
-    return done != 0;
+    return done > 0; // a value not stored is a failure the caller reports
+}
+
+// getval `.type` indexed by a type enumeration: whether the current entry lists it.
+int dataexchGetType(YMessage* msg) {
+    unsigned type = 0;
+    if (!yresattr::enumIndex(msg, YEN_type_text, YEN_type_tile, &type)) return 0;
+    const YDataexchEntry* e = YDataexchCurrentEntry(msg->id);
+    bool listed = false;
+    for (unsigned k = 0; e && !listed && k < e->typeCount; ++k)
+        listed = e->types[k].type == DT_enum && e->types[k].v.u == type;
+    return yresattr::answerInt(msg, listed ? 1 : 0, DT_boolean);
 }
 } // namespace
 
@@ -146,6 +158,7 @@ const YDataexchEntry* YDataexchCurrentEntry(PK_ID id) {
 }
 
 int YDataexchClassFunc(YMessage* msg) {
+    if (msg->number == YM_GETVAL && msg->attribute == YA_type) return dataexchGetType(msg);
     return YDataexchClassRec.parent->classfunc(msg);
 }
 

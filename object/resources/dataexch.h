@@ -17,8 +17,9 @@ struct YDataexchEntry {
 };
 
 // Appends one value of `.type` or `.action` to the entry of a variant key, making the entry
-// when it is missing. 0 only when the entry could not be made; a value that is not stored
-// pushes an internal error of "object/dataexch".
+// when it is missing. 1 when the value was stored; 0 when it was not: memory ran out, or the
+// list does not take the value (an internal error of "object/dataexch" on the stack); the
+// object is then as it was.
 int YDataexchAddValue(PK_ID object, unsigned variant, PK_Attribute attr, const YValue* value);
 int YSourceAddValue(PK_ID source, unsigned variant, PK_Attribute attr, const YValue* value);
 int YTargetAddValue(PK_ID target, unsigned variant, PK_Attribute attr, const YValue* value);

@@ -11,6 +11,7 @@
 #include "wsi/core/imodule.h"
 #include "wsi/core/inative.h"
 #include "wsi/items/itable.h"
+#include "wsi/resources/idataexch.h"
 #include "wsi/resources/itile.h"
 #include "wsi/visual/iaggreg.h"
 #include "wsi/visual/iobject.h"
@@ -32,6 +33,9 @@ const YiClassSlots kPortable[] = {
     {&YFontClassRec, YiPeerStandInHandler, nullptr, nullptr},
     {&YColorClassRec, YiPeerStandInHandler, nullptr, nullptr},
     {&YTileClassRec, YiTileHandler, nullptr, YiTileInqval},
+    {&YDataexchClassRec, YiDataexchHandler, nullptr, YiDataexchInqval},
+    {&YSourceClassRec, nullptr, nullptr, YiSourceInqval},
+    {&YTargetClassRec, YiTargetHandler, nullptr, YiTargetInqval},
     {&YImageClassRec, YiImageHandler, nullptr, YiImageInqval},
     {&YSoftkeysClassRec, YiQxSoftkeysHandler, nullptr, nullptr},
     {&YMessageboxClassRec, YiMessageboxHandler, nullptr, nullptr},

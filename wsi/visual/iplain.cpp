@@ -19,6 +19,7 @@
 #include "wsi/core/inative.h"
 #include "wsi/core/ipump.h"
 #include "wsi/core/itext.h"
+#include "wsi/resources/idataexch.h"
 #include "wsi/visual/iobject.h"
 
 namespace {
@@ -66,8 +67,11 @@ int plainSetval(YiTask* task) {
             YiPlainTool(task->object, YiTool::Update);
         } else if (u.attribute == YA_SetModSimple) {
             YiInqval(iplainParentOf(task->object), YA_SetModSimple, 0);
+        } else if (u.attribute == YA_target) {
+            YiDropTargetAttach(task->object, false);
+            YiDropTargetAttach(task->object, true);
         } else if (u.attribute != YA_menu && u.attribute != YA_source &&
-                   u.attribute != YA_statushelp && u.attribute != YA_target) {
+                   u.attribute != YA_statushelp) {
             continue;
         }
         u.status = YUPD_DONE;
@@ -79,9 +83,9 @@ int plainSetval(YiTask* task) {
 // Messages of the clipboard keys, reflected to the object.
 enum : uint32_t { kWmCut = 0x300, kWmCopy = 0x301, kWmPaste = 0x302 };
 
-// The tooltip's text, and the clipboard messages: a cut or copy of an object with a source, a
-// paste into one with a drop target, is refused until the clipboard is built (the beep);
-// without either the control does its own.
+// The tooltip's text, and the clipboard messages: a cut or copy of an object with a source
+// puts its values on the clipboard, a paste into one with a target goes through its drop
+// target; a refused one beeps. Without either the control does its own.
 int plainNotify(YiTask* task) {
     void* object = task->object;
     if (YiPlainTipText(object, task->message, task->lParam)) {
@@ -92,9 +96,14 @@ int plainNotify(YiTask* task) {
     if (!cutCopy && task->message != kWmPaste) return YiOperableHandler(task);
     // Answered here either way: 0 leaves the message to the control's own clipboard work.
     const YPlainPart* p = iplainPlainPart(object);
-    const bool refused = cutCopy ? p->source != 0 : p->target != 0;
-    if (refused) YiPlainRefuse();
-    task->result = refused ? 1 : 0;
+    if (!(cutCopy ? p->source : p->target)) {
+        task->result = 0;
+        return 1;
+    }
+    const bool done = cutCopy ? YiClipboardPut(object, task->message == kWmCut ? 2 : 1)
+                              : YiClipboardPaste(object);
+    if (!done) YiPlainRefuse();
+    task->result = 1;
     return 1;
 }
 
@@ -162,11 +171,13 @@ int YiPlainHandler(YiTask* task) {
         if (!result) return result;
         if (iplainPlainPart(object)->toolhelp) YiPlainTool(object, YiTool::Add);
         YiInqval(iplainParentOf(object), YA_ChildCreated, YHeader(object)->id);
+        YiDropTargetAttach(object, true);
         return result;
     }
     case YIT_DESTROY:
         YiPlainTool(object, YiTool::Remove);
         YiInqval(iplainParentOf(object), YA_ChildDeleted, YHeader(object)->id);
+        YiDropTargetAttach(object, false);
         return YiOperableHandler(task);
     case YIT_NOTIFY: return plainNotify(task);
     case YIT_SETVAL: return plainSetval(task);
@@ -202,7 +213,12 @@ intptr_t YiPlainInqval(void* object, uint32_t attribute, intptr_t arg) {
     case YA_SetModSimple:
         return YiInqval(iplainParentOf(object), attribute,
                         arg ? arg : static_cast<intptr_t>(YiObjectPart(object)->statusHelp));
-    case YA_index: return 0;
+    case YA_index: { // a point in the object: every visible object is operable, its index 0, 0
+        auto* point = reinterpret_cast<int32_t*>(arg);
+        if (!point) return 0;
+        point[0] = point[1] = 0;
+        return 1;
+    }
     case YA_CalcOrigin: return 0;
     case YA_Size: {
         const YiPlainData* data = YiPlainDataOf(object);

@@ -26,6 +26,7 @@
 #include "wsi/visual/iplain.h"
 #include "wsi/wsi.h"
 #include "wsimsw/controls/imenu.h"
+#include "wsimsw/resources/idataexch.h"
 
 namespace {
 constexpr UINT_PTR kDragTimer = 0x444D;
@@ -128,11 +129,10 @@ void dragCancel(HWND window, YiPlainData* data) {
     data->dragTimer = 0;
 }
 
-// The pending drag starts: the drag module is not there yet, so an object with a source
-// is refused.
+// The pending drag starts for an object with a source; a refused or failed one beeps.
 void dragStart(void* object, HWND window, YiPlainData* data) {
     dragCancel(window, data);
-    if (plainPart(object)->source) YiPlainRefuse();
+    if (plainPart(object)->source && !YiDragStart(object, window)) YiPlainRefuse();
 }
 
 void dragMessage(void* object, const YiMsg* m) {
@@ -449,6 +449,7 @@ void YiPlainInit() {
 }
 
 void YiPlainExit() {
+    YiClipboardFlush();
     if (iplainState.alwaysTips) DestroyWindow(iplainState.alwaysTips);
     if (iplainState.tips) DestroyWindow(iplainState.tips);
     iplainState.tips = iplainState.alwaysTips = nullptr;

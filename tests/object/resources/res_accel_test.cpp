@@ -122,7 +122,8 @@ TEST_F(AccelTest, TransferValuesGoToTheVariantsEntry) {
     EXPECT_EQ(e->actions[0], unsigned{YEN_action_copy});
     EXPECT_EQ(YDataexchCurrentEntry(t)->actionCount, 1) << "targets follow their own key";
 
-    // Values the lists do not take are not stored; the entry is made all the same.
+    // Values the lists do not take are not stored and the add fails (so the parser reports
+    // them); no entry is left behind for them.
     const struct {
         PK_Attribute attr;
         YValue value;
@@ -133,14 +134,18 @@ TEST_F(AccelTest, TransferValuesGoToTheVariantsEntry) {
                    {YA_name, Enum(YEN_type_text)}};
     for (const auto& r : refused) {
         YErrorStackClear();
-        EXPECT_EQ(YTargetAddValue(t, 5, r.attr, &r.value), 1);
+        EXPECT_EQ(YTargetAddValue(t, 5, r.attr, &r.value), 0);
         EXPECT_EQ(TopErrorCode(), YERR_XXXX);
         const YErrorRecord* records = nullptr;
         YErrorStackCount(&records);
         EXPECT_STREQ(records[0].module, "object/dataexch");
     }
+    EXPECT_EQ(YVaresrcFindEntry(t, 5, YVARIANT_NONE), nullptr);
+    ASSERT_EQ(YTargetAddValue(t, 5, YA_action, &cut), 1);
+    EXPECT_EQ(YTargetAddValue(t, 5, YA_type, &copy), 0);
     YVariantSetKey(YVK_TARGET, 5);
-    EXPECT_EQ(YDataexchCurrentEntry(t)->typeCount + YDataexchCurrentEntry(t)->actionCount, 0);
+    EXPECT_EQ(YDataexchCurrentEntry(t)->typeCount, 0) << "an existing entry keeps what it had";
+    EXPECT_EQ(YDataexchCurrentEntry(t)->actionCount, 1);
 
     // A copy owns its lists and strings.
     PK_ID other = res(&YSourceClassRec);
@@ -149,6 +154,46 @@ TEST_F(AccelTest, TransferValuesGoToTheVariantsEntry) {
     ASSERT_EQ(e->typeCount, 6);
     EXPECT_NE(e->types[1].v.s, YDataexchCurrentEntry(s)->types[1].v.s);
     EXPECT_STREQ(e->types[1].v.s, "Rich Text Format");
+}
+
+// `.type` indexed by a type answers whether the current key's entry lists it; other indexes
+// are errors, and an object without an entry for the key lists nothing.
+TEST_F(AccelTest, TypeListedInTheCurrentEntry) {
+    PK_ID s = res(&YSourceClassRec), t = res(&YTargetClassRec);
+    const YValue text = Enum(YEN_type_text), file = Enum(YEN_type_file), name = Str("HTML");
+    ASSERT_EQ(YSourceAddValue(s, 0, YA_type, &text), 1);
+    ASSERT_EQ(YSourceAddValue(s, 3, YA_type, &file), 1);
+    ASSERT_EQ(YSourceAddValue(s, 3, YA_type, &name), 1);
+    const auto listed = [](PK_ID id, unsigned type) {
+        int ok = 0;
+        YValue v = get(id, YA_type, Enum(type), &ok);
+        EXPECT_EQ(ok, 1);
+        EXPECT_EQ(v.type, DT_boolean);
+        return v.v.i;
+    };
+    EXPECT_EQ(listed(s, YEN_type_text), 1);
+    EXPECT_EQ(listed(s, YEN_type_file), 0);
+    YVariantSetKey(YVK_SOURCE, 3);
+    EXPECT_EQ(listed(s, YEN_type_text), 0) << "key 3 has its own entry";
+    EXPECT_EQ(listed(s, YEN_type_file), 1);
+    EXPECT_EQ(listed(s, YEN_type_tile), 0);
+    EXPECT_EQ(listed(t, YEN_type_text), 0) << "no entry at all";
+    YVariantSetKey(YVK_SOURCE, 0);
+
+    const struct {
+        YValue index;
+        YErrorIndex error;
+    } wrong[] = {{Enum(YEN_type_text - 1), YE_IndexRange},
+                 {Enum(YEN_type_tile + 1), YE_IndexRange},
+                 {Int(300), YE_IndexType},
+                 {Str("type_text"), YE_IndexType},
+                 {YValue{}, YE_IndexType}};
+    for (const auto& w : wrong) {
+        int ok = 1;
+        get(s, YA_type, w.index, &ok);
+        EXPECT_EQ(ok, 0);
+        EXPECT_EQ(topIndex(), unsigned{w.error});
+    }
 }
 
 TEST_F(AccelTest, TransferValuesUnderMemoryShortage) {

@@ -40,6 +40,10 @@ TEST_F(ParseDiagTest, AttributeSettings) {
         {"window X { colour; integer N := 1; }", "Unknown attribute 'colour' ignored", true},
         {"window X { use child W.B; }", "Could not set pushbutton D.W.B.UseParent to window D.X",
          false},
+        // A data-exchange list takes only its own enumerations (or format names for types).
+        {"source S .type action_copy;", "Could not set source D.S.type to action_copy", false},
+        {"target T .action type_text;", "Could not set target D.T.action to type_text", false},
+        {"source S { 0: .type type_text, \"Rich Text\"; .action action_cut; }", "", true},
     });
 }
 

@@ -24,7 +24,8 @@ class PlainTest : public ParsedDialogTest {
   protected:
     void SetUp() override {
         ParsedDialogTest::SetUp();
-        dialog_ = Parse("dialog D\nwindow W {\n"
+        dialog_ = Parse("dialog D\nsource N .type type_text;\ntarget T .type type_text;\n"
+                        "window W {\n"
                         "  pushbutton B { .xleft 2; .ytop 1; .width 30; .height 10; "
                         ".text \"&Button\"; }\n"
                         "}\n");
@@ -137,9 +138,9 @@ TEST_F(PlainTest, ToolhelpTextLosesItsMarkerAndFitsItsBuffer) {
     EXPECT_EQ(Log(), "");
 }
 
-// Cut, copy and paste reach the object: refused with the beep while the clipboard is not
-// there for an object with a source (cut, copy) or a drop target (paste); without either
-// the control does its own, and nothing is reported.
+// Cut, copy and paste reach the object: an object with a source (cut, copy) or a target
+// (paste) that allows no action refuses them with the beep; without either the control does
+// its own, and nothing is reported.
 TEST_F(PlainTest, ClipboardMessagesAreRefusedForASourceOrADropTarget) {
     ASSERT_EQ(Create(w_), 1); // with the button's peer
     constexpr uint32_t kCut = 0x300, kCopy = 0x301, kPaste = 0x302;
@@ -158,8 +159,8 @@ TEST_F(PlainTest, ClipboardMessagesAreRefusedForASourceOrADropTarget) {
         {
             YObjectLockGuard lock(b_);
             YPlainPart& p = static_cast<YPlainRecord*>(lock.object())->plain;
-            p.source = c.source ? w_ : 0; // any object will do: only its presence counts
-            p.target = c.target ? w_ : 0;
+            p.source = c.source ? Find(dialog_, "N") : 0;
+            p.target = c.target ? Find(dialog_, "T") : 0;
         }
         YiHeadlessNative().clear();
         EXPECT_EQ(YiNotify(b_, c.message, 0, 0), c.result);
