@@ -113,6 +113,13 @@ struct YControlCall {
 };
 
 struct YMessage;
+struct YStream;
+// The printer (object/print/controlprint.cpp) and the binary records of the identifiers
+// (file/bile/bilecontrol.cpp).
+int YPrintControl(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
+int YBileControlWrite(void* object, PK_ID id, int pass);
+PK_ID YBileControlRead(YClassRecord* cls, PK_ID parent);
+
 // The class slots.
 int YControlClassFunc(YMessage* msg);
 intptr_t YControlQuery(void* object, PK_Attribute query, intptr_t arg);
