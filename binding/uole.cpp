@@ -46,6 +46,18 @@ bool uoleIndex(int count, const PK_Value* indexes, YValue* index) {
     return true;
 }
 
+// The frame of the attribute calls after their call line: the run state, the index, the
+// access through the store, the result line.
+template <typename Access>
+long uoleAttr(const char* name, long count, const PK_Value* indexes, const PK_Value* value,
+              Access access) {
+    YValue index;
+    bool ok = false;
+    if (YApiCheckState(kUoleStates) && value && uoleIndex(static_cast<int>(count), indexes, &index))
+        ok = access(index) != 0;
+    return uoleResult(name, ok);
+}
+
 // The rule called for the object; a dead rule or an object of another class fails quietly.
 bool uoleCall(PK_ID object, PK_ID rule, int count, PK_Value* args, YValue* result) {
     if (!rule || !YObjectIsLive(rule) || YObjectClassRaw(rule) != &YRuleClassRec) return false;
@@ -84,11 +96,9 @@ long PK_OLE_GetAttr(PK_ID object, PK_Attribute attr, long count, PK_Value* index
     YTrace(YT_IC | YT_OPEN, "PK_OLE_GetAttr ($I, $lA, %ld, ", object, attr, count);
     uoleTraceValues(static_cast<int>(count), indexes);
     YTrace(YT_CONT | YT_CLOSE, "@%08lX, %04X)", YApiPointer(value), options);
-    YValue index;
-    bool ok = false;
-    if (YApiCheckState(kUoleStates) && value && uoleIndex(static_cast<int>(count), indexes, &index))
-        ok = YApiGetValueInto(object, attr, index, value, options) != 0;
-    return uoleResult("PK_OLE_GetAttr", ok);
+    return uoleAttr("PK_OLE_GetAttr", count, indexes, value, [&](const YValue& index) {
+        return YApiGetValueInto(object, attr, index, value, options);
+    });
 }
 
 long PK_OLE_SetAttr(PK_ID object, PK_Attribute attr, long count, PK_Value* indexes, PK_Value* value,
@@ -98,9 +108,7 @@ long PK_OLE_SetAttr(PK_ID object, PK_Attribute attr, long count, PK_Value* index
     uoleTraceValues(static_cast<int>(count), indexes);
     YValue shown = value ? YApiFromPK(*value) : YValue{};
     YTrace(YT_CONT | YT_CLOSE, "$V, %04X)", &shown, options);
-    YValue index;
-    bool ok = false;
-    if (YApiCheckState(kUoleStates) && value && uoleIndex(static_cast<int>(count), indexes, &index))
-        ok = YApiSetValueFrom(object, attr, index, value, options | YAPI_TEXTCUR) != 0;
-    return uoleResult("PK_OLE_SetAttr", ok);
+    return uoleAttr("PK_OLE_SetAttr", count, indexes, value, [&](const YValue& index) {
+        return YApiSetValueFrom(object, attr, index, value, options | YAPI_TEXTCUR);
+    });
 }

@@ -14,6 +14,20 @@ struct Odl {
     bool dual;
 };
 
+// The ODL type and the index kinds of a member of the pass (indexed or not); null for a member
+// of the other pass, or one without an ODL type or whose index kinds are unknown (both
+// reported, the latter in the pass of the unindexed ones).
+const char* memberType(PK_ID control, const Member& m, YValue* idx, int* count, bool indexed) {
+    if (YOleAttrIndexInfo(control, m.name.c_str(), 2, idx, count) != 0) {
+        if (!indexed) YReport('E', "Can't get index-information for attribute %s", m.name.c_str());
+        return nullptr;
+    }
+    if ((*count != 0) != indexed) return nullptr;
+    const char* type = odlType(m.datatype);
+    if (!type) YReport('E', "Type of attribute %s is not supported", m.name.c_str());
+    return type;
+}
+
 // Unindexed attributes as properties; every attribute takes its number.
 void properties(const Odl& o, PK_ID control, const std::vector<Member>& members) {
     int number = 0;
@@ -21,16 +35,8 @@ void properties(const Odl& o, PK_ID control, const std::vector<Member>& members)
         ++number;
         YValue idx[2];
         int count = 0;
-        if (YOleAttrIndexInfo(control, m.name.c_str(), 2, idx, &count) != 0) {
-            YReport('E', "Can't get index-information for attribute %s", m.name.c_str());
-            continue;
-        }
-        if (count) continue;
-        const char* type = odlType(m.datatype);
-        if (!type) {
-            YReport('E', "Type of attribute %s is not supported", m.name.c_str());
-            continue;
-        }
+        const char* type = memberType(control, m, idx, &count, false);
+        if (!type) continue;
         if (o.dual) {
             YStreamPrintf(o.s, "\n[propget]\n");
             YStreamPrintf(o.s, "HRESULT %s", m.name.c_str());
@@ -62,12 +68,8 @@ void indexedProperties(const Odl& o, PK_ID control, const std::vector<Member>& m
         ++number;
         YValue idx[2];
         int count = 0;
-        if (YOleAttrIndexInfo(control, m.name.c_str(), 2, idx, &count) != 0 || !count) continue;
-        const char* type = odlType(m.datatype);
-        if (!type) {
-            YReport('E', "Type of attribute %s is not supported", m.name.c_str());
-            continue;
-        }
+        const char* type = memberType(control, m, idx, &count, true);
+        if (!type) continue;
         const char* name = m.name.c_str();
         if (o.dual) {
             YStreamPrintf(o.s, "\n[id(%d),propget] HRESULT %s", number, name);

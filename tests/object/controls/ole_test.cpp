@@ -89,7 +89,10 @@ TEST_F(OleTest, DualInterfacesOfASmallModule) {
     EXPECT_EQ(result, 1) << Log();
     Golden("dual.txt", text);
     // The members and the method that no automation client can pass are reported.
-    EXPECT_NE(Log().find("Type of attribute Any is not supported"), std::string::npos) << Log();
+    const std::string unsupported = "Type of attribute Any is not supported";
+    const size_t once = Log().find(unsupported);
+    EXPECT_NE(once, std::string::npos) << Log();
+    EXPECT_EQ(Log().find(unsupported, once + 1), std::string::npos) << "reported once";
     EXPECT_NE(Log().find("Method Odd has unsupported types"), std::string::npos) << Log();
 }
 
