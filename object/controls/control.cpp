@@ -41,24 +41,24 @@ constexpr YKitRow kControlRows[] = {
 #undef YCT_AT
 
 // The three strings with their inherited bits, in the order a propagation takes them.
-struct ControlString {
+struct ControlControlString {
     char* YControlPart::*slot;
     uint32_t inherit;
     PK_Attribute attribute;
 };
-constexpr ControlString kControlStrings[] = {
+constexpr ControlControlString kControlStrings[] = {
     {&YControlPart::uuid, YCTL_UUID_INH, YA_uuid},
     {&YControlPart::interfaceid, YCTL_INTERFACEID_INH, YA_interfaceid},
     {&YControlPart::name, YCTL_NAME_INH, YA_name},
 };
 
-bool sameText(const char* a, const char* b) {
+bool controlSameText(const char* a, const char* b) {
     return std::strcmp(a ? a : "", b ? b : "") == 0;
 }
 
 // Replaces a string slot by a copy of `text`; false (and the slot as it was) when the copy
 // fails.
-bool copyText(char** slot, const char* text) {
+bool controlCopyText(char** slot, const char* text) {
     if (*slot == text) return true;
     char* copied = nullptr;
     if (text && !(copied = YMemStrdup(text))) return false;
@@ -67,12 +67,12 @@ bool copyText(char** slot, const char* text) {
     return true;
 }
 
-void freeTexts(YControlPart* p) {
-    for (const ControlString& s : kControlStrings)
+void controlFreeTexts(YControlPart* p) {
+    for (const ControlControlString& s : kControlStrings)
         p->*s.slot = static_cast<char*>(YMemFree(p->*s.slot));
 }
 
-bool moduleRealized(PK_ID id) {
+bool controlModuleRealized(PK_ID id) {
     YObjectLockGuard module = YObjectLockGuard::ifLive(YIdModuleObject(id));
     return module && (YWsiFlags(module.object()) & YWSI_REALIZED);
 }
@@ -80,7 +80,7 @@ bool moduleRealized(PK_ID id) {
 // The defaults unless the object is a copy; the peer at once in a realized dialog, except for
 // a published control and for defaults and models.
 int controlCreate(YMessage* msg) {
-    const bool realized = moduleRealized(msg->id);
+    const bool realized = controlModuleRealized(msg->id);
     if (!msg->source) *part(msg->object) = kDefaults;
     const int result = passOn(msg);
     const YControlPart* p = part(msg->object);
@@ -100,8 +100,8 @@ int controlCopy(YMessage* msg) {
     const YControlPart& from = *part(source.object());
     YControlPart* to = part(msg->object);
     bool ok = true;
-    for (const ControlString& s : kControlStrings)
-        ok = copyText(&(to->*s.slot), from.*s.slot) && ok;
+    for (const ControlControlString& s : kControlStrings)
+        ok = controlCopyText(&(to->*s.slot), from.*s.slot) && ok;
     if (!ok) return Y_RAISE(YE_CantCopyData, 0);
     to->flags = from.flags;
     to->mode = from.mode;
@@ -117,9 +117,9 @@ int controlPropagate(YMessage* msg) {
     if (msg->state > 1) {
         YControlPart* p = part(msg->object);
         const auto* from = static_cast<const YControlPart*>(YKitSource(YControlKit, msg));
-        for (const ControlString& s : kControlStrings) {
-            if (!(p->flags & s.inherit) || sameText(p->*s.slot, from->*s.slot)) continue;
-            if (copyText(&(p->*s.slot), from->*s.slot))
+        for (const ControlControlString& s : kControlStrings) {
+            if (!(p->flags & s.inherit) || controlSameText(p->*s.slot, from->*s.slot)) continue;
+            if (controlCopyText(&(p->*s.slot), from->*s.slot))
                 YWsiQueueUpdate(msg->object, s.attribute, 0, 0);
         }
         YKitPropagate(YControlKit, msg);
@@ -160,7 +160,7 @@ void controlRebase(YMessage* msg) {
 
 // The messages that the parent class answers for the object itself and the control repeats
 // for its child.
-void forChild(YMessage* msg) {
+void controlForChild(YMessage* msg) {
     const PK_ID child = part(msg->object)->child;
     if (!child || !YObjectIsLive(child)) return;
     switch (msg->number) {
@@ -185,7 +185,7 @@ int YControlClassFunc(YMessage* msg) {
     YControlPart* p = part(msg->object);
     switch (msg->number) {
     case YM_CREATE: return controlCreate(msg);
-    case YM_DESTROY: freeTexts(p); break;
+    case YM_DESTROY: controlFreeTexts(p); break;
     case YM_SETVAL:
     case YM_SETVOID:
     case YM_GETVAL:
@@ -208,7 +208,7 @@ int YControlClassFunc(YMessage* msg) {
     case YM_CHECKPARTNER:
     case YM_MARKIMPORTS:
     case YM_ACTIVATE:
-    case YM_RESOURCE: forChild(msg); break;
+    case YM_RESOURCE: controlForChild(msg); break;
     default: break;
     }
     return passOn(msg);

@@ -14,7 +14,7 @@ using namespace ycontrol;
 
 namespace {
 // The string slot and inherited bit of an identifier attribute, or null.
-char** stringSlot(YControlPart* p, PK_Attribute attribute, uint32_t* inherit) {
+char** controlattrStringSlot(YControlPart* p, PK_Attribute attribute, uint32_t* inherit) {
     switch (attribute) {
     case YA_uuid: *inherit = YCTL_UUID_INH; return &p->uuid;
     case YA_interfaceid: *inherit = YCTL_INTERFACEID_INH; return &p->interfaceid;
@@ -23,33 +23,33 @@ char** stringSlot(YControlPart* p, PK_Attribute attribute, uint32_t* inherit) {
     }
 }
 
-void changed(YMessage* msg) {
+void controlattrChanged(YMessage* msg) {
     YWsiMarkChanged(msg);
 }
 
-int setString(YMessage* msg, char** slot, uint32_t inherit) {
+int controlattrSetString(YMessage* msg, char** slot, uint32_t inherit) {
     if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_string) return Y_RAISE(YE_TypeClash, 0);
     const char* now = msg->value.v.s;
     const bool same = std::strcmp(now ? now : "", *slot ? *slot : "") == 0;
     if (!same && !YAssignString(slot, &msg->value, msg->id)) return 0;
     part(msg->object)->flags &= ~inherit;
-    if (!same) changed(msg);
+    if (!same) controlattrChanged(msg);
     return 1;
 }
 
-int setActive(YMessage* msg) {
+int controlattrSetActive(YMessage* msg) {
     if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (msg->value.type != DT_boolean) return Y_RAISE(YE_TypeClash, 0);
     YControlPart* p = part(msg->object);
     const bool on = msg->value.v.i != 0;
     if (on == ((p->flags & YCTL_ACTIVE) != 0)) return 1;
     p->flags = on ? p->flags | YCTL_ACTIVE : p->flags & ~uint32_t{YCTL_ACTIVE};
-    changed(msg);
+    controlattrChanged(msg);
     return 1;
 }
 
-int setParent(YMessage* msg) {
+int controlattrSetParent(YMessage* msg) {
     if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     if (!YTypeIsObject(msg->value.type)) return Y_RAISE(YE_TypeClash, 0);
     if (!msg->value.v.id) return Y_RAISE(YE_BadValue, 0);
@@ -61,7 +61,7 @@ int setParent(YMessage* msg) {
 
 // `.verb` takes a rule or function, `.verbtext` a string or text, each under an item number;
 // neither has an effect, and a running dialog refuses both.
-int setVerb(YMessage* msg) {
+int controlattrSetVerb(YMessage* msg) {
     if (msg->index.type != DT_integer) return Y_RAISE(YE_IndexType, 0);
     const PK_Type t = msg->value.type;
     const bool fits = msg->attribute == YA_verb ? t == DT_rule || t == DT_function
@@ -74,7 +74,7 @@ int setVerb(YMessage* msg) {
 
 // A new model: the parent class takes it first; a child of the model is then built under the
 // control, unless it has one.
-int setModel(YMessage* msg) {
+int controlattrSetModel(YMessage* msg) {
     if (!passOn(msg)) return 0;
     const PK_ID self = msg->id;
     if (part(msg->object)->child) return 1;
@@ -96,27 +96,28 @@ int setModel(YMessage* msg) {
 int controlSet(YMessage* msg) {
     YControlPart* p = part(msg->object);
     uint32_t inherit = 0;
-    if (char** slot = stringSlot(p, msg->attribute, &inherit)) return setString(msg, slot, inherit);
+    if (char** slot = controlattrStringSlot(p, msg->attribute, &inherit))
+        return controlattrSetString(msg, slot, inherit);
     switch (msg->attribute) {
-    case YA_parent: return setParent(msg);
-    case YA_active: return setActive(msg);
+    case YA_parent: return controlattrSetParent(msg);
+    case YA_active: return controlattrSetActive(msg);
     case YA_class:
-    case YA_HierModel: return setModel(msg);
+    case YA_HierModel: return controlattrSetModel(msg);
     case YA_container: return Y_RAISE(YE_SetNotAllowed, 0);
     case YA_verb:
-    case YA_verbtext: return setVerb(msg);
+    case YA_verbtext: return controlattrSetVerb(msg);
     default: return YKitSet(YControlKit, msg);
     }
 }
 
 // An identifier follows the model again (none without one).
-int resetString(YMessage* msg, char** slot, uint32_t inherit) {
+int controlattrResetString(YMessage* msg, char** slot, uint32_t inherit) {
     if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     YControlPart* p = part(msg->object);
     if (p->flags & inherit) return 1;
     auto* from = static_cast<YControlPart*>(const_cast<void*>(YKitSource(YControlKit, msg)));
     uint32_t same = 0;
-    const char* text = *stringSlot(from, msg->attribute, &same);
+    const char* text = *controlattrStringSlot(from, msg->attribute, &same);
     if (std::strcmp(text ? text : "", *slot ? *slot : "") != 0) {
         YValue copy = YValueStr(text);
         if (!YAssignString(slot, &copy, msg->id)) return 0;
@@ -129,13 +130,13 @@ int resetString(YMessage* msg, char** slot, uint32_t inherit) {
 
 int controlReset(YMessage* msg) {
     uint32_t inherit = 0;
-    if (char** slot = stringSlot(part(msg->object), msg->attribute, &inherit))
-        return resetString(msg, slot, inherit);
+    if (char** slot = controlattrStringSlot(part(msg->object), msg->attribute, &inherit))
+        return controlattrResetString(msg, slot, inherit);
     return YKitSetVoid(YControlKit, msg);
 }
 
 // The object of a kind that encloses the control, as its parent answers it.
-int enclosing(YMessage* msg) {
+int controlattrEnclosing(YMessage* msg) {
     if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     const PK_ID parent = part(msg->object)->parent;
     YValue v = YValueId(0, DT_object);
@@ -145,22 +146,22 @@ int enclosing(YMessage* msg) {
     return YAnswer(msg, v);
 }
 
-YValue objectValue(PK_ID id) {
+YValue controlattrObjectValue(PK_ID id) {
     const YClassRecord* cls = id ? YObjectClassRaw(id) : nullptr;
     return YValueId(id, cls && cls->datatype ? cls->datatype : PK_Type{DT_object});
 }
 
-int getChild(YMessage* msg) {
+int controlattrGetChild(YMessage* msg) {
     const PK_ID child = part(msg->object)->child;
     if (msg->index.type == DT_integer) {
         if (msg->index.v.i != 1 || !child) return Y_RAISE(YE_IndexRange, 0);
     } else if (!YNoIndex(msg)) {
         return Y_RAISE(YE_IndexType, 0);
     }
-    return YAnswer(msg, objectValue(child));
+    return YAnswer(msg, controlattrObjectValue(child));
 }
 
-int getString(YMessage* msg, const char* text, uint32_t inherit) {
+int controlattrGetString(YMessage* msg, const char* text, uint32_t inherit) {
     if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
     YAnswer(msg, YValueStr(text ? text : ""));
     if (part(msg->object)->flags & inherit) msg->value.flags |= YV_INHERITED;
@@ -170,13 +171,13 @@ int getString(YMessage* msg, const char* text, uint32_t inherit) {
 int controlGet(YMessage* msg) {
     YControlPart* p = part(msg->object);
     uint32_t inherit = 0;
-    if (char** slot = stringSlot(p, msg->attribute, &inherit))
-        return getString(msg, *slot, inherit);
+    if (char** slot = controlattrStringSlot(p, msg->attribute, &inherit))
+        return controlattrGetString(msg, *slot, inherit);
     switch (msg->attribute) {
     case YA_parent:
         if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
         if (!p->parent) return Y_RAISE(YE_AttrNotSet, 0);
-        return YAnswer(msg, objectValue(p->parent));
+        return YAnswer(msg, controlattrObjectValue(p->parent));
     case YA_active:
         if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
         return YAnswer(msg, YValueInt((p->flags & YCTL_ACTIVE) != 0, DT_boolean));
@@ -186,8 +187,8 @@ int controlGet(YMessage* msg) {
     case YA_window:
     case YA_groupbox:
     case YA_notepage:
-    case YA_control: return enclosing(msg);
-    case YA_child: return getChild(msg);
+    case YA_control: return controlattrEnclosing(msg);
+    case YA_child: return controlattrGetChild(msg);
     case YA_container: {
         if (!YNoIndex(msg)) return Y_RAISE(YE_IndexType, 0);
         YValue v;

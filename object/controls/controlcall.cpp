@@ -9,7 +9,7 @@
 using namespace ycontrol;
 
 namespace {
-int requestOf(int16_t message) {
+int controlcallRequestOf(int16_t message) {
     switch (message) {
     case YM_SETVAL: return YCTL_REQ_SET;
     case YM_SETVOID: return YCTL_REQ_RESET;
@@ -18,7 +18,7 @@ int requestOf(int16_t message) {
     }
 }
 
-YValue word(PK_Type type, uint32_t value) {
+YValue controlcallWord(PK_Type type, uint32_t value) {
     YValue v;
     YValueSetWord(&v, type, value);
     return v;
@@ -30,13 +30,13 @@ YValue word(PK_Type type, uint32_t value) {
 // the control took it, as a boolean, and succeeds either way.
 int ycontrol::handThrough(YMessage* msg) {
     if (part(msg->object)->mode != YCTL_MODE_CLIENT || !YAttrIsUser(msg->attribute)) return -1;
-    const int request = requestOf(msg->number);
+    const int request = controlcallRequestOf(msg->number);
     std::vector<YValue> args;
     if (request == YCTL_REQ_METHOD) {
-        args.push_back(word(DT_method, msg->attribute));
+        args.push_back(controlcallWord(DT_method, msg->attribute));
         for (int k = 0; k < msg->argc && msg->args; ++k) args.push_back(msg->args[k]);
     } else {
-        args.push_back(word(DT_attribute, msg->attribute));
+        args.push_back(controlcallWord(DT_attribute, msg->attribute));
         if (!YNoIndex(msg)) args.push_back(msg->index);
         if (request == YCTL_REQ_SET) args.push_back(msg->value);
     }

@@ -8,12 +8,12 @@ using namespace ycontrol;
 
 namespace {
 // A visible object other than a window is the control's child.
-bool takesAsChild(const YClassRecord* cls) {
+bool controlqueryTakesAsChild(const YClassRecord* cls) {
     return cls && YClassDerives(cls, &YPlainClassRec) && !YClassDerives(cls, &YWindowClassRec);
 }
 
 // The child is the only one that is exported and lives in the control's module.
-bool exportedHere(void* object) {
+bool controlqueryExportedHere(void* object) {
     const PK_ID child = part(object)->child;
     if (!child || YIdOtherModule(child, YHeader(object)->id)) return false;
     void* held = YObjectPeek(child);
@@ -48,7 +48,7 @@ int ycontrol::takeChild(void* object, PK_ID child, int* position) {
 // one go. Other children are the parent class's.
 int YControlAccept(void* object, PK_ID child, int* position, intptr_t arg) {
     const bool ours = *position == YPOS_REMOVE ? child && part(object)->child == child
-                                               : takesAsChild(YObjectClassRaw(child));
+                                               : controlqueryTakesAsChild(YObjectClassRaw(child));
     if (ours) return takeChild(object, child, position);
     return parentClass()->acceptfunc(object, child, position, arg);
 }
@@ -73,7 +73,7 @@ intptr_t YControlQuery(void* object, PK_Attribute query, intptr_t arg) {
         return cls && YClassHasCode(cls, YCode('G', 'B'));
     }
     case YA_HasExportChild:
-        if (exportedHere(object)) return 1;
+        if (controlqueryExportedHere(object)) return 1;
         break;
     default: break;
     }

@@ -41,19 +41,19 @@ std::string olememberModuleString(PK_ID module, PK_Attribute attribute) {
     return olememberText(v.v.s);
 }
 
-bool isControl(PK_ID id) {
+bool olememberIsControl(PK_ID id) {
     const YClassRecord* cls = id && YObjectIsLive(id) ? YObjectClassRaw(id) : nullptr;
     return cls && YClassDerives(cls, &YControlClassRec);
 }
 
 // The member of a dispatch number: its index among the members, or the rule's.
-struct Numbered {
+struct OlememberNumbered {
     const Member* member = nullptr;
     PK_ID rule = 0;
 };
-Numbered olememberNumbered(const std::vector<Member>& members, const std::vector<PK_ID>& rules,
-                           long number) {
-    Numbered n;
+OlememberNumbered olememberNumbered(const std::vector<Member>& members,
+                                    const std::vector<PK_ID>& rules, long number) {
+    OlememberNumbered n;
     const long m = static_cast<long>(members.size());
     if (number >= 1 && number <= m) n.member = &members[static_cast<size_t>(number - 1)];
     if (number > m && number <= m + static_cast<long>(rules.size()))
@@ -89,7 +89,7 @@ bool publicationOf(PK_ID module, Publication* out) {
 
 Published publishedOf(PK_ID object) {
     Published p;
-    if (!isControl(object)) return p;
+    if (!olememberIsControl(object)) return p;
     YObjectLockGuard held(object);
     const YControlPart* c = YControlPartOf(held.object());
     p.control = true;
@@ -192,7 +192,7 @@ int YOleCheckModule(PK_ID module) {
 }
 
 int YOleGetIDsOfNames(PK_ID control, const char* const* names, int count, long* ids) {
-    if (!isControl(control) || count < 1 || !names || !ids) return 1;
+    if (!olememberIsControl(control) || count < 1 || !names || !ids) return 1;
     for (int k = 0; k < count; ++k) ids[k] = -1;
     const std::vector<Member> members = membersOf(control);
     const char* first = names[0] ? names[0] : "";
@@ -218,9 +218,9 @@ int YOleGetIDsOfNames(PK_ID control, const char* const* names, int count, long* 
 }
 
 int YOleMemberInfo(PK_ID control, long number, YValue* value, PK_Type* datatype) {
-    if (!isControl(control) || !value || !datatype) return 1;
+    if (!olememberIsControl(control) || !value || !datatype) return 1;
     const std::vector<Member> members = membersOf(control);
-    const Numbered n = olememberNumbered(members, rulesOf(control), number);
+    const OlememberNumbered n = olememberNumbered(members, rulesOf(control), number);
     if (n.member) {
         YValueSetWord(value, DT_attribute, n.member->attribute);
         *datatype = n.member->datatype;

@@ -9,7 +9,7 @@
 using namespace yole;
 
 namespace {
-struct Odl {
+struct OleodlOdl {
     YStream* s;
     bool dual;
 };
@@ -17,7 +17,8 @@ struct Odl {
 // The ODL type and the index kinds of a member of the pass (indexed or not); null for a member
 // of the other pass, or one without an ODL type or whose index kinds are unknown (both
 // reported, the latter in the pass of the unindexed ones).
-const char* memberType(PK_ID control, const Member& m, YValue* idx, int* count, bool indexed) {
+const char* oleodlMemberType(PK_ID control, const Member& m, YValue* idx, int* count,
+                             bool indexed) {
     if (YOleAttrIndexInfo(control, m.name.c_str(), 2, idx, count) != 0) {
         if (!indexed) YReport('E', "Can't get index-information for attribute %s", m.name.c_str());
         return nullptr;
@@ -29,13 +30,13 @@ const char* memberType(PK_ID control, const Member& m, YValue* idx, int* count, 
 }
 
 // Unindexed attributes as properties; every attribute takes its number.
-void properties(const Odl& o, PK_ID control, const std::vector<Member>& members) {
+void oleodlProperties(const OleodlOdl& o, PK_ID control, const std::vector<Member>& members) {
     int number = 0;
     for (const Member& m : members) {
         ++number;
         YValue idx[2];
         int count = 0;
-        const char* type = memberType(control, m, idx, &count, false);
+        const char* type = oleodlMemberType(control, m, idx, &count, false);
         if (!type) continue;
         if (o.dual) {
             YStreamPrintf(o.s, "\n[propget]\n");
@@ -50,7 +51,7 @@ void properties(const Odl& o, PK_ID control, const std::vector<Member>& members)
     }
 }
 
-void indexParams(const Odl& o, const YValue* idx, int count, const char* name) {
+void oleodlIndexParams(const OleodlOdl& o, const YValue* idx, int count, const char* name) {
     for (int k = 0; k < count; ++k) {
         const char* type = odlType(idx[k].type);
         if (!type) {
@@ -62,28 +63,29 @@ void indexParams(const Odl& o, const YValue* idx, int count, const char* name) {
 }
 
 // Indexed attributes as properties with parameters, numbered from 1 again.
-void indexedProperties(const Odl& o, PK_ID control, const std::vector<Member>& members) {
+void oleodlIndexedProperties(const OleodlOdl& o, PK_ID control,
+                             const std::vector<Member>& members) {
     int number = 0;
     for (const Member& m : members) {
         ++number;
         YValue idx[2];
         int count = 0;
-        const char* type = memberType(control, m, idx, &count, true);
+        const char* type = oleodlMemberType(control, m, idx, &count, true);
         if (!type) continue;
         const char* name = m.name.c_str();
         if (o.dual) {
             YStreamPrintf(o.s, "\n[id(%d),propget] HRESULT %s", number, name);
-            indexParams(o, idx, count, name);
+            oleodlIndexParams(o, idx, count, name);
             YStreamPrintf(o.s, ", [out, retval] %s* retval);\n", type);
             YStreamPrintf(o.s, "[id(%d),propput] HRESULT %s", number, name);
-            indexParams(o, idx, count, name);
+            oleodlIndexParams(o, idx, count, name);
             YStreamPrintf(o.s, ", [in] %s Value);\n", type);
         } else {
             YStreamPrintf(o.s, "\n[id(%d),propget] %s %s", number, type, name);
-            indexParams(o, idx, count, name);
+            oleodlIndexParams(o, idx, count, name);
             YStreamPrintf(o.s, ");\n");
             YStreamPrintf(o.s, "[id(%d),propput] void %s", number, name);
-            indexParams(o, idx, count, name);
+            oleodlIndexParams(o, idx, count, name);
             YStreamPrintf(o.s, ", [in] %s Value);\n", type);
         }
     }
@@ -132,7 +134,7 @@ int YOleWriteOdlClass(YStream* s, PK_ID control, unsigned flags) {
         YReport('E', "UUID for the interface is missing");
         return 0;
     }
-    const Odl o = {s, (flags & YOLE_DUAL) != 0};
+    const OleodlOdl o = {s, (flags & YOLE_DUAL) != 0};
     const char* name = p.label.c_str();
     YStreamPrintf(s, "[$>\n");
     YStreamPrintf(s, "uuid(%s),\n", p.interfaceid.c_str());
@@ -145,9 +147,9 @@ int YOleWriteOdlClass(YStream* s, PK_ID control, unsigned flags) {
     YStreamPrintf(s, "{$>\n");
     if (!o.dual) YStreamPrintf(s, "properties:\n");
     const std::vector<Member> members = membersOf(control);
-    properties(o, control, members);
+    oleodlProperties(o, control, members);
     if (!o.dual) YStreamPrintf(s, "\nmethods:\n");
-    indexedProperties(o, control, members);
+    oleodlIndexedProperties(o, control, members);
     int number = static_cast<int>(members.size());
     for (PK_ID rule : rulesOf(control)) YOleWriteOdlMethod(s, rule, ++number, flags);
     YStreamPrintf(s, "$<}\n");

@@ -34,7 +34,7 @@ const char* oleregOption(const YOleOptions* o, OleregField field) {
     return nullptr;
 }
 
-std::string programId(const Published& p, const Publication& pub) {
+std::string oleregProgramId(const Published& p, const Publication& pub) {
     if (!p.name.empty()) return p.name;
     std::string id = pub.label.substr(0, kOleregModuleRoom) + "." + p.label;
     return id.size() < 3 ? "Tpk.Unnamed" : id;
@@ -53,7 +53,7 @@ int YOleWriteRegClass(YStream* s, PK_ID control, const Publication& pub, const Y
         YReport('E', "UUID for the interface is missing");
         return 0;
     }
-    const std::string prog = programId(p, pub);
+    const std::string prog = oleregProgramId(p, pub);
     const char* id = prog.c_str();
     const char* label = p.label.c_str();
     const char* clsid = p.uuid.c_str();
