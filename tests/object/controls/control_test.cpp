@@ -142,6 +142,26 @@ TEST_F(ControlTest, OneVisibleChildAndNoWindow) {
     EXPECT_EQ(Part(c).child, text);
 }
 
+// In a dialog whose peer exists a new control gets its own at once; elsewhere it waits.
+TEST_F(ControlTest, APeerAtOnceInARealizedDialog) {
+    auto make = [&] {
+        YCreateArgs args;
+        args.cls = &YControlClassRec;
+        args.module = dialog_;
+        args.parent = dialog_;
+        args.scope = YSCOPE_INSTANCE;
+        return YObjectCreate(&args);
+    };
+    YiHeadlessCalls().clear();
+    const PK_ID quiet = make();
+    ASSERT_NE(quiet, 0u) << ErrWin();
+    EXPECT_TRUE(Calls("create").empty());
+    Realize(dialog_);
+    const PK_ID shown = make();
+    ASSERT_NE(shown, 0u) << ErrWin();
+    EXPECT_EQ(Calls("create"), std::vector<std::string>{Call(shown, 0, 0)});
+}
+
 // An instance follows its model's identifier until it has its own, and gets its own copy of
 // the model's child.
 TEST_F(ControlTest, AnInstanceFollowsItsModel) {
