@@ -68,8 +68,10 @@ class OleTest : public GenTest {
     std::string Generate(unsigned flags, const YOleOptions* options, int* result) {
         *result = YOleGenerate(dir_.file("lib").c_str(), "C:\\bin\\app.exe", "-x", dialog_, options,
                                flags);
-        // The folder of the files, which changes from run to run, as "<dir>".
-        std::string text = dir_.read("lib.reg") + "=====\n" + dir_.read("lib.odl");
+        // Line ends as written in text mode on every system; the folder of the files, which changes
+        // from run to run, as "<dir>".
+        std::string text =
+            ReadFile(dir_.file("lib.reg")) + "=====\n" + ReadFile(dir_.file("lib.odl"));
         for (size_t at; (at = text.find(dir_.path())) != std::string::npos;)
             text.replace(at, dir_.path().size(), "<dir>");
         return text;
