@@ -29,6 +29,15 @@ class ControlTest : public VisibleTest {
         ASSERT_NE(dialog_, 0u) << ErrWin();
     }
     PK_ID Obj(const char* path) { return Find(dialog_, path); }
+    // A new object of a class under a parent in the dialog (0 when it is refused).
+    PK_ID Make(YClassRecord* cls, PK_ID parent, int scope = 0) {
+        YCreateArgs args;
+        args.cls = cls;
+        args.module = dialog_;
+        args.parent = parent;
+        args.scope = scope;
+        return YObjectCreate(&args);
+    }
     static const YControlPart& Part(PK_ID id) {
         return *YControlPartOf(static_cast<const void*>(YObjectPeek(id)));
     }
@@ -116,11 +125,7 @@ TEST_F(ControlTest, OneVisibleChildAndNoWindow) {
     for (YClassRecord* cls : {&YStatictextClassRec, &YWindowClassRec}) {
         SCOPED_TRACE(cls->name);
         YErrorStackClear();
-        YCreateArgs args;
-        args.cls = cls;
-        args.module = dialog_;
-        args.parent = c;
-        EXPECT_EQ(YObjectCreate(&args), 0u);
+        EXPECT_EQ(Make(cls, c), 0u);
         const YErrorRecord* top = nullptr;
         const int n = YErrorStackCount(&top);
         ASSERT_GT(n, 0);
@@ -133,25 +138,14 @@ TEST_F(ControlTest, OneVisibleChildAndNoWindow) {
     // A deleted child leaves the control empty; a new one is taken then.
     ASSERT_TRUE(YObjectDelete(e, 0, 1, 0, 1));
     EXPECT_EQ(Part(c).child, 0u);
-    YCreateArgs args;
-    args.cls = &YStatictextClassRec;
-    args.module = dialog_;
-    args.parent = c;
-    const PK_ID text = YObjectCreate(&args);
+    const PK_ID text = Make(&YStatictextClassRec, c);
     ASSERT_NE(text, 0u) << ErrWin();
     EXPECT_EQ(Part(c).child, text);
 }
 
 // In a dialog whose peer exists a new control gets its own at once; elsewhere it waits.
 TEST_F(ControlTest, APeerAtOnceInARealizedDialog) {
-    auto make = [&] {
-        YCreateArgs args;
-        args.cls = &YControlClassRec;
-        args.module = dialog_;
-        args.parent = dialog_;
-        args.scope = YSCOPE_INSTANCE;
-        return YObjectCreate(&args);
-    };
+    auto make = [&] { return Make(&YControlClassRec, dialog_, YSCOPE_INSTANCE); };
     YiHeadlessCalls().clear();
     const PK_ID quiet = make();
     ASSERT_NE(quiet, 0u) << ErrWin();
