@@ -175,6 +175,18 @@ TEST_F(ControlTest, AnInstanceFollowsItsModel) {
     EXPECT_TRUE(inherited);
 }
 
+// A control that takes a model with a child gets a child of its own built from it.
+TEST_F(ControlTest, ANewModelBringsItsChild) {
+    const PK_ID n = Obj("N"), m = Obj("M"), s = Obj("M.S");
+    ASSERT_NE(s, 0u);
+    ASSERT_EQ(Set(n, YA_HierModel, YValueId(m)).result, 1) << ErrWin();
+    const PK_ID child = Part(n).child;
+    ASSERT_NE(child, 0u);
+    EXPECT_NE(child, s);
+    EXPECT_EQ(ModelOf(child), s);
+    EXPECT_EQ(Get(child, YA_parent).v.id, n);
+}
+
 // What the control function in the class record was asked, and what it answers.
 struct FakeControl {
     struct Request {
