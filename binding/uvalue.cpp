@@ -31,9 +31,44 @@ const char* translate(PK_ID object, const char* s, unsigned options) {
     return text ? YTextGetString(text, -1) : s;
 }
 
+int uvalueResetValue(PK_ID object, PK_Attribute attr, const YValue& index, unsigned options) {
+    if (!YObjectIsLive(object)) {
+        Y_RAISE(YE_InvObjID, 1);
+        return 0;
+    }
+    int changed = 0;
+    return YObjectResetValue(object, attr, nullptr, &index, &changed, 0,
+                             (options & YAPI_TEXTCUR) ? 1 : 0);
+}
+// The rest of the frame of the set and get calls and their index twins, after the call line.
+PK_Boolean setCall(const char* name, PK_ID object, PK_Attribute attr, const YValue& index,
+                   PK_Value* value, unsigned options) {
+    PK_Boolean ok = 0;
+    if (YApiRunStateWarn(YRS(2) | YRS(3), object, options, name)) {
+        if (!value)
+            Y_RAISE(YE_BadValue, 0);
+        else
+            ok = YApiSetValueFrom(object, attr, index, value, options) ? 1 : 0;
+    }
+    return YApiTraceBool(name, ok);
+}
+
+PK_Boolean getCall(const char* name, PK_ID object, PK_Attribute attr, const YValue& index,
+                   PK_Value* value, unsigned options) {
+    PK_Boolean ok = 0;
+    if (YApiCheckState(kUvalueGetStates)) {
+        if (!value)
+            Y_RAISE(YE_BadValue, 0);
+        else
+            ok = YApiGetValueInto(object, attr, index, value, options) ? 1 : 0;
+    }
+    return YApiTraceBool(name, ok);
+}
+} // namespace
+
 // The set itself: strings pass through the interface code page in the scratch arena.
-int transString(PK_ID object, PK_Attribute attr, const YValue& index, PK_Value* value,
-                unsigned options) {
+int YApiSetValueFrom(PK_ID object, PK_Attribute attr, const YValue& index, PK_Value* value,
+                     unsigned options) {
     value->flags &= ~uint32_t{YV_CHANGED};
     YValue v = YApiFromPK(*value);
     int notify = (options & YAPI_TEXTCUR) ? 1 : 0;
@@ -57,8 +92,8 @@ int transString(PK_ID object, PK_Attribute attr, const YValue& index, PK_Value* 
 
 // The get itself: a failed get leaves the value void; strings are handed out in the
 // interface string arena.
-int uvalueGetValue(PK_ID object, PK_Attribute attr, const YValue& index, PK_Value* value,
-                   unsigned options) {
+int YApiGetValueInto(PK_ID object, PK_Attribute attr, const YValue& index, PK_Value* value,
+                     unsigned options) {
     YValue v;
     int result = YObjectGetValue(object, attr, nullptr, &index, &v, 0);
     if (!result) v = YValue{};
@@ -74,41 +109,6 @@ int uvalueGetValue(PK_ID object, PK_Attribute attr, const YValue& index, PK_Valu
         YTrace(YT_IV, "value = $V, inherit = $B", &v, (v.flags & YV_INHERITED) ? 1 : 0);
     return result;
 }
-
-int uvalueResetValue(PK_ID object, PK_Attribute attr, const YValue& index, unsigned options) {
-    if (!YObjectIsLive(object)) {
-        Y_RAISE(YE_InvObjID, 1);
-        return 0;
-    }
-    int changed = 0;
-    return YObjectResetValue(object, attr, nullptr, &index, &changed, 0,
-                             (options & YAPI_TEXTCUR) ? 1 : 0);
-}
-// The rest of the frame of the set and get calls and their index twins, after the call line.
-PK_Boolean setCall(const char* name, PK_ID object, PK_Attribute attr, const YValue& index,
-                   PK_Value* value, unsigned options) {
-    PK_Boolean ok = 0;
-    if (YApiRunStateWarn(YRS(2) | YRS(3), object, options, name)) {
-        if (!value)
-            Y_RAISE(YE_BadValue, 0);
-        else
-            ok = transString(object, attr, index, value, options) ? 1 : 0;
-    }
-    return YApiTraceBool(name, ok);
-}
-
-PK_Boolean getCall(const char* name, PK_ID object, PK_Attribute attr, const YValue& index,
-                   PK_Value* value, unsigned options) {
-    PK_Boolean ok = 0;
-    if (YApiCheckState(kUvalueGetStates)) {
-        if (!value)
-            Y_RAISE(YE_BadValue, 0);
-        else
-            ok = uvalueGetValue(object, attr, index, value, options) ? 1 : 0;
-    }
-    return YApiTraceBool(name, ok);
-}
-} // namespace
 
 PK_Boolean PK_SetValue(PK_ID object, PK_Attribute attr, int index, PK_Value* value,
                        unsigned options) {

@@ -43,6 +43,14 @@ inline void YApiToPK(const YValue& in, PK_Value* out) {
     out->v.p = in.v.p;
 }
 
+// A set through the object store with the caller's value (strings through the interface code
+// page; option 0x2 queues the attribute-changed event), its changed bit given back; and a get
+// whose value goes to the caller (void after a failure; strings handed out). 1 or 0.
+int YApiSetValueFrom(PK_ID object, PK_Attribute attr, const YValue& index, PK_Value* value,
+                     unsigned options);
+int YApiGetValueInto(PK_ID object, PK_Attribute attr, const YValue& index, PK_Value* value,
+                     unsigned options);
+
 // The value behind a text (option 0x1 or 0x2) as a string.
 void YApiTextToString(YValue* value, unsigned options);
 

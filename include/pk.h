@@ -378,6 +378,14 @@ PK_Boolean PK_CallFunction(PK_ID function, int count, PK_Value* args, PK_Value* 
                            unsigned options);
 PK_Boolean PK_CallMethod(PK_ID object, PK_Method method, int count, PK_Value* args,
                          PK_Value* result, unsigned options);
+// The automation entries (0 success, 1 failure): a named rule of an object called with at
+// most 8 arguments; an attribute read or written with no index, one index, or two integers
+// as an index pair.
+long PK_OLE_CallMethod(PK_ID object, PK_ID rule, int count, PK_Value* args, PK_Value* result);
+long PK_OLE_GetAttr(PK_ID object, PK_Attribute attr, long count, PK_Value* indexes, PK_Value* value,
+                    unsigned options);
+long PK_OLE_SetAttr(PK_ID object, PK_Attribute attr, long count, PK_Value* indexes, PK_Value* value,
+                    unsigned options);
 // Any thread; at most 8 arguments.
 PK_Boolean PK_SendEvent(PK_ID object, const PK_Value* event, int count, const PK_Value* args,
                         unsigned options);

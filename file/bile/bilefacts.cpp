@@ -47,7 +47,7 @@ const BilefactsKind kBilefactsKinds[] = {
     {&YUserdataClassRec, YBK_USERDATA}, {&YModuleClassRec, YBK_MODULE},
     {&YTextClassRec, YBK_TEXT},         {&YObjectClassRec, YBK_OBJECT},
     {&YPlainClassRec, YBK_PLAIN},       {&YLinkClassRec, YBK_LINK},
-    {&YImportClassRec, YBK_IMPORT},
+    {&YImportClassRec, YBK_IMPORT},     {&YControlClassRec, YBK_CONTROL},
 };
 
 YBileClassFacts factsOf(const YClassRecord* cls) {

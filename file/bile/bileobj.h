@@ -167,6 +167,7 @@ enum : uint32_t {
     YBK_PLAIN = 0x100,
     YBK_LINK = 0x200,
     YBK_IMPORT = 0x400,
+    YBK_CONTROL = 0x800,
 };
 struct YBileClassFacts {
     uint32_t kinds = 0; // YBK_* of the classes it derives from

@@ -1,13 +1,14 @@
 // The shape of what a binary load placed: the parent and model chains end (no object is its
 // own ancestor or model), every child listed by a container names it as its parent and every
 // instance listed by a model names it as its model, each once, and a visible object's parent
-// is a module or a container (or menu box) that lists it. Deleting a dialog walks these links; a
-// damaged file that tied them in a knot would stop the process there.
+// is a module, a container (or menu box) that lists it, or a control that holds it. Deleting a
+// dialog walks these links; a damaged file that tied them in a knot would stop the process there.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "file/bile/bileobj.h"
+#include "object/controls/control.h"
 #include "object/controls/menu.h"
 #include "object/core/import.h"
 #include "object/core/inherit.h"
@@ -113,6 +114,7 @@ class Shape {
         if ((kinds & YBK_PLAIN) && static_cast<YPlainRecord*>(object(p))->plain.popupMenu == id)
             return true;
         if ((kinds & YBK_WINDOW) && holdsAbove(object(p), id)) return true;
+        if ((kinds & YBK_CONTROL) && YControlPartOf(object(p))->child == id) return true;
         const YIdVector* listed = childList(object(p), kinds);
         if (!listed) return false;
         const YIdVector& children = *listed;

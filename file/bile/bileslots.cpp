@@ -4,6 +4,7 @@
 
 #include "file/bile/bileclass.h"
 #include "file/bile/bileobj.h"
+#include "object/controls/control.h"
 #include "object/controls/poptext.h"
 #include "object/controls/spinbox.h"
 #include "object/core/class.h"
@@ -52,6 +53,7 @@ const YClassFormatSlots kBileslotsSlots[] = {
     {&YDatabaseClassRec, YBileDatabaseRead, YBileDatabaseWrite, nullptr, nullptr},
     {&YRecordClassRec, YBileRecordRead, nullptr, nullptr, nullptr},
     {&YTimerClassRec, YBileTimerRead, YBileTimerWrite, nullptr, nullptr},
+    {&YControlClassRec, YBileControlRead, YBileControlWrite, nullptr, nullptr},
     {&YTreeviewClassRec, YBileTreeviewRead, YBileTreeviewWrite, nullptr, nullptr},
     {&YTablefieldClassRec, YTableBinRead, YBileTablefieldWrite, nullptr, nullptr},
 };

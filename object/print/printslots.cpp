@@ -3,6 +3,7 @@
 // through the variant slot; YClassInit has them put here.
 #include <iterator>
 
+#include "object/controls/control.h"
 #include "object/controls/editable.h"
 #include "object/controls/image.h"
 #include "object/controls/menu.h"
@@ -81,6 +82,7 @@ const YClassFormatSlots kPrintslotsSlots[] = {
     {&YModuleClassRec, nullptr, nullptr, YPrintModule, nullptr},
     {&YRecordClassRec, nullptr, nullptr, YPrintRecord, nullptr},
     {&YTimerClassRec, nullptr, nullptr, YPrintTimer, nullptr},
+    {&YControlClassRec, nullptr, nullptr, YPrintControl, nullptr},
 };
 } // namespace
 
