@@ -11,14 +11,6 @@ namespace {
 constexpr uint32_t kClassreservedControlChildren[] = {YA_child};
 } // namespace
 
-YClassRecord YCanvasClassRec = {
-    .parent = &YPlainClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('C', 'V'),
-    .name = "canvas",
-    .keyword = "CANVAS",
-    .flags = YCF_INSTANCES | YCF_TEXTRES1,
-};
 YClassRecord YControlClassRec = {
     .parent = &YInheritClassRec,
     .number = YCLASS_UNNUMBERED,
