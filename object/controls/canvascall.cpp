@@ -9,6 +9,7 @@
 #include "file/trace.h"
 #include "object/controls/canvas.h"
 #include "object/core/link.h"
+#include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/decl/func.h"
 
