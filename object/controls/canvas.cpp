@@ -84,7 +84,7 @@ int canvasAttribute(YMessage* msg) {
     const int done = YKitGet(kCanvasPart, msg);
     // A function reached through a link reads back as the function behind it.
     if (done == 1 && msg->attribute == YA_canvasfunc && msg->value.v.id)
-        msg->value.v.id = YLinkTarget(msg->value.v.id);
+        if (const PK_ID behind = YLinkTarget(msg->value.v.id)) msg->value.v.id = behind;
     return done;
 }
 

@@ -309,4 +309,34 @@ TEST_F(CanvasCallTest, ABoundFunctionKeepsTheUserWordBetweenCalls) {
     EXPECT_EQ(Log(), "");
 }
 
+// A function named through a link reads back as the function behind it and is called as it;
+// a link whose import is not connected is answered as it is.
+TEST_F(CanvasCallTest, TheFunctionBehindALinkIsAnsweredAndCalled) {
+    const PK_ID fn = UseFunction(recordingCanvasFunc);
+    auto link = [&](PK_ID partner) {
+        YCreateArgs args;
+        args.cls = &YLinkClassRec;
+        args.module = mod_;
+        void* object = YLinkClassRec.createfunc(&args);
+        EXPECT_NE(object, nullptr);
+        const PK_ID id = YHeader(object)->id;
+        YHeader(object)->partner = partner;
+        YObjectRef(id, mod_);
+        YObjectUnlock(id, object);
+        return id;
+    };
+    const PK_ID bound = link(fn), loose = link(0);
+    ASSERT_TRUE(Set(canvas_, YA_canvasfunc, YValueId(bound, DT_link))) << TopError();
+    EXPECT_EQ(GetId(canvas_, YA_canvasfunc), fn);
+    PK_CanvasUserArgs a{};
+    a.reason = 3;
+    EXPECT_EQ(Call(&a, 0), 1);
+    EXPECT_EQ(canvasSeen.reasons, std::vector<uint32_t>{3});
+    ASSERT_TRUE(Set(canvas_, YA_canvasfunc, YValueId(loose, DT_link)));
+    EXPECT_EQ(GetId(canvas_, YA_canvasfunc), loose);
+    EXPECT_EQ(Call(&a, 9), 9) << "nothing to call";
+    ASSERT_TRUE(Set(canvas_, YA_canvasfunc, YValueId(0, DT_function)));
+    for (PK_ID l : {bound, loose}) YObjectUnref(l, mod_);
+}
+
 } // namespace
