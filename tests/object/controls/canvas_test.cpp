@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../linkfix.h"
 #include "../shown_fix.h"
 #include "file/runenv.h"
 #include "object/controls/canvas.h"
@@ -313,19 +314,7 @@ TEST_F(CanvasCallTest, ABoundFunctionKeepsTheUserWordBetweenCalls) {
 // a link whose import is not connected is answered as it is.
 TEST_F(CanvasCallTest, TheFunctionBehindALinkIsAnsweredAndCalled) {
     const PK_ID fn = UseFunction(recordingCanvasFunc);
-    auto link = [&](PK_ID partner) {
-        YCreateArgs args;
-        args.cls = &YLinkClassRec;
-        args.module = mod_;
-        void* object = YLinkClassRec.createfunc(&args);
-        EXPECT_NE(object, nullptr);
-        const PK_ID id = YHeader(object)->id;
-        YHeader(object)->partner = partner;
-        YObjectRef(id, mod_);
-        YObjectUnlock(id, object);
-        return id;
-    };
-    const PK_ID bound = link(fn), loose = link(0);
+    const PK_ID bound = LinkTo(mod_, fn), loose = LinkTo(mod_, 0);
     ASSERT_TRUE(Set(canvas_, YA_canvasfunc, YValueId(bound, DT_link))) << TopError();
     EXPECT_EQ(GetId(canvas_, YA_canvasfunc), fn);
     PK_CanvasUserArgs a{};
