@@ -68,7 +68,7 @@ bool icanvasLook3d(void* canvas) {
     return data && data->look3d;
 }
 
-// A call told a geometry: reason 3 or 5 with the rectangle it has now.
+// The function told of a place: reason 3 or 5 with the rectangle the canvas has now.
 void icanvasTellGeometry(void* canvas, uint32_t reason, const YiGeometry& g) {
     if (!icanvasTold(canvas)) return;
     PK_CanvasUserArgs args{};
