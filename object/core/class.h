@@ -192,8 +192,8 @@ void YClassFormatSlotsPut(const YClassFormatSlots* rows, unsigned count);
 void YBileClassSlots();
 void YPrintClassSlots();
 
-// Every class record, each in its class's file (classreserved.cpp holds those of the classes
-// that have none yet): the abstract bases, then table 1, then table 2.
+// Every class record, each in its class's file: the abstract bases, then table 1, then
+// table 2.
 extern YClassRecord YThingClassRec, YUserdataClassRec, YInheritClassRec, YObjectClassRec,
     YOperableClassRec, YPlainClassRec, YButtonClassRec, YEditableClassRec, YListClassRec,
     YAggregClassRec, YResrcClassRec, YVaresrcClassRec, YDataexchClassRec, YRootClassRec;

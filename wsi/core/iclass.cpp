@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "object/core/class.h"
+#include "wsi/controls/icanvas.h"
 #include "wsi/controls/ieditfield.h"
 #include "wsi/controls/iedittext.h"
 #include "wsi/controls/iimage.h"
@@ -37,6 +38,7 @@ const YiClassSlots kPortable[] = {
     {&YSourceClassRec, nullptr, nullptr, YiSourceInqval},
     {&YTargetClassRec, YiTargetHandler, nullptr, YiTargetInqval},
     {&YImageClassRec, YiImageHandler, nullptr, YiImageInqval},
+    {&YCanvasClassRec, YiCanvasHandler, YiCanvasFilter, YiCanvasInqval},
     {&YSoftkeysClassRec, YiQxSoftkeysHandler, nullptr, nullptr},
     {&YMessageboxClassRec, YiMessageboxHandler, nullptr, nullptr},
     {&YEditableClassRec, YiEditableHandler, nullptr, YiEditableInqval},
