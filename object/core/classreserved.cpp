@@ -6,11 +6,6 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 
-namespace {
-// The vector attributes under which their objects keep their children.
-constexpr uint32_t kClassreservedControlChildren[] = {YA_child};
-} // namespace
-
 YClassRecord YCanvasClassRec = {
     .parent = &YPlainClassRec,
     .number = YCLASS_UNNUMBERED,
@@ -18,18 +13,6 @@ YClassRecord YCanvasClassRec = {
     .name = "canvas",
     .keyword = "CANVAS",
     .flags = YCF_INSTANCES | YCF_TEXTRES1,
-};
-YClassRecord YControlClassRec = {
-    .parent = &YInheritClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('C', 'T'),
-    .name = "control",
-    .keyword = "CONTROL",
-    .childAttrCount = YChildAttrCount(kClassreservedControlChildren),
-    .childAttrs = kClassreservedControlChildren,
-    .datatype = DT_object,
-    .flags = YCF_TOPLEVEL,
-    .wsiFilter = YiNoFilter,
 };
 YClassRecord YMessageboxClassRec = {
     .parent = &YObjectClassRec,

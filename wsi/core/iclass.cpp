@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "object/core/class.h"
+#include "wsi/controls/icontrol.h"
 #include "wsi/controls/ieditfield.h"
 #include "wsi/controls/iedittext.h"
 #include "wsi/controls/iimage.h"
@@ -37,6 +38,7 @@ const YiClassSlots kPortable[] = {
     {&YEdittextClassRec, YiEdittextHandler, nullptr, YiEdittextInqval},
     {&YPoptextClassRec, nullptr, nullptr, YiPoptextPortableInqval},
     {&YTablefieldClassRec, YiTablefieldHandler, nullptr, YiTablefieldInqval},
+    {&YControlClassRec, YiControlHandler, nullptr, YiControlInqval},
 };
 } // namespace
 
@@ -51,6 +53,7 @@ void YiClassSlotsPut(const YiClassSlots* rows, unsigned count) {
 
 void YiClassSlotsPortable() {
     YiClassSlotsPut(kPortable, static_cast<unsigned>(std::size(kPortable)));
+    YiControlClassSlots();
 }
 
 const YiClassSlots* YiPortableSlots(unsigned* count) {
