@@ -19,3 +19,4 @@ int sceneNotebooks(int argc, char** argv);
 int sceneTrees(int argc, char** argv);
 int scenePoptexts(int argc, char** argv);
 int sceneTables(int argc, char** argv);
+int sceneCanvas(int argc, char** argv);

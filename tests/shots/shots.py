@@ -65,6 +65,7 @@ SCENES = [
     Scene("trees", "Tree views", None),
     Scene("poptexts", "Pop-up texts", None),
     Scene("tables", "Tables", None),
+    Scene("canvas", "Canvases and controls", None),
 ]
 
 

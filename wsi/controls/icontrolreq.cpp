@@ -33,7 +33,9 @@ int icontrolreqCreate(YiTask* task, YiControlData* data) {
         return 0;
     }
     data->impl = YiControlMakeImpl(task->object);
-    return data->impl ? data->impl->create(task) : 0;
+    const int result = data->impl ? data->impl->create(task) : 0;
+    if (result) data->flags |= YWSI_REALIZED; // the peer flag the module and the object read
+    return result;
 }
 
 // A new `.mode` needs another implementation: the window goes and is made again.
@@ -50,6 +52,7 @@ int icontrolreqSetval(YiTask* task, YiControlImpl* impl) {
 
 int icontrolreqDestroy(YiTask* task, YiControlData* data) {
     YiControlImpl* impl = data->impl;
+    data->flags &= ~uint32_t{YWSI_REALIZED};
     if (!impl) return 1;
     const int result = impl->destroy(task);
     YiControlImplDestroy(impl);

@@ -17,6 +17,7 @@
 #include "parsed_dialog.h"
 #include "wsi/controls/icontrol.h"
 #include "wsi/core/ientries.h"
+#include "wsi/core/inavi.h"
 #include "wsi/wsi.h"
 #include "wsiheadless/headless.h"
 
@@ -187,6 +188,7 @@ TEST_F(ControlTest, CreateMakesOneImplementationAndASecondCreateIsReported) {
     ASSERT_EQ(Request(YIT_CREATE), 1);
     YiControlImpl* made = Impl();
     ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(YWsiFlags(C()) & YWSI_REALIZED);
     EXPECT_EQ(YiControlInqval(C(), YA_LoadAtStart, 0), 0);
     EXPECT_EQ(Asserts(), 0u);
 
@@ -198,6 +200,7 @@ TEST_F(ControlTest, CreateMakesOneImplementationAndASecondCreateIsReported) {
     EXPECT_EQ(Request(YIT_UNMAP), 1);
     EXPECT_EQ(Request(YIT_DESTROY), 1);
     EXPECT_EQ(Impl(), nullptr);
+    EXPECT_FALSE(YWsiFlags(C()) & YWSI_REALIZED);
     EXPECT_EQ(Request(YIT_CREATE), 1) << "made again after destroy";
     EXPECT_NE(Impl(), nullptr);
 }
@@ -409,4 +412,34 @@ TEST_F(ControlTest, TheChildWindowFollowsTheChildAndGoesWithTheImplementation) {
     EXPECT_FALSE(YWsiFlags(YObjectPeek(e)) & YWSI_REALIZED);
 }
 
+} // namespace
+
+namespace {
+// A control holds its child in a host window of its own: the tab order wraps at it as at a
+// window, so Tab from it enters its child's first tab stop and Shift+Tab its last.
+class ControlNaviTest : public ParsedDialogTest {};
+
+TEST_F(ControlNaviTest, TheTabOrderWrapsAtAControl) {
+    const PK_ID dialog = Parse("dialog D\nwindow W { groupbox G { edittext A { }\n"
+                               "  edittext B { } } }\ncontrol C { }\n");
+    ASSERT_NE(dialog, 0u) << ErrWin();
+    const PK_ID w = Find(dialog, "W"), g = Find(dialog, "W.G"), a = Find(dialog, "W.G.A");
+    const PK_ID b = Find(dialog, "W.G.B"), c = Find(dialog, "C");
+    {
+        YObjectLockGuard window(w);
+        ASSERT_EQ(YiCreateNative(window.object(), 0, 0), 1) << Log();
+    }
+    const YiNaviTree& tree = YiNaviObjects();
+    EXPECT_EQ(YiNaviGroupEdge(tree, c, YINE_FOCUSABLE), 0u) << "no child yet";
+    {
+        YObjectLockGuard lock(c);
+        YControlPartOf(lock.object())->child = g;
+    }
+    EXPECT_EQ(YiNaviGroupEdge(tree, c, YINE_FOCUSABLE), a);
+    EXPECT_EQ(YiNaviNext(tree, c, true), a);
+    EXPECT_EQ(YiNaviPrev(tree, c, true), b);
+    EXPECT_EQ(YiNaviNext(tree, c, false), 0u);
+    YObjectLockGuard window(w);
+    YiDestroyNative(window.object(), 0);
+}
 } // namespace
