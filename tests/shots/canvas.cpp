@@ -58,7 +58,7 @@ bool hatched(HWND host) {
 } // namespace
 
 int sceneCanvas(int, char** argv) {
-    HostingFactory client(YCTL_MODE_CLIENT);
+    HostingFactory hosting(YCTL_MODE_CLIENT);
     HostedControlPlace() = HostPlace{360, 60, 220, 100, true};
     ShotStage s;
     const HWND w = s.start(argv[0], "canvas", kDialog, "Canvases and controls");

@@ -44,7 +44,7 @@ LRESULT CALLBACK ctRecordingParent(HWND window, UINT message, WPARAM wParam, LPA
 }
 
 int ctRecordEvent(int, const YEventRecord* record, int, const uint16_t*) {
-    ctEvents.push_back({record->bits, record->object});
+    ctEvents.push_back({record->bits, record->id});
     return 1;
 }
 
@@ -185,7 +185,9 @@ TEST_F(ControlHostTest, NavigationKeysAsTheHostsTableSays) {
         Keys(c.shift, c.control);
         EXPECT_EQ(SendMessageA(host_, c.message, c.key, 1), c.answer);
         Keys(false, false);
-        if (*c.focus) EXPECT_EQ(Focused(), c.focus);
+        if (*c.focus) {
+            EXPECT_EQ(Focused(), c.focus);
+        }
         if (c.atParent)
             EXPECT_EQ(ctKeysAtParent, std::vector<WPARAM>{c.atParent});
         else

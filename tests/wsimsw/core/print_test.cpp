@@ -6,6 +6,7 @@
 
 #include "binding/frame.h"
 #include "engine_test.h"
+#include "file/runenv.h"
 #include "pk.h"
 #include "wsimsw/core/iprint.h"
 
