@@ -10,8 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "file/count.h"
 #include "file/value.h"
 #include "object/core/inherit.h"
+#include "object/core/types.h"
 #include "pk.h"
 
 // Flags of the control part: inherited bits, then the two boolean values.
@@ -53,6 +55,38 @@ struct YControlObject {
     YInheritPart inherit;
     YControlPart control;
 };
+
+// The typed attributes the class adds.
+inline constexpr YTypedAttr YControlAttrs[] = {
+    {YA_child, DT_object, 0x2},      {YA_active, DT_boolean, 0xf},
+    {YA_container, DT_pointer, 0xe}, {YA_mode, DT_enum, 0x3},
+    {YA_name, DT_string, 0x7},       {YA_picture, DT_tile, 0x7},
+    {YA_uuid, DT_string, 0x7},       {YA_interfaceid, DT_string, 0x7},
+    {YA_window, DT_object, 0xa},     {YA_groupbox, DT_object, 0xa},
+    {YA_notepage, DT_object, 0xa},   {YA_control, DT_object, 0xa},
+    {YA_connect, DT_boolean, 0xa},   {YA_parent, DT_object, 0xf},
+};
+
+// The part in the 32-bit image (36 bytes): the strings as presence marks (their records
+// follow the image), the container as a mark that is read back as none.
+#define YCT_OFF(f) static_cast<uint16_t>(offsetof(YControlObject, control.f))
+inline constexpr YFieldDesc YControlFields[] = {
+    {"flags", YCT_OFF(flags), 0, 4, YFieldKind::Int},
+    {"mode", YCT_OFF(mode), 4, 4, YFieldKind::Int},
+    {"uuid", YCT_OFF(uuid), 8, 4, YFieldKind::Pointer},
+    {"interfaceid", YCT_OFF(interfaceid), 12, 4, YFieldKind::Pointer},
+    {"name", YCT_OFF(name), 16, 4, YFieldKind::Pointer},
+    {"picture", YCT_OFF(picture), 20, 4, YFieldKind::Id},
+    {"child", YCT_OFF(child), 24, 4, YFieldKind::Id},
+    {"parent", YCT_OFF(parent), 28, 4, YFieldKind::Id},
+    {"container", YCT_OFF(container), 32, 4, YFieldKind::Pointer},
+};
+#undef YCT_OFF
+static_assert(YFieldImageSize(YControlFields, YCount(YControlFields)) == 36);
+
+// The scalar attributes the part kit keeps (`.mode`, `.connect`, `.picture`).
+struct YKitPart;
+extern const YKitPart YControlKit;
 
 inline YControlPart* YControlPartOf(void* object) {
     return &static_cast<YControlObject*>(object)->control;

@@ -28,13 +28,14 @@ class GenTest : public ParsedDialogTest {
         YStreamClose(s);
         return text;
     }
-    static std::string GoldenPath(const std::string& name) {
-        const std::string here = __FILE__;
+    // A golden file in the folder "golden" beside a source file (this one's by default).
+    static std::string GoldenPath(const std::string& name, const std::string& here = __FILE__) {
         return here.substr(0, here.find_last_of("/\\")) + "/golden/" + name;
     }
     // Compares text with a golden file.
-    static void ExpectGolden(const std::string& name, const std::string& text) {
-        const std::string path = GoldenPath(name);
+    static void ExpectGolden(const std::string& name, const std::string& text,
+                             const std::string& here = __FILE__) {
+        const std::string path = GoldenPath(name, here);
         if (std::getenv("PK_WRITE_GOLDEN")) std::ofstream(path, std::ios::binary) << text;
         EXPECT_EQ(text, ReadFile(path)) << name;
     }
