@@ -12,6 +12,7 @@
 
 #include "pk.h"
 #include "wsi/itask.h"
+#include "wsi/iwindata.h"
 
 // The implementation of one `control` object: the object's ID and the child object whose
 // window it made (0 none). The operations in slot order, with the base class's answers.
@@ -83,22 +84,13 @@ YiControlImpl* YiControlMakeImpl(void* object);
 // The implementation of a control object, null before its create request.
 YiControlImpl* YiControlImplOf(void* object);
 
-// The class slots of `control`: YIHANDLER, YIINQVAL and `controlfunc` (object, request, the
-// address of the request's record); put on the class record with its window-system part.
+// The class slots of `control`: YIHANDLER, YIINQVAL (the portable slot rows) and
+// `controlfunc` (object, request, the address of the request's record), which
+// YiControlClassSlots puts on the class record.
 int YiControlHandler(YiTask* task);
 intptr_t YiControlInqval(void* object, uint32_t attribute, intptr_t arg);
 intptr_t YiControlCall(void* object, int request, intptr_t arg);
 void YiControlClassSlots();
-
-// The window-system part of a control object (its class record's size is set with the slots).
-struct YiControlData {
-    uint32_t flags;       // YWSI_ bits of the object layer, then YICT_ bits
-    YiControlImpl* impl;  // null until the create request
-};
-// Bits of the flag word beside the object layer's.
-enum : uint32_t {
-    YICT_FOCUSMARK = 0x100, // a child told the control it took the focus (`.focus`)
-};
 
 // What the sides do for the portable code: paint the container background of a host window,
 // and the layer's default background brush (unrealized).

@@ -155,6 +155,5 @@ intptr_t YiControlCall(void* object, int request, intptr_t arg) {
 }
 
 void YiControlClassSlots() {
-    YControlClassRec.wsiSize = sizeof(YiControlData);
     YControlClassRec.controlfunc = YiControlCall;
 }
