@@ -86,7 +86,6 @@ int sceneCanvas(int, char** argv) {
     ShotPause("control");
 
     SetFocus(host);
-    ShotStage::run(100);
     s.expect(edit != nullptr && GetFocus() == edit, "the host passes the focus to its child");
     return s.ok ? 0 : 1;
 }

@@ -67,7 +67,8 @@ class ControlTest : public ParsedDialogTest {
         ParsedDialogTest::SetUp();
         for (uint32_t m = YCTL_MODE_NONE; m <= YCTL_MODE_CLIENT; ++m)
             saved_[m - YCTL_MODE_NONE] = YiControlFactoryTable[m];
-        dialog_ = Parse("dialog D\nwindow W { edittext E { } }\ncontrol C { }\n");
+        dialog_ = Parse("dialog D\nwindow W { edittext E { } }\ncontrol C { }\n"
+                        "control K { edittext F { } }\n");
         ASSERT_NE(dialog_, 0u) << ErrWin();
         id_ = Find(dialog_, "C");
         ASSERT_NE(id_, 0u);
@@ -410,6 +411,25 @@ TEST_F(ControlTest, TheChildWindowFollowsTheChildAndGoesWithTheImplementation) {
         destroyed = destroyed || (call.what == "destroy" && call.id == e);
     EXPECT_TRUE(destroyed);
     EXPECT_FALSE(YWsiFlags(YObjectPeek(e)) & YWSI_REALIZED);
+}
+
+// A child that lives under the control gets its window in the implementation's window (none
+// here: the base has none) and is really sensitive: the control answers so for its children.
+TEST_F(ControlTest, AChildUnderTheControlIsReallySensitive) {
+    const PK_ID k = Find(dialog_, "K"), f = Find(dialog_, "K.F");
+    ASSERT_NE(f, 0u);
+    YObjectLockGuard control(k);
+    ASSERT_EQ(YControlPartOf(control.object())->child, f);
+    YiTask create = YiTaskFor(YIT_CREATE, control.object(), 0);
+    ASSERT_EQ(YiControlHandler(&create), 1);
+    ASSERT_TRUE(YiControlImplSyncChild(YiControlImplOf(control.object()))) << Log();
+    {
+        YObjectLockGuard child(f);
+        EXPECT_TRUE(YiObjectPart(child.object())->flags & YOB_REAL_SENSITIVE);
+    }
+    YiTask destroy = YiTaskFor(YIT_DESTROY, control.object(), 0);
+    EXPECT_EQ(YiControlHandler(&destroy), 1);
+    EXPECT_FALSE(YWsiFlags(YObjectPeek(f)) & YWSI_REALIZED);
 }
 
 } // namespace
