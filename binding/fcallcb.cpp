@@ -6,6 +6,7 @@
 #include "file/error.h"
 #include "file/file.h"
 #include "file/trace.h"
+#include "object/controls/canvas.h"
 #include "object/core/dispatch.h"
 #include "object/core/evservices.h"
 #include "object/core/types.h"
@@ -143,10 +144,18 @@ uintptr_t fcallcbFormatEntry(const YFuncPart* f, const uintptr_t words[6]) {
     const YFcallConv conv = (f->flags & YFF_LANGUAGE) == 3 ? YFcallConv::Pascal : YFcallConv::C;
     return YFcallThunk(f->entry, words, 6 * sizeof(uintptr_t), conv);
 }
+
+// A canvas function's entry with its record's address, in its declared convention.
+int fcallcbCanvasEntry(const YFuncPart* f, PK_CanvasUserArgs* args) {
+    const uintptr_t word = reinterpret_cast<uintptr_t>(args);
+    const YFcallConv conv = (f->flags & YFF_LANGUAGE) == 3 ? YFcallConv::Pascal : YFcallConv::C;
+    return static_cast<int>(static_cast<uint32_t>(YFcallThunk(f->entry, &word, sizeof word, conv)));
+}
 } // namespace
 
 void YFcallInstall() {
     YFcallInstallRules();
     YFormatEntryCall = fcallcbFormatEntry;
+    YCanvasEntryCall = fcallcbCanvasEntry;
     YFunctionEntry = {setupArgs, content, callBack, simulationRule};
 }

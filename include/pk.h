@@ -122,6 +122,29 @@ struct PK_ContentArgs {
 #pragma pack(pop)
 static_assert(sizeof(PK_CallBackArgs) == 16 && sizeof(PK_ContentArgs) == 18);
 
+// Handed by address to a canvas function. The window, the device context and the message
+// parameters are as wide as the system's own; the record never goes to a file.
+struct PK_CanvasUserArgs {
+    PK_ID object;     // the canvas
+    uint32_t reason;  // 1 paint .. 7 another message (the window system's YiCanvasReason)
+    uintptr_t window; // the canvas window
+    uint32_t message; // the window message and its parameters
+    uintptr_t wParam;
+    intptr_t lParam;
+    uintptr_t dc;          // device context (paint)
+    int32_t x, y;          // the clip box origin (paint), the mouse position
+    int32_t width, height; // of the clip box (paint)
+    int32_t result;        // answered to the window system when the function handles it
+    uintptr_t userData;    // the canvas's `.CanvasData`, kept between calls
+};
+#if !defined(_WIN64) && defined(_WIN32)
+static_assert(offsetof(PK_CanvasUserArgs, window) == 8 &&
+              offsetof(PK_CanvasUserArgs, message) == 12 && offsetof(PK_CanvasUserArgs, dc) == 24 &&
+              offsetof(PK_CanvasUserArgs, x) == 28 && offsetof(PK_CanvasUserArgs, width) == 36 &&
+              offsetof(PK_CanvasUserArgs, result) == 44 &&
+              offsetof(PK_CanvasUserArgs, userData) == 48 && sizeof(PK_CanvasUserArgs) == 52);
+#endif
+
 PK_Boolean PK_BindFunctions(PK_FuncMap* map, int count, PK_ID dialog, PK_ID module,
                             unsigned options);
 PK_Boolean PK_BindCallBacks(PK_FuncMap* map, int count, PK_ID dialog, unsigned options);

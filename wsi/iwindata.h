@@ -23,6 +23,7 @@ YiWindowData* YiWindowDataOf(void* object);
 // Flag bits of the layer's own next to the YWSI_ bits of the object layer.
 enum : uint32_t {
     YIWD_MDICHILD = 0x100, // the peer is an MDI child: destroyed through its MDI client
+    YIWD_TOLD = 0x200,     // a canvas's function knows its window (from attach to destroy)
 };
 
 // The record of an operable object: two words the layer keeps for operable objects (0 at

@@ -76,6 +76,11 @@ bool ownPeer(const YiTask* task) {
     return YClassDerives(YHeader(task->object)->cls, &YTileClassRec);
 }
 
+// A canvas keeps its user word (`.CanvasData`) in its object; tiles keep theirs as above.
+bool ownToolkitData(const YiTask* task) {
+    return ownPeer(task) || YClassDerives(YHeader(task->object)->cls, &YCanvasClassRec);
+}
+
 int handler(YiTask* task) {
     if (task == passing) return YiThingHandler(task);
     YiHeadlessAnswers& config = YiHeadlessConfig();
@@ -96,12 +101,12 @@ int handler(YiTask* task) {
     case YIT_RESCHANGED: record("reschanged", task); return ownPeer(task) ? portable(task) : 1;
     case YIT_SETTOOLKITDATA:
         record("settoolkitdata", task, task->attribute);
-        if (ownPeer(task)) return portable(task);
+        if (ownToolkitData(task)) return portable(task);
         config.toolkitData[{idOf(task->object), task->attribute}] = task->datum;
         return 1;
     case YIT_GETTOOLKITDATA: {
         record("gettoolkitdata", task, task->attribute);
-        if (ownPeer(task)) return portable(task);
+        if (ownToolkitData(task)) return portable(task);
         auto at = config.toolkitData.find({idOf(task->object), task->attribute});
         if (at != config.toolkitData.end()) {
             task->datum = at->second;
@@ -236,6 +241,10 @@ intptr_t YiObjFrameMonitor(PK_ID, YiMsg*) {
 
 intptr_t YiObjectFilter(void*, YiFilterArgs*) {
     return 0; // no native control sends messages here
+}
+
+intptr_t YiPlainFilter(void* object, YiFilterArgs* args) {
+    return YiObjectFilter(object, args);
 }
 
 // No tooltip window: tools and their texts are the Win32 side's.

@@ -34,6 +34,7 @@ PK_ID YBileStatictextRead(YClassRecord* cls, PK_ID parent);
 PK_ID YBileRectangleRead(YClassRecord* cls, PK_ID parent);
 PK_ID YBileScrollbarRead(YClassRecord* cls, PK_ID parent);
 PK_ID YBileImageRead(YClassRecord* cls, PK_ID parent);
+PK_ID YBileCanvasRead(YClassRecord* cls, PK_ID parent);
 PK_ID YBileCheckboxRead(YClassRecord* cls, PK_ID parent);
 // Lists: the items ('$F') and their strings; a failed load's list forgets the objects its
 // items' userdata name before it dies.

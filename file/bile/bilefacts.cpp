@@ -23,7 +23,7 @@ constexpr const char* kCountedFields[] = {
     "model",    "bordercolor", "reffont",  "help",     "fgc",         "bgc",       "font",
     "cursor",   "statushelp",  "simrule",  "function", "accelerator", "popupmenu", "validationrule",
     "toolhelp", "source",      "target",   "text",     "textfgc",     "textbgc",   "contentfunc",
-    "format",   "picture",     "imagefgc", "imagebgc", "spinfunc"};
+    "format",   "picture",     "imagefgc", "imagebgc", "spinfunc",    "canvasfunc"};
 
 // A table field's.
 constexpr const char* kTableCountedFields[] = {"formatfunc", "edittext",    "rowheadfont",

@@ -29,6 +29,7 @@ const YClassFormatSlots kBileslotsSlots[] = {
     {&YRectangleClassRec, YBileRectangleRead, nullptr, nullptr, nullptr},
     {&YScrollbarClassRec, YBileScrollbarRead, nullptr, nullptr, nullptr},
     {&YImageClassRec, YBileImageRead, nullptr, nullptr, nullptr},
+    {&YCanvasClassRec, YBileCanvasRead, nullptr, nullptr, nullptr},
     {&YStatictextClassRec, YBileStatictextRead, nullptr, nullptr, nullptr},
     {&YStatusbarClassRec, YBileStatusbarRead, nullptr, nullptr, nullptr},
     {&YSpinboxClassRec, YBileSpinboxRead, YBileSpinboxWrite, nullptr, nullptr},

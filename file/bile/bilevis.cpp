@@ -4,6 +4,7 @@
 #include "file/bile/bileclass.h"
 #include "file/bile/bileobj.h"
 #include "object/controls/button.h"
+#include "object/controls/canvas.h"
 #include "object/controls/image.h"
 #include "object/controls/menu.h"
 #include "object/controls/scrollbar.h"
@@ -48,6 +49,13 @@ PK_ID YBileStatictextRead(YClassRecord* cls, PK_ID parent) {
 
 PK_ID YBileRectangleRead(YClassRecord* cls, PK_ID parent) {
     return readChecked(cls, parent, YRectangleClassRec, YRectangleImageSound);
+}
+
+// The user word lives in memory only: a canvas read comes without one.
+PK_ID YBileCanvasRead(YClassRecord* cls, PK_ID parent) {
+    const PK_ID id = readChecked(cls, parent, YCanvasClassRec, YCanvasImageSound);
+    if (id) YCanvasUserData(YObjectPeek(id)) = 0;
+    return id;
 }
 
 PK_ID YBileImageRead(YClassRecord* cls, PK_ID parent) {

@@ -6,14 +6,6 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 
-YClassRecord YCanvasClassRec = {
-    .parent = &YPlainClassRec,
-    .number = YCLASS_UNNUMBERED,
-    .code = YCode('C', 'V'),
-    .name = "canvas",
-    .keyword = "CANVAS",
-    .flags = YCF_INSTANCES | YCF_TEXTRES1,
-};
 YClassRecord YMessageboxClassRec = {
     .parent = &YObjectClassRec,
     .number = YCLASS_UNNUMBERED,

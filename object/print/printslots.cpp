@@ -3,6 +3,7 @@
 // through the variant slot; YClassInit has them put here.
 #include <iterator>
 
+#include "object/controls/canvas.h"
 #include "object/controls/editable.h"
 #include "object/controls/image.h"
 #include "object/controls/menu.h"
@@ -49,6 +50,7 @@ const YClassFormatSlots kPrintslotsSlots[] = {
     {&YRectangleClassRec, nullptr, nullptr, YPrintRectangle, nullptr},
     {&YScrollbarClassRec, nullptr, nullptr, YPrintScrollbar, nullptr},
     {&YImageClassRec, nullptr, nullptr, YPrintImage, nullptr},
+    {&YCanvasClassRec, nullptr, nullptr, YPrintCanvas, nullptr},
     {&YStatictextClassRec, nullptr, nullptr, YPrintStatictext, nullptr},
     {&YStatusbarClassRec, nullptr, nullptr, YPrintStatusbar, nullptr},
     {&YNotebookClassRec, nullptr, nullptr, YPrintNotebook, nullptr},

@@ -274,6 +274,19 @@ class BileFileTest : public ParseTest {
         Drop(dialog);
         return bytes;
     }
+    // Where the image of the first object of a class code begins in a file (its record's
+    // payload, after the 10-byte record header), npos when there is none.
+    static size_t ImageAt(const std::string& bytes, uint16_t code) {
+        for (size_t at = 130; at + 10 <= bytes.size();) {
+            uint32_t len = 0;
+            for (int k = 3; k >= 0; --k) len = len << 8 | static_cast<uint8_t>(bytes[at + k]);
+            const uint16_t t = static_cast<uint16_t>(static_cast<uint8_t>(bytes[at + 8]) |
+                                                     static_cast<uint8_t>(bytes[at + 9]) << 8);
+            if (t == code) return at + 10;
+            at += 10 + len;
+        }
+        return std::string::npos;
+    }
     // The newest error on the stack (0 for none).
     static PK_ErrorCode Top() {
         PK_ErrorCode codes[8] = {};

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "object/core/class.h"
+#include "wsi/controls/icanvas.h"
 #include "wsi/controls/icontrol.h"
 #include "wsi/controls/ieditfield.h"
 #include "wsi/controls/iedittext.h"
@@ -33,6 +34,7 @@ const YiClassSlots kPortable[] = {
     {&YColorClassRec, YiPeerStandInHandler, nullptr, nullptr},
     {&YTileClassRec, YiTileHandler, nullptr, YiTileInqval},
     {&YImageClassRec, YiImageHandler, nullptr, YiImageInqval},
+    {&YCanvasClassRec, YiCanvasHandler, YiCanvasFilter, YiCanvasInqval},
     {&YSoftkeysClassRec, YiQxSoftkeysHandler, nullptr, nullptr},
     {&YEditableClassRec, YiEditableHandler, nullptr, YiEditableInqval},
     {&YEdittextClassRec, YiEdittextHandler, nullptr, YiEdittextInqval},

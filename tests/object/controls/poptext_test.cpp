@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "../linkfix.h"
 #include "../methcall.h"
 #include "../visfix.h"
 #include "object/controls/poptext.h"
@@ -503,15 +504,8 @@ TEST_F(PoptextTest, ACopyWithoutStorageHoldsNoItems) {
 // A link in a userdata is read as the object behind it, with that object's datatype.
 TEST_F(PoptextTest, AUserdataLinkReadsAsTheObjectBehindIt) {
     const PK_ID p = Obj("W.P"), target = Obj("W.V");
-    YCreateArgs args;
-    args.cls = &YLinkClassRec;
-    args.module = dialog_;
-    void* object = YLinkClassRec.createfunc(&args);
-    ASSERT_NE(object, nullptr);
-    const PK_ID link = YHeader(object)->id;
-    YHeader(object)->partner = target;
-    YObjectRef(link, dialog_);
-    YObjectUnlock(link, object);
+    const PK_ID link = LinkTo(dialog_, target);
+    ASSERT_NE(link, 0u);
     ASSERT_TRUE(Set(p, YA_userdata, YValueId(link, DT_link), YValueInt(2)).result);
     YObjectUnref(link, dialog_);
     ASSERT_TRUE(Set(p, YA_activeitem, YValueInt(2)).result);

@@ -1,6 +1,7 @@
 // The class `operable` in dialogs read from script text: `.active`, `.function` and
 // `.accelerator` by the rules of every class part, following a model, a function named
 // through a link, and the callback a function gives for an event.
+#include "../linkfix.h"
 #include "../visfix.h"
 #include "object/core/evservices.h"
 #include "object/core/label.h"
@@ -34,18 +35,7 @@ class OperableTest : public VisibleTest {
     }
     // A link of the dialog standing for `partner` (0: not connected), held by the dialog
     // until Drop.
-    PK_ID Link(PK_ID partner) {
-        YCreateArgs args;
-        args.cls = &YLinkClassRec;
-        args.module = d_;
-        void* object = YLinkClassRec.createfunc(&args);
-        if (!object) return 0;
-        PK_ID link = YHeader(object)->id;
-        YHeader(object)->partner = partner;
-        YObjectRef(link, d_);
-        YObjectUnlock(link, object);
-        return link;
-    }
+    PK_ID Link(PK_ID partner) { return LinkTo(d_, partner); }
     void Drop(PK_ID link) {
         YObjectUnref(link, d_);
         EXPECT_FALSE(YObjectIsLive(link));

@@ -47,18 +47,7 @@ TEST_F(ImagePrintTest, AForcedPrintWritesTheReferencesAfterPlain) {
 
 TEST_F(ImagePrintTest, UnknownFlagsAreCorrupt) {
     const std::string bytes = DumpScript("dialog D\nwindow W { image I { .text \"x\"; } }\n");
-    size_t found = std::string::npos;
-    for (size_t at = 130; at + 10 <= bytes.size();) {
-        uint32_t len = 0;
-        for (int k = 3; k >= 0; --k) len = len << 8 | static_cast<uint8_t>(bytes[at + k]);
-        const uint16_t t = static_cast<uint16_t>(static_cast<uint8_t>(bytes[at + 8]) |
-                                                 static_cast<uint8_t>(bytes[at + 9]) << 8);
-        if (t == YCode('I', 'M')) {
-            found = at + 10;
-            break;
-        }
-        at += 10 + len;
-    }
+    const size_t found = ImageAt(bytes, YCode('I', 'M'));
     ASSERT_NE(found, std::string::npos);
     std::string damaged = bytes;
     damaged[found + YPLAIN_IMAGE] = static_cast<char>(bytes[found + YPLAIN_IMAGE] | 0x10);

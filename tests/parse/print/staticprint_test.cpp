@@ -56,19 +56,8 @@ TEST_F(StaticPrintTest, AForcedPrintWritesEachClassLineAfterPlain) {
 TEST_F(StaticPrintTest, ImagesOutOfRangeAreRefused) {
     const std::string bytes = DumpScript(
         "dialog D\nwindow W { statictext L { .alignment 5; } rectangle R { .filled true; } }\n");
-    auto recordOf = [&](uint16_t type) {
-        for (size_t at = 130; at + 10 <= bytes.size();) {
-            uint32_t len = 0;
-            for (int k = 3; k >= 0; --k) len = len << 8 | static_cast<uint8_t>(bytes[at + k]);
-            const uint16_t t = static_cast<uint16_t>(static_cast<uint8_t>(bytes[at + 8]) |
-                                                     static_cast<uint8_t>(bytes[at + 9]) << 8);
-            if (t == type) return at + 10;
-            at += 10 + len;
-        }
-        return std::string::npos;
-    };
-    const size_t st = recordOf(YCode('S', 'T'));
-    const size_t rc = recordOf(YCode('R', 'C'));
+    const size_t st = ImageAt(bytes, YCode('S', 'T'));
+    const size_t rc = ImageAt(bytes, YCode('R', 'C'));
     ASSERT_NE(st, std::string::npos);
     ASSERT_NE(rc, std::string::npos);
     struct Case {
