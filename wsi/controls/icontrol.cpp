@@ -107,7 +107,7 @@ bool YiControlImplSyncChild(YiControlImpl* impl) {
     return true;
 }
 
-// --- factories ------------------------------------------------------------------------------------
+// --- factories --------------------------------------------------------------------------------
 
 YiControlFactory::YiControlFactory(uint32_t mode) {
     if (mode == 0) return;

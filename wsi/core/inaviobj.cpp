@@ -1,8 +1,8 @@
 // The navigation tree of the object store: the children of an aggregate in list order, the
 // `object` parent, the class, and the state bits the window-system layer keeps (really
 // visible, really sensitive, `.navigable`). A `control` holds its one child in a host window
-// of its own: the tab order wraps at it, as at a window. Every answer locks the object it reads only for
-// that answer, so a dead ID reads as an empty node.
+// of its own: the tab order wraps at it, as at a window. Every answer locks the object it reads
+// only for that answer, so a dead ID reads as an empty node.
 #include <string_view>
 
 #include "file/value.h"
@@ -42,7 +42,8 @@ int inaviobjCount(void*, YiNaviNode container) {
 
 YiNaviNode inaviobjChild(void*, YiNaviNode container, int index) {
     const YObjectLockGuard lock = YObjectLockGuard::ifLive(container);
-    if (const YControlPart* control = inaviobjControlOf(lock)) return index == 0 ? control->child : 0;
+    if (const YControlPart* control = inaviobjControlOf(lock))
+        return index == 0 ? control->child : 0;
     const YIdVector* list = inaviobjChildrenOf(lock);
     return list && index >= 0 && index < list->count ? list->data[index] : 0;
 }

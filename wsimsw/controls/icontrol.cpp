@@ -165,8 +165,8 @@ bool icontrolKeyDown(HWND window, PK_ID from, const YiMsg& m) {
         SendMessageA(GetParent(window), m.message, m.wParam, m.lParam);
         return true;
     }
-    return icontrolNavigate(window, from,
-                            m, YiNaviKeyDown(static_cast<uint32_t>(m.wParam), YiAccelModifiers()));
+    return icontrolNavigate(window, from, m,
+                            YiNaviKeyDown(static_cast<uint32_t>(m.wParam), YiAccelModifiers()));
 }
 
 // --- messages of the children ------------------------------------------------------------------
@@ -221,13 +221,16 @@ bool icontrolMessage(void* object, YiControlImpl* impl, const YiMsg& m, LRESULT*
     case WM_NCLBUTTONDOWN: icontrolCloseDropDown(); return false;
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK: return icontrolEditClick(object, m);
-    case WM_KEYDOWN: return (*result = icontrolKeyDown(window, id, m) ? 1 : 0) != 0;
-    case WM_CHAR:
-        return (*result = icontrolNavigate(window, id, m,
-                                           YiNaviChar(static_cast<uint32_t>(m.wParam),
-                                                      YiAccelModifiers()))
-                              ? 1
-                              : 0) != 0;
+    case WM_KEYDOWN:
+        if (!icontrolKeyDown(window, id, m)) return false;
+        *result = 1;
+        return true;
+    case WM_CHAR: {
+        const YiNaviStep step = YiNaviChar(static_cast<uint32_t>(m.wParam), YiAccelModifiers());
+        if (!icontrolNavigate(window, id, m, step)) return false;
+        *result = 1;
+        return true;
+    }
     default:
         if (!YiAggregRoute(object, &m, &routed)) return false;
         *result = routed;
@@ -245,8 +248,8 @@ LRESULT CALLBACK YiControlServerProc(HWND window, UINT message, WPARAM wParam, L
     switch (message) {
     case WM_NCCREATE: {
         const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        const auto id = cs ? static_cast<uint32_t>(reinterpret_cast<uintptr_t>(cs->lpCreateParams))
-                           : 0u;
+        const auto id =
+            cs ? static_cast<uint32_t>(reinterpret_cast<uintptr_t>(cs->lpCreateParams)) : 0u;
         SetWindowLongA(window, 0, static_cast<LONG>(id));
         break;
     }

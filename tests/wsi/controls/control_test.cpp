@@ -134,10 +134,14 @@ TEST_F(ControlTest, EachModeTakesItsFactoryElseTheDefault) {
         uint32_t madeBy;
         size_t asserts;
     } const cases[] = {
-        {YCTL_MODE_NONE, true, YCTL_MODE_NONE, 0},  {YCTL_MODE_SERVER, true, YCTL_MODE_SERVER, 0},
-        {YCTL_MODE_CLIENT, true, YCTL_MODE_CLIENT, 0}, {0, true, 0, 0},
-        {5, true, 0, 1},                             {433, true, 0, 1},
-        {YCTL_MODE_SERVER, false, 0, 0},             {YCTL_MODE_CLIENT, false, 0, 0},
+        {YCTL_MODE_NONE, true, YCTL_MODE_NONE, 0},
+        {YCTL_MODE_SERVER, true, YCTL_MODE_SERVER, 0},
+        {YCTL_MODE_CLIENT, true, YCTL_MODE_CLIENT, 0},
+        {0, true, 0, 0},
+        {5, true, 0, 1},
+        {433, true, 0, 1},
+        {YCTL_MODE_SERVER, false, 0, 0},
+        {YCTL_MODE_CLIENT, false, 0, 0},
     };
     TaggedFactory none(YCTL_MODE_NONE), server(YCTL_MODE_SERVER), client(YCTL_MODE_CLIENT);
     YiControlFactory* const own[3] = {&none, &server, &client};
@@ -326,7 +330,8 @@ TEST_F(ControlTest, InquiriesWithAndWithoutAnImplementation) {
             ASSERT_EQ(Request(YIT_CREATE), 1);
         }
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << YAttributeName(c.attribute) << (made ? " made" : ""));
+            SCOPED_TRACE(testing::Message()
+                         << YAttributeName(c.attribute) << (made ? " made" : ""));
             const intptr_t want = made ? c.with : c.without;
             const intptr_t expected = want == kParent  ? 1000 + c.attribute
                                       : want == kSlot7 ? 7000 + c.attribute
@@ -427,6 +432,8 @@ TEST_F(ControlTest, AChildUnderTheControlIsReallySensitive) {
         YObjectLockGuard child(f);
         EXPECT_TRUE(YiObjectPart(child.object())->flags & YOB_REAL_SENSITIVE);
     }
+    EXPECT_EQ(YiNaviGroupEdge(YiNaviObjects(), k, YINE_FOCUSABLE), f)
+        << "the host's focus goes there";
     YiTask destroy = YiTaskFor(YIT_DESTROY, control.object(), 0);
     EXPECT_EQ(YiControlHandler(&destroy), 1);
     EXPECT_FALSE(YWsiFlags(YObjectPeek(f)) & YWSI_REALIZED);

@@ -24,14 +24,15 @@
 #include "wsimsw/controls/icontrol.h"
 
 namespace {
-constexpr const char* kControlDialog = "dialog D\n"
-                                       "window W {\n"
-                                       "  groupbox G { .xleft 0; .ytop 0; .width 180; .height 90;\n"
-                                       "    pushbutton A { .xleft 10; .ytop 10; .width 60; .height 24; }\n"
-                                       "    pushbutton B { .xleft 90; .ytop 10; .width 60; .height 24; }\n"
-                                       "  }\n"
-                                       "}\n"
-                                       "control C { }\n";
+constexpr const char* kControlDialog =
+    "dialog D\n"
+    "window W {\n"
+    "  groupbox G { .xleft 0; .ytop 0; .width 180; .height 90;\n"
+    "    pushbutton A { .xleft 10; .ytop 10; .width 60; .height 24; }\n"
+    "    pushbutton B { .xleft 90; .ytop 10; .width 60; .height 24; }\n"
+    "  }\n"
+    "}\n"
+    "control C { }\n";
 
 // The keys the parent window got, and the events queued.
 std::vector<WPARAM> ctKeysAtParent;
@@ -74,7 +75,8 @@ class ControlHostTest : public GroupInWindowTest {
         host_ = Host();
         ASSERT_NE(host_, nullptr);
         YObjectLockGuard group(g_);
-        ASSERT_EQ(YiCreateNative(group.object(), reinterpret_cast<uintptr_t>(host_), 0), 1) << Log();
+        ASSERT_EQ(YiCreateNative(group.object(), reinterpret_cast<uintptr_t>(host_), 0), 1)
+            << Log();
     }
     void TearDown() override {
         Keys(false, false);
@@ -162,8 +164,8 @@ TEST_F(ControlHostTest, NavigationKeysAsTheHostsTableSays) {
         WPARAM key;
         bool shift, control;
         LRESULT answer;
-        const char* focus;  // "" unchanged
-        WPARAM atParent;    // 0: the parent got no key
+        const char* focus; // "" unchanged
+        WPARAM atParent;   // 0: the parent got no key
     } const cases[] = {
         {"Tab", WM_KEYDOWN, VK_TAB, false, false, 1, "A", 0},
         {"Shift+Tab", WM_KEYDOWN, VK_TAB, true, false, 1, "B", 0},
@@ -238,8 +240,8 @@ TEST_F(ControlHostTest, MessagesItCannotPlaceDoNoHarm) {
     const PK_ID kGone = 0x7FFFFF;
     for (const PK_ID object : {c_, kGone}) {
         SCOPED_TRACE(object);
-        HWND bare = CreateWindowExA(0, YI_CONTROL_SERVER_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0,
-                                    50, 30, parent_, nullptr, GetModuleHandleA(nullptr),
+        HWND bare = CreateWindowExA(0, YI_CONTROL_SERVER_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, 50,
+                                    30, parent_, nullptr, GetModuleHandleA(nullptr),
                                     reinterpret_cast<void*>(static_cast<uintptr_t>(object)));
         ASSERT_NE(bare, nullptr);
         RECT client{};
