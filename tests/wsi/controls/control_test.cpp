@@ -10,6 +10,8 @@
 
 #include "object/controls/control.h"
 #include "object/core/class.h"
+#include "object/core/dispatch.h"
+#include "object/core/label.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
@@ -35,12 +37,18 @@ class TaggedImpl : public YiControlImpl {
         return 1;
     }
     PK_ID focusChild() override { return focus_; }
+    // A call with a request record names its first argument and answers 42 in it.
     intptr_t controlCall(intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
         calls.push_back({a, b, c, d, YObjectLockCount(object_)});
+        if (auto* call = reinterpret_cast<YControlCall*>(b); call && call->count > 0) {
+            firstArg = call->args[0].v.u;
+            call->result = YValueInt(42);
+        }
         return 13;
     }
     uint32_t mode_;
     PK_ID focus_ = 0;
+    uint32_t firstArg = 0;
     struct Call {
         intptr_t a, b, c, d;
         int locks;
@@ -68,7 +76,8 @@ class ControlTest : public ParsedDialogTest {
         for (uint32_t m = YCTL_MODE_NONE; m <= YCTL_MODE_CLIENT; ++m)
             saved_[m - YCTL_MODE_NONE] = YiControlFactoryTable[m];
         dialog_ = Parse("dialog D\nwindow W { edittext E { } }\ncontrol C { }\n"
-                        "control K { edittext F { } }\n");
+                        "control K { edittext F { } }\n"
+                        "control Q { .mode mode_client; integer Extra := 5; }\n");
         ASSERT_NE(dialog_, 0u) << ErrWin();
         id_ = Find(dialog_, "C");
         ASSERT_NE(id_, 0u);
@@ -392,6 +401,26 @@ TEST_F(ControlTest, ControlfuncReachesTheLastSlotUnderTheObjectLock) {
     EXPECT_EQ(calls[0].locks, locks + 1);
     EXPECT_EQ(YObjectLockCount(id_), locks);
     EXPECT_EQ(YiControlCall(nullptr, YCTL_REQ_GET, arg), 0);
+}
+
+// A script's read of a member of a control in client mode comes through the class's
+// `controlfunc` to the implementation, whose answer is the value read.
+TEST_F(ControlTest, AClientModeMemberIsReadFromTheImplementation) {
+    TaggedFactory client(YCTL_MODE_CLIENT);
+    YObjectLockGuard q(Find(dialog_, "Q"));
+    YiTask create = YiTaskFor(YIT_CREATE, q.object(), 0);
+    ASSERT_EQ(YiControlHandler(&create), 1);
+    auto* impl = dynamic_cast<TaggedImpl*>(YiControlImplOf(q.object()));
+    ASSERT_NE(impl, nullptr);
+    const PK_Attribute extra = YLabelLookup(dialog_, "Extra");
+    YValue value{};
+    ASSERT_TRUE(YObjectGetValue(Find(dialog_, "Q"), extra, nullptr, nullptr, &value, 0)) << Log();
+    EXPECT_EQ(value.v.i, 42);
+    ASSERT_EQ(impl->calls.size(), 1u);
+    EXPECT_EQ(impl->calls[0].a, YCTL_REQ_GET);
+    EXPECT_EQ(impl->firstArg, extra);
+    YiTask destroy = YiTaskFor(YIT_DESTROY, q.object(), 0);
+    EXPECT_EQ(YiControlHandler(&destroy), 1);
 }
 
 // The child's window is made when the control's child differs from the one the
