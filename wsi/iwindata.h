@@ -135,6 +135,19 @@ struct YiDialogData {
 // The record of a dialog; null for objects of other classes.
 YiDialogData* YiDialogDataOf(void* object);
 
+class YiControlImpl;
+
+// The record of a `control`: the implementation its window-system requests go to (null until
+// its create request; wsi/controls/icontrol.h).
+struct YiControlData {
+    uint32_t flags; // the object layer's YWSI_ bits, then YICT_ bits
+    YiControlImpl* impl;
+};
+// Bits of its flag word beside the object layer's.
+enum : uint32_t {
+    YICT_FOCUSMARK = 0x100, // a child told the control it took the focus (`.focus`)
+};
+
 // The record of a list box: the line the user works on (0-based, -1 none), set from the
 // selection and used by double clicks.
 struct YiListboxData {

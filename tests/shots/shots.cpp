@@ -43,7 +43,7 @@ constexpr Scene kScenes[] = {
     {"mapping", sceneMapping},     {"imports", sceneImports}, {"print", scenePrint},
     {"scrolls", sceneScrolls},     {"images", sceneImages},   {"spinboxes", sceneSpinboxes},
     {"notebooks", sceneNotebooks}, {"trees", sceneTrees},     {"poptexts", scenePoptexts},
-    {"tables", sceneTables},       {"msgbox", sceneMsgbox},
+    {"tables", sceneTables},       {"msgbox", sceneMsgbox},   {"canvas", sceneCanvas},
 };
 
 } // namespace

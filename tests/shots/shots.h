@@ -20,3 +20,4 @@ int sceneTrees(int argc, char** argv);
 int scenePoptexts(int argc, char** argv);
 int sceneTables(int argc, char** argv);
 int sceneMsgbox(int argc, char** argv);
+int sceneCanvas(int argc, char** argv);

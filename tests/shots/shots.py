@@ -66,6 +66,7 @@ SCENES = [
     Scene("poptexts", "Pop-up texts", None),
     Scene("tables", "Tables", None),
     Scene("msgbox", "Save changes", None),
+    Scene("canvas", "Canvases and controls", None),
 ]
 
 

@@ -4,6 +4,7 @@
 
 #include "object/core/class.h"
 #include "wsi/controls/icanvas.h"
+#include "wsi/controls/icontrol.h"
 #include "wsi/controls/ieditfield.h"
 #include "wsi/controls/iedittext.h"
 #include "wsi/controls/iimage.h"
@@ -45,6 +46,7 @@ const YiClassSlots kPortable[] = {
     {&YEdittextClassRec, YiEdittextHandler, nullptr, YiEdittextInqval},
     {&YPoptextClassRec, nullptr, nullptr, YiPoptextPortableInqval},
     {&YTablefieldClassRec, YiTablefieldHandler, nullptr, YiTablefieldInqval},
+    {&YControlClassRec, YiControlHandler, nullptr, YiControlInqval},
 };
 } // namespace
 
@@ -59,6 +61,7 @@ void YiClassSlotsPut(const YiClassSlots* rows, unsigned count) {
 
 void YiClassSlotsPortable() {
     YiClassSlotsPut(kPortable, static_cast<unsigned>(std::size(kPortable)));
+    YiControlClassSlots();
 }
 
 const YiClassSlots* YiPortableSlots(unsigned* count) {

@@ -36,6 +36,10 @@ void markAll(YWsiUpdate* updates, int count, uint8_t status) {
 
 bool YiRequestDrain = false;
 
+void YiAssertReport(const char* source, int line) {
+    YReport('E', "ASSERTION FAILED in \"%s\" line %d", source, line);
+}
+
 YiTask YiTaskFor(uint16_t code, void* object, uint32_t flags) {
     YiTask task{};
     task.code = code;

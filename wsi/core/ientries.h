@@ -16,6 +16,9 @@ extern bool YiRequestDrain;
 
 int YiSendCode(uint16_t code, void* object, uint32_t flags);
 
+// The report of an inconsistent internal call: "ASSERTION FAILED in \"%s\" line %d".
+void YiAssertReport(const char* source, int line);
+
 // Makes the peer of an object (parent window 0: the parent object's), then distributes the
 // cursors.
 int YiCreateNative(void* object, uintptr_t parent, uint32_t flags);

@@ -1,10 +1,12 @@
 // The navigation tree of the object store: the children of an aggregate in list order, the
 // `object` parent, the class, and the state bits the window-system layer keeps (really
-// visible, really sensitive, `.navigable`). Every answer locks the object it reads only for
-// that answer, so a dead ID reads as an empty node.
+// visible, really sensitive, `.navigable`). A `control` holds its one child in a host window
+// of its own: the tab order wraps at it, as at a window. Every answer locks the object it reads
+// only for that answer, so a dead ID reads as an empty node.
 #include <string_view>
 
 #include "file/value.h"
+#include "object/controls/control.h"
 #include "object/core/class.h"
 #include "object/core/slot.h"
 #include "object/core/text.h"
@@ -26,20 +28,29 @@ const YIdVector* inaviobjChildrenOf(const YObjectLockGuard& lock) {
     return YAggregChildren(lock.object());
 }
 
+const YControlPart* inaviobjControlOf(const YObjectLockGuard& lock) {
+    if (!lock || !inaviobjDerives(lock.object(), YControlClassRec)) return nullptr;
+    return YControlPartOf(lock.object());
+}
+
 int inaviobjCount(void*, YiNaviNode container) {
     const YObjectLockGuard lock = YObjectLockGuard::ifLive(container);
+    if (const YControlPart* control = inaviobjControlOf(lock)) return control->child ? 1 : 0;
     const YIdVector* list = inaviobjChildrenOf(lock);
     return list ? list->count : 0;
 }
 
 YiNaviNode inaviobjChild(void*, YiNaviNode container, int index) {
     const YObjectLockGuard lock = YObjectLockGuard::ifLive(container);
+    if (const YControlPart* control = inaviobjControlOf(lock))
+        return index == 0 ? control->child : 0;
     const YIdVector* list = inaviobjChildrenOf(lock);
     return list && index >= 0 && index < list->count ? list->data[index] : 0;
 }
 
 YiNaviNode parent(void*, YiNaviNode node) {
     const YObjectLockGuard lock = YObjectLockGuard::ifLive(node);
+    if (const YControlPart* control = inaviobjControlOf(lock)) return control->parent;
     if (!lock || !inaviobjDerives(lock.object(), YObjectClassRec)) return 0;
     return lock.as<YObjectRecord>()->base.parent;
 }
@@ -50,7 +61,8 @@ YiNaviKind inaviobjKindOf(void* object) {
     if (cls == &YPushbuttonClassRec) return YiNaviKind::PushButton;
     if (cls == &YCheckboxClassRec) return YiNaviKind::CheckBox;
     if (cls == &YRadiobuttonClassRec) return YiNaviKind::RadioButton;
-    if (inaviobjDerives(object, YWindowClassRec)) return YiNaviKind::Window;
+    if (inaviobjDerives(object, YWindowClassRec) || inaviobjDerives(object, YControlClassRec))
+        return YiNaviKind::Window;
     if (inaviobjDerives(object, YNotebookClassRec)) return YiNaviKind::Notebook;
     if (inaviobjDerives(object, YNotepageClassRec)) return YiNaviKind::Notepage;
     if (inaviobjDerives(object, YAggregClassRec)) return YiNaviKind::Container;

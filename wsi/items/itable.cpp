@@ -9,6 +9,7 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/items/tablefield.h"
+#include "wsi/core/ientries.h"
 #include "wsi/items/itbledit.h"
 #include "wsi/visual/iplain.h"
 
@@ -19,7 +20,7 @@ YiTableState* YiTableStateOf(void* table) {
 }
 
 void YiTableAssert(const char* source, int line) {
-    YReport('E', "ASSERTION FAILED in \"%s\" line %d", source, line);
+    YiAssertReport(source, line);
 }
 
 bool YiTableStateMake(void* table) {

@@ -54,11 +54,12 @@ void iobjectSetFlag(void* object, uint32_t bit, bool on) {
     flags = on ? flags | bit : flags & ~bit;
 }
 
-// Own `.sensitive` and the parent's `.real_sensitive`, recorded in the instance flags.
+// Own `.sensitive` and the parent's `.real_sensitive`, recorded in the instance flags. The
+// parent's window-system inquiry answers: a `control` holds its child really sensitive.
 bool recomputeSensitive(void* object) {
     const PK_ID parent = iobjectParentOf(object);
     const bool on = (YiObjectPart(object)->flags & YOB_SENSITIVE_VALUE) &&
-                    (!parent || YObjectQuery(parent, YA_real_sensitive, 0));
+                    (!parent || YiInqval(parent, YA_real_sensitive, 0));
     iobjectSetFlag(object, YOB_REAL_SENSITIVE, on);
     return on;
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kDialog =
+constexpr const char* kFuncgenDialog =
     "dialog D\n"
     "record Order { string[10] Name; integer Qty[3]; }\n"
     "function c integer Compute(integer A input, string B input, string C output);\n"
@@ -24,7 +24,7 @@ constexpr const char* kDialog =
 class FuncGenTest : public GenTest {
   protected:
     PK_ID Dialog() {
-        PK_ID d = Read(kDialog);
+        PK_ID d = Read(kFuncgenDialog);
         if (d) YObjectSetComment(Find(d, "Compute"), "Sums A and B. /* not */ a nested\ncomment*/");
         return d;
     }

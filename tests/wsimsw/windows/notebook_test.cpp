@@ -17,6 +17,7 @@
 #include "object/core/dispatch.h"
 #include "object/core/enums.h"
 #include "object/core/types.h"
+#include "object/core/wsiupd.h"
 #include "wsi/core/ientries.h"
 #include "wsimsw/windows/inotebook.h"
 
