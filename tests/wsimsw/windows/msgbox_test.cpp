@@ -17,14 +17,15 @@
 #include "wsi/windows/iwindow.h"
 
 namespace {
-constexpr const char* kDialog = "dialog D\n"
-                                "messagebox Ask {\n"
-                                "  .title \"Save changes\"; .text \"Save the letter?\";\n"
-                                "  .button[1] button_yes; .button[2] button_no;\n"
-                                "  .button[3] button_cancel; .defbutton 2; .icon icon_query;\n"
-                                "}\n"
-                                "window W { .title \"Letter\"; }\nwindow V { .title \"Notes\"; }\n"
-                                "rule anyvalue Query(object X)\n{\n  return querybox(X);\n}\n";
+constexpr const char* kMsgboxDialog =
+    "dialog D\n"
+    "messagebox Ask {\n"
+    "  .title \"Save changes\"; .text \"Save the letter?\";\n"
+    "  .button[1] button_yes; .button[2] button_no;\n"
+    "  .button[3] button_cancel; .defbutton 2; .icon icon_query;\n"
+    "}\n"
+    "window W { .title \"Letter\"; }\nwindow V { .title \"Notes\"; }\n"
+    "rule anyvalue Query(object X)\n{\n  return querybox(X);\n}\n";
 
 // What the other thread saw of the box.
 struct Seen {
@@ -39,7 +40,7 @@ class MsgboxWineTest : public StartedWindowTest {
   protected:
     void SetUp() override {
         StartedWindowTest::SetUp();
-        Start(kDialog);
+        Start(kMsgboxDialog);
         engineObjects_ = YEngineObjectsCreate(YIdModuleBits(dialog_)) != 0;
         ASSERT_TRUE(engineObjects_);
         w_ = Peer(Find(dialog_, "W"));
