@@ -7,6 +7,7 @@
 #include <ole2.h>
 #include <shlobj.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,8 +27,12 @@ std::vector<std::pair<int, bool>> dxSeen;
 YExchangeFunc dxOriginal = nullptr;
 bool dxRefuseCheck = false;
 
+// Set when the edit text is asked whether it takes values (the drag test waits for it).
+std::atomic<bool> dxAsked{false};
+
 int dxRecorder(YExchange* ex) {
     dxSeen.emplace_back(ex->action, (ex->flags & 1) != 0);
+    if (ex->action == 2) dxAsked = true;
     if (ex->action == 2 && dxRefuseCheck) return 0;
     return dxOriginal(ex);
 }
@@ -101,10 +106,10 @@ class DataexchWineTest : public StartedWindowTest {
         const std::string here = path;
         return RunPumping("\"" + here.substr(0, here.rfind('\\') + 1) + "olepeer.exe\" " + args);
     }
-    // Answers the messages of this program until a process or thread ends (at most 20 s),
-    // then those still waiting.
-    static void PumpUntil(HANDLE handle) {
-        const DWORD end = GetTickCount() + 20000;
+    // Answers the messages of this program until a process or thread ends (at most `ms`
+    // milliseconds), then those still waiting.
+    static void PumpUntil(HANDLE handle, DWORD ms = 20000) {
+        const DWORD end = GetTickCount() + ms;
         MSG msg;
         while (MsgWaitForMultipleObjects(1, &handle, FALSE, 20, QS_ALLINPUT) != WAIT_OBJECT_0 &&
                static_cast<LONG>(end - GetTickCount()) > 0)
@@ -337,8 +342,11 @@ TEST_F(DataexchWineTest, AnotherProgramOnTheClipboard) {
 // A drag by the pointer from the button to the edit text, the input synthesized from another
 // thread while this one pumps (and runs the system's drag loop): the button's text arrives
 // as the edit text's paste event. (Pointer input of the X server, by xdotool, reached the
-// window too late for the drag loop.)
+// window too late for the drag loop.) The input thread never relies on time alone: it goes on
+// when this thread's exchange calls show that the drag started and that the target was asked,
+// and presses again when a busy machine let a press go by before the window was ready.
 struct DxPath {
+    HWND source;
     POINT from, to;
     bool escape; // Escape pressed before the button is let go
 };
@@ -346,8 +354,14 @@ struct DxPath {
 // The exchange actions the button saw.
 std::vector<int> bxSeen;
 YExchangeFunc bxOriginal = nullptr;
+// What the input thread waits for besides `dxAsked`: the button gave its values (the drag
+// started), the drag was cancelled.
+std::atomic<bool> bxGiven{false}, bxCancelled{false};
+
 int bxRecorder(YExchange* ex) {
     bxSeen.push_back(ex->action);
+    if (ex->action == 1) bxGiven = true;
+    if (ex->action == 6) bxCancelled = true;
     return bxOriginal(ex);
 }
 
@@ -360,26 +374,56 @@ void dxInput(DWORD flags, const POINT& at) {
     SendInput(1, &in, sizeof in);
 }
 
+void dxEscape() {
+    INPUT key[2] = {};
+    key[0].type = key[1].type = INPUT_KEYBOARD;
+    key[0].ki.wVk = key[1].ki.wVk = VK_ESCAPE;
+    key[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, key, sizeof(INPUT));
+}
+
+// Waits until the flag is set, at most `ms` milliseconds; whether it was.
+bool dxAwait(const std::atomic<bool>& flag, DWORD ms) {
+    const DWORD end = GetTickCount() + ms;
+    while (!flag) {
+        if (static_cast<LONG>(end - GetTickCount()) <= 0) return false;
+        Sleep(10);
+    }
+    return true;
+}
+
+// A press on the source and a few small moves beyond the drag distance: true once the drag
+// started. A press that started nothing is let go again.
+bool dxPress(const DxPath& p) {
+    for (int wait = 0; wait < 100 && WindowFromPoint(p.from) != p.source; ++wait) Sleep(50);
+    dxInput(0, p.from);
+    Sleep(50);
+    dxInput(MOUSEEVENTF_LEFTDOWN, p.from);
+    for (int k = 1; k <= 20; ++k) {
+        if (dxAwait(bxGiven, 100)) return true;
+        dxInput(0, POINT{p.from.x + (k % 2 ? 4 : -4), p.from.y});
+    }
+    dxInput(MOUSEEVENTF_LEFTUP, p.from);
+    Sleep(300);
+    return false;
+}
+
 DWORD WINAPI dxDragThread(void* arg) {
     const DxPath& p = *static_cast<const DxPath*>(arg);
-    dxInput(0, p.from);
-    Sleep(150);
-    dxInput(MOUSEEVENTF_LEFTDOWN, p.from);
-    Sleep(100);
+    bool started = false;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) started = dxPress(p);
+    if (!started) return 1;
     for (int k = 1; k <= 10; ++k) {
-        const POINT at{p.from.x + (p.to.x - p.from.x) * k / 10,
-                       p.from.y + (p.to.y - p.from.y) * k / 10};
-        dxInput(0, at);
-        Sleep(60);
+        dxInput(0, POINT{p.from.x + (p.to.x - p.from.x) * k / 10,
+                         p.from.y + (p.to.y - p.from.y) * k / 10});
+        Sleep(20);
     }
-    Sleep(200);
+    // The drag loop asks the target as the pointer moves over it.
+    for (int k = 0; k < 100 && !dxAwait(dxAsked, 50); ++k)
+        dxInput(0, POINT{p.to.x + (k % 2), p.to.y});
     if (p.escape) {
-        INPUT key[2] = {};
-        key[0].type = key[1].type = INPUT_KEYBOARD;
-        key[0].ki.wVk = key[1].ki.wVk = VK_ESCAPE;
-        key[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(2, key, sizeof(INPUT));
-        Sleep(200);
+        dxEscape();
+        dxAwait(bxCancelled, 5000);
     }
     dxInput(MOUSEEVENTF_LEFTUP, p.to);
     return 0;
@@ -402,20 +446,26 @@ class DataexchDragTest : public DataexchWineTest {
         RECT from{}, to{};
         GetWindowRect(Peer(b_), &from);
         GetWindowRect(Peer(e_), &to);
-        DxPath path{{(from.left + from.right) / 2, (from.top + from.bottom) / 2},
+        DxPath path{Peer(b_),
+                    {(from.left + from.right) / 2, (from.top + from.bottom) / 2},
                     {(to.left + to.right) / 2, (to.top + to.bottom) / 2},
                     escape};
         SetForegroundWindow(Peer(Find(dialog_, "W")));
         Pastes();
         dxSeen.clear();
+        bxGiven = dxAsked = bxCancelled = false;
         Run(path);
         return path;
     }
+    // The input thread's work, this thread pumping meanwhile (a busy machine may take long).
     static void Run(DxPath& path) {
         HANDLE thread = CreateThread(nullptr, 0, dxDragThread, &path, 0, nullptr);
-        if (!thread) return;
-        PumpUntil(thread);
+        ASSERT_NE(thread, nullptr);
+        PumpUntil(thread, 60000);
+        DWORD status = 2;
+        GetExitCodeThread(thread, &status);
         CloseHandle(thread);
+        EXPECT_EQ(status, 0u) << "the pointer's press on the button started no drag";
     }
 };
 
