@@ -7,6 +7,7 @@
 #include <atomic>
 #include <thread>
 
+#include "../wsimsw/boxes.h"
 #include "object/core/enums.h"
 #include "pk.h"
 #include "shots.h"
@@ -48,11 +49,7 @@ int sceneMsgbox(int, char** argv) {
     if (!w) return 1;
     Seen seen;
     std::thread answerer([&] {
-        HWND box = nullptr;
-        for (int tries = 0; tries < 400 && !box; ++tries) {
-            box = FindWindowA("#32770", "Save changes");
-            if (!box) Sleep(50);
-        }
+        const HWND box = FindShownBox("Save changes");
         if (!box) return;
         seen.found = true;
         const LONG style = GetWindowLongA(GetDlgItem(box, IDNO), GWL_STYLE);

@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "../boxes.h"
 #include "../startedfixture.h"
 #include "object/core/enums.h"
 #include "object/core/setup.h"
@@ -58,7 +59,7 @@ class MsgboxWineTest : public StartedWindowTest {
         std::atomic<bool> done{false};
         std::thread other([&] {
             for (int tries = 0; tries < 200 && !done; ++tries) {
-                if (HWND box = FindWindowA("#32770", "Save changes")) {
+                if (HWND box = ShownBox("Save changes")) {
                     answer(box);
                     return;
                 }
