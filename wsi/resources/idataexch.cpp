@@ -19,6 +19,7 @@
 #include "wsi/core/ientries.h"
 #include "wsi/core/iqueue.h"
 #include "wsi/iwindata.h"
+#include "wsi/resources/iresource.h"
 #include "wsi/visual/iobject.h"
 
 namespace {
@@ -400,13 +401,7 @@ intptr_t YiSourceInqval(void* object, uint32_t attribute, intptr_t arg) {
 
 int YiTargetHandler(YiTask* task) {
     switch (task->code) {
-    case YIT_RESCHANGED: {
-        void* object = task->object;
-        const auto dialog =
-            static_cast<PK_ID>(YHeader(object)->cls->queryfunc(object, YA_dialog, 0));
-        if (dialog) YObjectRefChanged(dialog, YHeader(object)->id);
-        return 1;
-    }
+    case YIT_RESCHANGED: YiResourceTellDialog(task->object); return 1;
     default: return YiDataexchHandler(task);
     }
 }

@@ -13,3 +13,5 @@
 PK_ID YiResourceId(PK_ID id);
 // That object locked; empty for 0, a dead ID or a link that stays unconnected.
 YObjectLockGuard YiResourceLock(PK_ID id);
+// Tells the objects of a resource's dialog that it changed, so that they take it again.
+void YiResourceTellDialog(void* object);

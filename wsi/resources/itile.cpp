@@ -13,6 +13,7 @@
 #include "object/resources/tile.h"
 #include "object/resources/varesrc.h"
 #include "wsi/itask.h"
+#include "wsi/resources/iresource.h"
 #include "wsi/resources/itile.h"
 #include "wsi/visual/iobject.h"
 #include "wsi/visual/iplain.h"
@@ -69,14 +70,9 @@ uintptr_t handleOf(void* object, TilePart& p) {
     return p.own.handle;
 }
 
-void tellDialog(void* object) {
-    const auto dialog = static_cast<PK_ID>(YHeader(object)->cls->queryfunc(object, YA_dialog, 0));
-    if (dialog) YObjectRefChanged(dialog, YHeader(object)->id);
-}
-
 int itileChanged(void* object, TilePart& p) {
     if ((p.uses & kUseMask) && !p.outside) itileLoad(object, p);
-    tellDialog(object);
+    YiResourceTellDialog(object);
     return 1;
 }
 

@@ -127,7 +127,7 @@ struct CursorKind {
             if (!p.outside) load(object, p);
             refreshPointer();
         } else {
-            YiPeerTellDialog(object);
+            YiResourceTellDialog(object);
         }
         return 1;
     }

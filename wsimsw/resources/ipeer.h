@@ -19,10 +19,8 @@
 #include "object/core/thing.h"
 #include "pk.h"
 #include "wsi/itask.h"
+#include "wsi/resources/iresource.h"
 #include "wsi/visual/iobject.h"
-
-// Tells the objects of the resource's dialog that it changed, so that they take it again.
-void YiPeerTellDialog(void* object);
 
 template <typename Kind>
 class YiPeer {
@@ -83,7 +81,7 @@ class YiPeer {
             return Kind::changed(object, p);
         } else {
             Kind::release(p);
-            YiPeerTellDialog(object);
+            YiResourceTellDialog(object);
             return 1;
         }
     }
