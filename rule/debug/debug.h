@@ -58,6 +58,9 @@ struct YDebugDdeOps {
                    YStream** out);
 };
 extern YDebugDdeOps YDebugDde;
+// The connection's attempts and the wait between them (tests shorten the wait).
+constexpr int YDEBUG_DDE_ATTEMPTS = 11;
+extern int YDebugDdeWaitSeconds; // 5
 // The front end's command line for a found program path and a service.
 std::string YDebugFrontEndCommand(const char* path, const char* service);
 
