@@ -6,17 +6,18 @@
 #include "rule/debug/debuglink.h"
 
 namespace {
-const std::string kNested = "dialog D\n"
-                            "rule integer Inner(integer X input)\n{\n"
-                            "    variable integer Y;\n    Y := X * 2;\n    return Y + 1;\n}\n"
-                            "rule integer Outer()\n{\n"
-                            "    variable integer Z;\n    Z := Inner(3);\n    Z := Z + 1;\n"
-                            "    return Z;\n}\n";
+const std::string kSessionNested =
+    "dialog D\n"
+    "rule integer Inner(integer X input)\n{\n"
+    "    variable integer Y;\n    Y := X * 2;\n    return Y + 1;\n}\n"
+    "rule integer Outer()\n{\n"
+    "    variable integer Z;\n    Z := Inner(3);\n    Z := Z + 1;\n"
+    "    return Z;\n}\n";
 
 class DebugSessionTest : public DebugPairTest {};
 
 TEST_F(DebugSessionTest, StopsAtABreakpointAndSteps) {
-    ASSERT_NE(Load(kNested), 0u) << ErrWin();
+    ASSERT_NE(Load(kSessionNested), 0u) << ErrWin();
     long inner = 0;
     ASSERT_TRUE(YDebugParseRule("Inner", &inner));
     ASSERT_NE(YDebugAddBreakpoint(inner, 5, true, nullptr, 0), nullptr);
