@@ -1,8 +1,15 @@
 // Until the command table is in: the commands that resume, and a stand-in for the rest.
+#include <string>
+
 #include "file/stream.h"
 #include "rule/debug/debug_int.h"
 
 namespace {
+std::string pendingJoin(int argc, char** argv) {
+    std::string text;
+    for (int k = 1; k < argc; ++k) text += std::string(k > 1 ? " " : "") + argv[k];
+    return text;
+}
 void pendingResume(int, char**, const YDebugCommandEntry* self) {
     const char* n = self->name;
     YDebug.resume = n[0] == 'c'   ? YDR_CONTINUE
@@ -18,17 +25,23 @@ void pendingQuit(int, char**, const YDebugCommandEntry*) {
 }
 void pendingPrint(int argc, char** argv, const YDebugCommandEntry*) {
     YValue v;
-    if (argc == 2 && YDebugRun(YDebug.frame, argv[1], &v, DT_anyvalue) == 0)
+    if (argc > 1 && YDebugRun(YDebug.frame, pendingJoin(argc, argv).c_str(), &v, DT_anyvalue) == 0)
         YDebugSay(YDC_VALUE, "$V\n", &v);
     else
         YDebugEmit(YDC_ERROR, "<Syntax error>\n");
 }
+void pendingEval(int argc, char** argv, const YDebugCommandEntry*) {
+    YValue v;
+    if (argc < 2 || YDebugRun(YDebug.frame, pendingJoin(argc, argv).c_str(), &v, DT_void) != 0)
+        YDebugEmit(YDC_ERROR, "<Error while evaluating statement>\n");
+}
 } // namespace
 
 const YDebugCommandEntry YDebugCommand[] = {
-    {"continue", "", pendingResume},  {"finish", "", pendingResume}, {"next", "", pendingResume},
-    {"print", " expr", pendingPrint}, {"quit", "", pendingQuit},     {"step", "", pendingResume},
-    {nullptr, nullptr, nullptr},
+    {"continue", "", pendingResume},  {"eval", " stmt", pendingEval},
+    {"finish", "", pendingResume},    {"next", "", pendingResume},
+    {"print", " expr", pendingPrint}, {"quit", "", pendingQuit},
+    {"step", "", pendingResume},      {nullptr, nullptr, nullptr},
 };
 
 void YDebugQuoteWord(YStream* out, const char* word) {

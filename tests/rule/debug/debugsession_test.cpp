@@ -30,4 +30,47 @@ TEST_F(DebugSessionTest, StopsAtABreakpointAndSteps) {
                       ":16\n-m1.r2:       6     Z := (Z + 1);\n:3\n->\n:8\n-7\n:3\n->\n");
     EXPECT_TRUE(exits_.empty());
 }
+// Stepping through nested rules: `step` goes into a call, `next` over it, `finish` back to
+// the caller; a statement evaluated in the frame changes its locals.
+TEST_F(DebugSessionTest, StepNextFinish) {
+    const std::string atCall = ":16\n-m1.r2:       5     Z := Inner(3);\n:3\n->\n";
+    const std::string atInner = ":16\n-m1.r1:       5     Y := (X * 2);\n:3\n->\n";
+    const std::string afterCall = ":16\n-m1.r2:       6     Z := (Z + 1);\n:3\n->\n";
+    struct Case {
+        const char* what;
+        const char* script;
+        std::string sent;
+        const char* result;
+    } cases[] = {
+        {"next goes over the call", "next\ncontinue\n", atCall + afterCall, "8"},
+        {"step goes into it", "step\ncontinue\n", atCall + atInner, "8"},
+        {"finish returns to the caller", "step\nfinish\ncontinue\n", atCall + atInner + afterCall,
+         "8"},
+        {"finish in the outermost frame stops at the next rule run", "finish\n",
+         atCall + ":16\n-m1.r1:       5     Y := (X * 2);\n:3\n->\n", "8"},
+        {"eval changes a local", "step\nstep\neval Y := 100\nfinish\nprint Z\ncontinue\n",
+         atCall + atInner + ":16\n-m1.r1:       6     return (Y + 1);\n:3\n->\n:3\n->\n" +
+             afterCall + ":8\n-101\n:3\n->\n",
+         "102"},
+        {"a statement that fails", "eval Q := 1\ncontinue\n",
+         atCall + ":2\n-<Error while evaluating statement>\n:3\n->\n", "8"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(Load(kSessionNested), 0u) << ErrWin();
+        long outer = 0;
+        ASSERT_TRUE(YDebugParseRule("Outer", &outer));
+        ASSERT_NE(YDebugAddBreakpoint(outer, 5, true, nullptr, 0), nullptr);
+        Sent();
+        Script(c.script);
+        EXPECT_EQ(Call("Outer"), c.result) << c.what;
+        if (std::string(c.what).find("outermost") != std::string::npos) {
+            Script("continue\n");
+            EXPECT_EQ(Call("Inner", {Int(3)}), "7") << c.what;
+        }
+        EXPECT_EQ(Sent(), c.sent) << c.what << ErrWin() << Log();
+        EXPECT_TRUE(exits_.empty()) << c.what;
+        TearDown();
+        SetUp();
+    }
+}
 } // namespace
