@@ -311,5 +311,6 @@ void YDebugPendingEnd() {
     for (YStream* in : pendingInputs) YStreamClose(in);
     pendingInputs.clear();
     YDebug = YDebugState{};
-    YDebugPending = YDebugPendingWorld{};
+    YDebugPending.rules.clear();
+    YDebugPending.frames.clear();
 }

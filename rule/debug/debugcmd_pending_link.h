@@ -27,7 +27,8 @@ struct YDebugPendingWorld {
 extern YDebugPendingWorld YDebugPending;
 // Sets up the lists from the world, stops in its innermost frame (output to `out`).
 void YDebugPendingStart(YStream* out);
-// Frees the lists and forgets the world.
+// Frees the lists and forgets the world's rules and frames (not its count of evaluation
+// rules, which is then 0 unless one leaked).
 void YDebugPendingEnd();
 // Runs the lines of pushed command files until none is left.
 void YDebugPendingDrain();

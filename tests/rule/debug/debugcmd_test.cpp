@@ -31,6 +31,7 @@ class DebugCmdTest : public ::testing::Test {
     void TearDown() override {
         YDebugPendingEnd();
         EXPECT_EQ(YDebugPending.evalRules, 0);
+        YDebugPending.evalRules = 0;
         YStreamClose(out_);
     }
     void Start() {
