@@ -54,7 +54,8 @@ struct YDebugDdeOps {
     // One client conversation with the service on topic "InputOutput", items "Input" and
     // "Output"; up to `attempts` tries with `waitSeconds` between them (messages pumped). 1 and
     // the two streams on success (every failure reported in the link's words).
-    int (*connect)(const char* service, int attempts, int waitSeconds, YStream** in, YStream** out);
+    int (*connect)(const char* service, int attempts, int waitSeconds, YStream** in,
+                   YStream** out);
 };
 extern YDebugDdeOps YDebugDde;
 // The connection's attempts and the wait between them (tests shorten the wait).
