@@ -459,17 +459,11 @@ TEST_F(DebugCmdTest, QuotedWordsSplitBack) {
     }
 }
 
-std::string DebugcmdTempDir() {
-    std::string dir = ::testing::TempDir() + "debugcmdXXXXXX";
-    return mkdtemp(dir.data()) ? dir : std::string();
-}
-
 // A state saved to a file and executed after a restart gives the same breakpoints (disabled
 // ones, conditions with blanks), displays and stop-word counts.
 TEST_F(DebugCmdTest, StateFileRecreatesAfterRestart) {
-    const std::string dir = DebugcmdTempDir();
-    ASSERT_FALSE(dir.empty());
-    const std::string file = dir + "/state.dbg";
+    // a name in the working folder: the line splitter takes backslashes away
+    const std::string file = "debugcmd_state.dbg";
     Run({"break r1 4 disabled if x\\ >\\ \"a b\"", "break 3", "break r3 if ok", "display a\\ +\\ b",
          "display c r4"});
     const std::string lists = Run({"bplist", "dplist"});
@@ -486,14 +480,11 @@ TEST_F(DebugCmdTest, StateFileRecreatesAfterRestart) {
     EXPECT_EQ(Count(2, 0), 1u);
     EXPECT_EQ(Count(3, 0), 1u);
     std::remove(file.c_str());
-    rmdir(dir.c_str());
 }
 
 // A command file that executes itself ends when the input stack is full, with a refusal.
 TEST_F(DebugCmdTest, SelfExecutingFileIsRefused) {
-    const std::string dir = DebugcmdTempDir();
-    ASSERT_FALSE(dir.empty());
-    const std::string file = dir + "/again.dbg";
+    const std::string file = "debugcmd_again.dbg";
     FILE* f = std::fopen(file.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fprintf(f, "break 3\nexecute %s\n", file.c_str());
@@ -502,7 +493,6 @@ TEST_F(DebugCmdTest, SelfExecutingFileIsRefused) {
     EXPECT_NE(out.find(":2\n"), std::string::npos) << out;
     EXPECT_GT(Breakpoints(), 1);
     std::remove(file.c_str());
-    rmdir(dir.c_str());
 }
 
 } // namespace
