@@ -3,14 +3,29 @@
 #include "object/core/util.h"
 #include "rule/debug/debugcmd.h"
 
-void YDebugCmdPrint(int argc, char** argv, const YDebugCommandEntry* self) {
-    if (argc != 2) return YDebugUsage(self);
-    YValue value;
-    switch (YDebugRun(YDebug.frame, argv[1], &value, DT_anyvalue)) {
-    case 0: break;
-    case 1: return YDebugEmit(YDC_VALUE, "<Syntax error>\n");
-    default: return YDebugEmit(YDC_VALUE, "<Error while evaluating expression>\n");
+namespace {
+
+// Runs the one word as `result`; true with the value, or the refusal sent.
+bool debugcmdevalRun(int argc, char** argv, const YDebugCommandEntry* self, PK_Type result,
+                     const char* failed, YValue* value) {
+    if (argc != 2) {
+        YDebugUsage(self);
+        return false;
     }
+    switch (YDebugRun(YDebug.frame, argv[1], value, result)) {
+    case 0: return true;
+    case 1: YDebugEmit(YDC_VALUE, "<Syntax error>\n"); return false;
+    default: YDebugEmit(YDC_VALUE, failed); return false;
+    }
+}
+
+} // namespace
+
+void YDebugCmdPrint(int argc, char** argv, const YDebugCommandEntry* self) {
+    YValue value;
+    if (!debugcmdevalRun(argc, argv, self, DT_anyvalue, "<Error while evaluating expression>\n",
+                         &value))
+        return;
     YDebugSay(YDC_VALUE, "$V\n", &value);
     // The run keeps an object result referenced for us.
     if (YTypeIsObject(value.type) && value.v.id) YObjectUnref(value.v.id);
@@ -18,12 +33,7 @@ void YDebugCmdPrint(int argc, char** argv, const YDebugCommandEntry* self) {
 }
 
 void YDebugCmdEval(int argc, char** argv, const YDebugCommandEntry* self) {
-    if (argc != 2) return YDebugUsage(self);
     YValue value;
-    switch (YDebugRun(YDebug.frame, argv[1], &value, DT_void)) {
-    case 0: break;
-    case 1: return YDebugEmit(YDC_VALUE, "<Syntax error>\n");
-    default: return YDebugEmit(YDC_VALUE, "<Error while evaluating statement>\n");
-    }
-    YValueClear(&value);
+    if (debugcmdevalRun(argc, argv, self, DT_void, "<Error while evaluating statement>\n", &value))
+        YValueClear(&value);
 }
