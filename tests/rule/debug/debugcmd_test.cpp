@@ -195,19 +195,14 @@ INSTANTIATE_TEST_SUITE_P(
                      ":2\n-Could not enable breakpoint 4\n" + Usage("enable")},
         DebugcmdCase{"EnableDisabled", {"break 6 disabled"}, {"enable 1"}, ":12\n" + kBpInner6},
         DebugcmdCase{"BplistTakesNoArgument", {}, {"bplist 1"}, Usage("bplist")},
-        DebugcmdCase{"ConditionFalseDoesNotStop",
-                     {"break 6 if X\\ >\\ 5"},
-                     {"continue"},
-                     ""},
+        DebugcmdCase{"ConditionFalseDoesNotStop", {"break 6 if X\\ >\\ 5"}, {"continue"}, ""},
         DebugcmdCase{"ConditionTrueStops",
                      {"break 6 if X\\ =\\ 3"},
                      {"continue"},
                      ":16\n-m1.r1:       6     return (Y + 1);\n"},
         DebugcmdCase{"RuntoStops", {}, {"runto 6"}, ":16\n-m1.r1:       6     return (Y + 1);\n"},
-        DebugcmdCase{"RuntoOtherRule",
-                     {},
-                     {"runto Outer 7"},
-                     ":16\n-m1.r2:       7     return Z;\n"},
+        DebugcmdCase{
+            "RuntoOtherRule", {}, {"runto Outer 7"}, ":16\n-m1.r2:       7     return Z;\n"},
         DebugcmdCase{"RuntoNoStatement",
                      {},
                      {"runto r1 2"},
@@ -219,10 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Displays, DebugCmdOutput,
     ::testing::Values(
-        DebugcmdCase{"InCurrentRule",
-                     {},
-                     {"display Y"},
-                     ":13\n-Displayed expr 1: Y in rule `D.Inner'\n"},
+        DebugcmdCase{
+            "InCurrentRule", {}, {"display Y"}, ":13\n-Displayed expr 1: Y in rule `D.Inner'\n"},
         DebugcmdCase{"InGivenRule",
                      {"display Y"},
                      {"display Z\\ +\\ 1 r2"},
@@ -286,15 +279,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {"list Axyz 1"},
                      ":5\n-       1 rule integer Axyz\n:5\n-       2 {\n"
                      ":5\n-       3     return 1;\n:5\n-       4 }\n"},
-        DebugcmdCase{"ListNeither",
-                     {},
-                     {"list x"},
-                     ":2\n-Invalid argument `x' (neither line nor rule)\n"},
+        DebugcmdCase{
+            "ListNeither", {}, {"list x"}, ":2\n-Invalid argument `x' (neither line nor rule)\n"},
         DebugcmdCase{"ListNotARule", {}, {"list x 1"}, ":2\n-Invalid argument `x' (not a rule)\n"},
-        DebugcmdCase{"ListNotALine",
-                     {},
-                     {"list r1 x"},
-                     ":2\n-Invalid argument `x' (not a line number)\n"},
+        DebugcmdCase{
+            "ListNotALine", {}, {"list r1 x"}, ":2\n-Invalid argument `x' (not a line number)\n"},
         DebugcmdCase{"ListTooMany", {}, {"list r1 1 2"}, ":2\n-Invalid number of arguments (3)\n"},
         DebugcmdCase{"ListUnknownRule", {}, {"list r99"}, ":2\n-Could not find rule.\n"},
         DebugcmdCase{"ListLastLines", {}, {"list 99999"}, ""},
@@ -306,21 +295,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Values, DebugCmdOutput,
-    ::testing::Values(DebugcmdCase{"Print", {}, {"print X\\ *\\ 7"}, ":8\n-21\n"},
-                      DebugcmdCase{"PrintString", {}, {"print \"a b\""}, ":8\n-\"a b\"\n"},
-                      DebugcmdCase{"PrintSyntaxError", {}, {"print X\\ +"}, ":8\n-<Syntax error>\n"},
-                      DebugcmdCase{"PrintFails",
-                                   {},
-                                   {"print 1/0"},
-                                   ":8\n-<Error while evaluating expression>\n"},
-                      DebugcmdCase{"PrintNeedsOneWord", {}, {"print X Y"}, Usage("print")},
-                      DebugcmdCase{"EvalQuietThenSeen", {}, {"eval Y:=5", "print Y"}, ":8\n-5\n"},
-                      DebugcmdCase{"EvalSyntaxError", {}, {"eval Y:="}, ":8\n-<Syntax error>\n"},
-                      DebugcmdCase{"EvalFails",
-                                   {},
-                                   {"eval Y:=1/0"},
-                                   ":8\n-<Error while evaluating statement>\n"},
-                      DebugcmdCase{"EvalNeedsOneWord", {}, {"eval"}, Usage("eval")}),
+    ::testing::Values(
+        DebugcmdCase{"Print", {}, {"print X\\ *\\ 7"}, ":8\n-21\n"},
+        DebugcmdCase{"PrintString", {}, {"print \"a b\""}, ":8\n-\"a b\"\n"},
+        DebugcmdCase{"PrintSyntaxError", {}, {"print X\\ +"}, ":8\n-<Syntax error>\n"},
+        DebugcmdCase{"PrintFails", {}, {"print 1/0"}, ":8\n-<Error while evaluating expression>\n"},
+        DebugcmdCase{"PrintNeedsOneWord", {}, {"print X Y"}, Usage("print")},
+        DebugcmdCase{"EvalQuietThenSeen", {}, {"eval Y:=5", "print Y"}, ":8\n-5\n"},
+        DebugcmdCase{"EvalSyntaxError", {}, {"eval Y:="}, ":8\n-<Syntax error>\n"},
+        DebugcmdCase{"EvalFails", {}, {"eval Y:=1/0"}, ":8\n-<Error while evaluating statement>\n"},
+        DebugcmdCase{"EvalNeedsOneWord", {}, {"eval"}, Usage("eval")}),
     DebugcmdName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -331,18 +315,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {"rules"},
                      ":9\n-r1: `D.Inner' (module m1)\n-r2: `D.Outer' (module m1)\n"
                      "-r3: `Second.Axyz' (module m2)\n-r4: `Second.Other' (module m2)\n"},
-        DebugcmdCase{"TwoLettersAnywhere",
-                     {},
-                     {"rules -p *xy*"},
-                     ":9\n-r3: `Second.Axyz' (module m2)\n"},
+        DebugcmdCase{
+            "TwoLettersAnywhere", {}, {"rules -p *xy*"}, ":9\n-r3: `Second.Axyz' (module m2)\n"},
         DebugcmdCase{"OfModule",
                      {},
                      {"rules m2"},
                      ":9\n-r3: `Second.Axyz' (module m2)\n-r4: `Second.Other' (module m2)\n"},
-        DebugcmdCase{"ModuleAndPattern",
-                     {},
-                     {"rules m1 -p D.?nn*"},
-                     ":9\n-r1: `D.Inner' (module m1)\n"},
+        DebugcmdCase{
+            "ModuleAndPattern", {}, {"rules m1 -p D.?nn*"}, ":9\n-r1: `D.Inner' (module m1)\n"},
         DebugcmdCase{"WholeTitle", {}, {"rules -p Inner"}, ":9\n"},
         DebugcmdCase{"StarsBacktrack",
                      {},
@@ -359,24 +339,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     State, DebugCmdOutput,
-    ::testing::Values(
-        DebugcmdCase{"Empty", {}, {"state"}, ":11\n"},
-        DebugcmdCase{"BreakpointsThenDisplays",
-                     {"display \"a b\"\\ +\\ \"c\" r3", "break r2 6 disabled if Z\\ >\\ \"a b\"",
-                      "break 6"},
-                     {"state"},
-                     ":11\n-break r2 6 disabled if Z\\ >\\ \"a b\"\n-break r1 6\n"
-                     "-display \"a b\"\\ +\\ \"c\" r3\n"},
-        DebugcmdCase{"TooManyWords", {}, {"state a b"}, Usage("state")},
-        DebugcmdCase{"ExecuteMissingFile",
-                     {},
-                     {"execute /nonexistent/cmds"},
-                     ":2\n-Could not open file `/nonexistent/cmds' for reading.\n"},
-        DebugcmdCase{"StateToUnwritable",
-                     {},
-                     {"state /nonexistent/dir/state"},
-                     ":2\n-Could not open file `/nonexistent/dir/state'\n"},
-        DebugcmdCase{"ExecuteNeedsFile", {}, {"execute"}, Usage("execute")}),
+    ::testing::Values(DebugcmdCase{"Empty", {}, {"state"}, ":11\n"},
+                      DebugcmdCase{"BreakpointsThenDisplays",
+                                   {"display \"a b\"\\ +\\ \"c\" r3",
+                                    "break r2 6 disabled if Z\\ >\\ \"a b\"", "break 6"},
+                                   {"state"},
+                                   ":11\n-break r2 6 disabled if Z\\ >\\ \"a b\"\n-break r1 6\n"
+                                   "-display \"a b\"\\ +\\ \"c\" r3\n"},
+                      DebugcmdCase{"TooManyWords", {}, {"state a b"}, Usage("state")},
+                      DebugcmdCase{"ExecuteMissingFile",
+                                   {},
+                                   {"execute /nonexistent/cmds"},
+                                   ":2\n-Could not open file `/nonexistent/cmds' for reading.\n"},
+                      DebugcmdCase{"StateToUnwritable",
+                                   {},
+                                   {"state /nonexistent/dir/state"},
+                                   ":2\n-Could not open file `/nonexistent/dir/state'\n"},
+                      DebugcmdCase{"ExecuteNeedsFile", {}, {"execute"}, Usage("execute")}),
     DebugcmdName);
 
 // The resuming commands take no argument; where each goes on to.
@@ -411,10 +390,10 @@ TEST_F(DebugCmdTest, HelpListsEveryCommandInOrder) {
               " [<rule>] [<line>] [disabled] [if <condition>]: break at current or given rule "
               "and/or line (if wished: disable this breakpoint, or only break if condition is "
               "fulfilled)");
-    const char* names[] = {"break", "bplist",  "continue", "disable", "display",
-                           "delete", "down",   "dplist",   "enable",  "execute",
-                           "eval",   "finish", "help",     "list",    "modules",
-                           "next",   "print",  "quit",     "rules",   "step",
+    const char* names[] = {"break",  "bplist", "continue", "disable",   "display",
+                           "delete", "down",   "dplist",   "enable",    "execute",
+                           "eval",   "finish", "help",     "list",      "modules",
+                           "next",   "print",  "quit",     "rules",     "step",
                            "stack",  "state",  "up",       "undisplay", "runto"};
     int k = 0;
     for (const char* name : names) EXPECT_STREQ(YDebugCommand[k++].name, name);
@@ -489,8 +468,8 @@ TEST_F(DebugCmdTest, QuitEndsWithoutTheExitNotice) {
 // Words come back from the line splitter as `state` quotes them (`list` names a word it
 // cannot use as it got it).
 TEST_F(DebugCmdTest, QuotedWordsSplitBack) {
-    const char* words[] = {"a b",      "a\\b",       "a  b c", "\"x y\"", "x=\"a b\"+1",
-                           "\"a\\\"b c\"", "a\"b c",     "\\\\",     "\" \\\\ \"", "\\ "};
+    const char* words[] = {"a b",          "a\\b",   "a  b c", "\"x y\"",    "x=\"a b\"+1",
+                           "\"a\\\"b c\"", "a\"b c", "\\\\",   "\" \\\\ \"", "\\ "};
     std::vector<std::string> lines;
     std::string expected;
     for (const char* word : words) {
@@ -509,9 +488,9 @@ TEST_F(DebugCmdTest, QuotedWordsSplitBack) {
 TEST_F(DebugCmdTest, StateFileRecreatesTheLists) {
     // a name in the working folder: the line splitter takes backslashes away
     const std::string file = "debugcmd_state.dbg";
-    const std::vector<std::string> setup = {"break r2 7 disabled if Z\\ >\\ \"a b\"",
-                                            "break 6", "break r3 if 1\\ =\\ 1",
-                                            "display X\\ +\\ Y", "display Z r2"};
+    const std::vector<std::string> setup = {"break r2 7 disabled if Z\\ >\\ \"a b\"", "break 6",
+                                            "break r3 if 1\\ =\\ 1", "display X\\ +\\ Y",
+                                            "display Z r2"};
     const std::string state = Stopped(setup, {"state"});
     EXPECT_EQ(state, ":11\n-break r2 7 disabled if Z\\ >\\ \"a b\"\n-break r1 6\n"
                      "-break r3 3 if 1\\ =\\ 1\n-display X\\ +\\ Y r1\n-display Z r2\n");
