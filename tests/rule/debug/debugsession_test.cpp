@@ -48,12 +48,12 @@ TEST_F(DebugSessionTest, StepNextFinish) {
          "8"},
         {"finish in the outermost frame stops at the next rule run", "finish\n",
          atCall + ":16\n-m1.r1:       5     Y := (X * 2);\n:3\n->\n", "8"},
-        {"eval changes a local", "step\nstep\neval Y := 100\nfinish\nprint Z\ncontinue\n",
+        {"eval changes a local", "step\nstep\neval Y:=100\nfinish\nprint Z\ncontinue\n",
          atCall + atInner + ":16\n-m1.r1:       6     return (Y + 1);\n:3\n->\n:3\n->\n" +
              afterCall + ":8\n-101\n:3\n->\n",
          "102"},
-        {"a statement that fails", "eval Q := 1\ncontinue\n",
-         atCall + ":2\n-<Error while evaluating statement>\n:3\n->\n", "8"},
+        {"a statement that fails", "eval Q:=1\ncontinue\n",
+         atCall + ":8\n-<Error while evaluating statement>\n:3\n->\n", "8"},
     };
     for (const Case& c : cases) {
         ASSERT_NE(Load(kSessionNested), 0u) << ErrWin();
@@ -72,5 +72,31 @@ TEST_F(DebugSessionTest, StepNextFinish) {
         TearDown();
         SetUp();
     }
+}
+// A session of the commands: a breakpoint set from the front end, a displayed local, the
+// stack walked up and down with values printed in each frame, a run to a line.
+TEST_F(DebugSessionTest, CommandsAcrossFrames) {
+    ASSERT_NE(Load(kSessionNested), 0u) << ErrWin();
+    long outer = 0;
+    ASSERT_TRUE(YDebugParseRule("Outer", &outer));
+    ASSERT_NE(YDebugAddBreakpoint(outer, 5, true, nullptr, 0), nullptr);
+    Sent();
+    Script("break Inner\ncontinue\ndisplay Y\nstack\nup\nprint Z\nup\ndown\nprint X\n"
+           "step\nrunto Outer 7\ncontinue\n");
+    EXPECT_EQ(Call("Outer"), "8");
+    const std::string prompt = ":3\n->\n";
+    const std::string atInner = ":16\n-m1.r1:       5     Y := (X * 2);\n" + prompt;
+    EXPECT_EQ(Sent(), ":16\n-m1.r2:       5     Z := Inner(3);\n" + prompt +
+                          ":12\n-Bp   1: D.Outer                       , line    5,  enabled\n"
+                          "-Bp   2: D.Inner                       , line    5,  enabled\n" +
+                          prompt + atInner + ":13\n-Displayed expr 1: Y in rule `D.Inner'\n" +
+                          prompt + ":10\n-  1:                        D.Outer    5\n" +
+                          "-  2:                        D.Inner    5\n" + prompt +
+                          ":16\n-m1.r2:       5     Z := Inner(3);\n" + prompt + ":8\n-nothing\n" +
+                          prompt + ":2\n-Cannot go up: already at top\n" + prompt +
+                          ":4\n-1: Y = nothing\n" + atInner + ":8\n-3\n" + prompt +
+                          ":4\n-1: Y = 6\n:16\n-m1.r1:       6     return (Y + 1);\n" + prompt +
+                          ":16\n-m1.r2:       7     return Z;\n" + prompt);
+    EXPECT_TRUE(exits_.empty());
 }
 } // namespace
