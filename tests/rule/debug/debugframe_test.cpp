@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "binding/ucalls.h"
 #include "debugpair.h"
+#include "file/opts.h"
 #include "rule/debug/debuglink.h"
 
 namespace {
@@ -156,5 +158,45 @@ TEST_F(DebugFrameTest, AutostartWithoutFrontEndFails) {
     EXPECT_EQ(service_, "");
     EXPECT_EQ(exits_, std::vector<int>{1});
     EXPECT_NE(Log().find("Could not connect to svc via DDE."), std::string::npos);
+}
+// The start options: a later `ROVADO` replaces `TPKdebugger`; without either the debugger
+// is off again.
+TEST_F(DebugFrameTest, StartOptions) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* connection;
+        bool autostart;
+        const char* script;
+        const char* args;
+    } cases[] = {
+        {{"-TPKdebugger=DDE:one", "-ROVADO=DDE:two", "-ROVADOautostart=on", "-ROVADOscript=s",
+          "-ROVADOargs=a b"},
+         "DDE:two",
+         true,
+         "s",
+         "a b"},
+        {{"-ROVADO=DDE:two", "-TPKdebugger=DDE:one"}, "DDE:two", false, "", ""},
+        {{"-TPKdebugger=DDE:one"}, "DDE:one", false, "", ""},
+        {{}, "", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        YApiStart = YApiStartOptions{};
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "prog");
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        int argc = static_cast<int>(words.size());
+        char** list = argv.data();
+        YOptArgs args{&argc, &list};
+        EXPECT_TRUE(YApiReadOptions(&args)) << c.connection;
+        const YDebugOptions& o = YDebugGetOptions();
+        EXPECT_EQ(o.connection, c.connection);
+        EXPECT_EQ(YDebugIsOn(), *c.connection != 0);
+        EXPECT_EQ(o.autostart, c.autostart) << c.connection;
+        EXPECT_EQ(o.script, c.script) << c.connection;
+        EXPECT_EQ(o.args, c.args) << c.connection;
+    }
+    YApiStart = YApiStartOptions{};
 }
 } // namespace

@@ -94,4 +94,24 @@ TEST_F(DebugLoopTest, QuitThroughTheExitSeam) {
     EXPECT_EQ(shutdowns_, 1);
     EXPECT_FALSE(notice_);
 }
+// A word selects the first command in table order whose name begins with it.
+TEST(DebugCommandWords, FirstCommandWithThePrefix) {
+    struct Case {
+        const char* word;
+        const char* command; // null: none
+    } cases[] = {
+        {"c", "continue"},      {"d", "disable"},
+        {"de", "delete"},       {"s", "step"},
+        {"r", "rules"},         {"du", nullptr},
+        {"", nullptr},          {"C", nullptr},
+        {"e", "enable"},        {"continue", "continue"},
+        {"continuex", nullptr}, {"st", "step"},
+        {"sta", "stack"},       {"u", "up"},
+        {"ru", "rules"},        {"run", "runto"},
+    };
+    for (const Case& c : cases) {
+        const YDebugCommandEntry* found = YDebugFindCommand(c.word);
+        EXPECT_STREQ(found ? found->name : nullptr, c.command) << c.word;
+    }
+}
 } // namespace
