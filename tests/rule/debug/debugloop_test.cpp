@@ -94,6 +94,22 @@ TEST_F(DebugLoopTest, QuitThroughTheExitSeam) {
     EXPECT_EQ(shutdowns_, 1);
     EXPECT_FALSE(notice_);
 }
+// Lines longer than the word buffer, given straight to the splitter, keep what fits.
+TEST_F(DebugLoopTest, WordsBeyondTheBuffer) {
+    ASSERT_NE(Load(kLoopRule), 0u) << ErrWin();
+    Sent();
+    std::string many;
+    for (int k = 0; k < 1500; ++k) many += "y\\ ";
+    std::string kept; // one word of the escaped blanks, cut to the buffer
+    for (size_t k = 0; k < 999; ++k) kept += k % 2 ? ' ' : 'y';
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string(3000, 'x'), std::string(999, 'x')}, {many, kept}};
+    for (const auto& [line, word] : cases) {
+        YDebugExecLine(line.c_str());
+        EXPECT_EQ(Sent(), ":2\n-Unknown command: " + word + "\n") << line.substr(0, 10);
+    }
+}
+
 // A word selects the first command in table order whose name begins with it.
 TEST(DebugCommandWords, FirstCommandWithThePrefix) {
     struct Case {
