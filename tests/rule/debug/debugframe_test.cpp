@@ -58,6 +58,31 @@ TEST_F(DebugFrameTest, ModuleNoticesAndRules) {
     EXPECT_EQ(Sent(), ":17\n-\n");
 }
 
+// Rules are collected through the objects' hierarchy: event rules of nested objects are
+// titled by their head (its object and event), named rules and functions' rules by their path.
+TEST_F(DebugFrameTest, RulesOfTheHierarchy) {
+    ASSERT_NE(Load(inWindow("    on select\n    {\n        print 1;\n    }\n") +
+                   "rule integer Named()\n{\n    return 2;\n}\n"),
+              0u)
+        << ErrWin();
+    std::vector<std::string> titles;
+    for (const YDebugRuleEntry* e = YDebug.rules; e; e = e->next) {
+        EXPECT_EQ(e->number, static_cast<long>(titles.size() + 1));
+        EXPECT_EQ(e->module, 1);
+        titles.push_back(e->title);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"D.Named", "on W select"}));
+    long number = 0;
+    EXPECT_TRUE(YDebugParseRule("Named", &number));
+    EXPECT_EQ(number, 1);
+    EXPECT_TRUE(YDebugParseRule("D.Named", &number));
+    EXPECT_TRUE(YDebugParseRule("on W select", &number));
+    EXPECT_EQ(number, 2);
+    EXPECT_TRUE(YDebugParseRule("r2", &number));
+    EXPECT_FALSE(YDebugParseRule("named", &number));
+    EXPECT_FALSE(YDebugParseRule("D.", &number));
+}
+
 // A connection that fails ends the program with code 1 after shutting the engine down (a
 // failure is not a success), each step reported.
 TEST_F(DebugFrameTest, FailedConnectionExitsWithOne) {
