@@ -7,8 +7,10 @@
 
 #include "binding/ucalls.h"
 #include "debugpair.h"
+#include "file/bile/bile.h"
 #include "file/opts.h"
 #include "rule/debug/debuglink.h"
+#include "rule/event/event.h"
 
 namespace {
 const std::string kFrameDialog = "dialog D\nrule integer One()\n{\n    return 1;\n}\n";
@@ -56,6 +58,23 @@ TEST_F(DebugFrameTest, ModuleNoticesAndRules) {
     EXPECT_EQ(YDebugFindRule(1), nullptr);
     YDebugExitNotice();
     EXPECT_EQ(Sent(), ":17\n-\n");
+}
+
+// The loader tells the debugger of each dialog it loaded, the event loop of each it stopped.
+TEST_F(DebugFrameTest, LoaderAndLoopTellOfModules) {
+    const auto file = std::filesystem::temp_directory_path() / "debugframe_load.dlg";
+    std::ofstream(file) << kFrameDialog;
+    const PK_ID d = YBileLoadDialog(file.string().c_str(), nullptr);
+    std::filesystem::remove(file);
+    ASSERT_NE(d, 0u) << ErrWin();
+    made_.push_back(d);
+    EXPECT_EQ(Sent(), ":18\n-m1: D\n");
+    ASSERT_NE(YLoopEntry.moduleStopped, nullptr);
+    YLoopEntry.moduleStopped(d);
+    EXPECT_EQ(Sent(), ":19\n-1\n");
+    YDebugSetOptions(YDebugOptions{});
+    EXPECT_EQ(YLoopEntry.moduleStopped, nullptr);
+    EXPECT_EQ(YBileLoaded, nullptr);
 }
 
 // Rules are collected through the objects' hierarchy: event rules of nested objects are
