@@ -2,6 +2,7 @@
 // at the first module start and what a failed one does, the front end's command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -175,8 +176,14 @@ TEST_F(DebugFrameTest, AutostartFindsAndStartsTheFrontEnd) {
     options.args = "-x 1";
     YDebugSetOptions(options);
     ASSERT_NE(Load(kFrameDialog), 0u) << ErrWin();
-    EXPECT_EQ(launched,
-              (dir / "rovado.exe").string() + " -service svc -stayalive=false -dialog s.dlg -x 1");
+    // the path as the file search writes it: either separator on Windows
+    std::string path = launched.substr(0, launched.find(' '));
+    std::replace(path.begin(), path.end(), '\\', '/');
+    std::string want = (dir / "rovado.exe").string();
+    std::replace(want.begin(), want.end(), '\\', '/');
+    EXPECT_EQ(path, want);
+    EXPECT_EQ(launched.substr(launched.find(' ')),
+              " -service svc -stayalive=false -dialog s.dlg -x 1");
     EXPECT_EQ(service_, "svc");
     options.script.clear();
     options.args.clear();
