@@ -16,6 +16,7 @@
 #include "wsi/windows/iwinrect.h"
 #include "wsi/wsi.h"
 #include "wsiheadless/headless.h"
+#include "wsi/core/ireplay.h"
 
 namespace {
 PK_ID idOf(void* object) {
@@ -92,6 +93,12 @@ int handler(YiTask* task) {
     switch (task->code) {
     case YIT_CREATE: record("create", task); return config.create ? portable(task) : 0;
     case YIT_DESTROY: record("destroy", task); return portable(task);
+    case YIT_REPLAY: {
+        // The class's own replay step, as its native handler calls it.
+        record("replay", task);
+        auto step = YiReplayRowOf(YHeader(task->object)->cls).step;
+        return step && step(task) ? 1 : portable(task);
+    }
     case YIT_SETVAL: return setval(task);
     case YIT_GETVAL:
         record("getval", task, task->attribute, static_cast<int>(task->index));

@@ -22,6 +22,7 @@
 #include "wsi/visual/iobject.h"
 #include "wsimsw/windows/inodebox.h"
 #include "wsimsw/windows/inotebook.h"
+#include "wsi/core/ireplay.h"
 
 namespace {
 constexpr uint32_t kInotepageDeactivate = 0x4;
@@ -231,8 +232,8 @@ int inotepageNotify(YiTask* task) {
 
 // A replayed activate shows the page without the focus.
 int inotepageReplay(YiTask* task) {
-    const auto* record = static_cast<const YEventRecord*>(task->record);
-    if (!record || !(record->bits & 0x2)) return YiGroupboxHandler(task);
+    const YParseEventRecord* record = task->record;
+    if (!record || !(record->events & 0x2)) return YiGroupboxHandler(task);
     showOwnTab(task->object, false, false);
     return 1;
 }

@@ -34,6 +34,7 @@
 #include "wsi/wsi.h"
 #include "wsimsw/windows/inodebox.h"
 #include "wsimsw/windows/iwinint.h"
+#include "wsi/core/ireplay.h"
 
 namespace {
 constexpr const char* kModule = "wsi/iwindow";
@@ -385,25 +386,23 @@ int iwindowMoved(YiTask* task) {
     return YiGroupboxHandler(task);
 }
 
-// A replayed frame event acts on the window the way the user's did.
+// A replayed frame event acts on the frame the way the user's did; the recorded values and
+// the events are the portable step's.
 int iwindowReplay(YiTask* task) {
-    const auto* record = static_cast<const YEventRecord*>(task->record);
+    const YParseEventRecord* record = task->record;
     const YiWindowData* data = YiWindowDataOf(task->object);
     if (!record || !data || !data->window) return YiGroupboxHandler(task);
     HWND w = iwindowHwnd(data->window);
-    if (record->bits & kActivateEvent) {
+    const uint32_t bits = record->events;
+    if (bits & kActivateEvent) {
         BringWindowToTop(w);
-        return 1;
-    }
-    if (record->bits & kCloseEvent) return YiQueueEvent(kCloseEvent, task->object);
-    if (record->bits & kDeactivateEvent) return 1;
-    if (record->bits & (kIconifyEvent | kDeiconifyEvent)) {
+    } else if (!(bits & (kCloseEvent | kDeactivateEvent)) &&
+               (bits & (kIconifyEvent | kDeiconifyEvent))) {
         ++YiSelfChange;
-        ShowWindow(w, record->bits & kIconifyEvent ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
+        ShowWindow(w, bits & kIconifyEvent ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
         --YiSelfChange;
-        return YiQueueEvent(kDeiconifyEvent, task->object);
     }
-    return YiGroupboxHandler(task);
+    return YiWindowReplay(task) ? 1 : YiGroupboxHandler(task);
 }
 
 // A key without one of its own (the Return entry) goes to the first recorded button.

@@ -25,6 +25,7 @@
 #include "wsi/iwindata.h"
 #include "wsi/visual/iplain.h"
 #include "wsiheadless/headless.h"
+#include "file/script/parser.h"
 
 namespace {
 constexpr uint8_t kBack = 0x08, kReturn = 0x0D, kEscape = 0x1B, kLeft = 0x25, kRight = 0x27;
@@ -269,9 +270,9 @@ TEST_F(EditFieldWsiTest, PlainFieldsShowTheirContentAsTheControlNeedsIt) {
 TEST_F(EditFieldWsiTest, AReplayedDeselectCarriesTheEnter) {
     const PK_ID p = Field("P");
     Enter(p);
-    YEventRecord record;
-    record.bits = kDeselect | YI_EV_FIELD_DESELECT_ENTER;
-    record.id = p;
+    YParseEventRecord record;
+    record.events = kDeselect | YI_EV_FIELD_DESELECT_ENTER;
+    record.target = p;
     {
         YObjectLockGuard lock(p);
         YiReplayEvent(lock.object(), &record);

@@ -19,6 +19,7 @@
 #include "wsi/core/ikeys.h"
 #include "wsiheadless/headless.h"
 #include "wsiheadless/keyboard.h"
+#include "file/script/parser.h"
 
 namespace {
 constexpr uint32_t kKeysWmKeyDown = 0x100, kKeysWmKeyUp = 0x101, kKeysWmSysKeyDown = 0x104,
@@ -398,9 +399,9 @@ TEST_F(KeysTest, TheAcceleratorClassRequests) {
     EXPECT_EQ(YiAcceleratorHandler(&changed), 1);
     EXPECT_EQ(entries(), before);
 
-    YEventRecord r;
-    r.bits = kKeysKeyEvent;
-    r.id = n_;
+    YParseEventRecord r;
+    r.events = kKeysKeyEvent;
+    r.target = n_;
     YiTask replay = YiTaskFor(YIT_REPLAY, lock.object(), 0);
     replay.record = &r;
     EXPECT_EQ(YiAcceleratorHandler(&replay), 1);
