@@ -127,8 +127,11 @@ int YiButtonReplay(YiTask* task) {
     const YClassRecord* cls = ibuttonClassOf(object);
     const bool toggles = YClassDerives(cls, &YCheckboxClassRec) ||
                          YClassDerives(cls, &YRadiobuttonClassRec);
-    // The recorded select of the clicked button makes the state again.
-    if (toggles && (event->events & (YI_EV_ACTIVATE | YI_EV_DEACTIVATE))) return 1;
+    // A check or uncheck on its own is left: the recorded select of the clicked button makes
+    // the state again (the click queues them together, and then it is that select).
+    if (toggles && (event->events & (YI_EV_ACTIVATE | YI_EV_DEACTIVATE)) &&
+        !(event->events & YI_EV_SELECT))
+        return 1;
     if (!(event->events & YI_EV_SELECT) || YiReplayEditedClick(object, event)) return 0;
     YiReplayApply(object, event);
     YiQueueEvent(event->events, object);
