@@ -142,8 +142,8 @@ struct YiTask {
     intptr_t lParam;
     intptr_t result;
     YParseEventRecord* record; // replay: the replayed event
-    uint32_t key;     // accel, with `msg`
-    uintptr_t window; // querybox: the window to show over, 0 for none
+    uint32_t key;              // accel, with `msg`
+    uintptr_t window;          // querybox: the window to show over, 0 for none
 };
 
 // Arguments of a class's window-message filter.

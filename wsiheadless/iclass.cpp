@@ -9,6 +9,7 @@
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 #include "wsi/core/inative.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/resources/icolor.h"
 #include "wsi/resources/ifont.h"
 #include "wsi/visual/iobject.h"
@@ -16,7 +17,6 @@
 #include "wsi/windows/iwinrect.h"
 #include "wsi/wsi.h"
 #include "wsiheadless/headless.h"
-#include "wsi/core/ireplay.h"
 
 namespace {
 PK_ID idOf(void* object) {

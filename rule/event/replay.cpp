@@ -178,8 +178,7 @@ void YReplayApply(YReplayEvent* event, int expectedFlags, const uint16_t* expect
     for (unsigned k = 0; k < event->count; ++k) {
         YParseEventSetting& a = event->attrs[k];
         if (!replayListed(expected, a.attribute)) {
-            YReport('E', "Superfluous attribute $A on replay file",
-                    static_cast<int>(a.attribute));
+            YReport('E', "Superfluous attribute $A on replay file", static_cast<int>(a.attribute));
             continue;
         }
         if (a.keep) continue;

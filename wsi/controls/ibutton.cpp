@@ -125,8 +125,8 @@ int YiButtonReplay(YiTask* task) {
     if (!event) return 0;
     void* object = task->object;
     const YClassRecord* cls = ibuttonClassOf(object);
-    const bool toggles = YClassDerives(cls, &YCheckboxClassRec) ||
-                         YClassDerives(cls, &YRadiobuttonClassRec);
+    const bool toggles =
+        YClassDerives(cls, &YCheckboxClassRec) || YClassDerives(cls, &YRadiobuttonClassRec);
     // A check or uncheck on its own is left: the recorded select of the clicked button makes
     // the state again (the click queues them together, and then it is that select).
     if (toggles && (event->events & (YI_EV_ACTIVATE | YI_EV_DEACTIVATE)) &&

@@ -17,11 +17,11 @@
 #include "wsi/core/ikeys.h"
 #include "wsi/core/inative.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/items/itbledit.h"
 #include "wsi/iwindata.h"
 #include "wsi/visual/iobject.h"
 #include "wsi/visual/iplain.h"
-#include "wsi/core/ireplay.h"
 
 namespace {
 // The field that has the keyboard focus at engine level, the copy of its content taken then,

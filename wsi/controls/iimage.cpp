@@ -16,10 +16,10 @@
 #include "wsi/core/ientries.h"
 #include "wsi/core/inative.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/itask.h"
 #include "wsi/iwindata.h"
 #include "wsi/visual/iplain.h"
-#include "wsi/core/ireplay.h"
 
 namespace {
 constexpr const char* kModule = "wsi/iimage";

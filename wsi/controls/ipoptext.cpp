@@ -12,8 +12,8 @@
 #include "object/resources/format.h"
 #include "wsi/controls/ieditfield.h"
 #include "wsi/core/iqueue.h"
-#include "wsi/core/itext.h"
 #include "wsi/core/ireplay.h"
+#include "wsi/core/itext.h"
 
 namespace {
 constexpr size_t kTextSize = 512;

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "wsi/windows/inodebox.h"
+#include "object/controls/scrollbar.h"
 #include "object/core/types.h"
 #include "rule/event/evqueue.h"
 #include "wsi/core/iqueue.h"
 #include "wsi/core/ireplay.h"
-#include "object/controls/scrollbar.h"
+#include "wsi/windows/inodebox.h"
 
 bool YiScrollIsSlider(bool arrows, unsigned versionWord) {
     return !arrows && versionWord >= 0x333;

@@ -8,8 +8,8 @@
 #include "object/core/types.h"
 #include "rule/event/evqueue.h"
 #include "wsi/core/iqueue.h"
-#include "wsi/windows/inodebox.h"
 #include "wsi/core/ireplay.h"
+#include "wsi/windows/inodebox.h"
 
 namespace {
 YSpinboxPart& ispinboxPart(void* object) {
@@ -86,8 +86,9 @@ int YiSpinboxReplay(YiTask* task) {
     void* object = task->object;
     YiReplayApply(object, event);
     const YSpinboxPart& p = ispinboxPart(object);
-    const int32_t value = p.style == YSP_STYLE_STRING ? YiReplayValue(event, YA_activeitem, p.active)
-                                                      : YiReplayValue(event, YA_curvalue, p.curvalue);
+    const int32_t value = p.style == YSP_STYLE_STRING
+                              ? YiReplayValue(event, YA_activeitem, p.active)
+                              : YiReplayValue(event, YA_curvalue, p.curvalue);
     YiQueueEventValue(YEB_SCROLL, object, static_cast<uint32_t>(value));
     return 1;
 }

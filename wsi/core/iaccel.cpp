@@ -25,9 +25,9 @@
 #include "wsi/core/ientries.h"
 #include "wsi/core/ikeyboard.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/core/itext.h"
 #include "wsi/visual/iobject.h"
-#include "wsi/core/ireplay.h"
 
 namespace {
 constexpr const char* kModule = "wsi/iaccel";

@@ -5,16 +5,16 @@
 #include "wsi/core/ientries.h"
 #include "file/error.h"
 #include "file/runenv.h"
+#include "file/script/parser.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 #include "object/visual/objbase.h"
+#include "rule/event/evqueue.h"
 #include "wsi/core/inative.h"
 #include "wsi/core/ipump.h"
 #include "wsi/wsi.h"
-#include "file/script/parser.h"
-#include "rule/event/evqueue.h"
 
 namespace {
 constexpr const char* kModule = "wsi/ientries";

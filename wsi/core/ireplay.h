@@ -9,10 +9,9 @@
 #include "object/core/class.h"
 #include "wsi/itask.h"
 
-
 struct YiReplayRow {
     const YClassRecord* cls;
-    int flags;              // YEVQ_INDEX, YEVQ_PAIR, YEVQ_POS
+    int flags;             // YEVQ_INDEX, YEVQ_PAIR, YEVQ_POS
     const uint16_t* attrs; // 0-terminated
     int (*step)(YiTask*);  // the class's replay step: 0 when it leaves the event
 };

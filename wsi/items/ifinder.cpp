@@ -10,9 +10,9 @@
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 #include "object/items/list.h"
-#include "wsi/iwindata.h"
 #include "wsi/core/iqueue.h"
 #include "wsi/core/ireplay.h"
+#include "wsi/iwindata.h"
 
 namespace {
 struct MaskRow {

@@ -10,10 +10,10 @@
 #include "object/core/types.h"
 #include "object/items/tablefield.h"
 #include "wsi/core/ientries.h"
-#include "wsi/items/itbledit.h"
-#include "wsi/visual/iplain.h"
 #include "wsi/core/iqueue.h"
 #include "wsi/core/ireplay.h"
+#include "wsi/items/itbledit.h"
+#include "wsi/visual/iplain.h"
 
 YiTableState* YiTableStateOf(void* table) {
     if (!table || !YClassDerives(YHeader(table)->cls, &YTablefieldClassRec)) return nullptr;

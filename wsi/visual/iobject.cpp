@@ -16,13 +16,13 @@
 #include "wsi/core/ikeys.h"
 #include "wsi/core/inative.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/core/iwsiid.h"
 #include "wsi/resources/icolor.h"
 #include "wsi/resources/ifont.h"
 #include "wsi/resources/iresource.h"
 #include "wsi/visual/iobject.h"
 #include "wsi/wsi.h"
-#include "wsi/core/ireplay.h"
 
 namespace {
 constexpr const char* kModule = "wsi/iobject";

@@ -11,9 +11,9 @@
 #include "object/core/types.h"
 #include "object/windows/statictext.h"
 #include "wsi/core/ientries.h"
-#include "wsi/core/itext.h"
 #include "wsi/core/iqueue.h"
 #include "wsi/core/ireplay.h"
+#include "wsi/core/itext.h"
 
 namespace {
 YiBox istaticInset(const YiBox& b, int by) {

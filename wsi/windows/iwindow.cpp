@@ -15,10 +15,10 @@
 #include "wsi/core/inative.h"
 #include "wsi/core/inavi.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/iwindata.h"
 #include "wsi/windows/iwindow.h"
 #include "wsi/windows/iwinrect.h"
-#include "wsi/core/ireplay.h"
 
 namespace {
 constexpr uint32_t kMoveEvent = 0x8, kResizeEvent = 0x10;

@@ -16,13 +16,13 @@
 #include "wsi/core/ientries.h"
 #include "wsi/core/inative.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/core/itext.h"
 #include "wsi/iwindata.h"
 #include "wsi/resources/iimglist.h"
 #include "wsi/visual/iobject.h"
 #include "wsimsw/windows/inodebox.h"
 #include "wsimsw/windows/inotebook.h"
-#include "wsi/core/ireplay.h"
 
 namespace {
 constexpr uint32_t kInotepageDeactivate = 0x4;

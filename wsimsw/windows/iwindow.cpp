@@ -27,6 +27,7 @@
 #include "wsi/core/inative.h"
 #include "wsi/core/ipump.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/core/itext.h"
 #include "wsi/iwindata.h"
 #include "wsi/windows/iwindow.h"
@@ -34,7 +35,6 @@
 #include "wsi/wsi.h"
 #include "wsimsw/windows/inodebox.h"
 #include "wsimsw/windows/iwinint.h"
-#include "wsi/core/ireplay.h"
 
 namespace {
 constexpr const char* kModule = "wsi/iwindow";

@@ -67,8 +67,10 @@ class ReplayTest : public StartedDialogTest {
             size_t end = text.find('\n', at);
             if (end == std::string::npos) end = text.size();
             const std::string line = text.substr(at, end - at);
-            if (line.rfind("REPLAY-EVENT:", 0) == 0) trace = true;
-            else if (line.empty() || line[0] != '\t') trace = false;
+            if (line.rfind("REPLAY-EVENT:", 0) == 0)
+                trace = true;
+            else if (line.empty() || line[0] != '\t')
+                trace = false;
             if (!trace && !line.empty()) out.push_back(line);
             at = end + 1;
         }
@@ -123,9 +125,9 @@ TEST_F(ReplayTest, ARecordedSessionReplaysIntoAFreshStart) {
     ASSERT_EQ(YiQueueEvent(0x400, Obj("W.P")), 1);
     Turns(1);
     const std::vector<std::string> live = Printed(before);
-    EXPECT_EQ(live, (std::vector<std::string>{"\"S scroll\"", "30", "\"N scroll\"", "7",
-                                              "\"C select\"", "true", "\"C select\"",
-                                              "false", "\"P select\""}))
+    EXPECT_EQ(live,
+              (std::vector<std::string>{"\"S scroll\"", "30", "\"N scroll\"", "7", "\"C select\"",
+                                        "true", "\"C select\"", "false", "\"P select\""}))
         << ErrWin();
     Drop();
     ASSERT_EQ(YEvQueueRecordFile(nullptr), 1);
@@ -269,11 +271,19 @@ TEST_F(ReplayTest, EachApplyDiagnosticOnce) {
         {"kept", 0, 0, {{YA_curvalue, 12, 1}}, nullptr, 11},
         {"index", YPEV_INDEX, 0, {{YA_curvalue, 13, 0}}, "Replay event index inconsistency!", 13},
         {"pair", 0, YPEV_PAIR, {{YA_curvalue, 14, 0}}, "Replay event index inconsistency!", 14},
-        {"position", YPEV_POS, 0, {{YA_curvalue, 15, 0}}, "Replay event position inconsistency!",
+        {"position",
+         YPEV_POS,
+         0,
+         {{YA_curvalue, 15, 0}},
+         "Replay event position inconsistency!",
          15},
         {"missing", 0, 0, {}, "Missing attribute .curvalue on replay file", 15},
-        {"superfluous", 0, 0, {{YA_curvalue, 16, 0}, {YA_maxvalue, 90, 0}},
-         "Superfluous attribute .maxvalue on replay file", 16},
+        {"superfluous",
+         0,
+         0,
+         {{YA_curvalue, 16, 0}, {YA_maxvalue, 90, 0}},
+         "Superfluous attribute .maxvalue on replay file",
+         16},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

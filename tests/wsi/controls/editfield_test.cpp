@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "file/script/parser.h"
 #include "object/controls/editable.h"
 #include "object/core/dispatch.h"
 #include "object/core/evservices.h"
@@ -25,7 +26,6 @@
 #include "wsi/iwindata.h"
 #include "wsi/visual/iplain.h"
 #include "wsiheadless/headless.h"
-#include "file/script/parser.h"
 
 namespace {
 constexpr uint8_t kBack = 0x08, kReturn = 0x0D, kEscape = 0x1B, kLeft = 0x25, kRight = 0x27;

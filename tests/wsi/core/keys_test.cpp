@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "file/error.h"
+#include "file/script/parser.h"
 #include "object/core/evservices.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
@@ -19,7 +20,6 @@
 #include "wsi/core/ikeys.h"
 #include "wsiheadless/headless.h"
 #include "wsiheadless/keyboard.h"
-#include "file/script/parser.h"
 
 namespace {
 constexpr uint32_t kKeysWmKeyDown = 0x100, kKeysWmKeyUp = 0x101, kKeysWmSysKeyDown = 0x104,

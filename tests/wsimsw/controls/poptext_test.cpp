@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../groupfixture.h"
+#include "file/script/parser.h"
 #include "object/controls/poptext.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
@@ -17,7 +18,6 @@
 #include "wsi/iwindata.h"
 #include "wsimsw/controls/ipoptext.h"
 #include "wsimsw/visual/iprevproc.h"
-#include "file/script/parser.h"
 
 namespace {
 constexpr const char* kPopDialog =

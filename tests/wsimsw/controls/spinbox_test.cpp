@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../groupfixture.h"
+#include "file/script/parser.h"
 #include "object/controls/spinbox.h"
 #include "object/core/dispatch.h"
 #include "object/core/slot.h"
@@ -21,7 +22,6 @@
 #include "wsi/core/ientries.h"
 #include "wsi/iwindata.h"
 #include "wsimsw/controls/ispinbox.h"
-#include "file/script/parser.h"
 
 namespace {
 constexpr const char* kSpinDialog =
