@@ -19,7 +19,7 @@
 namespace {
 const char kReplayFuzzDialog[] =
     "dialog F\n"
-    "accelerator K { .key \"Ctrl+A\"; }\n"
+    "accelerator K cntrl + 'A';\n"
     "window W {\n"
     "  .accelerator K;\n"
     "  pushbutton P { }\n"
@@ -29,7 +29,7 @@ const char kReplayFuzzDialog[] =
     "  spinbox N { .maxvalue 50; edittext E { } }\n"
     "  spinbox M { .style string; .text[1] \"a\"; .text[2] \"b\"; statictext X { } }\n"
     "  listbox L { .content[1] \"one\"; .content[2] \"two\"; }\n"
-    "  poptext O { .content[1] \"x\"; .content[2] \"y\"; }\n"
+    "  poptext O { }\n"
     "  edittext T { }\n"
     "  statictext A { .text \"a\"; }\n"
     "  rectangle Q { }\n"
@@ -63,7 +63,12 @@ void replayFuzzRun(const uint8_t* data, size_t size) {
     YStream* s = YStreamOpenMemory(kReplayFuzzDialog, sizeof kReplayFuzzDialog - 1, YSM_TEXT);
     const PK_ID dialog = YParseStream(s, "f.dlg", 0, 0, 0, YPARSE_DIALOG);
     YStreamClose(s);
-    if (!dialog || !YEventStartDialog(dialog)) std::abort(); // the dialog itself must load
+    if (!dialog || !YEventStartDialog(dialog)) { // the dialog itself must load
+        size_t n = 0;
+        const char* said = YStreamStringText(YErrWinStream, &n);
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(n), said ? said : "");
+        std::abort();
+    }
     const std::string name = replayFuzzFile();
     if (replayFuzzWrite(name, data, size) && YReplayOpen(name.c_str())) {
         for (int turn = 0; turn < 400 && YReplayIsOpen(); ++turn) YEventLoop(YEL_ONETURN);
