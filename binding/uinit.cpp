@@ -22,6 +22,8 @@
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 #include "object/decl/funcbind.h"
+#include "rule/debug/debug.h"
+#include "sysdep/sysdep.h"
 #include "wsi/core/iexec.h"
 #include "wsi/core/iinit.h"
 #include "wsi/wsi.h"
@@ -52,6 +54,19 @@ constexpr StartOption kStartOptions[] = {
 // Words of other start modes that are taken out of the argument list and ignored.
 constexpr const char* kIgnoredWords[] = {"automation", "embedding", "regserver", "unregserver"};
 
+// The debugger ends the process through these.
+void debugExit(int code) {
+    YSysTerminate(code, false);
+}
+void debugExitHandler(int*, uint32_t) {
+    YDebugExitNotice();
+}
+void debugExitNotice(bool on) {
+    static bool registered = false;
+    if (on != registered) PK_ExitHandler(debugExitHandler, 0, on ? 1 : 2, 0);
+    registered = on;
+}
+
 // A string option's value, or null when it is not given or empty.
 const char* stringOption(YOptArgs* args, const char* name) {
     YOptGet(args, name, YOPT_STRING, false);
@@ -59,16 +74,23 @@ const char* stringOption(YOptArgs* args, const char* name) {
 }
 
 void readDebuggerOptions(YOptArgs* args) {
+    YDebugOptions options;
     const char* debugger = stringOption(args, "TPKdebugger");
     if (const char* rovado = stringOption(args, "ROVADO")) debugger = rovado;
     if (debugger) {
         YApiStart.debugger = true;
         YApiStart.debugArgument = debugger;
+        options.connection = debugger;
     }
     YOptGet(args, "ROVADOautostart", YOPT_BOOL, false);
     if (args->found) YApiStart.debugAutostart = args->ivalue;
+    options.autostart = YApiStart.debugAutostart != 0;
     if (const char* script = stringOption(args, "ROVADOscript")) YApiStart.debugScript = script;
     if (const char* more = stringOption(args, "ROVADOargs")) YApiStart.debugArgs = more;
+    options.script = YApiStart.debugScript;
+    options.args = YApiStart.debugArgs;
+    YDebugHost = {PK_ShutDown, debugExit, debugExitNotice};
+    YDebugSetOptions(options);
 }
 
 // Event recording and replay are not built yet: the files are tried and their names kept.

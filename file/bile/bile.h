@@ -17,6 +17,8 @@ enum : unsigned { YBILE_DIALOG = 0x403, YBILE_MODULE = 0x803 };
 PK_ID YBileLoadDialog(const char* name, const char* path);
 PK_ID YBileLoadModule(const char* name, const char* path, PK_ID importer, PK_ID owner);
 PK_ID YBileLoad(unsigned mode, const char* name, const char* path, PK_ID importer, PK_ID owner);
+// Told of each dialog or module YBileLoad has loaded, when set (the rule debugger sets it).
+extern void (*YBileLoaded)(PK_ID id);
 // Loads from an open stream of the kind the stream layer found (text or dialog file); the
 // stream is closed in every case.
 PK_ID YBileLoadStream(YStream* s, const char* name, unsigned mode, int kind, PK_ID importer,

@@ -41,6 +41,8 @@ void clearStarted(PK_ID id) {
 
 } // namespace
 
+void (*YBileLoaded)(PK_ID id) = nullptr;
+
 PK_ID YBileLoadStream(YStream* s, const char* name, unsigned mode, int kind, PK_ID importer,
                       PK_ID owner) {
     PK_ID result = 0;
@@ -94,6 +96,7 @@ PK_ID YBileLoad(unsigned mode, const char* name, const char* path, PK_ID importe
         return 0;
     }
     clearStarted(result);
+    if (YBileLoaded) YBileLoaded(result);
     return result;
 }
 

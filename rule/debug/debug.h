@@ -54,8 +54,7 @@ struct YDebugDdeOps {
     // One client conversation with the service on topic "InputOutput", items "Input" and
     // "Output"; up to `attempts` tries with `waitSeconds` between them (messages pumped). 1 and
     // the two streams on success (every failure reported in the link's words).
-    int (*connect)(const char* service, int attempts, int waitSeconds, YStream** in,
-                   YStream** out);
+    int (*connect)(const char* service, int attempts, int waitSeconds, YStream** in, YStream** out);
 };
 extern YDebugDdeOps YDebugDde;
 // The connection's attempts and the wait between them (tests shorten the wait).
@@ -75,3 +74,8 @@ struct YDebugHostOps {
     void (*exitNotice)(bool on);
 };
 extern YDebugHostOps YDebugHost;
+// The exit handler's notice to the front end (category 17), and the end of a session whose
+// front end is lost: the debugger off, "Lost connection to debugger user interface !" and
+// exit code 1 through YDebugHost.
+void YDebugExitNotice();
+void YDebugStop();
