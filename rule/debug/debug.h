@@ -62,8 +62,6 @@ constexpr int YDEBUG_DDE_ATTEMPTS = 11;
 extern int YDebugDdeWaitSeconds; // 5
 // The front end's command line for a found program path and a service.
 std::string YDebugFrontEndCommand(const char* path, const char* service);
-// The connection to the front end is lost: switches the debugger off and ends the program.
-void YDebugStop();
 
 // What the debugger needs of the programming interface (set by PK_Initialize; tests set their
 // own): shutting the engine down, ending the process, and the exit notice on or off. A test's

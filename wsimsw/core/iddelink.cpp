@@ -31,6 +31,7 @@ struct IddelinkRecord {
     HSZ input = nullptr, output = nullptr; // the item names
     int streams = 0;                       // open streams; the last close ends the link
     bool closing = false;                  // our own disconnect is no lost connection
+    bool inCallback = false;               // in DDEML's callback: the instance stays
     std::string side;                      // output that outgrew the buffer, pending
 };
 IddelinkRecord iddelinkLink;
@@ -47,8 +48,10 @@ HDDEDATA CALLBACK iddelinkCallback(UINT type, UINT, HCONV conv, HSZ, HSZ, HDDEDA
                                    ULONG_PTR) {
     if (type == XTYP_DISCONNECT && conv == iddelinkLink.conv && !iddelinkLink.closing) {
         iddelinkLink.conv = nullptr;
+        iddelinkLink.inCallback = true; // the streams' close must not end DDEML from here
         YReport('E', "Lost connection to debugger user interface");
         YDebugStop();
+        iddelinkLink.inCallback = false;
     }
     return nullptr;
 }
@@ -61,8 +64,10 @@ void iddelinkRelease() {
     if (l.conv) DdeDisconnect(l.conv);
     if (l.input) DdeFreeStringHandle(l.instance, l.input);
     if (l.output) DdeFreeStringHandle(l.instance, l.output);
-    DdeUninitialize(l.instance);
+    const bool inCallback = l.inCallback;
+    if (!inCallback) DdeUninitialize(l.instance);
     l = IddelinkRecord{};
+    l.inCallback = inCallback;
 }
 
 // --- input ----------------------------------------------------------------------------------
@@ -251,10 +256,10 @@ void iddelinkWait(int seconds) {
 int iddelinkConnect(const char* service, int attempts, int waitSeconds, YStream** in,
                     YStream** out) {
     IddelinkRecord& l = iddelinkLink;
+    // The caller reports a connection that could not be made; each failed try is reported here.
     if (l.instance ||
         DdeInitializeA(&l.instance, iddelinkCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) {
         if (!l.streams) l = IddelinkRecord{};
-        YReport('E', "Could not connect to %s via DDE.", service);
         return 0;
     }
     for (int attempt = 1; attempt <= attempts; ++attempt) {
@@ -267,7 +272,6 @@ int iddelinkConnect(const char* service, int attempts, int waitSeconds, YStream*
     }
     DdeUninitialize(l.instance);
     l = IddelinkRecord{};
-    YReport('E', "Could not connect to %s via DDE.", service);
     return 0;
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "ddechild.h"
 #include "engine_test.h"
 #include "file/error.h"
 #include "file/stream.h"
@@ -17,30 +18,6 @@
 #include "wsi/core/iddelink.h"
 
 namespace {
-constexpr const char* kDdeChildEnv = "PK_DDE_CHILD_DIR";
-
-std::string ddeWinPath(std::string path) {
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
-std::string ddeProgramDir() {
-    char buf[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, buf, MAX_PATH);
-    std::string path = buf;
-    return path.substr(0, path.find_last_of("\\/"));
-}
-
-// The test front end placed in `dir` as rovado.exe with its script; its command line.
-std::string ddePlaceFrontend(const TempDir& dir, const char* service, const std::string& script) {
-    dir.write("script.txt", script);
-    std::string exe = ddeWinPath(dir.file("rovado.exe"));
-    EXPECT_TRUE(CopyFileA((ddeProgramDir() + "\\rovado.exe").c_str(), exe.c_str(), FALSE));
-    return exe + " -service " + service + " -stayalive=false -script " +
-           ddeWinPath(dir.file("script.txt")) + " -journal " + ddeWinPath(dir.file("journal.txt"));
-}
-
 // Reads one line (without its newline); false at the end of input.
 bool ddeReadLine(YStream* in, std::string* line) {
     line->clear();
@@ -51,20 +28,11 @@ bool ddeReadLine(YStream* in, std::string* line) {
     return !line->empty();
 }
 
-// Waits for a process while pumping this thread's messages (DDE conversations start with a
-// message sent to every top-level window); its exit code, or -1 when it did not end.
-int ddeAwait(HANDLE process) {
-    for (int rounds = 0; rounds < 600; ++rounds) {
-        if (MsgWaitForMultipleObjects(1, &process, FALSE, 100, QS_ALLINPUT) == WAIT_OBJECT_0) {
-            DWORD code = 0;
-            GetExitCodeProcess(process, &code);
-            return static_cast<int>(code);
-        }
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    }
-    TerminateProcess(process, 99);
-    return -1;
+// The front end's command line for a service.
+std::string ddeFrontend(const TempDir& dir, const char* service, const std::string& script) {
+    std::string args = ddeFrontendArgs(dir, script);
+    return ddeWinPath(dir.file("rovado.exe")) + " -service " + service + " -stayalive=false " +
+           args;
 }
 
 class DdeLinkTest : public EngineTest {
@@ -82,7 +50,7 @@ class DdeLinkTest : public EngineTest {
     }
     // Starts the front end on `script` and connects to it.
     void Connect(const char* service, const std::string& script) {
-        ASSERT_EQ(YDebugDde.launch(ddePlaceFrontend(dir_, service, script).c_str()), 1);
+        ASSERT_EQ(YDebugDde.launch(ddeFrontend(dir_, service, script).c_str()), 1);
         ASSERT_EQ(YDebugDde.connect(service, YDEBUG_DDE_ATTEMPTS, 1, &in_, &out_), 1) << Log();
     }
     // Ends the conversation and waits until the front end has written what it was given.
@@ -90,9 +58,7 @@ class DdeLinkTest : public EngineTest {
         YStreamClose(in_);
         YStreamClose(out_);
         in_ = out_ = nullptr;
-        for (int i = 0; i < 50 && !DeleteFileA(ddeWinPath(dir_.file("rovado.exe")).c_str()); ++i)
-            Sleep(100);
-        return dir_.read("journal.txt");
+        return ddeJournal(dir_);
     }
     TempDir dir_;
     YDebugDdeOps saved_{};
@@ -177,8 +143,7 @@ TEST_F(DdeLinkTest, WithoutAFrontEndEveryTryFailsAndIsReported) {
                      "[I: Waiting five seconds before another try (try 1 of 2).]\n"
                      "[E: Could not connect via DDE to service PKDDENOBODY.]\n"
                      "[I: Waiting five seconds before another try (try 2 of 2).]\n"
-                     "[E: Could not connect via DDE to service PKDDENOBODY.]\n"
-                     "[E: Could not connect to PKDDENOBODY via DDE.]\n");
+                     "[E: Could not connect via DDE to service PKDDENOBODY.]\n");
     // The link is free again: a front end that is there is reached.
     Connect("PKDDEAFTER", "hello\n");
     std::string line;
@@ -194,20 +159,11 @@ TEST(DdeLaunch, AProgramThatCannotStartIsAFailure) {
 }
 
 // Run by the test below in a child process: connects, echoes what it reads back to the front
-// end, and ends through the lost connection. Its diagnostics go to child.log in the folder.
+// end, and ends through the lost connection. Its diagnostics go to child.log in its folder.
 class DdeLinkChild : public EngineTest {};
 TEST_F(DdeLinkChild, DISABLED_LosesTheFrontEnd) {
-    static std::string logPath;
-    const char* dir = std::getenv(kDdeChildEnv);
-    ASSERT_NE(dir, nullptr);
-    logPath = std::string(dir) + "\\child.log";
-    static YStream *logStream = log_, *errStream = errWin_;
-    YSysSetTerminateHook([](int, bool) {
-        if (FILE* f = std::fopen(logPath.c_str(), "wb")) {
-            std::fputs((StreamText(logStream) + StreamText(errStream)).c_str(), f);
-            std::fclose(f);
-        }
-    });
+    ASSERT_NE(ddeChildDir(), "");
+    ddeChildExitsForReal(log_, errWin_);
     YiDdeLinkInstall();
     YStream *in = nullptr, *out = nullptr;
     ASSERT_EQ(YDebugDde.connect("PKDDEQUIT", YDEBUG_DDE_ATTEMPTS, 1, &in, &out), 1);
@@ -222,30 +178,13 @@ TEST_F(DdeLinkChild, DISABLED_LosesTheFrontEnd) {
 
 TEST(DdeLinkLost, AFrontEndThatQuitsEndsTheProgramWithOne) {
     TempDir dir;
-    std::string frontend = ddePlaceFrontend(dir, "PKDDEQUIT", "step\nprint x\n!quit\nnever\n");
-    ASSERT_EQ(WinExec(frontend.c_str(), SW_SHOWNORMAL) > 31, true);
-    SetProcessEnv(kDdeChildEnv, ddeWinPath(dir.path()).c_str());
-    char self[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string command = std::string("\"") + self +
-                          "\" --gtest_also_run_disabled_tests"
-                          " --gtest_filter=DdeLinkChild.DISABLED_LosesTheFrontEnd";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &info));
-    int code = ddeAwait(info.hProcess);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    SetProcessEnv(kDdeChildEnv, nullptr);
-    EXPECT_EQ(code, 1);
+    std::string frontend = ddeFrontend(dir, "PKDDEQUIT", "step\nprint x\n!quit\nnever\n");
+    ASSERT_GT(WinExec(frontend.c_str(), SW_SHOWNORMAL), 31u);
+    EXPECT_EQ(ddeRunChild("DdeLinkChild.DISABLED_LosesTheFrontEnd", dir), 1);
     // The end of the conversation reaches the child as its disconnect notice or, while it
     // waits for an answer, as that request failing: either way the connection is lost.
     std::string log = dir.read("child.log");
     EXPECT_NE(log.find("Lost connection to debugger user interface"), std::string::npos) << log;
-    for (int i = 0; i < 50 && !DeleteFileA(ddeWinPath(dir.file("rovado.exe")).c_str()); ++i)
-        Sleep(100);
-    EXPECT_NE(dir.read("journal.txt").find("step\nprint x\n"), std::string::npos);
+    EXPECT_NE(ddeJournal(dir).find("step\nprint x\n"), std::string::npos);
 }
 } // namespace
