@@ -26,8 +26,8 @@ const char* const kDdeSessionDialog =
     "window W { .title \"Debugged\"; .width 200; .height 100; }\n";
 
 // The child: the debugger on with service PKDBGSESSION (the front end started unless told
-// not to), the dialog shown and announced as the loader announces a dialog file, a breakpoint
-// on the second line of Inner's body, then Outer run.
+// not to), the dialog read, announced and shown, a breakpoint on the second line of Inner's
+// body, then Outer run.
 class DdeSessionChild : public StartedWindowTest {};
 TEST_F(DdeSessionChild, DISABLED_RunsARuleOfAShownDialog) {
     const std::string dir = ddeChildDir();
@@ -42,9 +42,15 @@ TEST_F(DdeSessionChild, DISABLED_RunsARuleOfAShownDialog) {
     options.script = "t.dlg";
     options.args = "-script " + dir + "\\script.txt -journal " + dir + "\\journal.txt";
     YDebugSetOptions(options);
-    Start(kDdeSessionDialog);
-    ASSERT_TRUE(IsWindowVisible(Peer(Find(dialog_, "W"))));
+    // Read and announced as the loader announces a dialog file (the front end is reached
+    // then), then shown.
+    YStream* text = YStreamOpenMemory(kDdeSessionDialog, strlen(kDdeSessionDialog), YSM_TEXT);
+    dialog_ = YParseStream(text, "t.dlg", 0, 0, 0, YPARSE_DIALOG);
+    YStreamClose(text);
+    ASSERT_NE(dialog_, 0u) << ErrWin();
     YDebugModuleStarted(dialog_);
+    ASSERT_EQ(YEventStartDialog(dialog_), 1) << Log() << ErrWin();
+    ASSERT_TRUE(IsWindowVisible(Peer(Find(dialog_, "W"))));
     long inner = 0;
     ASSERT_TRUE(YDebugParseRule("Inner", &inner));
     ASSERT_NE(YDebugAddBreakpoint(inner, 5, true, nullptr, 0), nullptr);
