@@ -39,7 +39,7 @@ int YPcodeRunRule(PK_ID self, PK_ID* selfPlace, PK_ID rule, int argc, YValue* ar
     if (st->level == 0) {
         st->frames[0] = &outside;
         st->current = &outside;
-        outside.mode = 1;
+        if (outside.mode != 2) outside.mode = 1; // 2: the debugger stops in the rule run next
         outside.self = self;
     }
     const uint16_t level = st->level;

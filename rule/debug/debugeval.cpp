@@ -145,6 +145,8 @@ int YDebugRun(int frame, const char* text, YValue* value, PK_Type result) {
     if (!rule) return 1;
     YValue v{};
     const int ok = YDebugEvalRule(rule, frame, &v, result);
+    // the value is the caller's: a string of its own, an object referenced
+    if (ok && v.type == DT_string && v.v.s) v.v.s = YMemStrdup(v.v.s);
     if (ok && result != DT_void && YTypeIsObject(v.type) && v.v.id) YObjectRef(v.v.id);
     YDebugDeleteRule(rule);
     if (value) *value = v;

@@ -106,7 +106,10 @@ int YDebugPrepareRule(PK_ID rule) {
 
 long YDebugLineAt(PK_ID rule, unsigned at) {
     DebuglinesTable t;
-    if (!YDebugPrepareRule(rule) || !debuglinesTable(rule, &t)) return -1;
+    if (!YDebugPrepareRule(rule) || !debuglinesTable(rule, &t)) {
+        YDebugEmit(YDC_ERROR, "Could not build breakInfo.\n");
+        return -1;
+    }
     return debuglinesLineOf(debuglinesRule(rule), t, at);
 }
 

@@ -71,10 +71,9 @@ void debugloopSplit(const char* p) {
                 *to++ = *p++;
             }
         }
-        *to++ = '\0';
+        *to++ = '\0'; // `end` keeps room for the last word's end
         while (*p == ' ' || *p == '\t') ++p;
     }
-    *to = '\0';
 }
 
 void debugloopRun() {

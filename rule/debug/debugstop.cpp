@@ -6,27 +6,33 @@
 #include "rule/debug/debuglink.h"
 
 namespace {
-// Puts the interpreter and every frame back to running, then applies a resume mode.
+// Puts the interpreter and every frame back to running, then applies a resume mode. The
+// interpreter's state is the mode of its outermost pseudo-frame, which the next rule run
+// from outside starts with.
 void debugstopResume(YPcodeState* st, int mode) {
-    YPcodeBreakRequest = false;
-    for (unsigned k = 1; k <= st->level; ++k) st->frames[k]->mode = 1;
+    for (unsigned k = 0; k <= st->level; ++k)
+        if (st->frames[k]) st->frames[k]->mode = 1;
     const int depth = st->level;
+    YPcodeFrame* const outside = st->frames[0];
+    auto stopNext = [outside] {
+        if (outside) outside->mode = 2;
+    };
     switch (mode) {
     case YDR_STEP:
         if (depth)
             st->frames[depth]->mode = 2;
         else
-            YPcodeBreakRequest = true;
+            stopNext();
         break;
     case YDR_NEXT:
         if (depth && YDebug.frame >= 1 && YDebug.frame <= depth)
             st->frames[YDebug.frame]->mode = 3;
         else
-            YPcodeBreakRequest = true;
+            stopNext();
         break;
     case YDR_FINISH:
         if (YDebug.frame < 2)
-            YPcodeBreakRequest = true;
+            stopNext();
         else
             st->frames[YDebug.frame - 1]->mode = 3;
         break;

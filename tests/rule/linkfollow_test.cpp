@@ -7,6 +7,7 @@
 #include <string>
 
 #include "file/bile/bile.h"
+#include "file/ffao.h"
 #include "importfiles.h"
 #include "interpfix.h"
 #include "object/core/dispatch.h"

@@ -89,6 +89,12 @@ void DebugPairTest::SetUp() {
     pairTest = this;
     pairInput.clear();
     pairOutput.clear();
+    sentMark_ = 0;
+    exits_.clear();
+    shutdowns_ = 0;
+    notice_ = failInput_ = refuse_ = false;
+    outputFlushesLeft_ = -1;
+    service_.clear();
     YDebugHost = {pairShutdown, pairExit, pairNotice};
     YDebugDde = {nullptr, pairConnect};
     YDebugOptions options;
