@@ -23,6 +23,8 @@
 #include "object/core/wsiupd.h"
 #include "object/decl/funcbind.h"
 #include "rule/debug/debug.h"
+#include "rule/event/evqueue.h"
+#include "rule/event/replay.h"
 #include "sysdep/sysdep.h"
 #include "wsi/core/iexec.h"
 #include "wsi/core/iinit.h"
@@ -93,29 +95,26 @@ void readDebuggerOptions(YOptArgs* args) {
     YDebugSetOptions(options);
 }
 
-// Event recording and replay are not built yet: the files are tried and their names kept.
+// Event recording and replay: the file to record into, the file to replay and the pause
+// after each replayed event.
 void readRecordOptions(YOptArgs* args) {
     if (const char* record = stringOption(args, "TPKrecord")) {
-        YStream* s = YFileOpenOut(record, YSM_TEXT, 256);
-        if (s) {
-            YStreamClose(s);
+        if (YEvQueueRecordFile(record))
             YApiStart.recordFile = record;
-        } else {
+        else
             YReport('E', "Can't open event logfile '%s'", record);
-        }
     }
     if (const char* replay = stringOption(args, "TPKplayback")) {
-        int kind = 0;
-        YStream* s = YFileOpenIn(replay, YSM_TEXT, &kind, nullptr);
-        if (s) {
-            YStreamClose(s);
+        if (YReplayOpen(replay))
             YApiStart.replayFile = replay;
-        } else {
+        else
             YReport('E', "Can't open replay-file '%s'", replay);
-        }
     }
     YOptGet(args, "TPKwait", YOPT_INT, false);
-    if (args->found && args->ivalue) YApiStart.replayWait = args->ivalue;
+    if (args->found) {
+        YApiStart.replayWait = args->ivalue;
+        YReplaySetWait(args->ivalue);
+    }
 }
 
 // The "TPK" module object and the engine's objects under it.

@@ -8,6 +8,7 @@
 #include "file/value.h"
 #include "wsi/imonitor.h"
 
+struct YParseEventRecord;
 struct YWsiUpdate;
 
 // Request codes.
@@ -140,9 +141,9 @@ struct YiTask {
     uintptr_t wParam;
     intptr_t lParam;
     intptr_t result;
-    void* record;     // replay: the replayed event record
-    uint32_t key;     // accel, with `msg`
-    uintptr_t window; // querybox: the window to show over, 0 for none
+    YParseEventRecord* record; // replay: the replayed event
+    uint32_t key;              // accel, with `msg`
+    uintptr_t window;          // querybox: the window to show over, 0 for none
 };
 
 // Arguments of a class's window-message filter.

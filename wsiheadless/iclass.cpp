@@ -9,6 +9,7 @@
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 #include "wsi/core/inative.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/resources/icolor.h"
 #include "wsi/resources/ifont.h"
 #include "wsi/visual/iobject.h"
@@ -92,6 +93,12 @@ int handler(YiTask* task) {
     switch (task->code) {
     case YIT_CREATE: record("create", task); return config.create ? portable(task) : 0;
     case YIT_DESTROY: record("destroy", task); return portable(task);
+    case YIT_REPLAY: {
+        // The class's own replay step, as its native handler calls it.
+        record("replay", task);
+        auto step = YiReplayRowOf(YHeader(task->object)->cls).step;
+        return step && step(task) ? 1 : portable(task);
+    }
     case YIT_SETVAL: return setval(task);
     case YIT_GETVAL:
         record("getval", task, task->attribute, static_cast<int>(task->index));

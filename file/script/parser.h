@@ -36,8 +36,9 @@ enum : uint32_t {
 };
 struct YParseEventSetting {
     PK_Attribute attribute;
-    YValue index; // DT_void when none
-    YValue value; // strings are owned by the record
+    YValue index;     // DT_void when none
+    YValue value;     // strings are owned by the record
+    uint8_t keep = 0; // replay: the value is checked but not set
 };
 struct YParseEventRecord {
     uint32_t events = 0; // event bits: event n sets bit n - 1

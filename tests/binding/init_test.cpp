@@ -11,6 +11,8 @@
 #include "object/core/slot.h"
 #include "parsed_dialog.h"
 #include "pk.h"
+#include "rule/event/evqueue.h"
+#include "rule/event/replay.h"
 #include "wsiheadless/headless.h"
 
 namespace {
@@ -127,6 +129,30 @@ TEST_F(InitTest, RecordAndReplayFilesThatCannotBeOpenedAreReported) {
     EXPECT_NE(Log().find("Can't open event logfile '/no/such/dir/rec'"), std::string::npos)
         << Log();
     EXPECT_NE(Log().find("Can't open replay-file '/no/such/file'"), std::string::npos) << Log();
+}
+
+// Files that open start the recording and the replay, and the wait is the replay's pause.
+TEST_F(InitTest, RecordReplayAndWaitStartThroughTheOptions) {
+    TempDir dir;
+    dir.write("in.rec", "\n");
+    const std::string rec = dir.file("out.rec"), replay = dir.file("in.rec");
+    ArgWords words({"prog", "-TPKrecord=" + rec, "-TPKplayback=" + replay, "-TPKwait=3"});
+    EXPECT_EQ(Initialize(words, PKF_NoWindowSystem), 1) << Log();
+    EXPECT_TRUE(YEvQueueIsRecording());
+    EXPECT_TRUE(YReplayIsOpen());
+    EXPECT_EQ(YApiStart.replayWait, 3);
+    EXPECT_EQ(Log().find("Can't open"), std::string::npos) << Log();
+    DropEngineModule();
+    YApiSetRunState(PK_RS_Booted);
+    ArgWords again({"prog", "-TPKrecord=" + rec, "-TPKplayback=" + replay});
+    EXPECT_EQ(Initialize(again, PKF_NoWindowSystem), 1);
+    EXPECT_NE(Log().find("Can't open event logfile '" + rec + "'"), std::string::npos)
+        << "one recording at a time\n"
+        << Log();
+    EXPECT_NE(Log().find("Can't open replay-file '" + replay + "'"), std::string::npos) << Log();
+    EXPECT_EQ(YEvQueueRecordFile(nullptr), 1);
+    YReplayClose();
+    EXPECT_TRUE(dir.exists("out.rec"));
 }
 
 // The window system starts unless bit 0x1000 is given; a failed start fails the call in

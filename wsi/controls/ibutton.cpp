@@ -8,6 +8,7 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 
 namespace {
 const YClassRecord* ibuttonClassOf(void* object) {
@@ -117,4 +118,22 @@ YiButtonSize YiMarkSizeOf(YiButtonSize text, uint32_t border, bool ownFont, bool
         height += 2;
     }
     return {text.width + gap + markWidth, std::max(height, markHeight), text.baseline};
+}
+
+int YiButtonReplay(YiTask* task) {
+    YParseEventRecord* event = task->record;
+    if (!event) return 0;
+    void* object = task->object;
+    const YClassRecord* cls = ibuttonClassOf(object);
+    const bool toggles =
+        YClassDerives(cls, &YCheckboxClassRec) || YClassDerives(cls, &YRadiobuttonClassRec);
+    // A check or uncheck on its own is left: the recorded select of the clicked button makes
+    // the state again (the click queues them together, and then it is that select).
+    if (toggles && (event->events & (YI_EV_ACTIVATE | YI_EV_DEACTIVATE)) &&
+        !(event->events & YI_EV_SELECT))
+        return 1;
+    if (!(event->events & YI_EV_SELECT) || YiReplayEditedClick(object, event)) return 0;
+    YiReplayApply(object, event);
+    YiQueueEvent(event->events, object);
+    return 1;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "pk.h"
+#include "wsi/itask.h"
 
 // Button styles of the system's button control.
 enum : uint32_t {
@@ -83,3 +84,6 @@ YiButtonSize YiPushbuttonSizeOf(YiButtonSize text, uint32_t border, bool flat);
 // (rounded up) without a font of its own.
 YiButtonSize YiMarkSizeOf(YiButtonSize text, uint32_t border, bool ownFont, bool flat,
                           int markWidth, int markHeight);
+
+// The replay of a button's recorded event; 0 for an event the plain handler takes.
+int YiButtonReplay(YiTask* task);

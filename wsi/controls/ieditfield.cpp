@@ -17,6 +17,7 @@
 #include "wsi/core/ikeys.h"
 #include "wsi/core/inative.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/items/itbledit.h"
 #include "wsi/iwindata.h"
 #include "wsi/visual/iobject.h"
@@ -395,18 +396,22 @@ int ieditfieldNotify(YiTask* task) {
     default: return YiPlainHandler(task);
     }
 }
-// A replayed activate, select or deselect sets whether the field is left with Enter from
-// the record (a lone select or dbselect on a peer in edit mode does not). The replay itself
-// is the plain handler's.
+// A replayed typing sets the recorded content. A replayed activate, select or deselect sets
+// whether the field is left with Enter from the record (a lone select or dbselect on a peer in
+// edit mode does not). The rest of the replay is the plain handler's.
 int ieditfieldReplay(YiTask* task) {
     constexpr uint32_t kFocusBits =
         YI_EV_FIELD_ACTIVATE | YI_EV_FIELD_SELECT | YI_EV_FIELD_DESELECT;
     constexpr uint32_t kSelects = YI_EV_FIELD_SELECT | 0x1000; // select, dbselect
-    const auto* record = static_cast<const YEventRecord*>(task->record);
-    if (record && (record->bits & kFocusBits)) {
-        const bool selectAlone = !(record->bits & ~kSelects);
+    YParseEventRecord* record = task->record;
+    if (record && (record->events & YI_EV_FIELD_CHARINPUT)) {
+        YiReplayApply(task->object, record);
+        return 1;
+    }
+    if (record && (record->events & kFocusBits)) {
+        const bool selectAlone = !(record->events & ~kSelects);
         if (!(selectAlone && YiEditedPeer(task->object)))
-            ieditfieldFields.leftWithEnter = record->bits & YI_EV_FIELD_DESELECT_ENTER;
+            ieditfieldFields.leftWithEnter = record->events & YI_EV_FIELD_DESELECT_ENTER;
     }
     return YiPlainHandler(task);
 }

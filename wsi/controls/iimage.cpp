@@ -16,6 +16,7 @@
 #include "wsi/core/ientries.h"
 #include "wsi/core/inative.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/itask.h"
 #include "wsi/iwindata.h"
 #include "wsi/visual/iplain.h"
@@ -61,11 +62,11 @@ int iimageSetval(YiTask* task) {
 
 // A replayed click or double click is queued again (not while the editor edits the dialog).
 int iimageReplay(YiTask* task) {
-    const auto* record = static_cast<const YEventRecord*>(task->record);
-    if (!record || !(record->bits & (YI_IMEV_SELECT | YI_IMEV_DBSELECT)) ||
+    const YParseEventRecord* record = task->record;
+    if (!record || !(record->events & (YI_IMEV_SELECT | YI_IMEV_DBSELECT)) ||
         YiEditedPeer(task->object))
         return YiPlainHandler(task);
-    YiQueueEvent(record->bits & (YI_IMEV_SELECT | YI_IMEV_DBSELECT), task->object);
+    YiQueueEvent(record->events & (YI_IMEV_SELECT | YI_IMEV_DBSELECT), task->object);
     return 1;
 }
 } // namespace

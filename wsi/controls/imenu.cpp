@@ -1,5 +1,7 @@
 // The portable window-system logic of menus (see wsi/controls/imenu.h).
 #include "wsi/controls/imenu.h"
+#include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 
 #include <algorithm>
 #include <cstring>
@@ -59,4 +61,13 @@ int YiMenuIndex(std::span<const PK_ID> children, PK_ID child, bool (*realized)(P
         if (realized(c)) ++index;
     }
     return index;
+}
+
+// A replayed select sets the recorded state of the item and is queued again as recorded.
+int YiMenuitemReplay(YiTask* task) {
+    YParseEventRecord* event = task->record;
+    if (!event || !(event->events & 0x400)) return 0;
+    YiReplayApply(task->object, event);
+    YiQueueEvent(event->events, task->object);
+    return 1;
 }

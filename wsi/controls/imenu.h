@@ -55,3 +55,7 @@ size_t YiMenuItemText(std::string_view text, std::string_view keyText, bool inPo
 // The position of `child` in its menu: how many children before it are realized (all of them
 // when `child` is not among them).
 int YiMenuIndex(std::span<const PK_ID> children, PK_ID child, bool (*realized)(PK_ID));
+
+// The replay of a menu item's recorded select; 0 for an event the operable handler takes.
+struct YiTask;
+int YiMenuitemReplay(YiTask* task);

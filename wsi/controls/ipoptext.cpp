@@ -12,6 +12,7 @@
 #include "object/resources/format.h"
 #include "wsi/controls/ieditfield.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/core/itext.h"
 
 namespace {
@@ -203,4 +204,13 @@ intptr_t YiPoptextPortableInqval(void* object, uint32_t attribute, intptr_t arg)
     default: break;
     }
     return YiEditableInqval(object, attribute, arg);
+}
+
+// A replayed select sets the recorded choice and is queued again with its index.
+int YiPoptextReplay(YiTask* task) {
+    YParseEventRecord* event = task->record;
+    if (!event || !(event->events & YI_EV_POP_SELECT)) return 0;
+    YiReplayApply(task->object, event);
+    YiQueueEventIndex(event->events, task->object, static_cast<uint16_t>(YiReplayIndex(event)));
+    return 1;
 }

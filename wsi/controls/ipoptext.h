@@ -134,3 +134,6 @@ YiPrefSize YiPoptextPrefSize(const YiPrefMetrics& p);
 // the change (a record left without bits is dropped), `.borderwidth` by the look; the rest
 // as `editable`.
 intptr_t YiPoptextPortableInqval(void* object, uint32_t attribute, intptr_t arg);
+
+// The replay of a pop-up text's recorded select; 0 for an event its parent class takes.
+int YiPoptextReplay(YiTask* task);

@@ -3,6 +3,11 @@
 
 #include <algorithm>
 
+#include "object/controls/scrollbar.h"
+#include "object/core/types.h"
+#include "rule/event/evqueue.h"
+#include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/windows/inodebox.h"
 
 bool YiScrollIsSlider(bool arrows, unsigned versionWord) {
@@ -77,4 +82,15 @@ YiSliderPlace YiSliderFit(YiSliderPlace place, bool vertical, bool extentGiven, 
     extent = std::max(length, 0);
     place.laidOut = false;
     return place;
+}
+
+// A replayed scroll carries the recorded value, as the user's scroll carried the new one.
+int YiScrollbarReplay(YiTask* task) {
+    YParseEventRecord* event = task->record;
+    if (!event || !(event->events & YEB_SCROLL)) return 0;
+    YiReplayApply(task->object, event);
+    const int32_t now = static_cast<YScrollbarRecord*>(task->object)->scroll.curvalue;
+    const int32_t value = YiReplayValue(event, YA_curvalue, now);
+    YiQueueEventValue(YEB_SCROLL, task->object, static_cast<uint32_t>(value));
+    return 1;
 }

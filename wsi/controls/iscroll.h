@@ -52,3 +52,7 @@ struct YiSliderPlace {
 // needs; one anchored at the far edge (automatic placement -1) keeps that edge.
 YiSliderPlace YiSliderFit(YiSliderPlace place, bool vertical, bool extentGiven, int autoPlace,
                           int length);
+
+// The replay of a scroll bar's recorded scroll; 0 for an event the plain handler takes.
+struct YiTask;
+int YiScrollbarReplay(YiTask* task);

@@ -8,6 +8,7 @@
 #include "object/core/types.h"
 #include "rule/event/evqueue.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/windows/inodebox.h"
 
 namespace {
@@ -75,4 +76,19 @@ bool YiSpinboxStep(void* object, int code, int32_t to) {
         YSpinboxWriteChild(id, YA_curvalue);
     }
     return sync;
+}
+
+// A replayed scroll sets the recorded values and is queued once, carrying the value a user's
+// step carries: the active item of a string spin box, else the current value.
+int YiSpinboxReplay(YiTask* task) {
+    YParseEventRecord* event = task->record;
+    if (!event || !(event->events & YEB_SCROLL)) return 0;
+    void* object = task->object;
+    YiReplayApply(object, event);
+    const YSpinboxPart& p = ispinboxPart(object);
+    const int32_t value = p.style == YSP_STYLE_STRING
+                              ? YiReplayValue(event, YA_activeitem, p.active)
+                              : YiReplayValue(event, YA_curvalue, p.curvalue);
+    YiQueueEventValue(YEB_SCROLL, object, static_cast<uint32_t>(value));
+    return 1;
 }

@@ -26,3 +26,7 @@ YiSpinRange YiSpinboxRange(void* object);
 // string p becomes the active item (1..count). A changed value queues scroll with it and is
 // written into the child. True when the control must show the range and position again.
 bool YiSpinboxStep(void* object, int code, int32_t p);
+
+// The replay of a spin box's recorded scroll; 0 for an event its parent class takes.
+struct YiTask;
+int YiSpinboxReplay(YiTask* task);

@@ -25,6 +25,7 @@
 #include "wsi/core/ientries.h"
 #include "wsi/core/ikeyboard.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/core/itext.h"
 #include "wsi/visual/iobject.h"
 
@@ -186,10 +187,10 @@ void padToMain(YiMsg* msg, uint8_t* modifiers) {
 
 // A replayed key event is queued again on its object with the accelerator's modifiers.
 int iaccelReplay(YiTask* task) {
-    const auto* record = static_cast<const YEventRecord*>(task->record);
-    if (!record || !(record->bits & kIaccelKeyEvent)) return YiResrcHandler(task);
+    const YParseEventRecord* record = task->record;
+    if (!record || !(record->events & kIaccelKeyEvent)) return YiResrcHandler(task);
     YAccelDesc desc;
-    YObjectLockGuard target = YObjectLockGuard::ifLive(record->id);
+    YObjectLockGuard target = YObjectLockGuard::ifLive(record->target);
     if (!currentKey(task->object, &desc) || !target) return Y_RAISE(YE_InvObjID, 1);
     return YiQueueEventObject(kIaccelKeyEvent, target.object(), iaccelIdOf(task->object),
                               desc.modifiers);

@@ -5,11 +5,13 @@
 #include "wsi/core/ientries.h"
 #include "file/error.h"
 #include "file/runenv.h"
+#include "file/script/parser.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 #include "object/visual/objbase.h"
+#include "rule/event/evqueue.h"
 #include "wsi/core/inative.h"
 #include "wsi/core/ipump.h"
 #include "wsi/wsi.h"
@@ -250,8 +252,15 @@ intptr_t YiNotify(PK_ID child, uint32_t message, uintptr_t wParam, intptr_t lPar
     return task.result;
 }
 
-int YiReplayEvent(void* object, void* record) {
+int YiReplayEvent(void* object, YParseEventRecord* record) {
     YiEntryState state;
+    // A key event is its accelerator's to replay: it queues the key on the recorded object.
+    YObjectLockGuard accel;
+    if ((record->events & YEB_KEY) && YTypeIsObject(record->argument.type)) {
+        accel = YObjectLockGuard::ifLive(record->argument.v.id);
+        if (accel && YClassDerives(YHeader(accel.object())->cls, &YAcceleratorClassRec))
+            object = accel.object();
+    }
     YiTask task = YiTaskFor(YIT_REPLAY, object, YICF_ENTRY);
     task.record = record;
     return YiSend(&task);

@@ -40,7 +40,8 @@ int YiApplyGeometry(void* object, uint32_t flags);
 int YiMoved(void* object, YiFilterArgs* args);
 // A notification for the object with ID `child`: the handler's answer (0 for none).
 intptr_t YiNotify(PK_ID child, uint32_t message, uintptr_t wParam, intptr_t lParam);
-int YiReplayEvent(void* object, void* record);
+// A replayed event performed on its object: 0 when the object could not.
+int YiReplayEvent(void* object, YParseEventRecord* event);
 // An accelerator key for a dialog, a static text or a really sensitive control.
 int YiAccelHit(void* object, YiMsg* msg, uint32_t key);
 // The window-system inquiry of a class: of a locked object, or of an ID (0 when dead).

@@ -7,6 +7,7 @@
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "wsi/core/imodule.h"
+#include "wsi/core/ireplay.h"
 
 namespace {
 
@@ -40,7 +41,9 @@ int send(YEventRecord& r, void* object, Sender sender) {
     if (!inqval || !inqval(object, YA_SetupEvent, reinterpret_cast<intptr_t>(&r))) return 0;
     if (auto dialog = static_cast<PK_ID>(cls->queryfunc(object, YA_dialog, 0)))
         YiStopDialogIdleTimer(dialog);
-    return YEvQueueAdd(YQUEUE_DIALOG, &r, queueFlag(sender), nullptr) ? 1 : 0;
+    // The log line carries the attributes the class's replay expects.
+    const YiReplayRow& row = YiReplayRowOf(cls);
+    return YEvQueueAdd(YQUEUE_DIALOG, &r, queueFlag(sender), row.attrs) ? 1 : 0;
 }
 } // namespace
 

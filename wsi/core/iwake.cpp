@@ -7,6 +7,8 @@
 #include "file/error.h"
 #include "rule/event/event.h"
 #include "rule/event/evqueue.h"
+#include "rule/event/replay.h"
+#include "wsi/core/ientries.h"
 #include "wsi/core/ihandlers.h"
 #include "wsi/core/ipump.h"
 #include "wsi/imonitor.h"
@@ -46,6 +48,7 @@ int YiEventStart(uintptr_t userWindow) {
     if (!wakeHandler(YI_IH_INSTALL, userWindow)) return 0;
     wake.window = userWindow;
     YLoopEntry.wait = waitInPump;
+    YReplayHook = {YiReplayEvent, YiSystemMessageWaitTimed};
     wake.previousWake = YExtEventSetWake(wakeGui);
     wake.started = true;
     return 1;
@@ -55,6 +58,7 @@ void YiEventStop() {
     if (!wake.started) return;
     YExtEventSetWake(wake.previousWake);
     YLoopEntry.wait = YLoopEntryDefault.wait;
+    YReplayHook = YReplayHooks{};
     wakeHandler(YI_IH_RETRACT, wake.window);
     wake = WakeState{};
 }

@@ -10,6 +10,8 @@
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
 #include "object/items/list.h"
+#include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/iwindata.h"
 
 namespace {
@@ -183,4 +185,30 @@ int YiColumnOfPercent(int percent, int width100, int extent, int client) {
     const int64_t w = std::max(width100, 1);
     const int64_t range = static_cast<int64_t>(extent) - client;
     return static_cast<int>((percent * range + w / 2) / w);
+}
+
+// A replayed select or double click sets the recorded state and is queued again with its
+// index; a replayed scroll carries the recorded first line or column, as the user's did.
+int YiListReplay(YiTask* task) {
+    YParseEventRecord* event = task->record;
+    if (!event) return 0;
+    void* object = task->object;
+    const uint32_t bits = event->events;
+    if (bits & (YI_LBEV_SELECT | YI_LBEV_DBSELECT)) {
+        if (YiReplayEditedClick(object, event)) return 0;
+        // Whether a click carries its line depends on the selection style and on the line
+        // the control reports: the record says.
+        YiReplayApply(object, event, static_cast<int>(event->flags & YPEV_INDEX));
+        if (const int index = YiReplayIndex(event); index > 0)
+            YiQueueEventIndex(bits, object, static_cast<uint16_t>(index));
+        else
+            YiQueueEvent(bits, object);
+        return 1;
+    }
+    if (!(bits & 0x80)) return 0;
+    YiReplayApply(object, event, 0);
+    const bool across = (bits & YI_LBEV_HSCROLL) == YI_LBEV_HSCROLL;
+    const int32_t value = YiReplayValue(event, across ? YA_firstchar : YA_topitem, 0);
+    YiQueueEventValue(bits, object, static_cast<uint32_t>(value));
+    return 1;
 }

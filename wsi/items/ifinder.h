@@ -164,3 +164,7 @@ YiHScrollTo YiFirstCharPercent(unsigned firstchar, int width100, int extent, int
 // The 0-based first column shown at a scroll position, by each shell's unit.
 int YiColumnOfPixels(int position, int charWidth);
 int YiColumnOfPercent(int percent, int width100, int extent, int client);
+
+// The replay of a list box's recorded select, double click or scroll; 0 for an event the
+// plain handler takes.
+int YiListReplay(YiTask* task);

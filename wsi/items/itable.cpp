@@ -10,6 +10,8 @@
 #include "object/core/types.h"
 #include "object/items/tablefield.h"
 #include "wsi/core/ientries.h"
+#include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/items/itbledit.h"
 #include "wsi/visual/iplain.h"
 
@@ -132,8 +134,26 @@ YiTableEditorCalls& YiTableEditor() {
     return itableEditorCalls;
 }
 
+namespace {
+// A replayed select sets the recorded state and is queued again with its cell.
+int itableReplay(YiTask* task) {
+    YParseEventRecord* event = task->record;
+    if (!event || !(event->events & YI_TEV_SELECT) || YiReplayEditedClick(task->object, event))
+        return YiPlainHandler(task);
+    YiReplayApply(task->object, event);
+    if (event->flags & YPEV_PAIR)
+        YiQueueEventCell(event->events, task->object,
+                         static_cast<uint16_t>(event->index.v.idx.first),
+                         static_cast<uint16_t>(event->index.v.idx.second));
+    else
+        YiQueueEvent(event->events, task->object);
+    return 1;
+}
+} // namespace
+
 int YiTablefieldHandler(YiTask* task) {
     switch (task->code) {
+    case YIT_REPLAY: return itableReplay(task);
     case YIT_CREATE: return itableCreate(task);
     case YIT_ATTACH: return itableAttach(task);
     case YIT_DESTROY: return itableDestroy(task);

@@ -16,6 +16,7 @@
 #include "wsi/core/ikeys.h"
 #include "wsi/core/inative.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/core/iwsiid.h"
 #include "wsi/resources/icolor.h"
 #include "wsi/resources/ifont.h"
@@ -253,9 +254,11 @@ int iobjectNotify(YiTask* task) {
 
 // A replayed click on an edited peer is queued again where it was made.
 int iobjectReplay(YiTask* task) {
-    const auto* record = static_cast<const YEventRecord*>(task->record);
-    if (record && (record->bits & kClickBits) && YiEditedPeer(task->object) && record->x != -1)
-        return YiQueueEventPos(record->bits, task->object, record->x, record->y);
+    const YParseEventRecord* record = task->record;
+    if (record && (record->events & kClickBits) && YiEditedPeer(task->object) &&
+        (record->flags & YPEV_POS))
+        return YiQueueEventPos(record->events, task->object, static_cast<int16_t>(record->x),
+                               static_cast<int16_t>(record->y));
     return iobjectPassOn(task);
 }
 

@@ -1,5 +1,8 @@
 // The scroll arithmetic of a nodebox, the same on both sides of the seam.
 #include "wsi/windows/inodebox.h"
+#include "object/core/types.h"
+#include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 
 #include <algorithm>
 
@@ -58,4 +61,24 @@ std::vector<int> YiRasterGridLines(int extent, int step, bool border) {
     std::vector<int> lines;
     for (int at = border ? step / 2 : step; at < extent; at += step) lines.push_back(at);
     return lines;
+}
+
+// A replayed click is queued again (with its position when it has one); a replayed scroll
+// carries the recorded origin of its axis, as the user's did.
+int YiGroupboxReplay(YiTask* task) {
+    const YParseEventRecord* event = task->record;
+    if (!event) return 0;
+    void* object = task->object;
+    const uint32_t bits = event->events;
+    if (bits & 0x1400) {
+        if (event->flags & YPEV_POS)
+            return YiQueueEventPos(bits, object, static_cast<int16_t>(event->x),
+                                   static_cast<int16_t>(event->y));
+        return YiQueueEvent(bits, object);
+    }
+    if (!(bits & 0x80)) return 0;
+    const bool across = (bits & 0x280) == 0x280;
+    const int32_t origin = YiReplayValue(event, across ? YA_xorigin : YA_yorigin, 0);
+    YiQueueEventValue(bits, object, static_cast<uint32_t>(origin));
+    return 1;
 }

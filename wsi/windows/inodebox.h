@@ -53,3 +53,7 @@ int YiScrollVisible(int clientExtent, int otherBarWidth, bool otherOverflows);
 // (below 1 counts as 1), from half a step in when the container has a border, else from the
 // first step.
 std::vector<int> YiRasterGridLines(int extent, int step, bool border);
+
+// The replay of a group box's recorded click or scroll; 0 for an event the aggregate takes.
+struct YiTask;
+int YiGroupboxReplay(YiTask* task);

@@ -11,6 +11,8 @@
 #include "object/core/types.h"
 #include "object/windows/statictext.h"
 #include "wsi/core/ientries.h"
+#include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/core/itext.h"
 
 namespace {
@@ -60,4 +62,23 @@ size_t YiStatictextText(void* object, char* out, size_t capacity) {
 bool YiStatictextIsPane(void* object) {
     const PK_ID parent = YiObjectPart(object)->parent;
     return parent && YObjectIsLive(parent) && YObjectClassRaw(parent) == &YStatusbarClassRec;
+}
+
+// A replayed click on a static text that takes clicks is queued again.
+int YiStatictextReplay(YiTask* task) {
+    const YParseEventRecord* event = task->record;
+    if (!event || !(event->events & 0x400) ||
+        !(YiObjectPart(task->object)->flags & YOB_SENSITIVE_VALUE))
+        return 0;
+    if (YiReplayEditedClick(task->object, event)) return 0;
+    YiQueueEvent(event->events, task->object);
+    return 1;
+}
+
+// A replayed click or double click on a rectangle is queued again.
+int YiRectangleReplay(YiTask* task) {
+    const YParseEventRecord* event = task->record;
+    if (!event || !(event->events & 0x1400) || YiReplayEditedClick(task->object, event)) return 0;
+    YiQueueEvent(event->events & 0x1400, task->object);
+    return 1;
 }

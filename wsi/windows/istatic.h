@@ -48,3 +48,9 @@ size_t YiStatictextText(void* object, char* out, size_t capacity);
 
 // Whether a static text is a pane of a status bar (it has no window of its own).
 bool YiStatictextIsPane(void* object);
+
+// The replays of a static text's and a rectangle's recorded clicks; 0 for an event the plain
+// handler takes.
+struct YiTask;
+int YiStatictextReplay(YiTask* task);
+int YiRectangleReplay(YiTask* task);

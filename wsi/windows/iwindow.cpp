@@ -15,6 +15,7 @@
 #include "wsi/core/inative.h"
 #include "wsi/core/inavi.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/iwindata.h"
 #include "wsi/windows/iwindow.h"
 #include "wsi/windows/iwinrect.h"
@@ -241,4 +242,25 @@ void YiWindowSetFocus(void* object) {
     if (!target) return;
     if (const auto window = static_cast<uintptr_t>(YiInqval(target, YA_FocusChildHandle, 0)))
         YiNative().focus(window);
+}
+
+// A replayed activate or close sets the recorded values, and a close is queued again; a
+// deactivate is left; an iconify or deiconify sets them and queues deiconify.
+int YiWindowReplay(YiTask* task) {
+    constexpr uint32_t kActivate = 0x2, kDeactivate = 0x4, kClose = 0x20, kIconify = 0x40,
+                       kDeiconify = 0x80000;
+    YParseEventRecord* event = task->record;
+    if (!event) return 0;
+    void* object = task->object;
+    const uint32_t bits = event->events;
+    if (bits & (kActivate | kClose)) {
+        YiReplayApply(object, event);
+        if (bits & kClose) YiQueueEvent(kClose, object);
+        return 1;
+    }
+    if (bits & kDeactivate) return 1;
+    if (!(bits & (kIconify | kDeiconify))) return 0;
+    YiReplayApply(object, event);
+    YiQueueEvent(kDeiconify, object);
+    return 1;
 }

@@ -34,3 +34,8 @@ PK_ID YiModalCurrent();
 void YiWindowSetFocus(void* object);
 // Builds (true) or takes down (false) the menu bar of a window.
 void YiWindowMenuBar(void* object, bool build);
+
+// The replay of a window's recorded frame event, after the native side has acted on the
+// frame; 0 for an event the group box takes.
+struct YiTask;
+int YiWindowReplay(YiTask* task);

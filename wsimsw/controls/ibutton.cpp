@@ -282,6 +282,7 @@ int YiButtonHandler(YiTask* task) {
     case YIT_SETVAL: return ibuttonSetval(task);
     case YIT_NOTIFY: return ibuttonNotify(task);
     case YIT_ACCEL: return ibuttonAccel(task);
+    case YIT_REPLAY: return YiButtonReplay(task) ? 1 : YiPlainHandler(task);
     default: return YiPlainHandler(task);
     }
 }

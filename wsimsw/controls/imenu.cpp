@@ -702,6 +702,7 @@ int YiMenuitemHandler(YiTask* task) {
         if (task->message == WM_COMMAND) return itemCommand(task);
         return YiOperableHandler(task);
     case YIT_ACCEL: return itemAccel(task);
+    case YIT_REPLAY: return YiMenuitemReplay(task) ? 1 : YiOperableHandler(task);
     default: return YiOperableHandler(task);
     }
 }

@@ -284,14 +284,10 @@ int ipoptextNotify(YiTask* task) {
     return YiEditableHandler(task);
 }
 
-// A recorded select is queued again with its index (applying the recorded state is the
-// replay tooling's).
+// A replayed select counts as the user's change.
 int ipoptextReplay(YiTask* task) {
-    const auto* record = static_cast<const YEventRecord*>(task->record);
-    if (!record || !(record->bits & YI_EV_POP_SELECT)) return YiEditableHandler(task);
     YiPoptextUserChange user;
-    YiQueueEventIndex(record->bits, task->object, static_cast<uint16_t>(record->i));
-    return 1;
+    return YiPoptextReplay(task) ? 1 : YiEditableHandler(task);
 }
 
 // --- inquiries ------------------------------------------------------------------------------

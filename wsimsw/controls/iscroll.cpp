@@ -248,12 +248,8 @@ int iscrollNotify(YiTask* task) {
     return 1;
 }
 
-// A recorded scroll is queued again with its value.
 int iscrollReplay(YiTask* task) {
-    const auto* record = static_cast<const YEventRecord*>(task->record);
-    if (!record || !(record->bits & YEB_SCROLL)) return YiPlainHandler(task);
-    YiQueueEventValue(YEB_SCROLL, task->object, record->value);
-    return 1;
+    return YiScrollbarReplay(task) ? 1 : YiPlainHandler(task);
 }
 
 int iscrollGeometry(YiTask* task) {

@@ -164,13 +164,8 @@ void growBorder(void* object, YiGeometry* g) {
     g->cy += 2 * by;
 }
 
-// A recorded scroll is queued again as it was recorded (applying the recorded values is the
-// replay tooling's).
 int ispinboxReplay(YiTask* task) {
-    const auto* record = static_cast<const YEventRecord*>(task->record);
-    if (!record || !(record->bits & YEB_SCROLL)) return YiAggregHandler(task);
-    YiQueueEventValue(record->bits, task->object, record->value);
-    return 1;
+    return YiSpinboxReplay(task) ? 1 : YiAggregHandler(task);
 }
 
 int ispinboxSetval(YiTask* task) {

@@ -335,24 +335,8 @@ intptr_t ifinderPrefSize(void* object) {
     return YiPackSize(width + GetSystemMetrics(SM_CXHSCROLL), height);
 }
 
-// A recorded select, double click or scroll is queued again as it was recorded.
 int ifinderReplay(YiTask* task) {
-    const auto* record = static_cast<const YEventRecord*>(task->record);
-    void* object = task->object;
-    if (!record) return YiPlainHandler(task);
-    if (record->bits & (YI_LBEV_SELECT | YI_LBEV_DBSELECT)) {
-        if (YiEditedPeer(object)) return YiPlainHandler(task);
-        if (record->i > 0)
-            YiQueueEventIndex(record->bits, object, static_cast<uint16_t>(record->i));
-        else
-            YiQueueEvent(record->bits, object);
-        return 1;
-    }
-    if (record->bits & 0x80) {
-        YiQueueEventValue(record->bits, object, record->value);
-        return 1;
-    }
-    return YiPlainHandler(task);
+    return YiListReplay(task) ? 1 : YiPlainHandler(task);
 }
 } // namespace
 

@@ -583,6 +583,7 @@ int YiGroupboxHandler(YiTask* task) {
         return YiAggregHandler(task);
     case YIT_SETVAL: return setvalBox(task);
     case YIT_GEOMETRY: return geometryBox(task);
+    case YIT_REPLAY: return YiGroupboxReplay(task) ? 1 : YiAggregHandler(task);
     case YIT_MOVED:
         if (!YiSelfChange && (YiObjectPart(object)->flags & YOB_REAL_VISIBLE))
             growByBorder(object, &task->geometry, -1);

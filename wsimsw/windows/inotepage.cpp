@@ -16,6 +16,7 @@
 #include "wsi/core/ientries.h"
 #include "wsi/core/inative.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/core/itext.h"
 #include "wsi/iwindata.h"
 #include "wsi/resources/iimglist.h"
@@ -231,8 +232,8 @@ int inotepageNotify(YiTask* task) {
 
 // A replayed activate shows the page without the focus.
 int inotepageReplay(YiTask* task) {
-    const auto* record = static_cast<const YEventRecord*>(task->record);
-    if (!record || !(record->bits & 0x2)) return YiGroupboxHandler(task);
+    const YParseEventRecord* record = task->record;
+    if (!record || !(record->events & 0x2)) return YiGroupboxHandler(task);
     showOwnTab(task->object, false, false);
     return 1;
 }

@@ -305,6 +305,7 @@ int YiStatictextHandler(YiTask* task) {
     case YIT_SETVAL: return textSetval(task);
     case YIT_NOTIFY: return textNotify(task);
     case YIT_ACCEL: return textAccel(task);
+    case YIT_REPLAY: return YiStatictextReplay(task) ? 1 : YiPlainHandler(task);
     default: return YiPlainHandler(task);
     }
 }
@@ -401,6 +402,7 @@ int YiRectangleHandler(YiTask* task) {
         return YiPlainHandler(task);
     case YIT_SETVAL: return rectSetval(task);
     case YIT_NOTIFY: return rectNotify(task);
+    case YIT_REPLAY: return YiRectangleReplay(task) ? 1 : YiPlainHandler(task);
     default: return YiPlainHandler(task);
     }
 }

@@ -27,6 +27,7 @@
 #include "wsi/core/inative.h"
 #include "wsi/core/ipump.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/core/itext.h"
 #include "wsi/iwindata.h"
 #include "wsi/windows/iwindow.h"
@@ -385,25 +386,23 @@ int iwindowMoved(YiTask* task) {
     return YiGroupboxHandler(task);
 }
 
-// A replayed frame event acts on the window the way the user's did.
+// A replayed frame event acts on the frame the way the user's did; the recorded values and
+// the events are the portable step's.
 int iwindowReplay(YiTask* task) {
-    const auto* record = static_cast<const YEventRecord*>(task->record);
+    const YParseEventRecord* record = task->record;
     const YiWindowData* data = YiWindowDataOf(task->object);
     if (!record || !data || !data->window) return YiGroupboxHandler(task);
     HWND w = iwindowHwnd(data->window);
-    if (record->bits & kActivateEvent) {
+    const uint32_t bits = record->events;
+    if (bits & kActivateEvent) {
         BringWindowToTop(w);
-        return 1;
-    }
-    if (record->bits & kCloseEvent) return YiQueueEvent(kCloseEvent, task->object);
-    if (record->bits & kDeactivateEvent) return 1;
-    if (record->bits & (kIconifyEvent | kDeiconifyEvent)) {
+    } else if (!(bits & (kCloseEvent | kDeactivateEvent)) &&
+               (bits & (kIconifyEvent | kDeiconifyEvent))) {
         ++YiSelfChange;
-        ShowWindow(w, record->bits & kIconifyEvent ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
+        ShowWindow(w, bits & kIconifyEvent ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
         --YiSelfChange;
-        return YiQueueEvent(kDeiconifyEvent, task->object);
     }
-    return YiGroupboxHandler(task);
+    return YiWindowReplay(task) ? 1 : YiGroupboxHandler(task);
 }
 
 // A key without one of its own (the Return entry) goes to the first recorded button.

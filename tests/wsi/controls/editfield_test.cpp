@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "file/script/parser.h"
 #include "object/controls/editable.h"
 #include "object/core/dispatch.h"
 #include "object/core/evservices.h"
@@ -269,9 +270,9 @@ TEST_F(EditFieldWsiTest, PlainFieldsShowTheirContentAsTheControlNeedsIt) {
 TEST_F(EditFieldWsiTest, AReplayedDeselectCarriesTheEnter) {
     const PK_ID p = Field("P");
     Enter(p);
-    YEventRecord record;
-    record.bits = kDeselect | YI_EV_FIELD_DESELECT_ENTER;
-    record.id = p;
+    YParseEventRecord record;
+    record.events = kDeselect | YI_EV_FIELD_DESELECT_ENTER;
+    record.target = p;
     {
         YObjectLockGuard lock(p);
         YiReplayEvent(lock.object(), &record);

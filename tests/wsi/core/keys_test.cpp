@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "file/error.h"
+#include "file/script/parser.h"
 #include "object/core/evservices.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
@@ -398,9 +399,9 @@ TEST_F(KeysTest, TheAcceleratorClassRequests) {
     EXPECT_EQ(YiAcceleratorHandler(&changed), 1);
     EXPECT_EQ(entries(), before);
 
-    YEventRecord r;
-    r.bits = kKeysKeyEvent;
-    r.id = n_;
+    YParseEventRecord r;
+    r.events = kKeysKeyEvent;
+    r.target = n_;
     YiTask replay = YiTaskFor(YIT_REPLAY, lock.object(), 0);
     replay.record = &r;
     EXPECT_EQ(YiAcceleratorHandler(&replay), 1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../groupfixture.h"
+#include "file/script/parser.h"
 #include "object/controls/poptext.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
@@ -356,10 +357,11 @@ TEST_F(PoptextTest, BadMessagesDoNoHarm) {
 // A recorded select is queued again with its index.
 TEST_F(PoptextTest, AReplayedSelectIsQueuedAgain) {
     const PK_ID p = Kid("P");
-    YEventRecord record;
-    record.bits = kSelect;
-    record.id = p;
-    record.i = 2;
+    YParseEventRecord record;
+    record.events = kSelect;
+    record.target = p;
+    record.flags = YPEV_INDEX;
+    record.index = YValueInt(2);
     YObjectLockGuard lock(p);
     EXPECT_EQ(YiReplayEvent(lock.object(), &record), 1);
     EXPECT_EQ(Selects(), std::vector<int>{2});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../groupfixture.h"
+#include "file/script/parser.h"
 #include "object/controls/spinbox.h"
 #include "object/core/dispatch.h"
 #include "object/core/slot.h"
@@ -147,14 +148,16 @@ TEST_F(SpinboxTest, TextTypedIntoTheChildSetsTheValue) {
     EXPECT_EQ(Scrolls(), std::vector<std::string>{std::to_string(n) + ":1235"});
 }
 
-// A recorded scroll is queued again as recorded.
+// A recorded scroll sets the recorded value and is queued once, carrying it.
 TEST_F(SpinboxTest, AReplayedScrollIsQueuedAgain) {
     const PK_ID n = Box("N");
     TakeQueue();
-    YEventRecord record;
-    record.bits = 0x80;
-    record.id = n;
-    record.value = 42;
+    YParseEventRecord record;
+    record.events = 0x80;
+    record.target = n;
+    record.count = 1;
+    record.attrs[0].attribute = YA_curvalue;
+    record.attrs[0].value = YValueInt(42);
     YObjectLockGuard lock(n);
     EXPECT_EQ(YiReplayEvent(lock.object(), &record), 1);
     EXPECT_EQ(Scrolls(), std::vector<std::string>{std::to_string(n) + ":42"});
