@@ -26,8 +26,8 @@ const char* const kDdeSessionDialog =
     "window W { .title \"Debugged\"; .width 200; .height 100; }\n";
 
 // The child: the debugger on with service PKDBGSESSION (the front end started unless told
-// not to), the dialog read, announced and shown, a breakpoint on the second line of Inner's
-// body, then Outer run.
+// not to), the dialog read, announced and shown, a breakpoint on Outer's call of Inner, then
+// Outer run: the front end's script does the rest.
 class DdeSessionChild : public StartedWindowTest {};
 TEST_F(DdeSessionChild, DISABLED_RunsARuleOfAShownDialog) {
     const std::string dir = ddeChildDir();
@@ -51,9 +51,9 @@ TEST_F(DdeSessionChild, DISABLED_RunsARuleOfAShownDialog) {
     YDebugModuleStarted(dialog_);
     ASSERT_EQ(YEventStartDialog(dialog_), 1) << Log() << ErrWin();
     ASSERT_TRUE(IsWindowVisible(Peer(Find(dialog_, "W"))));
-    long inner = 0;
-    ASSERT_TRUE(YDebugParseRule("Inner", &inner));
-    ASSERT_NE(YDebugAddBreakpoint(inner, 5, true, nullptr, 0), nullptr);
+    long outer = 0;
+    ASSERT_TRUE(YDebugParseRule("Outer", &outer));
+    ASSERT_NE(YDebugAddBreakpoint(outer, 5, true, nullptr, 0), nullptr);
     const PK_ID rule = YLabelResolve(YLabelLookup(YIdModuleObject(dialog_), "Outer"), 0);
     PK_ID self = dialog_;
     YValue result;
@@ -90,7 +90,8 @@ DdeSessionRun ddeSessionRun(const TempDir& dir, const char* script) {
 TEST(DdeSession, StopsAtABreakpointStepsAndPrintsLocals) {
     TempDir dir;
     DdeSessionRun run =
-        ddeSessionRun(dir, "print X\nstep\nprint Y\nstep\nstep\nprint Z\ncontinue\n");
+        ddeSessionRun(dir, "break Inner\ncontinue\nprint X\nstep\nprint Y\nstack\nfinish\n"
+                           "print Z\ncontinue\n");
     EXPECT_EQ(run.code, 0) << run.log;
     const std::string home = ddeWinPath(dir.path());
     const std::string commandLine = home +
@@ -100,16 +101,20 @@ TEST(DdeSession, StopsAtABreakpointStepsAndPrintsLocals) {
     ASSERT_EQ(run.journal.substr(0, commandLine.size()), commandLine);
     EXPECT_EQ(run.journal.substr(commandLine.size()),
               ":18\n-m1: D\n"
+              ":16\n-m1.r2:       5     Z := Inner(3);\n:3\n->\n"
+              ":12\n-Bp   1: D.Outer                       , line    5,  enabled\n"
+              "-Bp   2: D.Inner                       , line    5,  enabled\n:3\n->\n"
               ":16\n-m1.r1:       5     Y := (X * 2);\n:3\n->\n:8\n-3\n:3\n->\n"
               ":16\n-m1.r1:       6     return (Y + 1);\n:3\n->\n:8\n-6\n:3\n->\n"
-              ":16\n-m1.r1:       7 }\n:20\n-D.Inner returning: 7\n:3\n->\n"
+              ":10\n-  1:                        D.Outer    5\n"
+              "-  2:                        D.Inner    6\n:3\n->\n"
               ":16\n-m1.r2:       6     Z := (Z + 1);\n:3\n->\n:8\n-7\n:3\n->\n"
               ":17\n-\n");
 }
 
 TEST(DdeSession, AFrontEndQuittingMidSessionEndsWithOne) {
     TempDir dir;
-    DdeSessionRun run = ddeSessionRun(dir, "print X\n!quit\n");
+    DdeSessionRun run = ddeSessionRun(dir, "print 1+2\n!quit\n");
     EXPECT_EQ(run.code, 1) << run.log << run.journal;
     EXPECT_NE(run.log.find("Lost connection to debugger user interface"), std::string::npos)
         << run.log;
