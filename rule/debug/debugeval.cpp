@@ -89,9 +89,7 @@ PK_ID YDebugCompile(PK_ID rule, const char* text, PK_Type result) {
     YStreamClose(s);
     YStream* in = YStreamOpenMemory(source.data(), source.size(), YSM_TEXT);
     if (!in) return 0;
-    const bool wasOn = YRuleDebugLink;
     const PK_ID parsed = YParseRule(in, module, 0, 1);
-    YRuleDebugLink = wasOn;
     YStreamClose(in);
     return parsed;
 }

@@ -483,6 +483,16 @@ TEST_F(DebugCmdTest, QuotedWordsSplitBack) {
     EXPECT_EQ(Stopped({}, lines), expected);
 }
 
+// A breakpoint whose rule went with its module is listed as missing; it can still be
+// deleted.
+TEST_F(DebugCmdTest, BreakpointOfAStoppedModule) {
+    Stopped({}, {"break 6", "break r3"});
+    YDebugModuleStopped(second_);
+    EXPECT_EQ(Stopped({}, {"bplist", "delete 2"}),
+              ":12\n" + kBpInner6 + ":2\n-Did not find rule r3\n:12\n" + kBpInner6);
+    EXPECT_EQ(Breakpoints(), 1);
+}
+
 // A state saved to a file and executed once the lists are empty again gives the same
 // breakpoints (disabled ones, conditions with blanks), displays and stop-word counts.
 TEST_F(DebugCmdTest, StateFileRecreatesTheLists) {

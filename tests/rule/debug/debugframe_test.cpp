@@ -2,13 +2,16 @@
 // at the first module start and what a failed one does, the front end's command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "binding/ucalls.h"
 #include "debugpair.h"
+#include "file/bile/bile.h"
 #include "file/opts.h"
 #include "rule/debug/debuglink.h"
+#include "rule/event/event.h"
 
 namespace {
 const std::string kFrameDialog = "dialog D\nrule integer One()\n{\n    return 1;\n}\n";
@@ -56,6 +59,48 @@ TEST_F(DebugFrameTest, ModuleNoticesAndRules) {
     EXPECT_EQ(YDebugFindRule(1), nullptr);
     YDebugExitNotice();
     EXPECT_EQ(Sent(), ":17\n-\n");
+}
+
+// The loader tells the debugger of each dialog it loaded, the event loop of each it stopped.
+TEST_F(DebugFrameTest, LoaderAndLoopTellOfModules) {
+    const auto file = std::filesystem::temp_directory_path() / "debugframe_load.dlg";
+    std::ofstream(file) << kFrameDialog;
+    const PK_ID d = YBileLoadDialog(file.string().c_str(), nullptr);
+    std::filesystem::remove(file);
+    ASSERT_NE(d, 0u) << ErrWin();
+    made_.push_back(d);
+    EXPECT_EQ(Sent(), ":18\n-m1: D\n");
+    ASSERT_NE(YLoopEntry.moduleStopped, nullptr);
+    YLoopEntry.moduleStopped(d);
+    EXPECT_EQ(Sent(), ":19\n-1\n");
+    YDebugSetOptions(YDebugOptions{});
+    EXPECT_EQ(YLoopEntry.moduleStopped, nullptr);
+    EXPECT_EQ(YBileLoaded, nullptr);
+}
+
+// Rules are collected through the objects' hierarchy: event rules of nested objects are
+// titled by their head (its object and event), named rules and functions' rules by their path.
+TEST_F(DebugFrameTest, RulesOfTheHierarchy) {
+    ASSERT_NE(Load(inWindow("    on select\n    {\n        print 1;\n    }\n") +
+                   "rule integer Named()\n{\n    return 2;\n}\n"),
+              0u)
+        << ErrWin();
+    std::vector<std::string> titles;
+    for (const YDebugRuleEntry* e = YDebug.rules; e; e = e->next) {
+        EXPECT_EQ(e->number, static_cast<long>(titles.size() + 1));
+        EXPECT_EQ(e->module, 1);
+        titles.push_back(e->title);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"D.Named", "on W select"}));
+    long number = 0;
+    EXPECT_TRUE(YDebugParseRule("Named", &number));
+    EXPECT_EQ(number, 1);
+    EXPECT_TRUE(YDebugParseRule("D.Named", &number));
+    EXPECT_TRUE(YDebugParseRule("on W select", &number));
+    EXPECT_EQ(number, 2);
+    EXPECT_TRUE(YDebugParseRule("r2", &number));
+    EXPECT_FALSE(YDebugParseRule("named", &number));
+    EXPECT_FALSE(YDebugParseRule("D.", &number));
 }
 
 // A connection that fails ends the program with code 1 after shutting the engine down (a
@@ -131,8 +176,14 @@ TEST_F(DebugFrameTest, AutostartFindsAndStartsTheFrontEnd) {
     options.args = "-x 1";
     YDebugSetOptions(options);
     ASSERT_NE(Load(kFrameDialog), 0u) << ErrWin();
-    EXPECT_EQ(launched,
-              (dir / "rovado.exe").string() + " -service svc -stayalive=false -dialog s.dlg -x 1");
+    // the path as the file search writes it: either separator on Windows
+    std::string path = launched.substr(0, launched.find(' '));
+    std::replace(path.begin(), path.end(), '\\', '/');
+    std::string want = (dir / "rovado.exe").string();
+    std::replace(want.begin(), want.end(), '\\', '/');
+    EXPECT_EQ(path, want);
+    EXPECT_EQ(launched.substr(launched.find(' ')),
+              " -service svc -stayalive=false -dialog s.dlg -x 1");
     EXPECT_EQ(service_, "svc");
     options.script.clear();
     options.args.clear();

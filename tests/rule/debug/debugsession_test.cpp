@@ -73,6 +73,24 @@ TEST_F(DebugSessionTest, StepNextFinish) {
         SetUp();
     }
 }
+// A string local changed by a statement evaluated in the frame: the frame keeps a copy of
+// its own, the old string freed.
+TEST_F(DebugSessionTest, StringLocalsChangedInTheFrame) {
+    ASSERT_NE(Load("dialog D\nrule string Name(string P input)\n{\n    variable string S;\n"
+                   "    S := P;\n    return S + \"!\";\n}\n"),
+              0u)
+        << ErrWin();
+    long name = 0;
+    ASSERT_TRUE(YDebugParseRule("Name", &name));
+    ASSERT_NE(YDebugAddBreakpoint(name, 6, true, nullptr, 0), nullptr);
+    Sent();
+    Script("print S\neval S:=S+\"yz\"\nprint S\neval S:=\"q\"\ncontinue\n");
+    EXPECT_EQ(Call("Name", {YValueStr("ab")}), "\"q!\"");
+    EXPECT_EQ(Sent(),
+              ":16\n-m1.r1:       6     return (S + \"!\");\n:3\n->\n:8\n-\"ab\"\n:3\n->\n:3\n->\n"
+              ":8\n-\"abyz\"\n:3\n->\n:3\n->\n");
+}
+
 // A session of the commands: a breakpoint set from the front end, a displayed local, the
 // stack walked up and down with values printed in each frame, a run to a line.
 TEST_F(DebugSessionTest, CommandsAcrossFrames) {
