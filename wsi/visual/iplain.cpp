@@ -18,6 +18,8 @@
 #include "wsi/core/ilayout.h"
 #include "wsi/core/inative.h"
 #include "wsi/core/ipump.h"
+#include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/core/itext.h"
 #include "wsi/resources/idataexch.h"
 #include "wsi/visual/iobject.h"
@@ -107,6 +109,33 @@ int plainNotify(YiTask* task) {
     return 1;
 }
 
+// A replayed help, activate or deactivate is queued as recorded.
+int iplainOperableReplay(YiTask* task) {
+    constexpr uint32_t kHelpActivateDeactivate = 0x20006;
+    const YParseEventRecord* event = task->record;
+    if (!event || !(event->events & kHelpActivateDeactivate)) return YiObjectHandler(task);
+    YiQueueEvent(event->events, task->object);
+    return 1;
+}
+
+// A replayed focus gives the peer the focus; a replayed move or resize sets the recorded
+// values and is queued again.
+int iplainReplay(YiTask* task) {
+    constexpr uint32_t kFocus = 0x40000, kMoveResize = 0x18;
+    YParseEventRecord* event = task->record;
+    if (!event) return YiOperableHandler(task);
+    void* object = task->object;
+    if (event->events & kFocus) {
+        if (const YiWindowData* data = YiWindowDataOf(object); data && data->window)
+            YiNative().focus(data->window);
+        return 1;
+    }
+    if (!(event->events & kMoveResize)) return YiOperableHandler(task);
+    YiReplayApply(object, event);
+    YiQueueEvent(event->events & kMoveResize, object);
+    return 1;
+}
+
 int plainGetval(YiTask* task) {
     const YiPlainData* data = YiPlainDataOf(task->object);
     switch (task->attribute) {
@@ -126,6 +155,7 @@ int YiOperableHandler(YiTask* task) {
         return result;
     }
     case YIT_DESTROY: registerKeys(object, 0); return YiObjectHandler(task);
+    case YIT_REPLAY: return iplainOperableReplay(task);
     case YIT_SETVAL: {
         int marked = YiObjectHandler(task);
         if (task->flags & YISF_RECREATE) return marked;
@@ -182,6 +212,7 @@ int YiPlainHandler(YiTask* task) {
     case YIT_NOTIFY: return plainNotify(task);
     case YIT_SETVAL: return plainSetval(task);
     case YIT_GETVAL: return plainGetval(task);
+    case YIT_REPLAY: return iplainReplay(task);
     case YIT_GEOMETRY: YiPlainKeepSize(object, task->geometry); return 1;
     case YIT_MOVED: {
         if (YiEditedPeer(object)) task->flags |= YIMF_EDITED | YIMF_ATTRS;

@@ -19,6 +19,7 @@
 #include "wsi/core/ilayout.h"
 #include "wsi/core/inative.h"
 #include "wsi/iwindata.h"
+#include "wsi/wsi.h"
 #include "wsiheadless/headless.h"
 
 namespace {
