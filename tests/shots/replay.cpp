@@ -153,6 +153,7 @@ int scenePlayback(int, char** argv) {
     ShotStage s;
     const HWND w = replayStart(s, argv[0], "replayed", "-TPKplayback");
     if (!w) return 1;
+    s.logRead = 0; // the replay starts with the dialog: its first lines are read too
     std::vector<std::string> lines;
     for (int round = 0; round < 50 && replayJoin(lines) != recorded.str(); ++round) {
         ShotStage::run(200);
@@ -160,6 +161,10 @@ int scenePlayback(int, char** argv) {
     }
     s.expect(!recorded.str().empty() && replayJoin(lines) == recorded.str(),
              "the replay gave the rules the recorded events:\n" + replayJoin(lines));
+    std::stringstream log;
+    log << std::ifstream(s.log, std::ios::binary).rdbuf();
+    s.expect(log.str().find("Event replay failed") == std::string::npos,
+             "every recorded event replays (see " + s.log + ")");
     ShotPause("replayed");
     return s.ok ? 0 : 1;
 }
