@@ -8,12 +8,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ddechild.h"
 #include "engine_test.h"
 #include "file/error.h"
 #include "file/stream.h"
 #include "rule/debug/debug.h"
+#include "rule/debug/debug_int.h"
 #include "sysdep/sysdep.h"
 #include "wsi/core/iddelink.h"
 
@@ -149,6 +151,39 @@ TEST_F(DdeLinkTest, WithoutAFrontEndEveryTryFailsAndIsReported) {
     std::string line;
     ASSERT_TRUE(ddeReadLine(in_, &line));
     EXPECT_EQ(line, "hello");
+}
+
+// The front end ends the conversation while the engine is not waiting for it. Where the
+// system tells the link (its disconnect notice, when messages are pumped) the debugger stops
+// with code 1; either way the next read fails at once, as the end of the input, and never
+// waits for an answer that cannot come.
+std::vector<int> ddeStopExits;
+TEST_F(DdeLinkTest, AConversationEndedByTheFrontEndEndsTheInput) {
+    const YDebugHostOps host = YDebugHost;
+    ddeStopExits.clear();
+    YDebugHost = {[] {}, [](int code) { ddeStopExits.push_back(code); }, [](bool) {}};
+    Connect("PKDDEEND", "hello\n!end\n");
+    std::string line;
+    ASSERT_TRUE(ddeReadLine(in_, &line));
+    EXPECT_EQ(line, "hello");
+    for (int i = 0; i < 10; ++i) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        Sleep(100);
+    }
+    EXPECT_EQ(YStreamGetc(in_), -1);
+    EXPECT_NE(in_->error, 0);
+    YDebugHost = host;
+    YDebug.connection = 0;
+    if (ddeStopExits.empty()) {
+        EXPECT_NE(Log().find("[W: Could not DdeClientTransaction/REQUEST: "), std::string::npos)
+            << Log();
+    } else {
+        EXPECT_EQ(ddeStopExits, std::vector<int>{1});
+        EXPECT_NE(Log().find("[E: Lost connection to debugger user interface]\n"),
+                  std::string::npos)
+            << Log();
+    }
 }
 
 TEST(DdeLaunch, AProgramThatCannotStartIsAFailure) {

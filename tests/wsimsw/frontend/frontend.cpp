@@ -5,8 +5,9 @@
 // command line.
 //   rovado.exe -service NAME ... -script FILE -journal FILE
 // A script line "!quit" (or the script's end) leaves the request unanswered and ends the
-// conversation from this side, as a front end closed by its user. The program also ends when
-// the engine ends the conversation, and after two minutes in any case.
+// conversation from this side, as a front end closed by its user; a line "!end" ends it right
+// after the line before it is answered, while the engine is not waiting. The program also ends
+// when the engine ends the conversation, and after two minutes in any case.
 #include <windows.h>
 
 #include <dde.h>
@@ -19,6 +20,7 @@
 
 namespace {
 constexpr UINT kFrontendLifetimeMs = 120000;
+constexpr UINT_PTR kFrontendLifeTimer = 1, kFrontendEndTimer = 2;
 
 struct Frontend {
     HWND self = nullptr, client = nullptr;
@@ -79,6 +81,8 @@ void frontendRequest(LPARAM lParam) {
     GlobalUnlock(block);
     PostMessageA(fe.client, WM_DDE_DATA, (WPARAM)fe.self,
                  PackDDElParam(WM_DDE_DATA, (UINT_PTR)block, item));
+    if (fe.next < fe.script.size() && fe.script[fe.next] == "!end")
+        SetTimer(fe.self, kFrontendEndTimer, 300, nullptr); // once the engine has the answer
 }
 
 void frontendPoke(LPARAM lParam) {
@@ -148,10 +152,15 @@ int main(int argc, char** argv) {
     fe.self = CreateWindowA(cls.lpszClassName, "", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
                             cls.hInstance, nullptr);
     if (!fe.self) return 5;
-    SetTimer(fe.self, 1, kFrontendLifetimeMs, nullptr);
+    SetTimer(fe.self, kFrontendLifeTimer, kFrontendLifetimeMs, nullptr);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (msg.message == WM_TIMER) break;
+        if (msg.message == WM_TIMER && msg.wParam == kFrontendLifeTimer) break;
+        if (msg.message == WM_TIMER && msg.wParam == kFrontendEndTimer) {
+            KillTimer(fe.self, kFrontendEndTimer);
+            frontendTerminate();
+            continue;
+        }
         DispatchMessageA(&msg);
     }
     frontendTerminate();
