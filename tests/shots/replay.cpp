@@ -12,12 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "object/core/slot.h"
 #include "pk.h"
 #include "rule/event/evqueue.h"
 #include "shots.h"
 #include "stage.h"
-#include "wsi/items/itable.h"
 
 namespace {
 
@@ -88,16 +86,6 @@ void replayClickMiddle(HWND w) {
     replayClick(w, r.right / 2, r.bottom / 2);
 }
 
-// The middle of cell [row,col] in the table's client area.
-POINT replayCell(PK_ID table, uint16_t row, uint16_t col) {
-    YObjectLockGuard lock = YObjectLockGuard::ifLive(table);
-    YiTableState* state = lock ? YiTableStateOf(lock.object()) : nullptr;
-    YiTableRect r{};
-    if (!state || !YiTableCellRect(lock.object(), state, row, col, &r, nullptr, YI_TCR_QUIET))
-        return {-1, -1};
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
 std::string replayJoin(const std::vector<std::string>& lines) {
     std::string all;
     for (const std::string& l : lines) all += l + "\n";
@@ -130,7 +118,7 @@ int sceneRecord(int, char** argv) {
     RECT item{};
     SendMessageA(names, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
     replayClick(names, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
-    const POINT cell = replayCell(s.at("W.T"), 2, 2);
+    const POINT cell = ShotStage::cellMiddle(s.at("W.T"), 2, 2);
     replayClick(table, cell.x, cell.y);
     replayClickMiddle(halt);
     ShotStage::run(300);
