@@ -22,6 +22,7 @@
 #include "wsi/core/iinit.h"
 #include "wsi/core/inative.h"
 #include "wsi/core/iqueue.h"
+#include "wsi/core/ireplay.h"
 #include "wsi/iwindata.h"
 #include "wsi/resources/ifont.h"
 #include "wsi/visual/iobject.h"
@@ -286,6 +287,8 @@ int ipoptextNotify(YiTask* task) {
 
 // A replayed select counts as the user's change.
 int ipoptextReplay(YiTask* task) {
+    if (!task->record || !(task->record->events & YI_EV_POP_SELECT))
+        return YiEditableHandler(task);
     YiPoptextUserChange user;
     return YiPoptextReplay(task) ? 1 : YiEditableHandler(task);
 }
