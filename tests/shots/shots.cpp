@@ -38,12 +38,13 @@ struct Scene {
     int (*show)(int argc, char** argv);
 };
 constexpr Scene kScenes[] = {
-    {"panic", scenePanic},         {"windows", sceneWindows}, {"controls", sceneControls},
-    {"progress", sceneProgress},   {"menus", sceneMenus},     {"edits", sceneEdits},
-    {"mapping", sceneMapping},     {"imports", sceneImports}, {"print", scenePrint},
-    {"scrolls", sceneScrolls},     {"images", sceneImages},   {"spinboxes", sceneSpinboxes},
-    {"notebooks", sceneNotebooks}, {"trees", sceneTrees},     {"poptexts", scenePoptexts},
-    {"tables", sceneTables},       {"msgbox", sceneMsgbox},   {"canvas", sceneCanvas},
+    {"panic", scenePanic},         {"windows", sceneWindows},   {"controls", sceneControls},
+    {"progress", sceneProgress},   {"menus", sceneMenus},       {"edits", sceneEdits},
+    {"mapping", sceneMapping},     {"imports", sceneImports},   {"print", scenePrint},
+    {"scrolls", sceneScrolls},     {"images", sceneImages},     {"spinboxes", sceneSpinboxes},
+    {"notebooks", sceneNotebooks}, {"trees", sceneTrees},       {"poptexts", scenePoptexts},
+    {"tables", sceneTables},       {"msgbox", sceneMsgbox},     {"canvas", sceneCanvas},
+    {"record", sceneRecord},       {"playback", scenePlayback},
 };
 
 } // namespace

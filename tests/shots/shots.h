@@ -21,3 +21,5 @@ int scenePoptexts(int argc, char** argv);
 int sceneTables(int argc, char** argv);
 int sceneMsgbox(int argc, char** argv);
 int sceneCanvas(int argc, char** argv);
+int sceneRecord(int argc, char** argv);
+int scenePlayback(int argc, char** argv);

@@ -67,6 +67,9 @@ SCENES = [
     Scene("tables", "Tables", None),
     Scene("msgbox", "Save changes", None),
     Scene("canvas", "Canvases and controls", None),
+    # A session recorded, then replayed into a new engine: "playback" reads what "record" left.
+    Scene("record", "Recorded session", None),
+    Scene("playback", "Recorded session", None),
 ]
 
 

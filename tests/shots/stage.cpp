@@ -10,6 +10,8 @@
 #include "file/ffao.h"
 #include "file/file.h"
 #include "file/stream.h"
+#include "object/core/slot.h"
+#include "wsi/items/itable.h"
 
 bool ShotBoot(char* program, const char* logFile) {
     static char errWin[] = "-TPKerrwinfile", errFile[] = "errors.txt";
@@ -187,4 +189,13 @@ std::string ShotStage::key(UINT message, WPARAM code, bool shift) {
     char buffer[64] = {};
     GetWindowTextA(GetFocus(), buffer, sizeof buffer);
     return buffer;
+}
+
+POINT ShotStage::cellMiddle(PK_ID table, uint16_t row, uint16_t col) {
+    YObjectLockGuard lock = YObjectLockGuard::ifLive(table);
+    YiTableState* state = lock ? YiTableStateOf(lock.object()) : nullptr;
+    YiTableRect r{};
+    if (!state || !YiTableCellRect(lock.object(), state, row, col, &r, nullptr, YI_TCR_QUIET))
+        return {-1, -1};
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }

@@ -46,6 +46,8 @@ struct ShotStage {
     static HWND control(HWND top, const char* text);
     // The `nth` (from 0) control of a window class anywhere inside `top`.
     static HWND ofClass(HWND top, const char* cls, int nth = 0);
+    // The middle of a table's cell [row,col] in its window's client area ({-1,-1} when none).
+    static POINT cellMiddle(PK_ID table, uint16_t row, uint16_t col);
     // The colour on screen at a point of a window's client area.
     static COLORREF pixel(HWND w, int x, int y);
     // How many colours a window shows in its client area (at most `enough` are counted).

@@ -44,16 +44,6 @@ window W
 }
 )";
 
-// The middle of cell [row,col] in the table's client area.
-POINT middleOf(PK_ID table, uint16_t row, uint16_t col) {
-    YObjectLockGuard lock = YObjectLockGuard::ifLive(table);
-    YiTableState* state = lock ? YiTableStateOf(lock.object()) : nullptr;
-    YiTableRect r{};
-    if (!state || !YiTableCellRect(lock.object(), state, row, col, &r, nullptr, YI_TCR_QUIET))
-        return {-1, -1};
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
 // A click with the left button, the release waiting when the press comes.
 void click(HWND table, POINT at, WPARAM keys) {
     const LPARAM where = MAKELPARAM(at.x, at.y);
@@ -80,16 +70,16 @@ int sceneTables(int, char** argv) {
     GetScrollRange(bar(0), SB_CTL, &low, &high);
     s.expect(low == 2 && high > low && high < 40, "the vertical bar ranges over the data rows");
     const PK_ID t = s.at("W.T");
-    click(table, middleOf(t, 4, 2), 0);
-    click(table, middleOf(t, 5, 3), MK_SHIFT);
-    const POINT in = middleOf(t, 5, 2), out = middleOf(t, 6, 2);
+    click(table, ShotStage::cellMiddle(t, 4, 2), 0);
+    click(table, ShotStage::cellMiddle(t, 5, 3), MK_SHIFT);
+    const POINT in = ShotStage::cellMiddle(t, 5, 2), out = ShotStage::cellMiddle(t, 6, 2);
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
     s.expect(ShotStage::pixel(table, in.x + 20, in.y + 4) == highlight,
              "a cell of the block a Shift click made is selected");
     s.expect(ShotStage::pixel(table, out.x + 20, out.y + 4) != highlight, "a cell below it is not");
     s.expect(ShotStage::colours(table, 6) >= 6, "the table shows its grid, texts and selection");
 
-    const POINT edited = middleOf(t, 5, 3);
+    const POINT edited = ShotStage::cellMiddle(t, 5, 3);
     SendMessageA(table, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(edited.x, edited.y));
     ShotStage::run(100);
     char name[32] = "";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "file/error.h"
+#include "wsi/core/iddelink.h"
 #include "wsi/core/iexec.h"
 #include "wsi/core/iwake.h"
 #include "wsi/wsi.h"
@@ -111,6 +112,7 @@ const YiProcessOps& YiProcessInterface() {
 }
 
 int YiExecInit() {
+    YiDdeLinkInstall(); // the debugger's front end is reached over DDEML
     return YiExecStart();
 }
 
