@@ -237,6 +237,9 @@ void YApiWsiStop() {
 }
 
 void YApiEngineEnd() {
+    // The event log keeps what it buffered until it is closed.
+    if (YEvQueueIsRecording()) YEvQueueRecordFile(nullptr);
+    YReplayClose();
     YProgressEnd();
     YApiWsiStop();
     YEngineObjectsEnd();

@@ -142,17 +142,30 @@ TEST_F(InitTest, RecordReplayAndWaitStartThroughTheOptions) {
     EXPECT_TRUE(YReplayIsOpen());
     EXPECT_EQ(YApiStart.replayWait, 3);
     EXPECT_EQ(Log().find("Can't open"), std::string::npos) << Log();
-    DropEngineModule();
-    YApiSetRunState(PK_RS_Booted);
-    ArgWords again({"prog", "-TPKrecord=" + rec, "-TPKplayback=" + replay});
-    EXPECT_EQ(Initialize(again, PKF_NoWindowSystem), 1);
-    EXPECT_NE(Log().find("Can't open event logfile '" + rec + "'"), std::string::npos)
-        << "one recording at a time\n"
-        << Log();
-    EXPECT_NE(Log().find("Can't open replay-file '" + replay + "'"), std::string::npos) << Log();
+    EXPECT_EQ(YEvQueueRecordFile(rec.c_str()), 0) << "one recording at a time";
+    EXPECT_EQ(YReplayOpen(replay.c_str()), 0) << "one replay at a time";
     EXPECT_EQ(YEvQueueRecordFile(nullptr), 1);
     YReplayClose();
     EXPECT_TRUE(dir.exists("out.rec"));
+}
+
+// The end of the engine closes the event log, so that a short session's lines reach the
+// file, and the replay file.
+TEST_F(InitTest, EngineEndClosesTheRecordingAndTheReplay) {
+    TempDir dir;
+    dir.write("in.rec", "\n");
+    const std::string rec = dir.file("out.rec"), replay = dir.file("in.rec");
+    ArgWords words({"prog", "-TPKrecord=" + rec, "-TPKplayback=" + replay});
+    ASSERT_EQ(Initialize(words, PKF_NoWindowSystem), 1) << Log();
+    YEventRecord r;
+    r.type = YEV_OBJECT;
+    r.bits = 1;
+    r.id = YApiEngineModule();
+    YEvQueueLogLine(&r, 0, nullptr);
+    YApiEngineEnd();
+    EXPECT_FALSE(YEvQueueIsRecording());
+    EXPECT_FALSE(YReplayIsOpen());
+    EXPECT_NE(dir.read("out.rec").find(";\n"), std::string::npos) << dir.read("out.rec");
 }
 
 // The window system starts unless bit 0x1000 is given; a failed start fails the call in

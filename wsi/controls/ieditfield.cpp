@@ -396,9 +396,10 @@ int ieditfieldNotify(YiTask* task) {
     default: return YiPlainHandler(task);
     }
 }
-// A replayed typing sets the recorded content. A replayed activate, select or deselect sets
-// whether the field is left with Enter from the record (a lone select or dbselect on a peer in
-// edit mode does not). The rest of the replay is the plain handler's.
+// A replayed typing sets the recorded content. A replayed activate, select or deselect only
+// sets whether the field is left with Enter from the record: the events themselves come again
+// from the focus changes replayed around them. A lone select or dbselect on a peer in edit
+// mode, and the rest of the replay, are the plain handler's.
 int ieditfieldReplay(YiTask* task) {
     constexpr uint32_t kFocusBits =
         YI_EV_FIELD_ACTIVATE | YI_EV_FIELD_SELECT | YI_EV_FIELD_DESELECT;
@@ -410,8 +411,10 @@ int ieditfieldReplay(YiTask* task) {
     }
     if (record && (record->events & kFocusBits)) {
         const bool selectAlone = !(record->events & ~kSelects);
-        if (!(selectAlone && YiEditedPeer(task->object)))
+        if (!(selectAlone && YiEditedPeer(task->object))) {
             ieditfieldFields.leftWithEnter = record->events & YI_EV_FIELD_DESELECT_ENTER;
+            return 1;
+        }
     }
     return YiPlainHandler(task);
 }
