@@ -166,12 +166,6 @@ bool ytree::callRuleValue(Context* c, uint16_t at, PK_ID rule, unsigned n, uint1
                     static_cast<int>(n));
     YValue args[kTreecallArgsMax];
     if (!treecallArgs(c, at, first, n, types, directions, args)) return false;
-    const bool traced = YTraceStream != nullptr;
-    const TreecallLock lock(traced ? rule : 0);
-    if (traced) {
-        YTrace(YT_RC | YT_OPEN, "$#1T (", lock.object);
-        treecallTraceArgs(n, args, directions);
-    }
     PK_ID self = c->self;
     YValue result{};
     const int ok = YTreeCallRule(rule, &self, static_cast<int>(n), args, &result);
@@ -183,10 +177,9 @@ bool ytree::callRuleValue(Context* c, uint16_t at, PK_ID rule, unsigned n, uint1
     bool outputs = false;
     for (unsigned k = 0; k < n; ++k) outputs = outputs || (directions[k] & 2);
     if (outputs) {
-        if (traced) YTrace(YT_FA, "Output assignment phase");
+        YTrace(YT_FA, "Output assignment phase");
         if (!treecallOutputs(c, at, first, n, directions, args)) return false;
     }
-    if (traced) YTrace(YT_RR, "$#1T = $V", lock.object, &result);
     *out = result;
     return true;
 }

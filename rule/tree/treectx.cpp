@@ -167,7 +167,7 @@ void treectxReleaseArgs(Context* c) {
 }
 
 // Runs a locked rule's body in a pushed context; the call's answer.
-int treectxRun(Context* c, YValue* result) {
+int treectxRun(Context* c, YValue* result, bool wanted) {
     YValue inlineLocals[8];
     uint8_t inlineTypes[8];
     c->localCount = c->r->rule.localCount;
@@ -191,7 +191,7 @@ int treectxRun(Context* c, YValue* result) {
     treectxLocals(c);
     statements(c, c->r->rule.tree.body);
     int ok = 1;
-    if (result && c->declared && c->declared != DT_void && !treectxResultFits(c->declared, held)) {
+    if (wanted && c->declared && c->declared != DT_void && !treectxResultFits(c->declared, held)) {
         fail(c, 0, "Type clash: function declared as $D returned $D",
              static_cast<unsigned>(c->declared), static_cast<unsigned>(held.type));
         held = YValue{};
@@ -208,6 +208,25 @@ int treectxRun(Context* c, YValue* result) {
     if (c->locals != inlineLocals) YMemFree(c->locals);
     if (c->localTypes != inlineTypes) YMemFree(c->localTypes);
     return ok;
+}
+
+// The call's trace lines (RC at its start; RA and RR at its end), as the p-code side writes
+// them.
+void treectxTrace(const Context* c, YValue* result, bool end) {
+    if (!YTraceStream) return;
+    YPcodeFrame* f = helperFrame(c);
+    if (!f) return;
+    f->rule = c->rule;
+    f->locked = const_cast<YRuleObject*>(c->r);
+    f->argc = static_cast<uint32_t>(c->argc);
+    f->args = c->args;
+    f->result = result;
+    if (end)
+        YPcodeTraceReturn(f);
+    else
+        YPcodeTraceCall(f);
+    f->rule = 0;
+    f->locked = nullptr;
 }
 
 } // namespace
@@ -289,7 +308,7 @@ int YTreeCallRule(PK_ID rule, PK_ID* self, int argc, YValue* args, YValue* resul
     c.root = r->rule.tree.body;
     c.argc = argc;
     c.args = args;
-    c.declared = r->rule.type ? r->rule.type : PK_Type{DT_anyvalue};
+    c.declared = r->rule.type; // 0: a rule without a result datatype, never checked
     int ok = 1;
     if (!r->rule.tree.body && !r->rule.treeless) {
         ok = 1; // nothing to run
@@ -303,7 +322,11 @@ int YTreeCallRule(PK_ID rule, PK_ID* self, int argc, YValue* args, YValue* resul
             ok = 0;
             Y_RAISE_CODE(kInternal, 0);
         } else {
-            ok = treectxRun(&c, result);
+            treectxTrace(&c, nullptr, false);
+            YValue shown{};
+            ok = treectxRun(&c, result ? result : &shown, result != nullptr);
+            treectxTrace(&c, result ? result : &shown, true);
+            if (!result && shown.type == DT_string) YMemFree(shown.v.s);
         }
         treectxPop(&c);
     } else {

@@ -141,7 +141,8 @@ bool treestmtReturn(Context* c, uint16_t at) {
     YValue v{};
     if (const uint16_t value = child(c, at, 1)) {
         if (!eval(c, value, DT_anyvalue, &v)) return false;
-        if (c->declared != DT_anyvalue && c->declared != DT_void && !convert(&v, c->declared))
+        if (c->declared && c->declared != DT_anyvalue && c->declared != DT_void &&
+            !convert(&v, c->declared))
             return fail(c, value, "Type clash: need $D, got $D", static_cast<unsigned>(c->declared),
                         static_cast<unsigned>(v.type));
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "file/alloc.h"
+#include "interpcases.h"
 #include "object/core/idvec.h"
 #include "rule/evalcall.h"
 #include "rulefix.h"
@@ -40,12 +41,7 @@ class InterpTest : public ParsedRuleTest {
     }
     // A rule returning the value of an expression, with locals I (integer), S (string), B
     // (boolean) set to 5, "ab" and true.
-    std::string Eval(const std::string& expression) {
-        return Run("rule anyvalue E()\n{\n    variable integer I := 5;\n"
-                   "    variable string S := \"ab\";\n    variable boolean B := true;\n"
-                   "    return " +
-                   expression + ";\n}\n");
-    }
+    std::string Eval(const std::string& expression) { return Run(OperatorRule(expression)); }
     PK_ID dialog_ = 0;
     std::string selfPath_ = "W"; // the object the rules run for
 };

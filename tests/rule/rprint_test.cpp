@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine_test.h"
+#include "file/ffao.h"
 #include "file/script/parser.h"
 #include "file/script/scan.h"
 #include "file/stream.h"
