@@ -13,6 +13,14 @@
 #include "rule/interp_int.h"
 #include "rule/rule.h"
 
+// Keeps a rarely taken step out of the frame of the walk that calls it, so that the frames
+// of a deep recursion stay small.
+#if defined(__GNUC__)
+#define Y_TREE_OUTLINE [[gnu::noinline]]
+#else
+#define Y_TREE_OUTLINE
+#endif
+
 namespace ytree {
 
 constexpr const char* kModule = "rule/eval";

@@ -89,8 +89,9 @@ void treecallPrintTarget(const Context* c, uint16_t node) {
 }
 
 // The listing of a function call that could not be made.
-void treecallList(const Context* c, uint16_t at, PK_ID function, unsigned n, const YValue* args,
-                  const uint8_t* types, const uint8_t* directions) {
+Y_TREE_OUTLINE void treecallList(const Context* c, uint16_t at, PK_ID function, unsigned n,
+                                 const YValue* args, const uint8_t* types,
+                                 const uint8_t* directions) {
     if (!YLogStream || tree.quiet) return;
     const TreecallLock lock(function);
     YStreamPrintf(YLogStream, "Function $#1T would be called with:\n", lock.object);
@@ -122,7 +123,8 @@ bool treecallScratch(Context* c, uint16_t at, YValue* v, unsigned declared) {
     return true;
 }
 
-bool treecallFunction(Context* c, uint16_t at, PK_ID function, unsigned n, YValue* out) {
+Y_TREE_OUTLINE bool treecallFunction(Context* c, uint16_t at, PK_ID function, unsigned n,
+                                     YValue* out) {
     uint8_t types[kTreecallArgsMax] = {}, directions[kTreecallArgsMax] = {};
     uint16_t lengths[kTreecallArgsMax] = {};
     const int declared = YPcodeServe.functionParams(function, types, directions, lengths);

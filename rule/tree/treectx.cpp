@@ -105,7 +105,7 @@ bool treectxResultFits(PK_Type declared, const YValue& v) {
 }
 
 // Argument count and types; 0 or the count of refusals (reported).
-bool treectxCheckArgs(Context* c) {
+Y_TREE_OUTLINE bool treectxCheckArgs(Context* c) {
     const int declared = YRuleArgTypes(c->rule, c->argTypes, c->argDirections);
     if (c->argc != declared) {
         fail(c, 0, "Rule expects %d args, but got %d", declared, c->argc);
@@ -127,7 +127,7 @@ bool treectxCheckArgs(Context* c) {
 }
 
 // The locals: void, or their initial expression's value stored with their datatype.
-void treectxLocals(Context* c) {
+Y_TREE_OUTLINE void treectxLocals(Context* c) {
     const YRuleTree& t = c->r->rule.tree;
     YRuleDecl decl{};
     unsigned steps = 0;
@@ -212,7 +212,7 @@ int treectxRun(Context* c, YValue* result, bool wanted) {
 
 // The call's trace lines (RC at its start; RA and RR at its end), as the p-code side writes
 // them.
-void treectxTrace(const Context* c, YValue* result, bool end) {
+Y_TREE_OUTLINE void treectxTrace(const Context* c, YValue* result, bool end) {
     if (!YTraceStream) return;
     YPcodeFrame* f = helperFrame(c);
     if (!f) return;

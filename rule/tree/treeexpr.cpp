@@ -21,7 +21,7 @@ YValue treeexprStandard(PK_ID id) {
 }
 
 // An object constant stands for the value of a variable object (not as a reference).
-bool treeexprConstant(Context* c, uint16_t at, bool asReference, YValue* out) {
+Y_TREE_OUTLINE bool treeexprConstant(Context* c, uint16_t at, bool asReference, YValue* out) {
     const auto type = static_cast<PK_Type>(field(c, at, 0));
     const uint32_t payload = field(c, at, 1);
     *out = YValue{};
@@ -37,7 +37,7 @@ bool treeexprConstant(Context* c, uint16_t at, bool asReference, YValue* out) {
     return true;
 }
 
-bool treeexprAttribute(Context* c, uint16_t at, YValue* out) {
+Y_TREE_OUTLINE bool treeexprAttribute(Context* c, uint16_t at, YValue* out) {
     const uint8_t kind = kindOf(c, at);
     const bool indexed = kind == YN_IDXATTR || kind == YN_IDXUATTR;
     const bool user = kind == YN_UATTR || kind == YN_IDXUATTR;
@@ -58,7 +58,7 @@ bool treeexprAttribute(Context* c, uint16_t at, YValue* out) {
 
 // A named child (by label and object number) or a member (an index expression reads the
 // member's value).
-bool treeexprChild(Context* c, uint16_t at, YValue* out) {
+Y_TREE_OUTLINE bool treeexprChild(Context* c, uint16_t at, YValue* out) {
     YValue object;
     if (!eval(c, child(c, at, 0), DT_anyvalue, &object)) return false;
     YPcodeFrame* f = helperFrame(c);
@@ -95,7 +95,7 @@ bool treeexprVariable(Context* c, uint16_t at, YValue* out) {
     return true;
 }
 
-bool treeexprPair(Context* c, uint16_t at, YValue* out) {
+Y_TREE_OUTLINE bool treeexprPair(Context* c, uint16_t at, YValue* out) {
     YValue a, b;
     if (!eval(c, child(c, at, 0), DT_integer, &a) || !eval(c, child(c, at, 1), DT_integer, &b))
         return false;
@@ -107,7 +107,7 @@ bool treeexprPair(Context* c, uint16_t at, YValue* out) {
 
 // `fail`: the expression (and the store into the target) with reports off; true when
 // either failed.
-bool treeexprFail(Context* c, uint16_t at, YValue* out) {
+Y_TREE_OUTLINE bool treeexprFail(Context* c, uint16_t at, YValue* out) {
     ++tree.quiet;
     YValue v;
     bool ok = eval(c, child(c, at, 1), DT_anyvalue, &v);

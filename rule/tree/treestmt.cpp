@@ -21,7 +21,7 @@ void treestmtPrintExpr(const Context* c, YStream* s, uint16_t at) {
     yrprint::expr(p, at);
 }
 
-bool treestmtIf(Context* c, uint16_t at) {
+Y_TREE_OUTLINE bool treestmtIf(Context* c, uint16_t at) {
     YValue v;
     bool on = false;
     if (!eval(c, child(c, at, 1), DT_anyvalue, &v) || !truth(c, child(c, at, 1), v, &on))
@@ -30,7 +30,7 @@ bool treestmtIf(Context* c, uint16_t at) {
     return true;
 }
 
-bool treestmtWhile(Context* c, uint16_t at) {
+Y_TREE_OUTLINE bool treestmtWhile(Context* c, uint16_t at) {
     while (!c->returned) {
         YValue v;
         bool on = false;
@@ -43,7 +43,7 @@ bool treestmtWhile(Context* c, uint16_t at) {
 }
 
 // The counter runs in 64 bits: a loop up to the largest integer ends there.
-bool treestmtFor(Context* c, uint16_t at) {
+Y_TREE_OUTLINE bool treestmtFor(Context* c, uint16_t at) {
     YValue from, to, by;
     if (!eval(c, child(c, at, 2), DT_integer, &from) || !eval(c, child(c, at, 3), DT_integer, &to))
         return false;
@@ -95,7 +95,7 @@ bool treestmtMatches(Context* c, uint16_t label, const YValue& e) {
     return false;
 }
 
-bool treestmtCase(Context* c, uint16_t at) {
+Y_TREE_OUTLINE bool treestmtCase(Context* c, uint16_t at) {
     YValue e;
     if (!eval(c, child(c, at, 1), DT_anyvalue, &e)) return false;
     bool matched = false;
@@ -115,7 +115,7 @@ bool treestmtCase(Context* c, uint16_t at) {
     return true;
 }
 
-bool treestmtPrint(Context* c, uint16_t at) {
+Y_TREE_OUTLINE bool treestmtPrint(Context* c, uint16_t at) {
     YValue v;
     if (!eval(c, child(c, at, 1), DT_anyvalue, &v)) return false;
     if (!YLogStream) return true;
@@ -124,7 +124,7 @@ bool treestmtPrint(Context* c, uint16_t at) {
     return true;
 }
 
-bool treestmtTrace(Context* c, uint16_t at) {
+Y_TREE_OUTLINE bool treestmtTrace(Context* c, uint16_t at) {
     if (!YTraceStream || !YTraceEnabled(YT_UT)) return true;
     YValue v;
     if (!eval(c, child(c, at, 1), DT_anyvalue, &v)) return false;
@@ -151,7 +151,7 @@ bool treestmtReturn(Context* c, uint16_t at) {
     return true;
 }
 
-bool treestmtSql(Context* c, uint16_t at) {
+Y_TREE_OUTLINE bool treestmtSql(Context* c, uint16_t at) {
     const uint16_t text = static_cast<uint16_t>(field(c, at, 3));
     const YRuleStrings& pool = c->r->rule.strings;
     const char* sql = text && text < pool.length ? pool.bytes + text : "";
