@@ -91,6 +91,10 @@ uint8_t kindOf(const Context* c, uint16_t at);
 // Evaluates an expression to a value of the wanted datatype (anyvalue: any); false when it
 // failed (reported).
 bool eval(Context* c, uint16_t at, PK_Type want, YValue* out);
+// The named child or member that a node names on the object of its first operand: *source
+// tells whether that operand is an object, *found the child (0 none). False when the operand
+// failed (reported).
+bool childOf(Context* c, uint16_t at, bool* source, PK_ID* found);
 // Converts a value to a datatype with the assignment conversion of locals.
 bool convert(YValue* v, PK_Type want);
 // Booleanizes a value, reporting "Can't booleanize" at the node.

@@ -59,17 +59,13 @@ bool treeassignAttribute(Context* c, uint16_t target, const YValue& value) {
 }
 
 bool treeassignChild(Context* c, uint16_t target, const YValue& value) {
-    YValue object;
-    if (!eval(c, child(c, target, 0), DT_anyvalue, &object)) return false;
-    if (!YTypeIsObject(object.type) || !object.v.id || yinterp::followLink(helperFrame(c), &object))
-        return fail(c, target, "Bad target for assign");
-    const bool member = kindOf(c, target) == YN_MEMBER;
-    const int number = member ? 0 : static_cast<int>(field(c, target, 2));
-    const PK_ID label = YIdModuleBits(c->rule) | YIdObject(field(c, target, 1));
-    const PK_ID found = YObjectFindChild(object.v.id, label, 0, number, 0, nullptr, 0, 0);
+    bool source = false;
+    PK_ID found = 0;
+    if (!childOf(c, target, &source, &found)) return false;
+    if (!source) return fail(c, target, "Bad target for assign");
     if (!found) return fail(c, target, "Member does not exist");
     YValue index{};
-    const uint16_t indexNode = member ? child(c, target, 2) : 0;
+    const uint16_t indexNode = kindOf(c, target) == YN_MEMBER ? child(c, target, 2) : 0;
     if (indexNode && !eval(c, indexNode, DT_anyvalue, &index)) return false;
     return treeassignObjectValue(c, target, found, indexNode ? &index : nullptr, value,
                                  "Cannot set member value");

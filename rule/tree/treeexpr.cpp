@@ -59,25 +59,19 @@ Y_TREE_OUTLINE bool treeexprAttribute(Context* c, uint16_t at, YValue* out) {
 // A named child (by label and object number) or a member (an index expression reads the
 // member's value).
 Y_TREE_OUTLINE bool treeexprChild(Context* c, uint16_t at, YValue* out) {
-    YValue object;
-    if (!eval(c, child(c, at, 0), DT_anyvalue, &object)) return false;
-    YPcodeFrame* f = helperFrame(c);
-    if (!YTypeIsObject(object.type) || !object.v.id || yinterp::followLink(f, &object))
-        return fail(c, at, "Object or member does not exist");
-    const bool member = kindOf(c, at) == YN_MEMBER;
-    const int number = member ? 0 : static_cast<int>(field(c, at, 2));
-    const PK_ID label = YIdModuleBits(c->rule) | YIdObject(field(c, at, 1));
-    const PK_ID found = YObjectFindChild(object.v.id, label, 0, number, 0, nullptr, 0, 0);
+    bool source = false;
+    PK_ID found = 0;
+    if (!childOf(c, at, &source, &found)) return false;
     if (!found) return fail(c, at, "Object or member does not exist");
     *out = YValueId(found, YObjectDatatype(found));
-    const uint16_t indexNode = member ? child(c, at, 2) : 0;
+    const uint16_t indexNode = kindOf(c, at) == YN_MEMBER ? child(c, at, 2) : 0;
     if (!indexNode) return true;
     YValue index;
     if (!eval(c, indexNode, DT_anyvalue, &index)) return false;
     YValue got;
     if (!YObjectGetValue(found, YA_value, nullptr, &index, &got, 0))
         return fail(c, at, "Can't get member value");
-    f->inherited = got.flags & YV_INHERITED;
+    helperFrame(c)->inherited = got.flags & YV_INHERITED;
     *out = got;
     return true;
 }
@@ -146,6 +140,20 @@ bool treeexprValue(Context* c, uint16_t at, YValue* out) {
 }
 
 } // namespace
+
+bool ytree::childOf(Context* c, uint16_t at, bool* source, PK_ID* found) {
+    *source = false;
+    *found = 0;
+    YValue object;
+    if (!eval(c, child(c, at, 0), DT_anyvalue, &object)) return false;
+    if (!YTypeIsObject(object.type) || !object.v.id || yinterp::followLink(helperFrame(c), &object))
+        return true;
+    *source = true;
+    const int number = kindOf(c, at) == YN_MEMBER ? 0 : static_cast<int>(field(c, at, 2));
+    const PK_ID label = YIdModuleBits(c->rule) | YIdObject(field(c, at, 1));
+    *found = YObjectFindChild(object.v.id, label, 0, number, 0, nullptr, 0, 0);
+    return true;
+}
 
 bool ytree::eval(Context* c, uint16_t at, PK_Type want, YValue* out) {
     *out = YValue{};
