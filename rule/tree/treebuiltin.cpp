@@ -3,9 +3,13 @@
 // `tolower`, `copy`, `eval` and the builtins from `trimstr` on are not available here.
 #include <cstring>
 
+#include "file/ffao.h"
 #include "file/file.h"
 #include "file/trace.h"
+#include "object/core/dispatch.h"
 #include "object/core/names.h"
+#include "object/core/slot.h"
+#include "object/core/types.h"
 #include "rule/tree/tree_int.h"
 
 using namespace ytree;
@@ -19,12 +23,36 @@ bool treebuiltinSupported(unsigned number) {
            number != 8;
 }
 
+constexpr unsigned kTreebuiltinSetInherit = 11;
+
+// The old form of `setinherit` with a variable alone: its value goes back to the inherited
+// one.
+Y_TREE_OUTLINE bool treebuiltinOldSetInherit(Context* c, uint16_t at, YValue* out) {
+    const uint16_t arg = child(c, at, 2);
+    YValue v{};
+    if (kindOf(c, arg) == YN_CONST && YTypeIsObject(static_cast<PK_Type>(field(c, arg, 0))))
+        v = YValueId(field(c, arg, 1), static_cast<PK_Type>(field(c, arg, 0)));
+    else if (!eval(c, arg, DT_anyvalue, &v))
+        return false;
+    if (!YTypeIsObject(v.type) || !v.v.id || !YObjectIsLive(v.v.id) ||
+        YObjectDatatype(v.v.id) != YDT_VARIABLE)
+        return fail(c, at, "No reference to inheritable variable");
+    if (YLogStream && !tree.quiet)
+        YStreamPrintf(YLogStream, "convert old style call of 'setinherit'\n");
+    int changed = 0;
+    if (!YObjectResetValue(v.v.id, YA_value, nullptr, nullptr, &changed, 0, 0))
+        return fail(c, at, "Cannot alter value");
+    *out = YValue{};
+    return true;
+}
+
 } // namespace
 
 bool ytree::builtin(Context* c, uint16_t at, YValue* out) {
     const unsigned n = field(c, at, 0), number = field(c, at, 1);
     if (!treebuiltinSupported(number) || number >= YBUILTIN_ROWS)
         return fail(c, at, "Unsupported function");
+    if (number == kTreebuiltinSetInherit && n == 1) return treebuiltinOldSetInherit(c, at, out);
     const YBuiltinInfo& info = YBuiltinInfoTable[number];
     if (n > 8 || n < info.min || n > info.max) return fail(c, at, "Bad argcount");
     YValue args[8];

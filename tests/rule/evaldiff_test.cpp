@@ -174,6 +174,9 @@ TEST_F(EvalDiffTest, TheTreeEvaluatorsOwnBehaviour) {
          "Too many levels of rule recursion (1000)"},
         {"return (-2147483647 - 1) / -1;", "-2147483648", ""},
         {"print 1 + 2; return 0;", "0", ""},
+        // the old form of setinherit: a variable without a model has nothing to inherit
+        {"G := 9; setinherit(G); return G;", "9", "Cannot alter value"},
+        {"setinherit(5); return 0;", "0", "No reference to inheritable variable"},
     };
     for (const auto& c : cases) {
         const Seen t = RunIn(true, callees + "rule anyvalue E()\n{\n    " + c.body + "\n}\n", true);
