@@ -193,8 +193,13 @@ TEST_F(EvalDiffTest, TheTreeEvaluatorsOwnBehaviour) {
     EXPECT_EQ(both.value, "false");
     ASSERT_TRUE(YObjectGetValue(Find(dialog_, "G"), YA_value, nullptr, nullptr, &g, 0));
     EXPECT_EQ(g.v.i, 711) << "both operands of `and` ran";
+    // the report names the message and lists the rule with the failing node in reverse video
+    const Seen failed = RunIn(true, "rule anyvalue E()\n{\n    G := 1 / 0;\n    return 1;\n}\n");
+    EXPECT_EQ(failed.log.find("\n\n***ERROR IN EVAL: Division by zero\nrule anyvalue E\n"), 0u)
+        << failed.log;
+    EXPECT_NE(failed.log.find("\x1B[0;7m(1 / 0)\x1B[0m"), std::string::npos) << failed.log;
     const Seen printed = RunIn(true, "rule anyvalue E()\n{\n    print 1 + 2;\n    return 0;\n}\n");
-    EXPECT_EQ(printed.log, "(1 + 2) = 3\n");
+    EXPECT_EQ(printed.log.rfind("(1 + 2) = 3\n", 0), 0u) << printed.log;
     EXPECT_EQ(ytree::tree.depth, 0u);
 }
 
