@@ -231,8 +231,46 @@ Y_TREE_OUTLINE void treectxTrace(const Context* c, YValue* result, bool end) {
 
 } // namespace
 
+namespace {
+
+// Where each field of each node kind lies (offset after the kind byte, width; width 0: no
+// such field), taken from the node layouts once: the walk reads fields at every step.
+constexpr unsigned kTreectxFieldsMax = 12;
+struct TreectxSpot {
+    uint8_t at, width;
+};
+using TreectxSpots = TreectxSpot[YN_KINDS][kTreectxFieldsMax];
+
+TreectxSpots treectxSpotTable = {};
+bool treectxSpotsFilled = false;
+
+void treectxFillSpots() {
+    for (unsigned kind = 0; kind < YN_KINDS; ++kind)
+        for (unsigned k = 0; k < kTreectxFieldsMax; ++k) {
+            unsigned width = 0;
+            const unsigned at = YRuleNodeFieldAt(static_cast<uint8_t>(kind), k, &width);
+            if (at)
+                treectxSpotTable[kind][k] =
+                    TreectxSpot{static_cast<uint8_t>(at), static_cast<uint8_t>(width)};
+        }
+    treectxSpotsFilled = true;
+}
+
+} // namespace
+
+// A field outside the tree reads as 0, like a missing one.
 uint32_t ytree::field(const Context* c, uint16_t at, unsigned k) {
-    return YRuleNodeField(&c->r->rule.tree, at, k);
+    const YRuleTree& t = c->r->rule.tree;
+    if (!at || at >= t.length || k >= kTreectxFieldsMax) return 0;
+    const uint8_t kind = t.bytes[at];
+    if (kind >= YN_KINDS) return 0;
+    const TreectxSpot spot = treectxSpotTable[kind][k];
+    const unsigned end = at + YRuleNodeLayouts[kind].size;
+    if (!spot.width || end > t.length) return 0;
+    const uint8_t* p = t.bytes + at + spot.at;
+    if (spot.width == 1) return p[0];
+    if (spot.width == 2) return p[0] | p[1] << 8;
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 uint8_t ytree::kindOf(const Context* c, uint16_t at) {
@@ -295,6 +333,7 @@ char* ytree::keep(const char* text, size_t length) {
 }
 
 int YTreeCallRule(PK_ID rule, PK_ID* self, int argc, YValue* args, YValue* result) {
+    if (!treectxSpotsFilled) treectxFillSpots();
     if (result) *result = YValue{};
     if (!YObjectIsLive(rule)) return 0;
     void* object = nullptr;
@@ -340,6 +379,7 @@ int YTreeCallRule(PK_ID rule, PK_ID* self, int argc, YValue* args, YValue* resul
 }
 
 int YTreePrecondition(PK_ID rule, PK_ID object) {
+    if (!treectxSpotsFilled) treectxFillSpots();
     if (!YObjectIsLive(rule)) return 0;
     void* locked = nullptr;
     const YRuleObject* r = treectxLock(rule, &locked);
