@@ -203,33 +203,16 @@ TEST_F(EvalDiffTest, TheTreeEvaluatorsOwnBehaviour) {
     EXPECT_EQ(ytree::tree.depth, 0u);
 }
 
-// A function stand-in usable in rules: (string[3] S input, string T output); it records
-// what it was given, sets T and answers with the input's length.
-std::string treeSeen;
-int treeParams(PK_ID, uint8_t* types, uint8_t* directions, uint16_t* lengths) {
-    types[0] = types[1] = DT_string;
-    directions[0] = 1;
-    directions[1] = 2;
-    lengths[0] = 3;
-    return 2;
-}
-int treeInvoke(PK_ID, unsigned, YValue* args, YValue* result) {
-    treeSeen = args[0].v.s;
-    args[1] = YValueStr("out");
-    *result = YValueInt(static_cast<int32_t>(treeSeen.size()));
-    return 1;
-}
-
 // Input strings stay within their declared size; output arguments come back to their
 // targets; a function that cannot be called is listed by direction and fails its statement.
 TEST_F(EvalDiffTest, FunctionsAreCalledWithinTheirDeclaredSizes) {
     const std::string head = "function integer Compute(string[3] S input, string T output);\n"
                              "rule anyvalue E()\n{\n    variable string T := \"\";\n    ";
-    YPcodeServe.functionParams = treeParams;
-    YPcodeServe.invoke = treeInvoke;
+    YPcodeServe.functionParams = twoParams;
+    YPcodeServe.invoke = recordInput;
     Seen t = RunIn(true, head + "return Compute(\"abcdefgh\", T) + length(T);\n}\n", true);
     EXPECT_EQ(t.value, "6");
-    EXPECT_EQ(treeSeen, "abc");
+    EXPECT_EQ(seenInput, "abc");
     t = RunIn(true, head + "return Compute(\"ab\");\n}\n", true);
     EXPECT_EQ(t.error, "Bad no. of arguments to function (needs 2, gets 1)");
     YPcodeServe.invoke = YPcodeServeDefault.invoke; // nothing is bound

@@ -158,23 +158,6 @@ TEST_F(InterpTest, EventRulesRunThroughTheEntry) {
     EXPECT_EQ(YPcodeInterp.level, 0u);
 }
 
-// A function stand-in that is usable in rules: (string[3] S input, string T output); it
-// records the input it was given and answers with its length.
-std::string seenInput;
-int twoParams(PK_ID, uint8_t* types, uint8_t* directions, uint16_t* lengths) {
-    types[0] = types[1] = DT_string;
-    directions[0] = 1;
-    directions[1] = 2;
-    lengths[0] = 3;
-    return 2;
-}
-int recordInput(PK_ID, unsigned, YValue* args, YValue* result) {
-    seenInput = args[0].v.s;
-    args[1] = YValueStr("out");
-    *result = YValueInt(static_cast<int32_t>(seenInput.size()));
-    return 1;
-}
-
 class FunctionTest : public InterpTest {
   protected:
     void TearDown() override {
