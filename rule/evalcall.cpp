@@ -13,6 +13,7 @@
 #include "object/decl/rule.h"
 #include "rule/interp_int.h"
 #include "rule/rule.h"
+#include "rule/tree/tree_int.h"
 
 using namespace yinterp;
 
@@ -20,7 +21,6 @@ namespace {
 
 constexpr const char* kModule = "rule/neweval";
 int useNew = -1;
-bool fallbackReported = false;
 
 // The error context of a call whose frame does not exist yet: it names the called rule and
 // its module and is as quiet as the frame the call comes from.
@@ -41,20 +41,14 @@ PK_Type declaredType(PK_ID rule) {
     return type ? type : PK_Type{DT_anyvalue};
 }
 
-// Whether the tree evaluator is asked for and installed; a request without it is reported
-// once.
+// Whether the tree evaluator is asked for.
 bool treeEvaluator() {
-    if (YEvalUseNew()) return false;
-    if (YTreeEntry.call && YTreeEntry.precondition) return true;
-    if (!fallbackReported && YLogStream)
-        YStreamPrintf(YLogStream, "The old rule interpreter is not available; using the new one\n");
-    fallbackReported = true;
-    return false;
+    return !YEvalUseNew() && YTreeEntry.call && YTreeEntry.precondition;
 }
 
 } // namespace
 
-YRuleEntries YTreeEntry = {nullptr, nullptr};
+YRuleEntries YTreeEntry = {YTreeCallRule, YTreePrecondition};
 
 int YEvalUseNew() {
     if (useNew < 0) {
@@ -66,7 +60,6 @@ int YEvalUseNew() {
 
 void YEvalUseNewReset() {
     useNew = -1;
-    fallbackReported = false;
 }
 
 int YPcodeCheckArgs(YPcodeFrame* f, PK_ID rule, int argc, YValue* args) {

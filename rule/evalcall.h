@@ -14,8 +14,7 @@ int YEvalUseNew();
 // Forgets the choice (tests): the next call looks at the environment again.
 void YEvalUseNewReset();
 
-// The tree evaluator's entries; both null until it is installed. While they are null a
-// request for the tree evaluator is reported once and rules run in the p-code interpreter.
+// The tree evaluator's entries (rule/tree/); tests may replace them.
 extern YRuleEntries YTreeEntry;
 
 // The default rule entries: the tree evaluator or the p-code interpreter, as chosen.

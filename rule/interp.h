@@ -111,6 +111,8 @@ int YPcodeRun(YPcodeState* st);
 int YPcodePopFrame(YPcodeState* st, int code);
 // Reports an evaluation error of a frame at a word index (0: the program counter).
 int YPcodeError(YPcodeFrame* f, unsigned at, const char* format, ...);
+// The message of the last error, reported or not (the tree evaluator words it anew).
+extern char YPcodeLastMessage[256];
 
 // Runs the sub-block of host variable n (1..count) of the SQL instruction at the current
 // frame's program counter: with mode 0 the variable's value (an input expression's value)

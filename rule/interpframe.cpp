@@ -37,13 +37,15 @@ char* yinterp::arenaCopy(const char* text, size_t length) {
     return at;
 }
 
+char YPcodeLastMessage[256];
+
 int YPcodeError(YPcodeFrame* f, unsigned at, const char* format, ...) {
-    if (f->silent || !YLogStream) return kEvalError;
-    char message[256];
+    char* message = YPcodeLastMessage;
     va_list list;
     va_start(list, format);
-    std::vsnprintf(message, sizeof message, format, list);
+    std::vsnprintf(message, sizeof YPcodeLastMessage, format, list);
     va_end(list);
+    if (f->silent || !YLogStream) return kEvalError;
     uint16_t node = 0;
     const YRuleCompiled* c = f->locked ? f->locked->rule.code : nullptr;
     const unsigned pc = at ? at : f->pc;

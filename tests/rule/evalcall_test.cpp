@@ -164,7 +164,7 @@ TEST_F(EvalCallTest, MethodCallsAreTraced) {
 }
 
 TEST_F(EvalCallTest, TheOldInterpreterIsAskedForByAnyValue) {
-    Read("", "rule integer One()\n{\n    return 1;\n}\n");
+    Read("", "rule anyvalue Up()\n{\n    return toupper(\"a\");\n}\n");
     const struct {
         const char* definition;
         int useNew;
@@ -175,14 +175,16 @@ TEST_F(EvalCallTest, TheOldInterpreterIsAskedForByAnyValue) {
         YEnvRemove("TPK_EVAL_OLD");
         if (c.definition) YEnvDefine(c.definition);
         YEvalUseNewReset();
-        const size_t before = Log().size(), traced = Trace().size();
+        const size_t traced = Trace().size();
         EXPECT_EQ(YEvalUseNew(), c.useNew);
         EXPECT_NE(Trace().substr(traced).find(c.useNew ? "Using new rule interpreter"
                                                        : "Using old rule interpreter"),
                   std::string::npos);
-        // Without the tree evaluator the rule still runs, in the p-code interpreter.
-        EXPECT_EQ(Call(Rule("W", 0), {}), "1");
-        EXPECT_EQ(Log().find("not available", before) != std::string::npos, c.useNew == 0);
+        // The tree evaluator has no `toupper`; the p-code interpreter has.
+        EXPECT_EQ(Call(Rule("W", 0), {}),
+                  c.useNew ? "\"A\""
+                           : "Unsupported function|Type clash: function declared as anyvalue "
+                             "returned void");
     }
     YEnvRemove("TPK_EVAL_OLD");
     YEvalUseNewReset();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "file/alloc.h"
+#include "interpcases.h"
 #include "object/core/idvec.h"
 #include "rule/evalcall.h"
 #include "rulefix.h"
@@ -40,12 +41,7 @@ class InterpTest : public ParsedRuleTest {
     }
     // A rule returning the value of an expression, with locals I (integer), S (string), B
     // (boolean) set to 5, "ab" and true.
-    std::string Eval(const std::string& expression) {
-        return Run("rule anyvalue E()\n{\n    variable integer I := 5;\n"
-                   "    variable string S := \"ab\";\n    variable boolean B := true;\n"
-                   "    return " +
-                   expression + ";\n}\n");
-    }
+    std::string Eval(const std::string& expression) { return Run(OperatorRule(expression)); }
     PK_ID dialog_ = 0;
     std::string selfPath_ = "W"; // the object the rules run for
 };
@@ -57,4 +53,21 @@ inline std::string FirstError(const std::string& log) {
     if (at == std::string::npos) return "";
     at += mark.size();
     return log.substr(at, log.find('\n', at) - at);
+}
+
+// A function stand-in that is usable in rules: (string[3] S input, string T output); it
+// records the input it was given, sets T to "out" and answers with the input's length.
+inline std::string seenInput;
+inline int twoParams(PK_ID, uint8_t* types, uint8_t* directions, uint16_t* lengths) {
+    types[0] = types[1] = DT_string;
+    directions[0] = 1;
+    directions[1] = 2;
+    lengths[0] = 3;
+    return 2;
+}
+inline int recordInput(PK_ID, unsigned, YValue* args, YValue* result) {
+    seenInput = args[0].v.s;
+    args[1] = YValueStr("out");
+    *result = YValueInt(static_cast<int32_t>(seenInput.size()));
+    return 1;
 }
