@@ -165,7 +165,7 @@ TEST_F(InitTest, EngineEndClosesTheRecordingAndTheReplay) {
     YApiEngineEnd();
     EXPECT_FALSE(YEvQueueIsRecording());
     EXPECT_FALSE(YReplayIsOpen());
-    EXPECT_NE(dir.read("out.rec").find(";\n"), std::string::npos) << dir.read("out.rec");
+    EXPECT_NE(dir.read("out.rec").find("changed;"), std::string::npos) << dir.read("out.rec");
 }
 
 // The window system starts unless bit 0x1000 is given; a failed start fails the call in
