@@ -1,6 +1,7 @@
 // Evaluation in a stopped frame: typed text becomes a rule of the frame's module that takes
 // the frame's arguments and locals as its parameters, and runs on top of the stopped
 // interpreter with the frame's values.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,9 @@ std::vector<DebugevalDecl> debugevalDecls(const YRuleObject* r) {
 // A label "A%ld" of the module that names nothing yet.
 std::string debugevalFreeLabel(PK_ID module) {
     for (;;) {
-        const std::string name = "A" + std::to_string(debugevalLabel++);
-        const PK_ID label = YLabelLookup(module, name.c_str());
+        char name[24];
+        std::snprintf(name, sizeof name, "A%ld", debugevalLabel++);
+        const PK_ID label = YLabelLookup(module, name);
         if (!label || !YLabelBoundCount(label)) return name;
     }
 }
