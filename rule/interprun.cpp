@@ -103,6 +103,7 @@ int YPcodeRun(YPcodeState* st) {
         fast[YOP_PP_POP] = &&pppop;
         fast[YOP_GOTO] = &&jump;
         fast[YOP_NOP] = &&nop;
+        fast[YOP_BREAK] = &&brk;
         fast[YOP_RETURN] = &&ret;
         fast[YOP_GET] = &&get;
         fast[XOP_GETCALL] = &&get;
@@ -554,6 +555,10 @@ jump:
     PK_NEXT(w[1]);
 nop:
     PK_NEXT(pc + 1);
+brk: // a stop word that counts no reason, in a frame that does not step: nothing to ask
+    if (PK_OPERAND(0) == 0 && f->mode != 2 && f->mode != 3 && !YPcodeBreakRequest)
+        PK_NEXT(pc + 1);
+    goto full;
 #undef PK_ENTER
 #undef PK_NEXT
 #undef PK_CHECK
