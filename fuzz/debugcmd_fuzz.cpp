@@ -3,7 +3,8 @@
 // memory streams; quitting and the end of the session are recorded, not carried out). No
 // crash, leak or hang; afterwards every breakpoint, display and dialog goes and no object is
 // left. Files are written and read only in a temporary folder: a `state` or `execute` line
-// naming anything but a plain file name is skipped, and so is a line with a name the rules
+// naming anything but plain file names is skipped (the names it has are taken in that
+// folder), and so is a line with a name the rules
 // below do not use (expressions may call only what is harmless here).
 #include <cctype>
 #include <cstddef>
@@ -66,9 +67,28 @@ bool fuzzPlain(char c, bool fileName) {
     return !fileName && c != '\0';
 }
 
-// Whether a line may run: a file is named only with a plain name, and the other words use
-// only names of the rules below (and rule or module numbers).
-bool fuzzSafeLine(const std::string& line) {
+std::string fuzzDir; // the temporary folder, with a separator at its end
+
+// A `state` or `execute` line with each of its words made a name in the temporary folder
+// (the fuzzer reads its inputs from paths relative to where it was started, so the process
+// keeps its working folder).
+std::string fuzzInDir(const std::string& line, size_t end) {
+    std::string out = line.substr(0, end);
+    for (size_t k = end; k < line.size();) {
+        if (line[k] == ' ') {
+            out += line[k++];
+            continue;
+        }
+        const size_t stop = std::min(line.find(' ', k), line.size());
+        out += fuzzDir + line.substr(k, stop - k);
+        k = stop;
+    }
+    return out;
+}
+
+// Whether a line may run: a file is named only with a plain name (taken in the temporary
+// folder), and the other words use only names of the rules below (and rule or module numbers).
+bool fuzzSafeLine(std::string& line) {
     size_t start = line.find_first_not_of(' ');
     if (start == std::string::npos) return true;
     size_t end = std::min(line.find(' ', start), line.size());
@@ -77,7 +97,10 @@ bool fuzzSafeLine(const std::string& line) {
     const bool files = c && (c->handler == YDebugCmdState || c->handler == YDebugCmdExecute);
     for (size_t k = end; k < line.size(); ++k)
         if (!fuzzPlain(line[k], files)) return false;
-    if (files) return true;
+    if (files) {
+        line = fuzzInDir(line, end);
+        return true;
+    }
     for (size_t k = end; k < line.size();) {
         if (!std::isalpha(static_cast<unsigned char>(line[k])) && line[k] != '_') {
             ++k;
@@ -124,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::filesystem::path dir =
             std::filesystem::temp_directory_path() / "pk_debugcmd_fuzz";
         std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
+        fuzzDir = (dir / "").string();
         YDebugHost = {fuzzShutdown, fuzzExit, fuzzNotice};
         YDebugDde = {nullptr, fuzzConnect};
         return true;
@@ -135,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string text(reinterpret_cast<const char*>(data), size);
         for (size_t at = 0; at < text.size();) {
             const size_t nl = std::min(text.find('\n', at), text.size());
-            const std::string line = text.substr(at, nl - at);
+            std::string line = text.substr(at, nl - at);
             at = nl + 1;
             if (line.size() < 998 && fuzzSafeLine(line)) fuzzInput += line + "\n";
         }
