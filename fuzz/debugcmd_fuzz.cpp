@@ -123,22 +123,6 @@ void fuzzShutdown() {}
 void fuzzExit(int) {}
 void fuzzNotice(bool) {}
 
-// Frees what the debugger's lists hold and starts them empty.
-void fuzzDropLists() {
-    while (YDebug.breakpoints) YDebugDeleteBreakpoint(YDebug.breakpoints->id);
-    while (YDebug.modules) YDebugModuleStopped(YDebug.modules->module);
-    for (YDebugRuleEntry* e = YDebug.rules; e;) {
-        YDebugRuleEntry* next = e->next;
-        YMemFree(e->title);
-        YMemFree(e);
-        e = next;
-    }
-    YDebug.rules = nullptr;
-    if (YDebug.runToPending && YDebug.runToWord.rule) YDebugLower(YDebug.runToWord);
-    YDebugDropInput();
-    YStreamClose(YDebug.out);
-    YDebug = YDebugState{};
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -182,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         YEvalCallRule(rule, &self, 0, nullptr, &result);
         YValueClear(&result);
         YPcodeBreakRequest = false;
-        fuzzDropLists();
+        YDebugForget();
         YDebugSetOptions(YDebugOptions{});
         YObjectDelete(dialog, 1, 1, 0, 1);
         if (YModuleCount() != 0) __builtin_trap();

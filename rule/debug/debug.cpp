@@ -62,3 +62,19 @@ void YDebugStop() {
     YDebugHost.shutdown();
     YDebugHost.exit(1);
 }
+
+void YDebugForget() {
+    while (YDebug.breakpoints) YDebugDeleteBreakpoint(YDebug.breakpoints->id);
+    while (YDebug.modules) YDebugModuleStopped(YDebug.modules->module);
+    for (YDebugRuleEntry* e = YDebug.rules; e;) {
+        YDebugRuleEntry* next = e->next;
+        YMemFree(e->title);
+        YMemFree(e);
+        e = next;
+    }
+    YDebug.rules = nullptr;
+    if (YDebug.runToPending && YDebug.runToWord.rule) YDebugLower(YDebug.runToWord);
+    YDebugDropInput();
+    YStreamClose(YDebug.out);
+    YDebug = YDebugState{};
+}

@@ -20,6 +20,10 @@ T* YDebugNew() {
     return new (block) T{};
 }
 
+// Frees what the debugger's lists hold (breakpoints, modules with their rules and displays, a
+// pending run-to, the input stack, the output) and starts them empty, unconnected.
+void YDebugForget();
+
 // Connects at the first module start; whether the link is up.
 bool YDebugEnsureConnected();
 // The framing starts at a line start again (a new connection).

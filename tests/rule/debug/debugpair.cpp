@@ -66,22 +66,6 @@ void pairNotice(bool on) {
     pairTest->notice_ = on;
 }
 
-// Frees what the debugger's lists hold and starts them empty.
-void pairDropLists() {
-    while (YDebug.breakpoints) YDebugDeleteBreakpoint(YDebug.breakpoints->id);
-    while (YDebug.modules) YDebugModuleStopped(YDebug.modules->module);
-    for (YDebugRuleEntry* e = YDebug.rules; e;) {
-        YDebugRuleEntry* next = e->next;
-        YMemFree(e->title);
-        YMemFree(e);
-        e = next;
-    }
-    YDebug.rules = nullptr;
-    if (YDebug.runToPending && YDebug.runToWord.rule) YDebugLower(YDebug.runToWord);
-    YDebugDropInput();
-    YStreamClose(YDebug.out);
-    YDebug = YDebugState{};
-}
 } // namespace
 
 void DebugPairTest::SetUp() {
@@ -103,7 +87,7 @@ void DebugPairTest::SetUp() {
 }
 
 void DebugPairTest::TearDown() {
-    pairDropLists();
+    YDebugForget();
     YDebugSetOptions(YDebugOptions{});
     YDebugDde = {};
     YPcodeBreakRequest = false;
