@@ -81,6 +81,7 @@ void replayFuzzRun(const uint8_t* data, size_t size) {
     YEvQueueReset();
     if (YObjectIsLive(dialog)) YObjectDelete(dialog, 1, 1, 0, 1);
     if (YModuleCount() != 0) std::abort(); // the replay left objects alive
+    YiHeadlessReset(); // the headless side's journals of calls, which would only grow
 }
 } // namespace
 
