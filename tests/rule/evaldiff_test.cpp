@@ -314,6 +314,17 @@ TEST_F(EvalDiffTest, FunctionsAreCalledWithinTheirDeclaredSizes) {
     EXPECT_EQ(seenInput, "abc");
     t = RunIn(true, head + "return Compute(\"ab\");\n}\n", true);
     EXPECT_EQ(t.error, "Bad no. of arguments to function (needs 2, gets 1)");
+    // strings of a COBOL function are padded to their declared size
+    YPcodeServe.stringFill = [](PK_ID) { return int{'*'}; };
+    t = RunIn(true, head + "return Compute(\"a\", T);\n}\n", true);
+    EXPECT_EQ(seenInput, "a**");
+    YPcodeServe.stringFill = YPcodeServeDefault.stringFill;
+    // translated strings take up to twice their declared size at the interface (line ends
+    // become two bytes in code page 6)
+    YPcodeServe.interfacePage = [] { return uint8_t{6}; };
+    t = RunIn(true, head + "return Compute(\"a\\n\\n\\n\", T);\n}\n", true);
+    EXPECT_EQ(seenInput, "a\r\n\r\n\r");
+    YPcodeServe.interfacePage = YPcodeServeDefault.interfacePage;
     YPcodeServe.invoke = YPcodeServeDefault.invoke; // nothing is bound
     t = RunIn(true, head + "Compute(\"abcdefgh\", T);\n    return 1;\n}\n", true);
     EXPECT_EQ(t.value, "1");
