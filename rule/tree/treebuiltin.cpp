@@ -178,9 +178,9 @@ uint16_t treebuiltinArg(const Context* c, uint16_t at, unsigned k) {
 
 // Refuses argument k (from 0) of a call in the shared words, and so in the row's.
 bool treebuiltinBadParameter(Context* c, uint16_t at, unsigned number, unsigned k) {
-    std::snprintf(YPcodeLastMessage, sizeof YPcodeLastMessage, "%s %u", kTreebuiltinAnyParameter,
-                  k + 1);
-    return treebuiltinRefuse(c, treebuiltinArg(c, at, k), number, YPcodeLastMessage);
+    char why[48];
+    std::snprintf(why, sizeof why, "%s %u", kTreebuiltinAnyParameter, k + 1);
+    return treebuiltinRefuse(c, treebuiltinArg(c, at, k), number, why);
 }
 
 void treebuiltinTraceCall(unsigned number, unsigned n, const YValue* args) {
