@@ -267,7 +267,9 @@ bool ytree::builtin(Context* c, uint16_t at, YValue* out) {
     YPcodeFrame* f = helperFrame(c);
     YPcodeLastMessage[0] = 0;
     int err = YPcodeServe.builtin(f, number, n, args, &result);
-    if (!err && row.printsFailure && YPcodeLastMessage[0]) err = 1;
+    // a handler that prints its failure answers with the null object (a message left by a
+    // rule the work ran does not count)
+    if (!err && row.printsFailure && YPcodeLastMessage[0] && !result.v.id) err = 1;
     if (traced) treebuiltinTraceResult(number, result);
     if (err) return treebuiltinRefuse(c, at, number, YPcodeLastMessage);
     *out = result;

@@ -90,6 +90,7 @@ constexpr struct {
     {"builtin messages", "getvalue(", "cannot get attribute", "Can't get attribute"},
     // a refused `create` fails its statement instead of giving the null object
 
+    {"create", "create(W.B, W)", "null", "couldn't create object"},
     {"create", "create(G)", "bad argcount", "Unacceptable arity for create"},
     {"create", "create(W.B, W, true, 1)", "null", "illegal boolean value"},
     {"create", "create(W.B, W, [1, 2])", "null", "illegal value"},
@@ -204,6 +205,8 @@ TEST_F(EvalDiffTest, BuiltinsAgree) {
         "return applyformat(\"x\", 5);",
         "return applyformat(5, \"x\");",
         "return create(G);",
+        "return create(W.B, W);",
+        "return create(pushbutton, W);",
         "return create(W.B, W, true, 1);",
         "return create(W.B, W, [1, 2]);",
         "return create(W.B, W, 7);",
