@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "binding/ucalls.h"
 #include "file/alloc.h"
 #include "file/error.h"
 #include "file/file.h"
@@ -285,9 +286,21 @@ int invoke(PK_ID function, unsigned count, YValue* args, YValue* result) {
     return YFcallInvoke(function, result, count, args) ? 1 : -1;
 }
 
+uint8_t interfacePage() {
+    return YApiSetting.codePage;
+}
+
+int stringFill(PK_ID function) {
+    YFuncDecl decl;
+    if (!YFuncGetDecl(function, &decl) || (decl.language != 5 && decl.language != 6)) return -1;
+    return YFcallCobolFill();
+}
+
 } // namespace
 
 void YFcallInstallRules() {
     YPcodeServe.functionParams = functionParams;
     YPcodeServe.invoke = invoke;
+    YPcodeServe.interfacePage = interfacePage;
+    YPcodeServe.stringFill = stringFill;
 }

@@ -208,6 +208,11 @@ struct YPcodeServices {
     // Runs an SQL statement of a rule (its host variables through YPcodeRunSubBlock); 0
     // when it failed.
     int (*sql)(PK_ID rule, YPcodeState* st, const char* text);
+    // The code page of strings at the application's interface (0: they are not translated).
+    uint8_t (*interfacePage)();
+    // The character that pads a function's string arguments to their declared size (COBOL
+    // functions); -1 when they are not padded.
+    int (*stringFill)(PK_ID function);
 };
 extern YPcodeServices YPcodeServe;
 extern const YPcodeServices YPcodeServeDefault;

@@ -25,11 +25,18 @@ int noFunctionParams(PK_ID, uint8_t*, uint8_t*, uint16_t*) {
 int notBound(PK_ID, unsigned, YValue*, YValue*) {
     return 0;
 }
+uint8_t untranslated() {
+    return 0;
+}
+int unpadded(PK_ID) {
+    return -1;
+}
 
 } // namespace
 
-const YPcodeServices YPcodeServeDefault = {YBuiltinCall, YPcodeMethod, noFunctionParams, notBound,
-                                           YSqlResolveHostVars};
+const YPcodeServices YPcodeServeDefault = {YBuiltinCall, YPcodeMethod,        noFunctionParams,
+                                           notBound,     YSqlResolveHostVars, untranslated,
+                                           unpadded};
 YPcodeServices YPcodeServe = YPcodeServeDefault;
 
 int YPcodeRunRule(PK_ID self, PK_ID* selfPlace, PK_ID rule, int argc, YValue* args,

@@ -1,7 +1,9 @@
 // The tree evaluator's calls: named rules called by value (arguments checked against the
 // parameters, output arguments stored back), `perform`, application functions through the
-// function service (input strings cut to their declared size; a call that cannot be made
-// is listed and fails) and methods (a rule that serves the method, else the class's).
+// function service (input strings cut to their declared size, translated to the interface's
+// code page, padded for COBOL; strings that come back translated into the arena; a call
+// that cannot be made is listed and fails) and methods (a rule that serves the method, else the
+// class's).
 #include <cstring>
 
 #include "file/alloc.h"
@@ -11,6 +13,7 @@
 #include "object/core/dispatch.h"
 #include "object/core/names.h"
 #include "object/core/slot.h"
+#include "object/core/text.h"
 #include "object/core/types.h"
 #include "rule/evalcall.h"
 #include "rule/rprint_int.h"
@@ -110,17 +113,48 @@ Y_TREE_OUTLINE void treecallList(const Context* c, uint16_t at, PK_ID function, 
     }
 }
 
+// How the strings of one function call cross the application's interface: the code page
+// they take there (0: not translated) and the fill character of a COBOL function (-1 none).
+struct TreecallStrings {
+    uint8_t page;
+    int fill;
+};
+
 // Input strings go in zero-filled buffers of their declared size (their length without
-// one): the function never gets more than it declared.
-bool treecallScratch(Context* c, uint16_t at, YValue* v, unsigned declared) {
-    const size_t length = v->v.s ? std::strlen(v->v.s) : 0;
-    const size_t size = declared ? declared : length;
+// one), twice that when they are translated: the function never gets more than that. A
+// COBOL function gets them padded with its fill character up to the declared size.
+bool treecallScratch(Context* c, uint16_t at, YValue* v, unsigned declared,
+                     const TreecallStrings& how) {
+    char* translated = how.page && v->v.s ? YTextConvert(v->v.s, nullptr, 0, 0, how.page) : nullptr;
+    const char* text = translated ? translated : v->v.s;
+    const size_t length = text ? std::strlen(text) : 0;
+    const size_t size = (declared ? declared : length) * (how.page ? 2 : 1);
     char* buffer = yinterp::arenaAlloc(size + 1);
-    if (!buffer) return fail(c, at, "String buffers exhausted");
+    if (!buffer) {
+        YMemFree(translated);
+        return fail(c, at, "String buffers exhausted");
+    }
     std::memset(buffer, 0, size + 1);
-    if (length) std::memcpy(buffer, v->v.s, length < size ? length : size);
+    const size_t kept = length < size ? length : size;
+    if (kept) std::memcpy(buffer, text, kept);
+    if (how.fill >= 0 && declared && kept < declared)
+        std::memset(buffer + kept, how.fill, declared - kept);
+    YMemFree(translated);
     v->v.s = buffer;
     return true;
+}
+
+// A string that came back from the function, in the evaluator's arena (translated back
+// when strings are translated; a COBOL string at most its declared size).
+bool treecallBack(YValue* v, unsigned declared, const TreecallStrings& how) {
+    if (v->type != DT_string || !v->v.s) return true;
+    char* translated = how.page ? YTextConvert(v->v.s, nullptr, 0, how.page, 0) : nullptr;
+    const char* text = translated ? translated : v->v.s;
+    size_t length = std::strlen(text);
+    if (how.fill >= 0 && declared && length > declared) length = declared;
+    v->v.s = keep(text, length);
+    YMemFree(translated);
+    return v->v.s != nullptr;
 }
 
 Y_TREE_OUTLINE bool treecallFunction(Context* c, uint16_t at, PK_ID function, unsigned n,
@@ -134,19 +168,18 @@ Y_TREE_OUTLINE bool treecallFunction(Context* c, uint16_t at, PK_ID function, un
                     static_cast<int>(n));
     YValue args[kTreecallArgsMax];
     if (!treecallArgs(c, at, 2, n, types, directions, args)) return false;
+    const TreecallStrings how{YPcodeServe.interfacePage(), YPcodeServe.stringFill(function)};
     for (unsigned k = 0; k < n; ++k)
         if ((directions[k] & 1) && args[k].type == DT_string &&
-            !treecallScratch(c, child(c, at, 2 + k), &args[k], lengths[k]))
+            !treecallScratch(c, child(c, at, 2 + k), &args[k], lengths[k], how))
             return false;
     const uint32_t scratch = YScratchArena ? YArenaMark(YScratchArena) : 0;
     YValue got{};
     const int called = YPcodeServe.invoke(function, n, args, &got);
     bool ok = called > 0;
-    if (ok && got.type == DT_string && got.v.s && !(got.v.s = keep(got.v.s, std::strlen(got.v.s))))
-        ok = fail(c, at, "String buffers exhausted");
+    if (ok && !treecallBack(&got, 0, how)) ok = fail(c, at, "String buffers exhausted");
     for (unsigned k = 0; ok && k < n; ++k)
-        if ((directions[k] & 2) && args[k].type == DT_string && args[k].v.s &&
-            !(args[k].v.s = keep(args[k].v.s, std::strlen(args[k].v.s))))
+        if ((directions[k] & 2) && !treecallBack(&args[k], lengths[k], how))
             ok = fail(c, at, "String buffers exhausted");
     if (YScratchArena) YArenaRelease(YScratchArena, scratch);
     if (called == 0) treecallList(c, at, function, n, args, types, directions);

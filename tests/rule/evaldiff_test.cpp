@@ -60,8 +60,42 @@ constexpr struct {
     // an error ends only its statement: the rule goes on (its first error is the outcome
     // of both), so an error inside `fail` in an argument is no longer dropped with its call
     {"errors end their statement", "Twice(V / 0)", "true", "Division by zero"},
-    // trace lines only the tree evaluator writes (no p-code outcome)
+    // trace lines left out of both traces (no p-code outcome): those only the tree
+    // evaluator writes, and the builtins' call lines, which it writes in forms of its own
     {"traces", "", nullptr, "[FA] Output assignment phase\n"},
+    {"traces", "", nullptr, "[BC] "},
+    // the builtins' own words
+    {"builtin messages", "", "bad argcount", "Bad argcount"},
+    {"builtin messages", "", "bad type of parameter 1", "Bad type"},
+    {"builtin messages", "length(", "bad type of parameter 1", "Can't take length"},
+    {"builtin messages", "atoi(", "bad type of parameter 1", "Bad argument to atoi()"},
+    {"builtin messages", "atoi(", "cannot convert to integer", "Can't convert to integer"},
+    {"builtin messages", "clone(", "unsupported builtin function", "Not available"},
+    {"builtin messages", "load(", "bad type of parameter 1", "Type clash - Need string object"},
+    {"builtin messages", "querybox(", "bad value", "Bad value"},
+    {"builtin messages", "run(null", "invalid object", "dialog required"},
+    {"builtin messages", "run(W", "window D.W is not a dialog", "'window D.W' is not a dialog"},
+    {"builtin messages", "beep(", "bad type of parameter 1", "Bad type for beep code/volume"},
+    {"builtin messages", "beep(", "bad value for beep code", "Bad value for beep code"},
+    {"builtin messages", "beep(", "volume must be in [-100..100]", "Volume must be in [-100..100]"},
+    {"builtin messages", "beep(", "duration must be in [0..60000]",
+     "Duration must be in [0..60000]"},
+    {"builtin messages", "beep(", "frequency must be in [0..20000]",
+     "Frequency must be in [0..20000]"},
+    {"builtin messages", "readini(", "cannot read inifile entry", "can't read inifile entry"},
+    {"builtin messages", "writeini(", "cannot write inifile entry", "can't write inifile entry"},
+    {"builtin messages", "flushini(", "cannot flush inifile", "can't flush inifile"},
+    {"builtin messages", "applyformat(", "bad type of parameter 2", "Type clash - Need string"},
+    {"builtin messages", "applyformat(", "cannot format string", "can't format string"},
+    {"builtin messages", "getvalue(", "cannot get attribute", "Can't get attribute"},
+    // a refused `create` fails its statement instead of giving the null object
+
+    {"create", "create(W.B, W)", "null", "couldn't create object"},
+    {"create", "create(G)", "bad argcount", "Unacceptable arity for create"},
+    {"create", "create(W.B, W, true, 1)", "null", "illegal boolean value"},
+    {"create", "create(W.B, W, [1, 2])", "null", "illegal value"},
+    {"create", "create(W.B, W, 7)", "null", "Value out of range"},
+    {"create", "create(W.B, W, W)", "null", "Not a dialog or module"},
 };
 
 class EvalDiffTest : public InterpTest {
@@ -99,8 +133,7 @@ class EvalDiffTest : public InterpTest {
         seen.error = FirstError(seen.log);
         if (seen.value == "failed") seen.value = seen.error;
         for (const auto& d : kDifferences)
-            for (size_t at;
-                 tree && !d.pcode && (at = seen.trace.find(d.tree)) != std::string::npos;)
+            for (size_t at; !d.pcode && (at = seen.trace.find(d.tree)) != std::string::npos;)
                 seen.trace.erase(seen.trace.rfind('\n', at) + 1,
                                  seen.trace.find('\n', at) - seen.trace.rfind('\n', at));
         return seen;
@@ -141,6 +174,75 @@ TEST_F(EvalDiffTest, NamedRuleCallsAgree) {
 TEST_F(EvalDiffTest, AttributesAndAssignmentsAgree) {
     selfPath_ = "G";
     for (const auto& c : kAttributeCases) Compare(c.text, AttributeRule(c.text));
+}
+
+// The builtins in both evaluators: results and traces agree, refusals differ in words (the
+// table of differences).
+TEST_F(EvalDiffTest, BuiltinsAgree) {
+    const char* const cases[] = {
+        "return length(\"abc\");",
+        "return length(5);",
+        "return length(\"a\", \"b\");",
+        "return itoa(-12);",
+        "return itoa(\"x\");",
+        "return atoi(\" - 12 \");",
+        "return atoi(\"12a\");",
+        "return atoi(5);",
+        "clone(); return 0;",
+        "return load(5);",
+        "return querybox(null);",
+        "run(null); return 0;",
+        "run(W); return 0;",
+        "beep(\"x\"); return 0;",
+        "beep(button_ok); return 0;",
+        "beep(beep_ok, 1); return 0;",
+        "beep(101); return 0;",
+        "beep(0, 70000); return 0;",
+        "beep(0, 0, 30000); return 0;",
+        "return readini(\"nofile.ini\", \"s\", \"k\");",
+        "writeini(\"a.ini\", \"s\", \"k\", 1); return 0;",
+        "flushini(\"a.ini\"); return 0;",
+        "return applyformat(\"x\", 5);",
+        "return applyformat(5, \"x\");",
+        "return create(G);",
+        "return create(W.B, W);",
+        "return create(pushbutton, W);",
+        "return create(W.B, W, true, 1);",
+        "return create(W.B, W, [1, 2]);",
+        "return create(W.B, W, 7);",
+        "return create(W.B, W, W);",
+        "return typeof(W);",
+        "return first([3, 4]) + second([3, 4]);",
+        "return destroy(W.B);",
+        "return getvalue(W, .value);",
+    };
+    for (const char* body : cases)
+        Compare(body, std::string("rule anyvalue E()\n{\n    ") + body + "\n}\n");
+}
+
+// The builtins' calls are traced in forms that show what each takes and gives.
+TEST_F(EvalDiffTest, BuiltinCallsAreTracedInTheirOwnForms) {
+    const struct {
+        const char* body;
+        const char* trace;
+    } cases[] = {
+        {"return destroy(W.B);",
+         "[BC] destroy (pushbutton D.W.B, nothing)\n|[BR] destroy = true\n"},
+        {"updatescreen(); return 0;", "[BC] updatescreen ()\n|[BR] updatescreen = nothing\n"},
+        {"writeini(\"a.ini\", \"s\", \"k\", 1); return 0;",
+         "[BC] writeini (\"a.ini\", \"s\")\n|[BR] writeini = nothing\n"},
+        {"return applyformat(\"x\", 5);",
+         "[BC] applyformat (\"x\", 5)\n|[BR] applyformat = \"\"\n"},
+    };
+    for (const auto& c : cases) {
+        const size_t from = Trace().size(); // the whole trace: RunIn leaves out the calls
+        RunIn(true, std::string("rule anyvalue E()\n{\n    ") + c.body + "\n}\n");
+        const std::string trace = Trace().substr(from), want = c.trace;
+        EXPECT_NE(trace.find(want.substr(0, want.find('|'))), std::string::npos) << c.body << "\n"
+                                                                                 << trace;
+        EXPECT_NE(trace.find(want.substr(want.find('|') + 1)), std::string::npos) << c.body << "\n"
+                                                                                  << trace;
+    }
 }
 
 // The tree evaluator's own behaviour: each body of `rule anyvalue E()` (with the callees
@@ -215,6 +317,17 @@ TEST_F(EvalDiffTest, FunctionsAreCalledWithinTheirDeclaredSizes) {
     EXPECT_EQ(seenInput, "abc");
     t = RunIn(true, head + "return Compute(\"ab\");\n}\n", true);
     EXPECT_EQ(t.error, "Bad no. of arguments to function (needs 2, gets 1)");
+    // strings of a COBOL function are padded to their declared size
+    YPcodeServe.stringFill = [](PK_ID) { return int{'*'}; };
+    t = RunIn(true, head + "return Compute(\"a\", T);\n}\n", true);
+    EXPECT_EQ(seenInput, "a**");
+    YPcodeServe.stringFill = YPcodeServeDefault.stringFill;
+    // translated strings take up to twice their declared size at the interface (line ends
+    // become two bytes in code page 6)
+    YPcodeServe.interfacePage = [] { return uint8_t{6}; };
+    t = RunIn(true, head + "return Compute(\"a\\n\\n\\n\", T);\n}\n", true);
+    EXPECT_EQ(seenInput, "a\r\n\r\n\r");
+    YPcodeServe.interfacePage = YPcodeServeDefault.interfacePage;
     YPcodeServe.invoke = YPcodeServeDefault.invoke; // nothing is bound
     t = RunIn(true, head + "Compute(\"abcdefgh\", T);\n    return 1;\n}\n", true);
     EXPECT_EQ(t.value, "1");
