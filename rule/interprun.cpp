@@ -556,8 +556,7 @@ jump:
 nop:
     PK_NEXT(pc + 1);
 brk: // a stop word that counts no reason, in a frame that does not step: nothing to ask
-    if (PK_OPERAND(0) == 0 && f->mode != 2 && f->mode != 3 && !YPcodeBreakRequest)
-        PK_NEXT(pc + 1);
+    if (PK_OPERAND(0) == 0 && f->mode != 2 && f->mode != 3 && !YPcodeBreakRequest) PK_NEXT(pc + 1);
     goto full;
 #undef PK_ENTER
 #undef PK_NEXT

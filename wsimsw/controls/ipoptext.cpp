@@ -287,8 +287,7 @@ int ipoptextNotify(YiTask* task) {
 
 // A replayed select counts as the user's change.
 int ipoptextReplay(YiTask* task) {
-    if (!task->record || !(task->record->events & YI_EV_POP_SELECT))
-        return YiEditableHandler(task);
+    if (!task->record || !(task->record->events & YI_EV_POP_SELECT)) return YiEditableHandler(task);
     YiPoptextUserChange user;
     return YiPoptextReplay(task) ? 1 : YiEditableHandler(task);
 }
