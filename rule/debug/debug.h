@@ -16,7 +16,7 @@ struct YDebugOptions {
     std::string script;     // `ROVADOscript`
     std::string args;       // `ROVADOargs`
 };
-// Takes the options; a connection specification switches the debugger on (rules compiled from
+// Takes the options; a connection text switches the debugger on (rules compiled from
 // then on carry stop words).
 void YDebugSetOptions(const YDebugOptions& options);
 const YDebugOptions& YDebugGetOptions();
@@ -33,7 +33,7 @@ int YDebugBreak(YPcodeState* st);
 // Asks for a stop at the next statement of the running interpreter.
 void YDebugBreakNow();
 
-// A way to reach the front end: its prefix in the connection specification ("DDE:") and the
+// A way to reach the front end: its prefix in the connection text ("DDE:") and the
 // function that connects with the rest of it, giving the input and output streams.
 using YDebugConnectFunc = int (*)(const char* rest, YStream** in, YStream** out);
 struct YDebugMethod {
@@ -41,8 +41,8 @@ struct YDebugMethod {
     YDebugConnectFunc connect;
 };
 extern const YDebugMethod YDebugConnectMethod[]; // ended by a null entry
-int YDebugConnect(const char* spec);
-int YDebugConnectVia(const char* spec, YStream** in, YStream** out);
+int YDebugConnect(const char* where);
+int YDebugConnectVia(const char* where, YStream** in, YStream** out);
 // The "DDE:" method: starts the front end when asked to, then connects to the service.
 int YDebugDdeConnect(const char* service, YStream** in, YStream** out);
 

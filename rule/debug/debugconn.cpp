@@ -15,11 +15,11 @@ const YDebugMethod YDebugConnectMethod[] = {
 };
 
 namespace {
-// A prefix ending in ':' matches the start of the specification, another the whole of it.
-const char* debugconnRest(const char* prefix, const char* spec) {
+// A prefix ending in ':' matches the start of the connection text, another the whole of it.
+const char* debugconnRest(const char* prefix, const char* where) {
     const size_t n = std::strlen(prefix);
-    if (n && prefix[n - 1] == ':') return std::strncmp(spec, prefix, n) == 0 ? spec + n : nullptr;
-    return std::strcmp(spec, prefix) == 0 ? spec + n : nullptr;
+    if (n && prefix[n - 1] == ':') return std::strncmp(where, prefix, n) == 0 ? where + n : nullptr;
+    return std::strcmp(where, prefix) == 0 ? where + n : nullptr;
 }
 
 // Starts the front end found as "rovado.exe" in TPK_HOMEDIR, then along PATH.
@@ -32,23 +32,23 @@ bool debugconnLaunch(const char* service) {
 }
 } // namespace
 
-int YDebugConnectVia(const char* spec, YStream** in, YStream** out) {
+int YDebugConnectVia(const char* where, YStream** in, YStream** out) {
     std::string available;
     for (const YDebugMethod* m = YDebugConnectMethod; m->prefix; ++m) {
-        if (const char* rest = debugconnRest(m->prefix, spec))
+        if (const char* rest = debugconnRest(m->prefix, where))
             if (m->connect(rest, in, out)) return 1;
         if (!available.empty()) available += ", ";
         available += m->prefix;
     }
-    YReport('E', "Could not connect to debugger via `%s' (have available: %s)", spec,
+    YReport('E', "Could not connect to debugger via `%s' (have available: %s)", where,
             available.c_str());
     return 0;
 }
 
-int YDebugConnect(const char* spec) {
+int YDebugConnect(const char* where) {
     YStream* in = nullptr;
     YStream* out = nullptr;
-    if (!YDebugConnectVia(spec, &in, &out)) {
+    if (!YDebugConnectVia(where, &in, &out)) {
         YReport('E', "Aborting debugger: cannot connect to user interface.");
         return 0;
     }

@@ -44,7 +44,7 @@ TEST_F(DebugFrameTest, MessagesAreFramed) {
     EXPECT_EQ(Sent(), ":8\n-4: 9\n");
 }
 
-// The first module start connects (over "DDE:" to the rest of the specification) and sends
+// The first module start connects (over "DDE:" to the rest of the connection text) and sends
 // the module's number and path; its stop sends the number and forgets its rules.
 TEST_F(DebugFrameTest, ModuleNoticesAndRules) {
     const PK_ID d = Load(kFrameDialog);
@@ -107,7 +107,7 @@ TEST_F(DebugFrameTest, RulesOfTheHierarchy) {
 // failure is not a success), each step reported.
 TEST_F(DebugFrameTest, FailedConnectionExitsWithOne) {
     struct Case {
-        const char* spec;
+        const char* where;
         bool refuse;
         const char* reports;
     } cases[] = {
@@ -123,13 +123,13 @@ TEST_F(DebugFrameTest, FailedConnectionExitsWithOne) {
         shutdowns_ = 0;
         refuse_ = c.refuse;
         YDebugOptions options;
-        options.connection = c.spec;
+        options.connection = c.where;
         YDebugSetOptions(options);
         const size_t before = Log().size();
         YDebugModuleStarted(Parse(kFrameDialog));
-        EXPECT_EQ(exits_, std::vector<int>{1}) << c.spec;
-        EXPECT_EQ(shutdowns_, 1) << c.spec;
-        EXPECT_FALSE(YDebugIsOn()) << c.spec;
+        EXPECT_EQ(exits_, std::vector<int>{1}) << c.where;
+        EXPECT_EQ(shutdowns_, 1) << c.where;
+        EXPECT_FALSE(YDebugIsOn()) << c.where;
         const std::string log = Log().substr(before);
         for (const std::string& want :
              {std::string(c.reports), std::string("Aborting debugger: cannot connect to user "
@@ -137,7 +137,7 @@ TEST_F(DebugFrameTest, FailedConnectionExitsWithOne) {
                                                   "interface of debugger|")}) {
             for (size_t at = 0, bar; (bar = want.find('|', at)) != std::string::npos; at = bar + 1)
                 EXPECT_NE(log.find(want.substr(at, bar - at)), std::string::npos)
-                    << c.spec << ": " << want.substr(at, bar - at) << " in " << log;
+                    << c.where << ": " << want.substr(at, bar - at) << " in " << log;
         }
     }
     EXPECT_EQ(Output(), "");
