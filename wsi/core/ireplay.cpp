@@ -79,7 +79,6 @@ int YiReplayIndex(const YParseEventRecord* event) {
 }
 
 bool YiReplayEditedClick(void* object, const YParseEventRecord* event) {
-    constexpr uint32_t kClicks = 0x1400; // select, dbselect
-    return (event->events == 0x400 || event->events == 0x1000) && (event->events & kClicks) &&
-           YiEditedPeer(object);
+    constexpr uint32_t kSelect = 0x400, kDbselect = 0x1000;
+    return (event->events == kSelect || event->events == kDbselect) && YiEditedPeer(object);
 }
