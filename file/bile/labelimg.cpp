@@ -129,7 +129,7 @@ bool readIndex(YLabelTable* t) {
     if (t->count == 0 && r.value == 0 && r.length == 0) return true;
     if (r.value != capacity || r.length != YLABEL_INDEX_IMAGE * capacity || t->count > capacity)
         return labelimgRefuse(__LINE__);
-    t->index = static_cast<uint16_t*>(YMemAlloc(YLABEL_INDEX_IMAGE * capacity));
+    t->index = static_cast<uint16_t*>(YMemAlloc(sizeof(uint16_t) * YLabelBlockEntries(capacity)));
     if (!t->index) return false;
     t->indexCapacity = static_cast<uint16_t>(capacity);
     for (unsigned k = 0; k < capacity; ++k) t->index[k] = YLoad16(r.data + 2 * k);
@@ -144,7 +144,8 @@ bool readNodes(YLabelNodePool& pool) {
     if (r.value != capacity || r.length != YLABEL_NODE_IMAGE * capacity || capacity > kMaxNodes)
         return labelimgRefuse(__LINE__);
     if (capacity == 0) return true;
-    pool.nodes = static_cast<YLabelNode*>(YMemAlloc(sizeof(YLabelNode) * capacity));
+    pool.nodes =
+        static_cast<YLabelNode*>(YMemAlloc(sizeof(YLabelNode) * YLabelBlockEntries(capacity)));
     if (!pool.nodes) return false;
     pool.capacity = static_cast<uint16_t>(capacity);
     for (unsigned k = 0; k < capacity; ++k)

@@ -31,6 +31,15 @@ struct YLabelNode {
     uint16_t next;   // next node, YLABEL_NODE_END at the end
 };
 
+// The entries allocated for a node pool or a sorted index of `capacity` entries. The
+// capacity grows in small steps and is what the table reports and writes; the block under it
+// doubles, so that a table of many labels or bound objects is not moved at every step.
+inline size_t YLabelBlockEntries(unsigned capacity) {
+    size_t entries = capacity ? 64 : 0;
+    while (entries < capacity) entries *= 2;
+    return entries;
+}
+
 // Node pool k serves the labels whose number has k in its low two bits.
 struct YLabelNodePool {
     uint16_t capacity; // nodes

@@ -139,7 +139,9 @@ int reserveIndex(YLabelTable* table) {
     unsigned capacity = table->indexCapacity + 50u;
     if (capacity > kMaxLabels) capacity = kMaxLabels;
     if (capacity <= table->count) return 0;
-    if (!YMemResize(&table->index, capacity * sizeof(uint16_t))) return 0;
+    if (YLabelBlockEntries(capacity) > YLabelBlockEntries(table->indexCapacity) &&
+        !YMemResize(&table->index, YLabelBlockEntries(capacity) * sizeof(uint16_t)))
+        return 0;
     table->indexCapacity = static_cast<uint16_t>(capacity);
     return 1;
 }
@@ -219,7 +221,9 @@ int reserveNodes(YLabelTable* table, unsigned number, unsigned count) {
     if (free >= count) return 1;
     unsigned old = pool.capacity, capacity = old + 100;
     if (capacity > kMaxNodes) capacity = kMaxNodes;
-    if (capacity - old + free < count || !YMemResize(&pool.nodes, capacity * sizeof(YLabelNode)))
+    if (capacity - old + free < count) return 0;
+    if (YLabelBlockEntries(capacity) > YLabelBlockEntries(old) &&
+        !YMemResize(&pool.nodes, YLabelBlockEntries(capacity) * sizeof(YLabelNode)))
         return 0;
     for (unsigned k = capacity; k-- > old;) { // the new nodes go on the free list in order
         pool.nodes[k] = YLabelNode{0, pool.freeHead};

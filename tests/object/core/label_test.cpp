@@ -494,6 +494,52 @@ TEST_F(LabelImageTest, ATableReadIntoAnotherModuleKeepsItsLabels) {
     EXPECT_EQ(YLabelBind(bits | YIdObject(item_), 0, 0), 1);
 }
 
+// The index and the node pools report and write capacities in steps of 50 and 100 whatever
+// block lies under them; a table read back from those capacities grows on from them.
+TEST_F(LabelImageTest, ReadTablesGrowOnFromTheCapacitiesWritten) {
+    // The capacities the steps give for a count of names and of nodes in use.
+    auto indexFor = [](unsigned names) { return (names + 1) / 50 * 50 + 50; };
+    auto nodesFor = [](unsigned used) { return (used + 99) / 100 * 100; };
+    const unsigned pool = YIdObject(item_) & 3;
+    auto grow = [&](PK_ID module, unsigned names, unsigned binds) {
+        const PK_ID label = YIdModuleBits(module) | YIdObject(item_);
+        for (unsigned k = 0; k < names; ++k) ASSERT_NE(Label(SortedName(k).c_str()), 0u);
+        for (unsigned k = 0; k < binds; ++k) ASSERT_EQ(YLabelBind(label, Node(nullptr), 0), 1);
+    };
+    // Every bound node of the pool and every name is where the table says.
+    auto check = [&](PK_ID module, unsigned names) {
+        YLabelTable* t = Table(module);
+        unsigned used = 0;
+        for (unsigned n = 1; n <= t->capacity; ++n) {
+            const YLabelEntry& e = YLabelEntries(t)[n - 1];
+            if (e.useCount != YLABEL_FREE && (n & 3) == pool) used += e.bound;
+        }
+        EXPECT_EQ(t->nodePools[pool].capacity, nodesFor(used));
+        EXPECT_EQ(t->indexCapacity, indexFor(t->count));
+        for (unsigned k = 0; k < names; ++k)
+            ASSERT_NE(YLabelLookup(module, SortedName(k).c_str()), 0u) << k;
+        const PK_ID label = YIdModuleBits(module) | YIdObject(item_);
+        const unsigned bound = YLabelEntries(t)[YIdObject(item_) - 1].bound;
+        for (unsigned i = 1; i <= bound; ++i) ASSERT_NE(YLabelResolve(label, i), 0u) << i;
+    };
+
+    grow(mod_, 120, 290); // nodes past 256, index past 128: blocks larger than the capacity
+    check(mod_, 120);
+    LabelRecordFile file;
+    ASSERT_EQ(YLabelTableWrite(mod_), 1);
+    EXPECT_EQ(file.records[kNodesRec + pool].value, Table()->nodePools[pool].capacity);
+    EXPECT_EQ(file.records[kIndexRec].value, Table()->indexCapacity);
+
+    PK_ID other = NewModule();
+    ASSERT_EQ(YLabelTableRead(other), 1);
+    YLabelTableRebase(other);
+    check(other, 120);
+    std::swap(mod_, other); // new nodes and names go to the module read
+    grow(mod_, 300, 400);
+    check(mod_, 300);
+    std::swap(mod_, other);
+}
+
 // A file is input like any other: records that do not make a sound table are refused with
 // an error, never trusted, and the module is left without a table.
 TEST_F(LabelImageTest, UnsoundRecordsAreRefused) {
