@@ -272,6 +272,14 @@ void YKitPropagate(const YKitPart& part, YMessage* msg) {
 
 void YKitPropagateFrom(const YKitPart& part, YMessage* msg, const void* source) {
     if (msg->state <= 1) return;
+    // A part that is byte for byte its source has every row's value already: the case of
+    // most objects, made from the class defaults and given no value of their own.
+    if (std::memcmp(partkitPartOf(part, msg->object), source, part.size) == 0) return;
+    YKitPropagateRows(part, msg, source);
+}
+
+void YKitPropagateRows(const YKitPart& part, YMessage* msg, const void* source) {
+    if (msg->state <= 1) return;
     uint8_t* p = partkitPartOf(part, msg->object);
     const auto* from = static_cast<const uint8_t*>(source);
     for (uint16_t k = 0; k < part.count; ++k) {

@@ -225,6 +225,8 @@ void YKitCopy(const YKitPart& part, YMessage* msg);
 void YKitPropagate(const YKitPart& part, YMessage* msg);
 // The same from a part image the caller prepared (a class that adjusts its model's values).
 void YKitPropagateFrom(const YKitPart& part, YMessage* msg, const void* source);
+// The same row by row, without first comparing the whole part (the full path of the two).
+void YKitPropagateRows(const YKitPart& part, YMessage* msg, const void* source);
 // The part image inherited values come from: the model's when the message carries one, else
 // the class defaults.
 const void* YKitSource(const YKitPart& part, const YMessage* msg);
