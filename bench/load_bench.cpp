@@ -16,7 +16,11 @@
 // PK_BENCH_OBJECTS) gives every benchmark one row a size, so the cost per object at one size
 // can be set beside another from one run:
 //
-//   bench_load --objects=1000,10000,45000 --benchmark_filter='ScanOnly|Load/'
+//   bench_load --objects=1000,10000,45000 --benchmark_min_time=3s
+//              --benchmark_filter='^(ScanOnly|Load)/'
+//
+// The first load of a size in a process also grows the heap; a row of one iteration measures
+// only that load, so large sizes want a minimum time that leaves them several.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
