@@ -33,7 +33,7 @@ namespace {
 struct ItreeviewState {
     bool buttonDown = false;  // the left button is down in a tree view
     bool doubleClick = false; // a double click came to a tree view
-} module;
+} itreeviewState;
 
 PK_ID itreeviewIdOf(void* object) {
     return YHeader(object)->id;
@@ -387,10 +387,10 @@ intptr_t YiTreeviewFilter(void* object, YiFilterArgs* args) {
         YiTreeTopItem(object);
         return result;
     }
-    case WM_LBUTTONDOWN: module.buttonDown = true; break;
-    case WM_LBUTTONUP: module.buttonDown = false; break;
+    case WM_LBUTTONDOWN: itreeviewState.buttonDown = true; break;
+    case WM_LBUTTONUP: itreeviewState.buttonDown = false; break;
     case WM_LBUTTONDBLCLK:
-        if (!YiEditedPeer(object)) module.doubleClick = true;
+        if (!YiEditedPeer(object)) itreeviewState.doubleClick = true;
         break;
     case YIM_TREESELECT:
         if (const int item = caretItem(object))
