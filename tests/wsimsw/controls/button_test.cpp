@@ -62,13 +62,21 @@ std::vector<ButtonEvent> buttonEvents() {
     return all;
 }
 
-class ButtonTest : public GroupInWindowTest {
+// The button dialog opened, its peers not made yet.
+class ButtonOpenedTest : public GroupInWindowTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
         Open(kButtonDialog, "buttons", 320, 240);
         YiButtonInit();
         SensitiveWindow();
+    }
+};
+
+class ButtonTest : public ButtonOpenedTest {
+  protected:
+    void SetUp() override {
+        ButtonOpenedTest::SetUp();
         ASSERT_EQ(Create(), 1) << Log();
     }
     using GroupInWindowTest::Peer;
@@ -235,15 +243,7 @@ LRESULT CALLBACK buttonFontHook(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-class ButtonFontTest : public GroupInWindowTest {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Open(kButtonDialog, "buttons", 320, 240);
-        YiButtonInit();
-        SensitiveWindow();
-    }
-};
+class ButtonFontTest : public ButtonOpenedTest {};
 
 // A control made gets its font without a redraw of its own: it is drawn whole when it shows.
 TEST_F(ButtonFontTest, PeersAreGivenTheirFontWithoutARedraw) {
