@@ -239,7 +239,7 @@ void YiClassSlotsApply() {
 }
 
 // Fonts and colours reach no screen.
-void YiFontApplyTo(uintptr_t window, PK_ID font) {
+void YiFontApplyTo(uintptr_t window, PK_ID font, bool) {
     native("font", window, font);
 }
 

@@ -3,6 +3,8 @@
 // calls, alternated in one run. Prints the median of each, the ratio and the engine's time split
 // into loading, starting (creating and showing) and drawing; a third run of plain calls adds
 // what the engine asks of the system per control, to tell that cost from the engine's own.
+// With `--count engine|plain|none ROUNDS` it runs only rounds of that kind after the same start
+// and warming, for scripts/bench-windows.sh to count the system calls of each.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -127,10 +130,35 @@ double plainRound(bool withEngineCalls) {
     return t1 - t0;
 }
 
+// Rounds of one kind only, nothing printed: what a system-call count runs.
+int countRounds(const char* kind, int rounds) {
+    const bool engine = std::strcmp(kind, "engine") == 0;
+    if (!engine && std::strcmp(kind, "plain") != 0 && std::strcmp(kind, "none") != 0) {
+        std::fprintf(stderr, "bench_windows: --count takes engine, plain or none, not \"%s\"\n",
+                     kind);
+        return 2;
+    }
+    if (std::strcmp(kind, "none") == 0) return 0;
+    for (int r = 0; r < rounds; ++r) {
+        if (engine)
+            engineRound();
+        else
+            plainRound(false);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
+    const bool count = argc > 1 && std::strcmp(argv[1], "--count") == 0;
+    if (count && argc != 4) {
+        std::fprintf(stderr, "bench_windows: usage: --count engine|plain|none ROUNDS\n");
+        return 2;
+    }
+    const int rounds = count      ? std::max(1, std::atoi(argv[3]))
+                       : argc > 1 ? std::max(3, std::atoi(argv[1]))
+                                  : 15;
     if (!BenchBoot(argv[0])) {
         std::fprintf(stderr, "bench_windows: the engine did not start\n");
         return 1;
@@ -143,6 +171,7 @@ int main(int argc, char** argv) {
     engineRound(); // warm every path once
     plainRound(false);
     plainRound(true);
+    if (count) return countRounds(argv[2], rounds);
     std::vector<double> engine, load, start, draw, plain, calls;
     for (int r = 0; r < rounds; ++r) {
         const EngineTimes e = engineRound();

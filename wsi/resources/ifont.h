@@ -121,8 +121,9 @@ uintptr_t YiFontCreate(std::string_view text, unsigned pointSize, unsigned style
 YiFontCell YiFontCellSize(uintptr_t font);
 // The packed extent of a text in a font (null: the system font).
 uint32_t YiFontTextExtent(uintptr_t font, std::string_view text);
-// Gives a window the font of a font object (0: the system font), redrawn.
-void YiFontApplyTo(uintptr_t window, PK_ID font);
+// Gives a window the font of a font object (0: the system font), redrawn unless `redraw` is
+// false (a window just made is drawn whole when it shows).
+void YiFontApplyTo(uintptr_t window, PK_ID font, bool redraw = true);
 // Metric queries of objects without a font of their own: in the system font and in the
 // ANSI variable font. `.TextWidth` takes a NUL-terminated string as argument.
 intptr_t YiSysFontMetric(uint32_t query, intptr_t arg);

@@ -143,7 +143,8 @@ int iobjectCreate(YiTask* task) {
     iobjectSetFlag(object, YOB_REAL_VISIBLE, true);
     takeColours(object);
     data->ownCursor = makeOwnCursor(object);
-    YiFontApply(object);
+    // The new peer is drawn whole when it shows: its font needs no redraw of its own.
+    YiFontApplyTo(body.window, YiResourceId(YiObjectPart(object)->font), false);
     if (data->look3d) YiNative().look3d(body.window);
     return 1;
 }

@@ -185,7 +185,7 @@ uint32_t YiFontTextExtent(uintptr_t font, std::string_view text) {
     return YiTextExtentPack(size.cx, size.cy);
 }
 
-void YiFontApplyTo(uintptr_t window, PK_ID font) {
+void YiFontApplyTo(uintptr_t window, PK_ID font, bool redraw) {
     HFONT handle = nullptr;
     if (font) {
         YObjectLockGuard lock = YiResourceLock(font);
@@ -195,7 +195,7 @@ void YiFontApplyTo(uintptr_t window, PK_ID font) {
         }
     }
     SendMessageA(reinterpret_cast<HWND>(window), WM_SETFONT, reinterpret_cast<WPARAM>(handle),
-                 TRUE);
+                 redraw ? TRUE : FALSE);
 }
 
 intptr_t YiSysFontMetric(uint32_t query, intptr_t arg) {

@@ -62,13 +62,21 @@ std::vector<ButtonEvent> buttonEvents() {
     return all;
 }
 
-class ButtonTest : public GroupInWindowTest {
+// The button dialog opened, its peers not made yet.
+class ButtonOpenedTest : public GroupInWindowTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
         Open(kButtonDialog, "buttons", 320, 240);
         YiButtonInit();
         SensitiveWindow();
+    }
+};
+
+class ButtonTest : public ButtonOpenedTest {
+  protected:
+    void SetUp() override {
+        ButtonOpenedTest::SetUp();
         ASSERT_EQ(Create(), 1) << Log();
     }
     using GroupInWindowTest::Peer;
@@ -227,6 +235,28 @@ TEST_F(ButtonTest, SizesAndTheMnemonic) {
 }
 
 // A click that arrives after its object is gone changes nothing.
+// The font messages the peers get while they are made, by their redraw flag.
+std::vector<LPARAM> buttonFontRedraws;
+LRESULT CALLBACK buttonFontHook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && m->message == WM_SETFONT) buttonFontRedraws.push_back(m->lParam);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+class ButtonFontTest : public ButtonOpenedTest {};
+
+// A control made gets its font without a redraw of its own: it is drawn whole when it shows.
+TEST_F(ButtonFontTest, PeersAreGivenTheirFontWithoutARedraw) {
+    buttonFontRedraws.clear();
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, buttonFontHook, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    const int made = Create();
+    UnhookWindowsHookEx(hook);
+    ASSERT_EQ(made, 1) << Log();
+    EXPECT_GE(buttonFontRedraws.size(), 7u) << "each button is given its font";
+    for (LPARAM redraw : buttonFontRedraws) EXPECT_EQ(redraw, FALSE);
+}
+
 TEST_F(ButtonTest, AClickForADestroyedObjectChangesNothing) {
     HWND client = GetParent(Peer("Two"));
     const WORD id = static_cast<WORD>(GetDlgCtrlID(Peer("Two")));
