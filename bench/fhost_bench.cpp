@@ -302,8 +302,14 @@ bool round_trips(const options& o) {
     print_times("formhost.exe", fh.pair, 1e6);
     print_times("WinSock echo", echo.pair, 1e6);
     print_times("WinSock hand-over (two threads)", hand.pair, 1e6);
-    std::printf("  %-34s %10.2f    (goal <= 1.3)\n", "ratio formhost / echo", f / e);
-    report_cost(f, e, h, serve_in_process(o));
+    std::printf("  %-34s %10.2f\n", "ratio formhost / echo", f / e);
+    // The hand-over between threads is the driver's: the two-thread echo is the floor.
+    std::printf("  %-34s %10.2f    (goal <= 1.1)\n", "ratio formhost / hand-over", f / h);
+    const double serve = serve_in_process(o);
+    report_cost(f, e, h, serve);
+    if (serve >= 0)
+        std::printf("  serving / the hand-over floor      %9.1f%%   (goal <= 10%%)\n",
+                    100 * serve / h);
     return true;
 }
 
