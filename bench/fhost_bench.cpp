@@ -6,7 +6,9 @@
 //     threads as formhost's driver does; the baseline answers with frames of the sizes formhost's
 //     replies have;
 //   starts: from starting formhost.exe until its connection is accepted, against the same for the
-//     baseline that only connects, alternated, and formhost's start until its first reply.
+//     baseline that only connects and for the like-with-like client (bench/win/wspanel.cpp),
+//     which shows formhost's status window and tray icon before it connects, alternated; and
+//     formhost's start until its first reply.
 // Every figure is the median over the blocks or starts. scripts/bench-formhost.sh runs it in the
 // wine harness.
 #include <fcntl.h>
@@ -31,7 +33,7 @@
 namespace {
 
 struct options {
-    std::string wine, formhost, ping, serve, work;
+    std::string wine, formhost, ping, panel, serve, work;
     std::string path = "QvPopup!QvRule"; // an integer attribute of the defaults dialog
     int rounds = 41;                     // round-trip blocks per program
     int block = 50;                      // SET+GET pairs per block
@@ -300,8 +302,14 @@ bool round_trips(const options& o) {
     print_times("formhost.exe", fh.pair, 1e6);
     print_times("WinSock echo", echo.pair, 1e6);
     print_times("WinSock hand-over (two threads)", hand.pair, 1e6);
-    std::printf("  %-34s %10.2f    (goal <= 1.3)\n", "ratio formhost / echo", f / e);
-    report_cost(f, e, h, serve_in_process(o));
+    std::printf("  %-34s %10.2f\n", "ratio formhost / echo", f / e);
+    // The hand-over between threads is the driver's: the two-thread echo is the floor.
+    std::printf("  %-34s %10.2f    (goal <= 1.1)\n", "ratio formhost / hand-over", f / h);
+    const double serve = serve_in_process(o);
+    report_cost(f, e, h, serve);
+    if (serve >= 0)
+        std::printf("  serving / the hand-over floor      %9.1f%%   (goal <= 10%%)\n",
+                    100 * serve / h);
     return true;
 }
 
@@ -327,31 +335,52 @@ void start_formhost(const options& o, start_times& t, const bench_frame& get) {
     reap(pid);
 }
 
-void start_ping_only(const options& o, start_times& t) {
+// A client that connects and ends by itself.
+void start_client(const options& o, const std::vector<std::string>& args, start_times& t,
+                  const char* failure) {
     double t0 = now();
-    pid_t pid = spawn({o.wine, o.ping, "127.0.0.1", std::to_string(g_port), "connect"}, o.work);
+    pid_t pid = spawn(args, o.work);
     int fd = accept_from(pid);
-    if (fd < 0) fail("the WinSock baseline did not connect");
+    if (fd < 0) fail(failure);
     t.accepted.push_back(now() - t0);
     close(fd);
     reap(pid);
 }
 
+void start_ping_only(const options& o, start_times& t) {
+    start_client(o, {o.wine, o.ping, "127.0.0.1", std::to_string(g_port), "connect"}, t,
+                 "the WinSock baseline did not connect");
+}
+
+void start_panel(const options& o, start_times& t) {
+    start_client(o, {o.wine, o.panel, "127.0.0.1", std::to_string(g_port)}, t,
+                 "the like-with-like client did not connect");
+}
+
 void starts(const options& o) {
     bench_frame get = bench_request(PKDRV_GET, o.path.c_str(), nullptr);
-    start_times fh, ping, unused;
+    start_times fh, ping, panel, unused;
     start_formhost(o, unused, get); // the first start of each reads the files from disk
     start_ping_only(o, unused);
+    start_panel(o, unused);
     for (int i = 0; i < o.starts; ++i) {
-        if (i % 2) start_ping_only(o, ping);
-        start_formhost(o, fh, get);
-        if (i % 2 == 0) start_ping_only(o, ping);
+        for (int k = 0; k < 3; ++k) { // the three in turn, each first once in three
+            const int which = (i + k) % 3;
+            if (which == 0)
+                start_formhost(o, fh, get);
+            else if (which == 1)
+                start_ping_only(o, ping);
+            else
+                start_panel(o, panel);
+        }
     }
-    double f = median(fh.accepted), p = median(ping.accepted);
+    double f = median(fh.accepted), p = median(ping.accepted), w = median(panel.accepted);
     std::printf("P6: start until the connection is accepted, medians of %d starts:\n", o.starts);
     print_times("formhost.exe", fh.accepted, 1e3);
     print_times("WinSock client", ping.accepted, 1e3);
-    std::printf("  ratio formhost / client             %10.2f   (goal <= 1.5)\n", f / p);
+    print_times("window, tray icon, WinSock client", panel.accepted, 1e3);
+    std::printf("  ratio formhost / client             %10.2f\n", f / p);
+    std::printf("  ratio formhost / like-with-like     %10.2f   (goal <= 1.2)\n", f / w);
     if (fh.first_reply.empty())
         std::printf("  formhost.exe answered no GET after its start\n");
     else
@@ -366,11 +395,11 @@ struct flag {
 };
 
 constexpr flag kFlags[] = {
-    {"--wine", &options::wine, nullptr},     {"--formhost", &options::formhost, nullptr},
-    {"--ping", &options::ping, nullptr},     {"--serve", &options::serve, nullptr},
-    {"--work", &options::work, nullptr},     {"--path", &options::path, nullptr},
-    {"--rounds", nullptr, &options::rounds}, {"--block", nullptr, &options::block},
-    {"--starts", nullptr, &options::starts},
+    {"--wine", &options::wine, nullptr},   {"--formhost", &options::formhost, nullptr},
+    {"--ping", &options::ping, nullptr},   {"--panel", &options::panel, nullptr},
+    {"--serve", &options::serve, nullptr}, {"--work", &options::work, nullptr},
+    {"--path", &options::path, nullptr},   {"--rounds", nullptr, &options::rounds},
+    {"--block", nullptr, &options::block}, {"--starts", nullptr, &options::starts},
 };
 
 bool parse(int argc, char** argv, options& o) {
@@ -385,8 +414,8 @@ bool parse(int argc, char** argv, options& o) {
         else
             o.*f->number = std::atoi(argv[i + 1]);
     }
-    return !o.wine.empty() && !o.formhost.empty() && !o.ping.empty() && !o.work.empty() &&
-           o.rounds > 0 && o.block > 0 && o.starts > 0;
+    return !o.wine.empty() && !o.formhost.empty() && !o.ping.empty() && !o.panel.empty() &&
+           !o.work.empty() && o.rounds > 0 && o.block > 0 && o.starts > 0;
 }
 
 } // namespace
@@ -394,7 +423,7 @@ bool parse(int argc, char** argv, options& o) {
 int main(int argc, char** argv) {
     options o;
     if (!parse(argc, argv, o))
-        fail("usage: bench_fhost --wine WINE64 --formhost EXE --ping EXE --work DIR "
+        fail("usage: bench_fhost --wine WINE64 --formhost EXE --ping EXE --panel EXE --work DIR "
              "[--serve EXE] [--path PATH] [--rounds N] [--block N] [--starts N]");
     signal(SIGPIPE, SIG_IGN);
     listen_loopback();

@@ -3,6 +3,7 @@
 // dialog slots with the flush before a switch, object paths and the failure report.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -53,6 +54,30 @@ TEST_F(CorePathsTest, ParseUpperCasesNamesAndFindsTheLastSeparator) {
         EXPECT_EQ(separator ? separator - map_path_buffer() : -1, c.separator) << c.path;
     }
     EXPECT_EQ(TakeLog(), "");
+}
+
+// Names compare as std::tolower folds them in the "C" locale: ASCII letters alike in either
+// case, every other byte (the ones between 'Z' and 'a', those beyond 127) by its value.
+TEST(CorePathsNames, CompareFoldsAsciiLettersOnly) {
+    auto reference = [](const char* a, const char* b) {
+        for (;; ++a, ++b) {
+            const int ca = std::tolower(static_cast<unsigned char>(*a));
+            const int cb = std::tolower(static_cast<unsigned char>(*b));
+            if (ca != cb || ca == 0) return ca - cb;
+        }
+    };
+    const char* const names[] = {"",           "a",          "A",      "title", "TITLE",
+                                 "TiTlE",      "titl",       "titles", "Z",     "z",
+                                 "[",          "_",          "@",      "`",     "{",
+                                 "color_type", "colorcount", "\xc0",   "\xe0",  "\xff",
+                                 "a\x80\x62",  "A\x80\x42",  "x1",     "X1",    "real_rowlast"};
+    for (const char* a : names)
+        for (const char* b : names) EXPECT_EQ(name_compare(a, b), reference(a, b)) << a << " " << b;
+    for (int c = 1; c < 256; ++c) { // every byte against each case of every letter
+        const char one[] = {static_cast<char>(c), 0};
+        for (const char* letter : {"a", "A", "m", "M", "z", "Z"})
+            EXPECT_EQ(name_compare(one, letter), reference(one, letter)) << c << " " << letter;
+    }
 }
 
 TEST_F(CorePathsTest, ParseTakesAtMost1022Characters) {
