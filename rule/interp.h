@@ -74,6 +74,7 @@ struct YPcodeFrame {
     uint8_t sqlMode;  // in a host variable's sub-block: 0 the value is read, 1 delivered
     uint16_t handlers;
     uint16_t callHead; // the head entry of the innermost call in preparation + 1, 0 none
+    bool bareCall;     // the call that returns to the frame opened no parameter entries
     int error;         // the first error recorded in the frame
     uint32_t sqlExtra; // in a sub-block: the row number that `n` gives
     uint16_t valueDepth, execDepth, execBase, paramDepth, pc;

@@ -44,6 +44,14 @@ enum FastOp : uint8_t {
     XOP_PUSHGQACOMPJ, // PP_PUSH target, then as XOP_GQACOMPJ
     XOP_ARITHQSETPOP, // ARITH op, QINT_POS k, ARITH op, SET local, PP_POP
     XOP_GQASTMT,      // PP_PUSH target, GET local, QINT_POS k, ARITH op, SET local, PP_POP
+    // A call of a rule by itself whose arguments are integer expressions of locals (runs of
+    // GET local, QINT_POS k and ARITH +-*/%, each handed by PAR_n SELF in order): the call
+    // opens no parameter entries while its steps run in the fast cases, as nothing else
+    // reads them. Whatever runs in full in between finds them made as INICALL makes them.
+    XOP_SELFCALL, // GET OBJVAL rule, INICALL n
+    XOP_BAREPAR,  // PAR_n SELF of such a call
+    XOP_BAREEXEC, // its EXECALL
+    XOP_BAREFIN,  // its FINCALL
     XOP_COUNT
 };
 static_assert(XOP_COUNT <= 256);
@@ -119,6 +127,7 @@ inline void startFrame(YPcodeState* st, YPcodeFrame* f, const YPcodeFrame* calle
     f->execDepth = 1;
     f->execBase = 0;
     f->paramDepth = 0;
+    f->bareCall = false;
     f->localCount = 0;
     f->exec[0] = YPcodeExec{0, 0, 0, 0, st->arenaTop};
     ++st->level;

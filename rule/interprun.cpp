@@ -59,6 +59,27 @@ inline unsigned interprunEndBlock(YPcodeState* st, YPcodeFrame* f, unsigned pc) 
     return pc + 1;
 }
 
+// The entries of a call of the running rule by itself with n arguments, as INICALL makes
+// them, the first `handed` arguments handed by PAR_n SELF.
+inline void interprunOpenCall(YPcodeFrame* f, const YRulePart* r, unsigned n, unsigned handed) {
+    YPcodeParam* head = &f->params[f->paramDepth];
+    head->callee = f->rule;
+    head->type = 0;
+    head->count = static_cast<uint16_t>(n);
+    head->previous = f->callHead;
+    f->callHead = static_cast<uint16_t>(f->paramDepth + 1);
+    for (unsigned k = 0; k < n; ++k) {
+        YPcodeParam& p = head[1 + k];
+        p.callee = f->rule;
+        p.type = r->argFlags[k] & 0x3F;
+        p.direction = static_cast<uint8_t>(r->argFlags[k] >> 6);
+        p.length = 0;
+        p.kind = YAK_SELF;
+        if (k < handed) p.word = p.word2 = 0;
+    }
+    f->paramDepth = static_cast<uint16_t>(f->paramDepth + n + 1);
+}
+
 } // namespace
 
 // The loop is threaded: each instruction ends by jumping straight to the code of the next
@@ -111,6 +132,10 @@ int YPcodeRun(YPcodeState* st) {
         fast[YOP_FINCALL] = &&fincall;
         fast[YOP_INICALL] = &&inicall;
         fast[YOP_EXECALL] = &&execall;
+        fast[XOP_SELFCALL] = &&selfcall;
+        fast[XOP_BAREPAR] = &&barepar;
+        fast[XOP_BAREEXEC] = &&bareexec;
+        fast[XOP_BAREFIN] = &&barefin;
         for (unsigned n = 0; n < 8; ++n) fast[YOP_PAR_0 + n] = &&par;
         fast[XOP_END] = plain[XOP_END] = &&end;
     }
@@ -133,6 +158,11 @@ int YPcodeRun(YPcodeState* st) {
     // in between: the statement has no jumps, calls or handlers, and its errors and limits
     // are all reported in full.
     unsigned lazy = 0, lazySp = 0;
+    // A call of the running rule by itself (XOP_SELFCALL) runs without its parameter
+    // entries while its arguments run in the fast cases: `bare` holds the arguments handed
+    // so far, -1 when no call is open so. Before any instruction runs in full, the entries
+    // are made as INICALL and PAR would have made them; the call then goes on as any other.
+    int bare = -1;
     // The running frame and its code are kept in locals: the code stays put while the
     // frame runs (the frame holds its rule locked) and is fetched again, from the frame,
     // when another frame runs. The frame's program counter is set where it is read: by
@@ -196,6 +226,10 @@ check:
     PK_NEXT(pc);
 
 full: // anything else, and what the fast cases leave: one instruction in full
+    if (bare >= 0) {
+        interprunOpenCall(f, rule, rule->argCount, static_cast<unsigned>(bare));
+        bare = -1;
+    }
     if (lazy) {
         f->valueDepth = static_cast<uint16_t>(lazySp);
         pushExec(st, f, words[lazy], 0);
@@ -491,21 +525,7 @@ inicall : { // a call of the running rule: its parameters as the frame holds the
     if (n > 8 || sp < 1 || vals[sp - 1].type != YDT_RULE || vals[sp - 1].v.id != f->rule ||
         n != rule->argCount || (n && !rule->argFlags) || f->paramDepth + n + 1 > YPCODE_STACK)
         goto full;
-    YPcodeParam* head = &f->params[f->paramDepth];
-    head->callee = f->rule;
-    head->type = 0;
-    head->count = static_cast<uint16_t>(n);
-    head->previous = f->callHead;
-    f->callHead = static_cast<uint16_t>(f->paramDepth + 1);
-    for (unsigned k = 0; k < n; ++k) {
-        YPcodeParam& p = head[1 + k];
-        p.callee = f->rule;
-        p.type = rule->argFlags[k] & 0x3F;
-        p.direction = static_cast<uint8_t>(rule->argFlags[k] >> 6);
-        p.length = 0;
-        p.kind = YAK_SELF;
-    }
-    f->paramDepth = static_cast<uint16_t>(f->paramDepth + n + 1);
+    interprunOpenCall(f, rule, n, 0);
     PK_NEXT(pc + 2);
 }
 execall : { // as the full step does it, without decoding the instruction again
@@ -529,6 +549,53 @@ execall : { // as the full step does it, without decoding the instruction again
     sp = f->valueDepth;
     PK_CHECK(f->pc);
 }
+selfcall : { // the running rule calls itself: no parameter entries
+    const unsigned n = rule->argCount;
+    const YValue& c = rule->code->constants[w[1]];
+    if (sp >= YPCODE_STACK || c.type != YDT_RULE || c.v.id != f->rule || !c.v.id ||
+        YPcodeOperand(w[2]) != n || (n && !rule->argFlags) || f->paramDepth + n + 1 > YPCODE_STACK)
+        goto get; // the full call says what is wrong
+    interprunMove(vals[sp++], c);
+    bare = 0;
+    PK_NEXT(pc + 4);
+}
+barepar : { // its argument, when the parameter takes it as it is
+    if (bare < 0) goto par;
+    const unsigned flags = rule->argFlags[bare];
+    const unsigned type = flags & 0x3F;
+    if (sp < 1 || ((flags >> 6) != 2 && vals[sp - 1].type != type && type != DT_anyvalue))
+        goto full;
+    ++bare;
+    if (steps[pc + 1].op == XOP_BAREEXEC) PK_GOTO(pc + 1, bareexec);
+    PK_NEXT(pc + 1);
+}
+bareexec : { // its call: the frame's FINCALL then has no entries to close
+    if (bare < 0) goto execall;
+    const unsigned n = PK_OPERAND(0);
+    bare = -1;
+    f->bareCall = true;
+    f->valueDepth = static_cast<uint16_t>(sp);
+    f->pc = static_cast<uint16_t>(pc + 1);
+    if (YPcodeFrame* callee = enterOwnRule(st, f, n, &vals[sp - n - 1])) {
+        f = callee;
+        vals = f->values;
+        sp = 0;
+        PK_NEXT(f->pc);
+    }
+    const int err = YPcodeExeCall(st, f, n);
+    if (err == 1) {
+        PK_ENTER();
+        goto check;
+    }
+    if (err) unwind(st, f, err);
+    sp = f->valueDepth;
+    PK_CHECK(f->pc);
+}
+barefin:
+    if (!f->bareCall) goto fincall;
+    f->bareCall = false;
+    sp -= PK_OPERAND(0);
+    PK_NEXT(pc + 2);
 fincall : { // a call without output arguments to write back
     const unsigned n = PK_OPERAND(0) & 0x7F, head = f->callHead;
     if (!head || f->params[head - 1].count != n || sp < n) goto full;

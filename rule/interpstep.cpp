@@ -128,6 +128,7 @@ int interpstepBuiltin(YPcodeFrame* f, unsigned number, unsigned n) {
 } // namespace
 
 void yinterp::unwind(YPcodeState* st, YPcodeFrame* f, int err) {
+    f->bareCall = false; // the call's FINCALL is left behind
     for (;;) {
         if (!f->error) f->error = err;
         if (f->execDepth <= f->execBase) return;

@@ -76,6 +76,36 @@ uint8_t localCompareJump(const Seq& s, unsigned pc) {
     return 0;
 }
 
+// The call that starts at `pc` (GET OBJVAL, INICALL n) when it is of the form of
+// XOP_SELFCALL: its arguments integer expressions of locals, handed in order, then EXECALL n
+// and FINCALL n, no jump landing in between. The word of its EXECALL, else 0.
+unsigned bareCall(const Seq& s, unsigned pc) {
+    const YPcodeWord ini = s.code->words[pc + 2];
+    const unsigned n = YPcodeOperand(ini);
+    if (YPcodeOperand(s.code->words[pc]) != YAK_OBJVAL || s.inner(pc + 2) != YOP_INICALL || n > 8)
+        return 0;
+    unsigned depth = 0, handed = 0, at = pc + 4; // values above the callee, arguments handed
+    for (;; ++at) {
+        const unsigned op = s.inner(at);
+        const unsigned operand = op == 0xFF ? 0 : YPcodeOperand(s.code->words[at]);
+        if ((op == YOP_GET && s.localAccess(at)) || op == YOP_QINT_POS)
+            ++depth;
+        else if (op == YOP_ARITH && operand >= 73 && operand <= 77 && depth >= handed + 2)
+            --depth;
+        else if (op == YOP_PAR_0 + handed && operand == YAK_SELF && depth == handed + 1)
+            ++handed;
+        else
+            break;
+    }
+    // The FINCALL is where the call returns, so a jump target.
+    const unsigned fin = at + 1;
+    if (s.inner(at) != YOP_EXECALL || YPcodeOperand(s.code->words[at]) != n || handed != n ||
+        depth != n || fin >= s.code->count || !(s.marks[fin] & YPM_START) ||
+        s.code->words[fin] != YPcodeMake(YOP_FINCALL, n))
+        return 0;
+    return at;
+}
+
 // The combined instruction starting at `pc`, or its own opcode.
 uint8_t choose(const Seq& s, unsigned pc) {
     const unsigned op = YPcodeOp(s.code->words[pc]);
@@ -156,6 +186,16 @@ int YPcodePrepare(YRuleCompiled* code, unsigned argCount, unsigned localCount) {
                 ? YPcodeStep{choose(s, pc), static_cast<uint8_t>(YPcodeOperand(code->words[pc])),
                              instructionSize(code, pc)}
                 : YPcodeStep{YOP_ERROR, 0, 1};
+    for (unsigned pc = 0; pc < code->count; ++pc) {
+        const unsigned exec = steps[pc].op == XOP_GETCALL ? bareCall(s, pc) : 0;
+        if (!exec) continue;
+        steps[pc].op = XOP_SELFCALL;
+        for (unsigned at = pc + 4; at < exec; ++at)
+            if (YPcodeOp(code->words[at]) >= YOP_PAR_0 && YPcodeOp(code->words[at]) < YOP_PAR_0 + 8)
+                steps[at].op = XOP_BAREPAR;
+        steps[exec].op = XOP_BAREEXEC;
+        steps[exec + 1].op = XOP_BAREFIN;
+    }
     steps[code->count] = YPcodeStep{XOP_END, 0, 0};
     YMemFree(code->steps);
     code->steps = steps;

@@ -235,6 +235,82 @@ TEST_F(CombineTest, ComparisonsOfLocalsActAsTheirSequences) {
     EXPECT_EQ(countSteps(ops, {yinterp::XOP_PUSHGQACOMPJ}), 1u);
 }
 
+// A rule calling itself with integer expressions of locals as its arguments opens no
+// parameter entries; whatever the call meets in full (another datatype, an error in an
+// argument or in the callee, a failure handler, the recursion limit, the trace) acts as
+// with the entries, both ways alike.
+TEST_F(CombineTest, CallsOfTheRunningRuleActAsFullCalls) {
+    const std::string helpers =
+        "rule integer Fib(integer N)\n{\n    if N < 2 then return N; endif\n"
+        "    return Fib(N - 1) + Fib(N - 2);\n}\n"
+        "rule integer Down(integer N, integer K)\n{\n    if N <= 0 then return K; endif\n"
+        "    return Down(N - 1, K * 3 + N % 7) + 1;\n}\n"
+        "rule integer Div(integer N, integer D)\n{\n    if N = 0 then return 100 / D; endif\n"
+        "    if N < 0 then return 0; endif\n    return Div(N - 1, D) + 1;\n}\n"
+        "rule anyvalue Flip(boolean X, integer N)\n{\n    if N <= 0 then return X; endif\n"
+        "    return Flip(N, N - 1);\n}\n"
+        "rule anyvalue Any(anyvalue V, integer N)\n{\n    if N <= 0 then return V; endif\n"
+        "    return Any(V, N - 1);\n}\n"
+        "rule integer Deep(integer N)\n{\n    if N = 0 then return 0; endif\n"
+        "    return Deep(N - 1) + 1;\n}\n"
+        "rule integer Out(integer N output)\n{\n    if N > 3 then return N; endif\n"
+        "    N := N + 1;\n    return Out(N + 1) * 2;\n}\n"
+        // a failed call leaves its FINCALL behind; the next calls must still close theirs
+        "rule integer Catch(anyvalue V, integer D)\n{\n    variable boolean F;\n"
+        "    variable integer K, Z := 0;\n    if D > 0 then Z := 100 / (D - 1); return Z; endif\n"
+        "    for K := 1 to 25 do\n        F := fail(Z := Catch(K * 1, D + 1));\n"
+        "        Z := Z + Catch(V + V, D + 2);\n    endfor\n    return Z;\n}\n"
+        "rule integer Other(integer N)\n{\n    return Fib(N - 1) + 1;\n}\n";
+    const char* cases[] = {
+        "return Fib(15);",
+        "return Down(20, 1);",
+        "return Down(I, -2147483647) + Down(0, I * I);",
+        "return Div(5, 2);",
+        "return Div(I, 0) + 1;",     // the callee fails deep down
+        "return Div(I, 2 / N) + 1;", // an argument fails
+        "Z := 3; return Div(I, Z % N);",
+        "return Flip(B, 3);", // an integer for a boolean parameter
+        "return Any(S, 3);",
+        "return Any(I, 3) + Any(B, 2);",
+        "return Deep(999);",
+        "return Deep(1000);",
+        "return Deep(I * 200);",
+        "return Deep(S);",
+        "return Out(I - 5);",
+        "A := \"x\"; return Catch(A, 0);",
+        "return Catch(I, 0);",
+        "return Fib(I, 2);",
+        "return Other(I);",
+    };
+    for (const char* c : cases) {
+        const std::string rules = body(c, true) + helpers;
+        ExpectAlike(rules, c);
+    }
+    // traced, every call goes through the full path and writes its lines
+    const std::string traced = body("return Fib(4) + Down(2, I) + Div(1, 2);", true) + helpers;
+    CaptureTrace();
+    std::string trace[2];
+    for (const bool combining : {true, false}) {
+        const size_t before = Trace().size();
+        const std::string value = RunWay(traced, combining);
+        trace[combining] = value + Trace().substr(before);
+    }
+    EXPECT_NE(trace[1].find("[RC] D.W:Fib (2)"), std::string::npos) << trace[1];
+    EXPECT_EQ(trace[1], trace[0]);
+    // the form is chosen where a call's arguments are such expressions (the callee is known
+    // only when it runs: here H calls F), and only there (a lone local or constant argument
+    // is handed from its place)
+    YPcodeCombining = true;
+    std::vector<PK_ID> rules =
+        Rules("rule integer F(integer P)\n{\n    if P <= 0 then return 1; endif\n"
+              "    return F(P - 1) + F(F(P - 2) * 0) + H(P) + F(length(\"ab\") - 3) + F(-1);\n}\n"
+              "rule integer H(integer P)\n{\n    return F(P - 1) + 1;\n}\n");
+    ASSERT_EQ(rules.size(), 2u) << ErrWin();
+    EXPECT_EQ(Call(rules[0], {Int(3)}), "36");
+    EXPECT_EQ(countSteps(preparedSteps(rules[0]), {yinterp::XOP_SELFCALL}), 2u);
+    EXPECT_EQ(countSteps(preparedSteps(rules[1]), {yinterp::XOP_SELFCALL}), 1u);
+}
+
 // A statement with a jump landing inside it keeps its block: the code is prepared only.
 TEST(CombinePrepareTest, AJumpIntoAStatementKeepsItsBlock) {
     for (const uint16_t target : {0, 3}) {
