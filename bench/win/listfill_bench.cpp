@@ -1,5 +1,5 @@
-// Filling a list box with 10,000 items, until drawn: the engine (one vector set of a started
-// list box's `.content` and the flush that shows it) against a plain Win32 loop of
+// Filling a list box with 10,000 items (or the count given), until drawn: the engine (one vector
+// set of a started list box's `.content` and the flush that shows it) against a plain Win32 loop of
 // LB_ADDSTRING into a list box of the same style, with redraw switched off and on around it
 // as the engine's fill does. Alternated in one run; prints the median of each, their ratio
 // and the engine's split into the set (the model) and the flush (the control and drawing).
@@ -20,10 +20,12 @@
 #include "popfill.h"
 
 namespace {
-constexpr int kItems = 10000;
+constexpr int kDefaultItems = 10000;
+constexpr int kMaxItems = 65535; // the most lines a list holds
+int lineCount = kDefaultItems;   // lines of a round
 constexpr int kWidth = 300, kHeight = 400;
 constexpr const char* kDialogFile = "listfill.dlg";
-constexpr const char* kTitle = "Ten thousand lines";
+constexpr const char* kTitle = "Lines of the fill";
 // The list box style of a single-selection list: scroll bars always shown, keys to the owner,
 // no integral height, notifications, a border.
 constexpr DWORD kListStyle = WS_VSCROLL | WS_HSCROLL | LBS_DISABLENOSCROLL | LBS_WANTKEYBOARDINPUT |
@@ -50,10 +52,10 @@ bool engineStart() {
 }
 
 BenchSplit engineRound(BenchTexts& texts) {
-    PK_VectorValue vec{DT_string, kItems, texts.items.data()};
+    PK_VectorValue vec{DT_string, static_cast<uint32_t>(lineCount), texts.items.data()};
     PK_Value first{0, DT_integer, {}}, last{0, DT_integer, {}};
     first.v.i = 1;
-    last.v.i = kItems;
+    last.v.i = lineCount;
     const double t0 = BenchNow();
     if (!PK_SetVectorValue(list, YA_content, &first, &last, &vec, 0)) {
         std::fprintf(stderr, "listfill_bench: the engine refused the vector set\n");
@@ -64,7 +66,7 @@ BenchSplit engineRound(BenchTexts& texts) {
     BenchDrawn(engineTop);
     const double t2 = BenchNow();
     const auto box = reinterpret_cast<HWND>(PK_GetToolkitData(list, YA_WinHandle));
-    if (SendMessageA(box, LB_GETCOUNT, 0, 0) != kItems) {
+    if (SendMessageA(box, LB_GETCOUNT, 0, 0) != lineCount) {
         std::fprintf(stderr, "listfill_bench: the engine's list box does not show every line\n");
         std::exit(1);
     }
@@ -90,7 +92,7 @@ double plainRound(const BenchTexts& texts) {
     const double t0 = BenchNow();
     SendMessageA(plainList, WM_SETREDRAW, FALSE, 0);
     SendMessageA(plainList, LB_RESETCONTENT, 0, 0);
-    for (int k = 0; k < kItems; ++k)
+    for (int k = 0; k < lineCount; ++k)
         if (SendMessageA(plainList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(texts.items[k])) !=
             k) {
             std::fprintf(stderr, "listfill_bench: the plain list box refused a line\n");
@@ -108,6 +110,16 @@ double plainRound(const BenchTexts& texts) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
+    if (argc > 2) {
+        char* end = nullptr;
+        const long lines = std::strtol(argv[2], &end, 10);
+        if (*end || lines < 1 || lines > kMaxItems) {
+            std::fprintf(stderr, "listfill_bench: the line count must be 1 to %d, not \"%s\"\n",
+                         kMaxItems, argv[2]);
+            return 2;
+        }
+        lineCount = static_cast<int>(lines);
+    }
     if (!BenchBoot(argv[0])) {
         std::fprintf(stderr, "listfill_bench: the engine did not start\n");
         return 1;
@@ -119,14 +131,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     plainStart();
-    const BenchFillMedians m = BenchAlternate(rounds, kItems, engineRound, plainRound);
+    const BenchFillMedians m = BenchAlternate(rounds, lineCount, engineRound, plainRound);
     const double me = m.engine, mp = m.plain;
     std::printf("medians of %d alternated rounds, %d lines into a list box, until drawn:\n", rounds,
-                kItems);
+                lineCount);
     std::printf("  engine (vector set, flush)  %8.2f ms\n", me * 1e3);
     std::printf("  plain LB_ADDSTRING loop     %8.2f ms\n", mp * 1e3);
     std::printf("  ratio engine / plain        %8.2f\n", me / mp);
+    std::printf("per line: engine %.3f us, plain %.3f us\n", me * 1e6 / lineCount,
+                mp * 1e6 / lineCount);
     std::printf("engine split (medians): set %.2f ms, flush and draw %.2f ms\n", m.set * 1e3,
                 m.flush * 1e3);
-    return BenchPopFill(rounds) ? 0 : 1;
+    return BenchPopFill(rounds, lineCount) ? 0 : 1;
 }

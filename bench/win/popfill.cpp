@@ -1,11 +1,13 @@
-// Filling a pop-up text of the always-open look with 10,000 entries, until drawn: the engine
-// (one content set of a started pop-up text and the flush that shows it) against a plain
-// Win32 loop of CB_ADDSTRING into a combobox of the engine's own window style, redraw
-// switched off and on around it. Alternated in one run, as the list box case is.
+// Filling a pop-up text of the always-open look with as many entries as the list box case (at
+// most as many as a pop-up text holds), until drawn: the engine (one content set of a started
+// pop-up text and the flush that shows it) against a plain Win32 loop of CB_ADDSTRING into a
+// combobox of the engine's own window style, redraw switched off and on around it. Alternated in
+// one run, as the list box case is.
 #include "popfill.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,13 +17,14 @@
 #include "object/controls/poptext.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
+#include "object/visual/popitems.h"
 #include "pk.h"
 
 namespace {
-constexpr int kItems = 10000;
+int entryCount = 0; // as many as the list box case fills
 constexpr int kWidth = 300, kHeight = 400;
 constexpr const char* kDialogFile = "popfill.dlg";
-constexpr const char* kTitle = "Ten thousand entries";
+constexpr const char* kTitle = "Entries of the fill";
 
 void writeDialog() {
     std::ofstream out(kDialogFile, std::ios::binary);
@@ -49,17 +52,17 @@ bool engineStart() {
 }
 
 BenchSplit engineRound(BenchTexts& texts) {
-    std::vector<PK_ContentEntry> entries(kItems);
-    for (int k = 0; k < kItems; ++k) {
+    std::vector<PK_ContentEntry> entries(entryCount);
+    for (int k = 0; k < entryCount; ++k) {
         entries[k].string = texts.items[k];
         entries[k].flags = 0x2; // sensitive, not active
         entries[k].type = DT_void;
     }
     PK_Value first{0, DT_integer, {}}, last{0, DT_integer, {}};
     first.v.i = 1;
-    last.v.i = kItems;
+    last.v.i = entryCount;
     const double t0 = BenchNow();
-    if (!PK_SetContent(pop, &first, &last, entries.data(), kItems, 0)) {
+    if (!PK_SetContent(pop, &first, &last, entries.data(), entryCount, 0)) {
         std::fprintf(stderr, "popfill: the engine refused the content set\n");
         std::exit(1);
     }
@@ -67,7 +70,7 @@ BenchSplit engineRound(BenchTexts& texts) {
     YWsiFlushUpdates();
     BenchDrawn(engineTop);
     const double t2 = BenchNow();
-    if (SendMessageA(engineBox, CB_GETCOUNT, 0, 0) != kItems) {
+    if (SendMessageA(engineBox, CB_GETCOUNT, 0, 0) != entryCount) {
         std::fprintf(stderr, "popfill: the engine's pop-up text does not show every entry\n");
         std::exit(1);
     }
@@ -98,7 +101,7 @@ double plainRound(const BenchTexts& texts) {
     const double t0 = BenchNow();
     SendMessageA(plainBox, WM_SETREDRAW, FALSE, 0);
     SendMessageA(plainBox, CB_RESETCONTENT, 0, 0);
-    for (int k = 0; k < kItems; ++k)
+    for (int k = 0; k < entryCount; ++k)
         if (SendMessageA(plainBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(texts.items[k])) !=
             k) {
             std::fprintf(stderr, "popfill: the plain combobox refused an entry\n");
@@ -113,17 +116,18 @@ double plainRound(const BenchTexts& texts) {
 
 } // namespace
 
-bool BenchPopFill(int rounds) {
+bool BenchPopFill(int rounds, int count) {
+    entryCount = std::min(count, static_cast<int>(YPOPTEXT_MAXCOUNT));
     writeDialog();
     if (!engineStart()) {
         std::fprintf(stderr, "popfill: the engine's pop-up text is not on screen\n");
         return false;
     }
     plainStart();
-    const BenchFillMedians m = BenchAlternate(rounds, kItems, engineRound, plainRound);
+    const BenchFillMedians m = BenchAlternate(rounds, entryCount, engineRound, plainRound);
     std::printf("medians of %d alternated rounds, %d entries into a pop-up text (list look), "
                 "until drawn:\n",
-                rounds, kItems);
+                rounds, entryCount);
     std::printf("  engine (content set, flush) %8.2f ms\n", m.engine * 1e3);
     std::printf("  plain CB_ADDSTRING loop     %8.2f ms\n", m.plain * 1e3);
     std::printf("  ratio engine / plain        %8.2f\n", m.engine / m.plain);

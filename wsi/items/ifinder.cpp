@@ -161,6 +161,19 @@ uint32_t YiListboxRefreshWith(uint32_t mask, const YiListboxFillIn& in, const Yi
     return mask;
 }
 
+int64_t YiWidestByBytes(std::span<const PK_ContentEntry> items,
+                        std::span<const int32_t, 256> widths) {
+    int64_t widest = 0;
+    for (const PK_ContentEntry& item : items) {
+        int64_t width = 0;
+        if (item.string)
+            for (const char* c = item.string; *c; ++c)
+                width += widths[static_cast<unsigned char>(*c)];
+        widest = std::max(widest, width);
+    }
+    return widest;
+}
+
 YiHScrollTo YiFirstCharPixels(unsigned firstchar, int charWidth) {
     const int column = firstchar ? static_cast<int>(firstchar) - 1 : 0;
     return {column * std::max(charWidth, 1), firstchar != 0};

@@ -147,6 +147,13 @@ uint32_t YiListboxFillWith(const YiListboxFillIn& in, const YiListboxOps& ops, i
 uint32_t YiListboxRefreshWith(uint32_t mask, const YiListboxFillIn& in, const YiListboxOps& ops,
                               int* currentLine);
 
+// --- the widest line ----------------------------------------------------------------------------
+
+// The widest of the items' texts (null: empty) when a text is as wide as the sum of the widths
+// of its bytes, `widths` holding one width for each byte value.
+int64_t YiWidestByBytes(std::span<const PK_ContentEntry> items,
+                        std::span<const int32_t, 256> widths);
+
 // --- the horizontal position -----------------------------------------------------------------
 
 // Where the control is scrolled to show a first column, and whether that column can be shown.

@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -298,6 +300,22 @@ intptr_t ifinderIndexAt(void* object, int32_t* pair) {
 
 // --- the list's preferred size and replays -------------------------------------------------
 
+// The widths of the 256 byte values in the font selected into `dc`, when a text of the font
+// is exactly as wide as the sum of its bytes' widths: each byte one character (a single-byte
+// code page) and no overhang added once to a whole text.
+bool ifinderByteWidths(HDC dc, std::span<int32_t, 256> widths) {
+    TEXTMETRICA metrics{};
+    if (!GetTextMetricsA(dc, &metrics) || metrics.tmOverhang) return false;
+    CHARSETINFO charset{};
+    const auto set = static_cast<uintptr_t>(GetTextCharset(dc));
+    if (!TranslateCharsetInfo(reinterpret_cast<DWORD*>(set), &charset, TCI_SRCCHARSET))
+        return false;
+    CPINFO page{};
+    if (!GetCPInfo(charset.ciACP, &page) || page.MaxCharSize != 1) return false;
+    static_assert(sizeof(INT) == sizeof(int32_t));
+    return GetCharWidth32A(dc, 0, 255, reinterpret_cast<INT*>(widths.data()));
+}
+
 // The widest item text in the list's font as `.TextWidth` measures one (a pixel more than the
 // text), all measured in one device context: a long list would otherwise take one for each.
 int widestText(void* object, const YiListFields& f) {
@@ -308,13 +326,7 @@ int widestText(void* object, const YiListFields& f) {
     HDC dc = GetDC(nullptr);
     if (!dc) return 0;
     HGDIOBJ was = handle ? SelectObject(dc, handle) : nullptr;
-    LONG widest = 0;
-    for (unsigned k = 0; k < *f.count; ++k) {
-        const char* text = f.items[k].string;
-        SIZE size{};
-        if (text) GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
-        widest = std::max(widest, size.cx);
-    }
+    const LONG widest = YiListboxWidest(dc, {f.items, *f.count}, false);
     if (was) SelectObject(dc, was);
     ReleaseDC(nullptr, dc);
     return static_cast<int>(std::min<LONG>(widest + 1, 0x7FFF));
@@ -533,6 +545,21 @@ bool YiListboxSetTopIndex(void* object, int line) {
     EngineMove moving;
     return ifinderSend(ifinderWindowOf(object), LB_SETTOPINDEX, static_cast<WPARAM>(line)) !=
            LB_ERR;
+}
+
+LONG YiListboxWidest(HDC dc, std::span<const PK_ContentEntry> items, bool measured) {
+    std::array<int32_t, 256> widths{};
+    if (!measured && ifinderByteWidths(dc, widths))
+        return static_cast<LONG>(std::min<int64_t>(YiWidestByBytes(items, widths), LONG_MAX));
+    LONG widest = 0;
+    for (const PK_ContentEntry& item : items) {
+        SIZE size{};
+        if (item.string)
+            GetTextExtentPoint32A(dc, item.string, static_cast<int>(std::strlen(item.string)),
+                                  &size);
+        widest = std::max(widest, size.cx);
+    }
+    return widest;
 }
 
 void YiListClassSlots() {

@@ -2,8 +2,12 @@
 // items, with the user's selections, double clicks and scrolling turned into events.
 #pragma once
 
-#include <cstdint>
+#include <windows.h>
 
+#include <cstdint>
+#include <span>
+
+#include "pk.h"
 #include "wsi/itask.h"
 
 // `list`: the control's place inside the object's, replays, the preferred size.
@@ -29,6 +33,11 @@ bool YiListboxSetFirstChar(void* object);
 void YiListboxFitHScroll(void* object);
 // Puts a 0-based line on top: false when the control refused.
 bool YiListboxSetTopIndex(void* object, int line);
+
+// The widest of the items' texts in the font selected into `dc`, in pixels. `measured`: each
+// text measured on its own; else by the widths of the font's characters when a text is as wide
+// as their sum (a font of a single-byte code page without overhang), measured otherwise.
+LONG YiListboxWidest(HDC dc, std::span<const PK_ContentEntry> items, bool measured);
 
 // Puts the slots of both classes into their class records.
 void YiListClassSlots();

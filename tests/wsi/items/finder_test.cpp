@@ -3,6 +3,7 @@
 // operations, and the horizontal position in pixels and in percent.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,31 @@ TEST(ListboxRefresh, TopAndFirstColumnWithoutAFill) {
         EXPECT_EQ(YiListboxRefreshWith(c.mask, in, box.ops(), &current), c.result) << c.what;
         EXPECT_EQ(box.log, c.log) << c.what;
     }
+}
+
+TEST(ListboxWidest, SumsTheWidthsOfEachTextsBytes) {
+    std::array<int32_t, 256> widths{};
+    for (size_t b = 0; b < widths.size(); ++b) widths[b] = static_cast<int32_t>(b % 7 + 1);
+    widths['i'] = 2;
+    widths['W'] = 11;
+    widths[0xE9] = 40; // a byte above 127 has a width of its own, not a negative index's
+    const auto item = [](const char* text) {
+        PK_ContentEntry e{};
+        e.string = const_cast<char*>(text);
+        return e;
+    };
+    struct Case {
+        std::vector<PK_ContentEntry> items;
+        int64_t widest;
+        const char* what;
+    } const cases[] = {
+        {{}, 0, "no items"},
+        {{item(nullptr), item("")}, 0, "no texts"},
+        {{item("iii"), item("WW"), item("i")}, 22, "the widest is not the longest"},
+        {{item("ii"), item("\xE9")}, 40, "a byte above 127"},
+        {{item("W"), item(nullptr), item("WiW")}, 24, "the widest last"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(YiWidestByBytes(c.items, widths), c.widest) << c.what;
 }
 
 TEST(ListboxHScroll, PixelsAndPercent) {

@@ -3,6 +3,7 @@
 // into the events the rules see, and the statuses of updates the control cannot show.
 #include <windows.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,57 @@ TEST_F(ListboxTest, StylesAndAVectorSetShown) {
     ASSERT_EQ(SendMessageA(s, LB_GETCOUNT, 0, 0), 20);
     EXPECT_EQ(textOf(s, 0), "Item 1");
     EXPECT_EQ(textOf(s, 19), "Item 20");
+}
+
+// The widest line by the widths of the font's characters is the widest measured text by text,
+// for fonts of several faces, sizes and character sets (a double-byte one measured text by
+// text) and texts with bytes above 127 and controls.
+TEST(ListboxWidest, ByCharacterWidthsAsMeasured) {
+    struct Font {
+        const char* face;
+        int height, weight;
+        bool italic;
+        BYTE charset;
+    } const fonts[] = {
+        {"MS Shell Dlg", -11, FW_NORMAL, false, DEFAULT_CHARSET},
+        {"Tahoma", -13, FW_BOLD, false, ANSI_CHARSET},
+        {"Arial", -24, FW_NORMAL, true, ANSI_CHARSET},
+        {"Courier New", -12, FW_NORMAL, false, DEFAULT_CHARSET},
+        {"Times New Roman", -17, FW_BOLD, true, EASTEUROPE_CHARSET},
+        {"System", 0, FW_NORMAL, false, DEFAULT_CHARSET},
+        {"MS Gothic", -12, FW_NORMAL, false, SHIFTJIS_CHARSET},
+    };
+    std::vector<std::string> store = {"Item 1",
+                                      "",
+                                      "WWWWWWWWWW",
+                                      "iiiiiiiiiiiiiiiiiiiii",
+                                      "caf\xE9 \xFC\xDF\xA9\xB5\xFF",
+                                      "tab\there",
+                                      "\x81\x40\x82\xA0"};
+    for (int k = 0; k < 300; ++k) store.push_back("Line " + std::to_string(k * 37));
+    std::vector<PK_ContentEntry> items(store.size() + 1);
+    for (size_t k = 0; k < store.size(); ++k) items[k].string = store[k].data();
+    HDC dc = GetDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    for (const Font& f : fonts) {
+        HFONT font = CreateFontA(f.height, 0, 0, 0, f.weight, f.italic, FALSE, FALSE, f.charset,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 DEFAULT_PITCH, f.face);
+        ASSERT_NE(font, nullptr) << f.face;
+        HGDIOBJ was = SelectObject(dc, font);
+        const LONG measured = YiListboxWidest(dc, items, true);
+        EXPECT_GT(measured, 0) << f.face;
+        EXPECT_EQ(YiListboxWidest(dc, items, false), measured) << f.face;
+        // Each text alone, so a wrong width of one character cannot hide behind a wider text.
+        for (size_t k = 0; k < store.size(); ++k) {
+            const std::span<const PK_ContentEntry> one(&items[k], 1);
+            EXPECT_EQ(YiListboxWidest(dc, one, false), YiListboxWidest(dc, one, true))
+                << f.face << " \"" << store[k] << "\"";
+        }
+        SelectObject(dc, was);
+        DeleteObject(font);
+    }
+    ReleaseDC(nullptr, dc);
 }
 
 TEST_F(ListboxTest, SelectionDoubleClickAndEnter) {
