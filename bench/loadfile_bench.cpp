@@ -4,8 +4,13 @@
 // Each load's dialog is deleted outside the timing. The row reports the time of one load,
 // the file's bytes per second and the objects per second of the loaded dialog.
 //
+// With --write-binary=OUT the dialog is loaded once and written as a binary dialog file to
+// OUT, and a second row (LoadWritten) loads OUT the same way: the ratio of the two rows is
+// what the binary form saves over the given file, for any dialog.
+//
 //   PK_BENCH_DIALOG=/tmp/pk_load_bench.bin bench_loadfile
 //   bench_loadfile --dialog=some.dlg --benchmark_repetitions=5
+//   bench_loadfile --dialog=some.dlg --write-binary=/tmp/some.bin
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -24,6 +29,7 @@
 namespace {
 
 std::string dialogPath;
+std::string binaryPath; // --write-binary: where the binary form of the dialog goes
 
 // The objects of the loaded dialog's module.
 unsigned objectCount(PK_ID dialog) {
@@ -41,16 +47,17 @@ void printErrors() {
     for (int k = 0; k < n; ++k) std::fprintf(stderr, "  %s\n", YErrorText(codes[k], 0));
 }
 
-void LoadFile(benchmark::State& state) {
+// Loads the named file once an iteration.
+void LoadPath(benchmark::State& state, const std::string& path) {
     std::error_code error;
-    const auto bytes = std::filesystem::file_size(dialogPath, error);
+    const auto bytes = std::filesystem::file_size(path, error);
     if (error) {
         state.SkipWithError("the dialog file cannot be read");
         return;
     }
     unsigned objects = 0;
     for (auto _ : state) {
-        PK_ID dialog = YBileLoadDialog(dialogPath.c_str(), nullptr);
+        PK_ID dialog = YBileLoadDialog(path.c_str(), nullptr);
         if (!dialog) {
             printErrors();
             state.SkipWithError("the dialog file did not load");
@@ -62,40 +69,78 @@ void LoadFile(benchmark::State& state) {
         YErrorStackClear();
         state.ResumeTiming();
     }
-    state.SetLabel(dialogPath);
+    state.SetLabel(path);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
     state.counters["objects"] = objects;
     state.counters["objects/s"] = benchmark::Counter(static_cast<double>(objects),
                                                      benchmark::Counter::kIsIterationInvariantRate);
 }
 
+void LoadFile(benchmark::State& state) {
+    LoadPath(state, dialogPath);
+}
+void LoadWritten(benchmark::State& state) {
+    LoadPath(state, binaryPath);
+}
+
 BENCHMARK(LoadFile)->Unit(benchmark::kMillisecond);
 
-// Takes the path from a leading --dialog=PATH (removed from argv) or from PK_BENCH_DIALOG.
-bool takePath(int* argc, char** argv) {
-    constexpr const char* kOption = "--dialog=";
-    if (*argc > 1 && std::strncmp(argv[1], kOption, std::strlen(kOption)) == 0) {
-        dialogPath = argv[1] + std::strlen(kOption);
-        for (int k = 1; k + 1 < *argc; ++k) argv[k] = argv[k + 1];
-        --*argc;
-    } else if (const char* env = std::getenv("PK_BENCH_DIALOG")) {
-        dialogPath = env;
+// Loads the dialog once and writes it as a binary dialog file to binaryPath.
+bool writeBinary() {
+    PK_ID dialog = YBileLoadDialog(dialogPath.c_str(), nullptr);
+    if (!dialog) {
+        std::fprintf(stderr, "%s did not load:\n", dialogPath.c_str());
+        printErrors();
+        return false;
     }
+    const int written = YBileWriteDump(binaryPath.c_str(), dialog, 1);
+    if (!written) {
+        std::fprintf(stderr, "%s could not be written:\n", binaryPath.c_str());
+        printErrors();
+    }
+    YObjectDelete(dialog, 0, 1, 0, 1);
+    YErrorStackClear();
+    return written != 0;
+}
+
+// Takes the value of a leading OPTION=VALUE into *value and removes it from argv.
+bool takeOption(int* argc, char** argv, const char* option, std::string* value) {
+    const size_t length = std::strlen(option);
+    if (*argc < 2 || std::strncmp(argv[1], option, length) != 0) return false;
+    *value = argv[1] + length;
+    for (int k = 1; k + 1 < *argc; ++k) argv[k] = argv[k + 1];
+    --*argc;
+    return true;
+}
+
+// Takes the leading --dialog=PATH and --write-binary=OUT, in either order; the path falls
+// back on PK_BENCH_DIALOG.
+bool takePaths(int* argc, char** argv) {
+    while (takeOption(argc, argv, "--dialog=", &dialogPath) ||
+           takeOption(argc, argv, "--write-binary=", &binaryPath)) {
+    }
+    if (dialogPath.empty())
+        if (const char* env = std::getenv("PK_BENCH_DIALOG")) dialogPath = env;
     return !dialogPath.empty();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!takePath(&argc, argv)) {
+    if (!takePaths(&argc, argv)) {
         std::fprintf(stderr,
-                     "usage: %s --dialog=PATH [benchmark options]\n"
-                     "   or: PK_BENCH_DIALOG=PATH %s [benchmark options]\n"
-                     "PATH names a dialog file, script text or binary.\n",
+                     "usage: %s --dialog=PATH [--write-binary=OUT] [benchmark options]\n"
+                     "   or: PK_BENCH_DIALOG=PATH %s [--write-binary=OUT] [benchmark options]\n"
+                     "PATH names a dialog file, script text or binary; OUT receives its\n"
+                     "binary form, which is then loaded too.\n",
                      argv[0], argv[0]);
         return 2;
     }
     YClassInit();
+    if (!binaryPath.empty()) {
+        if (!writeBinary()) return 1;
+        benchmark::RegisterBenchmark("LoadWritten", LoadWritten)->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     benchmark::RunSpecifiedBenchmarks();

@@ -21,7 +21,7 @@ void setFileLocation(PK_ID id, const YStream* s) {
     if (!s->dirPart || !YClassDerives(YObjectClass(id), &YModuleClassRec)) return;
     auto* header = static_cast<YObjectHeader*>(YObjectLock(id));
     if (!header) return;
-    if (auto* wsi = static_cast<YModuleWsi*>(header->wsi)) {
+    if (auto* wsi = static_cast<YModuleWsi*>(YWsiPart(header))) {
         char* copy = YMemStrdup(s->dirPart);
         if (copy) {
             YMemFree(wsi->fileLocation);

@@ -114,8 +114,7 @@ PK_ID YBileThingRead(YClassRecord* cls, PK_ID parent) {
         return cannotSetSlot();
     }
     YBileLoadNotePlaced(id, static_cast<int>(value));
-    YHeader(object)->wsi = YMemCalloc(cls->wsiSize);
-    if (!YHeader(object)->wsi) {
+    if (!YWsiPartStart(YHeader(object))) {
         YReport('E', "Cannot alloc wsi structure");
         Y_RAISE_CODE(YERR_AllocFail, 0);
         return cannotSetSlot();

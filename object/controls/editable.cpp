@@ -455,7 +455,8 @@ void editableRebase(YMessage* msg) {
 YEditableFmtBlock* YEditableFmtBlockOf(void* object) {
     YObjectHeader* h = YHeader(object);
     if (!h->wsi || !h->cls || !YClassDerives(h->cls, &YEditableClassRec)) return nullptr;
-    return &static_cast<YiEditableData*>(h->wsi)->fmt;
+    auto* data = static_cast<YiEditableData*>(YWsiPart(object));
+    return data ? &data->fmt : nullptr;
 }
 
 PK_ID* YEdittextCellOwner(void* object) {

@@ -50,7 +50,7 @@ int yimport::setInterfaceFile(YMessage* msg) {
     PK_ID read = YImportReader.read ? YImportReader.read(s, file.c_str(), msg->id) : 0;
     if (!YImportReader.read) YStreamClose(s);
     YImportConnect(msg->id, 0);
-    if (auto* w = static_cast<Wsi*>(YHeader(msg->object)->wsi)) {
+    if (auto* w = static_cast<Wsi*>(YWsiPart(msg->object))) {
         YMemFree(w->fileLocation);
         w->fileLocation = location;
     } else {

@@ -17,7 +17,7 @@ void importmsgDropRef(PK_ID* slot, PK_ID owner) {
 }
 
 void freeLocation(void* object) {
-    if (auto* w = static_cast<Wsi*>(YHeader(object)->wsi))
+    if (auto* w = static_cast<Wsi*>(YWsiPartIfMade(object)))
         w->fileLocation = static_cast<char*>(YMemFree(w->fileLocation));
 }
 

@@ -127,7 +127,7 @@ int loadWanted(PK_ID module) {
 bool countActivation(PK_ID module) {
     YObjectLockGuard held = YObjectLockGuard::ifLive(module);
     if (!held || !(YHeader(held.object())->cls->flags & YCF_LABELS)) return false;
-    auto* wsi = static_cast<YModuleWsi*>(YHeader(held.object())->wsi);
+    auto* wsi = static_cast<YModuleWsi*>(YWsiPart(held.object()));
     if (!wsi || wsi->activations >= 2) return false;
     ++wsi->activations;
     return true;

@@ -19,7 +19,7 @@ inline YModulePart* part(void* object) {
     return &record(object)->module;
 }
 inline YModuleWsi* wsi(void* object) {
-    return static_cast<YModuleWsi*>(YHeader(object)->wsi);
+    return static_cast<YModuleWsi*>(YWsiPart(object));
 }
 inline PK_ID ownId(void* object) {
     return YHeader(object)->id;

@@ -309,8 +309,10 @@ void* YObjectResize(PK_ID id, void** object, unsigned size) {
         Y_RAISE_CODE(YERR_AllocFail, 0);
         return nullptr;
     }
-    void* moved = YMemRealloc(entry->object, size);
+    void* old = entry->object;
+    void* moved = YMemRealloc(old, size);
     if (!moved) return nullptr; // AllocFail raised, the old record kept
+    YWsiPartMoved(YHeader(moved), old);
     entry->size = size;
     entry->object = moved;
     *object = moved;

@@ -44,7 +44,7 @@ int copyPart(YMessage* msg) {
 
 int thingReleaseData(YMessage* msg) {
     YObjectHeader* h = thingHeader(msg);
-    h->wsi = YMemFree(h->wsi);
+    YWsiPartFree(h);
     h->reposId = static_cast<char*>(YMemFree(h->reposId));
     return 0;
 }
@@ -63,8 +63,7 @@ void* YThingCreate(YCreateArgs* args) {
     h->cls = cls;
     Y_ASSERT(id, kModule);
     if (cls->code == YCode('L', 'N')) ++YModuleRecordOf(id)->links; // counted down at death
-    h->wsi = YMemCalloc(cls->wsiSize);
-    if (!h->wsi) {
+    if (!YWsiPartStart(h)) {
         YObjectUnlock(id, object);
         return nullptr;
     }
@@ -84,6 +83,33 @@ void* YThingCreate(YCreateArgs* args) {
     return object;
 }
 
+void* YWsiPartMake(void* object) {
+    YObjectHeader* h = YHeader(object);
+    if (h->wsi != &h->wsiWord) return h->wsi;
+    const size_t size = h->cls->wsiSize > sizeof(uint32_t) ? h->cls->wsiSize : sizeof(uint32_t);
+    auto* made = static_cast<uint32_t*>(YMemCalloc(size));
+    if (!made) return nullptr;
+    *made = h->wsiWord;
+    h->wsi = made;
+    return made;
+}
+
+bool YWsiPartStart(YObjectHeader* h) {
+    h->wsiWord = 0;
+    const uint32_t flags = h->cls->flags;
+    if ((flags & YCF_OPERABLE) && !(flags & YCF_LABELS)) {
+        h->wsi = &h->wsiWord;
+        return true;
+    }
+    h->wsi = YMemCalloc(h->cls->wsiSize);
+    return h->wsi != nullptr;
+}
+
+void YWsiPartFree(YObjectHeader* h) {
+    if (YWsiPartMade(h)) YMemFree(h->wsi);
+    h->wsi = nullptr;
+}
+
 void* YThingCreateHeld(YCreateArgs* args) {
     void* object = YThingCreate(args);
     if (object) YObjectRef(YHeader(object)->id, YHeader(object)->id);
@@ -101,7 +127,7 @@ int YThingClassFunc(YMessage* msg) {
         if (h->reposId) YInternalError(kModule, __LINE__, nullptr);
         // An object that dies detached, without the release stage (a rule kept when its
         // owner releases its data), still has its window-system part.
-        h->wsi = YMemFree(h->wsi);
+        YWsiPartFree(h);
         return 0;
     case YM_SETVAL: return YThingSetAttr(msg);
     case YM_SETVOID: return YThingUnknownAttr(msg, "setvoid");

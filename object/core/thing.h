@@ -11,12 +11,16 @@
 
 // The first part of every object record.
 struct YObjectHeader {
-    void* wsi; // window-system part; its first word is the flag word
+    // The window-system part; its first word is the flag word. Until something needs more
+    // than the flag word, `wsi` points at `wsiWord` and no part is allocated (most objects are
+    // never shown); null once the object released its data.
+    void* wsi;
     YClassRecord* cls;
-    uint32_t flags; // bit 0: exported
-    PK_ID partner;  // the object that a link stands for
-    PK_ID id;       // own ID
-    char* reposId;  // repository id, owned, or null
+    uint32_t flags;   // bit 0: exported
+    PK_ID partner;    // the object that a link stands for
+    PK_ID id;         // own ID
+    uint32_t wsiWord; // the flag word while no part is allocated (in memory only)
+    char* reposId;    // repository id, owned, or null
 };
 
 enum : uint32_t {
@@ -39,6 +43,35 @@ inline YObjectHeader* YHeader(void* object) {
 inline uint32_t YWsiFlags(void* object) {
     void* wsi = YHeader(object)->wsi;
     return wsi ? *static_cast<uint32_t*>(wsi) : 0;
+}
+
+// The window-system part of a new object: the flag word alone for the objects that are
+// shown (most never are), the whole part for the rest; false after AllocFail.
+bool YWsiPartStart(YObjectHeader* h);
+// Whether the object has its whole window-system part allocated.
+inline bool YWsiPartMade(const YObjectHeader* h) {
+    return h->wsi && h->wsi != &h->wsiWord;
+}
+// Allocates the whole part (the class's wsiSize bytes, zeroed but for the flag word it
+// takes over); null after AllocFail, the flag word kept.
+void* YWsiPartMake(void* object);
+// The whole window-system part of an object, allocated on first use; null once the object
+// released its data, or after AllocFail.
+inline void* YWsiPart(void* object) {
+    YObjectHeader* h = YHeader(object);
+    return h->wsi == &h->wsiWord ? YWsiPartMake(object) : h->wsi;
+}
+// The whole part when it was allocated, else null: for readers that find nothing in a
+// fresh part.
+inline void* YWsiPartIfMade(void* object) {
+    YObjectHeader* h = YHeader(object);
+    return YWsiPartMade(h) ? h->wsi : nullptr;
+}
+// Frees the part (if allocated); the object has none afterwards.
+void YWsiPartFree(YObjectHeader* h);
+// A record that moved in memory (YObjectResize) points at its own flag word again.
+inline void YWsiPartMoved(YObjectHeader* h, const void* oldRecord) {
+    if (h->wsi == &static_cast<const YObjectHeader*>(oldRecord)->wsiWord) h->wsi = &h->wsiWord;
 }
 
 // The header's fields in the 32-bit image (24 bytes).

@@ -18,7 +18,7 @@ inline YClassRecord* parentClass() {
     return YApplicationClassRec.parent;
 }
 inline YApplWsi* wsiOf(void* object) {
-    return static_cast<YApplWsi*>(YHeader(object)->wsi);
+    return static_cast<YApplWsi*>(YWsiPart(object));
 }
 // The module of the application is started (its dialog runs).
 bool running(void* object);

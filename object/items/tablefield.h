@@ -81,7 +81,7 @@ YTablefieldPart* YTablefieldPartOf(void* object);
 
 // The window side's selection marks of a table field, or null before it has a record.
 inline YiTablefieldData* YTableMarksOf(void* object) {
-    return static_cast<YiTablefieldData*>(YHeader(object)->wsi);
+    return static_cast<YiTablefieldData*>(YWsiPart(object));
 }
 
 // The window-system record of a table field: the selection marks and the window half's own.

@@ -45,7 +45,7 @@ PK_ID behindLink(PK_ID id) {
 }
 
 YFormatWsi* formatWsiOf(void* object) {
-    return static_cast<YFormatWsi*>(YHeader(object)->wsi);
+    return static_cast<YFormatWsi*>(YWsiPart(object));
 }
 
 // The function of a variant: 0 for the built-in procedure (also while a name is pending).

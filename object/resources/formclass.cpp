@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kModule = "object/format";
 
 YFormatWsi* formclassWsiOf(void* object) {
-    return static_cast<YFormatWsi*>(YHeader(object)->wsi);
+    return static_cast<YFormatWsi*>(YWsiPart(object));
 }
 
 YFormatEntry* formclassFormatEntry(YVaresrcEntry* e) {

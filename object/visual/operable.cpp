@@ -40,7 +40,7 @@ int operablePassOn(YMessage* msg) {
 void operableCreate(YMessage* msg) {
     YKitCreate(kOperablePart, msg);
     YObjectHeader* h = YHeader(msg->object);
-    if (h->wsi && h->cls->wsiSize >= sizeof(YOperableWsi)) {
+    if (YWsiPartMade(h) && h->cls->wsiSize >= sizeof(YOperableWsi)) {
         auto* wsi = static_cast<YOperableWsi*>(h->wsi);
         wsi->word = 0;
         wsi->byte = 0;

@@ -25,8 +25,10 @@ int running = 0;      // started dialogs and top-level modules
 int pendingStops = 0; // finish records queued and not yet processed
 bool stopFlag = false;
 
+// The whole part: a start makes it anyway, and the flag word must not move under a caller
+// that holds it across the start.
 uint32_t* eventStateOf(void* object) {
-    return static_cast<uint32_t*>(YHeader(object)->wsi);
+    return static_cast<uint32_t*>(YWsiPart(object));
 }
 
 bool isDialogClass(void* object) {

@@ -91,7 +91,7 @@ void YiControlImplDestroy(YiControlImpl* impl) {
     YiDestroyById(std::exchange(impl->child_, 0));
     const YObjectLockGuard lock = YObjectLockGuard::ifLive(impl->object_);
     if (lock && YiControlImplOf(lock.object()) == impl)
-        static_cast<YiControlData*>(YHeader(lock.object())->wsi)->impl = nullptr;
+        static_cast<YiControlData*>(YWsiPart(lock.object()))->impl = nullptr;
     delete impl;
 }
 
@@ -134,6 +134,6 @@ YiControlImpl* YiControlMakeImpl(void* object) {
 
 YiControlImpl* YiControlImplOf(void* object) {
     if (!object || !YClassDerives(YHeader(object)->cls, &YControlClassRec)) return nullptr;
-    const auto* data = static_cast<const YiControlData*>(YHeader(object)->wsi);
+    const auto* data = static_cast<const YiControlData*>(YWsiPartIfMade(object));
     return data ? data->impl : nullptr;
 }

@@ -18,7 +18,7 @@ constexpr const char* kIcontrolreqSource = "icontrol";
 
 YiControlData* icontrolreqData(void* object) {
     if (!YClassDerives(YHeader(object)->cls, &YControlClassRec)) return nullptr;
-    return static_cast<YiControlData*>(YHeader(object)->wsi);
+    return static_cast<YiControlData*>(YWsiPart(object));
 }
 
 // The implementation a request needs: null (reported) before create.

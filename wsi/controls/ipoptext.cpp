@@ -61,7 +61,7 @@ YiPopLook YiPoptextLook(void* object) {
 }
 
 YiPoptextData* YiPoptextDataOf(void* object) {
-    return static_cast<YiPoptextData*>(YHeader(object)->wsi);
+    return static_cast<YiPoptextData*>(YWsiPart(object));
 }
 
 std::string YiPoptextEntryText(void* object, unsigned i) {

@@ -111,7 +111,7 @@ void stopIdle(PK_ID dialog) {
 
 YiDialogData* YiDialogDataOf(void* object) {
     if (!object || !YClassDerives(YHeader(object)->cls, &YDialogClassRec)) return nullptr;
-    return static_cast<YiDialogData*>(YHeader(object)->wsi);
+    return static_cast<YiDialogData*>(YWsiPart(object));
 }
 
 int YiDialogHandler(YiTask* task) {

@@ -24,8 +24,9 @@ constexpr int kImoduleQueryBoxNotPossible = 30;
 constexpr uint32_t kKeepPeers = 0x2;           // an unmap that leaves the peers
 constexpr uint32_t kImoduleNoRelayout = 0x800; // a geometry request that lays nothing out
 
+// The whole part, so that the flag word stays where it is while a caller holds it.
 uint32_t* imoduleStateOf(void* object) {
-    return static_cast<uint32_t*>(YHeader(object)->wsi);
+    return static_cast<uint32_t*>(YWsiPart(object));
 }
 
 // A copy of one of the module's lists: creating and destroying peers may change it.

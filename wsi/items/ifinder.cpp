@@ -31,7 +31,7 @@ constexpr MaskRow kMaskRows[] = {
 YiListboxData* YiListboxDataOf(void* object) {
     YObjectHeader* h = YHeader(object);
     if (!h->wsi || !h->cls || !YClassDerives(h->cls, &YListboxClassRec)) return nullptr;
-    return static_cast<YiListboxData*>(h->wsi);
+    return static_cast<YiListboxData*>(YWsiPart(object));
 }
 
 YiListFields YiListFieldsOf(void* object) {

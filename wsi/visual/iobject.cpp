@@ -309,7 +309,7 @@ template <typename Data>
 Data* iobjectDataOf(void* object, const YClassRecord& cls) {
     YObjectHeader* h = YHeader(object);
     if (!h->wsi || !h->cls || !YClassDerives(h->cls, &cls)) return nullptr;
-    return static_cast<Data*>(h->wsi);
+    return static_cast<Data*>(YWsiPart(object));
 }
 } // namespace
 

@@ -53,7 +53,7 @@ PK_ID ispinboxObjectOf(HWND frame) {
 }
 
 YiSpinboxData* ispinboxDataOf(void* object) {
-    return static_cast<YiSpinboxData*>(YHeader(object)->wsi);
+    return static_cast<YiSpinboxData*>(YWsiPart(object));
 }
 
 HWND upDownOf(void* object) {

@@ -42,7 +42,7 @@ HWND inotebookHwnd(uintptr_t window) {
 }
 
 YiNotebookData* inotebookDataOf(void* book) {
-    return static_cast<YiNotebookData*>(YHeader(book)->wsi);
+    return static_cast<YiNotebookData*>(YWsiPart(book));
 }
 
 LRESULT inotebookSend(HWND w, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {

@@ -161,7 +161,7 @@ int inotepageDestroy(YiTask* task) {
     const int index = tabIndexOf(page);
     if (index >= 0) {
         YObjectLockGuard book = YObjectLockGuard::ifLive(bookOf(page));
-        auto* data = book ? static_cast<YiNotebookData*>(YHeader(book.object())->wsi) : nullptr;
+        auto* data = book ? static_cast<YiNotebookData*>(YWsiPartIfMade(book.object())) : nullptr;
         if (data && data->shownPage == inotepageIdOf(page)) data->shownPage = 0;
         inotepageSend(tab, TCM_DELETEITEM, static_cast<WPARAM>(index));
         const int count = static_cast<int>(inotepageSend(tab, TCM_GETITEMCOUNT));
@@ -241,7 +241,7 @@ int inotepageReplay(YiTask* task) {
 
 YiNotepageData* YiNotepageDataOf(void* object) {
     if (!object || !YClassDerives(YHeader(object)->cls, &YNotepageClassRec)) return nullptr;
-    return static_cast<YiNotepageData*>(YHeader(object)->wsi);
+    return static_cast<YiNotepageData*>(YWsiPart(object));
 }
 
 int YiNotepageHandler(YiTask* task) {
