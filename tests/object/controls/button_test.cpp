@@ -9,6 +9,8 @@
 #include "object/core/clipboard.h"
 #include "object/core/enums.h"
 #include "object/core/evservices.h"
+#include "object/core/slot.h"
+#include "object/core/thing.h"
 
 namespace {
 
@@ -272,6 +274,27 @@ TEST_F(ButtonTest, AButtonGivesItsLabelAsTextAndFileName) {
     }
     EXPECT_EQ(YObjectExchange(YObjectPeek(Obj("W.L")), 4, nullptr, 0, 0, 0, 0, 0), 0)
         << "a button is never cut";
+}
+
+// A button's window-system part is made when first needed: until then the header's own flag
+// word stands in, also after the record moved in memory, and the part takes the word over.
+TEST_F(ButtonTest, TheWindowPartIsMadeWhenFirstNeeded) {
+    const PK_ID id = Obj("W.P");
+    void* object = YObjectLock(id);
+    ASSERT_FALSE(YWsiPartMade(YHeader(object))) << "a button that never showed has no part";
+    *static_cast<uint32_t*>(YHeader(object)->wsi) |= YWSI_CUTCHANGED;
+    const bool resized = YObjectResize(id, &object, YObjectSize(id) + 4096) != nullptr;
+    YObjectUnlock(id, object);
+    ASSERT_TRUE(resized);
+    YObjectHeader* h = YHeader(object);
+    EXPECT_EQ(h->wsi, &h->wsiWord) << "the moved record points at its own flag word";
+    EXPECT_EQ(YWsiPartIfMade(object), nullptr);
+    void* part = YWsiPart(object);
+    ASSERT_NE(part, nullptr);
+    EXPECT_TRUE(YWsiPartMade(h));
+    EXPECT_EQ(YWsiPart(object), part) << "made once";
+    EXPECT_EQ(YWsiFlags(object), uint32_t{YWSI_CUTCHANGED}) << "the flag word carries over";
+    *static_cast<uint32_t*>(part) &= ~uint32_t{YWSI_CUTCHANGED};
 }
 
 } // namespace
