@@ -346,9 +346,9 @@ TEST_F(DataexchWineTest, AnotherProgramOnTheClipboard) {
 // when this thread's exchange calls show that the drag started and that the target was asked,
 // and presses again when a busy machine let a press go by before the window was ready.
 struct DxPath {
-    HWND source;
-    POINT from, to;
-    bool escape; // Escape pressed before the button is let go
+    HWND source, target;
+    POINT from, to; // taken again as the drag goes: a window manager may still move the window
+    bool escape;    // Escape pressed before the button is let go
 };
 
 // The exchange actions the button saw.
@@ -392,10 +392,21 @@ bool dxAwait(const std::atomic<bool>& flag, DWORD ms) {
     return true;
 }
 
+// The centre of a window on the screen, where it is now.
+POINT dxCentre(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
 // A press on the source and a few small moves beyond the drag distance: true once the drag
 // started. A press that started nothing is let go again.
-bool dxPress(const DxPath& p) {
-    for (int wait = 0; wait < 100 && WindowFromPoint(p.from) != p.source; ++wait) Sleep(50);
+bool dxPress(DxPath& p) {
+    for (int wait = 0; wait < 100; ++wait) {
+        p.from = dxCentre(p.source);
+        if (WindowFromPoint(p.from) == p.source) break;
+        Sleep(50);
+    }
     dxInput(0, p.from);
     Sleep(50);
     dxInput(MOUSEEVENTF_LEFTDOWN, p.from);
@@ -409,10 +420,11 @@ bool dxPress(const DxPath& p) {
 }
 
 DWORD WINAPI dxDragThread(void* arg) {
-    const DxPath& p = *static_cast<const DxPath*>(arg);
+    DxPath& p = *static_cast<DxPath*>(arg);
     bool started = false;
     for (int attempt = 0; attempt < 5 && !started; ++attempt) started = dxPress(p);
     if (!started) return 1;
+    p.to = dxCentre(p.target);
     for (int k = 1; k <= 10; ++k) {
         dxInput(0, POINT{p.from.x + (p.to.x - p.from.x) * k / 10,
                          p.from.y + (p.to.y - p.from.y) * k / 10});
@@ -443,13 +455,7 @@ class DataexchDragTest : public DataexchWineTest {
     }
     // Drags from the button to the edit text, answering messages meanwhile.
     DxPath Drag(bool escape) {
-        RECT from{}, to{};
-        GetWindowRect(Peer(b_), &from);
-        GetWindowRect(Peer(e_), &to);
-        DxPath path{Peer(b_),
-                    {(from.left + from.right) / 2, (from.top + from.bottom) / 2},
-                    {(to.left + to.right) / 2, (to.top + to.bottom) / 2},
-                    escape};
+        DxPath path{Peer(b_), Peer(e_), {}, {}, escape};
         SetForegroundWindow(Peer(Find(dialog_, "W")));
         Pastes();
         dxSeen.clear();
