@@ -76,6 +76,16 @@ int YiCreateById(PK_ID id) {
     return lock ? YiCreateNative(lock.object(), 0, 0) : 0;
 }
 
+namespace {
+// Creates under way, the outermost counted too: the peers made inside another's create leave
+// the pointer's shape to be refreshed once, when the outermost one ends.
+int ientriesCreateDepth = 0;
+} // namespace
+
+bool YiCreatingTree() {
+    return ientriesCreateDepth > 0;
+}
+
 int YiCreateNative(void* object, uintptr_t parent, uint32_t flags) {
     YiTask task = YiTaskFor(YIT_CREATE, object, flags);
     if (YiIsPlain(object)) {
@@ -84,7 +94,9 @@ int YiCreateNative(void* object, uintptr_t parent, uint32_t flags) {
     } else {
         task.create.geometry = YiGeometryCleared();
     }
+    ++ientriesCreateDepth;
     const int result = YiCreateRequest(object, &task, parent, 0);
+    --ientriesCreateDepth;
     YiCursorDistribute(object);
     return result;
 }

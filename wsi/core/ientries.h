@@ -56,8 +56,11 @@ inline YObjectPart* YiObjectPart(void* object) {
     return &static_cast<YObjectRecord*>(object)->base;
 }
 
-// Pushes the cursor an object shows down from where it comes from (wsi/visual/iaggreg.cpp).
+// Pushes the cursor an object shows down from where it comes from (wsi/visual/iaggreg.cpp),
+// and refreshes the pointer's shape unless a create around it will.
 void YiCursorDistribute(void* object);
+// A peer is being made: the pointer's shape is refreshed when the outermost create ends.
+bool YiCreatingTree();
 // Sends an object's font to its peer.
 void YiFontApply(void* object);
 // Colours a control's device context with the object's colours: the background brush.

@@ -346,5 +346,5 @@ void YiCursorDistribute(void* object) {
         self ? YiInqvalOf(object, YA_XCursor, reinterpret_cast<intptr_t>(&attribute))
              : YiInqval(source, YA_XCursor, reinterpret_cast<intptr_t>(&attribute));
     YiInqvalOf(object, attribute, cursor);
-    YiNative().refreshCursor();
+    if (!YiCreatingTree()) YiNative().refreshCursor();
 }

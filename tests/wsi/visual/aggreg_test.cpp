@@ -86,6 +86,31 @@ TEST_F(AggregTest, ChildrenAreMadeLastToFirstInsideTheirContainerWithTheirLayout
     EXPECT_EQ(Log().find("THING"), std::string::npos) << Log();
 }
 
+// The pointer's shape is refreshed once for a whole tree, after its last peer is made; a
+// child made on its own refreshes it too.
+TEST_F(AggregTest, PointerShapeIsRefreshedOnceATreeIsMade) {
+    ASSERT_EQ(CreateWindow(), 1) << Log();
+    const auto& calls = YiHeadlessNative();
+    int refreshes = 0;
+    size_t lastCreate = 0, lastRefresh = 0;
+    for (size_t k = 0; k < calls.size(); ++k) {
+        if (calls[k].what == "create") lastCreate = k;
+        if (calls[k].what == "cursor") {
+            ++refreshes;
+            lastRefresh = k;
+        }
+    }
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_GT(lastRefresh, lastCreate) << "refreshed before the last peer was made";
+
+    YiDestroyById(kids_[0]);
+    YiHeadlessNative().clear();
+    ASSERT_EQ(YiCreateById(kids_[0]), 1) << Log();
+    refreshes = 0;
+    for (const YiHeadlessNativeCall& call : YiHeadlessNative()) refreshes += call.what == "cursor";
+    EXPECT_EQ(refreshes, 1);
+}
+
 TEST_F(AggregTest, ChildrenGoLastFirstAndBeforeTheirContainer) {
     ASSERT_EQ(CreateWindow(), 1);
     std::vector<uintptr_t> expected;
