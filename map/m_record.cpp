@@ -39,9 +39,6 @@ constexpr bool isDigit(char c) {
 constexpr char upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
-constexpr char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // A whole decimal integer as a numeric item's value: leading blanks, a sign, digits and
 // nothing else.
@@ -182,7 +179,7 @@ int parseItemHeader(std::string_view text, size_t* at, rec_item* item) {
     while (item->name.size() < kNameMax && (p >= text.size() || text[p] != '~')) {
         const char c = p < text.size() ? text[p++] : '\0'; // the text's end is no letter
         if (!isLetter(c) && !isDigit(c) && c != '_') return MAP_ERROR(MAP_BAD, "Bad variable name");
-        item->name += lower(c);
+        item->name += ascii_lower(c);
     }
     drv_log(2, "member name = %s", item->name.c_str());
     size_t used = 0;

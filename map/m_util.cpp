@@ -42,13 +42,6 @@ int g_classCount = 0;
 void* g_tmp = nullptr;
 size_t g_tmpSize = 0;
 
-// The lower case of an ASCII letter, any other byte as it is: what std::tolower gives in the
-// "C" locale the server runs in, without a library call for each character of the names the
-// attribute tables are searched with.
-constexpr int mutilFoldCase(unsigned char c) {
-    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
-}
-
 // Moves entry i of a most-recently-used array to the front.
 template <typename Array>
 void toFront(Array& entries, int i) {
@@ -125,8 +118,8 @@ bool parse_int32(std::string_view text, int32_t* out, size_t* used) {
 
 int name_compare(const char* a, const char* b) {
     for (;; ++a, ++b) {
-        const int ca = mutilFoldCase(static_cast<unsigned char>(*a));
-        const int cb = mutilFoldCase(static_cast<unsigned char>(*b));
+        const int ca = static_cast<unsigned char>(ascii_lower(*a));
+        const int cb = static_cast<unsigned char>(ascii_lower(*b));
         if (ca != cb || ca == 0) return ca - cb;
     }
 }

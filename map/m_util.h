@@ -47,6 +47,12 @@ char* map_path_buffer();
 // took.
 bool parse_int32(std::string_view text, int32_t* out, size_t* used);
 
+// The lower case of an ASCII letter, any other byte as it is: what std::tolower gives in the
+// "C" locale the server runs in, without a library call a character.
+constexpr char ascii_lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // Case-insensitive comparison of attribute, class and member names: 0 when equal.
 int name_compare(const char* a, const char* b);
 
