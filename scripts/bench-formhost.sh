@@ -40,9 +40,10 @@ cp map/defaults.qv "$work/"
 reg() { timeout 120 "$WINE64" reg add "$@" /f >/dev/null 2>&1; }
 reg 'HKCU\Software\Zelmarin\Quorvex\DLG\Directories' /v BaseDirectory /t REG_SZ \
     /d "Z:${work//\//\\}"
-# The harness has no window manager: hiding the status window, which formhost shows minimized
-# first, would wait 2 seconds each start for a window manager to withdraw it (winex11 gives up
-# after 2 s), a wait no desktop has. Unmanaged windows are hidden at once.
+# Both programs show their status window minimized first, then hide it. Hiding a window the
+# window manager manages waits for the manager to withdraw it (up to 2 s in winex11), which
+# measures the manager rather than the program; unmanaged windows are hidden at once. Both
+# programs run unmanaged, so the start is compared like with like.
 for exe in formhost.exe bench_wspanel.exe; do
     reg "HKCU\\Software\\Wine\\AppDefaults\\$exe\\X11 Driver" /v Managed /t REG_SZ /d N
 done

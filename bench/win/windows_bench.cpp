@@ -7,8 +7,6 @@
 // and warming, for scripts/bench-windows.sh to count the system calls of each.
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -80,22 +78,12 @@ LRESULT CALLBACK passOn(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return CallWindowProcA(buttonProc, w, m, wp, lp);
 }
 
-HWND tips = nullptr;
-
-// What the engine asks of the system per control beyond making it: the z-order place after
-// the one before, the subclass procedure, a tool of the tooltip window.
-void engineCalls(HWND button, HWND before) {
-    SetWindowPos(button, before ? before : HWND_TOP, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+// What the engine asks of the system per control beyond making it, for this dialog: the
+// subclass procedure. The controls are made in z-order, so no placement call follows them, and
+// no tooltip tool is registered for a control without tool help.
+void engineCalls(HWND button) {
     buttonProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(passOn)));
-    TOOLINFOA ti{};
-    ti.cbSize = sizeof ti;
-    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    ti.hwnd = GetParent(button);
-    ti.uId = reinterpret_cast<UINT_PTR>(button);
-    ti.lpszText = LPSTR_TEXTCALLBACKA;
-    SendMessageA(tips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
 }
 
 double plainRound(bool withEngineCalls) {
@@ -109,7 +97,6 @@ double plainRound(bool withEngineCalls) {
                                  boxWidth() + 2, boxHeight() + 2, top, nullptr, instance, nullptr);
     HWND client = CreateWindowExA(0, "BenchPlain", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
                                   0, boxWidth(), boxHeight(), frame, nullptr, instance, nullptr);
-    HWND before = nullptr;
     for (int k = 0; k < kButtons; ++k) {
         char text[16];
         std::snprintf(text, sizeof text, "B%d", k);
@@ -119,8 +106,7 @@ double plainRound(bool withEngineCalls) {
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(0x1000 + k)),
                                  instance, nullptr);
         SendMessageA(b, WM_SETFONT, font, 0);
-        if (withEngineCalls) engineCalls(b, before);
-        before = b;
+        if (withEngineCalls) engineCalls(b);
     }
     ShowWindow(top, SW_SHOWNOACTIVATE);
     BenchDrawn(top);
@@ -165,9 +151,6 @@ int main(int argc, char** argv) {
     }
     BenchRegisterPlain();
     writeDialog();
-    tips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                           nullptr, GetModuleHandleA(nullptr), nullptr);
     engineRound(); // warm every path once
     plainRound(false);
     plainRound(true);
@@ -191,10 +174,13 @@ int main(int argc, char** argv) {
     std::printf("engine split (medians): load %.2f ms, start %.2f ms, draw %.2f ms\n",
                 BenchMedian(load) * 1e3, BenchMedian(start) * 1e3, BenchMedian(draw) * 1e3);
     const double mc = BenchMedian(calls);
-    std::printf(
-        "plain Win32 calls with the engine's per-control calls (z-order place, subclass,\n"
-        "tooltip tool): %.2f ms; they take %.0f%% of the engine's extra time, the engine's\n"
-        "own work the rest\n",
-        mc * 1e3, me > mp ? 100.0 * (mc - mp) / (me - mp) : 0.0);
+    std::printf("plain Win32 calls with the engine's per-control call (subclass): %.2f ms\n",
+                mc * 1e3);
+    if (me > mp)
+        std::printf(
+            "  it takes %.0f%% of the engine's extra time, the engine's own work the rest\n",
+            100.0 * (mc - mp) / (me - mp));
+    else
+        std::printf("  the engine takes no longer than the plain calls\n");
     return 0;
 }
