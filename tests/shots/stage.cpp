@@ -68,6 +68,19 @@ void ShotStage::run(int ms) {
     } while (static_cast<LONG>(end - GetTickCount()) > 0);
 }
 
+void ShotStage::runUntilStill(HWND w, int still, int most) {
+    RECT was{};
+    GetWindowRect(w, &was);
+    int same = 0;
+    for (int waited = 0; waited < most && same < still; waited += 50) {
+        run(50);
+        RECT now{};
+        GetWindowRect(w, &now);
+        same = EqualRect(&now, &was) ? same + 50 : 0;
+        was = now;
+    }
+}
+
 std::vector<std::string> ShotStage::events() {
     std::ifstream in(log, std::ios::binary);
     std::stringstream all;

@@ -30,6 +30,9 @@ struct ShotStage {
     PK_ID at(const char* path) const { return PK_DialogPathToID(dialog, 0, path); }
     // Runs the engine's loop for `ms` milliseconds without waiting in it.
     static void run(int ms);
+    // Runs the loop until `w`'s rectangle has stayed the same for `still` milliseconds (the
+    // window manager has answered every move), or at most `most` milliseconds.
+    static void runUntilStill(HWND w, int still = 300, int most = 3000);
     // The quoted lines the rules printed since the last call.
     std::vector<std::string> events();
     // Reports a check on standard error; a failed one spoils the verdict.

@@ -141,7 +141,8 @@ int sceneWindows(int, char** argv) {
     for (int k = 1; k <= 3; ++k)
         SetWindowPos(w, nullptr, r.left + 10 * k, r.top + 5 * k, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ShotStage::run(100); // the window manager's answers to the moves come within the drag
+    // The window manager answers the moves within the drag, however late it is.
+    ShotStage::runUntilStill(w);
     SendMessageA(w, WM_EXITSIZEMOVE, 0, 0);
     ShotStage::run(100);
     s.expectEvents({"W move"}, "a drag gives one move event");
