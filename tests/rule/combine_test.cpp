@@ -235,6 +235,51 @@ TEST_F(CombineTest, ComparisonsOfLocalsActAsTheirSequences) {
     EXPECT_EQ(countSteps(ops, {yinterp::XOP_PUSHGQACOMPJ}), 1u);
 }
 
+// A condition that branches straight to the end of its statement's block leaves the block
+// unopened; whatever it meets in full, and the statements around it, act as with the block.
+TEST_F(CombineTest, ConditionsThatSkipTheirBlockActAsWithIt) {
+    const char* cases[] = {
+        "if I < 3 then Z := 1; endif return Z + 10;",     // skipped
+        "if I < 9 then Z := 1; endif return Z + 10;",     // entered
+        "if I % 3 = 0 then Z := 1; endif return Z + 10;", // skipped, with an operand
+        "if I - 5 = 0 then Z := 1; endif return Z + 10;", // entered, with an operand
+        "for N := 0 to 20 do if N % 3 = 0 then Z := Z + N; endif endfor return Z;",
+        "for N := 0 to 20 do if N > 4 then Z := Z + N; endif if N < 2 then Z := Z + 1; endif "
+        "endfor return Z;",
+        "while N < 5 do N := N + 1; if N * 2 = 6 then Z := Z + 100; endif endwhile "
+        "return N + Z;",
+        "if I < 3 then Z := 1; else Z := 2; endif return Z;", // the branch lands elsewhere
+        "if I > 3 then if N > 0 then Z := 1; endif Z := Z + 5; endif return Z;",
+        "if I < 3 then return 1; endif", // the rule's last statement
+        "if I < 3 then Z := 1; endif",   // no result
+        // errors and other datatypes: reported as at the block's start
+        "if I / N = 0 then Z := 1; endif return Z + 10;",
+        "if S < 3 then Z := 1; endif return Z + 10;",
+        "A := 4; if A > 5 then Z := 1; endif return Z + 10;",
+        "I := \"x\"; if I > 5 then Z := 1; endif return Z + 10;",
+    };
+    for (const char* c : cases) ExpectAlike(body(c, true), c);
+    // the execution stack's limit: the skipped block would be one entry too many
+    for (const int depth : {60, 61, 62, 63}) {
+        std::string s = "if I < 3 then Z := 7; endif Z := Z + 1;";
+        for (int k = 0; k < depth; ++k) s = "if I = 5 then " + s + " endif";
+        ExpectAlike(body(s + " return Z;"), std::to_string(depth));
+    }
+    // recursion whose leaves take the block and whose inner calls skip it
+    YPcodeCombining = true;
+    std::vector<PK_ID> rules = Rules("rule integer F(integer N)\n{\n    if N < 2 then\n"
+                                     "        return N;\n    endif\n"
+                                     "    return F(N - 1) + F(N - 2);\n}\n");
+    ASSERT_EQ(rules.size(), 1u) << ErrWin();
+    for (const int n : {0, 1, 2, 15}) {
+        YPcodeCombining = true;
+        const std::string fast = Call(rules[0], {Int(n)});
+        YPcodeCombining = false;
+        EXPECT_EQ(fast, Call(rules[0], {Int(n)})) << n;
+    }
+    EXPECT_EQ(Call(rules[0], {Int(15)}), "610");
+}
+
 // A rule calling itself with integer expressions of locals as its arguments opens no
 // parameter entries; whatever the call meets in full (another datatype, an error in an
 // argument or in the callee, a failure handler, the recursion limit, the trace) acts as
