@@ -121,7 +121,7 @@ int YPcodeRun(YPcodeState* st) {
         fast[XOP_COMPJ] = &&compj;
         fast[XOP_FORL] = &&forl;
         fast[XOP_POPGOTO] = &&popgoto;
-        fast[XOP_PUSHGETL] = &&pushgetl;
+        fast[XOP_PUSHGETL] = &&pushgetlret;
         fast[XOP_PUSHGQARITH] = &&pushgqarith;
         fast[XOP_LAZYPUSH] = &&lazypush;
         fast[XOP_LAZYGETL] = &&pushgetl;
@@ -392,6 +392,13 @@ popgoto : { // a block that ends where its GOTO stands goes on at the GOTO's tar
     if (next != pc + 1 || f->execDepth <= f->execBase) PK_CHECK(next == pc + 1 ? w[2] : next);
     if (steps[w[2]].op == XOP_FORL) PK_GOTO(w[2], forl); // a for loop's next step
     PK_NEXT(w[2]);
+}
+pushgetlret : { // `return local;` ends the frame, and its block with it: no block to open
+    if (steps[pc + 3].op != YOP_RETURN) goto pushgetl;
+    const YValue* s = localSlot(f, PK_OPERAND(2));
+    if (f->execDepth >= YPCODE_STACK || !s || s->type == DT_string || sp >= YPCODE_STACK) goto full;
+    interprunMove(vals[sp++], *s);
+    PK_GOTO(pc + 3, ret);
 }
 pushgetl : {
     const YValue* s = localSlot(f, PK_OPERAND(2));

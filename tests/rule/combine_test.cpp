@@ -280,6 +280,42 @@ TEST_F(CombineTest, ConditionsThatSkipTheirBlockActAsWithIt) {
     EXPECT_EQ(Call(rules[0], {Int(15)}), "610");
 }
 
+// A statement returning a local ends its frame without opening its block; the result, its
+// conversion or error, and the limits are those of the statement with its block.
+TEST_F(CombineTest, ReturnsOfALocalActAsWithTheirBlock) {
+    const char* cases[] = {
+        "return I;",
+        "if I > 3 then return Z; endif return I;",
+        "for N := 0 to 9 do if N = 4 then return N; endif endfor return 0;",
+        "while N < 9 do N := N + 1; if N * 2 = 8 then return N; endif endwhile return 0;",
+        "return S;", // a string: the full path
+        "return B;",
+        "A := 7; return A;",
+        "return A;", // void
+    };
+    for (const char* c : cases) ExpectAlike(body(c, true), c);
+    // results the rule's datatype takes otherwise, or not at all; output arguments
+    const std::string rules = "rule integer R(anyvalue V)\n{\n    return V;\n}\n"
+                              "rule string T(integer P)\n{\n    return P;\n}\n"
+                              "rule integer O(integer P, integer Q output)\n{\n    Q := P + 1;\n"
+                              "    return P;\n}\n";
+    const char* calls[] = {
+        "return R(4);",
+        "return R(true);",
+        "return R(\"x\");",
+        "return T(3);",
+        "Z := O(2, N); return Z * 10 + N;",
+        "R(I); return T(I);",
+    };
+    for (const char* c : calls) ExpectAlike(body(c, true) + rules, c);
+    // the execution stack's limit: the statement's block would be one entry too many
+    for (const int depth : {60, 61, 62, 63}) {
+        std::string s = "return I;";
+        for (int k = 0; k < depth; ++k) s = "if I = 5 then " + s + " endif";
+        ExpectAlike(body(s + " return Z;"), std::to_string(depth));
+    }
+}
+
 // A rule calling itself with integer expressions of locals as its arguments opens no
 // parameter entries; whatever the call meets in full (another datatype, an error in an
 // argument or in the callee, a failure handler, the recursion limit, the trace) acts as
