@@ -33,12 +33,14 @@ pk_unity(pkengine "#include <windows.h>|wsi/visual/iobject.h")
 # The generated parser brings its own macros; it compiles alone.
 set_source_files_properties(${BISON_pkparser_OUTPUTS} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # The rule dispatcher jumps from each instruction straight to the next; GCC would merge those
-# jumps back into one (cross-jumping), which predicts worse. It compiles alone, with its options.
+# jumps back into one (cross-jumping), which predicts worse. The integer operators of its
+# combined instructions are picked by compares, cheaper than a small jump table each (no jump
+# tables). It compiles alone, with its options.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/rule/interprun.cpp PROPERTIES
                             SKIP_UNITY_BUILD_INCLUSION ON)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set_source_files_properties(${CMAKE_SOURCE_DIR}/rule/interprun.cpp PROPERTIES
-                                COMPILE_OPTIONS "-fno-crossjumping;-fno-gcse")
+                                COMPILE_OPTIONS "-fno-crossjumping;-fno-gcse;-fno-jump-tables")
 endif()
 
 # Headless side of the seam: native tests and every unit-test program.

@@ -80,6 +80,25 @@ inline void interprunOpenCall(YPcodeFrame* f, const YRulePart* r, unsigned n, un
     f->paramDepth = static_cast<uint16_t>(f->paramDepth + n + 1);
 }
 
+// The condition of XOP_GQCOMPJ, or with `arith` of XOP_GQACOMPJ, whose words start at `c`:
+// whether its branch jumps; false when it must run in full.
+inline bool interprunLocalTest(YPcodeFrame* f, const YPcodeWord* c, bool arith, unsigned sp,
+                               bool* jumps) {
+    const YValue* s = localSlot(f, YPcodeOperand(c[0]));
+    if (!s || s->type != DT_integer || sp + 2 > YPCODE_STACK) return false;
+    int32_t a = s->v.i;
+    if (arith) {
+        if (!intArith(YPcodeOperand(c[2]), a, static_cast<int32_t>(YPcodeOperand(c[1])), &a))
+            return false;
+        c += 2;
+    }
+    bool hit;
+    if (!intCompare(YPcodeOperand(c[2]), a, static_cast<int32_t>(YPcodeOperand(c[1])), &hit))
+        return false;
+    *jumps = hit == (YPcodeOp(c[3]) == YOP_JMP_T);
+    return true;
+}
+
 } // namespace
 
 // The loop is threaded: each instruction ends by jumping straight to the code of the next
@@ -102,7 +121,7 @@ int YPcodeRun(YPcodeState* st) {
         fast[XOP_COMPJ] = &&compj;
         fast[XOP_FORL] = &&forl;
         fast[XOP_POPGOTO] = &&popgoto;
-        fast[XOP_PUSHGETL] = &&pushgetl;
+        fast[XOP_PUSHGETL] = &&pushgetlret;
         fast[XOP_PUSHGQARITH] = &&pushgqarith;
         fast[XOP_LAZYPUSH] = &&lazypush;
         fast[XOP_LAZYGETL] = &&pushgetl;
@@ -305,22 +324,14 @@ qarith : {
     PK_NEXT(pc + 2);
 }
 gqcompj : { // a local against a quick integer
-    const YValue* s = localSlot(f, PK_OPERAND(0));
-    bool hit;
-    if (!s || s->type != DT_integer || sp + 2 > YPCODE_STACK ||
-        !intCompare(PK_OPERAND(2), s->v.i, static_cast<int32_t>(PK_OPERAND(1)), &hit))
-        goto full;
-    PK_NEXT(hit == (YPcodeOp(w[3]) == YOP_JMP_T) ? w[4] : pc + 5);
+    bool jumps;
+    if (!interprunLocalTest(f, w, false, sp, &jumps)) goto full;
+    PK_NEXT(jumps ? w[4] : pc + 5);
 }
 gqacompj : { // (a local op k) against m
-    const YValue* s = localSlot(f, PK_OPERAND(0));
-    int32_t out;
-    bool hit;
-    if (!s || s->type != DT_integer || sp + 2 > YPCODE_STACK ||
-        !intArith(PK_OPERAND(2), s->v.i, static_cast<int32_t>(PK_OPERAND(1)), &out) ||
-        !intCompare(PK_OPERAND(4), out, static_cast<int32_t>(PK_OPERAND(3)), &hit))
-        goto full;
-    PK_NEXT(hit == (YPcodeOp(w[5]) == YOP_JMP_T) ? w[6] : pc + 7);
+    bool jumps;
+    if (!interprunLocalTest(f, w, true, sp, &jumps)) goto full;
+    PK_NEXT(jumps ? w[6] : pc + 7);
 }
 gqastmt : { // a whole statement `local := local op k`: nothing of it can fail, so no block
     const YValue* s = localSlot(f, PK_OPERAND(2));
@@ -335,12 +346,19 @@ gqastmt : { // a whole statement `local := local op k`: nothing of it can fail, 
     interprunMove(*to, v);
     PK_NEXT(pc + 7);
 }
-pushcompj: // the block opens as PP_PUSH opens it, and its condition follows
-    if (f->execDepth >= YPCODE_STACK) goto full;
+pushcompj : { // the block opens as PP_PUSH opens it, and its condition follows
+    const bool arith = steps[pc].op == XOP_PUSHGQACOMPJ;
+    const unsigned branch = pc + (arith ? 7 : 5); // the condition's branch
+    bool jumps;
+    if (f->execDepth >= YPCODE_STACK || !interprunLocalTest(f, w + 2, arith, sp, &jumps)) goto full;
+    const unsigned next = jumps ? words[branch + 1] : branch + 2;
+    // A branch to the PP_POP that ends the block leaves it with nothing run inside: the
+    // block need not open (its end restores nothing that changed).
+    if (jumps && (steps[next].op == YOP_PP_POP || steps[next].op == XOP_POPGOTO)) PK_NEXT(w[1]);
     f->valueDepth = static_cast<uint16_t>(sp); // the block restores it on an error
     pushExec(st, f, w[1], 0);
-    if (steps[pc].op == XOP_PUSHGQCOMPJ) PK_GOTO(pc + 2, gqcompj);
-    PK_GOTO(pc + 2, gqacompj);
+    PK_NEXT(next);
+}
 qcompj : { // the right operand is the quick integer
     const unsigned depth = sp;
     bool hit;
@@ -374,6 +392,13 @@ popgoto : { // a block that ends where its GOTO stands goes on at the GOTO's tar
     if (next != pc + 1 || f->execDepth <= f->execBase) PK_CHECK(next == pc + 1 ? w[2] : next);
     if (steps[w[2]].op == XOP_FORL) PK_GOTO(w[2], forl); // a for loop's next step
     PK_NEXT(w[2]);
+}
+pushgetlret : { // `return local;` ends the frame, and its block with it: no block to open
+    if (steps[pc + 3].op != YOP_RETURN) goto pushgetl;
+    const YValue* s = localSlot(f, PK_OPERAND(2));
+    if (f->execDepth >= YPCODE_STACK || !s || s->type == DT_string || sp >= YPCODE_STACK) goto full;
+    interprunMove(vals[sp++], *s);
+    PK_GOTO(pc + 3, ret);
 }
 pushgetl : {
     const YValue* s = localSlot(f, PK_OPERAND(2));

@@ -235,6 +235,87 @@ TEST_F(CombineTest, ComparisonsOfLocalsActAsTheirSequences) {
     EXPECT_EQ(countSteps(ops, {yinterp::XOP_PUSHGQACOMPJ}), 1u);
 }
 
+// A condition that branches straight to the end of its statement's block leaves the block
+// unopened; whatever it meets in full, and the statements around it, act as with the block.
+TEST_F(CombineTest, ConditionsThatSkipTheirBlockActAsWithIt) {
+    const char* cases[] = {
+        "if I < 3 then Z := 1; endif return Z + 10;",     // skipped
+        "if I < 9 then Z := 1; endif return Z + 10;",     // entered
+        "if I % 3 = 0 then Z := 1; endif return Z + 10;", // skipped, with an operand
+        "if I - 5 = 0 then Z := 1; endif return Z + 10;", // entered, with an operand
+        "for N := 0 to 20 do if N % 3 = 0 then Z := Z + N; endif endfor return Z;",
+        "for N := 0 to 20 do if N > 4 then Z := Z + N; endif if N < 2 then Z := Z + 1; endif "
+        "endfor return Z;",
+        "while N < 5 do N := N + 1; if N * 2 = 6 then Z := Z + 100; endif endwhile "
+        "return N + Z;",
+        "if I < 3 then Z := 1; else Z := 2; endif return Z;", // the branch lands elsewhere
+        "if I > 3 then if N > 0 then Z := 1; endif Z := Z + 5; endif return Z;",
+        "if I < 3 then return 1; endif", // the rule's last statement
+        "if I < 3 then Z := 1; endif",   // no result
+        // errors and other datatypes: reported as at the block's start
+        "if I / N = 0 then Z := 1; endif return Z + 10;",
+        "if S < 3 then Z := 1; endif return Z + 10;",
+        "A := 4; if A > 5 then Z := 1; endif return Z + 10;",
+        "I := \"x\"; if I > 5 then Z := 1; endif return Z + 10;",
+    };
+    for (const char* c : cases) ExpectAlike(body(c, true), c);
+    // the execution stack's limit: the skipped block would be one entry too many
+    for (const int depth : {60, 61, 62, 63}) {
+        std::string s = "if I < 3 then Z := 7; endif Z := Z + 1;";
+        for (int k = 0; k < depth; ++k) s = "if I = 5 then " + s + " endif";
+        ExpectAlike(body(s + " return Z;"), std::to_string(depth));
+    }
+    // recursion whose leaves take the block and whose inner calls skip it
+    YPcodeCombining = true;
+    std::vector<PK_ID> rules = Rules("rule integer F(integer N)\n{\n    if N < 2 then\n"
+                                     "        return N;\n    endif\n"
+                                     "    return F(N - 1) + F(N - 2);\n}\n");
+    ASSERT_EQ(rules.size(), 1u) << ErrWin();
+    for (const int n : {0, 1, 2, 15}) {
+        YPcodeCombining = true;
+        const std::string fast = Call(rules[0], {Int(n)});
+        YPcodeCombining = false;
+        EXPECT_EQ(fast, Call(rules[0], {Int(n)})) << n;
+    }
+    EXPECT_EQ(Call(rules[0], {Int(15)}), "610");
+}
+
+// A statement returning a local ends its frame without opening its block; the result, its
+// conversion or error, and the limits are those of the statement with its block.
+TEST_F(CombineTest, ReturnsOfALocalActAsWithTheirBlock) {
+    const char* cases[] = {
+        "return I;",
+        "if I > 3 then return Z; endif return I;",
+        "for N := 0 to 9 do if N = 4 then return N; endif endfor return 0;",
+        "while N < 9 do N := N + 1; if N * 2 = 8 then return N; endif endwhile return 0;",
+        "return S;", // a string: the full path
+        "return B;",
+        "A := 7; return A;",
+        "return A;", // void
+    };
+    for (const char* c : cases) ExpectAlike(body(c, true), c);
+    // results the rule's datatype takes otherwise, or not at all; output arguments
+    const std::string rules = "rule integer R(anyvalue V)\n{\n    return V;\n}\n"
+                              "rule string T(integer P)\n{\n    return P;\n}\n"
+                              "rule integer O(integer P, integer Q output)\n{\n    Q := P + 1;\n"
+                              "    return P;\n}\n";
+    const char* calls[] = {
+        "return R(4);",
+        "return R(true);",
+        "return R(\"x\");",
+        "return T(3);",
+        "Z := O(2, N); return Z * 10 + N;",
+        "R(I); return T(I);",
+    };
+    for (const char* c : calls) ExpectAlike(body(c, true) + rules, c);
+    // the execution stack's limit: the statement's block would be one entry too many
+    for (const int depth : {60, 61, 62, 63}) {
+        std::string s = "return I;";
+        for (int k = 0; k < depth; ++k) s = "if I = 5 then " + s + " endif";
+        ExpectAlike(body(s + " return Z;"), std::to_string(depth));
+    }
+}
+
 // A rule calling itself with integer expressions of locals as its arguments opens no
 // parameter entries; whatever the call meets in full (another datatype, an error in an
 // argument or in the callee, a failure handler, the recursion limit, the trace) acts as
