@@ -188,17 +188,18 @@ Layout layoutFor(const YClassRecord* cls) {
     return l;
 }
 
+// The class asked last is kept aside: a load asks of one object's class several times, and
+// that answer is found inline.
+std::pair<const YClassRecord*, const Layout*> bileimageLast;
+
 // By class number once the class table is built (numbers are small and dense), else by the
 // record's address.
-// The class asked last is kept aside: a load asks of one object's class several times.
-const Layout& layoutOf(const YClassRecord* cls) {
+const Layout& layoutFound(const YClassRecord* cls) {
     static std::vector<std::pair<const YClassRecord*, const Layout*>> numbered;
     static std::unordered_map<const YClassRecord*, Layout> known;
-    static std::pair<const YClassRecord*, const Layout*> last;
-    if (cls == last.first) return *last.second;
     if (cls->number < numbered.size() && numbered[cls->number].first == cls) {
-        last = numbered[cls->number];
-        return *last.second;
+        bileimageLast = numbered[cls->number];
+        return *bileimageLast.second;
     }
     auto at = known.find(cls);
     if (at == known.end()) at = known.emplace(cls, layoutFor(cls)).first;
@@ -207,6 +208,10 @@ const Layout& layoutOf(const YClassRecord* cls) {
         numbered[cls->number] = {cls, &at->second};
     }
     return at->second;
+}
+
+inline const Layout& layoutOf(const YClassRecord* cls) {
+    return cls == bileimageLast.first ? *bileimageLast.second : layoutFound(cls);
 }
 
 } // namespace
