@@ -112,3 +112,7 @@ uint16_t YBileNextType();
 // expected type (not 0) that the next record does not have, the next record is held back and
 // an empty record of the expected type is delivered: the writer skipped it.
 void* YBileRead(uint16_t* type, uint32_t* value, uint32_t* length, uint16_t expected);
+// Whether a read expecting the tag (not 0) would deliver the empty record without touching
+// the stream: the next record is held back already and is of another type. A reader may then
+// take the record as skipped without the read.
+bool YBileSkipped(uint16_t tag);

@@ -2,6 +2,7 @@
 // `thing` down to its own class, one after the other without padding, each laid out by its
 // class's field table. Integers are little-endian, identifiers 4 bytes, pointers a 4-byte
 // presence mark (0 or 1) whose record follows. A file is thus the same on every build.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string_view>
@@ -32,6 +33,19 @@ struct DecodeStep {
     BileimageStep step;
 };
 
+// The same steps gathered for a decode in three passes: runs of bytes copied (identifiers
+// copied with their neighbours), the identifiers then moved in place, and last the ranges
+// cleared (pointers, and the fields that count what a pointer holds).
+struct BileimageRun {
+    uint16_t memOffset;
+    uint16_t bytes;
+    uint32_t imageOffset;
+};
+struct BileimageRange {
+    uint16_t memOffset;
+    uint16_t bytes;
+};
+
 // Where each part of a class chain lies in the image, found once per class: the parts that
 // have fields, root first, with their offsets; the steps that read the whole image; the fields
 // cleared with their pointer on read; the place of each field by its name (the first of that
@@ -41,6 +55,9 @@ struct Layout {
     std::vector<std::pair<const YClassRecord*, uint32_t>> parts;
     std::vector<DecodeStep> steps;
     std::vector<std::pair<uint16_t, uint8_t>> cleared; // memory offset, width
+    std::vector<BileimageRun> copies;
+    std::vector<BileimageRange> ids;
+    std::vector<BileimageRange> zeros;
     std::unordered_map<std::string_view, std::pair<uint32_t, uint8_t>> fields;
     // The same places by the address of the name a caller asks with (its literal): a class
     // is asked for a few fields, so a short list found by address serves from the second
@@ -92,7 +109,60 @@ inline void bileimageCopyBytes(uint8_t* to, const uint8_t* from, unsigned n) {
     case 1: *to = *from; break;
     case 2: std::memcpy(to, from, 2); break;
     case 4: std::memcpy(to, from, 4); break;
+    case 8: std::memcpy(to, from, 8); break;
     default: std::memcpy(to, from, n); break;
+    }
+}
+
+// The low bytes of an identifier, in the width of its field.
+inline void bileimageStoreLow(uint8_t* to, uint32_t v, unsigned n) {
+    if (n == 1) {
+        *to = static_cast<uint8_t>(v);
+    } else if (n == 2) {
+        const auto h = static_cast<uint16_t>(v);
+        std::memcpy(to, &h, 2);
+    } else {
+        std::memcpy(to, &v, 4);
+    }
+}
+
+// The same for clearing: most ranges are one pointer or one count.
+inline void bileimageClearBytes(uint8_t* to, unsigned n) {
+    static constexpr uint8_t kZeros[8] = {};
+    if (n == 4 || n == 8)
+        bileimageCopyBytes(to, kZeros, n);
+    else
+        std::memset(to, 0, n);
+}
+
+// The three passes of the steps: the copies and identifiers merged into runs where they lie
+// one after the other in both, the clears merged where they touch.
+void bileimageAddPasses(Layout& l) {
+    std::vector<BileimageRange> zeros;
+    for (const DecodeStep& d : l.steps) {
+        if (d.step == BileimageStep::Clear) {
+            zeros.push_back({d.memOffset, d.bytes});
+            continue;
+        }
+        if (d.step == BileimageStep::Id) l.ids.push_back({d.memOffset, d.bytes});
+        if (!l.copies.empty() && l.copies.back().memOffset + l.copies.back().bytes == d.memOffset &&
+            l.copies.back().imageOffset + l.copies.back().bytes == d.imageOffset)
+            l.copies.back().bytes = static_cast<uint16_t>(l.copies.back().bytes + d.bytes);
+        else
+            l.copies.push_back({d.memOffset, d.bytes, d.imageOffset});
+    }
+    for (const auto& [at, width] : l.cleared) zeros.push_back({at, width});
+    std::sort(zeros.begin(), zeros.end(), [](const BileimageRange& a, const BileimageRange& b) {
+        return a.memOffset < b.memOffset;
+    });
+    for (const BileimageRange& z : zeros) {
+        if (!l.zeros.empty() && l.zeros.back().memOffset + l.zeros.back().bytes >= z.memOffset) {
+            const unsigned end = std::max<unsigned>(l.zeros.back().memOffset + l.zeros.back().bytes,
+                                                    z.memOffset + z.bytes);
+            l.zeros.back().bytes = static_cast<uint16_t>(end - l.zeros.back().memOffset);
+        } else {
+            l.zeros.push_back(z);
+        }
     }
 }
 
@@ -114,20 +184,22 @@ Layout layoutFor(const YClassRecord* cls) {
         }
         l.size += partSize(c);
     }
+    bileimageAddPasses(l);
     return l;
 }
 
+// The class asked last is kept aside: a load asks of one object's class several times, and
+// that answer is found inline.
+std::pair<const YClassRecord*, const Layout*> bileimageLast;
+
 // By class number once the class table is built (numbers are small and dense), else by the
 // record's address.
-// The class asked last is kept aside: a load asks of one object's class several times.
-const Layout& layoutOf(const YClassRecord* cls) {
+const Layout& layoutFound(const YClassRecord* cls) {
     static std::vector<std::pair<const YClassRecord*, const Layout*>> numbered;
     static std::unordered_map<const YClassRecord*, Layout> known;
-    static std::pair<const YClassRecord*, const Layout*> last;
-    if (cls == last.first) return *last.second;
     if (cls->number < numbered.size() && numbered[cls->number].first == cls) {
-        last = numbered[cls->number];
-        return *last.second;
+        bileimageLast = numbered[cls->number];
+        return *bileimageLast.second;
     }
     auto at = known.find(cls);
     if (at == known.end()) at = known.emplace(cls, layoutFor(cls)).first;
@@ -136,6 +208,10 @@ const Layout& layoutOf(const YClassRecord* cls) {
         numbered[cls->number] = {cls, &at->second};
     }
     return at->second;
+}
+
+inline const Layout& layoutOf(const YClassRecord* cls) {
+    return cls == bileimageLast.first ? *bileimageLast.second : layoutFound(cls);
 }
 
 } // namespace
@@ -150,28 +226,28 @@ void YBileImageEncode(const YClassRecord* cls, const void* object, uint8_t* imag
 }
 
 void YBileImageDecode(const YClassRecord* cls, void* object, const uint8_t* image) {
+    if constexpr (std::endian::native != std::endian::little) {
+        YBileImageDecodeFields(cls, object, image);
+        return;
+    }
     const Layout& l = layoutOf(cls);
     auto* base = static_cast<uint8_t*>(object);
-    if constexpr (std::endian::native == std::endian::little) {
-        for (const DecodeStep& d : l.steps) {
-            uint8_t* to = base + d.memOffset;
-            const uint8_t* from = image + d.imageOffset;
-            switch (d.step) {
-            case BileimageStep::Copy: bileimageCopyBytes(to, from, d.bytes); break;
-            case BileimageStep::Clear: std::memset(to, 0, sizeof(void*)); break;
-            case BileimageStep::Id: {
-                uint32_t v = YLoadField(from, d.bytes);
-                if (v) v = YBileRebase(v);
-                bileimageCopyBytes(to, reinterpret_cast<const uint8_t*>(&v),
-                                   d.bytes); // the low bytes
-                break;
-            }
-            }
+    for (const BileimageRun& c : l.copies)
+        bileimageCopyBytes(base + c.memOffset, image + c.imageOffset, c.bytes);
+    for (const BileimageRange& d : l.ids) {
+        uint8_t* at = base + d.memOffset;
+        if (uint32_t v = YLoadField(at, d.bytes)) {
+            v = YBileRebase(v);
+            bileimageStoreLow(at, v, d.bytes);
         }
-    } else {
-        for (const auto& [part, at] : l.parts)
-            YFieldsDecode(object, image + at, part->fields, part->fieldCount, YBileRebase);
     }
+    for (const BileimageRange& z : l.zeros) bileimageClearBytes(base + z.memOffset, z.bytes);
+}
+
+void YBileImageDecodeFields(const YClassRecord* cls, void* object, const uint8_t* image) {
+    const Layout& l = layoutOf(cls);
+    for (const auto& [part, at] : l.parts)
+        YFieldsDecode(object, image + at, part->fields, part->fieldCount, YBileRebase);
     for (const auto& [at, width] : l.cleared)
         std::memset(static_cast<uint8_t*>(object) + at, 0, width);
 }

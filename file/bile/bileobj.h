@@ -59,6 +59,9 @@ void YBileImageEncode(const YClassRecord* cls, const void* object, uint8_t* imag
 // The object's fields from an image; pointer fields are left null, identifiers are moved
 // to the module being read.
 void YBileImageDecode(const YClassRecord* cls, void* object, const uint8_t* image);
+// The same field by field through the class tables: what a big-endian host reads with, and
+// what the decode above must always agree with.
+void YBileImageDecodeFields(const YClassRecord* cls, void* object, const uint8_t* image);
 // A field of the image by its name (the first of that name in the chain); a pointer field's
 // value is its presence mark. The fields beside a pointer ("list.cap", "list.count") are
 // decoded as 0, so their values are asked of the image.

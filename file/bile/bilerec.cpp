@@ -171,6 +171,10 @@ uint16_t YBileNextType() {
     return bilerecState.nextType;
 }
 
+bool YBileSkipped(uint16_t tag) {
+    return bilerecState.holding && tag && tag != bilerecState.held.type;
+}
+
 void* YBileRead(uint16_t* type, uint32_t* value, uint32_t* length, uint16_t expected) {
     if (bilerecState.holding) {
         if (expected && expected != bilerecState.held.type)

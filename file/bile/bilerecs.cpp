@@ -58,6 +58,7 @@ void* YBileReadBlock(uint16_t tag, uint32_t* value, uint32_t* length) {
 int YBileReadIdArray(uint16_t tag, PK_ID** data, uint16_t* count) {
     *data = nullptr;
     *count = 0;
+    if (YBileSkipped(tag)) return 1; // most lists are empty, and not written
     uint32_t value = 0, length = 0;
     auto* block = static_cast<uint8_t*>(YBileReadBlock(tag, &value, &length));
     if (!block) return 0;
@@ -84,6 +85,7 @@ int YBileReadIdList(uint16_t tag, YIdVector* list, bool counted) {
 
 int YBileReadString(uint16_t tag, char** text) {
     *text = nullptr;
+    if (YBileSkipped(tag)) return 1;
     uint32_t value = 0, length = 0;
     auto* block = static_cast<char*>(YBileReadBlock(tag, &value, &length));
     if (!block) return 0;
@@ -101,6 +103,10 @@ int YBileReadString(uint16_t tag, char** text) {
 }
 
 void* YBileReadArray(uint16_t tag, uint32_t size, uint32_t* count) {
+    if (YBileSkipped(tag)) {
+        *count = 0;
+        return YMemAlloc(0);
+    }
     uint32_t value = 0, length = 0;
     void* block = YBileReadBlock(tag, &value, &length);
     if (!block) return nullptr;

@@ -1,8 +1,11 @@
 // Reading the records of binary dialog files: one record read ahead, one held back for a
 // reader that asked for a record the writer skipped; cut and lying files; no memory.
+#include <cstring>
 #include <iterator>
+#include <string>
 
 #include "../biletest.h"
+#include "file/bile/bileobj.h"
 
 namespace {
 
@@ -154,6 +157,115 @@ TEST_F(BileReadTest, OutOfMemoryWhileReading) {
         EXPECT_LT(delivered, std::size(wants));
         EXPECT_EQ(Errors(), std::vector<PK_ErrorCode>{YERR_AllocFail});
         EXPECT_NE(Log().find("YBileRead FAILS"), std::string::npos);
+    }
+}
+
+// The typed readers take a record the writer skipped as empty without reading when the next
+// record is held back already. Each read of a table of request sequences gives what the
+// record read itself (YBileRead with the tag) gives: the same entries, the same next record,
+// the same failure.
+enum class Form { Ids, Text, Pairs };
+std::string ReadTyped(Form form, uint16_t tag) {
+    switch (form) {
+    case Form::Ids: {
+        PK_ID* ids = nullptr;
+        uint16_t count = 9;
+        if (!YBileReadIdArray(tag, &ids, &count)) return "failed";
+        std::string bytes;
+        for (uint16_t k = 0; k < count; ++k) bytes += Le32(ids[k]);
+        YMemFree(ids);
+        return std::to_string(count) + ":" + bytes;
+    }
+    case Form::Text: {
+        char* text = nullptr;
+        if (!YBileReadString(tag, &text)) return "failed";
+        std::string got = text ? std::to_string(std::strlen(text) + 1) + ":" + text + '\0' : "0:";
+        YMemFree(text);
+        return got;
+    }
+    case Form::Pairs: {
+        uint32_t count = 9;
+        void* block = YBileReadArray(tag, 2, &count);
+        if (!block) return "failed";
+        std::string got =
+            std::to_string(count) + ":" + std::string(static_cast<char*>(block), 2 * count);
+        YMemFree(block);
+        return got;
+    }
+    }
+    return "";
+}
+std::string ReadWhole(uint16_t tag) {
+    const Got g = Read(tag);
+    if (g.type == 0xFFFF) return "failed";
+    EXPECT_EQ(g.type, tag);
+    return std::to_string(g.value) + ":" + g.payload;
+}
+
+TEST_F(BileReadTest, SkippedRecordsReadAsTheRecordReadGivesThem) {
+    const std::string ids = Rec(kA, 2, Le32(7) + Le32(0x10005));
+    const std::string text = Rec(kB, 3, std::string("hi") + '\0');
+    const std::string pairs = Rec(kC, 2, "wxyz");
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<std::pair<Form, uint16_t>> reads;
+    } cases[] = {
+        {"all present",
+         ids + text + pairs + EndOfFile(),
+         {{Form::Ids, kA}, {Form::Text, kB}, {Form::Pairs, kC}}},
+        {"each skipped once before it comes",
+         ids + text + pairs + EndOfFile(),
+         {{Form::Text, kB},
+          {Form::Ids, kA},
+          {Form::Pairs, kC},
+          {Form::Text, kB},
+          {Form::Pairs, kC}}},
+        {"a run of skipped ones behind a held record",
+         pairs + EndOfFile(),
+         {{Form::Ids, kA},
+          {Form::Text, kB},
+          {Form::Ids, kA},
+          {Form::Text, kB},
+          {Form::Pairs, kC},
+          {Form::Pairs, kC}}},
+        {"skipped up to the end of the file",
+         EndOfFile(),
+         {{Form::Ids, kA}, {Form::Text, kB}, {Form::Pairs, kC}}},
+        {"a cut record fails at the first read that meets it",
+         ids + Rec(kC, 2, "wxyz").substr(0, 13),
+         {{Form::Text, kB}, {Form::Ids, kA}, {Form::Pairs, kC}, {Form::Text, kB}}},
+        {"a cut header behind a skipped one",
+         ids.substr(0, 12),
+         {{Form::Text, kB}, {Form::Ids, kA}, {Form::Pairs, kC}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t i = 0; i < c.reads.size(); ++i) {
+            SCOPED_TRACE(i);
+            // Both from the start, the whole read after the same earlier requests.
+            std::vector<std::string> typed, whole;
+            std::vector<uint16_t> typedNext, wholeNext;
+            std::vector<PK_ErrorCode> typedErrors, wholeErrors;
+            for (bool full : {false, true}) {
+                YErrorStackClear();
+                if (!Begin(c.file)) break;
+                for (size_t k = 0; k <= i; ++k) {
+                    const auto [form, tag] = c.reads[k];
+                    const std::string got = k == i && full ? ReadWhole(tag) : ReadTyped(form, tag);
+                    (full ? whole : typed).push_back(got);
+                    (full ? wholeNext : typedNext).push_back(YBileNextType());
+                    if (got == "failed") break;
+                }
+                (full ? wholeErrors : typedErrors) = Errors();
+            }
+            EXPECT_EQ(typed.back(), whole.back());
+            EXPECT_EQ(typedNext, wholeNext);
+            EXPECT_EQ(typedErrors.empty(), wholeErrors.empty());
+            if (!typedErrors.empty() && !wholeErrors.empty()) {
+                EXPECT_EQ(typedErrors.back(), wholeErrors.back()) << "the first error raised";
+            }
+        }
     }
 }
 

@@ -1,12 +1,17 @@
 // What a binary load checks of the objects it read once the file is whole: an image whose
 // identifier fields disagree with the rest of the file (its own label, its parent, a counted
 // reference) makes the load fail with a corrupt record and leaves nothing behind.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "../bile_fixture.h"
 #include "file/bile/bileobj.h"
 #include "file/lebytes.h"
+#include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/decl/database.h"
 
@@ -115,6 +120,63 @@ TEST_F(BileCheckTest, ADamagedDatabaseOrCursorIsRefused) {
     auto* value = reinterpret_cast<uint8_t*>(damaged.data()) + name + 4;
     YStore32(value, YLoad32(value) + 1);
     ExpectRefused(damaged, "a user name whose length disagrees");
+}
+
+// The image of an object is read into its record by copied runs, moved identifiers and
+// cleared ranges; that agrees with the decode field by field through the class tables, for
+// every class, whatever bytes the image holds and whichever module it moves to.
+using BileImageTest = BileFileTest;
+
+// Every class of the tables and every class they derive from, once.
+std::vector<const YClassRecord*> AllClasses() {
+    std::vector<const YClassRecord*> classes;
+    auto add = [&](const YClassRecord* c) {
+        for (; c; c = c->parent)
+            if (std::find(classes.begin(), classes.end(), c) == classes.end()) classes.push_back(c);
+    };
+    for (const YClassRecord* c : YClassTable1) add(c);
+    for (const YClassRecord* c : YClassTable2) add(c);
+    return classes;
+}
+
+TEST_F(BileImageTest, DecodeAgreesWithTheFieldTables) {
+    struct Case {
+        const char* name;
+        int byte; // every image byte, or -1 for random bytes
+        PK_ID module;
+    } cases[] = {
+        {"zeros", 0, 0},
+        {"ones, identifiers kept", 0xFF, 0},
+        {"ones, identifiers moved", 0xFF, YIdMake(7, 1)},
+        {"random, identifiers kept", -1, 0},
+        {"random, identifiers moved", -1, YIdMake(12, 1)},
+    };
+    std::mt19937 random(51);
+    int decoded = 0;
+    for (const YClassRecord* cls : AllClasses()) {
+        const uint32_t size = YBileImageSize(cls);
+        if (size == 0 || cls->instanceSize == 0) continue;
+        SCOPED_TRACE(cls->name ? cls->name : "?");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            for (int round = 0; round < (c.byte < 0 ? 20 : 1); ++round) {
+                std::vector<uint8_t> image(size);
+                for (uint8_t& b : image) b = static_cast<uint8_t>(c.byte < 0 ? random() : c.byte);
+                // Both records start from the same bytes: what no field covers stays.
+                std::vector<uint8_t> passes(cls->instanceSize), fields;
+                for (uint8_t& b : passes) b = static_cast<uint8_t>(random());
+                fields = passes;
+                YBileLoadBegin();
+                if (c.module) YBileSetReadModule(c.module);
+                YBileImageDecode(cls, passes.data(), image.data());
+                YBileImageDecodeFields(cls, fields.data(), image.data());
+                YBileLoadFinish(0);
+                ASSERT_EQ(passes, fields);
+                ++decoded;
+            }
+        }
+    }
+    EXPECT_GT(decoded, 100);
 }
 
 } // namespace
