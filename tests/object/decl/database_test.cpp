@@ -22,18 +22,18 @@ constexpr const char* kScript = "dialog D\n"
                                 "  dbcursor C { .cachesize 20; }\n  dbcursor E { }\n}\n"
                                 "database Empty { }\n";
 
-PK_ErrorCode Err(YErrorIndex index) {
+PK_ErrorCode dbErr(YErrorIndex index) {
     return YErrorCode(index, YSEV_E);
 }
 
-YValue Index(int16_t row, int16_t column) {
+YValue dbIndex(int16_t row, int16_t column) {
     YValue v;
     v.type = DT_index;
     v.v.idx = {row, column};
     return v;
 }
 
-YValue Attr(PK_Attribute attr) {
+YValue dbAttr(PK_Attribute attr) {
     return YValueInt(static_cast<int32_t>(attr), DT_attribute);
 }
 
@@ -122,7 +122,7 @@ TEST_F(DatabaseTest, DatabaseAttributesAndTheirRefusals) {
     Read();
     const YValue one = YValueInt(1), two = YValueInt(2), zero = YValueInt(0), five = YValueInt(5);
     const YValue name = YValueStr("x");
-    const YValue cursorAttr = Attr(YA_dbcursor);
+    const YValue cursorAttr = dbAttr(YA_dbcursor);
     struct Case {
         const char* what;
         bool set;
@@ -133,23 +133,23 @@ TEST_F(DatabaseTest, DatabaseAttributesAndTheirRefusals) {
         PK_ErrorCode error; // 0: succeeds
     } cases[] = {
         {"the type of a closed database", true, &db_, YA_dbtype, YValueStr("odbc"), nullptr, 0},
-        {"a name that is no string", true, &db_, YA_username, one, nullptr, Err(YE_TypeClash)},
-        {"a name with an index", true, &db_, YA_password, name, &one, Err(YE_IndexType)},
-        {".active that is no boolean", true, &db_, YA_active, one, nullptr, Err(YE_TypeClash)},
+        {"a name that is no string", true, &db_, YA_username, one, nullptr, dbErr(YE_TypeClash)},
+        {"a name with an index", true, &db_, YA_password, name, &one, dbErr(YE_IndexType)},
+        {".active that is no boolean", true, &db_, YA_active, one, nullptr, dbErr(YE_TypeClash)},
         {"the first cursor", false, &db_, YA_dbcursor, {}, &one, 0},
         {"the second cursor", false, &db_, YA_dbcursor, {}, &two, 0},
-        {"cursor 0", false, &db_, YA_dbcursor, {}, &zero, Err(YE_IndexRange)},
-        {"cursor 5 of two", false, &db_, YA_dbcursor, {}, &five, Err(YE_IndexRange)},
+        {"cursor 0", false, &db_, YA_dbcursor, {}, &zero, dbErr(YE_IndexRange)},
+        {"cursor 5 of two", false, &db_, YA_dbcursor, {}, &five, dbErr(YE_IndexRange)},
         {"a cursor of a database with none",
          false,
          &empty_,
          YA_dbcursor,
          {},
          &one,
-         Err(YE_NoChild)},
-        {"a cursor without an index", false, &db_, YA_dbcursor, {}, nullptr, Err(YE_IndexType)},
+         dbErr(YE_NoChild)},
+        {"a cursor without an index", false, &db_, YA_dbcursor, {}, nullptr, dbErr(YE_IndexType)},
         {"the count of cursors", false, &db_, YA_count, {}, &cursorAttr, 0},
-        {".active with an index", false, &db_, YA_active, {}, &one, Err(YE_IndexType)},
+        {".active with an index", false, &db_, YA_active, {}, &one, dbErr(YE_IndexType)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,8 +183,8 @@ TEST_F(DatabaseTest, CursorAttributesAndTheirRefusals) {
     Read();
     const YValue zero = YValueInt(0), one = YValueInt(1), three = YValueInt(3), five = YValueInt(5);
     const YValue titleB = YValueStr("b"), titleZ = YValueStr("z");
-    const YValue cell11 = Index(1, 1), cell23 = Index(2, 3), cell32 = Index(3, 2);
-    const YValue titles = Attr(YA_title), values = Attr(YA_value);
+    const YValue cell11 = dbIndex(1, 1), cell23 = dbIndex(2, 3), cell32 = dbIndex(3, 2);
+    const YValue titles = dbAttr(YA_title), values = dbAttr(YA_value);
     struct Case {
         const char* what;
         PK_ID* object;
@@ -193,23 +193,23 @@ TEST_F(DatabaseTest, CursorAttributesAndTheirRefusals) {
         PK_ErrorCode error; // 0: succeeds
         int32_t value;      // of an integer or boolean answer
     } gets[] = {
-        {"a value of an empty cursor", &e_, YA_value, &cell11, Err(YE_IndexRange), 0},
-        {"a title of an empty cursor", &e_, YA_title, &one, Err(YE_IndexRange), 0},
+        {"a value of an empty cursor", &e_, YA_value, &cell11, dbErr(YE_IndexRange), 0},
+        {"a title of an empty cursor", &e_, YA_title, &one, dbErr(YE_IndexRange), 0},
         {"a value", &c_, YA_value, &cell23, 0, 22},
-        {"a value past the rows", &c_, YA_value, &cell32, Err(YE_IndexRange), 0},
-        {"a value without a pair", &c_, YA_value, &one, Err(YE_IndexType), 0},
+        {"a value past the rows", &c_, YA_value, &cell32, dbErr(YE_IndexRange), 0},
+        {"a value without a pair", &c_, YA_value, &one, dbErr(YE_IndexType), 0},
         {"the column of a title", &c_, YA_title, &titleB, 0, 2},
-        {"the column of no title", &c_, YA_title, &titleZ, Err(YE_IndexRange), 0},
-        {"a title past the columns", &c_, YA_title, &five, Err(YE_IndexRange), 0},
-        {"a title by a pair", &c_, YA_title, &cell11, Err(YE_IndexType), 0},
-        {"a title without an index", &c_, YA_title, nullptr, Err(YE_IndexType), 0},
+        {"the column of no title", &c_, YA_title, &titleZ, dbErr(YE_IndexRange), 0},
+        {"a title past the columns", &c_, YA_title, &five, dbErr(YE_IndexRange), 0},
+        {"a title by a pair", &c_, YA_title, &cell11, dbErr(YE_IndexType), 0},
+        {"a title without an index", &c_, YA_title, nullptr, dbErr(YE_IndexType), 0},
         {"the count of titles", &c_, YA_count, &titles, 0, 3},
         {"the count of rows", &c_, YA_count, &values, 0, 2},
         {".rowcount", &c_, YA_rowcount, nullptr, 0, 2},
         {".colcount", &c_, YA_colcount, nullptr, 0, 3},
         {".cachesize", &c_, YA_cachesize, nullptr, 0, 20},
         {".autoreuse", &c_, YA_autoreuse, nullptr, 0, 0},
-        {".rowcount with an index", &c_, YA_rowcount, &one, Err(YE_IndexType), 0},
+        {".rowcount with an index", &c_, YA_rowcount, &one, dbErr(YE_IndexType), 0},
     };
     Fill(c_, {"a", "b", "c"}, 2);
     for (const Case& c : gets) {
@@ -229,11 +229,11 @@ TEST_F(DatabaseTest, CursorAttributesAndTheirRefusals) {
         YValue value;
         PK_ErrorCode error;
     } sets[] = {
-        {".rowcount 0", YA_rowcount, zero, Err(YE_RangeErr)},
-        {".colcount 0", YA_colcount, zero, Err(YE_RangeErr)},
-        {".rowcount not an integer", YA_rowcount, YValueStr("5"), Err(YE_TypeClash)},
-        {".autocommit not a boolean", YA_autocommit, one, Err(YE_TypeClash)},
-        {".sqlrc not an integer", YA_sqlrc, YValueInt(1, DT_boolean), Err(YE_TypeClash)},
+        {".rowcount 0", YA_rowcount, zero, dbErr(YE_RangeErr)},
+        {".colcount 0", YA_colcount, zero, dbErr(YE_RangeErr)},
+        {".rowcount not an integer", YA_rowcount, YValueStr("5"), dbErr(YE_TypeClash)},
+        {".autocommit not a boolean", YA_autocommit, one, dbErr(YE_TypeClash)},
+        {".sqlrc not an integer", YA_sqlrc, YValueInt(1, DT_boolean), dbErr(YE_TypeClash)},
         {".autocommit", YA_autocommit, YValueInt(1, DT_boolean), 0},
         {".dbrc", YA_dbrc, YValueInt(-7), 0},
     };
@@ -253,10 +253,10 @@ TEST_F(DatabaseTest, CursorAttributesAndTheirRefusals) {
     EXPECT_TRUE(rows.value.flags & YV_CHANGED);
     EXPECT_EQ(Get(c_, YA_rowcount).value.v.i, 0);
     EXPECT_EQ(Get(c_, YA_colcount).value.v.i, 3);
-    EXPECT_EQ(Get(c_, YA_value, &cell11).error, Err(YE_IndexRange));
+    EXPECT_EQ(Get(c_, YA_value, &cell11).error, dbErr(YE_IndexRange));
     EXPECT_EQ(Set(c_, YA_colcount, five).done, 1);
     EXPECT_EQ(Get(c_, YA_colcount).value.v.i, 0);
-    EXPECT_EQ(Get(c_, YA_title, &one).error, Err(YE_IndexRange));
+    EXPECT_EQ(Get(c_, YA_title, &one).error, dbErr(YE_IndexRange));
 }
 
 // A binding fills a cursor: titles replace titles and rows; a row must come as the next
@@ -280,11 +280,11 @@ TEST_F(DatabaseTest, FillingACursor) {
         YErrorStackClear();
         EXPECT_EQ(YDbcursorAppendRow(c_, c.row, row, c.count), c.done);
         if (!c.done) {
-            EXPECT_EQ(TopErrorCode(), Err(YE_IndexRange));
+            EXPECT_EQ(TopErrorCode(), dbErr(YE_IndexRange));
         }
     }
     text[0] = 'F';
-    const YValue cell11 = Index(1, 1), cell22 = Index(2, 2), two = YValueInt(2);
+    const YValue cell11 = dbIndex(1, 1), cell22 = dbIndex(2, 2), two = YValueInt(2);
     EXPECT_EQ(Text(Get(c_, YA_value, &cell11)), "first") << "the cursor's own copy";
     EXPECT_EQ(Get(c_, YA_value, &cell22).value.v.i, 4);
     EXPECT_EQ(Get(c_, YA_rowcount).value.v.i, 2);
@@ -327,7 +327,7 @@ TEST_F(DatabaseTest, CursorsAreOnlyInstances) {
             EXPECT_EQ(Get(db_, YA_dbcursor, &three).value.v.id, made);
         } else {
             EXPECT_EQ(made, 0u);
-            EXPECT_EQ(TopErrorCode(), Err(YE_CreateFailed));
+            EXPECT_EQ(TopErrorCode(), dbErr(YE_CreateFailed));
         }
     }
     YErrorStackClear();
@@ -361,7 +361,7 @@ TEST_F(DatabaseTest, OpenDatabaseThroughABinding) {
     // Open in a running dialog: the names are refused.
     const Outcome refused = Set(db_, YA_username, YValueStr("other"));
     EXPECT_EQ(refused.done, 0);
-    EXPECT_EQ(refused.error, Err(YE_SetNotAllowed));
+    EXPECT_EQ(refused.error, dbErr(YE_SetNotAllowed));
     EXPECT_EQ(Text(Get(db_, YA_username)), "me");
 
     // Closing goes through the entry; opening again, answered 0, leaves it closed.
@@ -398,7 +398,7 @@ TEST_F(DatabaseTest, ARemappedCursorLeavesTheList) {
     Read();
     int32_t remaining = YObjectRefCount(c_);
     EXPECT_EQ(YObjectReplaceRef(db_, c_, 0, &remaining, 0, 0), 1);
-    const YValue one = YValueInt(1), cursors = Attr(YA_dbcursor);
+    const YValue one = YValueInt(1), cursors = dbAttr(YA_dbcursor);
     EXPECT_EQ(Get(db_, YA_count, &cursors).value.v.i, 1);
     EXPECT_EQ(Get(db_, YA_dbcursor, &one).value.v.id, e_);
 }

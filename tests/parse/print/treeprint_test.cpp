@@ -8,6 +8,7 @@
 
 #include "../bile_fixture.h"
 #include "file/bile/bile.h"
+#include "file/bile/bileobj.h"
 #include "object/core/enums.h"
 #include "object/items/tree.h"
 
