@@ -19,6 +19,15 @@ class MembersTest : public UserTest {
         YObjectUnlock(id, object);
         return capacity;
     }
+    // A record made under an object.
+    PK_ID Record(PK_ID parent, const std::string& name) {
+        YCreateArgs args;
+        args.cls = &YRecordClassRec;
+        args.module = mod_;
+        args.parent = parent;
+        args.name = name.c_str();
+        return YObjectCreate(&args);
+    }
     // Whether members M0 .. M<count - 1> hold their numbers.
     bool Hold(PK_ID id, int count) {
         for (int k = 0; k < count; ++k) {
@@ -103,15 +112,6 @@ TEST_F(MembersTest, TheItemOrderMovesWithTheMemberBlock) {
     PK_ID o = Model();
     ASSERT_NE(o, 0u);
     int records = 0;
-    auto addRecord = [&] {
-        YCreateArgs args;
-        args.cls = &YRecordClassRec;
-        args.module = mod_;
-        args.parent = o;
-        std::string name = "R" + std::to_string(records++);
-        args.name = name.c_str();
-        return YObjectCreate(&args) != 0;
-    };
     enum Op { kRecord, kMembersTo, kOrder };
     struct Step {
         Op op;
@@ -139,7 +139,7 @@ TEST_F(MembersTest, TheItemOrderMovesWithTheMemberBlock) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.order);
         switch (step.op) {
-        case kRecord: ASSERT_TRUE(addRecord()); break;
+        case kRecord: ASSERT_NE(Record(o, "R" + std::to_string(records++)), 0u); break;
         case kOrder: ASSERT_TRUE(Set(o, YA_itemorder, YValueStr(step.order))); break;
         case kMembersTo:
             for (; count < step.count; ++count) {
@@ -161,12 +161,7 @@ TEST_F(MembersTest, TheItemOrderMovesWithTheMemberBlock) {
 TEST_F(MembersTest, AnOrderOfItsOwnStaysWhenTheBlockCannotBeHad) {
     PK_ID o = Model();
     ASSERT_NE(o, 0u);
-    YCreateArgs args;
-    args.cls = &YRecordClassRec;
-    args.module = mod_;
-    args.parent = o;
-    args.name = "R";
-    ASSERT_NE(YObjectCreate(&args), 0u);
+    ASSERT_NE(Record(o, "R"), 0u);
     ASSERT_TRUE(Define(o, "M0", DT_integer));
     ASSERT_TRUE(Set(o, YA_itemorder, YValueStr("AR")));
     EveryAllocationFails([&] { return Define(o, "M1", DT_integer) != 0; },
