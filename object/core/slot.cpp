@@ -261,7 +261,7 @@ void* YObjectAlloc(PK_ID module, unsigned size) {
     }
     --rec->freeCounts[t];
     YSlotEntry& entry = rec->tables[t]->entries[(n - 1) & 0xFF];
-    entry = YSlotEntry{size, 0, 1, 0, object, nullptr, 0, 0, nullptr, 0};
+    entry = YSlotEntry{.object = object, .size = size, .lockCount = 1};
     YHeader(object)->id = YIdMake(m, n);
     return object;
 }
@@ -291,8 +291,8 @@ int YObjectPlace(PK_ID module, PK_ID* number, void* object, unsigned size, int r
     if (n > rec->highest) rec->highest = static_cast<uint16_t>(n);
     --rec->freeObjects;
     --rec->freeCounts[t];
-    entry =
-        YSlotEntry{size, static_cast<int16_t>(refCount), 1, 0, object, nullptr, 0, 0, nullptr, 0};
+    entry = YSlotEntry{
+        .object = object, .size = size, .refCount = static_cast<int16_t>(refCount), .lockCount = 1};
     YHeader(object)->id = *number;
     return 1;
 }

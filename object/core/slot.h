@@ -46,18 +46,21 @@ constexpr PK_ID YIdMake(unsigned module, unsigned object) {
 // Entry flags.
 enum : uint32_t { YSE_DYING = 0x1 }; // the destroy is announced
 
+// The pointers come first and the counts after them, so that the entry has no padding
+// between its fields (48 bytes on 64-bit builds, not 56): every object has one.
 struct YSlotEntry {
-    uint32_t size; // bytes of the record (at most 65535)
-    int16_t refCount;
-    uint8_t lockCount;
-    uint32_t flags;
     void* object; // null: free; YSlotReservedMarker: never used
     YPendingPath* pending;
+    char* comment;
+    uint32_t size; // bytes of the record (at most 65535)
+    uint32_t flags;
+    uint32_t userWord;
+    int16_t refCount;
+    uint8_t lockCount;
     uint16_t pendingCap;
     uint16_t pendingCount;
-    char* comment;
-    uint32_t userWord;
 };
+static_assert(sizeof(YSlotEntry) == 3 * sizeof(void*) + 20 + (sizeof(void*) == 8 ? 4 : 0));
 
 struct YSlotTable {
     YSlotEntry entries[256];

@@ -93,8 +93,7 @@ void userdataDestroy(YMessage* msg) {
         releaseEntry(msg->id, &ud->members[k]);
         if (!ownTable) dropLabel(ud->members[k].attribute);
     }
-    ud->members = static_cast<YUserAttrEntry*>(YMemFree(ud->members));
-    ud->memberCount = ud->memberCapacity = ud->memberRoom = 0;
+    freeMembers(ud);
     setOrder(ud, nullptr);
     for (int k = 0; k < kUserdataLists; ++k) YIdVecClear(listAt(ud, k), &msg->id);
 }

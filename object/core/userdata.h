@@ -98,10 +98,13 @@ struct YUserAttrEntry {
 struct YUserdataPart {
     uint32_t flags;
     PK_Type userdataType; // datatype of `.userdata`
-    // What the two blocks below hold, in memory only (files never show it): `itemOrder`
-    // 1 << orderRoom bytes (0: its text and no more), `members` memberRoom entries (0:
-    // memberCapacity of them). Both fit where the record had padding.
-    uint8_t orderRoom;
+    // What the two blocks below hold, in memory only (files never show it): `members`
+    // memberRoom entries (0: memberCapacity of them); the item order 1 << orderRoom bytes
+    // (0: its text and no more), in a block of its own, or with `orderInMembers` in the
+    // member block after its entries (so that most objects have one block for both). All
+    // three fit where the record had padding.
+    uint8_t orderRoom : 7;
+    uint8_t orderInMembers : 1;
     uint16_t memberRoom;
     YIdVector records;
     YIdVector rules;

@@ -14,9 +14,11 @@ namespace yuser {
 
 constexpr const char* kModule = "object/userdata";
 // The member capacity that files show grows by kGrowth entries; the block itself grows
-// geometrically (by half, from kFirstRoom entries). Key arrays grow by kGrowth too.
+// geometrically (by half, at least by kMinStep entries, from kFirstRoom), so that an object
+// with a few members holds little more than them. Key arrays grow by kGrowth too.
 constexpr uint16_t kGrowth = 8;
-constexpr uint16_t kFirstRoom = 4;
+constexpr uint16_t kFirstRoom = 1;
+constexpr uint16_t kMinStep = 2;
 constexpr unsigned kFirstOrderRoom = 1; // an item order block holds at least 1 << 1 bytes
 
 inline YUserdataPart* part(void* object) {
@@ -49,15 +51,20 @@ inline int positionOf(void* object, const YUserAttrEntry* e) {
     return static_cast<int>(e - part(object)->members);
 }
 
-// Room for one more member; 0 after AllocFail (nothing changed).
-int reserveMember(YUserdataPart* ud);
+// Room for one more member and, with `letter`, for one more letter of the item order (one
+// resize of the block at most); 0 after an error (nothing changed).
+int reserveMember(YUserdataPart* ud, bool letter);
 // The number of entries the member block holds (a part emptied elsewhere holds none).
 inline uint16_t memberRoom(const YUserdataPart* ud) {
     if (!ud->members) return 0;
     return ud->memberRoom ? ud->memberRoom : ud->memberCapacity;
 }
-// Resizes the member block to `room` entries; false after AllocFail (nothing changed).
+// Resizes the member block to `room` entries (at least 1), the item order it holds moving
+// with them; false after AllocFail (nothing changed).
 bool resizeMembers(YUserdataPart* ud, uint16_t room);
+// Frees the member block and what is left of the member count; an item order that it holds
+// keeps the block as its own.
+void freeMembers(YUserdataPart* ud);
 // The element storage of an indexed member: room for `count` elements, the first ones kept
 // and new ones not set up (one element is kept in the entry itself); false after AllocFail
 // (nothing changed).
@@ -76,7 +83,8 @@ void dropLabel(PK_Attribute attr);
 void* newShadow();
 YKeyedHeader* newKeyed(PK_Type keyType);
 
-// The item order string: append a letter, remove the n-th letter of a kind (0-based).
+// The item order string: append a letter, remove the n-th letter of a kind (0-based). While
+// the object has a member block the string lives in it.
 int orderAppend(YUserdataPart* ud, char letter);
 void orderRemove(YUserdataPart* ud, char letter, int n);
 // Replaces the item order string by a block that holds just its text (or by none).

@@ -162,8 +162,7 @@ void yuser::removeEntry(void* object, int at) {
     if (ud->memberCount == 0 || ud->memberCapacity - ud->memberCount > 16) {
         uint16_t capacity = ud->memberCount;
         if (capacity == 0) {
-            ud->members = static_cast<YUserAttrEntry*>(YMemFree(ud->members));
-            ud->memberCapacity = ud->memberRoom = 0;
+            freeMembers(ud);
         } else if (resizeMembers(ud, capacity)) {
             ud->memberCapacity = capacity;
         }

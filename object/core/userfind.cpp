@@ -77,7 +77,7 @@ YUserAttrEntry* localCopy(void* object, YUserAttrEntry* from, PK_ID model) {
     YUserdataPart* ud = part(object);
     PK_Attribute attr = userfindOwnLabel(object, from->attribute);
     if (!attr) return nullptr;
-    if (!reserveMember(ud)) {
+    if (!reserveMember(ud, false)) {
         dropLabel(attr);
         return nullptr;
     }
@@ -187,7 +187,7 @@ const char* userfindIndexName(const YValue* index) {
 // A new empty member of the object under a label it holds already; null after an error.
 YUserAttrEntry* newMember(void* object, PK_Attribute attr) {
     YUserdataPart* ud = part(object);
-    if (!reserveMember(ud) || !orderAppend(ud, 'A')) return nullptr;
+    if (!reserveMember(ud, true) || !orderAppend(ud, 'A')) return nullptr;
     YUserAttrEntry& e = ud->members[ud->memberCount++];
     e = YUserAttrEntry{};
     e.flags = YUA_MODIFIABLE;

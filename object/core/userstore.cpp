@@ -21,13 +21,72 @@ PK_ID modelOf(void* object) {
     return static_cast<PK_ID>(YHeader(object)->cls->queryfunc(object, YA_model, 0));
 }
 
-bool resizeMembers(YUserdataPart* ud, uint16_t room) {
-    void* grown = YMemRealloc(ud->members, room * sizeof(YUserAttrEntry));
-    if (!grown) return false;
+namespace {
+// Where the item order lives in a member block of `room` entries.
+char* userstoreOrderAt(void* block, uint16_t room) {
+    return static_cast<char*>(block) + size_t{room} * sizeof(YUserAttrEntry);
+}
+
+// The room of an item order block (1 << shift bytes) that holds `bytes`.
+unsigned userstoreOrderShift(size_t bytes) {
+    return std::max(kFirstOrderRoom, static_cast<unsigned>(std::bit_width(bytes - 1)));
+}
+
+// Resizes the member block to `room` entries followed by 1 << shift bytes of item order (none
+// for shift 0, while the order is not in the block); an order of its own moves in. False
+// after AllocFail (nothing changed).
+bool userstoreResize(YUserdataPart* ud, uint16_t room, unsigned shift) {
+    const bool inside = ud->orderInMembers;
+    char* const text = ud->itemOrder;
+    const size_t length = text ? std::strlen(text) + 1 : 0;
+    char* const oldAt = inside ? text : nullptr;
+    void* block = ud->members;
+    // An order that moves to the front does so before the block shrinks, and back if the
+    // block cannot be had.
+    char* const frontAt = oldAt ? userstoreOrderAt(block, room) : nullptr;
+    const bool toFront = oldAt && frontAt < oldAt;
+    if (toFront) std::memmove(frontAt, oldAt, length);
+    const size_t orderBytes = shift ? size_t{1} << shift : 0;
+    void* grown = YMemRealloc(block, size_t{room} * sizeof(YUserAttrEntry) + orderBytes);
+    if (!grown) {
+        if (toFront) std::memmove(oldAt, frontAt, length);
+        return false;
+    }
     ud->members = static_cast<YUserAttrEntry*>(grown);
-    ud->memberRoom = room;
     relocate(ud->members, ud->memberCount);
+    char* at = userstoreOrderAt(grown, room);
+    if (inside && text && !toFront) {
+        std::memmove(at, userstoreOrderAt(grown, memberRoom(ud)), length);
+    } else if (!inside && text && shift) {
+        std::memcpy(at, text, length);
+        YMemFree(text);
+    }
+    ud->memberRoom = room;
+    if (shift) {
+        if (text) ud->itemOrder = at;
+        ud->orderRoom = static_cast<uint8_t>(shift);
+        ud->orderInMembers = 1;
+    }
     return true;
+}
+} // namespace
+
+bool resizeMembers(YUserdataPart* ud, uint16_t room) {
+    return userstoreResize(ud, room, ud->orderInMembers ? ud->orderRoom : 0);
+}
+
+void freeMembers(YUserdataPart* ud) {
+    if (ud->orderInMembers && ud->itemOrder) {
+        // The block keeps the order at its front (no smaller block is asked for).
+        std::memmove(ud->members, ud->itemOrder, std::strlen(ud->itemOrder) + 1);
+        ud->itemOrder = reinterpret_cast<char*>(ud->members);
+        ud->orderRoom = 0;
+    } else {
+        YMemFree(ud->members);
+    }
+    ud->members = nullptr;
+    ud->orderInMembers = 0;
+    ud->memberCount = ud->memberCapacity = ud->memberRoom = 0;
 }
 
 void relocate(YUserAttrEntry* entries, int n) {
@@ -66,15 +125,25 @@ void freeSlots(YUserAttrEntry* e) {
     e->inlined = 0;
 }
 
-int reserveMember(YUserdataPart* ud) {
+int reserveMember(YUserdataPart* ud, bool letter) {
     bool full = ud->memberCount >= ud->memberCapacity;
     if (full && ud->memberCapacity > UINT16_MAX - kGrowth) return Y_RAISE(YE_IndexRange, 0);
     uint16_t room = memberRoom(ud);
-    if (ud->memberCount >= room) {
-        unsigned grown = std::max<unsigned>(kFirstRoom, room + room / 2u);
-        if (!resizeMembers(ud, static_cast<uint16_t>(std::min<unsigned>(grown, UINT16_MAX))))
-            return 0;
+    bool more = ud->memberCount >= room;
+    if (more) {
+        unsigned grown = room ? room + std::max<unsigned>(kMinStep, room / 2u) : kFirstRoom;
+        room = static_cast<uint16_t>(std::min<unsigned>(grown, UINT16_MAX));
     }
+    // The order moves into the block when it has a letter to take, or as the block is
+    // resized anyway.
+    unsigned shift = ud->orderInMembers ? ud->orderRoom : 0;
+    size_t bytes = (ud->itemOrder ? std::strlen(ud->itemOrder) + 1 : 1) + (letter ? 1 : 0);
+    bool text = ud->itemOrder || letter;
+    if (text && (more || letter) && bytes > (shift ? size_t{1} << shift : 0)) {
+        shift = userstoreOrderShift(bytes);
+        more = true;
+    }
+    if (more && !userstoreResize(ud, room, shift)) return 0;
     if (full) ud->memberCapacity = static_cast<uint16_t>(ud->memberCapacity + kGrowth);
     return 1;
 }
@@ -151,13 +220,20 @@ void dropLabel(PK_Attribute attr) {
 
 int orderAppend(YUserdataPart* ud, char letter) {
     size_t length = ud->itemOrder ? std::strlen(ud->itemOrder) : 0;
-    size_t room = !ud->itemOrder ? 0 : ud->orderRoom ? size_t{1} << ud->orderRoom : length + 1;
-    if (length + 2 > room) {
-        auto shift = std::max(kFirstOrderRoom, static_cast<unsigned>(std::bit_width(length + 1)));
-        auto* grown = static_cast<char*>(YMemRealloc(ud->itemOrder, size_t{1} << shift));
-        if (!grown) return 0;
-        ud->itemOrder = grown;
-        ud->orderRoom = static_cast<uint8_t>(shift);
+    if (ud->members) { // the order lives in the member block
+        bool roomy = ud->orderInMembers && length + 2 <= size_t{1} << ud->orderRoom;
+        if (!roomy && !userstoreResize(ud, memberRoom(ud), userstoreOrderShift(length + 2)))
+            return 0;
+        if (!ud->itemOrder) ud->itemOrder = userstoreOrderAt(ud->members, memberRoom(ud));
+    } else {
+        size_t room = !ud->itemOrder ? 0 : ud->orderRoom ? size_t{1} << ud->orderRoom : length + 1;
+        if (length + 2 > room) {
+            unsigned shift = userstoreOrderShift(length + 2);
+            auto* grown = static_cast<char*>(YMemRealloc(ud->itemOrder, size_t{1} << shift));
+            if (!grown) return 0;
+            ud->itemOrder = grown;
+            ud->orderRoom = static_cast<uint8_t>(shift);
+        }
     }
     ud->itemOrder[length] = letter;
     ud->itemOrder[length + 1] = '\0';
@@ -174,9 +250,11 @@ void orderRemove(YUserdataPart* ud, char letter, int n) {
 }
 
 void setOrder(YUserdataPart* ud, char* order) {
-    YMemFree(ud->itemOrder);
+    // An order in the member block leaves its bytes there until the block is next resized.
+    if (!ud->orderInMembers) YMemFree(ud->itemOrder);
     ud->itemOrder = order;
     ud->orderRoom = 0;
+    ud->orderInMembers = 0;
 }
 
 bool acceptValue(YValue* value, PK_Type declared) {
