@@ -594,28 +594,12 @@ barepar : { // its argument, when the parameter takes it as it is
     if (steps[pc + 1].op == XOP_BAREEXEC) PK_GOTO(pc + 1, bareexec);
     PK_NEXT(pc + 1);
 }
-bareexec : { // its call: the frame's FINCALL then has no entries to close
-    if (bare < 0) goto execall;
-    const unsigned n = PK_OPERAND(0);
-    bare = -1;
-    f->bareCall = true;
-    f->valueDepth = static_cast<uint16_t>(sp);
-    f->pc = static_cast<uint16_t>(pc + 1);
-    if (YPcodeFrame* callee = enterOwnRule(st, f, n, &vals[sp - n - 1])) {
-        f = callee;
-        vals = f->values;
-        sp = 0;
-        PK_NEXT(f->pc);
+bareexec: // its call, made as any other: the frame's FINCALL then has no entries to close
+    if (bare >= 0) {
+        bare = -1;
+        f->bareCall = true;
     }
-    const int err = YPcodeExeCall(st, f, n);
-    if (err == 1) {
-        PK_ENTER();
-        goto check;
-    }
-    if (err) unwind(st, f, err);
-    sp = f->valueDepth;
-    PK_CHECK(f->pc);
-}
+    goto execall;
 barefin:
     if (!f->bareCall) goto fincall;
     f->bareCall = false;
