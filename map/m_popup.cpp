@@ -71,13 +71,14 @@ int find_template(popup_template* t) {
     return MAP_OK;
 }
 
-// The title bar follows the title; the title itself only changes when one is given.
+// The title bar follows the title; the title itself only changes when one is given. A message
+// popup is never minimized: its caption has no minimize button.
 int set_title(PK_ID window, const char* title) {
     const bool on = *title != '\0';
     int rc =
         set_attr(window, kAttrTitlebar, pk_bool(on), __LINE__, "Unable to set window/titlebar");
     if (rc == MAP_OK)
-        rc = set_attr(window, kAttrIconifyable, pk_bool(on), __LINE__,
+        rc = set_attr(window, kAttrIconifyable, pk_bool(false), __LINE__,
                       "Unable to set window/iconifyable");
     if (rc == MAP_OK && on)
         rc = set_attr(window, kAttrTitle, pk_string(title), __LINE__, "Unable to set window/title");

@@ -95,8 +95,10 @@ int center(PK_ID object, PK_ID reference, int32_t* out, const axis& a) {
             return MAP_ERROR(MAP_FAILED, "Unable to get titlebar");
         if (titlebar) caption = map_winsys_get().caption_height();
     }
-    // In 64 bits: the engine's sizes and rasters are the host's numbers and may be large.
-    const int64_t at = origin + (int64_t{span} - int64_t{r} * w - caption) / 2;
+    // The object's position is its client area's, with the caption above it: the whole
+    // window is centred when the client area sits half the caption below the middle. In 64
+    // bits: the engine's sizes and rasters are the host's numbers and may be large.
+    const int64_t at = origin + (int64_t{span} - int64_t{r} * w + caption) / 2;
     const auto result = static_cast<int32_t>(std::clamp<int64_t>(at, INT32_MIN, INT32_MAX));
     if (out) {
         *out = result;

@@ -213,8 +213,8 @@ TEST_F(CoreFocusTest, CentringOnTheScreenAndOnAReferenceWindow) {
         {0, false, 240},      // (640 - 8 * 20) / 2
         {w, false, 220},      // 100 + (400 - 160) / 2
         {hidden, false, 240}, // a reference without a real size: the screen
-        {0, true, 170},       // (480 - 10 * 12 - 20) / 2
-        {w, true, 130},       // 50 + (300 - 120 - 20) / 2
+        {0, true, 190},       // (480 - 10 * 12 + 20) / 2
+        {w, true, 150},       // 50 + (300 - 120 + 20) / 2
     };
     for (const Case& c : cases) {
         int32_t at = -1;
@@ -256,7 +256,7 @@ TEST_F(CoreFocusTest, CentringByAFontsCell) {
     ASSERT_EQ(center_x(small, 0, &at), MAP_OK);
     EXPECT_EQ(at, 250); // (640 - 7 * 20) / 2
     ASSERT_EQ(center_y(small, 0, &at), MAP_OK);
-    EXPECT_EQ(at, 152); // (480 - 13 * 12 - 19) / 2, truncated
+    EXPECT_EQ(at, 171); // (480 - 13 * 12 + 19) / 2, truncated
     ASSERT_FALSE(winsys_.calls.empty());
     EXPECT_EQ(winsys_.calls.back().what, "textcell");
     EXPECT_EQ(winsys_.calls.back().handle, 0x5150u);

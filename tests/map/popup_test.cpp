@@ -158,7 +158,7 @@ TEST_F(PopupTest, BuiltPopupReadsBackThroughTheEngine) {
     EXPECT_EQ(Int(window_, kHeight), 5);
     EXPECT_EQ(Text(window_, kTitle), "Warning");
     EXPECT_TRUE(Bool(window_, kTitlebar));
-    EXPECT_TRUE(Bool(window_, kIconifyable));
+    EXPECT_FALSE(Bool(window_, kIconifyable)) << "a message popup is never minimized";
     EXPECT_TRUE(Bool(window_, kVisible));
     EXPECT_EQ(Int(window_, kXleft), x0) << "x = -1 keeps the template's position";
     EXPECT_EQ(Int(window_, kYtop), y0);
@@ -213,7 +213,8 @@ TEST_F(PopupTest, EmptyTitleTurnsTheTitleBarOffAndIsNotTopmost) {
     EXPECT_EQ(TopmostCalls(), 0);
 }
 
-// x = 0 and y = 0 centre the popup on the latest DO window, the caption allowed for; a title
+// x = 0 and y = 0 centre the popup on the latest DO window, its client area half the caption
+// below the middle so that the whole window is centred; a title
 // makes it topmost.
 TEST_F(PopupTest, ZeroCentresOnTheLatestDoWindowAndTitleMakesTopmost) {
     ASSERT_NE(LoadText("dialog Host\n{\n}\nwindow Main { .xleft 100; .ytop 50; .width 400; "
@@ -226,7 +227,7 @@ TEST_F(PopupTest, ZeroCentresOnTheLatestDoWindowAndTitleMakesTopmost) {
     ASSERT_EQ(Popup(-1, 0, 0, "Centred", "Disk full", {"OK", "Cancel"}, 1), MAP_OK) << TakeLog();
     const int32_t span_x = Int(main, YA_real_width), span_y = Int(main, YA_real_height);
     EXPECT_EQ(Int(window_, kXleft), 100 + (span_x - 8 * 17) / 2);
-    EXPECT_EQ(Int(window_, kYtop), 50 + (span_y - 20 * 5 - winsys_.caption_height) / 2);
+    EXPECT_EQ(Int(window_, kYtop), 50 + (span_y - 20 * 5 + winsys_.caption_height) / 2);
     EXPECT_EQ(TopmostCalls(), 1);
 }
 

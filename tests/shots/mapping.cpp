@@ -220,16 +220,24 @@ int sceneMapping(int, char** argv) {
     const HWND popup = ShotStage::windowTitled(kPopupTitle);
     s.expect(popup && IsWindowVisible(popup), "the popup shows");
     if (popup) {
-        RECT outer{}, inner{};
-        GetWindowRect(main, &outer);
+        // Centred on the window's client area, its caption counted: the middle of the popup's
+        // rectangle is the middle of the area. The popup is sized in whole cells, of which its
+        // border takes half a cell on each side: its middle may be off by that half cell.
+        RECT area{}, inner{};
+        GetClientRect(main, &area);
+        MapWindowPoints(main, nullptr, reinterpret_cast<POINT*>(&area), 2);
         GetWindowRect(popup, &inner);
-        // Centred on the window; vertically its client area is, so the caption sits above.
-        const int captionHeight = GetSystemMetrics(SM_CYCAPTION);
-        const int dx = (inner.left + inner.right) - (outer.left + outer.right);
-        const int dy = (inner.top + inner.bottom) - (outer.top + outer.bottom);
-        s.expect(std::abs(dx) <= 2 * 8 && std::abs(dy) <= 2 * (20 + captionHeight),
-                 "the popup (" + rectOf(popup) + ") is centred on the window (" + rectOf(main) +
-                     ")");
+        const int dx = (inner.left + inner.right) - (area.left + area.right);
+        const int dy = (inner.top + inner.bottom) - (area.top + area.bottom);
+        s.expect(std::abs(dx) <= 8 + 2 && std::abs(dy) <= 20 + 2,
+                 "the popup (" + rectOf(popup) + ") is centred on the window's client area (" +
+                     std::to_string(area.right - area.left) + "x" +
+                     std::to_string(area.bottom - area.top) + " at " + std::to_string(area.left) +
+                     "," + std::to_string(area.top) + ")");
+        // A message popup's caption has no minimize button, as the template has none.
+        const LONG frame = GetWindowLongA(popup, GWL_STYLE);
+        s.expect((frame & WS_CAPTION) == WS_CAPTION && !(frame & WS_MINIMIZEBOX),
+                 "the popup has a caption without a minimize button");
         // The popup is sized in characters: its client area is the layer's size for the text
         // and buttons, less the cell its border takes.
         const char* const buttons[] = {"OK", "Cancel"};
