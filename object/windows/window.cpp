@@ -147,8 +147,9 @@ void propagateOptions(YMessage* msg) {
             windowStoreOption(msg, o, optionValue(*from, o), true);
 }
 
-// A window already shown by the window system is only shown again; otherwise `.visible` is
-// the parent's and `.active` means nothing for a window.
+// A window already shown by the window system is only shown again, or activated for `.active`
+// (the update's first index is the wanted state: the object keeps no value); otherwise
+// `.visible` is the parent's and `.active` means nothing for a window.
 int setShown(YMessage* msg) {
     void* object = msg->object;
     const uint32_t state =
@@ -157,7 +158,10 @@ int setShown(YMessage* msg) {
                        msg->value.v.i && !(msg->mode & YMODE_NOUPDATE) &&
                        (YWsiFlags(object) & YWSI_REALIZED) && (state & YOB_SHOWN);
     if (again) {
-        YWsiQueueUpdate(object, YA_visible, 0, 0);
+        if (msg->attribute == YA_active)
+            YWsiQueueUpdate(object, YA_active, 1, 0);
+        else
+            YWsiQueueUpdate(object, YA_visible, 0, 0);
         return 1;
     }
     return msg->attribute == YA_visible ? windowPassOn(msg) : 1;

@@ -97,6 +97,27 @@ int sceneWindows(int, char** argv) {
     ShotStage s;
     const HWND w = s.start(argv[0], "windows", kDialog, "Windows and dialogs");
     if (!w) return 1;
+    // The headline's font is the one its dialog asks for: Tahoma, bold, as created and as the
+    // screen renders it.
+    const HWND headline = ShotStage::control(w, "Headline");
+    const auto font =
+        headline ? reinterpret_cast<HFONT>(SendMessageA(headline, WM_GETFONT, 0, 0)) : nullptr;
+    LOGFONTA lf{};
+    const bool made = font && GetObjectA(font, sizeof lf, &lf) == sizeof lf;
+    TEXTMETRICA tm{};
+    char face[LF_FACESIZE] = "";
+    if (HDC dc = GetDC(headline)) {
+        const HGDIOBJ before = SelectObject(dc, font);
+        GetTextMetricsA(dc, &tm);
+        GetTextFaceA(dc, sizeof face, face);
+        SelectObject(dc, before);
+        ReleaseDC(headline, dc);
+    }
+    s.expect(made && std::string(lf.lfFaceName) == "Tahoma" && lf.lfWeight == FW_BOLD &&
+                 std::string(face) == "Tahoma" && tm.tmWeight == FW_BOLD,
+             "the headline's font is Tahoma bold (made " + std::string(lf.lfFaceName) + " weight " +
+                 std::to_string(lf.lfWeight) + ", rendered " + face + " weight " +
+                 std::to_string(tm.tmWeight) + ")");
     ShotPause("window");
 
     // Activation: every message is an event, also the same state twice.
@@ -182,6 +203,11 @@ int sceneWindows(int, char** argv) {
     s.set("Late", YA_visible, 1);
     const HWND late = ShotStage::windowTitled("Made meanwhile");
     s.expect(late && !IsWindowEnabled(late), "a window made meanwhile starts disabled");
+    // Shown, the dialog box waits for the user: the host makes it the active window.
+    s.set("Box", YA_active, 1);
+    ShotStage::run(300);
+    s.expect(box && GetActiveWindow() == box && GetForegroundWindow() == box,
+             "the dialog box is the active window");
     ShotStage::run(300);
     ShotPause("dialogbox");
     s.set("Box", YA_visible, 0);
@@ -190,7 +216,8 @@ int sceneWindows(int, char** argv) {
     s.events();
     if (late) SendMessageA(late, WM_CLOSE, 0, 0);
     ShotStage::run(100);
-    s.expectEvents({"Late close"}, "WM_CLOSE with opt_auto_close");
+    // (Gone, the active dialog box hands the activation back to its owner W.)
+    s.expectEvents({"Late close"}, "WM_CLOSE with opt_auto_close", {"W activate"});
     s.expect(!ShotStage::windowTitled("Made meanwhile"), "opt_auto_close closes the window");
 
     // An MDI frame holds its two windows as MDI children.

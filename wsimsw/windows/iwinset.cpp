@@ -168,13 +168,14 @@ uint8_t secondActive(const Pass& p, YWsiUpdate& u) {
         SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(p.window), 0);
         return YUPD_DONE;
     }
-    const PK_ID modal = YiModalCurrent();
-    if (modalBox(p) && modal != YHeader(p.object)->id) {
+    const PK_ID modal = YiModalCurrent(), self = YHeader(p.object)->id;
+    if (modalBox(p) && modal != self) {
         refuse(u);
         return YUPD_FAILED;
     }
+    // Another window waits behind the modal one; the modal window itself comes forward.
     const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    if (modal) {
+    if (modal && modal != self) {
         const auto behind = static_cast<uintptr_t>(YiInqval(modal, YA_WinHandle, 0));
         SetWindowPos(p.window, iwinsetHwnd(behind), 0, 0, 0, 0, keep);
         return YUPD_DONE;
@@ -195,7 +196,8 @@ void secondPass(const Pass& p, YiTask* task) {
     bool restyle = false, geometry = false;
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
-        if (u.status && u.attribute != YA_dialogbox) continue;
+        // The group box refuses `.active` for itself; a window answers it here.
+        if (u.status && u.attribute != YA_dialogbox && u.attribute != YA_active) continue;
         switch (u.attribute) {
         case YA_titlefgc:
         case YA_titlebgc:

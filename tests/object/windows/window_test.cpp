@@ -211,8 +211,8 @@ TEST_F(WindowTest, SizeLimitsAndReferences) {
     EXPECT_EQ(TopError(), Err(YE_IndexType));
 }
 
-// `.active` means nothing for a window; `.visible` := true on a window the window system
-// shows already is only shown again.
+// `.active` means nothing for a window the window system does not show; on one it shows, it
+// asks for the window to be activated, and `.visible` := true shows it again.
 TEST_F(WindowTest, ActiveAndVisibleOfAShownWindow) {
     PK_ID win = Window();
     ASSERT_NE(win, 0u);
@@ -223,7 +223,7 @@ TEST_F(WindowTest, ActiveAndVisibleOfAShownWindow) {
     if (!Realize(win, true)) GTEST_SKIP() << "`object` does not answer .Realized yet";
     ASSERT_TRUE(Set(win, YA_visible, Bool(true)));
     ASSERT_TRUE(Set(win, YA_active, Bool(true)));
-    EXPECT_EQ(Updates(), ".visible[0,0] .visible[0,0] ") << "one for each, nothing else";
+    EXPECT_EQ(Updates(), ".visible[0,0] .active[1,0] ") << "one for each, nothing else";
     ASSERT_TRUE(Get(win, YA_visible, &got));
     EXPECT_TRUE(got.flags & YV_INHERITED) << "the object part was not asked";
     Unrealize(win);

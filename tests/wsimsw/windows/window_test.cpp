@@ -299,6 +299,23 @@ TEST_F(WindowTest, ADialogBoxStaysSensitive) {
     EXPECT_TRUE(IsWindowEnabled(frame));
 }
 
+// `.active` true: the current modal dialog box becomes the active window; another window waits
+// behind it, and `.active` false is never applied.
+TEST_F(WindowTest, ActiveBringsTheModalDialogBoxForward) {
+    Start("dialog D\n"
+          "window W { .title \"W\"; .width 200; .height 100; }\n"
+          "window B { .title \"B\"; .dialogbox true; .width 150; .height 80; }\n");
+    const PK_ID w = Find(dialog_, "W"), b = Find(dialog_, "B");
+    HWND box = Peer(b);
+    ASSERT_TRUE(IsWindow(box));
+    EXPECT_EQ(Update(b, YA_active, 1), 1);
+    EXPECT_EQ(GetActiveWindow(), box);
+    EXPECT_EQ(Update(w, YA_active, 1), 1);
+    EXPECT_EQ(Update(b, YA_active, 0), 255);
+    EXPECT_EQ(GetActiveWindow(), box) << "W waits behind the dialog box";
+    EXPECT_EQ(GetWindow(box, GW_HWNDNEXT), Peer(w));
+}
+
 TEST_F(WindowTest, StoppingTheDialogLeavesNoNativeWindow) {
     // Placed with their frames on the screen, where a window manager leaves them.
     Start("dialog D\n"
