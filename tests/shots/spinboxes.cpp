@@ -1,7 +1,7 @@
 // The "spinboxes" scene: a window with an integer spin box (an edit child, a range above
 // 16 bits) and a string one (a static child showing the active item). It is photographed
-// once; then clicks on the up arrows must reach the rules as scroll events, the values must
-// move (the integer one past 70,000 whole) and the children must show them.
+// once; then each click on an arrow must reach the rules as one scroll event, the values must
+// move one step (the integer one past 70,000 whole) and the children must show them.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -48,10 +48,11 @@ HWND upDownBeside(HWND top, const char* text) {
     return nullptr;
 }
 
-void clickUp(HWND ud) {
+// One click on an arrow of the up-down control: on its upper half (up) or its lower half.
+void click(HWND ud, bool up) {
     RECT r{};
     GetClientRect(ud, &r);
-    const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 4);
+    const LPARAM at = MAKELPARAM(r.right / 2, up ? r.bottom / 4 : r.bottom * 3 / 4);
     SendMessageA(ud, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageA(ud, WM_LBUTTONUP, 0, at);
     ShotStage::run(150);
@@ -73,18 +74,29 @@ int sceneSpinboxes(int, char** argv) {
     s.expect(n != nullptr, "the integer box shows 70000 beside its arrows");
     s.expect(t != nullptr, "the string box shows Monday beside its arrows");
     if (n) {
-        clickUp(n);
+        click(n, true);
         s.expectEvents({"N scroll"}, "a step of the integer box reaches the rules");
         s.expect(valueOf(s, "W.N", YA_curvalue) == 70001, "70,000 and one step give 70,001");
         s.expect(ShotStage::control(w, "70001") != nullptr, "the edit child shows 70001");
     }
-    if (t) {
-        clickUp(t);
-        s.expectEvents({"S scroll"}, "a step of the string box reaches the rules");
+    // The items run from the top: the down arrow steps to the next one, the up arrow to the
+    // one before, past the first to the last. Each click is one step, one event.
+    const struct {
+        bool up;
+        int active;
+        const char* shown;
+    } days[] = {
+        {false, 2, "Tuesday"}, {true, 1, "Monday"}, {true, 3, "Wednesday"}, {false, 1, "Monday"}};
+    for (const auto& d : days) {
+        if (!t) break;
+        click(t, d.up);
+        s.expectEvents({"S scroll"}, std::string("a click on the ") + (d.up ? "up" : "down") +
+                                         " arrow reaches the rules once");
         const int active = valueOf(s, "W.S", YA_activeitem);
-        s.expect(active == 2 || active == 3, "the step makes another item active");
-        s.expect(ShotStage::control(w, active == 2 ? "Tuesday" : "Wednesday") != nullptr,
-                 "the static child shows the active item");
+        s.expect(active == d.active, std::string("one step makes ") + d.shown + " active (item " +
+                                         std::to_string(active) + " is)");
+        s.expect(ShotStage::control(w, d.shown) != nullptr,
+                 std::string("the static child shows ") + d.shown);
     }
     ShotPause("stepped");
     return s.ok ? 0 : 1;
