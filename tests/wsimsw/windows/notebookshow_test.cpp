@@ -1,12 +1,16 @@
 // Notebooks whose page is made active from outside the tab control: by a rule, by a host's
 // SET served by the mapping layer, and by a replayed activate. The page's tab becomes current
 // and it is the one page shown; afterwards a click on another tab switches pages and a new
-// title leaves the shown page alone.
+// title leaves the shown page alone. And the first tabs: as wide as after a title changes,
+// each fitting its label.
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "file/runenv.h"
 #include "map/m_util.h"
@@ -21,6 +25,7 @@
 namespace notebookshow_test {
 
 constexpr const char* kThreePages = "dialog D\n"
+                                    "font Big \"Tahoma\", 16, bold;\n"
                                     "rule void Show\n{\n    this.active := true;\n}\n"
                                     "window W { .xleft 40; .ytop 40; .width 360; .height 240;\n"
                                     "  .title \"three pages\";\n"
@@ -49,6 +54,22 @@ class ThreePagesTest : public NotebookTest {
         ASSERT_EQ(YObjectSetValue(page, YA_title, nullptr, nullptr, &text, 0, 0, 0), 1);
         YWsiFlush();
         Pump();
+    }
+    RECT TabRect(int index) const {
+        RECT r{};
+        SendMessageA(Tab(), TCM_GETITEMRECT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&r));
+        return r;
+    }
+    // The tabs' rectangles, left to right, as "left,top right,bottom".
+    std::vector<std::string> TabRects() const {
+        std::vector<std::string> rects;
+        for (int k = 0; k < Count(); ++k) {
+            const RECT r = TabRect(k);
+            rects.push_back(std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+                            std::to_string(r.right) + "," + std::to_string(r.bottom));
+        }
+        return rects;
     }
 };
 
@@ -162,5 +183,45 @@ TEST_F(ThreePagesTest, TheShownPageStaysActiveWhenARuleDeactivatesIt) {
     EXPECT_TRUE(Shown(Page("P1")));
     EXPECT_TRUE(Active(Page("P1")));
 }
+
+// The tabs of the first screen are those a title change makes: sized from the labels in the
+// notebook's font, or the system font, not left at the control's own default width.
+class TabWidthTest : public ThreePagesTest, public ::testing::WithParamInterface<const char*> {
+  protected:
+    // The width of each label in the font the tab control draws with.
+    std::vector<int> LabelWidths() const {
+        HDC dc = GetDC(Tab());
+        auto font = reinterpret_cast<HGDIOBJ>(SendMessageA(Tab(), WM_GETFONT, 0, 0));
+        HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+        std::vector<int> widths;
+        for (const char* label : {"One", "Two", "Three"}) {
+            SIZE extent{};
+            GetTextExtentPoint32A(dc, label, static_cast<int>(strlen(label)), &extent);
+            widths.push_back(extent.cx);
+        }
+        SelectObject(dc, old);
+        ReleaseDC(Tab(), dc);
+        return widths;
+    }
+};
+
+TEST_P(TabWidthTest, TheFirstTabsAreSizedAsAfterATitleChange) {
+    std::string text = kThreePages;
+    text.insert(text.find("notebook B {") + 12, GetParam());
+    Start(text.c_str());
+    const std::vector<std::string> first = TabRects();
+    const std::vector<int> labels = LabelWidths();
+    const int widest = *std::max_element(labels.begin(), labels.end());
+    for (int k = 0; k < 3; ++k) {
+        const RECT r = TabRect(k);
+        EXPECT_GE(r.right - r.left, labels[k]) << first[k] << ": the label fits";
+        EXPECT_LE(r.right - r.left, widest + 24) << first[k] << ": no wider than the labels ask";
+    }
+    SetTitle(Page("P1"), "Uno");
+    SetTitle(Page("P1"), "One");
+    EXPECT_EQ(TabRects(), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, TabWidthTest, ::testing::Values("", " .font Big;"));
 
 } // namespace notebookshow_test
