@@ -1,12 +1,16 @@
 // The "notebooks" scene: a window with a notebook of three pages: one holding controls, one
-// whose tab shows only a picture, one with a title and a picture. It is photographed once;
+// whose tab shows only a picture, one with a title and a picture. It is photographed first;
 // then a click on a tab and Ctrl+Tab / Ctrl+Shift+Tab must reach the rules as deactivate on
-// the old page and select and activate on the new one, with nothing past either end.
+// the old page and select and activate on the new one, with nothing past either end. A new
+// title leaves the tabs as the first picture showed them (photographed again), and a page
+// made active as a host would make it shows with its tab current (photographed).
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "pk.h"
 #include "shots.h"
@@ -80,6 +84,55 @@ void ctrlTab(HWND tab, bool shift) {
 int current(HWND tab) {
     return static_cast<int>(SendMessageA(tab, TCM_GETCURSEL, 0, 0));
 }
+
+// The tabs' rectangles as "left,top-right,bottom" each.
+std::string tabRects(HWND tab) {
+    std::string text;
+    const auto count = static_cast<int>(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0));
+    for (int k = 0; k < count; ++k) {
+        RECT r{};
+        SendMessageA(tab, TCM_GETITEMRECT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(&r));
+        text += (k ? " " : "") + std::to_string(r.left) + "," + std::to_string(r.top) + "-" +
+                std::to_string(r.right) + "," + std::to_string(r.bottom);
+    }
+    return text;
+}
+
+// The widest tab label in the tab control's font.
+int widestLabel(HWND tab) {
+    HDC dc = GetDC(tab);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(tab, WM_GETFONT, 0, 0)));
+    int widest = 0;
+    for (const std::string label : {"General", "Pictured"}) {
+        SIZE size{};
+        GetTextExtentPoint32A(dc, label.c_str(), static_cast<int>(label.size()), &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(tab, dc);
+    return widest;
+}
+
+// The tabs fit their labels and the picture beside the last one, with no more than a few
+// characters to spare.
+void expectCompactTabs(ShotStage& s, HWND tab) {
+    RECT r{};
+    SendMessageA(tab, TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
+    const int width = r.right - r.left, label = widestLabel(tab);
+    s.expect(width >= label && width <= label + 16 + 24,
+             "the tabs (" + tabRects(tab) + ") fit their labels (" + std::to_string(label) +
+                 " pixels and a 16-pixel picture)");
+}
+
+// Sets a page's title as a host would.
+void retitle(ShotStage& s, const char* path, std::string title) {
+    PK_Value v{};
+    v.type = DT_string;
+    v.v.s = title.data();
+    s.expect(PK_SetValue(s.at(path), YA_title, 0, &v, 0) != 0,
+             std::string("set the title of ") + path);
+    ShotStage::run(150);
+}
 } // namespace
 
 int sceneNotebooks(int, char** argv) {
@@ -91,6 +144,8 @@ int sceneNotebooks(int, char** argv) {
     if (!tab) return 1;
     s.expect(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0) == 3, "three tabs");
     s.expect(ShotStage::control(w, "Notebook") != nullptr, "the first page shows its controls");
+    const std::string first = tabRects(tab);
+    expectCompactTabs(s, tab);
     ShotPause("window");
 
     clickTab(tab, 1);
@@ -110,5 +165,22 @@ int sceneNotebooks(int, char** argv) {
     s.expectEvents(
         {"Pictured deactivate", "Dotted activate", "Dotted deactivate", "General activate"},
         "Ctrl+Shift+Tab");
+
+    retitle(s, "W.B.Pictured", "Pictured");
+    s.expect(tabRects(tab) == first, "a new title leaves the tabs as they were first (" +
+                                         tabRects(tab) + ", first " + first + ")");
+    s.expect(current(tab) == 0, "a new title shows no other page");
+    ShotPause("retitled");
+
+    const HWND name = ShotStage::control(w, "Notebook");
+    s.set("W.B.Pictured", YA_active, 1);
+    s.expect(current(tab) == 2, "the page made active has its tab current");
+    s.expect(name && !IsWindowVisible(name), "the first page is hidden");
+    s.events(); // what the rules hear of a host's change is not looked at here
+    ShotPause("activated");
+    clickTab(tab, 0);
+    s.expect(current(tab) == 0 && name && IsWindowVisible(name),
+             "a click on the first tab shows the first page again");
+    s.expectEvents({"Pictured deactivate", "General activate"}, "a click after the host's change");
     return s.ok ? 0 : 1;
 }

@@ -1,10 +1,12 @@
 // The "record" and "playback" scenes, run one after the other in one folder: a window of two
-// push buttons, a menu, a list box, a formatted edit text and a table. "record" starts the
-// engine recording its events into session.rec and drives the window with the messages a user
-// makes (clicks, a menu command, typed digits, a change of focus); "playback" starts a new
-// engine that replays session.rec into the same window. The rules' lines of the two runs must
-// be the same; each run is photographed at its end.
+// push buttons, a menu, a list box, a formatted edit text, a table and a notebook. "record" starts
+// the engine recording its events into session.rec and drives the window with the messages a user
+// makes (clicks, a menu command, typed digits, a change of focus, a tab); "playback" starts a
+// new engine that replays session.rec into the same window. The rules' lines of the two runs
+// must be the same, and the replayed tab shows its page; each run is photographed at its end.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -25,7 +27,7 @@ constexpr const char* kReplayDialog = R"(dialog Session
 window W
 {
     .title "Recorded session";
-    .xleft 40; .ytop 40; .width 520; .height 270;
+    .xleft 40; .ytop 40; .width 520; .height 340;
     .closeable false; .options[opt_auto_close] false;
     menubox File
     {
@@ -54,6 +56,24 @@ window W
         .content[1,1] "a1"; .content[1,2] "b1"; .content[2,1] "a2"; .content[2,2] "b2";
         .content[3,1] "a3"; .content[3,2] "b3";
         on select { print "T select"; }
+    }
+    notebook B
+    {
+        .xleft 10; .ytop 220; .width 490; .height 70;
+        notepage First
+        {
+            .title "First"; .active true;
+            statictext One { .text "The first page"; .xleft 8; .ytop 8; .width 200; .height 20; }
+            on deactivate { print "First deactivate"; }
+            on activate { print "First activate"; }
+        }
+        notepage Second
+        {
+            .title "Second";
+            statictext Two { .text "The second page"; .xleft 8; .ytop 8; .width 200; .height 20; }
+            on deactivate { print "Second deactivate"; }
+            on activate { print "Second activate"; }
+        }
     }
 }
 )";
@@ -120,12 +140,17 @@ int sceneRecord(int, char** argv) {
     replayClick(names, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
     const POINT cell = ShotStage::cellMiddle(s.at("W.T"), 2, 2);
     replayClick(table, cell.x, cell.y);
+    const HWND book = replayPeer(s, "W.B");
+    RECT tab{};
+    SendMessageA(book, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab));
+    replayClick(book, (tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
     replayClickMiddle(halt);
     ShotStage::run(300);
 
     const std::vector<std::string> lines = s.events();
     s.expect(lines == std::vector<std::string>{"Go select", "Open select", "Phone deselect",
                                                "5551234", "Names select", "Cid", "T select",
+                                               "First deactivate", "Second activate",
                                                "Halt select"},
              "the rules saw the user's events:\n" + replayJoin(lines));
     std::ofstream("recorded.lines", std::ios::binary) << replayJoin(lines);
@@ -153,6 +178,10 @@ int scenePlayback(int, char** argv) {
     log << std::ifstream(s.log, std::ios::binary).rdbuf();
     s.expect(log.str().find("Event replay failed") == std::string::npos,
              "every recorded event replays (see " + s.log + ")");
+    const HWND book = replayPeer(s, "W.B"), second = replayPeer(s, "W.B.Second");
+    s.expect(SendMessageA(book, TCM_GETCURSEL, 0, 0) == 1 && IsWindowVisible(second) &&
+                 !IsWindowVisible(replayPeer(s, "W.B.First")),
+             "the replayed tab is current and shows its page");
     ShotPause("replayed");
     return s.ok ? 0 : 1;
 }

@@ -153,11 +153,14 @@ YiTabSize tabSize(void* book) {
 }
 
 // `.PrefSize`: the tab size; applied (and the current page placed again) when asked, unless
-// the notebook is hidden or being attached.
+// the notebook is hidden or being attached. Hidden is the notebook's own state, not its
+// window's: at the attach its dialog's window is not on screen yet, and the first tabs are
+// sized there as after any later change.
 intptr_t inotebookPrefSize(void* book, intptr_t arg) {
     HWND tab = YiNotebookWindow(book);
     const bool apply = (static_cast<uint32_t>(arg) >> 16) != 0;
-    if (apply && (book == attaching || !tab || !IsWindowVisible(tab))) return 0;
+    const bool hidden = !(YiObjectPart(book)->flags & YOB_REAL_VISIBLE);
+    if (apply && (book == attaching || !tab || hidden)) return 0;
     const YiTabSize size = tabSize(book);
     if (!apply) return YiPackSize(size.width, size.height);
     inotebookSend(tab, TCM_SETITEMSIZE, 0, MAKELPARAM(size.width, size.height));

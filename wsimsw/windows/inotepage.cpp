@@ -25,7 +25,7 @@
 #include "wsimsw/windows/inotebook.h"
 
 namespace {
-constexpr uint32_t kInotepageDeactivate = 0x4;
+constexpr uint32_t kInotepageActivate = 0x2, kInotepageDeactivate = 0x4;
 
 LRESULT inotepageSend(HWND w, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return w ? SendMessageA(w, message, wParam, lParam) : 0;
@@ -175,19 +175,39 @@ int inotepageDestroy(YiTask* task) {
     return YiGroupboxHandler(task);
 }
 
+// A rule's or a host's change of `.active`: an active page's tab becomes current and the
+// page is shown. The shown page deactivated while no other page is active stays active: its
+// notebook has nothing else to show.
+void followActive(void* page) {
+    if (isActive(page)) {
+        showOwnTab(page, false, false);
+        return;
+    }
+    const int index = tabIndexOf(page);
+    if (index >= 0 && inotepageSend(tabOf(page), TCM_GETCURSEL) == index)
+        withBook(page, [](void* book) { YiNotebookShowPage(book, false, false); });
+}
+
+// `.active` is claimed before the group box, which refuses it, and carried out after it.
 int inotepageSetval(YiTask* task) {
     void* page = task->object;
-    int marked = YiGroupboxHandler(task);
+    int marked = 0;
+    bool active = false;
+    for (int k = 0; k < task->count; ++k) {
+        YWsiUpdate& u = task->updates[k];
+        if (u.status || u.attribute != YA_active) continue;
+        u.status = YUPD_DONE;
+        active = true;
+        ++marked;
+    }
+    marked += YiGroupboxHandler(task);
     if (task->flags & YISF_RECREATE) return marked;
+    if (active) followActive(page);
     bool retab = false;
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
         if (u.status) continue;
         switch (u.attribute) {
-        case YA_active:
-            if (isActive(page)) showOwnTab(page, false, false);
-            u.status = YUPD_DONE;
-            break;
         case YA_title:
         case YA_picture:
             retab = true;
@@ -230,12 +250,18 @@ int inotepageNotify(YiTask* task) {
     return 1;
 }
 
-// A replayed activate shows the page without the focus.
+// A replayed activate changes the page as the recorded click did, without moving the focus:
+// the page it leaves is deactivated and told so then, so that page's own recorded deactivate
+// is left.
 int inotepageReplay(YiTask* task) {
     const YParseEventRecord* record = task->record;
-    if (!record || !(record->events & 0x2)) return YiGroupboxHandler(task);
-    showOwnTab(task->object, false, false);
-    return 1;
+    if (!record) return YiGroupboxHandler(task);
+    if (record->events & kInotepageActivate) {
+        showOwnTab(task->object, false, true);
+        return 1;
+    }
+    if (record->events == kInotepageDeactivate) return 1;
+    return YiGroupboxHandler(task);
 }
 } // namespace
 
