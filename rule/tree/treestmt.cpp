@@ -1,6 +1,7 @@
 // The tree evaluator's statements. A statement that fails is reported and the list goes on
 // with the next one; a list ends early only when `return` has set the returned flag.
-// `case` runs every branch that matches; `for` replaces an illegal step by 1.
+// `case` runs every branch that matches; `for` replaces an illegal step by 1; `print` writes
+// to the error window.
 #include "file/ffao.h"
 #include "file/file.h"
 #include "file/trace.h"
@@ -118,9 +119,9 @@ Y_TREE_OUTLINE bool treestmtCase(Context* c, uint16_t at) {
 Y_TREE_OUTLINE bool treestmtPrint(Context* c, uint16_t at) {
     YValue v;
     if (!eval(c, child(c, at, 1), DT_anyvalue, &v)) return false;
-    if (!YLogStream) return true;
-    treestmtPrintExpr(c, YLogStream, child(c, at, 1));
-    YStreamPrintf(YLogStream, " = $V\n", &v);
+    if (!YErrWinStream) return true;
+    treestmtPrintExpr(c, YErrWinStream, child(c, at, 1));
+    YStreamPrintf(YErrWinStream, " = $V\n", &v);
     return true;
 }
 
