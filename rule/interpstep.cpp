@@ -159,7 +159,9 @@ int yinterp::step(YPcodeState* st, YPcodeFrame* f, unsigned pc) {
     case YOP_BREAK: debugStop(st, f, operand); break;
     case YOP_INIFOR:
     case YOP_INIFOR_1: err = iniFor(f, op == YOP_INIFOR); break;
-    case YOP_SETFOR: err = needs(f, 2) ? YPcodeSet(f, operand, 1) : kEvalError; break;
+    case YOP_SETFOR:
+        err = needs(f, 2) ? YPcodeSet(f, operand, 1) : YPcodeError(f, 0, "internal eval error");
+        break;
     case YOP_FOR:
     case YOP_FOR_N:
     case YOP_FOR_1:
@@ -259,7 +261,10 @@ int yinterp::step(YPcodeState* st, YPcodeFrame* f, unsigned pc) {
                                 : YPcodeLogic(f, top(f, 1), top(f), operand);
         if (!err) --f->valueDepth;
         break;
-    case YOP_UNARY: err = needs(f, 1) ? YPcodeUnary(f, top(f), operand) : kEvalError; break;
+    case YOP_UNARY:
+        err = needs(f, 1) ? YPcodeUnary(f, top(f), operand)
+                          : YPcodeError(f, 0, "internal eval error");
+        break;
     case YOP_QINT_POS: err = push(f, YValueInt(static_cast<int32_t>(operand))); break;
     case YOP_QINT_NEG: err = push(f, YValueInt(-static_cast<int32_t>(operand))); break;
     case YOP_CASE: err = push(f, YValueInt(1, DT_boolean)); break;
