@@ -14,7 +14,6 @@ using namespace ytree;
 namespace {
 
 constexpr unsigned kTreestmtChainMax = 0xFFFF; // statements of one list: a bound for damaged trees
-constexpr unsigned kTreestmtEq = 83, kTreestmtLessEq = 82, kTreestmtGreaterEq = 86;
 
 // Writes an expression of the context's rule as the printer does.
 void treestmtPrintExpr(const Context* c, YStream* s, uint16_t at) {
@@ -82,12 +81,12 @@ bool treestmtMatches(Context* c, uint16_t label, const YValue& e) {
         if (kind == YN_CASERANGE) {
             if (eval(c, child(c, label, 1), DT_anyvalue, &low) &&
                 eval(c, child(c, label, 2), DT_anyvalue, &high) &&
-                treestmtHolds(c, label, e, low, kTreestmtGreaterEq) &&
-                treestmtHolds(c, label, e, high, kTreestmtLessEq))
+                treestmtHolds(c, label, e, low, YOP_GREATEREQ) &&
+                treestmtHolds(c, label, e, high, YOP_LESSEQ))
                 return true;
         } else {
             const uint16_t value = kind == YN_CASELABEL ? child(c, label, 1) : label;
-            if (eval(c, value, DT_anyvalue, &low) && treestmtHolds(c, label, e, low, kTreestmtEq))
+            if (eval(c, value, DT_anyvalue, &low) && treestmtHolds(c, label, e, low, YOP_EQ))
                 return true;
             if (kind != YN_CASELABEL) return false;
         }

@@ -156,9 +156,9 @@ TEST_F(InterpTest, AnEmptyValueStackIsReported) {
         {"trace", YPcodeMake(YOP_TRACE)},
         {"return", YPcodeMake(YOP_RETURN)},
         {"pop", YPcodeMake(YOP_POP, 1)},
-        {"comparison", YPcodeMake(YOP_COMP, 83)},
-        {"arithmetic", YPcodeMake(YOP_ARITH, 73)},
-        {"logic", YPcodeMake(YOP_LOGIC, 89)},
+        {"comparison", YPcodeMake(YOP_COMP, YOP_EQ)},
+        {"arithmetic", YPcodeMake(YOP_ARITH, YOP_ADD)},
+        {"logic", YPcodeMake(YOP_LOGIC, YOP_AND)},
         {"unary", YPcodeMake(YOP_UNARY, YOP_MINUS)},
         {"builtin", YPcodeMake(YOP_BUILTIN_0 + 1, 1)},
     };
