@@ -24,14 +24,22 @@ YValue standardObject(PK_ID id) {
     return id ? YValueId(id, YObjectDatatype(id)) : YValueId(0);
 }
 
-bool needs(YPcodeFrame* f, unsigned n) {
-    return f->valueDepth >= n;
+// Code that the check let through but that does not hold together (an instruction that
+// finds too few values on the stack, YOP_ERROR): the internal error.
+[[gnu::cold, gnu::noinline]] int internalError(YPcodeFrame* f) {
+    return YPcodeError(f, 0, "internal eval error");
+}
+
+// The guard of every instruction that takes n values from the stack: 0 when they are there,
+// else the internal error (the instruction then ends through the one error exit of `step`).
+[[nodiscard]] inline int guard(YPcodeFrame* f, unsigned n) {
+    return f->valueDepth >= n ? 0 : internalError(f);
 }
 
 // Reorders (init, final[, step]) to ([step,] final, current) and pushes the loop flag.
 int iniFor(YPcodeFrame* f, bool stepped) {
     const unsigned n = stepped ? 3 : 2;
-    if (!needs(f, n)) return YPcodeError(f, 0, "internal eval error");
+    if (int err = guard(f, n)) return err;
     YValue* v = top(f, n - 1);
     for (unsigned k = 0; k < n; ++k)
         if (v[k].type != DT_integer)
@@ -97,7 +105,7 @@ bool acceptArgument(YValue* v, uint8_t declared) {
 // against the signature before the handler runs; a traced builtin opens a trace level with
 // its arguments and closes it with its result, which replaces the arguments.
 int interpstepBuiltin(YPcodeFrame* f, unsigned number, unsigned n) {
-    if (!needs(f, n)) return YPcodeError(f, 0, "internal eval error");
+    if (int err = guard(f, n)) return err;
     YValue* args = f->values + (f->valueDepth - n);
     const YBuiltinInfo* info = number < YBUILTIN_ROWS ? &YBuiltinInfoTable[number] : nullptr;
     if (info && number) {
@@ -159,7 +167,10 @@ int yinterp::step(YPcodeState* st, YPcodeFrame* f, unsigned pc) {
     case YOP_BREAK: debugStop(st, f, operand); break;
     case YOP_INIFOR:
     case YOP_INIFOR_1: err = iniFor(f, op == YOP_INIFOR); break;
-    case YOP_SETFOR: err = needs(f, 2) ? YPcodeSet(f, operand, 1) : kEvalError; break;
+    case YOP_SETFOR:
+        if ((err = guard(f, 2))) break;
+        err = YPcodeSet(f, operand, 1);
+        break;
     case YOP_FOR:
     case YOP_FOR_N:
     case YOP_FOR_1:
@@ -167,10 +178,7 @@ int yinterp::step(YPcodeState* st, YPcodeFrame* f, unsigned pc) {
         const bool stepped = op == YOP_FOR || op == YOP_FOR_N;
         const bool inverted = op == YOP_FOR_N || op == YOP_FOR_1_N;
         const unsigned n = stepped ? 4 : 3;
-        if (!needs(f, n)) {
-            err = YPcodeError(f, 0, "internal eval error");
-            break;
-        }
+        if ((err = guard(f, n))) break;
         const bool go = forStep(f->values, f->valueDepth, stepped);
         if (!go) f->valueDepth = static_cast<uint16_t>(f->valueDepth - n);
         if (go == inverted) next = w[1];
@@ -178,9 +186,8 @@ int yinterp::step(YPcodeState* st, YPcodeFrame* f, unsigned pc) {
     }
     case YOP_JMP_T:
     case YOP_JMP_F:
-        if (!needs(f, 1))
-            err = YPcodeError(f, 0, "internal eval error");
-        else if (!YPcodeBooleanize(top(f)))
+        if ((err = guard(f, 1))) break;
+        if (!YPcodeBooleanize(top(f)))
             err = YPcodeError(f, 0, "cannot booleanize");
         else if ((top(f)->v.i != 0) == (op == YOP_JMP_T))
             next = w[1];
@@ -193,19 +200,13 @@ int yinterp::step(YPcodeState* st, YPcodeFrame* f, unsigned pc) {
     case YOP_PP_PUSH: err = pushExec(st, f, w[1], 0); break;
     case YOP_PRINT:
     case YOP_TRACE:
-        if (!needs(f, 1)) {
-            err = YPcodeError(f, 0, "internal eval error");
-            break;
-        }
+        if ((err = guard(f, 1))) break;
         if (op == YOP_PRINT && YLogStream) YStreamPrintf(YLogStream, "$V\n", top(f));
         if (op == YOP_TRACE) YTrace(YT_CONT, "$V", top(f));
         --f->valueDepth;
         break;
     case YOP_RETURN:
-        if (!needs(f, 1)) {
-            err = YPcodeError(f, 0, "internal eval error");
-            break;
-        }
+        if ((err = guard(f, 1))) break;
         if (f->result) *f->result = *top(f);
         f->resultSet = true;
         f->execDepth = f->execBase;
@@ -222,13 +223,11 @@ int yinterp::step(YPcodeState* st, YPcodeFrame* f, unsigned pc) {
     case YOP_ATTR: err = push(f, YValueInt(static_cast<int32_t>(w[1]), DT_attribute)); break;
     case YOP_OBJNULL: err = push(f, YValueId(0)); break;
     case YOP_POP:
-        if (!needs(f, operand))
-            err = YPcodeError(f, 0, "internal eval error");
-        else
-            f->valueDepth = static_cast<uint16_t>(f->valueDepth - operand);
+        if ((err = guard(f, operand))) break;
+        f->valueDepth = static_cast<uint16_t>(f->valueDepth - operand);
         break;
     case YOP_INDEX:
-        if (!needs(f, 2) || top(f)->type != DT_integer || top(f, 1)->type != DT_integer) {
+        if (f->valueDepth < 2 || top(f)->type != DT_integer || top(f, 1)->type != DT_integer) {
             err = YPcodeError(f, 0, "bad type combination");
             break;
         }
@@ -250,31 +249,28 @@ int yinterp::step(YPcodeState* st, YPcodeFrame* f, unsigned pc) {
     case YOP_COMP:
     case YOP_ARITH:
     case YOP_LOGIC:
-        if (!needs(f, 2)) {
-            err = YPcodeError(f, 0, "internal eval error");
-            break;
-        }
+        if ((err = guard(f, 2))) break;
         err = op == YOP_COMP    ? YPcodeCompare(f, top(f, 1), top(f), operand)
               : op == YOP_ARITH ? YPcodeArith(f, top(f, 1), top(f), operand)
                                 : YPcodeLogic(f, top(f, 1), top(f), operand);
         if (!err) --f->valueDepth;
         break;
-    case YOP_UNARY: err = needs(f, 1) ? YPcodeUnary(f, top(f), operand) : kEvalError; break;
+    case YOP_UNARY:
+        if ((err = guard(f, 1))) break;
+        err = YPcodeUnary(f, top(f), operand);
+        break;
     case YOP_QINT_POS: err = push(f, YValueInt(static_cast<int32_t>(operand))); break;
     case YOP_QINT_NEG: err = push(f, YValueInt(-static_cast<int32_t>(operand))); break;
     case YOP_CASE: err = push(f, YValueInt(1, DT_boolean)); break;
     case YOP_IN_SIMPLE:
     case YOP_IN_RANGE: {
         const unsigned n = op == YOP_IN_SIMPLE ? 1 : 2;
-        if (!needs(f, n + 2)) {
-            err = YPcodeError(f, 0, "internal eval error");
-            break;
-        }
+        if ((err = guard(f, n + 2))) break;
         YValue sel = *top(f, n + 1), hit;
         bool in = true;
         for (unsigned k = 0; k < n && in && !err; ++k) {
             hit = sel;
-            const unsigned cmp = n == 1 ? 83 : k == 0 ? 86 : 82; // =, >=, <=
+            const unsigned cmp = n == 1 ? YOP_EQ : k == 0 ? YOP_GREATEREQ : YOP_LESSEQ;
             err = YPcodeCompare(f, &hit, top(f, n - 1 - k), cmp);
             in = !err && hit.v.i;
         }
@@ -287,10 +283,8 @@ int yinterp::step(YPcodeState* st, YPcodeFrame* f, unsigned pc) {
         break;
     }
     case YOP_OTHERWISE:
-        if (!needs(f, 1))
-            err = YPcodeError(f, 0, "internal eval error");
-        else if (!top(f)->v.i)
-            next = w[1];
+        if ((err = guard(f, 1))) break;
+        if (!top(f)->v.i) next = w[1];
         break;
     case YOP_INICALL: err = YPcodeIniCall(st, f, operand); break;
     case YOP_EXECALL:
@@ -329,7 +323,7 @@ int yinterp::step(YPcodeState* st, YPcodeFrame* f, unsigned pc) {
         } else if (op >= YOP_PAR_0 && op < YOP_PAR_0 + 8) {
             err = YPcodePar(f, op - YOP_PAR_0, operand);
         } else if (op == YOP_ERROR) {
-            err = YPcodeError(f, 0, "internal eval error");
+            err = internalError(f);
         } else {
             err = YPcodeError(f, 0, "unknown pcode");
         }

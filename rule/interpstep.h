@@ -2,6 +2,7 @@
 // places of the combined instructions, and running one instruction in full.
 #pragma once
 
+#include "object/decl/ruletree.h"
 #include "rule/interp_int.h"
 
 namespace yinterp {
@@ -66,14 +67,14 @@ int step(YPcodeState* st, YPcodeFrame* f, unsigned pc);
 inline bool intArith(unsigned op, int32_t a, int32_t b, int32_t* out) {
     const uint32_t ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
     switch (op) {
-    case 73: *out = wrap(ua + ub); return true;
-    case 74: *out = wrap(ua - ub); return true;
-    case 75: *out = wrap(ua * ub); return true;
-    case 76:
+    case YOP_ADD: *out = wrap(ua + ub); return true;
+    case YOP_SUB: *out = wrap(ua - ub); return true;
+    case YOP_MUL: *out = wrap(ua * ub); return true;
+    case YOP_DIV:
         if (b == 0) return false;
         *out = b == -1 ? wrap(0u - ua) : a / b;
         return true;
-    case 77:
+    case YOP_MOD:
         if (b == 0) return false;
         *out = b == -1 ? 0 : a % b;
         return true;
@@ -82,12 +83,12 @@ inline bool intArith(unsigned op, int32_t a, int32_t b, int32_t* out) {
 }
 inline bool intCompare(unsigned op, int32_t a, int32_t b, bool* out) {
     switch (op) {
-    case 81: *out = a < b; return true;
-    case 82: *out = a <= b; return true;
-    case 83: *out = a == b; return true;
-    case 84: *out = a != b; return true;
-    case 85: *out = a > b; return true;
-    case 86: *out = a >= b; return true;
+    case YOP_LESS: *out = a < b; return true;
+    case YOP_LESSEQ: *out = a <= b; return true;
+    case YOP_EQ: *out = a == b; return true;
+    case YOP_NE: *out = a != b; return true;
+    case YOP_GREATER: *out = a > b; return true;
+    case YOP_GREATEREQ: *out = a >= b; return true;
     default: return false;
     }
 }

@@ -15,22 +15,6 @@ using namespace yinterp;
 
 namespace {
 
-enum : unsigned {
-    kPlus = 73,
-    kMinus = 74,
-    kTimes = 75,
-    kDiv = 76,
-    kMod = 77,
-    kLess = 81,
-    kLessEq = 82,
-    kEq = 83,
-    kNe = 84,
-    kGreater = 85,
-    kGreaterEq = 86,
-    kAnd = 89,
-    kOr = 90,
-};
-
 bool nullObject(const YValue& v) {
     return isObject(v.type) && v.v.id == 0;
 }
@@ -71,17 +55,17 @@ bool unify(YValue* a, YValue* b) {
 
 bool ordered(int c, unsigned op) {
     switch (op) {
-    case kLess: return c < 0;
-    case kLessEq: return c <= 0;
-    case kEq: return c == 0;
-    case kNe: return c != 0;
-    case kGreater: return c > 0;
+    case YOP_LESS: return c < 0;
+    case YOP_LESSEQ: return c <= 0;
+    case YOP_EQ: return c == 0;
+    case YOP_NE: return c != 0;
+    case YOP_GREATER: return c > 0;
     default: return c >= 0;
     }
 }
 
 bool knownComparison(unsigned op) {
-    return op >= kLess && op <= kGreaterEq && op != 87 && op != 88;
+    return op >= YOP_LESS && op <= YOP_GREATEREQ && op != 87 && op != 88;
 }
 
 } // namespace
@@ -125,21 +109,21 @@ int YPcodeCompare(YPcodeFrame* f, YValue* left, const YValue* right, unsigned op
     if (const int err = followLink(f, left)) return err;
     if (const int err = followLink(f, &r)) return err;
     if (!unify(left, &r)) {
-        if (op != kEq && op != kNe) return YPcodeError(f, 0, "Bad operation");
-        *left = YValueInt(op == kNe, DT_boolean);
+        if (op != YOP_EQ && op != YOP_NE) return YPcodeError(f, 0, "Bad operation");
+        *left = YValueInt(op == YOP_NE, DT_boolean);
         return 0;
     }
     int c;
     switch (isObject(left->type) ? PK_Type{DT_instance} : left->type) {
     case DT_void:
-        if (op != kEq && op != kNe) return YPcodeError(f, 0, "Bad operation");
+        if (op != YOP_EQ && op != YOP_NE) return YPcodeError(f, 0, "Bad operation");
         c = 0;
         break;
     case DT_string: c = std::strcmp(left->v.s ? left->v.s : "", r.v.s ? r.v.s : ""); break;
     case DT_integer:
     case DT_attribute: c = left->v.i < r.v.i ? -1 : left->v.i > r.v.i; break;
     case DT_index:
-        if (op != kEq && op != kNe) return YPcodeError(f, 0, "Bad operation");
+        if (op != YOP_EQ && op != YOP_NE) return YPcodeError(f, 0, "Bad operation");
         c = YPayloadEqual(DT_index, left->v, r.v) ? 0 : 1;
         break;
     case DT_boolean:
@@ -151,7 +135,7 @@ int YPcodeCompare(YPcodeFrame* f, YValue* left, const YValue* right, unsigned op
     case DT_enum:
     case DT_method:
     case DT_instance:
-        if (op != kEq && op != kNe) return YPcodeError(f, 0, "Bad operation");
+        if (op != YOP_EQ && op != YOP_NE) return YPcodeError(f, 0, "Bad operation");
         c = left->type == DT_pointer ? left->v.p != r.v.p : left->v.u != r.v.u;
         break;
     default: return YPcodeError(f, 0, "cannot compare");
@@ -167,14 +151,14 @@ int integers(YPcodeFrame* f, YValue* left, int32_t b, unsigned op) {
     const uint32_t ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
     int32_t out;
     switch (op) {
-    case kPlus: out = wrap(ua + ub); break;
-    case kMinus: out = wrap(ua - ub); break;
-    case kTimes: out = wrap(ua * ub); break;
-    case kDiv:
+    case YOP_ADD: out = wrap(ua + ub); break;
+    case YOP_SUB: out = wrap(ua - ub); break;
+    case YOP_MUL: out = wrap(ua * ub); break;
+    case YOP_DIV:
         if (b == 0) return YPcodeError(f, 0, "division by zero");
         out = b == -1 ? wrap(0u - ua) : a / b; // the smallest integer stays itself
         break;
-    case kMod:
+    case YOP_MOD:
         if (b == 0) return YPcodeError(f, 0, "modulo by zero");
         out = b == -1 ? 0 : a % b;
         break;
@@ -201,7 +185,7 @@ int concat(YPcodeFrame* f, YValue* left, const YValue& right) {
 int YPcodeArith(YPcodeFrame* f, YValue* left, const YValue* right, unsigned op) {
     YValue r = *right;
     if (left->type == DT_text && r.type == DT_text) { // texts concatenate as strings
-        if (op != kPlus) return YPcodeError(f, 0, "Bad operation");
+        if (op != YOP_ADD) return YPcodeError(f, 0, "Bad operation");
         *left = YValueStr(YTextGetString(left->v.id));
         r = YValueStr(YTextGetString(r.v.id));
     }
@@ -209,15 +193,15 @@ int YPcodeArith(YPcodeFrame* f, YValue* left, const YValue* right, unsigned op) 
     switch (left->type) {
     case DT_integer: return integers(f, left, r.v.i, op);
     case DT_boolean:
-        if (op == kPlus)
+        if (op == YOP_ADD)
             left->v.i = left->v.i || r.v.i;
-        else if (op == kTimes)
+        else if (op == YOP_MUL)
             left->v.i = left->v.i && r.v.i;
         else
             return YPcodeError(f, 0, "Bad operation");
         return 0;
     case DT_string:
-        if (op != kPlus) return YPcodeError(f, 0, "Bad operation");
+        if (op != YOP_ADD) return YPcodeError(f, 0, "Bad operation");
         return concat(f, left, r);
     default: return YPcodeError(f, 0, "invalid types");
     }
@@ -239,9 +223,9 @@ int YPcodeUnary(YPcodeFrame* f, YValue* v, unsigned op) {
 int YPcodeLogic(YPcodeFrame* f, YValue* left, YValue* right, unsigned op) {
     if (!YPcodeBooleanize(left) || !YPcodeBooleanize(right))
         return YPcodeError(f, 0, "cannot booleanize");
-    if (op == kAnd)
+    if (op == YOP_AND)
         left->v.i = left->v.i && right->v.i;
-    else if (op == kOr)
+    else if (op == YOP_OR)
         left->v.i = left->v.i || right->v.i;
     else
         return YPcodeError(f, 0, "undefined operation");

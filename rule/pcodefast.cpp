@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "file/alloc.h"
+#include "object/decl/ruletree.h"
 #include "rule/interp_int.h"
 #include "rule/pcodemap.h"
 
@@ -54,7 +55,7 @@ bool integerStore(const Seq& s, unsigned pc) {
                        operand = op == 0xFF ? 0 : YPcodeOperand(s.code->words[at]);
         if ((op == YOP_GET && s.localAccess(at)) || op == YOP_QINT_POS)
             ++depth;
-        else if (op == YOP_ARITH && operand >= 73 && operand <= 77 && depth >= 2)
+        else if (op == YOP_ARITH && operand >= YOP_ADD && operand <= YOP_MOD && depth >= 2)
             --depth;
         else
             break;
@@ -90,7 +91,7 @@ unsigned bareCall(const Seq& s, unsigned pc) {
         const unsigned operand = op == 0xFF ? 0 : YPcodeOperand(s.code->words[at]);
         if ((op == YOP_GET && s.localAccess(at)) || op == YOP_QINT_POS)
             ++depth;
-        else if (op == YOP_ARITH && operand >= 73 && operand <= 77 && depth >= handed + 2)
+        else if (op == YOP_ARITH && operand >= YOP_ADD && operand <= YOP_MOD && depth >= handed + 2)
             --depth;
         else if (op == YOP_PAR_0 + handed && operand == YAK_SELF && depth == handed + 1)
             ++handed;

@@ -57,8 +57,25 @@ enum : uint8_t {
     YN_CLIPBOARD = 41,
     YN_KINDS = 42,
 };
+// The operators of unary and binary operation nodes (also the operand byte of the compiled
+// operations).
 constexpr uint8_t YOP_MINUS = 142; // unary minus
 constexpr uint8_t YOP_NOT = 155;
+enum : uint8_t {
+    YOP_ADD = 73,
+    YOP_SUB = 74,
+    YOP_MUL = 75,
+    YOP_DIV = 76,
+    YOP_MOD = 77,
+    YOP_LESS = 81,
+    YOP_LESSEQ = 82,
+    YOP_EQ = 83,
+    YOP_NE = 84,
+    YOP_GREATER = 85,
+    YOP_GREATEREQ = 86,
+    YOP_AND = 89,
+    YOP_OR = 90,
+};
 
 // The fields of a node after its kind byte, one letter each, packed in this order:
 //   'b' 8-bit number    't' 8-bit datatype   'n' u16 node offset   'w' u16 number

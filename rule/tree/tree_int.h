@@ -65,9 +65,9 @@ extern State tree;
 
 // --- contexts and reports (treectx.cpp) -----------------------------------------------------
 
-// Reports an evaluation error at a node of the current rule ("***ERROR IN EVAL: " and the
-// rule with the node in reverse video) unless quiet; answers 0 (the failing expression's
-// answer).
+// Reports an evaluation error at a node of the current rule on the error-window stream
+// ("***ERROR IN EVAL: " and the rule with the node in reverse video) unless quiet; answers 0
+// (the failing expression's answer). The p-code interpreter reports on the log instead.
 int fail(const Context* c, uint16_t node, const char* format, ...);
 // The same with the message the p-code helper that refused last gave, in the evaluator's
 // words.

@@ -2,8 +2,8 @@
 // parameters, output arguments stored back), `perform`, application functions through the
 // function service (input strings cut to their declared size, translated to the interface's
 // code page, padded for COBOL; strings that come back translated into the arena; a call
-// that cannot be made is listed and fails) and methods (a rule that serves the method, else the
-// class's).
+// that cannot be made is listed on the error window and fails) and methods (a rule that
+// serves the method, else the class's).
 #include <cstring>
 
 #include "file/alloc.h"
@@ -86,30 +86,30 @@ bool treecallOutputs(Context* c, uint16_t at, unsigned first, unsigned n, const 
 }
 
 void treecallPrintTarget(const Context* c, uint16_t node) {
-    yrprint::Printer p{YLogStream, c->rule, &c->r->rule.tree, &c->r->rule.strings, 0, 0, 0, 0};
+    yrprint::Printer p{YErrWinStream, c->rule, &c->r->rule.tree, &c->r->rule.strings, 0, 0, 0, 0};
     yrprint::expr(p, node);
-    YStreamPrintf(YLogStream, "\n");
+    YStreamPrintf(YErrWinStream, "\n");
 }
 
 // The listing of a function call that could not be made.
 Y_TREE_OUTLINE void treecallList(const Context* c, uint16_t at, PK_ID function, unsigned n,
                                  const YValue* args, const uint8_t* types,
                                  const uint8_t* directions) {
-    if (!YLogStream || tree.quiet) return;
+    if (!YErrWinStream || tree.quiet) return;
     const TreecallLock lock(function);
-    YStreamPrintf(YLogStream, "Function $#1T would be called with:\n", lock.object);
+    YStreamPrintf(YErrWinStream, "Function $#1T would be called with:\n", lock.object);
     for (unsigned k = 0; k < n; ++k) {
         const int i = static_cast<int>(k);
         if (types[k] == YDT_RECORD || directions[k] == 1)
-            YStreamPrintf(YLogStream, "%4d: $V -> nil\n", i, &args[k]);
+            YStreamPrintf(YErrWinStream, "%4d: $V -> nil\n", i, &args[k]);
         else if (directions[k] == 2)
-            YStreamPrintf(YLogStream, "%4d: nil -> ", i),
+            YStreamPrintf(YErrWinStream, "%4d: nil -> ", i),
                 treecallPrintTarget(c, child(c, at, 2 + k));
         else if (directions[k] == 3)
-            YStreamPrintf(YLogStream, "%4d: $V -> ", i, &args[k]),
+            YStreamPrintf(YErrWinStream, "%4d: $V -> ", i, &args[k]),
                 treecallPrintTarget(c, child(c, at, 2 + k));
         else
-            YStreamPrintf(YLogStream, "%4d: nil -> nil\n", i);
+            YStreamPrintf(YErrWinStream, "%4d: nil -> nil\n", i);
     }
 }
 

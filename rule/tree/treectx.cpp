@@ -1,7 +1,7 @@
 // The tree evaluator's contexts and entries: a rule call (argument checks, locals, the body,
 // the result check) and a precondition, each in a context of its own below a depth limit;
 // the evaluator's string arena, rewound when the outermost context ends; and its error
-// reports, which show the rule with the failing node in reverse video.
+// reports on the error window, which show the rule with the failing node in reverse video.
 #include <cstdarg>
 #include <cstring>
 
@@ -44,9 +44,9 @@ constexpr struct {
 };
 
 void treectxReport(const Context* c, uint16_t node, const char* message) {
-    if (tree.quiet || !YLogStream) return;
-    YStreamPrintf(YLogStream, "\n\n***ERROR IN EVAL: %s\n", message);
-    if (c && c->rule) YRulePrint(c->rule, YLogStream, node, 0, 0);
+    if (tree.quiet || !YErrWinStream) return;
+    YStreamPrintf(YErrWinStream, "\n\n***ERROR IN EVAL: %s\n", message);
+    if (c && c->rule) YRulePrint(c->rule, YErrWinStream, node, 0, 0);
 }
 
 // The rule part of a rule for a call. A rule that runs below already holds a lock, which
@@ -279,7 +279,7 @@ uint8_t ytree::kindOf(const Context* c, uint16_t at) {
 }
 
 int ytree::fail(const Context* c, uint16_t node, const char* format, ...) {
-    if (tree.quiet || !YLogStream) return 0;
+    if (tree.quiet || !YErrWinStream) return 0;
     static char message[256];
     message[0] = 0;
     if (YStream* s = YStreamOpenString(message, sizeof message, YSM_TEXT)) {

@@ -11,9 +11,6 @@ using namespace ytree;
 
 namespace {
 
-enum : unsigned { kTreeopPlus = 73, kTreeopAnd = 89, kTreeopOr = 90 };
-constexpr unsigned kTreeopLess = 81, kTreeopEq = 83, kTreeopNe = 84;
-
 YValue treeopTextString(const YValue& v) {
     return YValueStr(v.v.id ? const_cast<char*>(YTextGetString(v.v.id)) : nullptr);
 }
@@ -42,7 +39,7 @@ bool treeopLogic(Context* c, uint16_t at, unsigned op, const YValue& a, const YV
     const bool okA = truth(c, child(c, at, 1), a, &x);
     const bool okB = truth(c, child(c, at, 2), b, &y);
     if (!okA || !okB) return false;
-    *out = YValueInt((op == kTreeopAnd ? x && y : x || y) ? 1 : 0, DT_boolean);
+    *out = YValueInt((op == YOP_AND ? x && y : x || y) ? 1 : 0, DT_boolean);
     return true;
 }
 
@@ -76,7 +73,7 @@ bool ytree::binary(Context* c, uint16_t at, YValue* out) {
     case 0x08:
         treeopTexts(&a, &b);
         if (a.type == DT_string && b.type == DT_string) {
-            if (op != kTreeopPlus) return fail(c, at, "Bad operation");
+            if (op != YOP_ADD) return fail(c, at, "Bad operation");
             return treeopConcat(c, at, a, b, out);
         }
         if (YPcodeArith(helperFrame(c), &a, &b, op)) return failHelper(c, at, nullptr);
@@ -86,15 +83,15 @@ bool ytree::binary(Context* c, uint16_t at, YValue* out) {
         treeopTexts(&a, &b);
         if (a.type == DT_string && !a.v.s) a.v.s = const_cast<char*>("");
         if (b.type == DT_string && !b.v.s) b.v.s = const_cast<char*>("");
-        if (a.type == DT_pointer && b.type == DT_pointer && op != kTreeopEq && op != kTreeopNe &&
-            op >= kTreeopLess)
+        if (a.type == DT_pointer && b.type == DT_pointer && op != YOP_EQ && op != YOP_NE &&
+            op >= YOP_LESS)
             return fail(c, at, "Bad operation");
         if (YPcodeCompare(helperFrame(c), &a, &b, op))
             return failHelper(c, at, "Undefined operation");
         *out = a;
         return true;
     case 0x18:
-        if (op != kTreeopAnd && op != kTreeopOr) return fail(c, at, "Undefined operation class");
+        if (op != YOP_AND && op != YOP_OR) return fail(c, at, "Undefined operation class");
         return treeopLogic(c, at, op, a, b, out);
     default: return fail(c, at, "Undefined operation class");
     }

@@ -1,6 +1,7 @@
 // The tree evaluator's statements. A statement that fails is reported and the list goes on
 // with the next one; a list ends early only when `return` has set the returned flag.
-// `case` runs every branch that matches; `for` replaces an illegal step by 1.
+// `case` runs every branch that matches; `for` replaces an illegal step by 1; `print` writes
+// to the error window.
 #include "file/ffao.h"
 #include "file/file.h"
 #include "file/trace.h"
@@ -13,7 +14,6 @@ using namespace ytree;
 namespace {
 
 constexpr unsigned kTreestmtChainMax = 0xFFFF; // statements of one list: a bound for damaged trees
-constexpr unsigned kTreestmtEq = 83, kTreestmtLessEq = 82, kTreestmtGreaterEq = 86;
 
 // Writes an expression of the context's rule as the printer does.
 void treestmtPrintExpr(const Context* c, YStream* s, uint16_t at) {
@@ -81,12 +81,12 @@ bool treestmtMatches(Context* c, uint16_t label, const YValue& e) {
         if (kind == YN_CASERANGE) {
             if (eval(c, child(c, label, 1), DT_anyvalue, &low) &&
                 eval(c, child(c, label, 2), DT_anyvalue, &high) &&
-                treestmtHolds(c, label, e, low, kTreestmtGreaterEq) &&
-                treestmtHolds(c, label, e, high, kTreestmtLessEq))
+                treestmtHolds(c, label, e, low, YOP_GREATEREQ) &&
+                treestmtHolds(c, label, e, high, YOP_LESSEQ))
                 return true;
         } else {
             const uint16_t value = kind == YN_CASELABEL ? child(c, label, 1) : label;
-            if (eval(c, value, DT_anyvalue, &low) && treestmtHolds(c, label, e, low, kTreestmtEq))
+            if (eval(c, value, DT_anyvalue, &low) && treestmtHolds(c, label, e, low, YOP_EQ))
                 return true;
             if (kind != YN_CASELABEL) return false;
         }
@@ -118,9 +118,9 @@ Y_TREE_OUTLINE bool treestmtCase(Context* c, uint16_t at) {
 Y_TREE_OUTLINE bool treestmtPrint(Context* c, uint16_t at) {
     YValue v;
     if (!eval(c, child(c, at, 1), DT_anyvalue, &v)) return false;
-    if (!YLogStream) return true;
-    treestmtPrintExpr(c, YLogStream, child(c, at, 1));
-    YStreamPrintf(YLogStream, " = $V\n", &v);
+    if (!YErrWinStream) return true;
+    treestmtPrintExpr(c, YErrWinStream, child(c, at, 1));
+    YStreamPrintf(YErrWinStream, " = $V\n", &v);
     return true;
 }
 

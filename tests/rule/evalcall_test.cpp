@@ -45,14 +45,16 @@ class EvalCallTest : public ParsedRuleTest {
         EXPECT_TRUE(YObjectGetValue(Find(dialog_, "G"), YA_value, nullptr, nullptr, &g, 0));
         return g.v.i;
     }
-    // Calls a rule of W for W: "$V" of the result, or the evaluation errors it reported.
+    // Calls a rule of W for W: "$V" of the result, or the evaluation errors it reported (the
+    // p-code interpreter reports on the log, the tree evaluator on the error window).
     std::string Call(PK_ID rule, std::vector<YValue> args) {
         PK_ID self = Find(dialog_, "W");
-        const size_t before = Log().size();
+        auto reports = [this] { return YEvalUseNew() ? Log() : ErrWin(); };
+        const size_t before = reports().size();
         YValue result;
         const int ok =
             YEvalCallRule(rule, &self, static_cast<int>(args.size()), args.data(), &result);
-        std::string text = ok ? Show(result) : Errors(Log().substr(before));
+        std::string text = ok ? Show(result) : Errors(reports().substr(before));
         if (result.type == DT_string) YMemFree(result.v.s);
         return text;
     }

@@ -2,7 +2,8 @@
 // p-code interpreter and in the tree evaluator (TPK_EVAL_OLD set), each on a dialog of its
 // own. Values, first error messages, the error-window and log text of runs without errors
 // and the traces agree, except where the tree evaluator differs on purpose: those
-// differences are listed in one table. The tree evaluator's own behaviour follows.
+// differences are listed in one table. The tree evaluator's own behaviour follows; it reports
+// on the error window where the p-code interpreter reports on the log.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,10 +15,10 @@
 namespace {
 
 // What a run gave: its value (the first error of a failed call), the first error it
-// reported, and the log and trace it wrote. An error fails the p-code call but ends only its
-// statement in the tree evaluator: then their first errors are compared.
+// reported, and the log, error-window text and trace it wrote. An error fails the p-code call
+// but ends only its statement in the tree evaluator: then their first errors are compared.
 struct Seen {
-    std::string value, error, log, trace;
+    std::string value, error, log, errWin, trace;
 };
 
 // Where the tree evaluator differs on purpose: in a case whose text holds `where` (any case
@@ -120,17 +121,18 @@ class EvalDiffTest : public InterpTest {
     // Runs the first (or the last) of the rules in one evaluator.
     Seen RunIn(bool tree, const std::string& rules, bool last = false) {
         Use(tree);
-        const size_t log = Log().size(), trace = Trace().size();
+        const size_t log = Log().size(), errWin = ErrWin().size(), trace = Trace().size();
         std::vector<PK_ID> list = Rules(rules);
         Seen seen;
-        if (list.empty()) return Seen{"not read: " + ErrWin(), "", ""};
+        if (list.empty()) return Seen{"not read: " + ErrWin(), "", "", "", ""};
         seen.value = Call(last ? list.back() : list.front());
         seen.log = Log().substr(log);
+        seen.errWin = ErrWin().substr(errWin);
         // the first line says which interpreter was chosen
         seen.trace = Trace().substr(trace);
         if (seen.trace.find("[RI] Using") != std::string::npos)
             seen.trace.erase(0, seen.trace.find('\n') + 1);
-        seen.error = FirstError(seen.log);
+        seen.error = FirstError(tree ? seen.errWin : seen.log);
         if (seen.value == "failed") seen.value = seen.error;
         for (const auto& d : kDifferences)
             for (size_t at; !d.pcode && (at = seen.trace.find(d.tree)) != std::string::npos;)
@@ -144,8 +146,9 @@ class EvalDiffTest : public InterpTest {
         Seen t = RunIn(true, rules, last);
         if (p.value == p.error && !t.error.empty()) t.value = t.error;
         if (p.value == t.value) {
-            if (FirstError(p.log).empty() && FirstError(t.log).empty()) {
+            if (p.error.empty() && t.error.empty()) {
                 EXPECT_EQ(p.log, t.log) << text;
+                EXPECT_EQ(p.errWin, t.errWin) << text;
                 EXPECT_EQ(p.trace, t.trace) << text;
             }
             return;
@@ -295,14 +298,42 @@ TEST_F(EvalDiffTest, TheTreeEvaluatorsOwnBehaviour) {
     EXPECT_EQ(both.value, "false");
     ASSERT_TRUE(YObjectGetValue(Find(dialog_, "G"), YA_value, nullptr, nullptr, &g, 0));
     EXPECT_EQ(g.v.i, 711) << "both operands of `and` ran";
-    // the report names the message and lists the rule with the failing node in reverse video
-    const Seen failed = RunIn(true, "rule anyvalue E()\n{\n    G := 1 / 0;\n    return 1;\n}\n");
-    EXPECT_EQ(failed.log.find("\n\n***ERROR IN EVAL: Division by zero\nrule anyvalue E\n"), 0u)
-        << failed.log;
-    EXPECT_NE(failed.log.find("\x1B[0;7m(1 / 0)\x1B[0m"), std::string::npos) << failed.log;
-    const Seen printed = RunIn(true, "rule anyvalue E()\n{\n    print 1 + 2;\n    return 0;\n}\n");
-    EXPECT_EQ(printed.log.rfind("(1 + 2) = 3\n", 0), 0u) << printed.log;
     EXPECT_EQ(ytree::tree.depth, 0u);
+}
+
+// Where each evaluator writes: the tree evaluator's `print` lines and error reports (the
+// message, then the rule with the failing node in reverse video) go to the error window
+// and leave the log alone; the p-code interpreter's go to the log.
+TEST_F(EvalDiffTest, EachEvaluatorReportsOnItsOwnStream) {
+    const struct {
+        bool tree;
+        const char* body;
+        const char* errWin;
+        const char* log;
+    } cases[] = {
+        {true, "print 1 + 2;", "(1 + 2) = 3\n", ""},
+        {true, "print \"a\" + \"b\"; print G;", "(\"a\" + \"b\") = \"ab\"\nG = 7\n", ""},
+        {true, "G := 1 / 0;",
+         "\n\n***ERROR IN EVAL: Division by zero\nrule anyvalue E\n{\n    G := \x1B[0;7m(1 / "
+         "0)\x1B[0m;\n    return 1;\n}\n",
+         ""},
+        // a report in the middle keeps its place among the printed lines
+        {true, "print 1; G := 1 / 0; print 2;",
+         "1 = 1\n\n\n***ERROR IN EVAL: Division by zero\nrule anyvalue E\n{\n    print 1;\n    G "
+         ":= \x1B[0;7m(1 / 0)\x1B[0m;\n    print 2;\n    return 1;\n}\n2 = 2\n",
+         ""},
+        {true, "fail(G := 1 / 0);", "", ""}, // `fail` keeps its errors quiet
+        {false, "print 1 + 2;", "", "3\n"},
+        {false, "G := 1 / 0;", "",
+         "\n\n***ERROR IN EVAL: division by zero\nrule anyvalue E\n{\n    G := \x1B[0;7m(1 / "
+         "0)\x1B[0m;\n    return 1;\n}\n"},
+    };
+    for (const auto& c : cases) {
+        const Seen s = RunIn(c.tree, std::string("rule anyvalue E()\n{\n    ") + c.body +
+                                         "\n    return 1;\n}\n");
+        EXPECT_EQ(s.errWin, c.errWin) << c.body;
+        EXPECT_EQ(s.log, c.log) << c.body;
+    }
 }
 
 // Input strings stay within their declared size; output arguments come back to their
@@ -331,8 +362,9 @@ TEST_F(EvalDiffTest, FunctionsAreCalledWithinTheirDeclaredSizes) {
     YPcodeServe.invoke = YPcodeServeDefault.invoke; // nothing is bound
     t = RunIn(true, head + "Compute(\"abcdefgh\", T);\n    return 1;\n}\n", true);
     EXPECT_EQ(t.value, "1");
-    EXPECT_EQ(t.log,
+    EXPECT_EQ(t.errWin,
               "Function D.W.Compute would be called with:\n   0: \"abc\" -> nil\n   1: nil -> T\n");
+    EXPECT_EQ(t.log, "");
     YPcodeServe = YPcodeServeDefault;
 }
 

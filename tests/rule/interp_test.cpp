@@ -139,6 +139,48 @@ TEST_F(InterpTest, DamagedCodeIsRefused) {
     }
 }
 
+// Code that passes the check but takes values from an empty stack (here in place of the
+// first instruction that pushes one): every such instruction reports it and fails the call,
+// in the dispatcher's fast cases and in full.
+TEST_F(InterpTest, AnEmptyValueStackIsReported) {
+    const std::string rule = "rule anyvalue E(integer A)\n{\n    variable integer I := 5;\n"
+                             "    return I + 70000 + A;\n}\n";
+    const struct {
+        const char* what;
+        YPcodeWord word; // at 2, in place of QINT_POS 5 (see DamagedCodeIsRefused)
+    } cases[] = {
+        {"for start", YPcodeMake(YOP_INIFOR)},
+        {"for start without step", YPcodeMake(YOP_INIFOR_1)},
+        {"for store", YPcodeMake(YOP_SETFOR, YAK_VAR_0)},
+        {"print", YPcodeMake(YOP_PRINT)},
+        {"trace", YPcodeMake(YOP_TRACE)},
+        {"return", YPcodeMake(YOP_RETURN)},
+        {"pop", YPcodeMake(YOP_POP, 1)},
+        {"comparison", YPcodeMake(YOP_COMP, YOP_EQ)},
+        {"arithmetic", YPcodeMake(YOP_ARITH, YOP_ADD)},
+        {"logic", YPcodeMake(YOP_LOGIC, YOP_AND)},
+        {"unary", YPcodeMake(YOP_UNARY, YOP_MINUS)},
+        {"builtin", YPcodeMake(YOP_BUILTIN_0 + 1, 1)},
+    };
+    for (bool combining : {true, false}) {
+        YPcodeCombining = combining;
+        for (const auto& c : cases) {
+            std::vector<PK_ID> rules = Rules(rule);
+            ASSERT_EQ(rules.size(), 1u) << ErrWin();
+            ASSERT_TRUE(YRuleCompile(rules[0]));
+            YRuleCompiled* code = static_cast<YRuleObject*>(YObjectPeek(rules[0]))->rule.code;
+            ASSERT_EQ(code->words[2], YPcodeMake(YOP_QINT_POS, 5));
+            code->words[2] = c.word;
+            code->checked = 0;
+            const size_t before = Log().size();
+            const char* way = combining ? " (combined)" : " (in full)";
+            EXPECT_EQ(Call(rules[0], {Int(1)}), "failed") << c.what << way;
+            EXPECT_EQ(FirstError(Log().substr(before)), "internal eval error") << c.what << way;
+        }
+    }
+    YPcodeCombining = true;
+}
+
 // The interpreter is the rule entry of event delivery: an event rule runs, and a rule's
 // precondition decides (true without one).
 TEST_F(InterpTest, EventRulesRunThroughTheEntry) {
