@@ -196,7 +196,7 @@ int ifinderSetval(YiTask* task) {
         IfinderTarget t = ifinderTargetOf(object);
         mask = YiListboxRefreshWith(mask, fillInOf(object), ifinderOpsOf(&t), &currentLine(object));
     }
-    return marked + YiListboxMarkUpdates(updates, mask);
+    return marked + m.marked + YiListboxMarkUpdates(updates, mask);
 }
 
 // --- the control's notifications -----------------------------------------------------------
