@@ -251,7 +251,7 @@ int ifinderNotify(YiTask* task) {
         ifinderState.doubleClick = false;
         doubleClicked(object);
         break;
-    default: return YiListHandler(task);
+    default: break; // focus gained or lost, selection cancelled: nothing for the engine
     }
     task->result = 0;
     return 1;
