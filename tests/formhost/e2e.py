@@ -3,7 +3,8 @@
 (WINEPREFIX, DISPLAY and WINE64 set). Each case writes quorcl.ini, sets (or removes) the
 registry value that names its folder, starts formhost.exe in that folder and checks what it
 does: a test host on loopback takes its connection, message boxes are answered from outside
-with xdotool, and the log file and the exit code tell the rest. While the box of a refused
+with xdotool, and the log file and the exit code tell the rest; at the end no engine log of
+any case may hold an internal error. While the box of a refused
 connection is up, the status window is shown through its tray icon's message and
 photographed, and in another run closed with "Abort Program".
 
@@ -233,6 +234,21 @@ def status_window(opts, case):
           f"status window paints ({dark} dark of {area} pixels, {len(colours)} colours; {png})")
 
 
+def internal_errors(opts):
+    """The engine logs (TPK<pid>.LOG, beside formhost.log in each case's folder) hold no
+    internal-error line: the engine writes those as "[E: ...]", the errors of the host's
+    dialogs and requests as warnings ("[W: ...]") and on the error stack."""
+    found = []
+    for folder, _, files in sorted(os.walk(opts.work)):
+        for name in sorted(f for f in files if f.lower().endswith(".log")):
+            path = os.path.join(folder, name)
+            with open(path, errors="replace") as f:
+                found += [f"{os.path.relpath(path, opts.work)}: {line.rstrip()}"
+                          for line in f if line.startswith("[E: ")]
+    check(not found, f"no engine log holds an internal error ({len(found)} lines" +
+          (f", first {found[0]})" if found else ")"))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--exe", required=True)
@@ -257,6 +273,7 @@ def main():
             started = time.time()
             case(opts)
             print(f"---- {case.__name__}: {time.time() - started:.1f} s", flush=True)
+    internal_errors(opts)
     return summary()
 
 

@@ -3,8 +3,8 @@
 scripts/wine-env.sh (WINEPREFIX, DISPLAY and WINE64 set). For each scene test_shots.exe
 shows one thing; this script waits for its window by title, lets it paint, saves the whole
 screen as <work>/<scene>.png, checks the window's area is not blank, closes the window from
-outside as a user would and checks the program's verdict (exit status 0). A name that is no
-scene must be refused first."""
+outside as a user would and checks the program's verdict (exit status 0), and that the engine
+logged no internal error. A name that is no scene must be refused first."""
 
 import argparse
 import os
@@ -199,6 +199,19 @@ def check_scene(opts, scene, proc, out_path):
           f"({status_text(rc, out_path)})")
 
 
+def internal_errors(opts, scene, before):
+    """Checks the engine logs the scene wrote (the work folder's log files not in `before`)
+    hold no internal-error line: the engine writes those as "[E: ...]", the errors of the
+    user's dialogs and calls as warnings ("[W: ...]") and on the error stack."""
+    found = []
+    for name in sorted(set(os.listdir(opts.work)) - before):
+        if name.lower().endswith(".log"):
+            with open(os.path.join(opts.work, name), errors="replace") as f:
+                found += [f"{name}: {line.rstrip()}" for line in f if line.startswith("[E: ")]
+    check(not found, f"{scene.name}: no internal error logged ({len(found)} lines" +
+          (f", first {found[0]})" if found else ")"))
+
+
 def unknown_scene(opts):
     """A name that is no scene: a message naming it and status 2, no window."""
     r = subprocess.run([os.environ["WINE64"], opts.exe, "no-such-scene"], capture_output=True,
@@ -229,7 +242,9 @@ def main():
     unknown_scene(opts)
     for scene in SCENES:
         if not opts.scenes or scene.name in opts.scenes:
+            before = set(os.listdir(opts.work))
             run_scene(opts, scene)
+            internal_errors(opts, scene, before)
     return summary()
 
 

@@ -53,7 +53,7 @@ int YiControlImpl::setval(YiTask* task) {
         u.status = YUPD_DONE;
         ++marked;
     }
-    return 1 + marked;
+    return marked;
 }
 
 int YiControlImpl::getval(YiTask*) {

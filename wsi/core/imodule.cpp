@@ -256,6 +256,9 @@ int YiModuleHandler(YiTask* task) {
     case YIT_SETVAL: return imoduleSetval(task);
     case YIT_GEOMETRY: return imoduleGeometry(task);
     case YIT_GETTOOLKITDATA: return toolkitData(task);
+    // Every read of a realized module's attribute asks here first; a module shows none of
+    // them, so the object layer answers.
+    case YIT_GETVAL: return 0;
     case YIT_ATTACH:
     case YIT_RESCHANGED: return 1;
     case YIT_QUERYBOX: return kImoduleQueryBoxNotPossible;

@@ -77,11 +77,14 @@ uint32_t YiListboxMaskBit(uint32_t attribute) {
 }
 
 YiListboxMask YiListboxMaskOf(std::span<YWsiUpdate> updates) {
-    YiListboxMask out{0, false};
+    YiListboxMask out{0, false, 0};
     for (YWsiUpdate& u : updates) {
         if (u.attribute == YA_font && u.status) out.frameChanged = true;
         if (u.status) continue;
-        if (u.attribute == YA_bordercolor) u.status = YUPD_FAILED;
+        if (u.attribute == YA_bordercolor) {
+            u.status = YUPD_FAILED;
+            ++out.marked;
+        }
         out.mask |= YiListboxMaskBit(u.attribute);
     }
     return out;

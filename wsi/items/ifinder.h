@@ -79,11 +79,13 @@ enum : uint32_t {
 uint32_t YiListboxMaskBit(uint32_t attribute);
 
 // The mask of the waiting updates of one object: the bit of each YUPD_WAITING entry. A waiting
-// `.bordercolor` fails (the control has no border colour); `frameChanged` tells whether an
-// update of `.font` was handled already (the frame of the control changes with it).
+// `.bordercolor` fails (the control has no border colour), counted in `marked`; `frameChanged`
+// tells whether an update of `.font` was handled already (the frame of the control changes
+// with it).
 struct YiListboxMask {
     uint32_t mask;
     bool frameChanged;
+    int marked;
 };
 YiListboxMask YiListboxMaskOf(std::span<YWsiUpdate> updates);
 

@@ -170,6 +170,7 @@ int ispinboxReplay(YiTask* task) {
 
 int ispinboxSetval(YiTask* task) {
     bool resync = false;
+    int marked = 0;
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
         if (u.status != YUPD_WAITING) continue;
@@ -186,9 +187,10 @@ int ispinboxSetval(YiTask* task) {
         default: continue;
         }
         u.status = YUPD_DONE;
+        ++marked;
     }
     if (resync) sync(task->object);
-    return YiAggregHandler(task);
+    return marked + YiAggregHandler(task);
 }
 } // namespace
 

@@ -196,7 +196,7 @@ int ifinderSetval(YiTask* task) {
         IfinderTarget t = ifinderTargetOf(object);
         mask = YiListboxRefreshWith(mask, fillInOf(object), ifinderOpsOf(&t), &currentLine(object));
     }
-    return marked + YiListboxMarkUpdates(updates, mask);
+    return marked + m.marked + YiListboxMarkUpdates(updates, mask);
 }
 
 // --- the control's notifications -----------------------------------------------------------
@@ -251,7 +251,7 @@ int ifinderNotify(YiTask* task) {
         ifinderState.doubleClick = false;
         doubleClicked(object);
         break;
-    default: return YiListHandler(task);
+    default: break; // focus gained or lost, selection cancelled: nothing for the engine
     }
     task->result = 0;
     return 1;

@@ -237,7 +237,9 @@ int itreeviewSetval(YiTask* task) {
     marked += YiListHandler(task);
     if (task->flags & YISF_RECREATE) return marked;
     const std::span<YWsiUpdate> updates(task->updates, static_cast<size_t>(task->count));
-    const uint32_t mask = YiListboxMaskOf(updates).mask;
+    const YiListboxMask m = YiListboxMaskOf(updates);
+    const uint32_t mask = m.mask;
+    marked += m.marked;
     constexpr uint32_t kRefill =
         YILB_ITEMCOUNT | YILB_CONTENTVEC | YILB_CONTENT | YILB_OPEN | YILB_LEVEL;
     uint32_t shown = 0;

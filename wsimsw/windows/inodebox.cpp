@@ -19,6 +19,7 @@
 #include "wsi/core/ipump.h"
 #include "wsi/core/iqueue.h"
 #include "wsi/core/iwsiid.h"
+#include "wsi/resources/iresource.h"
 #include "wsi/visual/iaggreg.h"
 #include "wsi/visual/iobject.h"
 #include "wsi/visual/iplain.h"
@@ -570,6 +571,17 @@ LRESULT clientFilter(void* object, YiNodeboxData* data, YiMsg* m) {
     (void)data;
     return clientMessage(object, m);
 }
+
+// The brush the face is painted with, for the controls inside that paint their own background:
+// that of the background colour, else the system's window brush.
+intptr_t faceBrush(void* object) {
+    YObjectLockGuard colour = YiResourceLock(YiObjectPart(object)->bgc);
+    if (colour)
+        if (const intptr_t brush = YiInqvalOf(colour.object(), YA_XTile, 0)) return brush;
+    HBRUSH brush = GetSysColorBrush(COLOR_WINDOW);
+    UnrealizeObject(brush);
+    return reinterpret_cast<intptr_t>(brush);
+}
 } // namespace
 
 int YiGroupboxHandler(YiTask* task) {
@@ -613,6 +625,7 @@ intptr_t YiGroupboxFilter(void* object, YiFilterArgs* args) {
 }
 
 intptr_t YiGroupboxInqval(void* object, uint32_t attribute, intptr_t arg) {
+    if (attribute == YA_XTile) return faceBrush(object);
     if (inodeboxIsWindow(object)) return YiAggregInqval(object, attribute, arg);
     const YiNodeboxData* data = YiNodeboxDataOf(object);
     switch (attribute) {

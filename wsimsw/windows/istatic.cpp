@@ -165,6 +165,7 @@ int textCreate(YiTask* task) {
 int textSetval(YiTask* task) {
     void* object = task->object;
     const bool pane = YiStatictextIsPane(object);
+    int marked = 0;
     for (int k = 0; k < task->count && !(task->flags & YISF_RECREATE); ++k) {
         YWsiUpdate& u = task->updates[k];
         if (u.status) continue;
@@ -183,20 +184,24 @@ int textSetval(YiTask* task) {
                 SetWindowTextA(peerOf(object), text);
             }
             u.status = YUPD_DONE;
+            ++marked;
             break;
         default: break;
         }
     }
-    const int result = YiPlainHandler(task);
-    if (task->flags & YISF_RECREATE) return result;
+    marked += YiPlainHandler(task);
+    if (task->flags & YISF_RECREATE) return marked;
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
-        if (u.attribute == YA_active && !u.status) u.status = YUPD_FAILED;
+        if (u.attribute == YA_active && !u.status) {
+            u.status = YUPD_FAILED;
+            ++marked;
+        }
         if ((u.attribute == YA_alignment && !u.status) ||
             (u.attribute == YA_font && u.status == YUPD_DONE))
             task->flags |= YISF_FRAME;
     }
-    return result;
+    return marked;
 }
 
 // Selects a font into a device context for a scope (none: the context keeps its own).
@@ -346,6 +351,7 @@ void rectPaint(void* object, const DRAWITEMSTRUCT& item) {
 }
 
 int rectSetval(YiTask* task) {
+    int marked = 0;
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
         if (u.status) continue;
@@ -354,9 +360,12 @@ int rectSetval(YiTask* task) {
         } else if (u.attribute == YA_borderwidth || u.attribute == YA_filled) {
             if (HWND w = peerOf(task->object)) InvalidateRect(w, nullptr, filled(task->object));
             u.status = YUPD_DONE;
+        } else {
+            continue;
         }
+        ++marked;
     }
-    return YiPlainHandler(task);
+    return marked + YiPlainHandler(task);
 }
 
 int rectNotify(YiTask* task) {

@@ -127,6 +127,7 @@ int istatusbarCreate(YiTask* task) {
 int istatusbarSetval(YiTask* task) {
     void* object = task->object;
     HWND bar = barWindow(object);
+    int marked = 0;
     for (int k = 0; k < task->count && bar; ++k) {
         YWsiUpdate& u = task->updates[k];
         if (u.status) continue;
@@ -140,9 +141,12 @@ int istatusbarSetval(YiTask* task) {
             YiStatusbarLayout(object);
             resizeParent(object);
             u.status = YUPD_DONE;
+        } else {
+            continue;
         }
+        ++marked;
     }
-    return YiAggregHandler(task);
+    return marked + YiAggregHandler(task);
 }
 
 // `.SetModSimple` and `.statushelp`: a help text shown in the help part, an empty one or

@@ -251,17 +251,17 @@ TEST_F(ControlTest, AModeChangeAsksForRecreationAndOthersAreMarkedDone) {
          {YUPD_WAITING, YUPD_WAITING}},
         {"mode handled already",
          {{YA_mode, 0, 0, YUPD_DONE, 0}, {YA_uuid, 0, 0, YUPD_WAITING, 0}},
-         2,
+         1,
          false,
          {YUPD_DONE, YUPD_DONE}},
         {"two changes, one failed",
          {{YA_uuid, 0, 0, YUPD_WAITING, 0},
           {YA_name, 0, 0, YUPD_FAILED, 0},
           {YA_interfaceid, 0, 0, YUPD_WAITING, 0}},
-         3,
+         2,
          false,
          {YUPD_DONE, YUPD_FAILED, YUPD_DONE}},
-        {"nothing changed", {}, 1, false, {}},
+        {"nothing changed", {}, 0, false, {}},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -108,6 +108,8 @@ TEST_F(EntriesTest, RequestsNoClassHandlesEndAtThing) {
          "PK_GetToolkitData: attribute .x unsupported for pushbutton D.W.B"},
         {YIT_SETTOOLKITDATA, font, 0, YA_x, nullptr}, // the headless side keeps any datum
         {YIT_GEOMETRY, font, 0, 0, "THING YIHANDLER CALLED FOR: font D.F (task: 7)"},
+        // Every read of a running dialog's attribute asks first; the object layer answers.
+        {YIT_GETVAL, dialog_, 0, YA_childcount, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -75,6 +75,7 @@ TEST(ListboxMask, BitsAndStatuses) {
     EXPECT_EQ(m.mask, YILB_TOPITEM | YILB_CONTENT | YILB_FIRSTCHAR | YILB_ACTIVEITEM);
     EXPECT_TRUE(m.frameChanged);
     EXPECT_EQ(u[2].status, 255);
+    EXPECT_EQ(m.marked, 1) << "the failed border colour counts as marked";
     EXPECT_EQ(YiListboxMarkUpdates(u, YILB_CONTENT | YILB_ACTIVEITEM), 4);
     const uint8_t statuses[] = {255, 1, 255, 255, 1, 0, 1, 1};
     for (size_t k = 0; k < u.size(); ++k) EXPECT_EQ(u[k].status, statuses[k]) << k;
