@@ -6,6 +6,7 @@
 #include <string>
 
 #include "file/alloc.h"
+#include "file/bile/bile.h"
 #include "file/runenv.h"
 #include "importfiles.h"
 #include "object/core/dispatch.h"
@@ -42,6 +43,8 @@ constexpr UseCase kUses[] = {
     {"font of a child", "window W { statictext S { .font Face; } }"},
     {"text of a child", "window W { pushbutton B { .text Word; } }"},
     {"text of a grandchild", "window W { groupbox G { statictext S { .text Word; } } }"},
+    {"picture of an image", "window W { image I { .picture Dots; } }"},
+    {"title of a notebook page", "window W { notebook N { notepage P { .title Word; } } }"},
     {"model of an instance", "window W { Knob K { } }"},
     {"function of a canvas", "window W { canvas V { .canvasfunc Paint; } }"},
     {"item of a pop-up text", "window W { poptext P { .text[1] \"a\"; .text[2] Word; } }"},
@@ -126,6 +129,26 @@ TEST_F(ImportUse, FunctionOfAControlLoadsOnFirstUse) {
     ASSERT_EQ(YObjectGetValue(Find(d, "W.L"), YA_function, nullptr, nullptr, &function, 0), 1);
     EXPECT_GE(State(x), YIPS_CONNECTED);
     EXPECT_EQ(YObjectClassRaw(function.v.id), &YFunctionClassRec) << "the function, not its link";
+}
+
+// A dialog file keeps the marks: read back, its used import is connected again; when the
+// module file is gone by then, that is reported as for a dialog read from script.
+TEST_F(ImportUse, DialogFileConnectsTheUsedImport) {
+    const PK_ID d = Load(kUses[0].body);
+    ASSERT_NE(d, 0u) << ErrWin() << Log();
+    ASSERT_EQ(YBileWriteDump(dir_.file("d.bin").c_str(), d, 1), 1) << ErrWin() << Log();
+    YObjectDelete(d, 0, 1, 0, 1);
+    made_.clear();
+    const PK_ID again = PK_LoadDialog(dir_.file("d.bin").c_str(), 0);
+    ASSERT_NE(again, 0u) << ErrWin() << Log();
+    made_.push_back(again);
+    EXPECT_EQ(State(ImportX(again)), YIPS_CONNECTED);
+
+    made_.pop_back();
+    YObjectDelete(again, 0, 1, 0, 1);
+    ASSERT_EQ(std::remove(dir_.file("x.mod").c_str()), 0);
+    if (const PK_ID bound = PK_LoadDialog(dir_.file("d.bin").c_str(), 0)) made_.push_back(bound);
+    EXPECT_EQ(ErrWin(), "Error: Unable to load module \"" + dir_.file("x.mod") + "\"\n");
 }
 
 // A used import whose module file is gone: the read reports it and fails.
