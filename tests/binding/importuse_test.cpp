@@ -86,14 +86,13 @@ class ImportUse : public ParsedDialogTest {
         const YIdVector* list = YModuleListOf(lock.object(), YModuleList::Import);
         return list && list->count ? list->data[0] : 0;
     }
-    static unsigned State(PK_ID import) {
+    // The import's part as it is now.
+    static YImportPart Part(PK_ID import) {
         YObjectLockGuard lock(import);
-        return YImportPartOf(lock.object())->state;
+        return *YImportPartOf(lock.object());
     }
-    static unsigned Flags(PK_ID import) {
-        YObjectLockGuard lock(import);
-        return YImportPartOf(lock.object())->flags;
-    }
+    static unsigned State(PK_ID import) { return Part(import).state; }
+    static unsigned Flags(PK_ID import) { return Part(import).flags; }
     TempDir dir_;
 };
 
