@@ -45,6 +45,7 @@ constexpr UseCase kUses[] = {
     {"text of a grandchild", "window W { groupbox G { statictext S { .text Word; } } }"},
     {"picture of an image", "window W { image I { .picture Dots; } }"},
     {"title of a notebook page", "window W { notebook N { notepage P { .title Word; } } }"},
+    {"tool help of a child", "window W { pushbutton B { .toolhelp Word; } }"},
     {"model of an instance", "window W { Knob K { } }"},
     {"function of a canvas", "window W { canvas V { .canvasfunc Paint; } }"},
     {"item of a pop-up text", "window W { poptext P { .text[1] \"a\"; .text[2] Word; } }"},
