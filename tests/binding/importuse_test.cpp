@@ -24,7 +24,6 @@ export font Face "Courier";
 export text Word "Hello";
 export tile Dots 4, 2, "#..#", ".##.";
 export function canvasfunc Paint();
-export function c integer Twice(integer N input);
 export function callback Picked() for select;
 export format Phone { 0: "=999-9999"; }
 export accelerator Keys cntrl + 'O';
