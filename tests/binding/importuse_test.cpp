@@ -104,7 +104,10 @@ TEST_F(ImportUse, EveryUseLoadsTheImport) {
         const PK_ID x = ImportX(d);
         ASSERT_NE(x, 0u);
         EXPECT_EQ(State(x), YIPS_CONNECTED);
-        EXPECT_TRUE(Flags(x) & YIPF_LOADATSTART) << std::hex << Flags(x);
+        // The word holds the import's own bits only: it made its definition, a use marks it
+        // (an instance's model is connected while the dialog is read, which marks `.load`).
+        EXPECT_EQ(Flags(x) & ~uint32_t{YIPF_LOAD}, YIPF_OWNDEF | YIPF_LOADATSTART)
+            << std::hex << Flags(x);
         EXPECT_EQ(YObjectQuery(x, YA_LoadAtStart, 0), 1);
     }
 }
@@ -135,6 +138,8 @@ TEST_F(ImportUse, FunctionOfAControlLoadsOnFirstUse) {
 TEST_F(ImportUse, DialogFileConnectsTheUsedImport) {
     const PK_ID d = Load(kUses[0].body);
     ASSERT_NE(d, 0u) << ErrWin() << Log();
+    EXPECT_EQ(State(ImportX(d)), YIPS_CONNECTED);
+    EXPECT_EQ(Flags(ImportX(d)), YIPF_OWNDEF | YIPF_LOADATSTART) << std::hex << Flags(ImportX(d));
     ASSERT_EQ(YBileWriteDump(dir_.file("d.bin").c_str(), d, 1), 1) << ErrWin() << Log();
     YObjectDelete(d, 0, 1, 0, 1);
     made_.clear();
