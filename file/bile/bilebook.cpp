@@ -398,6 +398,7 @@ int YBileLoadFinish(int ok) {
     if (!ok) {
         takeBack();
     } else {
+        if (YBileKind() == 3) YBileCountImports(bilebookLoad.views);
         for (PK_ID id : bilebookLoad.placed)
             if (YObjectIsLive(id)) YObjectUnlock(id, YObjectPeek(id));
         giveClipboardRules();

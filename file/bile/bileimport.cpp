@@ -99,11 +99,13 @@ int YBileImportWrite(void* object, PK_ID id, int pass) {
     return YBileWriteIds(kImportLinks, p->links) && writeImportNames(p);
 }
 
-// The names read are the import's own: binding hands them to a definition it makes.
+// The names read are the import's own: binding hands them to a definition it makes. Files of
+// older builds may carry bits of the flags word that are now kept beside it: they are dropped.
 PK_ID YBileImportRead(YClassRecord* cls, PK_ID parent) {
     const PK_ID id = YImportClassRec.parent->readfunc(cls, parent);
     if (!id) return 0;
     YImportPart* p = YImportPartOf(YObjectPeek(id));
+    p->flags &= YIPF_STORED;
     if (!readListOf(cls, kImportLinks, &p->links, "links.count", &YLinkClassRec) ||
         !YBileReadString(kImportInterface, &p->interfaceName) ||
         !YBileReadString(kImportImplementation, &p->implementationName))
@@ -228,6 +230,35 @@ bool YBilePartnersSound(const std::vector<YBilePlaced>& placed) {
         if (!definition || linkDefinition(placed, back) != definition) return false;
     }
     return true;
+}
+
+namespace {
+// Marks connected imports of a definition as counted while its count lasts; answers what of
+// the count is left.
+uint32_t countImports(const YIdVector& imports, uint32_t left, bool wasImmediate) {
+    for (uint16_t k = 0; k < imports.count && left; ++k) {
+        void* object = YObjectIsLive(imports.data[k]) ? YObjectPeek(imports.data[k]) : nullptr;
+        if (!object || !YClassDerives(YHeader(object)->cls, &YImportClassRec)) continue;
+        YImportPart* p = YImportPartOf(object);
+        if (p->counted || p->state < YIPS_CONNECTED ||
+            ((p->flags & YIPF_WASIMMEDIATE) != 0) != wasImmediate)
+            continue;
+        p->counted = true;
+        --left;
+    }
+    return left;
+}
+} // namespace
+
+// The count of a definition is the number of its imports that connected without force; which
+// ones did, the file does not say. Those that never loaded immediately (that is, with force)
+// come first.
+void YBileCountImports(const std::vector<YBilePlaced>& placed) {
+    for (const YBilePlaced& v : placed) {
+        if (!v.object || v.cls != &YDefmoduleClassRec) continue;
+        const YDefmodPart* d = YDefmodPartOf(v.object);
+        countImports(d->imports, countImports(d->imports, d->count, false), true);
+    }
 }
 
 namespace {

@@ -190,6 +190,9 @@ inline PK_ID YBileFieldId(const void* object, uint16_t memOffset) {
 // Whether every partner word of the objects placed names an object that names it back, one
 // of the two a link (file/bile/bileimport.cpp).
 bool YBilePartnersSound(const std::vector<YBilePlaced>& placed);
+// After a dump is read: the connected imports that its definitions count are marked as counted
+// (file/bile/bileimport.cpp).
+void YBileCountImports(const std::vector<YBilePlaced>& placed);
 // Whether the parent and model chains of the objects placed end, and every container's
 // children and every model's instances name it back, each once (file/bile/bileshape.cpp).
 bool YBileShapeSound(const std::vector<YBilePlaced>& placed);

@@ -26,6 +26,8 @@ enum : uint32_t {
     YIPF_WASIMMEDIATE = 0x80,  // `.LoadImmediate` was true once
     YIPF_WANTS = 0xF0,
     YIPF_CONNECT = 0xE0,
+    // The bits the word holds; a file may carry others, which are dropped when it is read.
+    YIPF_STORED = YIPF_OWNDEF | YIPF_STATIC | YIPF_WANTS,
 };
 
 // Import states.
@@ -47,6 +49,9 @@ struct YImportPart {
     char* implementationName; // owned; likewise
     uint32_t flags;           // YIPF_*
     uint16_t state;           // YIPS_*
+    // In memory only, after the fields of the image.
+    bool counted; // raised its definition's count when it connected (loaded without force)
+    bool noPrint; // prints nothing in a saved script
 };
 
 struct YImportObject {
@@ -102,10 +107,6 @@ int YModuleAttachImports(PK_ID module);
 bool YModuleDetaching();
 
 // --- loading ---------------------------------------------------------------------------------
-// Flag bit 3, in memory only: the import raised its definition's count when it connected (it
-// was loaded without force), so its unload lowers the count again.
-enum : uint32_t { YIPF_COUNTED = 0x8 };
-
 // What loading needs of the layers above.
 // Reading a module file (the loader of the binary-file layer: text or binary by its first
 // bytes) and starting and stopping a module as a dialog (the event layer). The event layer
@@ -125,9 +126,6 @@ struct YImportReaderOps {
     PK_ID (*read)(YStream* stream, const char* fileName, PK_ID import);
 };
 extern YImportReaderOps YImportReader;
-
-// An import with this flag prints nothing in a saved script.
-enum : uint32_t { YIPF_NOPRINT = 0x2 };
 
 // The import part in the 32-bit image of binary dialog files (38 bytes; with the header and
 // the userdata part an import's image is 115 bytes).

@@ -67,17 +67,17 @@ uint32_t importloadCountOf(PK_ID definition) {
 // Enters or leaves the count; an import counts at most once.
 void enterCount(PK_ID import, PK_ID definition, bool enter) {
     YObjectLockGuard held(import), def(definition);
-    uint32_t& flags = importOf(held)->flags;
-    if (enter == ((flags & YIPF_COUNTED) != 0)) return;
+    bool& counted = importOf(held)->counted;
+    if (enter == counted) return;
     uint32_t& n = defmodOf(def)->count;
     if (!enter && n == 0) YInternalError(kModule, __LINE__, "definition count 0 at unload");
     n = enter ? n + 1 : n - 1;
-    flags ^= YIPF_COUNTED;
+    counted = enter;
 }
 
 bool isCounted(PK_ID import) {
     YObjectLockGuard held(import);
-    return importOf(held)->flags & YIPF_COUNTED;
+    return importOf(held)->counted;
 }
 
 // Loads the module's imports and activates it; 1 when all succeeded.

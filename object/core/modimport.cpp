@@ -165,7 +165,7 @@ int YModuleBindImports(PK_ID module) {
         YImportPart* imp = importOf(held);
         imp->definition = 0;
         imp->state = YIPS_BOUND;
-        imp->flags &= ~uint32_t{YIPF_COUNTED};
+        imp->counted = false;
     }
     int result = 1;
     for (PK_ID import : imports)

@@ -262,11 +262,17 @@ int modmsgCheckPartners(YMessage* msg) {
     return 1;
 }
 
+// Message 22: the links the module holds mark their imports, and so do the links its own
+// objects use (a window's children, a model's resources...). A definition's module loads its
+// imports itself when it is connected; an import's links are not uses.
 int modmsgMarkImports(YMessage* msg) {
     YModulePart* p = part(msg->object);
     forEachRef(p, [](PK_ID* slot) { YLinkMarkImport(*slot); });
-    for (YIdVector& vec : p->lists)
-        for (uint16_t k = 0; k < vec.count; ++k) YLinkMarkImport(vec.data[k]);
+    for (const ListInfo& info : kLists)
+        for (PK_ID id : snapshot(list(msg->object, info.which))) {
+            if (YLinkMarkImport(id) || info.which == L::Defmod || info.which == L::Import) continue;
+            if (modmsgSameModule(id, msg->id) && YObjectIsLive(id)) YObjectMarkImports(id);
+        }
     for (PK_ID text : snapshot(&p->strings)) {
         YLinkMarkImport(text);
         YObjectMarkImports(text);

@@ -37,7 +37,7 @@ void printImportAttrs(void* object, YStream* s, PK_ID context, unsigned flags) {
 
 int YPrintImport(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     const YImportPart* p = YImportPartOf(object);
-    if (p->flags & YIPF_NOPRINT) return 1;
+    if (p->noPrint) return 1;
     const PK_ID id = YHeader(object)->id;
     const bool interface = flags & YPF_INTERFACE;
     bool block = false;

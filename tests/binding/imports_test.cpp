@@ -277,10 +277,22 @@ TEST_F(ImportsEndToEnd, PrintAndBinaryFilesReadBack) {
     ASSERT_EQ(YModuleCount(), 0u);
 
     const std::vector<unsigned> dumped = {YIPS_CONNECTED, YIPS_CONNECTED};
+    // An import connected when the file's imports are bound is loaded on request from then
+    // on: it prints `.load true`.
+    std::string connectedWhenBound = printed;
+    const char* imports[][2] = {{"N", "n.if"}, {"M", "m.if"}}; // in the order of `bound`
+    for (size_t k = 0; k < bound.size(); ++k) {
+        const std::string block =
+            "import " + std::string(imports[k][0]) + " \"" + dir_.file(imports[k][1]) + "\"\n{\n}";
+        const size_t at = connectedWhenBound.find(block);
+        if (bound[k] == YIPS_CONNECTED && at != std::string::npos)
+            connectedWhenBound.insert(at + block.size() - 1, "  .load true;\n");
+    }
     struct Case {
         const char* file;
         const std::vector<unsigned>& states;
-    } cases[] = {{"d1.bin", bound}, {"d3.bin", dumped}};
+        const std::string& print;
+    } cases[] = {{"d1.bin", bound, connectedWhenBound}, {"d3.bin", dumped, printed}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const PK_ID again = LoadD(c.file);
@@ -289,7 +301,7 @@ TEST_F(ImportsEndToEnd, PrintAndBinaryFilesReadBack) {
         unsigned connected = 0;
         for (unsigned state : c.states) connected += state == YIPS_CONNECTED;
         EXPECT_EQ(YModuleCount(), 1 + connected) << "D and the modules of connected imports";
-        EXPECT_EQ(Print(again), printed);
+        EXPECT_EQ(Print(again), c.print);
         ASSERT_EQ(YEventStartDialog(again), 1);
         BindTwice(again);
         EXPECT_EQ(Run(again, "Computed"), "42") << Log();

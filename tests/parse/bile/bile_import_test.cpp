@@ -102,9 +102,9 @@ TEST_F(BileImportTest, AnImportPrintsItsDeclarationSettingsAndLinkUses) {
     YHeader(YObjectPeek(import))->flags |= YOH_EXPORTED;
     EXPECT_EQ(PrintOne(import, YPF_INTERFACE), "import M \"m.if\";\n\n");
     EXPECT_EQ(PrintOne(import, 0), "export import M \"m.if\"\n{\n  .load true;\n}\n");
-    ImportOf(import)->flags |= YIPF_NOPRINT;
+    ImportOf(import)->noPrint = true;
     EXPECT_EQ(PrintOne(import, 0), "");
-    ImportOf(import)->flags &= ~uint32_t{YIPF_NOPRINT};
+    ImportOf(import)->noPrint = false;
     PK_ID v = Find(dialog, "M.V");
     ASSERT_NE(v, 0u);
     EXPECT_EQ(PrintOne(v, 0), "use child M.V;\n");
@@ -270,6 +270,46 @@ TEST_F(BileConnectedTest, ADumpCarriesTheModuleOfAConnectedImport) {
     EveryDamageLeavesNothing(bytes);
     EveryAllocationFailureFailsCleanly(bytes);
     Drop(made_.back());
+}
+
+// The flags word of a dumped import holds only the bits of its image: whether the import
+// entered its definition's count is kept beside it. Read back, the definition's count marks
+// the import again, also from a file of an older build whose word carries the bits kept
+// beside it now (3: counted, 1: not printed), and the unload takes the count back to 0.
+TEST_F(BileConnectedTest, ADumpedImportCarriesOnlyItsOwnFlags) {
+    PK_ID dialog = MakeConnected();
+    const PK_ID import = Find(dialog, "M");
+    ASSERT_TRUE(ImportOf(import)->counted);
+    const uint32_t flags = ImportOf(import)->flags;
+    EXPECT_EQ(flags, YIPF_OWNDEF | YIPF_LOAD) << std::hex << flags;
+    const std::string bytes = Dump(dialog, 3);
+    Drop(dialog);
+    const size_t image = ImageOf(bytes, import);
+    ASSERT_NE(image, std::string::npos);
+    constexpr size_t kFlags = 24 + 53 + 32;
+    const auto* at = reinterpret_cast<const uint8_t*>(bytes.data()) + image;
+    EXPECT_EQ(YLoad32(at + kFlags), flags) << std::hex << YLoad32(at + kFlags);
+    for (uint32_t older : {0u, 0x8u, 0xAu}) {
+        SCOPED_TRACE(older);
+        std::string file = bytes;
+        for (size_t k = 0; k < 4; ++k)
+            file[image + kFlags + k] = static_cast<char>((flags | older) >> (8 * k));
+        const PK_ID again = Load(file);
+        ASSERT_NE(again, 0u) << ErrWin() << Log();
+        const PK_ID m = Find(again, "M");
+        const YImportPart read = *ImportOf(m);
+        EXPECT_EQ(read.flags, flags) << std::hex << read.flags;
+        EXPECT_EQ(read.state, YIPS_CONNECTED);
+        EXPECT_TRUE(read.counted);
+        EXPECT_FALSE(read.noPrint);
+        const YDefmodPart* definition = YDefmodPartOf(YObjectPeek(read.definition));
+        EXPECT_EQ(definition->count, 1u);
+        EXPECT_EQ(YImportUnload(m, 0), 1) << ErrWin() << Log();
+        EXPECT_EQ(definition->count, 0u);
+        EXPECT_FALSE(ImportOf(m)->counted);
+        Drop(again);
+        EXPECT_EQ(YModuleCount(), 0u);
+    }
 }
 
 // Two connected imports that share a definition are both paired with its module, whose
