@@ -20,7 +20,7 @@ bool objectOf(const YValue& v, PK_Type type, const YClassRecord* cls) {
            YObjectClass(v.v.id) == cls;
 }
 
-// Step 1: whether an element has the attribute's datatype.
+// Whether an element has the attribute's datatype (checked before the range is read).
 bool fits(const AttrInfo& a, const YValue& v) {
     switch (a.attr) {
     case YA_content:

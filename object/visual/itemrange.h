@@ -2,8 +2,8 @@
 // entries of a pop-up text, the records of a tree, the rows and columns of a table): reading
 // and checking the indexes of a set and a get, a text or userdata made ready to store, and
 // the changed events. For a one-axis item list, YRangeSetVector, YRangeSetContent and
-// YRangeGet run a whole message over the item class's own
-// operations (below), resolved at compile time: no indirect call per item.
+// YRangeGet run a whole message over the item class's own operations (below), resolved at
+// compile time: no indirect call per item.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +28,9 @@ struct YRangeRules {
     int64_t count = 0;            // items now
     int64_t firstMost = 0;        // the highest first index: the one where a set appends
     int64_t lastMost = 0;         // the highest last index the items can reach
-    bool fromZero = false;        // index 0 names an item and a lower first index counts as 0; else
-                                  // indexes of 0 and below are out of the range
-    bool quietZero = false;       // a first or last index of 0 fails without an error
+    // Index 0 names an item (a lower first index counts as 0); else 0 and below are outside.
+    bool fromZero = false;
+    bool quietZero = false; // a first or last index of 0 fails without an error
 };
 
 // The indexes of a set of n values: first (void: 1, stored back) and last (void: first + n - 1,
