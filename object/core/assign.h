@@ -22,6 +22,12 @@ inline int YValueAssign(PK_ID owner, YTypedSlot* slot, YValue* value, PK_ID sour
 inline void YValueRelease(PK_ID owner, YTypedSlot* slot) {
     YValueRelease(owner, &slot->type, &slot->v);
 }
+// Whether an item's or a cell's userdata can hold a value of this datatype: the plain types
+// but ident, and the object references. The range sets store void for any other.
+constexpr bool YUserdataStorable(unsigned type) {
+    return type != DT_ident && ((type >= DT_anyvalue && type <= DT_method) ||
+                                (type >= DT_instance && type <= DT_lastobject));
+}
 
 // Assignment functions: 1 on success, 0 after an error (the slot keeps its old content).
 int YAssignObject(PK_ID* slot, const YValue* value, PK_ID owner);

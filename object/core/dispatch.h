@@ -45,6 +45,18 @@ enum YMessageNo : int16_t {
     YM_RESOURCE = 25, // re-apply a resource attribute
 };
 
+// Options of the range messages (YM_SETVECTOR .. YM_GETCONTENT, in `contentArg`). The three
+// "no" bits leave a part of each content entry out; YRANGE_USERDATA makes a content set store
+// the entries' userdata and a content get leave it out (void).
+enum : uint32_t {
+    YRANGE_NOEVENTS = 0x1,        // a set queues no attribute-changed event
+    YRANGE_CURRENTLANGUAGE = 0x2, // texts are read in the current language, not language 0
+    YRANGE_NOTEXT = 0x40,
+    YRANGE_NOSELECTED = 0x80, // the selected (active) mark
+    YRANGE_NOSENSITIVE = 0x100,
+    YRANGE_USERDATA = 0x200,
+};
+
 // The qualifier passed through from the caller: flags bits 0-2 say which parts are given.
 struct YQualifier {
     uint32_t flags = 0;

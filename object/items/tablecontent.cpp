@@ -25,25 +25,22 @@ struct Written {
 void storeEntry(const Tab& t, const PK_ContentEntry& e, uint32_t options, int row, int col,
                 CellWalk* walk, Written* w) {
     YTableCell* cell = ownCell(&t.store(), row, col, walk);
-    if (!(options & kNoText)) {
+    if (!(options & YRANGE_NOTEXT)) {
         storeText(t, cell, YValueStr(e.string), "invalid value $V for .content[%d,%d]", row, col);
         w->text = true;
     }
-    if (!(options & kNoSelected)) {
-        const bool on = (e.flags & 0x1) != 0;
+    if (!(options & YRANGE_NOSELECTED)) {
+        const bool on = (e.flags & YRANGE_ENTRY_SELECTED) != 0;
         setBit(cell, YTC_ACTIVE, YTC_INH_ACTIVE, on);
         if (on && !w->singleRow && !w->singleCol) w->singleRow = row, w->singleCol = col;
         w->state = true;
     }
-    if (!(options & kNoSensitive)) {
-        setBit(cell, YTC_SENSITIVE, YTC_INH_SENSITIVE, (e.flags & 0x2) != 0);
+    if (!(options & YRANGE_NOSENSITIVE)) {
+        setBit(cell, YTC_SENSITIVE, YTC_INH_SENSITIVE, (e.flags & YRANGE_ENTRY_SENSITIVE) != 0);
         w->state = true;
     }
-    if (options & kUserdata) {
-        YValue v;
-        v.type = e.type;
-        std::memcpy(&v.v, &e.userdata, sizeof e.userdata);
-        storeUserdata(t, static_cast<YTableCellEx*>(cell), v,
+    if (options & YRANGE_USERDATA) {
+        storeUserdata(t, static_cast<YTableCellEx*>(cell), YRangeEntryUserdata(e),
                       "invalid value $V for userdata[%d,%d]", row, col);
         w->userdata = true;
     }
@@ -63,7 +60,7 @@ int YTableSetContent(void* table, YMessage* msg) {
     Rect r;
     if (!setRange(t, kContent, msg->index, msg->index2, n, &r)) return 0;
     const Counts before = countsOf(t);
-    if (!YTableEnsureCells(&t.store(), r.r0, r.r1, r.c0, r.c1, (options & kUserdata) != 0)) {
+    if (!YTableEnsureCells(&t.store(), r.r0, r.r1, r.c0, r.c1, (options & YRANGE_USERDATA) != 0)) {
         undoSet(t, before);
         return 0;
     }
@@ -80,10 +77,10 @@ int YTableSetContent(void* table, YMessage* msg) {
     }
     const bool dir2 = t.store().direction == 2;
     finishSet(t, msg, r, before, dir2 ? r.c0 == 0 : r.r0 == 0);
-    if (!(options & kNoEvents)) {
-        if (w.text) postChanged(t, YA_content);
-        if (!(options & kNoSensitive)) postChanged(t, YA_sensitive);
-        if (w.userdata) postChanged(t, YA_userdata);
+    if (!(options & YRANGE_NOEVENTS)) {
+        if (w.text) YRangePostChanged(t.id, YA_content);
+        if (!(options & YRANGE_NOSENSITIVE)) YRangePostChanged(t.id, YA_sensitive);
+        if (w.userdata) YRangePostChanged(t.id, YA_userdata);
     }
     if (w.text || w.state) ytable::queue(t, YA_contentvec);
     if (single) ytable::queueSingle(t, YA_activeitem);
@@ -113,16 +110,16 @@ int YTableGetContent(void* table, YMessage* msg) {
         }
         PK_ContentEntry& e = contentOut[k++];
         const uint32_t flags = c.cell->flags;
-        e.flags = flags & YTC_SENSITIVE ? 0x2u : 0u;
-        if (!(options & kNoSelected)) {
+        e.flags = flags & YTC_SENSITIVE ? YRANGE_ENTRY_SENSITIVE : 0u;
+        if (!(options & YRANGE_NOSELECTED)) {
             const bool on = t.p->selstyle == YEN_single ? ytable::singleSelected(s, row, col)
                                                         : (flags & YTC_ACTIVE) != 0;
-            if (on) e.flags = e.flags | 0x1u;
+            if (on) e.flags = e.flags | YRANGE_ENTRY_SELECTED;
         }
-        e.string = options & kNoText ? nullptr : c.cell->content;
+        e.string = options & YRANGE_NOTEXT ? nullptr : c.cell->content;
         e.type = DT_void;
         std::memset(&e.userdata, 0, sizeof e.userdata);
-        if (!(options & kUserdata) && c.ext) {
+        if (!(options & YRANGE_USERDATA) && c.ext) {
             e.type = c.ext->udType;
             std::memcpy(&e.userdata, &c.ext->userdata, sizeof e.userdata);
         }

@@ -93,19 +93,13 @@ bool cellSetRange(const Tab& t, const AttrInfo& a, const YValue& first, const YV
 bool lineSetRange(const Tab& t, const AttrInfo& a, const YValue& first, const YValue& last,
                   unsigned n, Rect* r) {
     const int axis = a.dim == Dim::Rows ? YTA_ROWS : YTA_COLS;
-    r->r0 = 1;
-    if (first.type != DT_void && first.type != DT_integer) return Y_RAISE(YE_IndexType, 0);
-    if (first.type == DT_integer) r->r0 = first.v.i;
-    if (last.type == DT_integer) {
-        r->r1 = last.v.i;
-    } else if (last.type == DT_void) {
-        // Summed wide: a first index far outside the lines stays far outside.
-        const int64_t end = int64_t{r->r0} + n - 1;
-        r->r1 = static_cast<int32_t>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX));
-        if (r->r1 < t.axis(axis).count) (axis == YTA_ROWS ? r->cutRows : r->cutCols) = r->r1;
-    } else {
-        return Y_RAISE(YE_IndexType, 0);
-    }
+    YValue from = first;
+    YRangeSpan s;
+    if (!YRangeIndexes(kModule, &from, last, n, t.axis(axis).count, false, &s)) return false;
+    r->r0 = static_cast<int32_t>(s.from);
+    // Summed wide: a first index far outside the lines stays far outside.
+    r->r1 = static_cast<int32_t>(std::clamp<int64_t>(s.to, INT32_MIN, INT32_MAX));
+    if (s.cut) (axis == YTA_ROWS ? r->cutRows : r->cutCols) = r->r1;
     r->c0 = r->c1 = 1;
     return true;
 }

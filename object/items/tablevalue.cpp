@@ -1,13 +1,11 @@
 // Table fields: single values stored by the vector and content sets (texts, userdata,
-// state bits), line values as the attributes give them, and the changed events.
+// state bits) and line values as the attributes give them.
 #include <cstring>
 
 #include "file/alloc.h"
 #include "file/error.h"
 #include "object/core/assign.h"
 #include "object/core/codepage.h"
-#include "object/core/evservices.h"
-#include "object/core/text.h"
 #include "object/items/tablecell_int.h"
 #include "object/items/tablevec_int.h"
 
@@ -33,15 +31,9 @@ bool overwriteText(YTableCell* cell, const YValue& value) {
 
 bool storeText(const Tab& t, YTableCell* cell, YValue value, const char* form, int row, int col) {
     if (row > 0 && col > 0 && !YCodePageActive() && overwriteText(cell, value)) return true;
-    char* converted = nullptr;
-    if (value.type == DT_string && value.v.s && YCodePageActive()) {
-        converted = YTextConvert(value.v.s, nullptr, 0, YCodePageActive(), 0);
-        if (converted) value.v.s = converted;
-    }
+    const YRangeEngineText engine(&value);
     char* text = nullptr;
-    const bool ok = YAssignString(&text, &value, t.id) != 0;
-    YMemFree(converted);
-    if (!ok) {
+    if (!YAssignString(&text, &value, t.id)) {
         YReport('E', form, &value, row, col);
         return false;
     }
@@ -53,9 +45,7 @@ bool storeText(const Tab& t, YTableCell* cell, YValue value, const char* form, i
 
 bool storeUserdata(const Tab& t, YTableCellEx* cell, YValue value, const char* form, int row,
                    int col) {
-    const unsigned type = value.type;
-    if (type == DT_ident || !((type >= 2 && type <= 15) || (type >= 32 && type <= 61)))
-        value = YValue{};
+    value = YRangeUserdata(value);
     const uint32_t mark = 1u << YTX_USERDATA;
     if (YTableFollows(cell->xflags, mark, 6)) {
         cell->udType = DT_void;
@@ -77,11 +67,6 @@ int32_t lineValue(const YTableLine& l, int kind) {
     const auto k = static_cast<ytcell::LineKind>(kind);
     const auto v = static_cast<int32_t>(ytcell::lineStored(l, k));
     return k == ytcell::kAlignment ? 1 - v : v;
-}
-
-void postChanged(const Tab& t, PK_Attribute attribute) {
-    const YValue none{};
-    YEvQueueChanged(t.id, attribute, &none, &none);
 }
 
 } // namespace ytable::vec

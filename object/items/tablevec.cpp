@@ -20,7 +20,7 @@ bool objectOf(const YValue& v, PK_Type type, const YClassRecord* cls) {
            YObjectClass(v.v.id) == cls;
 }
 
-// Step 1: whether an element has the attribute's datatype.
+// Whether an element has the attribute's datatype (checked before the range is read).
 bool fits(const AttrInfo& a, const YValue& v) {
     switch (a.attr) {
     case YA_content:
@@ -157,7 +157,7 @@ int YTableSetVector(void* table, YMessage* msg) {
         t.axis(YTA_ROWS).single = single.row;
         t.axis(YTA_COLS).single = single.col;
     }
-    if (!(msg->contentArg & kNoEvents)) postChanged(t, reported(a->attr));
+    if (!(msg->contentArg & YRANGE_NOEVENTS)) YRangePostChanged(t.id, reported(a->attr));
     const bool dir2 = t.store().direction == 2;
     finishSet(t, msg, r, before, a->dim == Dim::Cells && (dir2 ? r.c0 == 0 : r.r0 == 0));
     const PK_Attribute attr = reported(a->attr);

@@ -9,20 +9,11 @@
 #include "file/error.h"
 #include "object/items/tablemeth_int.h"
 #include "object/items/tablewalk.h"
+#include "object/visual/itemrange.h"
 
 namespace ytable::vec {
 
 constexpr const char* kModule = "object/table";
-
-// Options of vector and content calls.
-enum : uint32_t {
-    kNoEvents = 0x1,
-    kCurrentLanguage = 0x2,
-    kNoText = 0x40,
-    kNoSelected = 0x80,
-    kNoSensitive = 0x100,
-    kUserdata = 0x200,
-};
 
 // What a vector attribute addresses: cells, rows or columns.
 enum class Dim : uint8_t { Cells, Rows, Cols };
@@ -95,8 +86,6 @@ bool storeText(const Tab& t, YTableCell* cell, YValue value, const char* form, i
 bool storeUserdata(const Tab& t, YTableCellEx* cell, YValue value, const char* form, int row,
                    int col);
 void setBit(YTableCell* cell, uint32_t bit, uint32_t inherited, bool on);
-
-void postChanged(const Tab& t, PK_Attribute attribute);
 
 // A vector length as the query answers it: RangeErr (and 0) above `most`, the largest answer
 // the caller can hold.

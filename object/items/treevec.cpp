@@ -12,13 +12,11 @@
 #include "object/core/types.h"
 #include "object/core/userdata.h"
 #include "object/items/tree_int.h"
+#include "object/visual/itemrange.h"
 #include "object/visual/plain.h"
 
 namespace ytree {
 namespace {
-
-// Content option: no attribute-changed event.
-constexpr intptr_t kNoEvents = 0x1;
 
 // What a get hands out: valid until the next get.
 std::vector<YValue> treevecVectorOut;
@@ -37,31 +35,23 @@ bool treevecFits(PK_Attribute attribute, const YValue& v) {
     return v.type == treevecElementType(attribute);
 }
 
-// Steps 1 and 2: the range of n values, the list grown or cut to it; false after the error.
+// The range of n values (first index and last index read and checked), the elements' datatypes,
+// then the list grown or cut to it through `.itemcount`; false after the error.
 bool treevecRange(YMessage* msg, uint32_t n, uint32_t* first, uint32_t* last) {
-    if (msg->index.type == DT_void) msg->index = YValueInt(1);
-    if (msg->index.type != DT_integer) return Y_RAISE(YE_IndexType, false);
     const uint32_t count = items(msg->object);
-    const int64_t from = msg->index.v.i < 0 ? 0 : msg->index.v.i;
-    int64_t to = from + n - 1;
-    bool cut = false;
-    if (msg->index2.type == DT_void)
-        cut = to < count;
-    else if (msg->index2.type == DT_integer)
-        to = msg->index2.v.i;
-    else
-        return Y_RAISE(YE_IndexType, false);
-    if (from > count || n + from - to != 1 || to > 0xFFFF) return Y_RAISE(YE_IndexRange, false);
+    const YRangeRules rules{kModule, count, count, 0xFFFF, true, false};
+    YRangeSet r;
+    if (!YRangeSetRange(msg, rules, n, &r)) return false;
     for (uint32_t k = 0; k < n; ++k)
         if (!treevecFits(msg->attribute, reinterpret_cast<const YValue*>(msg->vector)[k]))
             return Y_RAISE(YE_TypeClash, false);
-    if (to > count || cut) {
-        YValue value = YValueInt(static_cast<int32_t>(to < 0 ? 0 : to));
+    if (r.last > count || r.cut) {
+        YValue value = YValueInt(static_cast<int32_t>(r.last));
         if (!YObjectSetValue(msg->id, YA_itemcount, nullptr, nullptr, &value, msg->mode, 0, 0))
             return false;
     }
-    *first = static_cast<uint32_t>(from);
-    *last = static_cast<uint32_t>(to);
+    *first = r.first;
+    *last = r.last;
     return true;
 }
 
@@ -110,27 +100,23 @@ int setVector(YMessage* msg) {
     if (list(msg->object)->active != active) {
         queue(msg, YA_activeitem);
         const YValue none{}, now = YValueInt(list(msg->object)->active);
-        if (!(msg->contentArg & kNoEvents)) YEvQueueChanged(msg->id, YA_activeitem, &none, &now);
+        if (!(msg->contentArg & YRANGE_NOEVENTS))
+            YEvQueueChanged(msg->id, YA_activeitem, &none, &now);
     }
     queue(msg, msg->attribute, 0);
-    if (!(msg->contentArg & kNoEvents)) {
-        const YValue none{};
-        YEvQueueChanged(msg->id, msg->attribute, &none, &none);
-    }
+    if (!(msg->contentArg & YRANGE_NOEVENTS)) YRangePostChanged(msg->id, msg->attribute);
     return 1;
 }
 
 int getVector(YMessage* msg) {
-    if (msg->index.type != DT_integer || msg->index2.type != DT_integer)
-        return Y_RAISE(YE_IndexType, 0);
-    const int32_t first = msg->index.v.i, last = msg->index2.v.i;
-    if (first < 0 || first > last || static_cast<uint32_t>(last) > items(msg->object))
-        return Y_RAISE(YE_IndexRange, 0);
+    const YRangeRules rules{kModule, items(msg->object), 0, 0, true, false};
+    unsigned first = 0, last = 0;
+    if (!YRangeGetRange(msg, rules, false, &first, &last)) return 0;
     const YTreePart* p = part(msg->object);
-    treevecVectorOut.assign(static_cast<size_t>(last - first + 1), YValue{});
-    for (int32_t i = first; i <= last; ++i) {
+    treevecVectorOut.assign(last - first + 1, YValue{});
+    for (unsigned i = first; i <= last; ++i) {
         const YTreeItem& r = p->items[i];
-        YValue& v = treevecVectorOut[static_cast<size_t>(i - first)];
+        YValue& v = treevecVectorOut[i - first];
         switch (msg->attribute) {
         case YA_picture: v = r.picture ? YValueId(r.picture, DT_tile) : YValue{}; break;
         case YA_open: v = YValueInt((r.flags & YTI_OPEN) != 0, DT_boolean); break;
