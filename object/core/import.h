@@ -3,8 +3,9 @@
 // definition with every import of the same name in the tree of nested modules; the module is
 // loaded, matched against the links and started when first needed, and unloaded again with
 // every stored reference going back to the links.
-// Halves: object/core/import*.cpp, object/core/modimport.cpp, file/bile (its record),
-// object/print (its printer), file/script (the interface-file reader and writer).
+// Halves: object/core/import*.cpp, object/core/modimport.cpp, file/bile/bileimport.cpp (its
+// record), object/print/oprintimp.cpp (its printer), file/script/if*.cpp (the interface-file
+// reader and writer).
 #pragma once
 
 #include <cstdint>
