@@ -69,8 +69,19 @@ scan() {
             for (p = parent[c]; p != ""; p = parent[p]) if (recfile[p] == file) return 1
             return 0
         }
+        # Notes the names of the row read.
+        function row(    n, ids, i) {
+            sub(/\}.*/, "", rowrest)
+            n = split(rowrest, ids, /[^A-Za-z0-9_]+/)
+            for (i = 1; i <= n; i++) {
+                if (ids[i] !~ /^[A-Za-z_]/ || ids[i] == "nullptr" || ids[i] ~ /ClassRec$/) continue
+                want[++nwant] = rowcls SUBSEP ids[i] SUBSEP FILENAME
+                registered[rowcls, ids[i]] = 1
+            }
+            rowcls = ""
+        }
         BEGIN { while ((getline line < all) > 0) present[line] = 1 }
-        FNR == 1 { halves = ""; collecting = 0; record = "" }
+        FNR == 1 { halves = ""; collecting = 0; record = ""; rowcls = "" }
         # The "Halves:" text of a header, over as many comment lines as it takes.
         FILENAME ~ /\.h$/ {
             if (!collecting && !(FILENAME in tokens) && /^\/\/ Halves:/) {
@@ -104,17 +115,16 @@ scan() {
             registered[record, s] = 1
             next
         }
-        # A slot row: the class and the names after it.
+        # A slot row: the class and the names after it, up to the brace that ends the row.
+        rowcls != "" {
+            rowrest = rowrest " " $0
+            if (/\}/) row()
+        }
         match($0, /\{&Y[A-Za-z0-9_]*ClassRec,/) {
-            cls = substr($0, RSTART + 3, RLENGTH - 12)
-            rest = substr($0, RSTART + RLENGTH)
-            n = split(rest, ids, /[^A-Za-z0-9_]+/)
-            for (i = 1; i <= n; i++) {
-                if (ids[i] !~ /^[A-Za-z_]/ || ids[i] == "nullptr" || ids[i] ~ /ClassRec$/) continue
-                want[++nwant] = cls SUBSEP ids[i] SUBSEP FILENAME
-                registered[cls, ids[i]] = 1
-            }
-            rowclasses[FILENAME] = rowclasses[FILENAME] " " cls
+            rowcls = substr($0, RSTART + 3, RLENGTH - 12)
+            rowrest = substr($0, RSTART + RLENGTH)
+            rowclasses[FILENAME] = rowclasses[FILENAME] " " rowcls
+            if (rowrest ~ /\}/) row()
         }
         # A function defined at the top level of a source file.
         FILENAME ~ /\.cpp$/ && /^[A-Za-z_][^;=]*[A-Za-z0-9_]\(/ && !/;[ \t]*$/ {
@@ -198,7 +208,7 @@ selftest() {
     printf '%s\n' 'int YBileBoxWrite(void* object, PK_ID id, int pass);' \
         'int YBileBoxWrite(void* object,' '    PK_ID id, int pass) {' '}' >"$dir/file/bile/bileboxw.cpp"
     printf '%s\n' 'int local(YiTask* task) {' '}' 'const YiClassSlots kRows[] = {' \
-        '    {&YBoxClassRec, local, nullptr, YiBoxInqval},' \
+        '    {&YBoxClassRec, local, nullptr,' '     YiBoxInqval},' \
         '    {&YPileClassRec, local, nullptr},' \
         '};' 'const YClassFormatSlots kFormats[] = {' \
         '    {&YBoxClassRec, YBileBoxRead, YBileBoxWrite, nullptr, nullptr},' '};' \
