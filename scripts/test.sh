@@ -13,6 +13,7 @@ source scripts/build-lib.sh
 
 bash scripts/setup.sh
 bash scripts/check-layers.sh
+bash scripts/check-halves.sh
 for preset in native win64; do
     pk_build_preset "$preset"
 done

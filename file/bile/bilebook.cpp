@@ -124,15 +124,7 @@ void defuseReads() {
 void defuse(PK_ID id) {
     void* object = YObjectPeek(id);
     if (!object) return;
-    if (YClassDerives(YHeader(object)->cls, &YUserdataClassRec)) YBileUserdataDrop(object);
-    if (YClassDerives(YHeader(object)->cls, &YRuleClassRec)) YBileRuleDrop(object);
-    if (YClassDerives(YHeader(object)->cls, &YTextClassRec)) YBileTextDrop(object);
-    if (YClassDerives(YHeader(object)->cls, &YMessageClassRec)) YBileMessageDrop(object);
-    if (YClassDerives(YHeader(object)->cls, &YDialogClassRec)) YBileDialogDrop(object);
-    if (YClassDerives(YHeader(object)->cls, &YListClassRec)) YBileListDrop(object);
-    if (YClassDerives(YHeader(object)->cls, &YSpinboxClassRec)) YBileSpinboxDrop(object);
-    if (YClassDerives(YHeader(object)->cls, &YPoptextClassRec)) YBilePoptextDrop(object);
-    if (YClassDerives(YHeader(object)->cls, &YTablefieldClassRec)) YBileTablefieldDrop(object);
+    if (const YDropFunc drop = YHeader(object)->cls->dropfunc) drop(object);
     auto* base = static_cast<uint8_t*>(object);
     for (const YClassRecord* c = YHeader(object)->cls; c; c = c->parent)
         for (unsigned k = 0; k < c->fieldCount; ++k)

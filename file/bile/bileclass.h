@@ -11,6 +11,11 @@ struct YUserdataPart;
 struct YUserAttrEntry;
 struct YPoptextList;
 
+// Runs the drop slot of the class's parent, as each class's drop does first.
+inline void YBileParentDrop(const YClassRecord& cls, void* object) {
+    if (const YDropFunc drop = cls.parent->dropfunc) drop(object);
+}
+
 // The member table of a userdata part and each member's values (bilemember.cpp); 1, or 0
 // after a write error or a corrupt record. A member read is freed without its label.
 int YBileWriteMembers(YUserdataPart* ud);

@@ -135,6 +135,7 @@ PK_ID YBileListRead(YClassRecord* cls, PK_ID parent) {
 }
 
 void YBileListDrop(void* object) {
+    YBileParentDrop(YListClassRec, object);
     YListPart* p = YListPartOf(object);
     if (!p->items) p->count = 0; // the image's count, before its items were read
     for (unsigned k = 0; k < p->count; ++k)

@@ -26,5 +26,6 @@ PK_ID YBilePoptextRead(YClassRecord* cls, PK_ID parent) {
 }
 
 void YBilePoptextDrop(void* object) {
+    YBileParentDrop(YPoptextClassRec, object);
     YBileItemsDrop(bilepopList(object));
 }

@@ -221,6 +221,7 @@ PK_ID YBileMessageRead(YClassRecord* cls, PK_ID parent) {
 }
 
 void YBileMessageDrop(void* object) {
+    YBileParentDrop(YMessageClassRec, object);
     YMessagePart* m = messageOf(object);
     for (unsigned k = 0; k < m->count; ++k) m->params[k].label = 0;
 }

@@ -176,6 +176,7 @@ PK_ID YBileRuleRead(YClassRecord* cls, PK_ID parent) {
 }
 
 void YBileRuleDrop(void* object) {
+    YBileParentDrop(YRuleClassRec, object);
     YRulePart* r = bilerulePart(object);
     YMemFree(r->tree.bytes);
     YMemFree(r->strings.bytes);

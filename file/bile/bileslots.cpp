@@ -1,5 +1,6 @@
 // The binary file side's slots of the classes: each class whose part a dialog file carries
-// reads and writes it through its record's read and write slots, put here by YClassInit.
+// reads and writes it through its record's read and write slots, and a class whose objects
+// can hold what a failed load must take back has a drop slot; YClassInit has them put here.
 #include <iterator>
 
 #include "file/bile/bileclass.h"
@@ -13,11 +14,12 @@
 namespace {
 const YClassFormatSlots kBileslotsSlots[] = {
     {&YThingClassRec, YBileThingRead, YBileThingWrite, nullptr, nullptr},
-    {&YUserdataClassRec, YBileUserdataRead, YBileUserdataWrite, nullptr, nullptr},
+    {&YUserdataClassRec, YBileUserdataRead, YBileUserdataWrite, nullptr, nullptr,
+     YBileUserdataDrop},
     {&YInheritClassRec, YBileInheritRead, YBileInheritWrite, nullptr, nullptr},
     {&YPlainClassRec, YBilePlainRead, YBilePlainWrite, nullptr, nullptr},
     {&YEditableClassRec, YBileEditableRead, YBileEditableWrite, nullptr, nullptr},
-    {&YListClassRec, YBileListRead, YBileListWrite, nullptr, nullptr},
+    {&YListClassRec, YBileListRead, YBileListWrite, nullptr, nullptr, YBileListDrop},
     {&YAggregClassRec, YBileAggregRead, YBileAggregWrite, nullptr, nullptr},
     {&YVaresrcClassRec, YBileVaresrcRead, YBileVaresrcWrite, nullptr, nullptr},
     {&YDataexchClassRec, YBileDataexchRead, YBileDataexchWrite, nullptr, nullptr},
@@ -34,17 +36,17 @@ const YClassFormatSlots kBileslotsSlots[] = {
     {&YCanvasClassRec, YBileCanvasRead, nullptr, nullptr, nullptr},
     {&YStatictextClassRec, YBileStatictextRead, nullptr, nullptr, nullptr},
     {&YStatusbarClassRec, YBileStatusbarRead, nullptr, nullptr, nullptr},
-    {&YSpinboxClassRec, YBileSpinboxRead, YBileSpinboxWrite, nullptr, nullptr},
-    {&YPoptextClassRec, YBilePoptextRead, YBilePoptextWrite, nullptr, nullptr},
+    {&YSpinboxClassRec, YBileSpinboxRead, YBileSpinboxWrite, nullptr, nullptr, YBileSpinboxDrop},
+    {&YPoptextClassRec, YBilePoptextRead, YBilePoptextWrite, nullptr, nullptr, YBilePoptextDrop},
     {&YNotebookClassRec, YBileNotebookRead, nullptr, nullptr, nullptr},
     {&YNotepageClassRec, YBileNotepageRead, nullptr, nullptr, nullptr},
     {&YWindowClassRec, YBileWindowRead, YBileWindowWrite, nullptr, nullptr},
-    {&YTextClassRec, YBileTextRead, YBileTextWrite, nullptr, nullptr},
+    {&YTextClassRec, YBileTextRead, YBileTextWrite, nullptr, nullptr, YBileTextDrop},
     {&YFunctionClassRec, YBileFunctionRead, YBileFunctionWrite, nullptr, nullptr},
     {&YVariableClassRec, YBileVariableRead, YBileVariableWrite, nullptr, nullptr},
-    {&YRuleClassRec, YBileRuleRead, YBileRuleWrite, nullptr, nullptr},
-    {&YDialogClassRec, YBileDialogRead, YBileDialogWrite, nullptr, nullptr},
-    {&YMessageClassRec, YBileMessageRead, nullptr, nullptr, nullptr},
+    {&YRuleClassRec, YBileRuleRead, YBileRuleWrite, nullptr, nullptr, YBileRuleDrop},
+    {&YDialogClassRec, YBileDialogRead, YBileDialogWrite, nullptr, nullptr, YBileDialogDrop},
+    {&YMessageClassRec, YBileMessageRead, nullptr, nullptr, nullptr, YBileMessageDrop},
     {&YModuleClassRec, YBileModuleRead, YBileModuleWrite, nullptr, nullptr},
     {&YImportClassRec, YBileImportRead, YBileImportWrite, nullptr, nullptr},
     {&YApplicationClassRec, YBileApplicationRead, YBileApplicationWrite, nullptr, nullptr},
@@ -56,7 +58,8 @@ const YClassFormatSlots kBileslotsSlots[] = {
     {&YTimerClassRec, YBileTimerRead, YBileTimerWrite, nullptr, nullptr},
     {&YControlClassRec, YBileControlRead, YBileControlWrite, nullptr, nullptr},
     {&YTreeviewClassRec, YBileTreeviewRead, YBileTreeviewWrite, nullptr, nullptr},
-    {&YTablefieldClassRec, YTableBinRead, YBileTablefieldWrite, nullptr, nullptr},
+    {&YTablefieldClassRec, YTableBinRead, YBileTablefieldWrite, nullptr, nullptr,
+     YBileTablefieldDrop},
 };
 } // namespace
 

@@ -26,5 +26,6 @@ PK_ID YBileSpinboxRead(YClassRecord* cls, PK_ID parent) {
 }
 
 void YBileSpinboxDrop(void* object) {
+    YBileParentDrop(YSpinboxClassRec, object);
     YBileItemsDrop(bilespinList(object));
 }

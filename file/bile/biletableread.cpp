@@ -198,6 +198,7 @@ PK_ID YTableBinRead(YClassRecord* cls, PK_ID parent) {
 }
 
 void YBileTablefieldDrop(void* object) {
+    YBileParentDrop(YTablefieldClassRec, object);
     // A load that failed before the arrays were read leaves the image's counts beside null
     // arrays: the object must die owning nothing it does not have.
     YTableStore& t = YTablefieldPartOf(object)->store;

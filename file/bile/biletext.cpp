@@ -90,6 +90,7 @@ PK_ID YBileTextRead(YClassRecord* cls, PK_ID parent) {
 }
 
 void YBileTextDrop(void* object) {
+    YBileParentDrop(YTextClassRec, object);
     YTextPart* t = biletextTextPart(object);
     for (unsigned k = 0; k < t->entryCount; ++k) {
         YMemFree(t->entries[k].reposId);

@@ -72,6 +72,7 @@ int YBileUserdataWrite(void* object, PK_ID id, int pass) {
 }
 
 void YBileUserdataDrop(void* object) {
+    YBileParentDrop(YUserdataClassRec, object);
     YUserdataPart* ud = bileuserPart(object);
     for (uint16_t k = 0; k < ud->memberCount; ++k) YBileFreeMember(&ud->members[k]);
     ud->members = static_cast<YUserAttrEntry*>(YMemFree(ud->members));

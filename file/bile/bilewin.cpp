@@ -9,6 +9,15 @@
 #include "object/core/types.h"
 #include "object/windows/window.h"
 
+namespace {
+// Forgets what a dialog image marks as names still pending (never a file's).
+void bilewinForgetPending(void* object) {
+    YDialogPart& p = *YDialogPartOf(object);
+    p.flags &= ~uint32_t{YDI_PENDINGCURSOR};
+    for (uint32_t& mark : p.msgboxpending) mark = 0;
+}
+} // namespace
+
 int YBileWindowWrite(void* object, PK_ID id, int pass) {
     if (!YWindowClassRec.parent->writefunc(object, id, pass)) return 0;
     const YWindowPart& p = static_cast<YWindowRecord*>(object)->window;
@@ -47,9 +56,8 @@ int YBileDialogWrite(void* object, PK_ID id, int pass) {
 }
 
 void YBileDialogDrop(void* object) {
-    YDialogPart& p = *YDialogPartOf(object);
-    p.flags &= ~uint32_t{YDI_PENDINGCURSOR};
-    for (uint32_t& mark : p.msgboxpending) mark = 0;
+    YBileParentDrop(YDialogClassRec, object);
+    bilewinForgetPending(object);
 }
 
 // Names still pending belong to a dialog being loaded, never to a file: such an image is
@@ -63,7 +71,7 @@ PK_ID YBileDialogRead(YClassRecord* cls, PK_ID parent) {
         return 0;
     bool pending = p.flags & YDI_PENDINGCURSOR;
     for (uint32_t mark : p.msgboxpending) pending |= mark != 0;
-    YBileDialogDrop(object);
+    bilewinForgetPending(object);
     if (pending || p.scope > 3) return YBileCorrupt(__LINE__);
     YBileNoteId(&p.ignorecursor, true, &YObjectClassRec);
     for (PK_ID& text : p.msgboxtext) YBileNoteId(&text, true);

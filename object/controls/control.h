@@ -3,8 +3,9 @@
 // published (class and interface identifiers, program name) and, in client mode, hands the
 // user-defined attributes and methods of the dialog script through to the embedded control
 // (its class's `controlfunc`, requests YCTL_REQ_*).
-// Halves: object/controls/control*.cpp, wsi/controls/icontrol.*, wsimsw/controls/icontrol.cpp,
-// object/print (its printer), file/bile (its records), object/controls/ole*.cpp (publication).
+// Halves: object/controls/control*.cpp, wsi/controls/icontrol*, wsimsw/controls/icontrol.*,
+// object/print/controlprint.cpp (its printer), file/bile/bilecontrol.cpp (its records),
+// object/controls/ole*.cpp (publication).
 #pragma once
 
 #include <cstddef>

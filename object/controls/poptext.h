@@ -3,7 +3,9 @@
 // edit field, or a list that stays open. The text, its format and its selection are
 // `editable`'s; the items are the shared item list's (object/visual/popitems.h). Its part
 // follows `editable`'s.
-// Halves: object/controls/poptext*.cpp, object/visual/pop*.cpp (the item list).
+// Halves: object/controls/poptext*.cpp, object/visual/pop*.cpp (the item list),
+// wsi/controls/ipoptext.*, wsimsw/controls/ipop*, object/print/popprint.cpp,
+// file/bile/bilepop.cpp, file/bile/bileitems.cpp (the item list).
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,8 @@
 // The class `qx_softkeys`: a bar of nine soft keys, each with a text (`.text` [1..9]). It has
 // no place of its own; the window system shows it (wsi/controls/iedittext.cpp). Its part
 // follows `object`'s.
+// Halves: object/controls/softkeys.cpp, wsi/controls/iedittext.cpp (its requests),
+// object/print/softkeysprint.cpp, file/bile/bilevis.cpp.
 #pragma once
 
 #include <cstddef>

@@ -2,7 +2,10 @@
 // pair of arrows. In style integer it steps `.curvalue` between `.minvalue` and `.maxvalue`,
 // in style string through an item list like the pop-up text's; its value and the child's
 // text are kept in step both ways. Its part follows `aggreg`'s.
-// Halves: object/controls/spinbox*.cpp, object/visual/pop*.cpp (the item list).
+// Halves: object/controls/spin*.cpp, object/visual/spinchild.h, object/visual/pop*.cpp (the
+// item list), wsi/controls/ispinbox.*, wsimsw/controls/ispinbox.*,
+// object/print/spinprint.cpp, file/bile/bilespin.cpp, file/bile/bileitems.cpp (the item
+// list).
 #pragma once
 
 #include <cstddef>

@@ -32,7 +32,7 @@ enum : uint32_t {
     YCF_TOPLEVEL = 0x4,  // read by the class and window-system layers
     YCF_LABELS = 0x8,    // owns a label table (module-like)
     YCF_TEXTRES1 = 0x10, // with 0x80: .text can be re-applied as a resource
-    YCF_WSI20 = 0x20,    // read by the class and window-system layers
+    YCF_NOTEPAGE = 0x20, // the classes whose objects a notebook takes as pages
     YCF_MENU = 0x40,     // menu classes
     YCF_TEXTRES2 = 0x80,
     YCF_MENUENTRY = 0x80,  // the classes whose objects a menu box takes as entries
@@ -102,6 +102,9 @@ using YValueFunc = void* (*)(void* object);
 // object, locked, or 0.
 using YReadFunc = PK_ID (*)(YClassRecord* cls, PK_ID parent);
 using YWriteFunc = int (*)(void* object, PK_ID id, int pass);
+// Empties what an object read by a failed binary load holds of other objects, so that it can
+// die alone; a class's drop runs its parent's first.
+using YDropFunc = void (*)(void* object);
 using YExchangeFunc = int (*)(YExchange* exchange);
 using YPrintFunc = int (*)(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 using YVarPrintFunc = int (*)(void* object, const YVaresrcEntry* entry, YStream* s, unsigned flags);
@@ -139,6 +142,7 @@ struct YClassRecord {
     YValueFunc valuefunc;
     YReadFunc readfunc;
     YWriteFunc writefunc;
+    YDropFunc dropfunc;
     YExchangeFunc exchangefunc;
     const void* classdefaults; // data slots: never inherited
     uint16_t passCount;
@@ -178,8 +182,8 @@ int YClassHasCode(const YClassRecord* record, uint16_t code);
 void YClassSetExtension(YClassRecord* record, void* extension);
 bool YClassInitDone();
 
-// The slots of the classes that the format side gives: the binary read and write slots and
-// the print slots. YClassInit has each side put its rows (file/bile/bileslots.cpp,
+// The slots of the classes that the format side gives: the binary read, write and drop slots
+// and the print slots. YClassInit has each side put its rows (file/bile/bileslots.cpp,
 // object/print/printslots.cpp) before the classes inherit; a null entry leaves the slot.
 struct YClassFormatSlots {
     YClassRecord* cls;
@@ -187,6 +191,7 @@ struct YClassFormatSlots {
     YWriteFunc write;
     YPrintFunc print;
     YVarPrintFunc varprint;
+    YDropFunc drop;
 };
 void YClassFormatSlotsPut(const YClassFormatSlots* rows, unsigned count);
 void YBileClassSlots();

@@ -1,6 +1,7 @@
 // Value lists, the engine's clipboard and the `clipboard` class. A value list is an array
 // of typed data blocks ended by an entry of type 0; the clipboard keeps one such list,
 // and its standard object announces every change with an object event.
+// Halves: object/core/clipboard*.cpp.
 #pragma once
 
 #include <cstdint>

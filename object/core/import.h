@@ -3,8 +3,9 @@
 // definition with every import of the same name in the tree of nested modules; the module is
 // loaded, matched against the links and started when first needed, and unloaded again with
 // every stored reference going back to the links.
-// Halves: object/core/import*.cpp, object/core/modimport.cpp, file/bile (its record),
-// object/print (its printer), file/script (the interface-file reader and writer).
+// Halves: object/core/import*.cpp, object/core/modimport.cpp, file/bile/bileimport.cpp (its
+// record), object/print/oprintimp.cpp (its printer), file/script/if*.cpp (the interface-file
+// reader and writer).
 #pragma once
 
 #include <cstdint>
@@ -85,10 +86,10 @@ PK_ID YImportLoadModule(PK_ID import, int force); // to state 3; the module or 0
 int YImportUnload(PK_ID import, int deleteFlag);  // back to state 1
 int YImportMatch(PK_ID import, PK_ID module);     // pairs exports with links
 int YImportPropagate(PK_ID module, int connect);  // models and defaults pass values on
-// Message 21's pairing step: pairs an exported object with the entry of the interface list
+// YM_CHECKPARTNER's pairing step: pairs an exported object with the entry of the interface list
 // at *index when the class codes agree; 1 while the walk may go on.
 int YExportMatch(PK_ID object, const YIdVector* interfaceList, int* index);
-// The same with message 21's arguments: the interface list is the `.link` list of the partner
+// The same with YM_CHECKPARTNER's arguments: the interface list is the `.link` list of the partner
 // link whose record arg2 holds, the running index is the result word, and arg3 takes the
 // list's length, which the sender compares with the index at the end.
 int YExportMatch(PK_ID object, YMessage* msg);
@@ -103,7 +104,7 @@ int YModuleDetachImports(PK_ID module); // before a binary dialog file is writte
 // connected are rebound to their module again, so that the live module runs on as before.
 int YModuleAttachImports(PK_ID module);
 // Whether imports are being detached for a write: the objects of the module stay where
-// message 20 would otherwise delete them (an instance whose model went back to a link).
+// YM_REBIND would otherwise delete them (an instance whose model went back to a link).
 bool YModuleDetaching();
 
 // --- loading ---------------------------------------------------------------------------------

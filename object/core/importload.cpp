@@ -44,7 +44,7 @@ bool importerStarted(PK_ID import) {
     return held && (YWsiFlags(held.object()) & YWSI_STARTED);
 }
 
-// Message 20 to the import and to its module object: references between the links and the
+// YM_REBIND to the import and to its module object: references between the links and the
 // objects behind them go the way of the connect flag.
 void importloadRebind(PK_ID import, int connect) {
     const PK_ID module = YIdModuleObject(import);

@@ -1,7 +1,7 @@
 // Matching a module's exports with an import's links. The module's exported objects are
 // walked in a fixed order of kinds, each taking the next link of its class; an object that
 // finds its link only after skipping others must carry the link's name. Each pair then
-// checks its own exported children against the link's (message 21). A failed match leaves
+// checks its own exported children against the link's (YM_CHECKPARTNER). A failed match leaves
 // no pair behind.
 #include <algorithm>
 #include <utility>
@@ -174,7 +174,7 @@ int YExportMatch(PK_ID object, const YIdVector* interfaceList, int* index) {
     return 1;
 }
 
-// Message 21 carries the partner's record (arg2); the running index is the result word, and
+// YM_CHECKPARTNER carries the partner's record (arg2); the running index is the result word, and
 // arg3 takes the length of the partner's list, which the sender compares with it at the end.
 int YExportMatch(PK_ID object, YMessage* msg) {
     auto* partner = reinterpret_cast<void*>(msg->arg2);

@@ -122,7 +122,7 @@ int importmsgRebase(YMessage* msg) {
     return parentClass()->classfunc(msg);
 }
 
-// Message 20 goes on to the links; when an import sent it, only to those that are to pass
+// YM_REBIND goes on to the links; when an import sent it, only to those that are to pass
 // it on.
 int importmsgRebind(YMessage* msg) {
     auto from = static_cast<PK_ID>(msg->arg1);
@@ -141,7 +141,7 @@ int importmsgMarkImports(YMessage* msg) {
     return parentClass()->classfunc(msg);
 }
 
-// Message 24: the definition's connection becomes the import's application.
+// YM_ACTIVATE: the definition's connection becomes the import's application.
 int importmsgActivate(YMessage* msg) {
     YImportPart* p = part(msg->object);
     if (YObjectLockGuard def = definitionOf(msg->object)) {

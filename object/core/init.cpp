@@ -103,6 +103,7 @@ void YClassInherit(YClassRecord* r) {
     inheritSlot(r->valuefunc, p->valuefunc);
     inheritSlot(r->readfunc, p->readfunc);
     inheritSlot(r->writefunc, p->writefunc);
+    inheritSlot(r->dropfunc, p->dropfunc);
     inheritSlot(r->exchangefunc, p->exchangefunc);
     inheritSlot(r->printfunc, p->printfunc);
     inheritSlot(r->varprintfunc, p->varprintfunc);
@@ -142,6 +143,7 @@ void YClassFormatSlotsPut(const YClassFormatSlots* rows, unsigned count) {
         if (row.write) row.cls->writefunc = row.write;
         if (row.print) row.cls->printfunc = row.print;
         if (row.varprint) row.cls->varprintfunc = row.varprint;
+        if (row.drop) row.cls->dropfunc = row.drop;
     }
 }
 

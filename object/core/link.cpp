@@ -99,7 +99,7 @@ void linkRebase(YMessage* msg) {
     linkEachEntry(msg->object, [](PK_ID id) { YObjectRebase(id); });
 }
 
-// Message 20: from an import only the links whose slots stay are passed on; the rules that
+// YM_REBIND: from an import only the links whose slots stay are passed on; the rules that
 // stay under the link (or move with it) are passed on in either case.
 void linkRebind(YMessage* msg) {
     YLinkPart* p = part(msg->object);

@@ -2,7 +2,8 @@
 // that module is loaded. It knows the name, class and scope of the object it stands for and
 // the import it came from; while the import is connected the header's partner word holds the
 // real object and stored references to the link are rebound to it.
-// Halves: object/core/link*.cpp, file/bile (its record), object/print (its printer).
+// Halves: object/core/link*.cpp, file/bile/bileimport.cpp (its record),
+// object/print/oprintimp.cpp (its printer).
 #pragma once
 
 #include <cstdint>
@@ -50,19 +51,19 @@ int YLinkPrintId(void* object, unsigned flags, YStream* s, PK_ID rule);
 intptr_t YLinkQuery(void* object, PK_Attribute query, intptr_t arg);
 int YLinkAccept(void* parent, PK_ID child, int* position, intptr_t arg);
 
-// Rebinds one stored ID (message 20): `msgObject`, `import` and `connect` are the message's
+// Rebinds one stored ID (YM_REBIND): `msgObject`, `import` and `connect` are the message's
 // arguments; with `moveRefs` the owner's reference moves with the ID, with `removeUse` the
-// owner leaves the real object's users on disconnect. 1 when the caller is to pass message 20
+// owner leaves the real object's users on disconnect. 1 when the caller is to pass YM_REBIND
 // on into the object in the slot; 0 when the slot now holds the counterpart or the object is
 // the import's own implementation module.
 int YLinkRebind(PK_ID* slot, PK_ID owner, PK_ID msgObject, PK_ID import, int connect, int moveRefs,
                 int removeUse);
-// The same with message 20's arguments and the two flags.
+// The same with YM_REBIND's arguments and the two flags.
 int YLinkRebind(PK_ID* slot, PK_ID owner, const YMessage* msg, int moveRefs, int removeUse);
-// The same with message 20's arguments (arg1 the message object, arg2 the import, arg3 the
+// The same with YM_REBIND's arguments (arg1 the message object, arg2 the import, arg3 the
 // connect flag), for counted references: the reference moves with the ID.
 int YLinkRebind(PK_ID* slot, PK_ID owner, const YMessage* msg);
-// Marks the import behind a link as wanted at start (message 22); 1 for a link, 0 otherwise.
+// Marks the import behind a link as wanted at start (YM_MARKIMPORTS); 1 for a link, 0 otherwise.
 int YLinkMarkImport(PK_ID id);
 // Connects the import behind a link (its `.Interface`): 1 when the link now has a partner.
 // What every user of a link calls before following it.

@@ -1,5 +1,5 @@
-// Rebinding stored IDs between links and the objects behind them (message 20), the marking
-// of the imports that links need (message 22), connecting a link's import on demand and
+// Rebinding stored IDs between links and the objects behind them (YM_REBIND), the marking
+// of the imports that links need (YM_MARKIMPORTS), connecting a link's import on demand and
 // naming a link.
 #include <cstring>
 #include <utility>

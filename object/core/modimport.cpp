@@ -80,7 +80,7 @@ PK_ID bindOne(PK_ID module, PK_ID parent, PK_ID import) {
 }
 
 // Marks the imports to load: all with the load-all switch; else, when one of them wants
-// nothing, the links the module uses mark theirs (message 22).
+// nothing, the links the module uses mark theirs (YM_MARKIMPORTS).
 void markWanted(PK_ID module, const std::vector<PK_ID>& imports) {
     bool idle = false;
     for (PK_ID import : imports) {

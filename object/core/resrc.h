@@ -1,6 +1,7 @@
 // The part that every resource object (texts, formats, colours ...) has after the object
 // header: where a named resource hangs in the tree, and its name. The abstract class `resrc`
 // creates named resources under their parent and answers what its subclasses leave.
+// Halves: object/core/resrc*.cpp, wsi/resources/istandin.cpp.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 // It is no entry of the object store (no ID, no module, never created or destroyed) and
 // keeps two lists, the top-level dialogs and the top-level modules; label searches and
 // position queries for top-level names start at its dialogs.
+// Halves: object/core/root*.cpp.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // The `setupclass` class and the engine's standard objects. The one setup object answers
 // the display description, switches resource variants and tracing, sets the trace layout
 // and reads and writes the engine's and the process's environment.
+// Halves: object/core/setup*.cpp, wsi/core/isetup.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // The `thisevclass` class: the one standard object through which rules read the event
 // being delivered. Every attribute is read-only and answers from the current event record.
+// Halves: object/core/thisev*.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Message 24 of `userdata`: after a module's imports are bound, the object's records find
+// YM_ACTIVATE of `userdata`: after a module's imports are bound, the object's records find
 // their models again. With a partner named (an object of the object's class, outside the
 // own-model mode), the first records take the partner's records at the same places as their
 // models; a record instance whose model lies in another module is entered at the end of that

@@ -98,7 +98,7 @@ void userdataDestroy(YMessage* msg) {
     for (int k = 0; k < kUserdataLists; ++k) YIdVecClear(listAt(ud, k), &msg->id);
 }
 
-// The objects of the lists stay listed until they have released their data (message 9).
+// The objects of the lists stay listed until they have released their data (YM_RELEASEDATA).
 void userdataReleaseRefs(YMessage* msg) {
     YUserdataPart* ud = part(msg->object);
     for (int k = 0; k < kUserdataLists; ++k) YObjectReleaseRefsList(listAt(ud, k));

@@ -2,6 +2,8 @@
 // named rules and functions, the item order string and the table of user-defined
 // attributes ("members") with their three storage forms (indexed, shadow, keyed), and how
 // a member is found on an object or on its models.
+// Halves: object/core/user*.cpp, object/print/oprintuser.cpp, file/bile/bileuser.cpp,
+// file/bile/bilemember.cpp.
 #pragma once
 
 #include <cstddef>
@@ -234,7 +236,7 @@ void* YUserdataValueRef(void* object); // the address of the rules list
 // without label, a function); position -1 takes it out of the list that holds it. Other
 // children go to `thing`, which refuses them.
 int YUserdataAccept(void* object, PK_ID child, int* position, intptr_t arg);
-// Message 24 for the object's records: each takes its model again (the partner's record at
+// YM_ACTIVATE for the object's records: each takes its model again (the partner's record at
 // its place, when the message names a partner) and is activated (useractivate.cpp).
 void YUserActivateRecords(YMessage* msg);
 

@@ -32,7 +32,7 @@ void YUserDropOrder(void* object);
 // holder's tree, which is kept as the resolved object (userresolve.cpp).
 PK_ID YUserShadowResolve(void* object, YUserAttrEntry* entry);
 
-// Methods of the userdata class (message 19: `:insert`, `:delete`, `:clear`, `:exchange`,
+// Methods of the userdata class (YM_CALLMETHOD: `:insert`, `:delete`, `:clear`, `:exchange`,
 // `:move`, `:index`, `:has`): 1 done, 0 failed, -1 not one of them.
 int YUserMethod(YMessage* msg);
 

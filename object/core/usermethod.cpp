@@ -1,4 +1,4 @@
-// Methods of the userdata class (message 19): `:insert`, `:delete`, `:clear`,
+// Methods of the userdata class (YM_CALLMETHOD): `:insert`, `:delete`, `:clear`,
 // `:exchange` and `:move` edit the elements of an indexed member (`:delete` also removes a
 // key of a keyed member), `:index` answers the n-th key of a keyed member and `:has` tells
 // whether a member, a value of it or a named rule exists.

@@ -2,7 +2,7 @@
 // with and the cursors it holds as children. A database is a cursor (its class's parent is
 // `dbcursor`). It opens and closes through the database binding (object/decl/dbbind.h),
 // whose entries in this build answer 0: a database never opens.
-// Halves: object/decl/database.cpp (class), databaseattr.cpp (attributes),
+// Halves: object/decl/database.cpp (class), object/decl/databaseattr.cpp (attributes),
 // object/print/dbprint.cpp, file/bile/biledatabase.cpp.
 #pragma once
 

@@ -2,8 +2,9 @@
 // `.autoreuse` and `.autocommit`, the counters a database binding reports) and what a binding
 // filled in: column titles and rows of values. Cursors are made only as instances; a database
 // (object/decl/database.h) is a cursor too and holds its cursors as children.
-// Halves: object/decl/dbcursor.cpp (class), dbcursorattr.cpp (attributes), dbcursorfill.cpp
-// (titles and rows), object/print/dbprint.cpp, file/bile/biledatabase.cpp.
+// Halves: object/decl/dbcursor.cpp (class), object/decl/dbcursorattr.cpp (attributes),
+// object/decl/dbcursorfill.cpp (titles and rows), object/print/dbprint.cpp,
+// file/bile/biledatabase.cpp.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,8 @@
 // event list, and named rules, which have a label, a return type and parameters and are
 // called by name. A rule keeps its statement tree and string pool (written by the parser
 // through rule/rule.h), its compiled code and its event list.
+// Halves: object/decl/rule*.cpp, rule/comp*.cpp (its code), rule/rprint*.cpp (its printer),
+// file/bile/bilerule*.
 #pragma once
 
 #include <cstddef>

@@ -2,7 +2,9 @@
 // selection in three styles, per-row, per-column and per-cell attributes kept by the cell
 // storage (object/items/table.h), an optional edit text as in-place cell editor and an
 // optional content function that supplies missing lines.
-// Halves: object/items/tablefield*.cpp (the class), object/items/table*.cpp (the storage).
+// Halves: object/items/tablefield*.cpp (the class), object/items/table*.cpp (the storage),
+// wsi/items/itable*, wsi/items/itbledit* (the cell editor), wsimsw/items/itable*,
+// wsimsw/items/itbledit.*, object/print/table*, file/bile/biletable*.
 #pragma once
 
 #include <cstddef>

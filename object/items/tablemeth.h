@@ -63,7 +63,7 @@ int YTableSetContent(void* table, YMessage* msg);
 int YTableGetContent(void* table, YMessage* msg);
 
 // Class routing. Messages 15-18: handled (1 or 0), or -1 for an attribute that goes to the
-// parent class. Message 19: 1 or 0, or -1 when the call goes to the parent class.
+// parent class. YM_CALLMETHOD: 1 or 0, or -1 when the call goes to the parent class.
 int YTableVectorMessage(YMessage* msg);
 int YTableMethodMessage(YMessage* msg);
 // The `.VectorLen` answer (arg: YVectorLenArgs*): the element count, 0 after the error, or

@@ -3,7 +3,8 @@
 // values the items inherit until they get their own; the items stay in pre-order, so the
 // children of an item are the items after it with a deeper level. The window-system halves
 // read the records, the texts of the visible lines and the mapping of lines to items here.
-// Halves: object/items/tree*.cpp, object/print/treeprint.cpp, file/bile/biletree.cpp.
+// Halves: object/items/tree*.cpp, wsi/items/itreeview.*, wsimsw/items/itreeview.*,
+// object/print/treeprint.cpp, file/bile/biletree.cpp.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,8 @@
 // The data-exchange resources `source` and `target` (under the abstract `dataexch`): per
 // variant key, the data types and actions that a drag source offers or a drop target
 // accepts. Each entry keeps two growable lists in engine memory.
+// Halves: object/resources/dataexch*.cpp, wsi/resources/idataexch.*, wsimsw/resources/idata*,
+// wsimsw/resources/idrop*, object/print/resprintdx.cpp, file/bile/bileresdx.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // The `tile` resource: one fill pattern per variant key: a bit pattern of height rows of
 // width columns, or a predefined tile by name.
+// Halves: object/resources/tile*.cpp, wsi/resources/itile.*, object/print/resprintpic.cpp,
+// file/bile/bileresent.cpp.
 #pragma once
 
 #include <cstddef>

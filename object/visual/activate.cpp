@@ -1,4 +1,4 @@
-// Message 24 of the visible classes: children paired with their models again.
+// YM_ACTIVATE of the visible classes: children paired with their models again.
 #include "object/visual/activate.h"
 
 #include "object/core/dispatch.h"

@@ -1,4 +1,4 @@
-// Message 24 (activation) of the visible classes: after a module's imports are bound, each
+// YM_ACTIVATE of the visible classes: after a module's imports are bound, each
 // child of an object finds its model again. With the message's mode word set a child goes
 // with its own model, whose instance list takes it back when the model lies in another
 // module; otherwise the message names a partner object, and each child is paired with the
@@ -16,5 +16,5 @@ struct YMessage;
 // class); children beyond them are activated alone.
 void YActivateChildren(const std::vector<PK_ID>& children, const std::vector<PK_ID>& theirs,
                        const YMessage* msg);
-// The partner that message 24 names, when it is of the class of the message's object; else 0.
+// The partner that YM_ACTIVATE names, when it is of the class of the message's object; else 0.
 PK_ID YActivatePartner(const YMessage* msg);

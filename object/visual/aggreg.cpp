@@ -144,7 +144,7 @@ int aggregCheckPartners(const AggregListOwner& o, YMessage* msg) {
     return 1;
 }
 
-// Message 24. A partner is of the object's class, so its list lies at the same place in its
+// YM_ACTIVATE. A partner is of the object's class, so its list lies at the same place in its
 // record as the walked list in the object's.
 void aggregActivate(const AggregListOwner& o, YMessage* msg) {
     std::vector<PK_ID> theirs;

@@ -375,7 +375,7 @@ int plainMarkImports(YMessage* msg) {
     return plainPassOn(msg);
 }
 
-// Message 24: the popup menu goes with its own model or with the partner's popup menu.
+// YM_ACTIVATE: the popup menu goes with its own model or with the partner's popup menu.
 int plainActivate(YMessage* msg) {
     const PK_ID menu = plainPart(msg->object)->popupMenu;
     if (menu && !YIdOtherModule(menu, msg->id)) {

@@ -134,7 +134,7 @@ int YPlainExchange(YExchange* exchange);
 // order of types in the target's entry for its current variant key. 1 when the list is
 // kept or narrowed, 0 when no record matches (the list is kept).
 int YPlainExchangePick(YExchange* exchange);
-// The methods `:cut`, `:paste` and `:copy` (message 19): 1 handled, -1 not one of them.
+// The methods `:cut`, `:paste` and `:copy` (YM_CALLMETHOD): 1 handled, -1 not one of them.
 int YPlainCallMethod(YMessage* msg);
 
 // Object images read from a binary dialog file. A sound image anchors its geometry with

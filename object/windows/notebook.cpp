@@ -54,7 +54,7 @@ intptr_t YNotebookQuery(void* object, PK_Attribute query, intptr_t arg) {
     case YA_groupbox: return YHeader(object)->id;
     case YA_AcceptAsChild: {
         const auto* child = reinterpret_cast<const YClassRecord*>(arg);
-        return child && (child->flags & YCF_WSI20);
+        return child && (child->flags & YCF_NOTEPAGE);
     }
     default: return YNotebookClassRec.parent->queryfunc(object, query, arg);
     }

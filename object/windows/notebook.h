@@ -3,8 +3,8 @@
 // most one page of a notebook is the active (shown) one. The notebook's attributes describe
 // the tabs and the binding; the pages take their geometry from the notebook, so a page
 // refuses the position attributes of `plain`.
-// Halves: object/windows/notebook.cpp, object/windows/notepage*.cpp,
-// wsi/windows/inotebook.*, wsimsw/windows/inotebook.*, object/print/bookprint.cpp,
+// Halves: object/windows/notebook.cpp, object/windows/notepage*.cpp, wsi/windows/inotebook.*,
+// wsimsw/windows/inotebook.*, wsimsw/windows/inotepage.cpp, object/print/bookprint.cpp,
 // file/bile/bilenote.cpp.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include "wsi/core/iinit.h"
 #include "wsi/core/irunstate.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "file/error.h"
@@ -29,37 +30,46 @@ InstanceRecord inst;
 YiVersionProbe probeFn = nullptr;
 bool booted = false;
 
-// Class registrations, done only without a previous instance.
-constexpr int (*kRegister[])() = {
-    YiFontInit,     YiWindowRegister,  YiNodeboxRegister, YiCanvasRegister,  YiTableRegister,
-    YiUserRegister, YiSpinboxRegister, YiScrollRegister,  YiControlRegister,
-};
-
-void commonControls() {
-    YiCommonControlsInit();
-}
-
-// Module starts: a checked step stops YiInit with 0 when it fails, having pushed its error.
-struct StartStep {
-    int (*checked)();
-    void (*plain)();
-};
-constexpr StartStep kStart[] = {
-    {YiOleInit, nullptr},     {YiUserCreateWindow, nullptr}, {nullptr, YiAccelInit},
-    {YiEventInit, nullptr},   {nullptr, commonControls},     {nullptr, YiPlainInit},
-    {nullptr, YiButtonInit},  {YiColorInit, nullptr},        {YiWindowInit, nullptr},
-    {YiDataExcInit, nullptr}, {YiTableInit, nullptr},        {YiPoptextInit, nullptr},
-};
-
-void destroySetup() {
+// The setup object's peer goes after the dialogs, by a call of its own.
+void iinitSetupPeerDestroy() {
     YiDestroyById(YSetupObject());
 }
 
-constexpr void (*kExit[])() = {
-    YiDialogDestroyAll, destroySetup, YiTableExit,      YiWindowExit,  YiColorExit,
-    YiTileExit,         YiExecExit,   YiPlainExit,      YiPoptextExit, YiControlExit,
-    YiEventExit,        YiUserExit,   YiWsiIdTableFree, YiOleExit,
+// The steps of wsi/steps.inc in their order, and the marks where each phase begins.
+enum class StepPhase : uint8_t { Register, Start, Exit, None };
+struct Step {
+    StepPhase begins; // a mark: the phase that begins here; a step: None
+    int (*checked)(); // a step with a result
+    void (*plain)();  // a step without one
 };
+constexpr Step kSteps[] = {
+#define YI_PHASE(name) {StepPhase::name, nullptr, nullptr},
+#define YI_STEP(name) {StepPhase::None, name, nullptr},
+#define YI_VOIDSTEP(name) {StepPhase::None, nullptr, name},
+#define YI_OWNSTEP(name) {StepPhase::None, nullptr, name},
+#include "wsi/steps.inc"
+#undef YI_PHASE
+#undef YI_STEP
+#undef YI_VOIDSTEP
+#undef YI_OWNSTEP
+};
+
+// Runs the steps of a phase in their order; a checked step that fails stops the walk with 0,
+// having pushed its error.
+int runPhase(StepPhase phase) {
+    StepPhase at = StepPhase::None;
+    for (const Step& s : kSteps) {
+        if (s.begins != StepPhase::None)
+            at = s.begins;
+        else if (at != phase)
+            continue;
+        else if (s.plain)
+            s.plain();
+        else if (!s.checked())
+            return 0;
+    }
+    return 1;
+}
 
 int box(const char* text, const char* title, YiBoxKind kind) {
     YiEntryState state;
@@ -162,22 +172,13 @@ void YiStreamBoxInstall() {
 
 int YiInit() {
     YiProbeVersion();
-    if (!inst.previous) {
-        for (auto reg : kRegister)
-            if (!reg()) return Y_RAISE(YE_XXXX, 0);
-    }
-    for (const StartStep& s : kStart) {
-        if (s.checked) {
-            if (!s.checked()) return 0;
-        } else {
-            s.plain();
-        }
-    }
-    return YiExecInit();
+    // Class registrations, made only without a previous instance.
+    if (!inst.previous && !runPhase(StepPhase::Register)) return Y_RAISE(YE_XXXX, 0);
+    return runPhase(StepPhase::Start);
 }
 
 void YiExit() {
-    for (auto step : kExit) step();
+    runPhase(StepPhase::Exit);
     YiEditorDisconnect();
     YiCtl3dFree();
     YiTextBufferFree();

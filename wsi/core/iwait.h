@@ -11,7 +11,7 @@ enum : int {
 };
 
 // Waits for `message` on the user window, at most `seconds` (0: no limit). With `keepOn`
-// external events do not end the wait. Message 0 raises InvalidArg_1 and answers 0; a
+// external events do not end the wait. A `message` of 0 raises InvalidArg_1 and answers 0; a
 // negative time raises InvalidArg_2 and answers 1; a message loop that ends (the quit
 // message) answers 2 with MsgBroken whatever `keepOn` says.
 int YiWaitForInput(unsigned message, int seconds, bool keepOn);

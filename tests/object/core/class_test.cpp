@@ -109,6 +109,27 @@ TEST_F(ClassTest, FormatSlotsArePutBeforeTheClassesInherit) {
     EXPECT_EQ(scratch.varprintfunc, YThingClassRec.varprintfunc);
 }
 
+// The binary side puts a drop slot only where a class's objects hold something of their own
+// that a failed load must take back; the subclasses inherit it and `thing` has none.
+TEST_F(ClassTest, DropSlotsArePutWhereAClassHoldsSomethingOfItsOwn) {
+    EXPECT_EQ(YThingClassRec.dropfunc, nullptr);
+    EXPECT_EQ(YColorClassRec.dropfunc, nullptr);
+    EXPECT_NE(YUserdataClassRec.dropfunc, nullptr);
+    EXPECT_EQ(YWindowClassRec.dropfunc, YUserdataClassRec.dropfunc);
+    EXPECT_NE(YListClassRec.dropfunc, YUserdataClassRec.dropfunc);
+    EXPECT_EQ(YTreeviewClassRec.dropfunc, YListClassRec.dropfunc);
+    EXPECT_NE(YDialogClassRec.dropfunc, YModuleClassRec.dropfunc);
+    for (const YClassRecord* cls : {&YRuleClassRec, &YTextClassRec, &YMessageClassRec,
+                                    &YSpinboxClassRec, &YPoptextClassRec, &YTablefieldClassRec})
+        EXPECT_NE(cls->dropfunc, cls->parent->dropfunc) << cls->name;
+
+    YClassRecord scratch = {.parent = &YThingClassRec, .number = YCLASS_UNNUMBERED};
+    const YClassFormatSlots rows[] = {
+        {&scratch, nullptr, nullptr, nullptr, nullptr, YListClassRec.dropfunc}};
+    YClassFormatSlotsPut(rows, 1);
+    EXPECT_EQ(scratch.dropfunc, YListClassRec.dropfunc);
+}
+
 TEST_F(ClassTest, ChildAttributeListsMergeOrShare) {
     // `dialog` adds nothing to `module`: it shares the parent's array.
     EXPECT_EQ(YDialogClassRec.childAttrs, YModuleClassRec.childAttrs);
