@@ -21,7 +21,6 @@
 #include "wsi/windows/iwinrect.h"
 
 namespace {
-constexpr uint32_t kMoveEvent = 0x8, kResizeEvent = 0x10;
 
 YWindowPart& iwindowPart(void* object) {
     return static_cast<YWindowRecord*>(object)->window;
@@ -149,8 +148,8 @@ bool YiWindowIsMdiFrame(void* object) {
 }
 
 uint32_t YiWindowGeometryEvents(const int32_t before[4], const int32_t after[4]) {
-    if (before[0] != after[0] || before[1] != after[1]) return kMoveEvent | kResizeEvent;
-    if (before[2] != after[2] || before[3] != after[3]) return kResizeEvent;
+    if (before[0] != after[0] || before[1] != after[1]) return YEB_MOVE | YEB_RESIZE;
+    if (before[2] != after[2] || before[3] != after[3]) return YEB_RESIZE;
     return 0;
 }
 

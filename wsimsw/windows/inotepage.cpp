@@ -233,7 +233,7 @@ int inotepageNotify(YiTask* task) {
 // A replayed activate shows the page without the focus.
 int inotepageReplay(YiTask* task) {
     const YParseEventRecord* record = task->record;
-    if (!record || !(record->events & 0x2)) return YiGroupboxHandler(task);
+    if (!record || !(record->events & YEB_ACTIVATE)) return YiGroupboxHandler(task);
     showOwnTab(task->object, false, false);
     return 1;
 }
