@@ -25,7 +25,6 @@
 #include "wsimsw/windows/inotebook.h"
 
 namespace {
-constexpr uint32_t kInotepageDeactivate = 0x4;
 
 LRESULT inotepageSend(HWND w, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return w ? SendMessageA(w, message, wParam, lParam) : 0;
@@ -169,7 +168,7 @@ int inotepageDestroy(YiTask* task) {
             inotepageSend(tab, TCM_SETCURSEL, static_cast<WPARAM>(index < count ? index : 0));
             if (book) YiNotebookShowPage(book.object(), false, false, inotepageIdOf(page));
         }
-        if (isActive(page)) YiQueueEvent(kInotepageDeactivate, page);
+        if (isActive(page)) YiQueueEvent(YEB_DEACTIVATE, page);
         resizeTabs(page);
     }
     return YiGroupboxHandler(task);

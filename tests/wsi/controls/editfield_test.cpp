@@ -29,7 +29,6 @@
 
 namespace {
 constexpr uint8_t kBack = 0x08, kReturn = 0x0D, kEscape = 0x1B, kLeft = 0x25, kRight = 0x27;
-constexpr uint32_t kDeselect = YEB_DESELECT, kModified = YEB_MODIFIED;
 
 const char* const kFields = "dialog D\nwindow W {\n"
                             "  edittext T { .format \"=(999) 999-9999\"; }\n"
@@ -110,7 +109,7 @@ TEST_F(EditFieldWsiTest, TypedDigitsShowThroughThePatternAndLeavingReportsTheCha
     EXPECT_EQ(Control(t).text, "(123) 4");
     Queued();
     Leave(t);
-    EXPECT_EQ(LastBits(t), kDeselect | kModified);
+    EXPECT_EQ(LastBits(t), YEB_DESELECT | YEB_MODIFIED);
 }
 
 TEST_F(EditFieldWsiTest, KeysThroughTheFormatAndTheirRefusals) {
@@ -209,19 +208,19 @@ TEST_F(EditFieldWsiTest, ModifiedAgainstTheFocusCopy) {
     EXPECT_EQ(Key(t, kBack), YiKeyOutcome::Used);
     Queued();
     Leave(t);
-    EXPECT_EQ(LastBits(t), kDeselect);
+    EXPECT_EQ(LastBits(t), YEB_DESELECT);
 
     Enter(t);
     SetContent(t, "55");
     Queued();
     Leave(t);
-    EXPECT_EQ(LastBits(t), kDeselect | kModified);
+    EXPECT_EQ(LastBits(t), YEB_DESELECT | YEB_MODIFIED);
 
     // Return in a single-line field leaves it with Enter and keeps the focus.
     Enter(t);
     Queued();
     EXPECT_EQ(Key(t, kReturn), YiKeyOutcome::Used);
-    EXPECT_EQ(Queued().front().first, kDeselect | YEB_DESELECT_ENTER);
+    EXPECT_EQ(Queued().front().first, YEB_DESELECT | YEB_DESELECT_ENTER);
     {
         YObjectLockGuard lock(t);
         EXPECT_TRUE(YiEditableOwnsFocus(lock.object()));
@@ -232,7 +231,7 @@ TEST_F(EditFieldWsiTest, ModifiedAgainstTheFocusCopy) {
     Control(p).text = "abd"; // the user typed in the control
     Queued();
     Leave(p);
-    EXPECT_EQ(LastBits(p), kDeselect | kModified);
+    EXPECT_EQ(LastBits(p), YEB_DESELECT | YEB_MODIFIED);
     EXPECT_EQ(Content(p), "abd");
 }
 
@@ -270,7 +269,7 @@ TEST_F(EditFieldWsiTest, AReplayedDeselectCarriesTheEnter) {
     const PK_ID p = Field("P");
     Enter(p);
     YParseEventRecord record;
-    record.events = kDeselect | YEB_DESELECT_ENTER;
+    record.events = YEB_DESELECT | YEB_DESELECT_ENTER;
     record.target = p;
     {
         YObjectLockGuard lock(p);
@@ -278,11 +277,11 @@ TEST_F(EditFieldWsiTest, AReplayedDeselectCarriesTheEnter) {
     }
     Queued();
     Leave(p);
-    EXPECT_EQ(LastBits(p), kDeselect | YEB_DESELECT_ENTER);
+    EXPECT_EQ(LastBits(p), YEB_DESELECT | YEB_DESELECT_ENTER);
     Enter(p);
     Queued();
     Leave(p);
-    EXPECT_EQ(LastBits(p), kDeselect) << "the flag lasts one leaving";
+    EXPECT_EQ(LastBits(p), YEB_DESELECT) << "the flag lasts one leaving";
 }
 
 // The edit text's own answers, and its notifications swallowed.
