@@ -12,6 +12,7 @@
 #include "file/script/scan_int.h"
 #include "object/core/class.h"
 #include "object/core/enums.h"
+#include "object/core/evnames.h"
 #include "object/core/names.h"
 #include "object/core/types.h"
 #include "object/decl/ruletree.h"
@@ -186,9 +187,9 @@ struct Builder {
 // The token of an event name: by the event's bit.
 int eventToken(unsigned event) {
     switch (event ? 1u << (event - 1) : 0) {
-    case 0x800000: return YTOK_EXTEVENT;
-    case 0x2000: return YTOK_KEYEVENT;
-    case 0x1: return YTOK_CHANGEDEVENT;
+    case YEB_EXTEVENT: return YTOK_EXTEVENT;
+    case YEB_KEY: return YTOK_KEYEVENT;
+    case YEB_CHANGED: return YTOK_CHANGEDEVENT;
     default: return YTOK_EVENTNAME;
     }
 }

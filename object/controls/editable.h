@@ -11,6 +11,7 @@
 
 #include "file/count.h"
 #include "object/core/assign.h"
+#include "object/core/evnames.h"
 #include "object/visual/partkit.h"
 #include "object/visual/plain.h"
 #include "pk.h"
@@ -45,9 +46,9 @@ enum : uint32_t {
 constexpr uint16_t YED_SEL_MINUS1 = 0xFFFE; // reads -1
 constexpr uint16_t YED_SEL_MINUS2 = 0xFFFF; // reads -2 (the default)
 
-// The events of the text-entry classes: activate, deactivate, select, deselect, key,
-// deselect_enter, charinput, modified.
-constexpr uint32_t YEditEvents = 0x312C06;
+// The events of the text-entry classes.
+constexpr uint32_t YEditEvents = YEB_ACTIVATE | YEB_DEACTIVATE | YEB_SELECT | YEB_DESELECT |
+                                 YEB_KEY | YEB_DESELECT_ENTER | YEB_CHARINPUT | YEB_MODIFIED;
 
 struct YEditablePart {
     uint32_t flags;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "object/core/evnames.h"
 #include "pk.h"
 
 struct YCreateArgs;
@@ -123,7 +124,7 @@ struct YClassRecord {
     const char* keyword;     // "PUSHBUTTON", or null
     uint16_t childAttrCount; // vector attributes that hold children
     const uint32_t* childAttrs;
-    uint32_t eventMask;      // bit k: event k + 1
+    uint32_t eventMask;      // the events of the class (YEB_*)
     const YTypedAttr* attrs; // predefined attributes this class adds
     uint16_t attrCount;
     void* extension;  // empty extension point

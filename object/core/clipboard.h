@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "object/core/evnames.h"
 #include "object/core/idvec.h"
 #include "object/core/thing.h"
 #include "pk.h"
@@ -60,8 +61,8 @@ PK_ID YClipboardCreate(PK_ID module);
 YIdVector YClipboardModuleRules(PK_ID id);
 
 // Event bits of the clipboard's events.
-constexpr uint32_t YCLIP_SET_EVENT = 0x402;   // activate and select
-constexpr uint32_t YCLIP_CLEAR_EVENT = 0x404; // deactivate and select
+constexpr uint32_t YCLIP_SET_EVENT = YEB_ACTIVATE | YEB_SELECT;
+constexpr uint32_t YCLIP_CLEAR_EVENT = YEB_DEACTIVATE | YEB_SELECT;
 constexpr int32_t YCLIP_METHOD_CLEAR = 3;
 
 // The clipboard object's record: the callback function (or a link to one, a counted

@@ -19,8 +19,6 @@ PK_ID dispcallNewLabel = 0; // a label no object carries yet (one engine thread)
 constexpr unsigned kQuickModules = 16; // more modules: the walk is cheaper than the look
 constexpr unsigned kPrintHookBits = 0x180;
 constexpr unsigned kPartialPrint = 0x400;
-constexpr uint32_t kCutEvent = 0x2000000;
-constexpr uint32_t kPasteEvent = 0x4000000;
 } // namespace
 
 intptr_t YObjectQuery(PK_ID id, PK_Attribute query, intptr_t arg) {
@@ -185,7 +183,7 @@ int YObjectExchange(void* object, int action, YValueList** list, int i, int j, i
     if (list) *list = exchange.list;
     if (result && (action == 4 || action == 5)) {
         YObjectEvent event;
-        event.bits = action == 4 ? kCutEvent : kPasteEvent;
+        event.bits = action == 4 ? YEB_CUT : YEB_PASTE;
         event.id = header->id;
         event.i = static_cast<int16_t>(i < 0 ? 0 : i);
         event.j = static_cast<int16_t>(j < 0 ? 0 : j);

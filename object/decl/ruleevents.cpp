@@ -83,7 +83,7 @@ YRuleObject* eventRule(const RuleeventsRule& held) {
 }
 
 // Attribute changes (changed) and external events (extevent) reach objects of every class.
-constexpr uint32_t kEveryClassEvents = 0x1 | 0x800000;
+constexpr uint32_t kEveryClassEvents = YEB_CHANGED | YEB_EXTEVENT;
 
 // Each event of the mask that the owner's class does not accept is reported; true when none.
 bool accepted(PK_ID owner, uint32_t mask) {

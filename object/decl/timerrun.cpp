@@ -14,7 +14,6 @@ using namespace ytimer;
 
 namespace {
 constexpr int kLongestWakeSeconds = 60;
-constexpr uint32_t kTimerrunSelect = 0x400;
 // Periods skipped to catch up with the clock at most: a start far in the past with a small
 // increment switches the timer off rather than counting for ever.
 constexpr int kMostPeriods = 1000000;
@@ -69,7 +68,7 @@ bool timerrunQueueEvent(void* object) {
     if (p->elapsed) return true;
     YEventRecord r;
     r.type = YEV_OBJECT;
-    r.bits = kTimerrunSelect;
+    r.bits = YEB_SELECT;
     r.id = idOf(object);
     if (YEvQueueAdd(YQUEUE_INTERNAL, &r, 0, nullptr)) return true;
     YReport('E', "Could not store event in queue");

@@ -241,7 +241,8 @@ YClassRecord YTablefieldClassRec = {
     .keyword = "TABLEFIELD",
     // activate, deactivate, resize, select, dbselect (the table window) and modified (its
     // cell editor); focus comes from `plain`.
-    .eventMask = 0x201416,
+    .eventMask =
+        YEB_ACTIVATE | YEB_DEACTIVATE | YEB_RESIZE | YEB_SELECT | YEB_DBSELECT | YEB_MODIFIED,
     .attrs = YTablefieldAttrs,
     .attrCount = YTABLEFIELD_ATTRS,
     .flags = YCF_OPERABLE | YCF_TEXTRES1 | YCF_STARTSTOP,

@@ -109,7 +109,7 @@ YClassRecord YOperableClassRec = {
     .wsiSize = sizeof(YOperableWsi),
     .code = YCode('o', 'p'),
     .name = "operable",
-    .eventMask = 0x60000, // help, focus
+    .eventMask = YEB_HELP | YEB_FOCUS,
     .attrs = YOperableAttrs,
     .attrCount = YOPERABLE_ATTRS,
     .flags = YCF_OPERABLE,
@@ -129,7 +129,7 @@ void YOperablePostOff(PK_ID id, bool fromUser) {
     }
     YEventRecord r;
     r.type = YEV_OBJECT;
-    r.bits = 0x4; // deactivate
+    r.bits = YEB_DEACTIVATE;
     r.id = id;
     r.x = r.y = r.extra[0] = r.extra[1] = -1;
     YEvQueueAdd(YQUEUE_DIALOG, &r, 0, nullptr);

@@ -395,7 +395,8 @@ YClassRecord YWindowClassRec = {
     .keyword = "WINDOW",
     .childAttrCount = YChildAttrCount(kWindowChildren),
     .childAttrs = kWindowChildren,
-    .eventMask = 0x8007E, // activate, deactivate, move, resize, close, iconify, deiconify
+    .eventMask = YEB_ACTIVATE | YEB_DEACTIVATE | YEB_MOVE | YEB_RESIZE | YEB_CLOSE | YEB_ICONIFY |
+                 YEB_DEICONIFY,
     .flags = YCF_OPERABLE | YCF_TOPLEVEL | YCF_TEXTRES1,
     .fields = YWindowFields.data(),
     .fieldCount = YWindowFields.size(),

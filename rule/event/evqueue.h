@@ -10,22 +10,9 @@
 #include <cstdint>
 
 #include "file/value.h"
+#include "object/core/evnames.h"
 #include "object/core/evservices.h"
 #include "pk.h"
-
-// Event bits: event i is bit i-1.
-enum : uint32_t {
-    YEB_CHANGED = 0x1,
-    YEB_SCROLL = 0x80,
-    YEB_SELECT = 0x400,
-    YEB_KEY = 0x2000,
-    YEB_START = 0x4000,
-    YEB_FINISH = 0x8000,
-    YEB_HELP = 0x20000,
-    YEB_EXTEVENT = 0x800000,
-    YEB_CUT = 0x2000000,
-    YEB_PASTE = 0x4000000,
-};
 
 // Packed lengths. Pointer fields (the attached block, string payloads) take a pointer's
 // width, so the lengths are 42 and 88 bytes in 32-bit builds and larger in 64-bit ones.

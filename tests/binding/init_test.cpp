@@ -159,7 +159,7 @@ TEST_F(InitTest, EngineEndClosesTheRecordingAndTheReplay) {
     ASSERT_EQ(Initialize(words, PKF_NoWindowSystem), 1) << Log();
     YEventRecord r;
     r.type = YEV_OBJECT;
-    r.bits = 1;
+    r.bits = YEB_CHANGED;
     r.id = YApiEngineModule();
     YEvQueueLogLine(&r, 0, nullptr);
     YApiEngineEnd();

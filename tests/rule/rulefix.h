@@ -26,7 +26,7 @@ struct RuleOwnerObject {
     YIdVector children; // counted references
 };
 // Owners accept select, key, changed and extevent; the module start and finish.
-constexpr uint32_t kOwnerEvents = 0x1 | 0x400 | 0x2000 | 0x800000;
+constexpr uint32_t kOwnerEvents = YEB_CHANGED | YEB_SELECT | YEB_KEY | YEB_EXTEVENT;
 extern YClassRecord RuleOwnerClass, RuleModuleClass;
 
 class RuleTest : public EngineTest {

@@ -56,8 +56,8 @@ int YiCheckboxToggle(void* object) {
     case YEN_state_checked: p.state = three ? YEN_state_indeterminate : YEN_state_unchecked; break;
     default: p.state = YEN_state_unchecked; break;
     }
-    uint32_t bits = YI_EV_SELECT;
-    if (!three) bits |= p.state == YEN_state_unchecked ? YI_EV_DEACTIVATE : YI_EV_ACTIVATE;
+    uint32_t bits = YEB_SELECT;
+    if (!three) bits |= p.state == YEN_state_unchecked ? YEB_DEACTIVATE : YEB_ACTIVATE;
     YiQueueEvent(bits, object);
     return YiButtonMark(object);
 }
@@ -65,18 +65,18 @@ int YiCheckboxToggle(void* object) {
 bool YiRadioClick(void* object, void (*uncheck)(void* sibling)) {
     uint32_t& flags = ibuttonOperableFlags(object);
     if (flags & YOP_ACTIVE_VALUE) {
-        YiQueueEvent(YI_EV_SELECT, object);
+        YiQueueEvent(YEB_SELECT, object);
         return false;
     }
     YRadioEachSibling(object, [uncheck](void* sibling) {
         uint32_t& other = ibuttonOperableFlags(sibling);
         if (!(other & YOP_ACTIVE_VALUE)) return;
         other &= ~(YOP_ACTIVE | YOP_ACTIVE_VALUE);
-        YiQueueEvent(YI_EV_DEACTIVATE, sibling);
+        YiQueueEvent(YEB_DEACTIVATE, sibling);
         if (uncheck) uncheck(sibling);
     });
     flags = (flags & ~YOP_ACTIVE) | YOP_ACTIVE_VALUE;
-    YiQueueEvent(YI_EV_SELECT | YI_EV_ACTIVATE, object);
+    YiQueueEvent(YEB_SELECT | YEB_ACTIVATE, object);
     return true;
 }
 
@@ -129,10 +129,10 @@ int YiButtonReplay(YiTask* task) {
         YClassDerives(cls, &YCheckboxClassRec) || YClassDerives(cls, &YRadiobuttonClassRec);
     // A check or uncheck on its own is left: the recorded select of the clicked button makes
     // the state again (the click queues them together, and then it is that select).
-    if (toggles && (event->events & (YI_EV_ACTIVATE | YI_EV_DEACTIVATE)) &&
-        !(event->events & YI_EV_SELECT))
+    if (toggles && (event->events & (YEB_ACTIVATE | YEB_DEACTIVATE)) &&
+        !(event->events & YEB_SELECT))
         return 1;
-    if (!(event->events & YI_EV_SELECT) || YiReplayEditedClick(object, event)) return 0;
+    if (!(event->events & YEB_SELECT) || YiReplayEditedClick(object, event)) return 0;
     YiReplayApply(object, event);
     YiQueueEvent(event->events, object);
     return 1;

@@ -21,13 +21,6 @@ enum : uint32_t {
     YI_BS_MULTILINE = 0x2000,
 };
 
-// Event bits the clicks queue.
-enum : uint32_t {
-    YI_EV_ACTIVATE = 0x2,
-    YI_EV_DEACTIVATE = 0x4,
-    YI_EV_SELECT = 0x400,
-};
-
 // The style of a button object's control: its kind (a check box by its `.style`), always
 // several lines, push-like when its option says so. The default mark is the handler's.
 uint32_t YiButtonStyle(void* object);

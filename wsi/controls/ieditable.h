@@ -13,16 +13,6 @@
 #include <string>
 #include <string_view>
 
-// Event bits of edit fields.
-enum : uint32_t {
-    YI_EV_FIELD_ACTIVATE = 0x2,
-    YI_EV_FIELD_SELECT = 0x400,
-    YI_EV_FIELD_DESELECT = 0x800,
-    YI_EV_FIELD_DESELECT_ENTER = 0x10000,
-    YI_EV_FIELD_CHARINPUT = 0x100000,
-    YI_EV_FIELD_MODIFIED = 0x200000,
-};
-
 // Change bits of YiEditableShow.
 enum : uint32_t {
     YI_SHOW_MAXCHARS = 0x1,

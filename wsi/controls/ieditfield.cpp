@@ -231,7 +231,7 @@ bool ieditfieldCut(void* object) {
     }
     YiClipboardPutText(ieditfieldWindowOf(object), d->text, d->anchor, d->cursor);
     if (!formatClear(object)) return false;
-    YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
+    YiQueueEvent(YEB_CHARINPUT, object);
     ieditfieldRefresh(object);
     return true;
 }
@@ -247,7 +247,7 @@ bool ieditfieldPaste(void* object) {
     const auto text = YiEditablePasteText(ieditfieldWindowOf(object));
     if (!text) return true;
     if (formatType(object, *text)) {
-        YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
+        YiQueueEvent(YEB_CHARINPUT, object);
         ieditfieldRefresh(object);
     }
     return true;
@@ -401,18 +401,17 @@ int ieditfieldNotify(YiTask* task) {
 // from the focus changes replayed around them. A lone select or dbselect on a peer in edit
 // mode, and the rest of the replay, are the plain handler's.
 int ieditfieldReplay(YiTask* task) {
-    constexpr uint32_t kFocusBits =
-        YI_EV_FIELD_ACTIVATE | YI_EV_FIELD_SELECT | YI_EV_FIELD_DESELECT;
-    constexpr uint32_t kSelects = YI_EV_FIELD_SELECT | 0x1000; // select, dbselect
+    constexpr uint32_t kFocusBits = YEB_ACTIVATE | YEB_SELECT | YEB_DESELECT;
+    constexpr uint32_t kSelects = YEB_SELECT | YEB_DBSELECT;
     YParseEventRecord* record = task->record;
-    if (record && (record->events & YI_EV_FIELD_CHARINPUT)) {
+    if (record && (record->events & YEB_CHARINPUT)) {
         YiReplayApply(task->object, record);
         return 1;
     }
     if (record && (record->events & kFocusBits)) {
         const bool selectAlone = !(record->events & ~kSelects);
         if (!(selectAlone && YiEditedPeer(task->object))) {
-            ieditfieldFields.leftWithEnter = record->events & YI_EV_FIELD_DESELECT_ENTER;
+            ieditfieldFields.leftWithEnter = record->events & YEB_DESELECT_ENTER;
             return 1;
         }
     }
@@ -446,7 +445,7 @@ intptr_t YiEditableInqval(void* object, uint32_t attribute, intptr_t arg) {
         if (arg && data && (data->wsiFlags & YIED_ENTERED) &&
             YiEditableModified(text, ieditfieldFields.copy, ieditfieldOwner(object),
                                data->wsiFlags & YIED_CHANGED))
-            *reinterpret_cast<uint32_t*>(arg) |= YI_EV_FIELD_MODIFIED;
+            *reinterpret_cast<uint32_t*>(arg) |= YEB_MODIFIED;
         return reinterpret_cast<intptr_t>(text);
     }
     case YA_index: {
@@ -473,13 +472,13 @@ void YiEditableEnter(void* object, bool fromOther) {
     if (ieditfieldFormatted(object)) {
         syncOverwrite(object);
         if (fromOther) {
-            YiQueueEvent(YI_EV_FIELD_ACTIVATE | YI_EV_FIELD_SELECT, object);
+            YiQueueEvent(YEB_ACTIVATE | YEB_SELECT, object);
             YEditableFmtFocus(object, true);
         }
         ieditfieldShow(object,
                        YI_SHOW_MAXCHARS | YI_SHOW_CONTENT | YI_SHOW_STARTSEL | YI_SHOW_ENDSEL);
     } else if (fromOther) {
-        YiQueueEvent(YI_EV_FIELD_ACTIVATE | YI_EV_FIELD_SELECT, object);
+        YiQueueEvent(YEB_ACTIVATE | YEB_SELECT, object);
     }
     ieditfieldFields.owner = ieditfieldIdOf(object);
     ieditfieldFields.copy = YiFocusCopyOf(contentOf(object));
@@ -488,11 +487,11 @@ void YiEditableEnter(void* object, bool fromOther) {
 void YiEditableLeave(void* object) {
     YiEditableData* data = ieditfieldDataOf(object);
     if (!data || !(data->wsiFlags & YIED_ENTERED)) return;
-    uint32_t bits = YI_EV_FIELD_DESELECT;
-    if (ieditfieldFields.leftWithEnter) bits |= YI_EV_FIELD_DESELECT_ENTER;
+    uint32_t bits = YEB_DESELECT;
+    if (ieditfieldFields.leftWithEnter) bits |= YEB_DESELECT_ENTER;
     YiEditableInqval(object, YA_contentstore, reinterpret_cast<intptr_t>(&bits));
     if (ieditfieldOwner(object)) ieditfieldFields.copy = {};
-    if (bits & YI_EV_FIELD_MODIFIED) data->wsiFlags |= YIED_CHANGED;
+    if (bits & YEB_MODIFIED) data->wsiFlags |= YIED_CHANGED;
     if (ieditfieldFormatted(object)) {
         syncOverwrite(object);
         YEditableFmtFocus(object, false);
@@ -518,9 +517,7 @@ YiKeyOutcome YiEditableKeyDown(void* object, uint8_t key, uint8_t modifiers, int
     using A = YiEditAction;
     switch (action) {
     case A::Default: return YiKeyOutcome::Control;
-    case A::CharinputDefault:
-        YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
-        return YiKeyOutcome::Control;
+    case A::CharinputDefault: YiQueueEvent(YEB_CHARINPUT, object); return YiKeyOutcome::Control;
     case A::Refresh:
         syncOverwrite(object);
         ieditfieldRefresh(object);
@@ -541,7 +538,7 @@ YiKeyOutcome YiEditableKeyDown(void* object, uint8_t key, uint8_t modifiers, int
         bool changed = false;
         for (int k = 0; k < repeat; ++k) changed = formatDelete(object, action) || changed;
         if (changed) {
-            YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
+            YiQueueEvent(YEB_CHARINPUT, object);
             ieditfieldRefresh(object);
         }
         return YiKeyOutcome::Used;
@@ -553,7 +550,7 @@ YiKeyOutcome YiEditableKeyDown(void* object, uint8_t key, uint8_t modifiers, int
             bool changed = false;
             for (int k = 0; k < repeat; ++k) changed = formatType(object, "\n") || changed;
             if (changed) {
-                YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
+                YiQueueEvent(YEB_CHARINPUT, object);
                 ieditfieldRefresh(object);
             }
             return YiKeyOutcome::Used;
@@ -592,7 +589,7 @@ void YiEditableCaretMoved(void* object, uint8_t key, int oldCaret, int newCaret,
 
 bool YiEditableChar(void* object, char ch, int repeat) {
     if (!ieditfieldFormatted(object)) {
-        if (ieditfieldEditable(object)) YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
+        if (ieditfieldEditable(object)) YiQueueEvent(YEB_CHARINPUT, object);
         return false;
     }
     if (static_cast<unsigned char>(ch) < 0x20) return true;
@@ -600,7 +597,7 @@ bool YiEditableChar(void* object, char ch, int repeat) {
     const char text[2] = {ch, 0};
     for (int k = 0; k < std::max(repeat, 1); ++k) changed = formatType(object, text) || changed;
     if (changed) {
-        YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
+        YiQueueEvent(YEB_CHARINPUT, object);
         ieditfieldRefresh(object);
     }
     return true;
@@ -618,7 +615,7 @@ bool YiEditableClipboard(void* object, uint32_t message) {
     case YI_WM_PASTE: return ieditfieldPaste(object);
     case YI_WM_CLEAR:
         if (formatClear(object)) {
-            YiQueueEvent(YI_EV_FIELD_CHARINPUT, object);
+            YiQueueEvent(YEB_CHARINPUT, object);
             ieditfieldRefresh(object);
         }
         return true;

@@ -63,10 +63,9 @@ int iimageSetval(YiTask* task) {
 // A replayed click or double click is queued again (not while the editor edits the dialog).
 int iimageReplay(YiTask* task) {
     const YParseEventRecord* record = task->record;
-    if (!record || !(record->events & (YI_IMEV_SELECT | YI_IMEV_DBSELECT)) ||
-        YiEditedPeer(task->object))
+    if (!record || !(record->events & (YEB_SELECT | YEB_DBSELECT)) || YiEditedPeer(task->object))
         return YiPlainHandler(task);
-    YiQueueEvent(record->events & (YI_IMEV_SELECT | YI_IMEV_DBSELECT), task->object);
+    YiQueueEvent(record->events & (YEB_SELECT | YEB_DBSELECT), task->object);
     return 1;
 }
 } // namespace

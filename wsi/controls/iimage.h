@@ -11,9 +11,6 @@
 
 struct YiTask;
 
-// Events an image queues: a click and a double click.
-enum : uint32_t { YI_IMEV_SELECT = 0x400, YI_IMEV_DBSELECT = 0x1000 };
-
 // What the control shows: the tile in use (0: none) or its own picture.
 struct YiImageShown {
     PK_ID tile = 0;

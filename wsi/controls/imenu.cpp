@@ -66,7 +66,7 @@ int YiMenuIndex(std::span<const PK_ID> children, PK_ID child, bool (*realized)(P
 // A replayed select sets the recorded state of the item and is queued again as recorded.
 int YiMenuitemReplay(YiTask* task) {
     YParseEventRecord* event = task->record;
-    if (!event || !(event->events & 0x400)) return 0;
+    if (!event || !(event->events & YEB_SELECT)) return 0;
     YiReplayApply(task->object, event);
     YiQueueEvent(event->events, task->object);
     return 1;

@@ -117,7 +117,7 @@ void YiPoptextTakeSelection(void* object, int selection) {
     p.flags &= ~uint32_t{YPT_ACTIVEITEM};
     p.active = static_cast<uint16_t>(std::clamp(selection, 0, 0xFFFF));
     YiPoptextUserChange user;
-    YiQueueEventIndex(YI_EV_POP_SELECT, object, p.active);
+    YiQueueEventIndex(YEB_SELECT, object, p.active);
 }
 
 YiPoptextUserChange::YiPoptextUserChange() {
@@ -128,7 +128,7 @@ YiPoptextUserChange::~YiPoptextUserChange() {
 }
 
 uint32_t YiPoptextGateEvent(uint32_t bits) {
-    return userChange ? bits : bits & ~YI_EV_POP_SELECT;
+    return userChange ? bits : bits & ~YEB_SELECT;
 }
 
 // --- sizes ----------------------------------------------------------------------------------
@@ -209,7 +209,7 @@ intptr_t YiPoptextPortableInqval(void* object, uint32_t attribute, intptr_t arg)
 // A replayed select sets the recorded choice and is queued again with its index.
 int YiPoptextReplay(YiTask* task) {
     YParseEventRecord* event = task->record;
-    if (!event || !(event->events & YI_EV_POP_SELECT)) return 0;
+    if (!event || !(event->events & YEB_SELECT)) return 0;
     YiReplayApply(task->object, event);
     YiQueueEventIndex(event->events, task->object, static_cast<uint16_t>(YiReplayIndex(event)));
     return 1;

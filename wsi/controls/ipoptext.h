@@ -23,8 +23,6 @@ YiPopLook YiPoptextLookOf(uint32_t style);
 // The combo box's style bits (as the system's numbers) of a look, WS_VSCROLL included.
 uint32_t YiPoptextComboStyle(YiPopLook look);
 
-// The event bit of `select`.
-constexpr uint32_t YI_EV_POP_SELECT = 0x400;
 // The window-system record: `editable`'s, then 8 bytes left zero (the combo box's children
 // are asked of the box when needed).
 struct YiPoptextData {

@@ -32,7 +32,6 @@
 namespace {
 constexpr const char* kModule = "wsi/iaccel";
 constexpr uint16_t kIaccelGrowth = 8;
-constexpr uint32_t kIaccelKeyEvent = 0x2000;
 
 enum : uint32_t {
     kWmKeyDown = 0x100,
@@ -188,12 +187,11 @@ void padToMain(YiMsg* msg, uint8_t* modifiers) {
 // A replayed key event is queued again on its object with the accelerator's modifiers.
 int iaccelReplay(YiTask* task) {
     const YParseEventRecord* record = task->record;
-    if (!record || !(record->events & kIaccelKeyEvent)) return YiResrcHandler(task);
+    if (!record || !(record->events & YEB_KEY)) return YiResrcHandler(task);
     YAccelDesc desc;
     YObjectLockGuard target = YObjectLockGuard::ifLive(record->target);
     if (!currentKey(task->object, &desc) || !target) return Y_RAISE(YE_InvObjID, 1);
-    return YiQueueEventObject(kIaccelKeyEvent, target.object(), iaccelIdOf(task->object),
-                              desc.modifiers);
+    return YiQueueEventObject(YEB_KEY, target.object(), iaccelIdOf(task->object), desc.modifiers);
 }
 
 int iaccelResourceChanged(YiTask* task) {

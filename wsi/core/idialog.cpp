@@ -24,8 +24,6 @@
 namespace {
 constexpr uint32_t kLayoutFromModule = 0x100;
 constexpr uint32_t kShownRunning = YWSI_STARTED | YWSI_RUNNING;
-constexpr uint32_t kIdialogKeyEvent = 0x2000;
-constexpr uint32_t kHelpEvent = 0x20000;
 
 // A copy of the dialog list: what is done to a dialog may change it.
 std::vector<PK_ID> dialogList() {
@@ -77,7 +75,7 @@ int idialogSetval(YiTask* task) {
 bool idleExpiry(void* dialog, YiDialogData& data, uintptr_t timer, const YiMsgSource& source) {
     if (!timer || data.idle.id != timer) return false;
     if (YiDialogTimerExpired(data.idle, timeoutOf(dialog), source))
-        YiQueueEvent(YI_EVENT_DEACTIVATE, dialog);
+        YiQueueEvent(YEB_DEACTIVATE, dialog);
     return true;
 }
 
@@ -94,10 +92,9 @@ int accelerator(YiTask* task) {
     YObjectLockGuard lock = YObjectLockGuard::ifLive(focused);
     void* target = lock ? lock.object() : task->object;
     if (task->key)
-        YiQueueEventObject(kIdialogKeyEvent, target, static_cast<PK_ID>(task->key),
-                           YiAccelModifiers());
+        YiQueueEventObject(YEB_KEY, target, static_cast<PK_ID>(task->key), YiAccelModifiers());
     else
-        YiQueueEvent(kHelpEvent, target);
+        YiQueueEvent(YEB_HELP, target);
     task->result = 0;
     return 1; // the key is used
 }
@@ -130,7 +127,7 @@ int YiDialogHandler(YiTask* task) {
         task->value = YValueId(focusOf(task->object), DT_instance);
         return 1;
     case YIT_ACCEL: return accelerator(task);
-    case YIT_REPLAY: YiQueueEvent(YI_EVENT_DEACTIVATE, task->object); return 1;
+    case YIT_REPLAY: YiQueueEvent(YEB_DEACTIVATE, task->object); return 1;
     default: break;
     }
     return YiModuleHandler(task);

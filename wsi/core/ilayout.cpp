@@ -177,8 +177,8 @@ YiLayoutMove YiLayoutFromMove(const YiLayoutObject& object, uint32_t flags, cons
     YiLayoutMove out{object, 0, 0};
     const bool movedX = measured.x != now.x, movedY = measured.y != now.y;
     const bool sizedX = measured.cx != now.cx, sizedY = measured.cy != now.cy;
-    if (movedX || movedY) out.events |= YIL_EV_MOVE;
-    if (sizedX || sizedY) out.events |= YIL_EV_RESIZE;
+    if (movedX || movedY) out.events |= YEB_MOVE;
+    if (sizedX || sizedY) out.events |= YEB_RESIZE;
 
     const AxisUnits ux{atLeastOne(measured.unitX), atLeastOne(measured.sizeUnitX),
                        measured.parentWidth};

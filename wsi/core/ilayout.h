@@ -21,12 +21,6 @@ enum : uint32_t {
     YIL_RELAYOUT = 0x20000,    // existing children again: automatic axes keep their size
 };
 
-// Events a move gives, and the geometry it asks for (setval result flags).
-enum : uint32_t {
-    YIL_EV_MOVE = 0x8,
-    YIL_EV_RESIZE = 0x10,
-};
-
 // One axis of an object's position attributes (`.xleft`, `.xright`, `.width`, `.xauto` or
 // `.ytop`, `.ybottom`, `.height`, `.yauto`).
 struct YiLayoutAxis {
@@ -77,7 +71,7 @@ uint32_t YiLayoutGeometry(const YiLayoutObject& object, uint32_t flags, const Yi
 // A move or resize turned back into attributes.
 struct YiLayoutMove {
     YiLayoutObject object; // the attributes after the move
-    uint32_t events;       // YIL_EV_MOVE, YIL_EV_RESIZE
+    uint32_t events;       // YEB_MOVE, YEB_RESIZE
     uint32_t result;       // YISF_PARENTLAYOUT, YISF_RELAYOUT
 };
 // From the layout now (`now`, from YiLayoutGeometry) and the measured rectangle (`measured`,

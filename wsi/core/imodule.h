@@ -33,6 +33,3 @@ void YiDialogStartTimers();
 void YiDialogStopIdle(PK_ID dialog);
 // At the window system's end: the peers of every dialog, the last first.
 void YiDialogPeersDestroyAll();
-
-// The `deactivate` event a dialog gets when its idle time ran out.
-constexpr uint32_t YI_EVENT_DEACTIVATE = 0x4;

@@ -79,6 +79,5 @@ int YiReplayIndex(const YParseEventRecord* event) {
 }
 
 bool YiReplayEditedClick(void* object, const YParseEventRecord* event) {
-    constexpr uint32_t kSelect = 0x400, kDbselect = 0x1000;
-    return (event->events == kSelect || event->events == kDbselect) && YiEditedPeer(object);
+    return (event->events == YEB_SELECT || event->events == YEB_DBSELECT) && YiEditedPeer(object);
 }

@@ -109,7 +109,7 @@ int YiSelectionMerge(const YiListItems& list, std::span<const int> selected, boo
         const bool now = next < selected.size() && selected[next] == static_cast<int>(k);
         if (now == list.selected(k)) continue;
         list.mark(k, now);
-        *bits |= now ? YI_LBEV_ACTIVATE : YI_LBEV_DEACTIVATE;
+        *bits |= now ? YEB_ACTIVATE : YEB_DEACTIVATE;
         if (firstOnly) return static_cast<int>(k);
     }
     return -1;
@@ -210,7 +210,7 @@ int YiListReplay(YiTask* task) {
     if (!event) return 0;
     void* object = task->object;
     const uint32_t bits = event->events;
-    if (bits & (YI_LBEV_SELECT | YI_LBEV_DBSELECT)) {
+    if (bits & (YEB_SELECT | YEB_DBSELECT)) {
         if (YiReplayEditedClick(object, event)) return 0;
         // Whether a click carries its line depends on the selection style and on the line
         // the control reports: the record says.
@@ -221,9 +221,9 @@ int YiListReplay(YiTask* task) {
             YiQueueEvent(bits, object);
         return 1;
     }
-    if (!(bits & 0x80)) return 0;
+    if (!(bits & YEB_SCROLL)) return 0;
     YiReplayApply(object, event, 0);
-    const bool across = (bits & YI_LBEV_HSCROLL) == YI_LBEV_HSCROLL;
+    const bool across = bits & YEB_HSCROLL;
     const int32_t value = YiReplayValue(event, across ? YA_firstchar : YA_topitem, 0);
     YiQueueEventValue(bits, object, static_cast<uint32_t>(value));
     return 1;

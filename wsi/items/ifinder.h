@@ -30,16 +30,6 @@ enum : uint32_t {
     YI_LB_WS_EX_CLIENTEDGE = 0x200,
 };
 
-// Event bits of list boxes.
-enum : uint32_t {
-    YI_LBEV_ACTIVATE = 0x2,
-    YI_LBEV_DEACTIVATE = 0x4,
-    YI_LBEV_VSCROLL = 0x180, // scroll and vertical scroll
-    YI_LBEV_HSCROLL = 0x280, // scroll and horizontal scroll
-    YI_LBEV_SELECT = 0x400,
-    YI_LBEV_DBSELECT = 0x1000,
-};
-
 // The fields of a list the window side reads and writes (kept by the object layer).
 struct YiListFields {
     PK_ContentEntry* items;

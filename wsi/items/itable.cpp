@@ -138,7 +138,7 @@ namespace {
 // A replayed select sets the recorded state and is queued again with its cell.
 int itableReplay(YiTask* task) {
     YParseEventRecord* event = task->record;
-    if (!event || !(event->events & YI_TEV_SELECT) || YiReplayEditedClick(task->object, event))
+    if (!event || !(event->events & YEB_SELECT) || YiReplayEditedClick(task->object, event))
         return YiPlainHandler(task);
     YiReplayApply(task->object, event);
     if (event->flags & YPEV_PAIR)

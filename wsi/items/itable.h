@@ -283,16 +283,6 @@ int32_t YiTableHitBorder(YiTableState* state, int32_t x, int32_t y);
 // The size a dragged line gets: in the line's units, clamped to 0..65535.
 uint16_t YiTableDragSize(void* table, int axis, uint16_t index, int32_t moved);
 
-// Event bits a table queues.
-enum : uint32_t {
-    YI_TEV_ACTIVATE = 0x2,
-    YI_TEV_DEACTIVATE = 0x4,
-    YI_TEV_RESIZE = 0x10,
-    YI_TEV_SELECT = 0x400,
-    YI_TEV_DBSELECT = 0x1000,
-    YI_TEV_FOCUS = 0x40000,
-};
-
 // The bar codes of YiTableScroll (the system's SB_ values) and the relative one of our own.
 enum : int {
     YI_TSB_LINEUP = 0,

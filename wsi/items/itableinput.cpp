@@ -101,16 +101,16 @@ struct ItableinputSelectMode {
     uint32_t events;
 };
 ItableinputSelectMode itableinputSelectMode(unsigned style, bool selected, bool shift, bool ctrl) {
-    constexpr uint32_t kBoth = YI_TEV_ACTIVATE | YI_TEV_DEACTIVATE;
+    constexpr uint32_t kBoth = YEB_ACTIVATE | YEB_DEACTIVATE;
     switch (style) {
     case YEN_multiple:
-        return {selected ? -1 : 1, true, false, selected ? YI_TEV_DEACTIVATE : YI_TEV_ACTIVATE};
+        return {selected ? -1 : 1, true, false, selected ? YEB_DEACTIVATE : YEB_ACTIVATE};
     case YEN_extended:
         if (ctrl)
             return shift ? ItableinputSelectMode{2, false, false, kBoth}
                          : ItableinputSelectMode{0, true, false, kBoth};
         return {1, !shift, true, kBoth};
-    default: return {1, true, false, YI_TEV_ACTIVATE};
+    default: return {1, true, false, YEB_ACTIVATE};
     }
 }
 

@@ -40,9 +40,9 @@ void itablekeysFocusGained(void* table, YiTableState* state, const YiMsg& m, YiF
         const YTablefieldPart* p = YTablefieldPartOf(table);
         const uint16_t row = p->store.axis[YI_TROWS].focus, col = p->store.axis[YI_TCOLS].focus;
         if (row && col)
-            YiQueueEventCell(YI_TEV_FOCUS, table, row, col);
+            YiQueueEventCell(YEB_FOCUS, table, row, col);
         else if (!YiTableGotoEdge(table, 4))
-            YiQueueEvent(YI_TEV_FOCUS, table);
+            YiQueueEvent(YEB_FOCUS, table);
     }
     args->flags |= kItablekeysFocusQueued; // the plain filter queues none of its own
 }
@@ -114,10 +114,10 @@ YiTableMark itablekeysFocusCell(void* table) {
 void itablekeysCtrlEnter(void* table, const YiMsg& m) {
     const YiTableMark cell = itablekeysFocusCell(table);
     if (!cell.row) {
-        YiQueueEvent(YI_TEV_DBSELECT, table);
+        YiQueueEvent(YEB_DBSELECT, table);
         return;
     }
-    YiQueueEventCell(YI_TEV_DBSELECT, table, cell.row, cell.col);
+    YiQueueEventCell(YEB_DBSELECT, table, cell.row, cell.col);
     YiCellEditMessage(table, m.message, m.wParam, m.lParam);
 }
 
@@ -125,11 +125,11 @@ void itablekeysCtrlEnter(void* table, const YiMsg& m) {
 void itablekeysSpace(void* table) {
     const YiTableMark cell = itablekeysFocusCell(table);
     if (!cell.row) {
-        YiQueueEvent(YI_TEV_SELECT, table);
+        YiQueueEvent(YEB_SELECT, table);
         return;
     }
     YiTableGotoCell(table, cell.row, cell.col);
-    YiQueueEventCell(YI_TEV_SELECT, table, cell.row, cell.col);
+    YiQueueEventCell(YEB_SELECT, table, cell.row, cell.col);
     const uint8_t mods = YiNative().keyModifiers();
     YiTableSelect(table, cell.row, cell.col, YiTableShownSelected(table, cell.row, cell.col),
                   (mods & YI_MOD_SHIFTKEY) != 0, (mods & YI_MOD_CTRL) != 0);

@@ -87,9 +87,9 @@ void itablemouseDragEnd(void* table, bool release, bool apply) {
     YObjectSetValue(YHeader(table)->id, d.axis == YI_TROWS ? YA_rowheight : YA_colwidth, nullptr,
                     &index, &size, 0, 0, 0);
     if (d.axis == YI_TROWS)
-        YiQueueEventCell(YI_TEV_RESIZE, table, d.index, 0);
+        YiQueueEventCell(YEB_RESIZE, table, d.index, 0);
     else
-        YiQueueEventCell(YI_TEV_RESIZE, table, 0, d.index);
+        YiQueueEventCell(YEB_RESIZE, table, 0, d.index);
 }
 
 bool itablemouseDragging(const YiTableState* state) {
@@ -141,13 +141,13 @@ void itablemouseUp(void* table, YiTableState* state, const YiMsg& m, bool releas
     YiTableMark cell{};
     const bool hit = YiTablePointToCell(table, state, x, y, &cell, nullptr);
     if (!down.row) {
-        YiQueueEvent(YI_TEV_SELECT, table);
+        YiQueueEvent(YEB_SELECT, table);
     } else if (hit && cell.row == down.row && cell.col == down.col) {
         if (!YiTableReallySensitive(table) || !YiTableFocusable(table, cell.row, cell.col)) {
-            YiQueueEvent(YI_TEV_SELECT, table);
+            YiQueueEvent(YEB_SELECT, table);
             return;
         }
-        YiQueueEventCell(YI_TEV_SELECT, table, cell.row, cell.col);
+        YiQueueEventCell(YEB_SELECT, table, cell.row, cell.col);
         YiTableSelect(table, cell.row, cell.col, YiTableShownSelected(table, cell.row, cell.col),
                       (m.wParam & kMkShift) != 0, (m.wParam & kMkControl) != 0);
     }
@@ -161,13 +161,13 @@ void itablemouseDoubleClick(void* table, YiTableState* state, const YiMsg& m) {
     YiTableMark cell{};
     const bool hit = YiTablePointToCell(table, state, x, y, &cell, nullptr);
     if (hit && YiTableReallySensitive(table) && YiTableFocusable(table, cell.row, cell.col)) {
-        YiQueueEventCell(YI_TEV_DBSELECT, table, cell.row, cell.col);
+        YiQueueEventCell(YEB_DBSELECT, table, cell.row, cell.col);
         YiCellEditMessage(table, m.message, m.wParam, m.lParam);
         return;
     }
     const YTablefieldPart* p = YTablefieldPartOf(table);
     if (!hit && p->store.axis[YI_TROWS].focus && p->store.axis[YI_TCOLS].focus) return;
-    YiQueueEvent(YI_TEV_DBSELECT, table);
+    YiQueueEvent(YEB_DBSELECT, table);
 }
 
 // The drag and the tracked click of the window end without effect.

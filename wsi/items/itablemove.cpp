@@ -278,9 +278,9 @@ void YiTableSetFocusCell(void* table, uint16_t row, uint16_t col, bool select) {
     YiCellEditMessage(table, YI_CE_CLOSE, YI_CEC_FOCUSCELL, 0);
     if (state->flags & YITS_FOCUS) {
         if (row && col)
-            YiQueueEventCell(YI_TEV_FOCUS, table, row, col);
+            YiQueueEventCell(YEB_FOCUS, table, row, col);
         else
-            YiQueueEvent(YI_TEV_FOCUS, table);
+            YiQueueEvent(YEB_FOCUS, table);
         YiTableToggleFocus(table, state);
     }
     if (select && row && col && p->selstyle != YEN_multiple && YiTableReallySensitive(table) &&

@@ -13,9 +13,6 @@ namespace yitbledit {
 // The diagnostics' source name.
 inline constexpr const char* kSource = "itbledit";
 
-// Event bit of an edited cell whose text changed.
-inline constexpr uint32_t kModified = 0x200000;
-
 inline YTablefieldPart& partOf(void* table) {
     return *YTablefieldPartOf(table);
 }

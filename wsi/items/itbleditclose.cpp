@@ -14,7 +14,7 @@ const char* itbleditcloseText(void* editor, bool* changed) {
     uint32_t bits = 0;
     const auto* text = reinterpret_cast<const char*>(
         YiInqvalOf(editor, YA_content, reinterpret_cast<intptr_t>(&bits)));
-    *changed = (bits & yitbledit::kModified) != 0;
+    *changed = (bits & YEB_MODIFIED) != 0;
     return text ? text : "";
 }
 
@@ -39,7 +39,7 @@ void YiCellEditClose(void* table, void* editor, int how) {
         if (!yitbledit::shownOver(table)) yitbledit::invalidateCell(table, state, cell);
     }
     if (report && !yitbledit::noCell(cell))
-        YiQueueEventCell(yitbledit::kModified, table, cell.row, cell.col);
+        YiQueueEventCell(YEB_MODIFIED, table, cell.row, cell.col);
 
     const PK_ID editorId = yitbledit::idOf(editor);
     if (YiInqval(editorId, YA_HasChildFocus, static_cast<intptr_t>(editorId)))

@@ -26,15 +26,6 @@ enum : uint32_t {
     YI_TV_WS_EX_CLIENTEDGE = 0x200,
 };
 
-// Event bits of tree views.
-enum : uint32_t {
-    YI_TVEV_ACTIVATE = 0x2,
-    YI_TVEV_CLOSE = 0x20,
-    YI_TVEV_SELECT = 0x400,
-    YI_TVEV_DBSELECT = 0x1000,
-    YI_TVEV_OPEN = 0x8000000,
-};
-
 // The control's style for the tree's style word (lines, buttons, root lines), border included.
 uint32_t YiTreeviewStyle(uint32_t treeStyle);
 

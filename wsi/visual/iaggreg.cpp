@@ -23,7 +23,6 @@
 namespace {
 constexpr uint32_t kWsBorder = 0x00800000;
 constexpr uint32_t kWmCommand = 0x0111;
-constexpr uint32_t kIaggregSelect = 0x400;
 // Create flags a container hands on to its children: no clipping of children, 3-D look.
 constexpr uint32_t kInheritedCreate = YICF_NOCLIPCHILD | YICF_3DLOOK;
 
@@ -181,7 +180,7 @@ int iaggregGetval(YiTask* task) {
 int iaggregNotify(YiTask* task) {
     if (task->message != kWmCommand || (static_cast<uintptr_t>(task->lParam) >> 16))
         return YiPlainHandler(task);
-    YiQueueEvent(kIaggregSelect, task->object);
+    YiQueueEvent(YEB_SELECT, task->object);
     task->result = 0;
     return 1;
 }

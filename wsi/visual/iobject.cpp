@@ -36,7 +36,7 @@ enum : uint32_t {
 };
 
 // Event bits of a replayed click: select, dbselect.
-constexpr uint32_t kClickBits = 0x400 | 0x1000;
+constexpr uint32_t kClickBits = YEB_SELECT | YEB_DBSELECT;
 
 int iobjectPassOn(YiTask* task) {
     return YiSendTo(YObjectClassRec.parent->wsiHandler, task);

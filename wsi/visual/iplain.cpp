@@ -111,9 +111,9 @@ int plainNotify(YiTask* task) {
 
 // A replayed help, activate or deactivate is queued as recorded.
 int iplainOperableReplay(YiTask* task) {
-    constexpr uint32_t kHelpActivateDeactivate = 0x20006;
     const YParseEventRecord* event = task->record;
-    if (!event || !(event->events & kHelpActivateDeactivate)) return YiObjectHandler(task);
+    if (!event || !(event->events & (YEB_HELP | YEB_ACTIVATE | YEB_DEACTIVATE)))
+        return YiObjectHandler(task);
     YiQueueEvent(event->events, task->object);
     return 1;
 }
@@ -121,11 +121,11 @@ int iplainOperableReplay(YiTask* task) {
 // A replayed focus gives the peer the focus; a replayed move or resize sets the recorded
 // values and is queued again.
 int iplainReplay(YiTask* task) {
-    constexpr uint32_t kFocus = 0x40000, kMoveResize = 0x18;
+    constexpr uint32_t kMoveResize = YEB_MOVE | YEB_RESIZE;
     YParseEventRecord* event = task->record;
     if (!event) return YiOperableHandler(task);
     void* object = task->object;
-    if (event->events & kFocus) {
+    if (event->events & YEB_FOCUS) {
         if (const YiWindowData* data = YiWindowDataOf(object); data && data->window)
             YiNative().focus(data->window);
         return 1;

@@ -70,14 +70,14 @@ int YiGroupboxReplay(YiTask* task) {
     if (!event) return 0;
     void* object = task->object;
     const uint32_t bits = event->events;
-    if (bits & 0x1400) {
+    if (bits & (YEB_SELECT | YEB_DBSELECT)) {
         if (event->flags & YPEV_POS)
             return YiQueueEventPos(bits, object, static_cast<int16_t>(event->x),
                                    static_cast<int16_t>(event->y));
         return YiQueueEvent(bits, object);
     }
-    if (!(bits & 0x80)) return 0;
-    const bool across = (bits & 0x280) == 0x280;
+    if (!(bits & YEB_SCROLL)) return 0;
+    const bool across = bits & YEB_HSCROLL;
     const int32_t origin = YiReplayValue(event, across ? YA_xorigin : YA_yorigin, 0);
     YiQueueEventValue(bits, object, static_cast<uint32_t>(origin));
     return 1;

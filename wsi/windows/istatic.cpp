@@ -67,7 +67,7 @@ bool YiStatictextIsPane(void* object) {
 // A replayed click on a static text that takes clicks is queued again.
 int YiStatictextReplay(YiTask* task) {
     const YParseEventRecord* event = task->record;
-    if (!event || !(event->events & 0x400) ||
+    if (!event || !(event->events & YEB_SELECT) ||
         !(YiObjectPart(task->object)->flags & YOB_SENSITIVE_VALUE))
         return 0;
     if (YiReplayEditedClick(task->object, event)) return 0;
@@ -78,7 +78,9 @@ int YiStatictextReplay(YiTask* task) {
 // A replayed click or double click on a rectangle is queued again.
 int YiRectangleReplay(YiTask* task) {
     const YParseEventRecord* event = task->record;
-    if (!event || !(event->events & 0x1400) || YiReplayEditedClick(task->object, event)) return 0;
-    YiQueueEvent(event->events & 0x1400, task->object);
+    if (!event || !(event->events & (YEB_SELECT | YEB_DBSELECT)) ||
+        YiReplayEditedClick(task->object, event))
+        return 0;
+    YiQueueEvent(event->events & (YEB_SELECT | YEB_DBSELECT), task->object);
     return 1;
 }

@@ -21,7 +21,6 @@
 #include "wsi/windows/iwinrect.h"
 
 namespace {
-constexpr uint32_t kMoveEvent = 0x8, kResizeEvent = 0x10;
 
 YWindowPart& iwindowPart(void* object) {
     return static_cast<YWindowRecord*>(object)->window;
@@ -149,8 +148,8 @@ bool YiWindowIsMdiFrame(void* object) {
 }
 
 uint32_t YiWindowGeometryEvents(const int32_t before[4], const int32_t after[4]) {
-    if (before[0] != after[0] || before[1] != after[1]) return kMoveEvent | kResizeEvent;
-    if (before[2] != after[2] || before[3] != after[3]) return kResizeEvent;
+    if (before[0] != after[0] || before[1] != after[1]) return YEB_MOVE | YEB_RESIZE;
+    if (before[2] != after[2] || before[3] != after[3]) return YEB_RESIZE;
     return 0;
 }
 
@@ -247,20 +246,18 @@ void YiWindowSetFocus(void* object) {
 // A replayed activate or close sets the recorded values, and a close is queued again; a
 // deactivate is left; an iconify or deiconify sets them and queues deiconify.
 int YiWindowReplay(YiTask* task) {
-    constexpr uint32_t kActivate = 0x2, kDeactivate = 0x4, kClose = 0x20, kIconify = 0x40,
-                       kDeiconify = 0x80000;
     YParseEventRecord* event = task->record;
     if (!event) return 0;
     void* object = task->object;
     const uint32_t bits = event->events;
-    if (bits & (kActivate | kClose)) {
+    if (bits & (YEB_ACTIVATE | YEB_CLOSE)) {
         YiReplayApply(object, event);
-        if (bits & kClose) YiQueueEvent(kClose, object);
+        if (bits & YEB_CLOSE) YiQueueEvent(YEB_CLOSE, object);
         return 1;
     }
-    if (bits & kDeactivate) return 1;
-    if (!(bits & (kIconify | kDeiconify))) return 0;
+    if (bits & YEB_DEACTIVATE) return 1;
+    if (!(bits & (YEB_ICONIFY | YEB_DEICONIFY))) return 0;
     YiReplayApply(object, event);
-    YiQueueEvent(kDeiconify, object);
+    YiQueueEvent(YEB_DEICONIFY, object);
     return 1;
 }

@@ -208,7 +208,7 @@ int ibuttonNotify(YiTask* task) {
         remember(object, true, true);
         setMark(object);
     } else {
-        YiQueueEvent(YI_EV_SELECT, object);
+        YiQueueEvent(YEB_SELECT, object);
     }
     task->result = 0;
     return 1;

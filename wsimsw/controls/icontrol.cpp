@@ -30,7 +30,6 @@ namespace {
 constexpr const char* kModule = "wsi/icontrol";
 
 // Event bits the host window queues.
-constexpr uint32_t kIcontrolSelect = 0x400, kIcontrolDbselect = 0x1000, kIcontrolHelp = 0x20000;
 
 // The class icon: the program's own, else the system's (which is never destroyed).
 class YiControlIconHolder {
@@ -185,7 +184,7 @@ LRESULT icontrolHelp(HWND window, LPARAM lParam) {
         SendMessageA(window, WM_CANCELMODE, 0, 0);
     }
     const YObjectLockGuard lock = YObjectLockGuard::ifLive(child);
-    if (lock) YiQueueEvent(kIcontrolHelp, lock.object());
+    if (lock) YiQueueEvent(YEB_HELP, lock.object());
     return 1;
 }
 
@@ -195,7 +194,7 @@ bool icontrolEditClick(void* object, const YiMsg& m) {
     const intptr_t origin = YiControlInqval(object, YA_CalcOrigin, 0);
     const auto x = static_cast<int16_t>(LOWORD(m.lParam) + static_cast<int16_t>(origin & 0xFFFF));
     const auto y = static_cast<int16_t>(HIWORD(m.lParam) + static_cast<int16_t>(origin >> 16));
-    YiQueueEventPos(m.message == WM_LBUTTONUP ? kIcontrolSelect : kIcontrolDbselect, object, x, y);
+    YiQueueEventPos(m.message == WM_LBUTTONUP ? YEB_SELECT : YEB_DBSELECT, object, x, y);
     return true;
 }
 

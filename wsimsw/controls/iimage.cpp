@@ -169,9 +169,9 @@ int iimageNotify(YiTask* task) {
     if (task->message != WM_COMMAND) return YiImageHandler(task);
     const unsigned code = HIWORD(task->wParam);
     if (code == BN_CLICKED)
-        YiQueueEvent(YI_IMEV_SELECT, task->object);
+        YiQueueEvent(YEB_SELECT, task->object);
     else if (code == BN_DOUBLECLICKED)
-        YiQueueEvent(YI_IMEV_DBSELECT, task->object);
+        YiQueueEvent(YEB_DBSELECT, task->object);
     task->result = 0;
     return 1;
 }

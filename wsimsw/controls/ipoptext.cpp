@@ -259,7 +259,7 @@ int command(YiTask* task) {
     case CBN_SETFOCUS:
         if (l == YiPopLook::Drop) break;
         YiInqvalOf(object, YA_focus, 0);
-        YiQueueEvent(0x40000, object); // focus
+        YiQueueEvent(YEB_FOCUS, object);
         YiEditableEnter(object, false);
         break;
     case CBN_KILLFOCUS:
@@ -287,7 +287,7 @@ int ipoptextNotify(YiTask* task) {
 
 // A replayed select counts as the user's change.
 int ipoptextReplay(YiTask* task) {
-    if (!task->record || !(task->record->events & YI_EV_POP_SELECT)) return YiEditableHandler(task);
+    if (!task->record || !(task->record->events & YEB_SELECT)) return YiEditableHandler(task);
     YiPoptextUserChange user;
     return YiPoptextReplay(task) ? 1 : YiEditableHandler(task);
 }

@@ -203,13 +203,13 @@ int ifinderSetval(YiTask* task) {
 
 void selectionChanged(void* object) {
     const YiListFields f = YiListFieldsOf(object);
-    uint32_t bits = YI_LBEV_SELECT;
+    uint32_t bits = YEB_SELECT;
     const int line = YiListboxReadSelection(object, &bits) + 1;
     switch (YiSelStyleOf(f.selstyle)) {
     case YiSelStyle::Single:
         if (line != *f.activeitem) {
             *f.activeitem = static_cast<uint16_t>(line);
-            bits |= YI_LBEV_ACTIVATE;
+            bits |= YEB_ACTIVATE;
         }
         YiQueueEventIndex(bits, object, static_cast<uint16_t>(line));
         break;
@@ -224,11 +224,11 @@ void doubleClicked(void* object) {
     const YiListFields f = YiListFieldsOf(object);
     const int line = currentLine(object);
     if (line >= 0)
-        YiQueueEventIndex(YI_LBEV_DBSELECT, object, static_cast<uint16_t>(line + 1));
+        YiQueueEventIndex(YEB_DBSELECT, object, static_cast<uint16_t>(line + 1));
     else if (YiSelStyleOf(f.selstyle) == YiSelStyle::Single)
-        YiQueueEventIndex(YI_LBEV_DBSELECT, object, *f.activeitem);
+        YiQueueEventIndex(YEB_DBSELECT, object, *f.activeitem);
     else
-        YiQueueEvent(YI_LBEV_DBSELECT, object);
+        YiQueueEvent(YEB_DBSELECT, object);
 }
 
 int ifinderNotify(YiTask* task) {
@@ -239,9 +239,9 @@ int ifinderNotify(YiTask* task) {
     case 0:
         currentLine(object) = -1;
         if (YiSelStyleOf(f.selstyle) == YiSelStyle::Single)
-            YiQueueEventIndex(YI_LBEV_SELECT, object, *f.activeitem);
+            YiQueueEventIndex(YEB_SELECT, object, *f.activeitem);
         else
-            YiQueueEvent(YI_LBEV_SELECT, object);
+            YiQueueEvent(YEB_SELECT, object);
         break;
     case LBN_SELCHANGE:
         if (!ifinderState.doubleClick) selectionChanged(object);
@@ -491,7 +491,7 @@ void YiListboxReadScroll(void* object) {
     const auto top = static_cast<uint16_t>(ifinderSend(w, LB_GETTOPINDEX) + 1);
     if (top != *f.topitem) {
         *f.topitem = top;
-        YiQueueEventValue(YI_LBEV_VSCROLL, object, top);
+        YiQueueEventValue(YEB_SCROLL | YEB_VSCROLL, object, top);
     }
     const int position = GetScrollPos(w, SB_HORZ);
     const int column =
@@ -504,7 +504,7 @@ void YiListboxReadScroll(void* object) {
     const int shown = *f.firstchar ? *f.firstchar - 1 : 0;
     if (column != shown) {
         *f.firstchar = static_cast<uint16_t>(column + 1);
-        YiQueueEventValue(YI_LBEV_HSCROLL, object, static_cast<uint32_t>(column));
+        YiQueueEventValue(YEB_SCROLL | YEB_HSCROLL, object, static_cast<uint32_t>(column));
     }
 }
 

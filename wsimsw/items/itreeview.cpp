@@ -263,19 +263,19 @@ void expanded(void* object, const NMTREEVIEWA* nm) {
     const int item = YiTreeIndexOf(stateOf(object), reinterpret_cast<uintptr_t>(nm->itemNew.hItem));
     const bool open = nm->action & TVE_EXPAND;
     if (!item || !YTreeSetItemOpen(object, item, open)) return;
-    YiQueueEventIndex(open ? YI_TVEV_OPEN : YI_TVEV_CLOSE, object, static_cast<uint16_t>(item));
+    YiQueueEventIndex(open ? YEB_OPEN : YEB_CLOSE, object, static_cast<uint16_t>(item));
 }
 
 void selected(void* object, const NMTREEVIEWA* nm) {
     const int item = YiTreeIndexOf(stateOf(object), reinterpret_cast<uintptr_t>(nm->itemNew.hItem));
     if (!item || item == YListPartOf(object)->active) return;
     YTreeRevealItem(object, item, 0);
-    YiQueueEventIndex(YI_TVEV_ACTIVATE, object, static_cast<uint16_t>(item));
+    YiQueueEventIndex(YEB_ACTIVATE, object, static_cast<uint16_t>(item));
 }
 
 void dbselect(void* object) {
     if (const int item = caretItem(object))
-        YiQueueEventIndex(YI_TVEV_DBSELECT, object, static_cast<uint16_t>(item));
+        YiQueueEventIndex(YEB_DBSELECT, object, static_cast<uint16_t>(item));
 }
 
 intptr_t notified(void* object, const NMHDR* h) {
@@ -310,9 +310,9 @@ int itreeviewNotify(YiTask* task) {
     if (task->message == WM_COMMAND && HIWORD(task->wParam) == 0) {
         const YListPart* list = YListPartOf(object);
         if (YiSelStyleOf(list->selstyle) == YiSelStyle::Single)
-            YiQueueEventIndex(YI_TVEV_SELECT, object, list->active);
+            YiQueueEventIndex(YEB_SELECT, object, list->active);
         else
-            YiQueueEvent(YI_TVEV_SELECT, object);
+            YiQueueEvent(YEB_SELECT, object);
         task->result = 0;
         return 1;
     }
@@ -396,7 +396,7 @@ intptr_t YiTreeviewFilter(void* object, YiFilterArgs* args) {
         break;
     case YIM_TREESELECT:
         if (const int item = caretItem(object))
-            YiQueueEventIndex(YI_TVEV_SELECT, object, static_cast<uint16_t>(item));
+            YiQueueEventIndex(YEB_SELECT, object, static_cast<uint16_t>(item));
         return 0;
     default: break;
     }

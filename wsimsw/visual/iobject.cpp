@@ -244,7 +244,7 @@ LRESULT help(const YiMsg* m) {
     if (!menu || info->iCtrlId <= 0xFFFF) {
         const PK_ID id = YiWsiIdToObject(static_cast<unsigned>(info->iCtrlId) & 0xFFFF);
         if (YObjectLockGuard lock = YObjectLockGuard::ifLive(id))
-            YiQueueEvent(0x20000, lock.object());
+            YiQueueEvent(YEB_HELP, lock.object());
     }
     if (menu) SendMessageA(iobjectHwnd(m->window), WM_CANCELMODE, 0, 0);
     return 1;
@@ -257,8 +257,8 @@ bool editClick(void* object, const YiMsg* m, LRESULT* result) {
     const auto y = static_cast<int16_t>(HIWORD(m->lParam));
     switch (m->message) {
     case WM_LBUTTONDOWN: SetFocus(iobjectHwnd(m->window)); break;
-    case WM_LBUTTONUP: YiQueueEventPos(0x400, object, x, y); break;
-    case WM_LBUTTONDBLCLK: YiQueueEventPos(0x1000, object, x, y); break;
+    case WM_LBUTTONUP: YiQueueEventPos(YEB_SELECT, object, x, y); break;
+    case WM_LBUTTONDBLCLK: YiQueueEventPos(YEB_DBSELECT, object, x, y); break;
     default: return false;
     }
     *result = 0;

@@ -30,7 +30,6 @@
 
 namespace {
 constexpr UINT_PTR kDragTimer = 0x444D;
-constexpr uint32_t kFocusEvent = 0x40000;
 constexpr uint32_t kIplainNoFocusEvent = 0x10000000; // filter flag: WM_SETFOCUS queues nothing
 constexpr uint32_t kFromMove = 0x200000;             // geometry flag: applied after a user move
 constexpr int kMaxChildTools = 64;                   // bound on `.ChildHandles` answers
@@ -257,7 +256,7 @@ bool isContainerPeer(void* object) {
 void focusGained(void* object, const YiFilterArgs* args) {
     if (!mapped(object) || isContainerPeer(object)) return;
     YiInqvalOf(object, YA_focus, static_cast<intptr_t>(iplainIdOf(object)));
-    if (!(args->flags & kIplainNoFocusEvent)) YiQueueEvent(kFocusEvent, object);
+    if (!(args->flags & kIplainNoFocusEvent)) YiQueueEvent(YEB_FOCUS, object);
 }
 
 // A move or size the window system made becomes the object's attributes and events.

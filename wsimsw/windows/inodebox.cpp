@@ -247,8 +247,7 @@ intptr_t YiObjFrameMonitor(PK_ID id, YiMsg* msg) {
 // --- the group box --------------------------------------------------------------------------
 
 namespace {
-constexpr uint32_t kScrollEvent[2] = {0x280, 0x180}; // scroll | hscroll, scroll | vscroll
-constexpr uint32_t kSelectEvent = 0x400;
+constexpr uint32_t kScrollEvent[2] = {YEB_SCROLL | YEB_HSCROLL, YEB_SCROLL | YEB_VSCROLL};
 
 YGroupboxPart& inodeboxBoxPart(void* object) {
     return static_cast<YGroupboxRecord*>(object)->groupbox;
@@ -555,7 +554,7 @@ LRESULT clientFilter(void* object, YiNodeboxData* data, YiMsg* m) {
             const POINT at{static_cast<int16_t>(LOWORD(m->lParam)),
                            static_cast<int16_t>(HIWORD(m->lParam))};
             if (PtInRect(&r, at))
-                YiQueueEventPos(kSelectEvent, object, static_cast<int16_t>(at.x),
+                YiQueueEventPos(YEB_SELECT, object, static_cast<int16_t>(at.x),
                                 static_cast<int16_t>(at.y));
         }
         return 0;

@@ -32,7 +32,6 @@
 #include "wsimsw/windows/inotebook.h"
 
 namespace {
-constexpr uint32_t kSelectActivate = 0x402;
 
 // The notebook being attached: its applying `.PrefSize` queries answer 0 meanwhile.
 void* attaching = nullptr;
@@ -399,7 +398,7 @@ void YiNotebookShowPage(void* book, bool focus, bool user, PK_ID leaving) {
     // A rule's change has made its page active already; a notebook left without an active
     // page (its active page deleted) takes the shown one.
     if (user || !anyActive) YNotepageSetActive(page, true, user);
-    if (user) YiQueueEvent(kSelectActivate, page);
+    if (user) YiQueueEvent(YEB_SELECT | YEB_ACTIVATE, page);
     if (moveFocus && GetFocus() != tab) focusInto(page);
 }
 

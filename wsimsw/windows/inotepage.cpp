@@ -25,7 +25,6 @@
 #include "wsimsw/windows/inotebook.h"
 
 namespace {
-constexpr uint32_t kInotepageActivate = 0x2, kInotepageDeactivate = 0x4;
 
 LRESULT inotepageSend(HWND w, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return w ? SendMessageA(w, message, wParam, lParam) : 0;
@@ -169,7 +168,7 @@ int inotepageDestroy(YiTask* task) {
             inotepageSend(tab, TCM_SETCURSEL, static_cast<WPARAM>(index < count ? index : 0));
             if (book) YiNotebookShowPage(book.object(), false, false, inotepageIdOf(page));
         }
-        if (isActive(page)) YiQueueEvent(kInotepageDeactivate, page);
+        if (isActive(page)) YiQueueEvent(YEB_DEACTIVATE, page);
         resizeTabs(page);
     }
     return YiGroupboxHandler(task);
@@ -256,11 +255,11 @@ int inotepageNotify(YiTask* task) {
 int inotepageReplay(YiTask* task) {
     const YParseEventRecord* record = task->record;
     if (!record) return YiGroupboxHandler(task);
-    if (record->events & kInotepageActivate) {
+    if (record->events & YEB_ACTIVATE) {
         showOwnTab(task->object, false, true);
         return 1;
     }
-    if (record->events == kInotepageDeactivate) return 1;
+    if (record->events == YEB_DEACTIVATE) return 1;
     return YiGroupboxHandler(task);
 }
 } // namespace

@@ -24,9 +24,6 @@
 #include "wsi/windows/istatusbar.h"
 
 namespace {
-constexpr uint32_t kSelect = 0x400;
-constexpr uint32_t kDbSelect = 0x1000;
-constexpr uint32_t kStaticClick = 1024;
 constexpr uint32_t kWmCtlColor = 0x0019;
 
 HWND istaticHwnd(uintptr_t window) {
@@ -251,7 +248,7 @@ void textPaint(void* object, const DRAWITEMSTRUCT& item) {
 int textNotify(YiTask* task) {
     void* object = task->object;
     if (task->message == WM_COMMAND) {
-        if (HIWORD(task->wParam) == BN_CLICKED) YiQueueEvent(kStaticClick, object);
+        if (HIWORD(task->wParam) == BN_CLICKED) YiQueueEvent(YEB_SELECT, object);
         if (HIWORD(task->wParam) == BN_CLICKED || HIWORD(task->wParam) == BN_DOUBLECLICKED) {
             task->result = 0;
             return 1;
@@ -381,8 +378,8 @@ int rectNotify(YiTask* task) {
     }
     if (m == WM_COMMAND) {
         const WORD code = HIWORD(task->wParam);
-        if (code == BN_CLICKED) YiQueueEvent(kSelect, task->object);
-        if (code == BN_DOUBLECLICKED) YiQueueEvent(kDbSelect, task->object);
+        if (code == BN_CLICKED) YiQueueEvent(YEB_SELECT, task->object);
+        if (code == BN_DOUBLECLICKED) YiQueueEvent(YEB_DBSELECT, task->object);
         task->result = 0;
         return 1;
     }

@@ -40,8 +40,6 @@ namespace {
 constexpr const char* kModule = "wsi/iwindow";
 constexpr UINT kFirstMdiChildId = 0x8000;
 constexpr uint32_t kGeometryCarried = 0x80000 | 0x800;
-constexpr uint32_t kActivateEvent = 0x2, kDeactivateEvent = 0x4, kCloseEvent = 0x20,
-                   kIconifyEvent = 0x40, kDeiconifyEvent = 0x80000;
 
 HICON iwindowFrameIcon = nullptr;
 bool frameIconShared = false;
@@ -394,12 +392,11 @@ int iwindowReplay(YiTask* task) {
     if (!record || !data || !data->window) return YiGroupboxHandler(task);
     HWND w = iwindowHwnd(data->window);
     const uint32_t bits = record->events;
-    if (bits & kActivateEvent) {
+    if (bits & YEB_ACTIVATE) {
         BringWindowToTop(w);
-    } else if (!(bits & (kCloseEvent | kDeactivateEvent)) &&
-               (bits & (kIconifyEvent | kDeiconifyEvent))) {
+    } else if (!(bits & (YEB_CLOSE | YEB_DEACTIVATE)) && (bits & (YEB_ICONIFY | YEB_DEICONIFY))) {
         ++YiSelfChange;
-        ShowWindow(w, bits & kIconifyEvent ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
+        ShowWindow(w, bits & YEB_ICONIFY ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
         --YiSelfChange;
     }
     return YiWindowReplay(task) ? 1 : YiGroupboxHandler(task);

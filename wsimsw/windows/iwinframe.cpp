@@ -28,8 +28,6 @@
 
 namespace {
 // Events of a window.
-constexpr uint32_t kActivate = 0x2, kDeactivate = 0x4, kMove = 0x8, kResize = 0x10, kClose = 0x20,
-                   kIconify = 0x40, kDeiconify = 0x80000;
 // The system's "client size unchanged" bit of WINDOWPOS: cleared so that an MDI child hears
 // of every change of its frame.
 constexpr UINT kNoClientSize = 0x0800;
@@ -80,7 +78,7 @@ LRESULT iwinframeActivate(void* object, YiFrameWindowData* data, const YiMsg* m,
     const PK_ID id = iwinframeIdOf(object);
     const uint8_t kind = iwinframeKindOf(data);
     data->active = active ? 1 : 0;
-    if (!silentRestore) YiQueueEvent(active ? kActivate : kDeactivate, object);
+    if (!silentRestore) YiQueueEvent(active ? YEB_ACTIVATE : YEB_DEACTIVATE, object);
     if (active) {
         if (kind == YIWK_MDIFRAME)
             YiCurrentMdiClient = data->nodebox.client;
@@ -100,7 +98,7 @@ LRESULT iwinframeActivate(void* object, YiFrameWindowData* data, const YiMsg* m,
 // itself is hidden and its native window goes.
 LRESULT iwinframeClose(void* object) {
     if (!hasStyle(object, YWS_CLOSEABLE) || !(YWsiFlags(object) & YWSI_REALIZED)) return 0;
-    YiQueueEvent(kClose, object);
+    YiQueueEvent(YEB_CLOSE, object);
     if (hasStyle(object, YWS_AUTO_CLOSE)) {
         takeFlag(object, YA_visible, false);
         YiDestroyNative(object, 0);
@@ -183,7 +181,7 @@ void minimized(void* object) {
     if (YiSelfChange || hasStyle(object, YWS_ICONIC)) return;
     if (hasStyle(object, YWS_ICONIFYABLE)) {
         takeFlag(object, YA_iconic, true);
-        YiQueueEvent(kIconify, object);
+        YiQueueEvent(YEB_ICONIFY, object);
         return;
     }
     ++YiSelfChange;
@@ -210,11 +208,11 @@ LRESULT sizeOrMove(void* object, YiFrameWindowData* data, const YiMsg* m) {
         if (zoomed != hasStyle(object, YWS_MAXIMIZED)) takeFlag(object, YA_maximized, zoomed);
         if (hasStyle(object, YWS_ICONIC)) {
             takeFlag(object, YA_iconic, false);
-            YiQueueEvent(kDeiconify, object);
+            YiQueueEvent(YEB_DEICONIFY, object);
         }
     }
     if (data->sizeMove && !YiSelfChange)
-        data->collected |= m->message == WM_MOVE ? kMove : kResize; // told when the drag ends
+        data->collected |= m->message == WM_MOVE ? YEB_MOVE : YEB_RESIZE; // told when the drag ends
     else
         report(object, &msg);
     const LRESULT result = iwinframeDefaultProc(data, &msg);
@@ -233,7 +231,7 @@ void endSizeMove(void* object, YiFrameWindowData* data, HWND w) {
     GetClientRect(w, &r);
     YiMsg msg{reinterpret_cast<uintptr_t>(w), WM_SIZE, SIZE_RESTORED,
               static_cast<intptr_t>(MAKELPARAM(r.right, r.bottom))};
-    if (collected & kResize)
+    if (collected & YEB_RESIZE)
         msg.lParam = aboveStatusBar(object, msg.lParam);
     else
         msg = {reinterpret_cast<uintptr_t>(w), WM_MOVE, 0, 0};

@@ -29,7 +29,6 @@
 
 namespace {
 constexpr uint8_t kBack = 0x08, kReturn = 0x0D, kEscape = 0x1B, kLeft = 0x25, kRight = 0x27;
-constexpr uint32_t kDeselect = YI_EV_FIELD_DESELECT, kModified = YI_EV_FIELD_MODIFIED;
 
 const char* const kFields = "dialog D\nwindow W {\n"
                             "  edittext T { .format \"=(999) 999-9999\"; }\n"
@@ -98,8 +97,7 @@ class EditFieldWsiTest : public StartedDialogTest {
 TEST_F(EditFieldWsiTest, TypedDigitsShowThroughThePatternAndLeavingReportsTheChange) {
     const PK_ID t = Field("T");
     Enter(t);
-    EXPECT_EQ(Queued(), (std::vector<std::pair<uint32_t, PK_ID>>{
-                            {YI_EV_FIELD_ACTIVATE | YI_EV_FIELD_SELECT, t}}));
+    EXPECT_EQ(Queued(), (std::vector<std::pair<uint32_t, PK_ID>>{{YEB_ACTIVATE | YEB_SELECT, t}}));
     Type(t, "1234");
     EXPECT_EQ(Control(t).text, "(123) 4");
     EXPECT_EQ(Control(t).start, 7);
@@ -111,7 +109,7 @@ TEST_F(EditFieldWsiTest, TypedDigitsShowThroughThePatternAndLeavingReportsTheCha
     EXPECT_EQ(Control(t).text, "(123) 4");
     Queued();
     Leave(t);
-    EXPECT_EQ(LastBits(t), kDeselect | kModified);
+    EXPECT_EQ(LastBits(t), YEB_DESELECT | YEB_MODIFIED);
 }
 
 TEST_F(EditFieldWsiTest, KeysThroughTheFormatAndTheirRefusals) {
@@ -210,19 +208,19 @@ TEST_F(EditFieldWsiTest, ModifiedAgainstTheFocusCopy) {
     EXPECT_EQ(Key(t, kBack), YiKeyOutcome::Used);
     Queued();
     Leave(t);
-    EXPECT_EQ(LastBits(t), kDeselect);
+    EXPECT_EQ(LastBits(t), YEB_DESELECT);
 
     Enter(t);
     SetContent(t, "55");
     Queued();
     Leave(t);
-    EXPECT_EQ(LastBits(t), kDeselect | kModified);
+    EXPECT_EQ(LastBits(t), YEB_DESELECT | YEB_MODIFIED);
 
     // Return in a single-line field leaves it with Enter and keeps the focus.
     Enter(t);
     Queued();
     EXPECT_EQ(Key(t, kReturn), YiKeyOutcome::Used);
-    EXPECT_EQ(Queued().front().first, kDeselect | YI_EV_FIELD_DESELECT_ENTER);
+    EXPECT_EQ(Queued().front().first, YEB_DESELECT | YEB_DESELECT_ENTER);
     {
         YObjectLockGuard lock(t);
         EXPECT_TRUE(YiEditableOwnsFocus(lock.object()));
@@ -233,7 +231,7 @@ TEST_F(EditFieldWsiTest, ModifiedAgainstTheFocusCopy) {
     Control(p).text = "abd"; // the user typed in the control
     Queued();
     Leave(p);
-    EXPECT_EQ(LastBits(p), kDeselect | kModified);
+    EXPECT_EQ(LastBits(p), YEB_DESELECT | YEB_MODIFIED);
     EXPECT_EQ(Content(p), "abd");
 }
 
@@ -263,7 +261,7 @@ TEST_F(EditFieldWsiTest, PlainFieldsShowTheirContentAsTheControlNeedsIt) {
         YObjectLockGuard lock(m);
         EXPECT_FALSE(YiEditableChar(lock.object(), 'z', 1)) << "typed into the control";
     }
-    EXPECT_EQ(LastBits(m), YI_EV_FIELD_CHARINPUT);
+    EXPECT_EQ(LastBits(m), YEB_CHARINPUT);
 }
 
 // A replayed deselect says whether the field was left with Enter; the next leaving tells so.
@@ -271,7 +269,7 @@ TEST_F(EditFieldWsiTest, AReplayedDeselectCarriesTheEnter) {
     const PK_ID p = Field("P");
     Enter(p);
     YParseEventRecord record;
-    record.events = kDeselect | YI_EV_FIELD_DESELECT_ENTER;
+    record.events = YEB_DESELECT | YEB_DESELECT_ENTER;
     record.target = p;
     {
         YObjectLockGuard lock(p);
@@ -279,11 +277,11 @@ TEST_F(EditFieldWsiTest, AReplayedDeselectCarriesTheEnter) {
     }
     Queued();
     Leave(p);
-    EXPECT_EQ(LastBits(p), kDeselect | YI_EV_FIELD_DESELECT_ENTER);
+    EXPECT_EQ(LastBits(p), YEB_DESELECT | YEB_DESELECT_ENTER);
     Enter(p);
     Queued();
     Leave(p);
-    EXPECT_EQ(LastBits(p), kDeselect) << "the flag lasts one leaving";
+    EXPECT_EQ(LastBits(p), YEB_DESELECT) << "the flag lasts one leaving";
 }
 
 // The edit text's own answers, and its notifications swallowed.

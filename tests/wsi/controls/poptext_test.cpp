@@ -171,15 +171,14 @@ TEST(PoptextCurSel, SelectionElseThePrefixOfTheWindowTextElseNone) {
 }
 
 TEST(PoptextGate, SelectPassesOnlyWhileTheUserChanges) {
-    constexpr uint32_t kFocus = 0x4;
-    EXPECT_EQ(YiPoptextGateEvent(YI_EV_POP_SELECT | kFocus), kFocus);
+    EXPECT_EQ(YiPoptextGateEvent(YEB_SELECT | YEB_DEACTIVATE), YEB_DEACTIVATE);
     {
         YiPoptextUserChange user;
-        EXPECT_EQ(YiPoptextGateEvent(YI_EV_POP_SELECT | kFocus), YI_EV_POP_SELECT | kFocus);
+        EXPECT_EQ(YiPoptextGateEvent(YEB_SELECT | YEB_DEACTIVATE), YEB_SELECT | YEB_DEACTIVATE);
         { YiPoptextUserChange nested; }
-        EXPECT_EQ(YiPoptextGateEvent(YI_EV_POP_SELECT), YI_EV_POP_SELECT);
+        EXPECT_EQ(YiPoptextGateEvent(YEB_SELECT), YEB_SELECT);
     }
-    EXPECT_EQ(YiPoptextGateEvent(YI_EV_POP_SELECT), 0u);
+    EXPECT_EQ(YiPoptextGateEvent(YEB_SELECT), 0u);
 }
 
 // A combo box as the fill sees it: what it was sent, in order.
@@ -279,13 +278,12 @@ TEST_F(PoptextFillTest, OnlyTheUsersChoiceQueuesSelect) {
     const PK_ID id = Pop("P");
     {
         YObjectLockGuard p(id);
-        EXPECT_EQ(YiQueueEventIndex(YI_EV_POP_SELECT, p.object(), 2), 0) << "dropped";
-        EXPECT_EQ(YiQueueEventIndex(YI_EV_POP_SELECT | 0x40000, p.object(), 2), 1);
+        EXPECT_EQ(YiQueueEventIndex(YEB_SELECT, p.object(), 2), 0) << "dropped";
+        EXPECT_EQ(YiQueueEventIndex(YEB_SELECT | 0x40000, p.object(), 2), 1);
         YiPoptextTakeSelection(p.object(), 3);
         EXPECT_EQ(Part(p.object()).active, 3);
     }
-    EXPECT_EQ(Queued(),
-              (std::vector<std::pair<uint32_t, PK_ID>>{{0x40000, id}, {YI_EV_POP_SELECT, id}}));
+    EXPECT_EQ(Queued(), (std::vector<std::pair<uint32_t, PK_ID>>{{0x40000, id}, {YEB_SELECT, id}}));
 }
 
 TEST_F(PoptextFillTest, BorderWidthByLook) {

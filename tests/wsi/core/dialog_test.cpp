@@ -123,7 +123,7 @@ TEST_F(DialogWsiTest, IdleTimeoutDeactivatesAndEventsRestartIt) {
     YiHeadlessPump().nowMs = 5000;
     EXPECT_EQ(YiPumpMessages(1, 0), YI_PUMP_DRAINED);
     EXPECT_EQ(YiHeadlessPump().nowMs, 6000u) << "one second after the wait began";
-    EXPECT_EQ(Queued(), (std::vector<std::pair<uint32_t, PK_ID>>{{YI_EVENT_DEACTIVATE, d}}));
+    EXPECT_EQ(Queued(), (std::vector<std::pair<uint32_t, PK_ID>>{{YEB_DEACTIVATE, d}}));
     EXPECT_EQ(Idle(d).id, 0u) << "the deactivate event stopped it";
 }
 

@@ -25,7 +25,6 @@ namespace {
 constexpr uint32_t kKeysWmKeyDown = 0x100, kKeysWmKeyUp = 0x101, kKeysWmSysKeyDown = 0x104,
                    kKeysWmMenuChar = 0x120, kKeysWmChar = 0x102;
 constexpr uintptr_t kKeysWindow = 0x4711; // the made-up window the key messages come to
-constexpr uint32_t kKeysKeyEvent = 0x2000, kKeysHelpEvent = 0x20000;
 constexpr PK_ErrorCode kKeysInvAscii = YErrorCode(YE_InvAscii, YSEV_E),
                        kKeysAccelErr = YErrorCode(YE_AccelErr, YSEV_E),
                        kKeysInvObjID = YErrorCode(YE_InvObjID, YSEV_E);
@@ -211,29 +210,23 @@ TEST_F(KeysTest, KeyPressesMatchByTheModifierRules) {
         uintptr_t key;
         std::vector<KeysQueued> queued;
     } const cases[] = {
-        {"Ctrl+A", false, false, 0x02, kKeysWmKeyDown, 'A', {{kKeysKeyEvent, b_, ctrlA}}},
-        {"Ctrl+Shift+A", false, false, 0x06, kKeysWmKeyDown, 'A', {{kKeysKeyEvent, b_, ctrlA}}},
+        {"Ctrl+A", false, false, 0x02, kKeysWmKeyDown, 'A', {{YEB_KEY, b_, ctrlA}}},
+        {"Ctrl+Shift+A", false, false, 0x06, kKeysWmKeyDown, 'A', {{YEB_KEY, b_, ctrlA}}},
         {"Ctrl+Alt+A", false, false, 0x03, kKeysWmSysKeyDown, 'A', {}},
         {"A alone", false, false, 0, kKeysWmKeyDown, 'A', {}},
-        {"1", false, false, 0, kKeysWmKeyDown, '1', {{kKeysKeyEvent, b_, one}}},
+        {"1", false, false, 0, kKeysWmKeyDown, '1', {{YEB_KEY, b_, one}}},
         {"Shift+1 is '!'", false, false, 0x04, kKeysWmKeyDown, '1', {}},
-        {"1, Caps Lock", false, true, 0, kKeysWmKeyDown, '1', {{kKeysKeyEvent, b_, one}}},
+        {"1, Caps Lock", false, true, 0, kKeysWmKeyDown, '1', {{YEB_KEY, b_, one}}},
         {"1, Shift Lock on", true, true, 0, kKeysWmKeyDown, '1', {}},
-        {"Ctrl+A, Shift Lock on",
-         true,
-         true,
-         0x02,
-         kKeysWmKeyDown,
-         'A',
-         {{kKeysKeyEvent, b_, ctrlA}}},
-        {"pad 7", false, false, 0, kKeysWmKeyDown, 0x67, {{kKeysKeyEvent, b_, seven}}},
-        {"pad 7, Shift Lock on", true, true, 0, kKeysWmKeyDown, 0x67, {{kKeysKeyEvent, b_, seven}}},
-        {"pad +", false, false, 0, kKeysWmKeyDown, 0x6B, {{kKeysKeyEvent, b_, plus}}},
-        {"main + (Shift+=)", false, false, 0x04, kKeysWmKeyDown, 0xBB, {{kKeysKeyEvent, b_, plus}}},
+        {"Ctrl+A, Shift Lock on", true, true, 0x02, kKeysWmKeyDown, 'A', {{YEB_KEY, b_, ctrlA}}},
+        {"pad 7", false, false, 0, kKeysWmKeyDown, 0x67, {{YEB_KEY, b_, seven}}},
+        {"pad 7, Shift Lock on", true, true, 0, kKeysWmKeyDown, 0x67, {{YEB_KEY, b_, seven}}},
+        {"pad +", false, false, 0, kKeysWmKeyDown, 0x6B, {{YEB_KEY, b_, plus}}},
+        {"main + (Shift+=)", false, false, 0x04, kKeysWmKeyDown, 0xBB, {{YEB_KEY, b_, plus}}},
         {"= alone", false, false, 0, kKeysWmKeyDown, 0xBB, {}},
-        {"Ctrl+Delete", false, false, 0x02, kKeysWmKeyDown, 0x2E, {{kKeysKeyEvent, b_, ctrlDel}}},
+        {"Ctrl+Delete", false, false, 0x02, kKeysWmKeyDown, 0x2E, {{YEB_KEY, b_, ctrlDel}}},
         {"Ctrl+Shift+Delete", false, false, 0x06, kKeysWmKeyDown, 0x2E, {}},
-        {"F1: help", false, false, 0, kKeysWmKeyDown, 0x70, {{kKeysHelpEvent, b_, 0}}},
+        {"F1: help", false, false, 0, kKeysWmKeyDown, 0x70, {{YEB_HELP, b_, 0}}},
         {"Shift+F1", false, false, 0x04, kKeysWmKeyDown, 0x70, {}},
         {"mnemonic B, no Alt", false, false, 0, kKeysWmKeyDown, 'B', {}},
         {"mnemonic B, Alt", false, false, 0x01, kKeysWmSysKeyDown, 'B', {}},
@@ -265,7 +258,7 @@ TEST_F(KeysTest, AMnemonicMatchesOnlyByMenuChar) {
     for (uintptr_t ch : {uintptr_t{'b'}, uintptr_t{'B'}}) {
         YiMsg menuChar{kKeysWindow, kKeysWmMenuChar, ch, 0};
         EXPECT_EQ(YiAccelMenuChar(&menuChar), 0x10000);
-        EXPECT_EQ(Queued(), (std::vector<KeysQueued>{{kKeysHelpEvent, b_, 0}}));
+        EXPECT_EQ(Queued(), (std::vector<KeysQueued>{{YEB_HELP, b_, 0}}));
     }
     YiMsg other{kKeysWindow, kKeysWmMenuChar, 'c', 0};
     EXPECT_EQ(YiAccelMenuChar(&other), 0);
@@ -345,7 +338,7 @@ TEST_F(KeysTest, AutoRepeatKeepsTheModifiersAndInsertToggles) {
     YiHeadlessConfig().keyModifiers = 0; // Ctrl let go while A repeats
     EXPECT_EQ(Key(kKeysWmKeyDown, 'A', kRepeat | 1), 1);
     EXPECT_EQ(YiAccelModifiers(), 0x02);
-    EXPECT_EQ(Queued(), (std::vector<KeysQueued>(2, {kKeysKeyEvent, b_, ctrlA})));
+    EXPECT_EQ(Queued(), (std::vector<KeysQueued>(2, {YEB_KEY, b_, ctrlA})));
     EXPECT_EQ(Key(kKeysWmKeyUp, 'A', kRepeat), 0);
     EXPECT_EQ(YiAccelModifiers(), 0);
     EXPECT_EQ(Key(kKeysWmKeyDown, 'A'), 0);
@@ -372,7 +365,7 @@ TEST_F(KeysTest, TheCapsLockProbe) {
     EXPECT_NE(Log().find("Check for CAPS-/SHIFTLOCK failed, assuming CAPSLOCK."), std::string::npos)
         << Log();
     EXPECT_EQ(Key(kKeysWmKeyDown, '1'), 1) << "Caps Lock leaves digits unshifted";
-    EXPECT_EQ(Queued(), (std::vector<KeysQueued>{{kKeysKeyEvent, b_, one}}));
+    EXPECT_EQ(Queued(), (std::vector<KeysQueued>{{YEB_KEY, b_, one}}));
 }
 
 // The `accelerator` class: create and destroy enter and remove the dialog's entry (not from
@@ -400,14 +393,14 @@ TEST_F(KeysTest, TheAcceleratorClassRequests) {
     EXPECT_EQ(entries(), before);
 
     YParseEventRecord r;
-    r.events = kKeysKeyEvent;
+    r.events = YEB_KEY;
     r.target = n_;
     YiTask replay = YiTaskFor(YIT_REPLAY, lock.object(), 0);
     replay.record = &r;
     EXPECT_EQ(YiAcceleratorHandler(&replay), 1);
     lock.unlock();
     const std::vector<KeysQueued> queued = Queued();
-    EXPECT_EQ(queued, (std::vector<KeysQueued>{{kKeysKeyEvent, n_, ctrlA}}));
+    EXPECT_EQ(queued, (std::vector<KeysQueued>{{YEB_KEY, n_, ctrlA}}));
 
     const PK_ID empty = Parse("dialog R\naccelerator X {}\n");
     ASSERT_NE(empty, 0u);

@@ -231,22 +231,22 @@ TEST(LayoutTest, MoveEventsAndTheGeometryTheyAskFor) {
     const YiLayoutObject pixels = Obj(Near(2, 10), Far(1, 1), false, false);
     const Case cases[] = {
         {"nothing changed", raster, 0, 0, 0, 0, 0, 0, Near(2, 10), Far(1, 1)},
-        {"a move by less than half a unit", raster, 3, 0, 0, 0, YIL_EV_MOVE, 0, Near(2, 10),
+        {"a move by less than half a unit", raster, 3, 0, 0, 0, YEB_MOVE, 0, Near(2, 10),
          Far(1, 1)},
-        {"a move by more than half a unit", raster, 5, 0, 0, 0, YIL_EV_MOVE, YISF_PARENTLAYOUT,
+        {"a move by more than half a unit", raster, 5, 0, 0, 0, YEB_MOVE, YISF_PARENTLAYOUT,
          Near(3, 10), Far(1, 1)},
-        {"a move down a cell", raster, 0, 16, 0, 0, YIL_EV_MOVE, YISF_PARENTLAYOUT, Near(2, 10),
+        {"a move down a cell", raster, 0, 16, 0, 0, YEB_MOVE, YISF_PARENTLAYOUT, Near(2, 10),
          Far(0, 1)},
-        {"a wider one", raster, 0, 0, 12, 0, YIL_EV_RESIZE, YISF_PARENTLAYOUT | YISF_RELAYOUT,
+        {"a wider one", raster, 0, 0, 12, 0, YEB_RESIZE, YISF_PARENTLAYOUT | YISF_RELAYOUT,
          Near(2, 12), Far(1, 1)},
-        {"a taller one keeps its bottom edge", raster, 0, -16, 0, 16, YIL_EV_MOVE | YIL_EV_RESIZE,
+        {"a taller one keeps its bottom edge", raster, 0, -16, 0, 16, YEB_MOVE | YEB_RESIZE,
          YISF_PARENTLAYOUT | YISF_RELAYOUT, Near(2, 10), Far(1, 2)},
-        {"in pixels a move needs no new geometry", pixels, 7, 0, 0, 0, YIL_EV_MOVE, 0, Near(9, 10),
+        {"in pixels a move needs no new geometry", pixels, 7, 0, 0, 0, YEB_MOVE, 0, Near(9, 10),
          Far(1, 1)},
-        {"in pixels a resize lays the children out", pixels, 0, 0, 5, 0, YIL_EV_RESIZE,
-         YISF_RELAYOUT, Near(2, 15), Far(1, 1)},
-        {"shrunk to nothing keeps a size of one", pixels, 0, 0, -10, 0, YIL_EV_RESIZE,
-         YISF_RELAYOUT, Near(2, 1), Far(1, 1)},
+        {"in pixels a resize lays the children out", pixels, 0, 0, 5, 0, YEB_RESIZE, YISF_RELAYOUT,
+         Near(2, 15), Far(1, 1)},
+        {"shrunk to nothing keeps a size of one", pixels, 0, 0, -10, 0, YEB_RESIZE, YISF_RELAYOUT,
+         Near(2, 1), Far(1, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -479,7 +479,7 @@ TEST_F(LayoutObjectTest, AMovedPeerChangesItsAttributes) {
     EXPECT_EQ(GetInt(YA_xleft), 4) << "3.5 cells round up";
     EXPECT_EQ(GetInt(YA_width), 12);
     EXPECT_EQ(GetInt(YA_ytop), 1);
-    EXPECT_EQ(ltAnswers.events, std::vector<uint32_t>{YIL_EV_MOVE | YIL_EV_RESIZE});
+    EXPECT_EQ(ltAnswers.events, std::vector<uint32_t>{YEB_MOVE | YEB_RESIZE});
 
     // Nothing measured (no way to measure): nothing asked, nothing changed.
     YiHeadlessConfig().measure = nullptr;

@@ -30,7 +30,6 @@
 
 namespace {
 constexpr uint32_t kTableeditKeyDown = 0x100, kTableeditChar = 0x102, kTableeditDoubleClick = 0x203;
-constexpr uint32_t kTableeditModified = 0x200000;
 
 // A window W with a 5 x 4 table T (one header line each, every cell focusable) and its
 // editor E.
@@ -321,7 +320,7 @@ TEST_F(TableEditTest, OnlyAFocusCellThatTakesTheFocusIsOpened) {
 // locking only on Tab, Shift+Tab and Enter (code 4).
 TEST_F(TableEditTest, TheTypedTextByEditTypeAndCloseCode) {
     Open();
-    const std::string modified = std::to_string(kTableeditModified) + "[2,2]";
+    const std::string modified = std::to_string(YEB_MODIFIED) + "[2,2]";
     struct Case {
         uint16_t type;
         uint32_t message;

@@ -37,8 +37,6 @@ constexpr const char* kPopDialog =
     "  }\n"
     "}\n";
 
-constexpr uint32_t kFocus = 0x40000, kSelect = 0x400, kDeselect = 0x800, kModified = 0x200000;
-
 class PoptextTest : public GroupInWindowTest {
   protected:
     void SetUp() override {
@@ -69,7 +67,7 @@ class PoptextTest : public GroupInWindowTest {
     static std::vector<int> Selects() {
         std::vector<int> out;
         for (const YEventRecord& r : TakeQueue())
-            if (r.bits & kSelect) out.push_back(r.i);
+            if (r.bits & YEB_SELECT) out.push_back(r.i);
         return out;
     }
     static HWND ChildOf(PK_ID id, int which) {
@@ -222,7 +220,7 @@ TEST_F(PoptextTest, EditLookTakesTypedTextAndLeavingGivesModified) {
     Pump(30);
     int focusEvents = 0;
     for (const YEventRecord& r : TakeQueue())
-        if (r.id == e && (r.bits & kFocus)) ++focusEvents;
+        if (r.id == e && (r.bits & YEB_FOCUS)) ++focusEvents;
     EXPECT_EQ(focusEvents, 1) << "one focus event for the box and its edit part";
     SendMessageA(edit, EM_SETSEL, 0, -1);
     for (char c : std::string("three")) SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(c), 1);
@@ -232,7 +230,7 @@ TEST_F(PoptextTest, EditLookTakesTypedTextAndLeavingGivesModified) {
     Pump(30);
     bool left = false;
     for (const YEventRecord& r : TakeQueue())
-        if (r.id == e && (r.bits & kDeselect)) left = (r.bits & kModified) != 0;
+        if (r.id == e && (r.bits & YEB_DESELECT)) left = (r.bits & YEB_MODIFIED) != 0;
     EXPECT_TRUE(left) << "deselect with modified";
     YValue content;
     ASSERT_EQ(YObjectGetValue(e, YA_content, nullptr, nullptr, &content, 0), 1);
@@ -358,7 +356,7 @@ TEST_F(PoptextTest, BadMessagesDoNoHarm) {
 TEST_F(PoptextTest, AReplayedSelectIsQueuedAgain) {
     const PK_ID p = Kid("P");
     YParseEventRecord record;
-    record.events = kSelect;
+    record.events = YEB_SELECT;
     record.target = p;
     record.flags = YPEV_INDEX;
     record.index = YValueInt(2);

@@ -77,11 +77,10 @@ class SpinboxTest : public GroupInWindowTest {
     static std::vector<std::string> Scrolls() {
         std::vector<std::string> out;
         for (const YEventRecord& r : TakeQueue())
-            if (r.bits & YEB_SCROLL_BIT)
+            if (r.bits & YEB_SCROLL)
                 out.push_back(std::to_string(r.id) + ":" + std::to_string(r.value));
         return out;
     }
-    static constexpr uint32_t YEB_SCROLL_BIT = 0x80;
 };
 
 TEST_F(SpinboxTest, AFrameWithAnUpDownAndItsBuddy) {

@@ -30,8 +30,6 @@ constexpr const char* kTableeditDialog =
     "  }\n"
     "}\n";
 
-constexpr uint32_t kTableeditModified = 0x200000;
-
 class TableEditWindowTest : public TableInGroupTest {
   protected:
     void SetUp() override {
@@ -86,7 +84,7 @@ class TableEditWindowTest : public TableInGroupTest {
     std::vector<std::pair<int, int>> Modified() {
         std::vector<std::pair<int, int>> out;
         for (const YEventRecord& r : TakeQueue())
-            if (r.id == Kid("T") && (r.bits & kTableeditModified)) out.emplace_back(r.i, r.j);
+            if (r.id == Kid("T") && (r.bits & YEB_MODIFIED)) out.emplace_back(r.i, r.j);
         return out;
     }
 };

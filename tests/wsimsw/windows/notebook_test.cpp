@@ -75,7 +75,7 @@ TEST_F(NotebookTest, AClickOnATabSwitchesPagesAndTellsTheRules) {
     Events();
     ClickTab(2);
     EXPECT_EQ(Current(), 2);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"P1 " + std::to_string(kPageDeactivate),
+    EXPECT_EQ(Events(), (std::vector<std::string>{"P1 " + std::to_string(YEB_DEACTIVATE),
                                                   "P3 " + std::to_string(kPageSelectActivate)}));
     EXPECT_TRUE(Shown(Page("P3")));
     EXPECT_FALSE(Shown(Page("P1")));
@@ -92,7 +92,7 @@ TEST_F(NotebookTest, CtrlTabStepsWithoutWrapping) {
         int current;
         std::vector<std::string> events;
     };
-    const std::string off = " " + std::to_string(kPageDeactivate);
+    const std::string off = " " + std::to_string(YEB_DEACTIVATE);
     const std::string on = " " + std::to_string(kPageSelectActivate);
     const Step steps[] = {
         {false, 1, {"P1" + off, "P2" + on}},

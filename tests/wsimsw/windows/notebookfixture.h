@@ -15,7 +15,7 @@
 #include "object/core/types.h"
 #include "rule/event/evqueue.h"
 
-inline constexpr uint32_t kPageDeactivate = 0x4, kPageSelectActivate = 0x402;
+inline constexpr uint32_t kPageSelectActivate = YEB_ACTIVATE | YEB_SELECT;
 
 class NotebookTest : public StartedWindowTest {
   protected:

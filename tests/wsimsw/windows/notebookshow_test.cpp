@@ -120,7 +120,7 @@ class NotebookShowTest : public ThreePagesTest, public ::testing::WithParamInter
             break;
         case Way::Replay: { // a click on the tab as recorded: the old page's half first
             YParseEventRecord off, on;
-            off.events = kPageDeactivate;
+            off.events = YEB_DEACTIVATE;
             off.target = Page("P1");
             on.events = kPageSelectActivate;
             on.target = p2;
@@ -129,7 +129,7 @@ class NotebookShowTest : public ThreePagesTest, public ::testing::WithParamInter
                 EXPECT_EQ(YiReplayEvent(lock.object(), record), 1);
             }
             EXPECT_EQ(Events(),
-                      (std::vector<std::string>{"P1 " + std::to_string(kPageDeactivate),
+                      (std::vector<std::string>{"P1 " + std::to_string(YEB_DEACTIVATE),
                                                 "P2 " + std::to_string(kPageSelectActivate)}))
                 << "the rules hear of the change once, as when it was recorded";
             break;

@@ -80,7 +80,7 @@ TEST_F(StaticTest, ClicksBecomeTheEventsTheRulesSee) {
     const PK_ID name = Kid("Name");
     SendMessageA(Peer(name), BM_CLICK, 0, 0);
     std::vector<YEventRecord> events = TakeQueue();
-    std::erase_if(events, [](const YEventRecord& e) { return e.bits != 1024u; }); // focus
+    std::erase_if(events, [](const YEventRecord& e) { return e.bits != YEB_SELECT; }); // no focus
     ASSERT_EQ(events.size(), 1u) << Log();
     EXPECT_EQ(events[0].id, name);
 

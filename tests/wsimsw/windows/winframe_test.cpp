@@ -31,9 +31,6 @@
 #include "wsimsw/windows/iwindow.h"
 
 namespace {
-constexpr uint32_t kActivate = 0x2, kDeactivate = 0x4, kMove = 0x8, kResize = 0x10, kClose = 0x20,
-                   kIconify = 0x40, kDeiconify = 0x80000;
-
 // What the window handler saw of the moves reported to it: the client height of each.
 std::vector<int> movedHeights;
 int (*windowHandler)(YiTask*) = nullptr;
@@ -207,11 +204,12 @@ TEST_F(WinFrameTest, EveryActivationIsAnEvent) {
     Events(w_);
     SendMessageA(w, WM_ACTIVATE, WA_ACTIVE, 0);
     SendMessageA(w, WM_ACTIVATE, WA_CLICKACTIVE, 0);
-    EXPECT_EQ(Events(w_), (Bits{kActivate, kActivate})) << "the same state twice is told twice";
+    EXPECT_EQ(Events(w_), (Bits{YEB_ACTIVATE, YEB_ACTIVATE}))
+        << "the same state twice is told twice";
     EXPECT_EQ(Record(w_).active, 1);
     EXPECT_EQ(YiLastActiveWindow, w_);
     SendMessageA(w, WM_ACTIVATE, WA_INACTIVE, 0);
-    EXPECT_EQ(Events(w_), (Bits{kDeactivate}));
+    EXPECT_EQ(Events(w_), (Bits{YEB_DEACTIVATE}));
     EXPECT_EQ(Record(w_).active, 0);
     EXPECT_EQ(YiLastActiveWindow, 0u) << "forgotten when it names the window";
     EXPECT_EQ(Log(), "");
@@ -223,9 +221,9 @@ TEST_F(WinFrameTest, CloseTellsTheRulesOnlyWhenCloseable) {
         Bits events;
         bool stays;
     } const cases[] = {
-        {".options[opt_auto_close] false;", {kClose}, true},
+        {".options[opt_auto_close] false;", {YEB_CLOSE}, true},
         {".closeable false;", {}, true},
-        {"", {kClose}, false}, // closes by itself: hidden and its native window gone
+        {"", {YEB_CLOSE}, false}, // closes by itself: hidden and its native window gone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);
@@ -264,7 +262,7 @@ TEST_F(WinFrameTest, MinimisedOnlyAnIconifyableWindowBecomesAnIcon) {
     ShowWindow(w, SW_SHOWMINNOACTIVE);
     EXPECT_TRUE(IsIconic(w));
     EXPECT_TRUE(Flag(w_, YWS_ICONIC));
-    EXPECT_EQ(Events(w_), (Bits{kIconify}));
+    EXPECT_EQ(Events(w_), (Bits{YEB_ICONIFY}));
     SendMessageA(w, WM_SIZE, SIZE_MINIMIZED, 0);
     EXPECT_EQ(Events(w_), Bits{}) << "an icon already";
     EXPECT_EQ(SendMessageA(w, WM_QUERYOPEN, 0, 0), 1);
@@ -273,7 +271,7 @@ TEST_F(WinFrameTest, MinimisedOnlyAnIconifyableWindowBecomesAnIcon) {
     EXPECT_FALSE(Flag(w_, YWS_ICONIC));
     const Bits after = Events(w_);
     ASSERT_FALSE(after.empty());
-    EXPECT_EQ(after[0], kDeiconify);
+    EXPECT_EQ(after[0], YEB_DEICONIFY);
     EXPECT_EQ(Log(), "");
 }
 
@@ -302,13 +300,13 @@ TEST_F(WinFrameTest, ADragIsOneMoveAndTheEnginesOwnMovesNone) {
                      SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_EQ(Events(w_), Bits{}) << "nothing while the user drags";
     SendMessageA(w, WM_EXITSIZEMOVE, 0, 0);
-    EXPECT_EQ(Events(w_), (Bits{kMove | kResize})) << "one event when the drag ends";
+    EXPECT_EQ(Events(w_), (Bits{YEB_MOVE | YEB_RESIZE})) << "one event when the drag ends";
     SendMessageA(w, WM_ENTERSIZEMOVE, 0, 0);
     SendMessageA(w, WM_EXITSIZEMOVE, 0, 0);
     EXPECT_EQ(Events(w_), Bits{}) << "a loop that moved nothing";
 
     SetWindowPos(w, nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_EQ(Events(w_), (Bits{kMove})) << "a move outside a loop is told at once";
+    EXPECT_EQ(Events(w_), (Bits{YEB_MOVE})) << "a move outside a loop is told at once";
     ++YiSelfChange;
     SetWindowPos(w, nullptr, 60, 70, 200, 100, SWP_NOZORDER | SWP_NOACTIVATE);
     --YiSelfChange;
@@ -383,12 +381,12 @@ TEST_F(WinFrameTest, MdiChildrenActivateAndTellTheirFrame) {
     SendMessageA(mdiChild_, WM_MDIACTIVATE, 0, reinterpret_cast<LPARAM>(mdiChild_));
     Bits seen = Events(child_);
     ASSERT_GE(seen.size(), 2u);
-    EXPECT_EQ(seen.back(), kActivate);
+    EXPECT_EQ(seen.back(), YEB_ACTIVATE);
     EXPECT_EQ(Record(child_).active, 1);
     // Another window's activation, or a handle that is nobody's, deactivates.
     for (LPARAM other : {reinterpret_cast<LPARAM>(frame_), LPARAM{0x1234}}) {
         SendMessageA(mdiChild_, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(mdiChild_), other);
-        EXPECT_EQ(Events(child_), (Bits{kDeactivate}));
+        EXPECT_EQ(Events(child_), (Bits{YEB_DEACTIVATE}));
     }
     EXPECT_EQ(SendMessageA(frame_, WM_MDIACTIVATE, 0, reinterpret_cast<LPARAM>(frame_)), 0);
     EXPECT_EQ(Events(w_), Bits{}) << "no MDI child: nothing to tell";
