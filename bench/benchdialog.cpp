@@ -1,7 +1,7 @@
 // The dialog of a benchmark (see benchdialog.h).
 #include "benchdialog.h"
 
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "file/stream.h"
 #include "object/core/dispatch.h"
 #include "object/core/idvec.h"

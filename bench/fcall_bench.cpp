@@ -11,7 +11,7 @@
 
 #include "binding/fcall.h"
 #include "file/runenv.h"
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "file/stream.h"
 #include "object/core/dispatch.h"
 #include "object/core/idvec.h"

@@ -16,9 +16,9 @@
 #include <map>
 #include <string>
 
-#include "file/bile/bile.h"
+#include "format/bile/bile.h"
 #include "file/error.h"
-#include "file/script/iface.h"
+#include "format/script/iface.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/import.h"

@@ -33,10 +33,10 @@
 #include <string>
 #include <vector>
 
-#include "file/bile/bile.h"
+#include "format/bile/bile.h"
 #include "file/error.h"
-#include "file/script/parser.h"
-#include "file/script/scan.h"
+#include "format/script/parser.h"
+#include "format/script/scan.h"
 #include "file/stream.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"

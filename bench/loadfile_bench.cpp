@@ -20,7 +20,7 @@
 #include <string>
 #include <system_error>
 
-#include "file/bile/bile.h"
+#include "format/bile/bile.h"
 #include "file/error.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "file/error.h"
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "file/stream.h"
 #include "heapcount.h"
 #include "object/core/class.h"

@@ -15,7 +15,7 @@
 #include "file/error.h"
 #include "file/file.h"
 #include "file/runenv.h"
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "file/stream.h"
 #include "object/core/dispatch.h"
 #include "object/core/label.h"

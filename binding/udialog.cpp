@@ -5,7 +5,7 @@
 #include "file/error.h"
 #include "file/file.h"
 #include "file/runenv.h"
-#include "file/script/profile.h"
+#include "format/script/profile.h"
 #include "file/trace.h"
 #include "file/value.h"
 #include "object/core/class.h"

@@ -10,7 +10,7 @@
 #include "file/error.h"
 #include "file/file.h"
 #include "file/opts.h"
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "file/stream.h"
 #include "file/trace.h"
 #include "object/core/class.h"

@@ -1,6 +1,6 @@
 // PK_LoadDialog: loads a dialog or module file (dialog script text or a binary dialog file).
 #include "binding/frame.h"
-#include "file/bile/bile.h"
+#include "format/bile/bile.h"
 #include "file/error.h"
 #include "file/trace.h"
 

@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "file/alloc.h"
-#include "file/bile/bile.h"
+#include "format/bile/bile.h"
 #include "file/stream.h"
 #include "fuzz_frame.h"
 

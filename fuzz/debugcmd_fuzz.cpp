@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "fuzz_frame.h"
 #include "object/core/label.h"
 #include "object/core/util.h"

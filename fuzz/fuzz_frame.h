@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "file/bile/bile.h"
+#include "format/bile/bile.h"
 #include "file/error.h"
 #include "file/file.h"
 #include "file/stream.h"

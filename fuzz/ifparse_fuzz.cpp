@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "fuzz_frame.h"
 #include "object/core/import.h"
 #include "object/core/link.h"

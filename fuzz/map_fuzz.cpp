@@ -18,7 +18,7 @@
 
 #include "binding/fcall.h"
 #include "file/runenv.h"
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "fuzz_frame.h"
 #include "map/m_popup.h"
 #include "map/m_util.h"

@@ -4,7 +4,7 @@
 // only with an object, and never change the module's label table.
 #include <string>
 
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "fuzz_frame.h"
 #include "object/core/label.h"
 #include "object/core/upath.h"

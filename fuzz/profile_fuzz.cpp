@@ -4,9 +4,9 @@
 // cleanly and no module is left.
 #include <string>
 
-#include "file/script/parser.h"
-#include "file/script/profile.h"
-#include "file/script/scan.h"
+#include "format/script/parser.h"
+#include "format/script/profile.h"
+#include "format/script/scan.h"
 #include "fuzz_frame.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "file/runenv.h"
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "fuzz_frame.h"
 #include "map/m_convrt.h"
 #include "map/m_record.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "file/script/scan.h"
+#include "format/script/scan.h"
 #include "file/stream.h"
 #include "fuzz_frame.h"
 

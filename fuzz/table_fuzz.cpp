@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "file/runenv.h"
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "fuzz_frame.h"
 #include "object/core/names.h"
 #include "object/items/tablefield.h"

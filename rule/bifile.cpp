@@ -1,6 +1,6 @@
 // The file builtins: an object saved as script text, a binary dump of the loaded dialogs,
 // and the listings of `debug` (texts, labels, compiled rules, module statistics).
-#include "file/bile/bile.h"
+#include "format/bile/bile.h"
 #include "file/file.h"
 #include "file/stream.h"
 #include "object/core/class.h"

@@ -1,6 +1,6 @@
 // The object builtins: destroying and creating objects, loading dialogs, resolving object
 // paths, query boxes and events sent to objects.
-#include "file/bile/bile.h"
+#include "format/bile/bile.h"
 #include "file/error.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"

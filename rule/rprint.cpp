@@ -11,7 +11,7 @@
 #include "object/core/dispatch.h"
 #include "object/core/label.h"
 #include "object/core/slot.h"
-#include "object/print/oprint.h"
+#include "format/print/oprint.h"
 #include "rule/rprint_int.h"
 
 YRulePrintHooks YRulePrintHook{};

@@ -10,7 +10,7 @@
 #include "object/core/dispatch.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
-#include "object/print/oprint.h"
+#include "format/print/oprint.h"
 #include "rule/rprint_int.h"
 
 namespace yrprint {

@@ -13,7 +13,7 @@ is copied as it is. Parts an older image lacks get what a freshly parsed object 
   layout 2: status bars without their own part (6 bytes at the end).
   layout 3: menu boxes (16 bytes), menu items (9 bytes) and separators (5 bytes) without
             their own parts, at the end of the image.
-Older golden files (tests/parse/golden in the history) convert to the current ones byte for
+Older golden files (tests/format/golden in the history) convert to the current ones byte for
 byte. A record whose length fits no older image of its class is copied unchanged.
 
 Usage: bile-relayout.py IN [OUT]   (OUT defaults to IN; reports what it changed)

@@ -21,7 +21,7 @@ set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 2
 
 # The folders whose sources are read (a folder inside another is listed by itself too).
-FOLDERS="object/ object/print/ file/bile/ file/script/ wsi/ wsimsw/"
+FOLDERS="object/ format/print/ format/bile/ format/script/ wsi/ wsimsw/"
 
 # scan ROOT: prints each fault of the sources below ROOT.
 scan() {
@@ -180,11 +180,11 @@ scan() {
 selftest() {
     local dir want got
     dir=$(mktemp -d) || return 1
-    mkdir -p "$dir"/{object/items/,object/print/,file/bile/,wsi/items/,wsimsw/items/}
+    mkdir -p "$dir"/{object/items/,format/print/,format/bile/,wsi/items/,wsimsw/items/}
     printf '%s\n' '// The class.' '// Halves: object/items/box*.cpp, wsi/items/ibox.*,' \
-        '// file/bile/bilebox.cpp (its records); and more/words.' '#pragma once' \
+        '// format/bile/bilebox.cpp (its records); and more/words.' '#pragma once' \
         >"$dir/object/items/box.h"
-    printf '%s\n' '// Halves: object/items/pile.cpp, object/print/gone.cpp.' \
+    printf '%s\n' '// Halves: object/items/pile.cpp, format/print/gone.cpp.' \
         >"$dir/object/items/pile.h"
     printf '%s\n' 'YClassRecord YBoxClassRec = {' '    .classfunc = YBoxClassFunc,' '};' \
         'int YBoxShared(void* object) {' '}' >"$dir/object/items/box.cpp"
@@ -204,9 +204,9 @@ selftest() {
         >"$dir/object/items/pilequery.cpp"
     printf '%s\n' 'YClassRecord YLoneClassRec = {' '};' >"$dir/object/items/lone.cpp"
     printf '%s\n' 'PK_ID YBileBoxRead(YClassRecord* cls, PK_ID parent) {' '}' \
-        >"$dir/file/bile/bilebox.cpp"
+        >"$dir/format/bile/bilebox.cpp"
     printf '%s\n' 'int YBileBoxWrite(void* object, PK_ID id, int pass);' \
-        'int YBileBoxWrite(void* object,' '    PK_ID id, int pass) {' '}' >"$dir/file/bile/bileboxw.cpp"
+        'int YBileBoxWrite(void* object,' '    PK_ID id, int pass) {' '}' >"$dir/format/bile/bileboxw.cpp"
     printf '%s\n' 'int local(YiTask* task) {' '}' 'const YiClassSlots kRows[] = {' \
         '    {&YBoxClassRec, local, nullptr,' '     YiBoxInqval},' \
         '    {&YPileClassRec, local, nullptr},' \
@@ -215,13 +215,13 @@ selftest() {
         >"$dir/wsi/items/iclass.cpp"
     printf '%s\n' 'intptr_t YiBoxInqval(void* object, uint32_t attribute, intptr_t arg) {' '}' \
         >"$dir/wsimsw/items/ibox.cpp"
-    want='object/items/box.h: file/bile/bileboxw.cpp (YBileBoxWrite of class Box) is not on its Halves line
+    want='object/items/box.h: format/bile/bileboxw.cpp (YBileBoxWrite of class Box) is not on its Halves line
 object/items/box.h: wsi/items/ibox.* on its Halves line names no file
 object/items/box.h: wsimsw/items/ibox.cpp (YiBoxInqval of class Box) is not on its Halves line
 object/items/crate.h: wsimsw/items/icrate.cpp (YiCrateFilter of class Crate) is not on its Halves line
 object/items/lone.cpp: the record of class Lone is on no Halves line beside it
 object/items/pile.h: object/items/pilequery.cpp (YPileQuery of class Pile) is not on its Halves line
-object/items/pile.h: object/print/gone.cpp on its Halves line names no file'
+object/items/pile.h: format/print/gone.cpp on its Halves line names no file'
     want=$(LC_ALL=C sort <<<"$want")
     got=$(scan "$dir" | LC_ALL=C sort)
     rm -rf "$dir"

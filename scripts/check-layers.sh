@@ -6,18 +6,22 @@
 # The layers marked "apart" hold folders that never include each other, and a layer with a
 # list of "only" paths reaches the layers below it through those alone. Lists each offending
 # include as file:line and exits 1 when there is one. tests/, bench/ and fuzz/ are not checked.
+#
+# The window-system seam is the files directly in wsi/ (wsi.h, itask.h, iwindata.h, imonitor.h,
+# steps.inc): what the engine asks of a window system. The folders below wsi/ hold the portable
+# window-side halves of the classes, a layer above the rules.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 # layer name        | folders                                   | apart | only
 read -r -d '' LAYERS <<'EOF'
-runtime             | file/. sysdep include                     |       |
+runtime             | file sysdep include                       |       |
 window-system seam  | wsi/.                                     |       |
 object core         | object/core                               |       |
 declarations        | object/decl object/resources              |       |
 visual base         | object/visual                             |       |
 classes             | object/windows object/controls object/items | apart |
-printers, formats   | object/print file/script file/bile        |       |
+dialog formats      | format                                    |       |
 rules               | rule                                      |       |
 window side         | wsi                                       |       |
 system sides        | wsimsw wsiheadless                        |       |
@@ -85,13 +89,13 @@ scan() {
 selftest() {
     local dir want got
     dir=$(mktemp -d) || return 1
-    mkdir -p "$dir"/{file/script,wsi/core,object/windows,object/items,map}
-    printf '#include "file/alloc.h"\n#include "file/script/parse.h"\n' >"$dir/file/a.h"
-    printf '#include "wsi/wsi.h"\n#include "wsi/core/x.h"\n' >"$dir/file/script/b.cpp"
+    mkdir -p "$dir"/{file,format/script,wsi/core,object/windows,object/items,map}
+    printf '#include "file/alloc.h"\n#include "format/script/parse.h"\n' >"$dir/file/a.h"
+    printf '#include "wsi/wsi.h"\n#include "wsi/core/x.h"\n' >"$dir/format/script/b.cpp"
     printf '#include "object/windows/w.h"\n#include "object/items/c.h"\n' >"$dir/object/windows/c.cpp"
     printf '#include "wsi/imonitor.h"\n#include "wsi/wsi.h"\n' >"$dir/map/d.cpp"
-    want='file/a.h:2: file/script/parse.h (points up)
-file/script/b.cpp:2: wsi/core/x.h (points up)
+    want='file/a.h:2: format/script/parse.h (points up)
+format/script/b.cpp:2: wsi/core/x.h (points up)
 map/d.cpp:2: wsi/wsi.h (reaches the engine past include wsi/imonitor.h)
 object/windows/c.cpp:2: object/items/c.h (reaches a folder beside its own)'
     got=$(scan "$dir" "$LAYERS" | LC_ALL=C sort)

@@ -36,7 +36,7 @@ int YButtonClassFunc(YMessage* msg) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YButtonClassRec = {
     .parent = &YPlainClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -1,7 +1,7 @@
 // The button family: the abstract `button` (a label text and two presentation options) and
 // the three controls `pushbutton`, `checkbox` and `radiobutton`. Each part follows `plain`'s.
 // Halves: object/controls/*button*.cpp, object/controls/checkbox.cpp, wsi/controls/ibutton.*,
-// wsimsw/controls/ibutton.*, object/print/buttonprint.cpp, file/bile/bilevis.cpp, map/c_pushbn.cpp,
+// wsimsw/controls/ibutton.*, format/print/buttonprint.cpp, format/bile/bilevis.cpp, map/c_pushbn.cpp,
 // map/c_chkbox.cpp, map/c_radiob.cpp.
 #pragma once
 
@@ -77,7 +77,7 @@ extern const YPushbuttonPart YPushbuttonDefaults;
 extern const YCheckboxPart YCheckboxDefaults;
 
 // Each part's attributes and the rest of its image; the options and a check box's state
-// print themselves after the rows (object/print/buttonprint.cpp).
+// print themselves after the rows (format/print/buttonprint.cpp).
 #define YBT_AT(f) static_cast<uint16_t>(offsetof(YButtonPart, f))
 inline constexpr YKitRow YButtonRows[] = {
     YKitField("flags", YBT_AT(flags), 0, 4),

@@ -105,7 +105,7 @@ bool YCanvasImageSound(const void* record) {
 }
 
 // The class record; the format side puts its read and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YCanvasClassRec = {
     .parent = &YPlainClassRec,
     .number = YCLASS_UNNUMBERED,

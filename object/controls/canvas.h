@@ -2,8 +2,8 @@
 // mouse and keys of. The object keeps its border (width and colour), the function, three
 // options and the application's user word (`.CanvasData`, outside the image).
 // Halves: object/controls/canvas.cpp, object/controls/canvascall.cpp (the function's call),
-// wsi/controls/icanvas.*, wsimsw/controls/icanvas.cpp, object/print/canvasprint.cpp,
-// file/bile/bilevis.cpp.
+// wsi/controls/icanvas.*, wsimsw/controls/icanvas.cpp, format/print/canvasprint.cpp,
+// format/bile/bilevis.cpp.
 #pragma once
 
 #include <cstddef>

@@ -144,7 +144,7 @@ int YCheckboxClassFunc(YMessage* msg) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YCheckboxClassRec = {
     .parent = &YButtonClassRec,
     .number = YCLASS_UNNUMBERED,

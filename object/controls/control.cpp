@@ -220,7 +220,7 @@ constexpr uint32_t kControlChildren[] = {YA_child};
 } // namespace
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp), the window-system side its own.
+// (format/bile/bileslots.cpp, format/print/printslots.cpp), the window-system side its own.
 YClassRecord YControlClassRec = {
     .parent = &YInheritClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -4,7 +4,7 @@
 // user-defined attributes and methods of the dialog script through to the embedded control
 // (its class's `controlfunc`, requests YCTL_REQ_*).
 // Halves: object/controls/control*.cpp, wsi/controls/icontrol*, wsimsw/controls/icontrol.*,
-// object/print/controlprint.cpp (its printer), file/bile/bilecontrol.cpp (its records),
+// format/print/controlprint.cpp (its printer), format/bile/bilecontrol.cpp (its records),
 // object/controls/ole*.cpp (publication).
 #pragma once
 
@@ -115,8 +115,8 @@ struct YControlCall {
 
 struct YMessage;
 struct YStream;
-// The printer (object/print/controlprint.cpp) and the binary records of the identifiers
-// (file/bile/bilecontrol.cpp).
+// The printer (format/print/controlprint.cpp) and the binary records of the identifiers
+// (format/bile/bilecontrol.cpp).
 int YPrintControl(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module);
 int YBileControlWrite(void* object, PK_ID id, int pass);
 PK_ID YBileControlRead(YClassRecord* cls, PK_ID parent);

@@ -539,7 +539,7 @@ bool YEditableImageSound(const void* record) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YEditableClassRec = {
     .parent = &YPlainClassRec,
     .number = YCLASS_UNNUMBERED,

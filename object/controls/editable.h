@@ -3,7 +3,7 @@
 // text, cursor and selection in step with its format, and the edit field `edittext` built on
 // it. Each part follows its parent's.
 // Halves: object/controls/edit*.cpp, wsi/controls/iedit*, wsimsw/controls/ieditable.cpp,
-// object/print/editprint.cpp, file/bile/biledit.cpp, map/c_editxt.cpp.
+// format/print/editprint.cpp, format/bile/biledit.cpp, map/c_editxt.cpp.
 #pragma once
 
 #include <cstddef>
@@ -119,7 +119,7 @@ extern const YEdittextPart YEdittextDefaults;
 
 // `editable`: the limit, the switches and the margin are the kit's; the format, the text and
 // the selection keep their own rules (object/controls/editable.cpp) and print themselves
-// between the rows (object/print/editprint.cpp).
+// between the rows (format/print/editprint.cpp).
 #define YED_AT(f) static_cast<uint16_t>(offsetof(YEditablePart, f))
 inline constexpr YKitRow YEditableRows[] = {
     YKitField("flags", YED_AT(flags), 0, 4),

@@ -170,7 +170,7 @@ bool YEdittextImageSound(const void* record) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YEdittextClassRec = {
     .parent = &YEditableClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -2,7 +2,7 @@
 // colours of its own for the picture; its part after `plain`'s and the field table of its
 // image.
 // Halves: object/controls/image.cpp, wsi/controls/iimage.*, wsimsw/controls/iimage.cpp,
-// file/bile/bilevis.cpp, object/print/staticprint.cpp.
+// format/bile/bilevis.cpp, format/print/staticprint.cpp.
 #pragma once
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // popup menu), `menuitem` (an entry that can be chosen, as a push, radio or check item) and
 // `menusep` (a separator line, which also ends a run of radio items).
 // Halves: object/controls/menu*.cpp, wsi/controls/imenu.*, wsimsw/controls/imenu*,
-// object/print/menuprint.cpp, file/bile/bilemod.cpp, file/bile/bilevis.cpp.
+// format/print/menuprint.cpp, format/bile/bilemod.cpp, format/bile/bilevis.cpp.
 #pragma once
 
 #include <cstddef>
@@ -81,7 +81,7 @@ extern const YMenuitemPart YMenuitemDefaults;
 extern const YMenusepPart YMenusepDefaults;
 
 // Each part's attributes and the rest of its image; the options print themselves after the
-// rows (object/print/menuprint.cpp). A menu box's entry list is no row: a copy or a
+// rows (format/print/menuprint.cpp). A menu box's entry list is no row: a copy or a
 // propagation never shares it.
 #define YMB_AT(f) static_cast<uint16_t>(offsetof(YMenuboxPart, f))
 inline constexpr YKitRow YMenuboxRows[] = {

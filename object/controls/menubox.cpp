@@ -129,7 +129,7 @@ constexpr uint32_t kMenuboxControlChildren[] = {YA_child};
 } // namespace
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YMenuboxClassRec = {
     .parent = &YObjectClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -198,7 +198,7 @@ int YMenuitemClassFunc(YMessage* msg) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YMenuitemClassRec = {
     .parent = &YOperableClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -16,7 +16,7 @@ int YMenusepClassFunc(YMessage* msg) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YMenusepClassRec = {
     .parent = &YObjectClassRec,
     .number = YCLASS_UNNUMBERED,

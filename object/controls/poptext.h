@@ -4,8 +4,8 @@
 // `editable`'s; the items are the shared item list's (object/visual/popitems.h). Its part
 // follows `editable`'s.
 // Halves: object/controls/poptext*.cpp, object/visual/pop*.cpp (the item list),
-// wsi/controls/ipoptext.*, wsimsw/controls/ipop*, object/print/popprint.cpp,
-// file/bile/bilepop.cpp, file/bile/bileitems.cpp (the item list).
+// wsi/controls/ipoptext.*, wsimsw/controls/ipop*, format/print/popprint.cpp,
+// format/bile/bilepop.cpp, format/bile/bileitems.cpp (the item list).
 #pragma once
 
 #include <cstddef>

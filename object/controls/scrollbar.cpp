@@ -36,7 +36,7 @@ bool YScrollbarImageSound(const void* record) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YScrollbarClassRec = {
     .parent = &YPlainClassRec,
     .number = YCLASS_UNNUMBERED,

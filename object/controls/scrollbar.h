@@ -2,7 +2,7 @@
 // range and steps are integer attributes. The class keeps the values as they are set, without
 // relating them to each other; the window system decides what an inconsistent set shows.
 // Halves: object/controls/scrollbar.cpp, wsi/controls/iscroll.*, wsimsw/controls/iscroll.cpp,
-// object/print/scrollprint.cpp, file/bile/bilevis.cpp.
+// format/print/scrollprint.cpp, format/bile/bilevis.cpp.
 #pragma once
 
 #include <cstddef>

@@ -195,7 +195,7 @@ bool YSoftkeysImageSound(const void* record) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YSoftkeysClassRec = {
     .parent = &YObjectClassRec,
     .number = YCLASS_UNNUMBERED,

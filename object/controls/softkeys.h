@@ -2,7 +2,7 @@
 // no place of its own; the window system shows it (wsi/controls/iedittext.cpp). Its part
 // follows `object`'s.
 // Halves: object/controls/softkeys.cpp, wsi/controls/iedittext.cpp (its requests),
-// object/print/softkeysprint.cpp, file/bile/bilevis.cpp.
+// format/print/softkeysprint.cpp, format/bile/bilevis.cpp.
 #pragma once
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 // text are kept in step both ways. Its part follows `aggreg`'s.
 // Halves: object/controls/spin*.cpp, object/visual/spinchild.h, object/visual/pop*.cpp (the
 // item list), wsi/controls/ispinbox.*, wsimsw/controls/ispinbox.*,
-// object/print/spinprint.cpp, file/bile/bilespin.cpp, file/bile/bileitems.cpp (the item
+// format/print/spinprint.cpp, format/bile/bilespin.cpp, format/bile/bileitems.cpp (the item
 // list).
 #pragma once
 
@@ -89,7 +89,7 @@ inline constexpr YKitRow YSpinboxRows[] = {
         .Line(4),
     YKitInt(YA_style, YKitKind::Int16, YSP_AT(style), YSP_STYLE, 1, 6)
         .Typed(DT_type)
-        .Image("style", 8), // printed as a datatype name (object/print/spinprint.cpp)
+        .Image("style", 8), // printed as a datatype name (format/print/spinprint.cpp)
     YKitRef(YA_spinfunc, YSP_AT(spinfunc), YSP_SPINFUNC, DT_function, YAssignFunction, 0)
         .Image("spinfunc", 34)
         .Line(8),

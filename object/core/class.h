@@ -83,7 +83,7 @@ constexpr size_t YFieldImageSize(const YFieldDesc* fields, size_t count) {
     return end;
 }
 
-// A record's fields as a 32-bit image after its field table, and back (file/bile/fieldimg.cpp):
+// A record's fields as a 32-bit image after its field table, and back (format/bile/fieldimg.cpp):
 // integers and identifiers little-endian in their width (at most 4 bytes are carried), a
 // pointer as a presence mark (0 or 1) that is read back as null. The reader passes each
 // identifier through `rebase` when given.
@@ -184,8 +184,8 @@ void YClassSetExtension(YClassRecord* record, void* extension);
 bool YClassInitDone();
 
 // The slots of the classes that the format side gives: the binary read, write and drop slots
-// and the print slots. YClassInit has each side put its rows (file/bile/bileslots.cpp,
-// object/print/printslots.cpp) before the classes inherit; a null entry leaves the slot.
+// and the print slots. YClassInit has each side put its rows (format/bile/bileslots.cpp,
+// format/print/printslots.cpp) before the classes inherit; a null entry leaves the slot.
 struct YClassFormatSlots {
     YClassRecord* cls;
     YReadFunc read;

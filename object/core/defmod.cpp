@@ -315,7 +315,7 @@ int YDefmodPrintId(void* object, unsigned flags, YStream* s, PK_ID) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YDefmoduleClassRec = {
     .parent = &YThingClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -1,8 +1,8 @@
 // The `defmodule` class: the definition of a module inside a dialog or module. It carries the
 // module's label and file names and owns at most one child, the `module` object that
 // implements it; the imports of one name share it and find the module through it.
-// Halves: object/core/defmod.cpp, file/bile/bileimport.cpp (its record),
-// object/print/oprintimp.cpp.
+// Halves: object/core/defmod.cpp, format/bile/bileimport.cpp (its record),
+// format/print/oprintimp.cpp.
 #pragma once
 
 #include <cstdint>

@@ -462,7 +462,7 @@ int YDialogClassFunc(YMessage* msg) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YDialogClassRec = {
     .parent = &YModuleClassRec,
     .number = YCLASS_UNNUMBERED,

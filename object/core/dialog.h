@@ -3,7 +3,7 @@
 // box buttons, `.timeout`, the overwrite mode, `opt_et_margin`, the object that holds the
 // dialog's `.ignorecursor`, the continuation flag and two identity strings.
 // Halves: object/core/dialog.cpp, wsi/core/idialog.cpp, wsi/core/imodule.*,
-// wsimsw/core/idialog.cpp, object/print/dialogprint.cpp, file/bile/bilewin.cpp.
+// wsimsw/core/idialog.cpp, format/print/dialogprint.cpp, format/bile/bilewin.cpp.
 #pragma once
 
 #include <cstddef>

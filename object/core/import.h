@@ -3,8 +3,8 @@
 // definition with every import of the same name in the tree of nested modules; the module is
 // loaded, matched against the links and started when first needed, and unloaded again with
 // every stored reference going back to the links.
-// Halves: object/core/import*.cpp, object/core/modimport.cpp, file/bile/bileimport.cpp (its
-// record), object/print/oprintimp.cpp (its printer), file/script/if*.cpp (the interface-file
+// Halves: object/core/import*.cpp, object/core/modimport.cpp, format/bile/bileimport.cpp (its
+// record), format/print/oprintimp.cpp (its printer), format/script/if*.cpp (the interface-file
 // reader and writer).
 #pragma once
 
@@ -120,7 +120,7 @@ struct YImportOps {
 extern YImportOps YImportServices;
 extern const YImportOps YImportServicesDefault;
 
-// The reader of interface files, which the script reader supplies (file/script): reads the
+// The reader of interface files, which the script reader supplies (format/script): reads the
 // file on an open stream under an import, making its links, and closes the stream. The
 // import answered on success, 0 after an error.
 struct YImportReaderOps {

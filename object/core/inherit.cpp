@@ -336,7 +336,7 @@ int YInheritClassFunc(YMessage* msg) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YInheritClassRec = {
     .parent = &YUserdataClassRec,
     .number = YCLASS_UNNUMBERED,

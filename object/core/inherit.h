@@ -1,7 +1,7 @@
 // Models and instances: the `inherit` part with an object's scope (default, model,
 // instance), its model, the list of its instances, the label taken over from the model and
 // hierarchical models whose children are built from the model's children.
-// Halves: object/core/inherit*.cpp, object/print/oprintobj.cpp, file/bile/bilemod.cpp.
+// Halves: object/core/inherit*.cpp, format/print/oprintobj.cpp, format/bile/bilemod.cpp.
 #pragma once
 
 #include <cstddef>

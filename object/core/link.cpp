@@ -252,7 +252,7 @@ constexpr YTypedAttr kLinkAttrs[] = {
 } // namespace
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YLinkClassRec = {
     .parent = &YThingClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -2,8 +2,8 @@
 // that module is loaded. It knows the name, class and scope of the object it stands for and
 // the import it came from; while the import is connected the header's partner word holds the
 // real object and stored references to the link are rebound to it.
-// Halves: object/core/link*.cpp, file/bile/bileimport.cpp (its record),
-// object/print/oprintimp.cpp (its printer).
+// Halves: object/core/link*.cpp, format/bile/bileimport.cpp (its record),
+// format/print/oprintimp.cpp (its printer).
 #pragma once
 
 #include <cstdint>

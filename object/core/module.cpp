@@ -262,7 +262,7 @@ constexpr uint32_t kModuleChildren[] = {
 } // namespace
 
 // The class records; the format side puts the read, write and print slots of `module` at
-// start (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// start (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YModuleClassRec = {
     .parent = &YUserdataClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -1,8 +1,8 @@
 // The `module` class: object 1 of a module of the object store. It owns the module's label
 // table and string table and keeps the module's top-level objects in one list per kind. Its
 // subclass `dialog` shares all of it.
-// Halves: object/core/mod*.cpp, wsi/core/imodule.*, object/print/oprintmod.cpp,
-// file/bile/bilemod.cpp.
+// Halves: object/core/mod*.cpp, wsi/core/imodule.*, format/print/oprintmod.cpp,
+// format/bile/bilemod.cpp.
 #pragma once
 
 #include <cstddef>

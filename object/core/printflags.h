@@ -1,5 +1,5 @@
 // The flags of the dialog script printer, one word handed down through every class's
-// `printfunc` (object/print/oprint.h); below the printers so that a class's attribute rows
+// `printfunc` (format/print/oprint.h); below the printers so that a class's attribute rows
 // can say when their lines are written.
 #pragma once
 

@@ -57,7 +57,7 @@ void YRuleRebaseRefs(PK_ID rule);
 
 // Writes one rule as dialog script text: "<binary rule $#2T>" for a rule of a binary-loaded
 // module, else its head, parameters and body (the failing node, when not 0, in reverse
-// video). Print flags as object/print/oprint.h; repository mode leaves out " reposid(%S)".
+// video). Print flags as format/print/oprint.h; repository mode leaves out " reposid(%S)".
 void YRulePrint(PK_ID rule, YStream* s, uint16_t failing, unsigned flags, int repository);
 // The `printfunc` of the class `rule` (the header and children passes; YPF_RULELIST picks
 // the rules of the owner's block, without it the others).

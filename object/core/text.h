@@ -3,7 +3,7 @@
 // number. Named texts hang under their module object; anonymous texts are the string
 // literals of a module, shared by every user of the same string through the module's
 // string table, which is kept sorted by the texts' default strings.
-// Halves: object/core/text*.cpp, object/print/textprint.cpp, file/bile/biletext.cpp.
+// Halves: object/core/text*.cpp, format/print/textprint.cpp, format/bile/biletext.cpp.
 #pragma once
 
 #include <cstddef>

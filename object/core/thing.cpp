@@ -259,7 +259,7 @@ intptr_t YiNoInqval(void*, uint32_t, intptr_t) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YThingClassRec = {
     .number = YCLASS_UNNUMBERED,
     .instanceSize = sizeof(YObjectHeader),

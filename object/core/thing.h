@@ -1,6 +1,6 @@
 // The root class `thing`: the part every object begins with, the attributes every object
 // has, the answers to what no class handled, and the default class slots.
-// Halves: object/core/thing*.cpp, object/print/oprint.*, file/bile/bileroot.cpp.
+// Halves: object/core/thing*.cpp, format/print/oprint.*, format/bile/bileroot.cpp.
 #pragma once
 
 #include <cstddef>

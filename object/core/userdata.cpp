@@ -391,7 +391,7 @@ void* YUserdataValueRef(void* object) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YUserdataClassRec = {
     .parent = &YThingClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -2,8 +2,8 @@
 // named rules and functions, the item order string and the table of user-defined
 // attributes ("members") with their three storage forms (indexed, shadow, keyed), and how
 // a member is found on an object or on its models.
-// Halves: object/core/user*.cpp, object/print/oprintuser.cpp, file/bile/bileuser.cpp,
-// file/bile/bilemember.cpp.
+// Halves: object/core/user*.cpp, format/print/oprintuser.cpp, format/bile/bileuser.cpp,
+// format/bile/bilemember.cpp.
 #pragma once
 
 #include <cstddef>

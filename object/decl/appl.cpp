@@ -197,7 +197,7 @@ static_assert(std::size(kPassed) == 12);
 } // namespace
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YApplicationClassRec = {
     .parent = &YUserdataClassRec,
     .number = YCLASS_UNNUMBERED,

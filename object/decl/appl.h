@@ -3,8 +3,8 @@
 // binding (a remote one). Functions hang under applications; activating an application
 // delivers its start event and checks that its functions are bound, deactivating it unbinds
 // them. Its transport, connection and call results are passed attributes (passattr.h).
-// Halves: object/decl/appl*.cpp, file/bile/bileappl.cpp (its records),
-// object/print/applprint.cpp.
+// Halves: object/decl/appl*.cpp, format/bile/bileappl.cpp (its records),
+// format/print/applprint.cpp.
 #pragma once
 
 #include <cstddef>

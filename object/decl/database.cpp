@@ -196,7 +196,7 @@ int YDatabaseAccept(void* object, PK_ID child, int* position, intptr_t arg) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YDatabaseClassRec = {
     .parent = &YDbcursorClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -3,7 +3,7 @@
 // `dbcursor`). It opens and closes through the database binding (object/decl/dbbind.h),
 // whose entries in this build answer 0: a database never opens.
 // Halves: object/decl/database.cpp (class), object/decl/databaseattr.cpp (attributes),
-// object/print/dbprint.cpp, file/bile/biledatabase.cpp.
+// format/print/dbprint.cpp, format/bile/biledatabase.cpp.
 #pragma once
 
 #include <cstddef>

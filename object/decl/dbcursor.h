@@ -3,8 +3,8 @@
 // filled in: column titles and rows of values. Cursors are made only as instances; a database
 // (object/decl/database.h) is a cursor too and holds its cursors as children.
 // Halves: object/decl/dbcursor.cpp (class), object/decl/dbcursorattr.cpp (attributes),
-// object/decl/dbcursorfill.cpp (titles and rows), object/print/dbprint.cpp,
-// file/bile/biledatabase.cpp.
+// object/decl/dbcursorfill.cpp (titles and rows), format/print/dbprint.cpp,
+// format/bile/biledatabase.cpp.
 #pragma once
 
 #include <cstddef>

@@ -320,7 +320,7 @@ int YFuncAccept(void* object, PK_ID child, int* position, intptr_t arg) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YFunctionClassRec = {
     .parent = &YResrcClassRec,
     .number = YCLASS_UNNUMBERED,

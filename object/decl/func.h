@@ -1,7 +1,7 @@
 // The `function` class: an application function that rules may call, declared in the
 // dialog script (language, kind, result type, up to 8 parameters, callback events, alias).
 // Binding to the application's entries: object/decl/funcbind.h.
-// Halves: object/decl/func*.cpp, object/print/oprintdef.cpp, file/bile/bilefunc.cpp.
+// Halves: object/decl/func*.cpp, format/print/oprintdef.cpp, format/bile/bilefunc.cpp.
 #pragma once
 
 #include <cstddef>

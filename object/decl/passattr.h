@@ -3,7 +3,7 @@
 // program, user, transaction and call results). A table in the class record names each
 // member's attribute, type, slot and, for strings kept in binary dialog files, the record
 // code; the functions here get, set, free, re-point, rebase and resolve members by that table.
-// Reading the stored strings back from a binary file is file/bile's (YPassattrRead).
+// Reading the stored strings back from a binary file is format/bile's (YPassattrRead).
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // models, can be parameter records (exchanged as a whole with the application) and are
 // read and written by applications as C structures described by `PK_RecordInfo` arrays.
 // The `form` class behaves as its parent `record`.
-// Halves: object/decl/record*.cpp, object/print/recordprint.*, file/bile/bilerecord.cpp.
+// Halves: object/decl/record*.cpp, format/print/recordprint.*, format/bile/bilerecord.cpp.
 #pragma once
 
 #include <cstddef>

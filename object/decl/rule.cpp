@@ -166,7 +166,7 @@ int YRulePrintId(void* object, unsigned flags, YStream* s, PK_ID rule) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YRuleClassRec = {
     .parent = &YResrcClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -3,7 +3,7 @@
 // called by name. A rule keeps its statement tree and string pool (written by the parser
 // through rule/rule.h), its compiled code and its event list.
 // Halves: object/decl/rule*.cpp, rule/comp*.cpp (its code), rule/rprint*.cpp (its printer),
-// file/bile/bilerule*.
+// format/bile/bilerule*.
 #pragma once
 
 #include <cstddef>

@@ -147,7 +147,7 @@ int YTimerSetParent(void* object, PK_ID parent, int* position, intptr_t arg) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YTimerClassRec = {
     .parent = &YInheritClassRec,
     .number = YCLASS_UNNUMBERED,

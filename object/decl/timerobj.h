@@ -1,8 +1,8 @@
 // The `timer` class: an object that raises its event (select) at the points in time its
 // texts give, repeated by an increment and limited by a count. Its wake-ups come from the
 // window-system layer at most a minute apart, so that changes of the wall clock are caught.
-// Halves: object/decl/timer*.cpp, wsi/core/itimer.* (the wake-ups), file/bile/biletimer.cpp
-// (its records), object/print/timerprint.*.
+// Halves: object/decl/timer*.cpp, wsi/core/itimer.* (the wake-ups), format/bile/biletimer.cpp
+// (its records), format/print/timerprint.*.
 #pragma once
 
 #include <cstddef>

@@ -288,7 +288,7 @@ int YVariableAccept(void* object, PK_ID child, int* position, intptr_t) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YVariableClassRec = {
     .parent = &YResrcClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -1,7 +1,7 @@
 // The `variable` class: a named, typed value of a dialog or module that rules read and
 // write through `.value`. The declared datatype, fixed by the dialog script, decides which
 // values a variable takes; `anyvalue` takes every value.
-// Halves: object/decl/var*.cpp, object/print/oprintdef.cpp, file/bile/bilevar.cpp.
+// Halves: object/decl/var*.cpp, format/print/oprintdef.cpp, format/bile/bilevar.cpp.
 #pragma once
 
 #include <cstddef>

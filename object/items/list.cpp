@@ -536,7 +536,7 @@ int YListboxClassFunc(YMessage* msg) {
 }
 
 // The class records; the format side puts the read, write and print slots of `list` at
-// start (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// start (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YListClassRec = {
     .parent = &YPlainClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -3,7 +3,7 @@
 // and the first visible item, colours and border) and the control `listbox`, which adds one
 // word for its window-system half. The part follows `plain`'s.
 // Halves: object/items/list*.cpp, wsi/items/ifinder.*, wsimsw/items/ifinder.*,
-// object/print/listprint.cpp, file/bile/bilelist.cpp, map/c_lstbox.cpp.
+// format/print/listprint.cpp, format/bile/bilelist.cpp, map/c_lstbox.cpp.
 #pragma once
 
 #include <cstddef>
@@ -71,7 +71,7 @@ extern const YListPart YListDefaults;
 
 // The border, style, colours and content function are the kit's; the count, the positions,
 // the selection style and the items keep their own rules (object/items/list.cpp) and print
-// themselves before the rows (object/print/listprint.cpp).
+// themselves before the rows (format/print/listprint.cpp).
 #define YLI_AT(f) static_cast<uint16_t>(offsetof(YListPart, f))
 inline constexpr YKitRow YListRows[] = {
     YKitField("flags", YLI_AT(flags), 0, 4),

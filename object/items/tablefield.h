@@ -4,7 +4,7 @@
 // optional content function that supplies missing lines.
 // Halves: object/items/tablefield*.cpp (the class), object/items/table*.cpp (the storage),
 // wsi/items/itable*, wsi/items/itbledit* (the cell editor), wsimsw/items/itable*,
-// wsimsw/items/itbledit.*, object/print/table*, file/bile/biletable*.
+// wsimsw/items/itbledit.*, format/print/table*, format/bile/biletable*.
 #pragma once
 
 #include <cstddef>

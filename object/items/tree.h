@@ -4,7 +4,7 @@
 // children of an item are the items after it with a deeper level. The window-system halves
 // read the records, the texts of the visible lines and the mapping of lines to items here.
 // Halves: object/items/tree*.cpp, wsi/items/itreeview.*, wsimsw/items/itreeview.*,
-// object/print/treeprint.cpp, file/bile/biletree.cpp.
+// format/print/treeprint.cpp, format/bile/biletree.cpp.
 #pragma once
 
 #include <cstddef>

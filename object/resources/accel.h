@@ -1,8 +1,8 @@
 // The `accelerator` resource: one key per variant key: modifiers and the mnemonic of the
 // owner's text, a character, a key number (F1..F99 and the named keys) or an unknown key
 // name kept as text. Key numbers 100..133 name the keys of a static table.
-// Halves: object/resources/accel*.cpp, wsi/core/iaccel.cpp, object/print/resprintval.cpp,
-// file/bile/bileresent.cpp.
+// Halves: object/resources/accel*.cpp, wsi/core/iaccel.cpp, format/print/resprintval.cpp,
+// format/bile/bileresent.cpp.
 #pragma once
 
 #include <cstdint>

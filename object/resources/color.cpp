@@ -79,7 +79,7 @@ intptr_t YColorQuery(void* object, PK_Attribute query, intptr_t arg) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YColorClassRec = {
     .parent = &YVaresrcClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -2,7 +2,7 @@
 // colour value (a name, RGB or HLS components), a grey level, a black/white rendering and
 // the attributes of character displays; the flags say which are set.
 // Halves: object/resources/color*.cpp, wsi/resources/icolor.*, wsi/resources/istandin.cpp,
-// wsimsw/resources/icolor.cpp, object/print/resprintcolor.cpp, file/bile/bileresent.cpp.
+// wsimsw/resources/icolor.cpp, format/print/resprintcolor.cpp, format/bile/bileresent.cpp.
 #pragma once
 
 #include <cstdint>

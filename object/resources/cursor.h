@@ -1,7 +1,7 @@
 // The `cursor` resource: one cursor entry per variant key: a bitmap cursor (hot spot, size
 // and two bit planes, the mask and the image) or a predefined cursor by name.
 // Halves: object/resources/cursor*.cpp, wsi/resources/icursor.*, wsi/resources/istandin.cpp,
-// wsimsw/resources/icursor.cpp, object/print/resprintpic.cpp, file/bile/bileresent.cpp.
+// wsimsw/resources/icursor.cpp, format/print/resprintpic.cpp, format/bile/bileresent.cpp.
 #pragma once
 
 #include <cstdint>

@@ -184,7 +184,7 @@ intptr_t YDataexchQuery(void* object, PK_Attribute query, intptr_t arg) {
 }
 
 // The class records; the format side puts the read, write and print slots of `dataexch` at
-// start (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// start (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YDataexchClassRec = {
     .parent = &YVaresrcClassRec,
     .number = YCLASS_UNNUMBERED,

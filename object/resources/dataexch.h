@@ -2,7 +2,7 @@
 // variant key, the data types and actions that a drag source offers or a drop target
 // accepts. Each entry keeps two growable lists in engine memory.
 // Halves: object/resources/dataexch*.cpp, wsi/resources/idataexch.*, wsimsw/resources/idata*,
-// wsimsw/resources/idrop*, object/print/resprintdx.cpp, file/bile/bileresdx.cpp.
+// wsimsw/resources/idrop*, format/print/resprintdx.cpp, format/bile/bileresdx.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The `font` resource: one font entry per variant key: a face name, optionally with a point
 // size and style bits, and the scale factors and offsets of width and height.
 // Halves: object/resources/font*.cpp, wsi/resources/ifont.*, wsi/resources/istandin.cpp,
-// wsimsw/resources/ifont.cpp, object/print/resprintval.cpp, file/bile/bileresent.cpp.
+// wsimsw/resources/ifont.cpp, format/print/resprintval.cpp, format/bile/bileresent.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Format objects at work: the requests of the fields that edit through a format, the texts a
 // format makes of values, and the variants that change what a format does.
-// Halves: object/resources/form*.cpp, object/print/resprintval.cpp, file/bile/bileresent.cpp.
+// Halves: object/resources/form*.cpp, format/print/resprintval.cpp, format/bile/bileresent.cpp.
 #pragma once
 
 #include "pk.h"

@@ -201,7 +201,7 @@ const YFormatEntry* YFormatFindEntry(PK_ID id, unsigned key1, unsigned key2) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YFormatClassRec = {
     .parent = &YVaresrcClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -196,7 +196,7 @@ const YMessageParam* YMessageParamAt(PK_ID id, unsigned k) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YMessageClassRec = {
     .parent = &YVaresrcClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -1,7 +1,7 @@
 // The `message` resource: the parameter list of a message, at most 8 parameters, each a
 // datatype and a label. The parser and rules set it through `.type`[k], `.label`[k] and
 // `.count`; the list is kept in the instance.
-// Halves: object/resources/message*.cpp, object/print/resprint.*, file/bile/bileres.cpp.
+// Halves: object/resources/message*.cpp, format/print/resprint.*, format/bile/bileres.cpp.
 #pragma once
 
 #include <cstddef>

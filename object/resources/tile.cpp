@@ -84,7 +84,7 @@ intptr_t YTileQuery(void* object, PK_Attribute query, intptr_t arg) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YTileClassRec = {
     .parent = &YVaresrcClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -1,7 +1,7 @@
 // The `tile` resource: one fill pattern per variant key: a bit pattern of height rows of
 // width columns, or a predefined tile by name.
-// Halves: object/resources/tile*.cpp, wsi/resources/itile.*, object/print/resprintpic.cpp,
-// file/bile/bileresent.cpp.
+// Halves: object/resources/tile*.cpp, wsi/resources/itile.*, format/print/resprintpic.cpp,
+// format/bile/bileresent.cpp.
 #pragma once
 
 #include <cstddef>

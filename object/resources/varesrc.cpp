@@ -238,7 +238,7 @@ int YVaresrcClassFunc(YMessage* msg) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YVaresrcClassRec = {
     .parent = &YResrcClassRec,
     .number = YCLASS_UNNUMBERED,

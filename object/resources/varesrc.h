@@ -5,7 +5,7 @@
 // written through the byte helpers below. The engine picks the entry of the kind's current key,
 // else the key-0 entry. The `format` class keeps its variants here too (format string and format
 // procedure).
-// Halves: object/resources/varesrc*.cpp, object/print/resprint.*, file/bile/bileres*.
+// Halves: object/resources/varesrc*.cpp, format/print/resprint.*, format/bile/bileres*.
 #pragma once
 
 #include <cstddef>

@@ -277,7 +277,7 @@ constexpr uint32_t kAggregControlChildren[] = {YA_child};
 } // namespace
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YAggregClassRec = {
     .parent = &YPlainClassRec,
     .number = YCLASS_UNNUMBERED,

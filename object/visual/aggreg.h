@@ -4,7 +4,7 @@
 // remapping, release, start and stop, rebasing, links and imports) on to its children, and
 // takes a child when its own class answers `.AcceptAsChild` for the child's class.
 // Halves: object/visual/agg*.cpp, wsi/visual/iaggreg.*, wsimsw/visual/iaggreg.*,
-// object/print/oprintagg.cpp, file/bile/bilemod.cpp.
+// format/print/oprintagg.cpp, format/bile/bilemod.cpp.
 #pragma once
 
 #include <cstddef>

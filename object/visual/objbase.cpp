@@ -106,7 +106,7 @@ int YObjectBaseClassFunc(YMessage* msg) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YObjectClassRec = {
     .parent = &YInheritClassRec,
     .number = YCLASS_UNNUMBERED,

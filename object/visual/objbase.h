@@ -1,7 +1,7 @@
 // The abstract class `object`, base of every visible object: the part after `inherit` with
 // its flag word, colours, font, cursor, help texts and the parent in the tree.
 // Halves: object/visual/objbase*.cpp, wsi/visual/iobject.*, wsimsw/visual/iobject*,
-// object/print/oprintvis.cpp.
+// format/print/oprintvis.cpp.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // The abstract class `operable`: an object that can be activated and carries a function and
 // an accelerator. Its part follows `object`'s.
-// Halves: object/visual/operable.cpp, wsi/visual/iplain.*, object/print/oprintvis.cpp.
+// Halves: object/visual/operable.cpp, wsi/visual/iplain.*, format/print/oprintvis.cpp.
 #pragma once
 
 #include <cstddef>

@@ -7,7 +7,7 @@
 //
 // The same rows describe the part's 32-bit image in binary dialog files (YKitFields builds
 // the class's field table from them) and its printed attribute lines (each row's place among
-// them; object/print walks them in that order), so a class declares each attribute once.
+// them; format/print walks them in that order), so a class declares each attribute once.
 #pragma once
 
 #include <array>

@@ -439,7 +439,7 @@ int YPlainClassFunc(YMessage* msg) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YPlainClassRec = {
     .parent = &YOperableClassRec,
     .number = YCLASS_UNNUMBERED,

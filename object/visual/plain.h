@@ -2,7 +2,7 @@
 // raster flags, the one popup menu, the validation rule, the tool help, the drag-and-drop
 // source and target. Its part follows `operable`'s.
 // Halves: object/visual/plain*.cpp, wsi/visual/iplain.*, wsimsw/visual/iplain.cpp,
-// object/print/oprintvis.cpp, file/bile/bilevis.cpp.
+// format/print/oprintvis.cpp, format/bile/bilevis.cpp.
 #pragma once
 
 #include <cstddef>
@@ -71,7 +71,7 @@ bool YPlainGeometryShown(const void* part, unsigned flags) {
 
 // The attributes of the part and the rest of its image; the popup menu is a child, never
 // copied or inherited. The validation rule prints itself after the rows (a rule still
-// pending by name is not written: object/print/oprintvis.cpp).
+// pending by name is not written: format/print/oprintvis.cpp).
 #define YPL_AT(f) static_cast<uint16_t>(offsetof(YPlainPart, f))
 inline constexpr int32_t YPLAIN_COORD = 32767;
 inline constexpr YKitRow YPlainRows[] = {

@@ -85,7 +85,7 @@ int YGroupboxClassFunc(YMessage* msg) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YGroupboxClassRec = {
     .parent = &YAggregClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -1,7 +1,7 @@
 // The class `groupbox`: a container with a virtual canvas (origin and size) and optional
 // scroll bars; `window` and `notepage` derive from it. Its part follows `aggreg`'s.
 // Halves: object/windows/groupbox.cpp, wsi/windows/inodebox.*, wsimsw/windows/inodebox.*,
-// object/print/oprintvis.cpp, map/c_grpbox.cpp.
+// format/print/oprintvis.cpp, map/c_grpbox.cpp.
 #pragma once
 
 #include <cstddef>

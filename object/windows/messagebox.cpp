@@ -85,7 +85,7 @@ bool YMessageboxImageSound(const void* record) {
 }
 
 // The class record; the format side puts its read and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YMessageboxClassRec = {
     .parent = &YObjectClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -3,7 +3,7 @@
 // It has no place and no look of its own: its visibility and sensitivity attributes are
 // refused. Its part follows `object`'s.
 // Halves: object/windows/messagebox.cpp, wsi/windows/imsgbox.*, wsimsw/windows/imsgbox.cpp,
-// object/print/msgboxprint.cpp, file/bile/bilevis.cpp.
+// format/print/msgboxprint.cpp, format/bile/bilevis.cpp.
 #pragma once
 
 #include <cstddef>
@@ -54,7 +54,7 @@ extern const YMessageboxPart YMessageboxDefaults;
 
 // The attributes and the part's 32-bit image: flags, the two texts, the default slot, the
 // icon and the three slots. The slots are the rows of `.button` by index; they print
-// themselves between the texts and the default (object/print/msgboxprint.cpp). The box is
+// themselves between the texts and the default (format/print/msgboxprint.cpp). The box is
 // never shown from its attributes, so no change is queued for the window system.
 #define YMG_AT(f) static_cast<uint16_t>(offsetof(YMessageboxPart, f))
 #define YMG_SLOT(k)                                                                                \

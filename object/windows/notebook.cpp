@@ -81,7 +81,7 @@ bool YNotebookImageSound(const void* record) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YNotebookClassRec = {
     .parent = &YAggregClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -4,8 +4,8 @@
 // the tabs and the binding; the pages take their geometry from the notebook, so a page
 // refuses the position attributes of `plain`.
 // Halves: object/windows/notebook.cpp, object/windows/notepage*.cpp, wsi/windows/inotebook.*,
-// wsimsw/windows/inotebook.*, wsimsw/windows/inotepage.cpp, object/print/bookprint.cpp,
-// file/bile/bilenote.cpp.
+// wsimsw/windows/inotebook.*, wsimsw/windows/inotepage.cpp, format/print/bookprint.cpp,
+// format/bile/bilenote.cpp.
 #pragma once
 
 #include <cstddef>

@@ -227,7 +227,7 @@ bool YNotepageImageSound(const void* record) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YNotepageClassRec = {
     .parent = &YGroupboxClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -27,7 +27,7 @@ bool YRectangleImageSound(const void* record) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YRectangleClassRec = {
     .parent = &YPlainClassRec,
     .number = YCLASS_UNNUMBERED,

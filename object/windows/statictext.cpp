@@ -165,7 +165,7 @@ bool YStatictextImageSound(const void* record) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YStatictextClassRec = {
     .parent = &YPlainClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -2,7 +2,7 @@
 // frame or a filled box): their parts after `plain`'s, the field tables of their images and
 // their class slots.
 // Halves: object/windows/statictext.cpp, object/windows/rectangle.cpp, wsi/windows/istatic.*,
-// wsimsw/windows/istatic.*, object/print/staticprint.cpp, file/bile/bilevis.cpp,
+// wsimsw/windows/istatic.*, format/print/staticprint.cpp, format/bile/bilevis.cpp,
 // map/c_stext.cpp.
 #pragma once
 

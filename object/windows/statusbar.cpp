@@ -23,7 +23,7 @@ bool YStatusbarImageSound(const void* record) {
 }
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YStatusbarClassRec = {
     .parent = &YAggregClassRec,
     .number = YCLASS_UNNUMBERED,

@@ -1,8 +1,8 @@
 // The class `statusbar`: the bar of panes (static texts) at the bottom of a window, with the
 // place of its help part and its own `.sizeraster`. Its part follows `aggreg`'s.
 // Halves: object/windows/statusbar.cpp, object/windows/groupbox.cpp (its query),
-// wsi/windows/istatusbar.*, wsimsw/windows/istatusbar.*, object/print/staticprint.cpp,
-// file/bile/bilebar.cpp.
+// wsi/windows/istatusbar.*, wsimsw/windows/istatusbar.*, format/print/staticprint.cpp,
+// format/bile/bilebar.cpp.
 #pragma once
 
 #include <cstddef>

@@ -384,7 +384,7 @@ constexpr uint32_t kWindowChildren[] = {YA_menu, YA_statusbar};
 } // namespace
 
 // The class record; the format side puts its read, write and print slots at start
-// (file/bile/bileslots.cpp, object/print/printslots.cpp).
+// (format/bile/bileslots.cpp, format/print/printslots.cpp).
 YClassRecord YWindowClassRec = {
     .parent = &YGroupboxClassRec,
     .number = YCLASS_UNNUMBERED,

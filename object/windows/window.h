@@ -3,7 +3,7 @@
 // options. The object layer stores and checks the attributes and queues each change for the
 // window-system layer. Its part follows `groupbox`'s.
 // Halves: object/windows/window*.cpp, wsi/windows/iwin*, wsimsw/windows/iwin*,
-// object/print/windowprint.cpp, file/bile/bilewin.cpp, map/c_dialog.cpp.
+// format/print/windowprint.cpp, format/bile/bilewin.cpp, map/c_dialog.cpp.
 #pragma once
 
 #include <cstddef>
@@ -91,7 +91,7 @@ extern const YWindowPart YWindowDefaults;
 
 // The attributes of the part and the rest of its image. The status bar and the menus after
 // the attributes are children, never copied or inherited; the options print themselves
-// after the rows (object/print/windowprint.cpp).
+// after the rows (format/print/windowprint.cpp).
 #define YWN_AT(f) static_cast<uint16_t>(offsetof(YWindowPart, f))
 inline constexpr YKitRow YWindowRows[] = {
     YKitField("flags", YWN_AT(flags), 0, 4),

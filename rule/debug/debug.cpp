@@ -2,7 +2,7 @@
 // the end of a session (the exit notice, a lost front end).
 #include "rule/debug/debug.h"
 
-#include "file/bile/bile.h"
+#include "format/bile/bile.h"
 #include "file/ffao.h"
 #include "file/file.h"
 #include "rule/debug/debug_int.h"

@@ -8,7 +8,7 @@
 #include "file/alloc.h"
 #include "file/error.h"
 #include "file/ffao.h"
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "file/stream.h"
 #include "object/core/dispatch.h"
 #include "object/core/label.h"

@@ -6,7 +6,7 @@
 #include "file/error.h"
 #include "file/ffao.h"
 #include "file/file.h"
-#include "file/script/scan.h"
+#include "format/script/scan.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/evnames.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 
 // One recorded event statement, as the parser reads it. It stays in memory.
 using YReplayEvent = YParseEventRecord;

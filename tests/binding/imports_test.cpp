@@ -11,7 +11,7 @@
 
 #include "binding/fcall.h"
 #include "file/alloc.h"
-#include "file/bile/bile.h"
+#include "format/bile/bile.h"
 #include "file/runenv.h"
 #include "file/stream.h"
 #include "importfiles.h"
@@ -23,7 +23,7 @@
 #include "object/core/slot.h"
 #include "object/core/text.h"
 #include "object/core/types.h"
-#include "object/print/oprint.h"
+#include "format/print/oprint.h"
 #include "parsed_dialog.h"
 #include "pk.h"
 #include "rule/event/event.h"

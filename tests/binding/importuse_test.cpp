@@ -6,7 +6,7 @@
 #include <string>
 
 #include "file/alloc.h"
-#include "file/bile/bile.h"
+#include "format/bile/bile.h"
 #include "file/runenv.h"
 #include "importfiles.h"
 #include "object/core/dispatch.h"

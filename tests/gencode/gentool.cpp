@@ -5,7 +5,7 @@
 
 #include "file/error.h"
 #include "file/file.h"
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "file/stream.h"
 #include "object/core/class.h"
 #include "object/decl/funcgen.h"

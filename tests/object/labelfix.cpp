@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "file/alloc.h"
-#include "file/bile/bile.h"
+#include "format/bile/bile.h"
 #include "object/core/link.h"
 #include "object/core/pending.h"
 #include "object/core/slot.h"

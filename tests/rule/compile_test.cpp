@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "file/bile/bile.h"
+#include "format/bile/bile.h"
 #include "file/stream.h"
 #include "object/decl/rule.h"
 #include "rule/pcode.h"

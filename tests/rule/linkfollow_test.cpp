@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "file/bile/bile.h"
+#include "format/bile/bile.h"
 #include "file/ffao.h"
 #include "importfiles.h"
 #include "interpfix.h"

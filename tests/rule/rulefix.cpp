@@ -7,8 +7,8 @@
 
 #include "file/alloc.h"
 #include "file/ffao.h"
-#include "file/script/parser.h"
-#include "file/script/scan.h"
+#include "format/script/parser.h"
+#include "format/script/scan.h"
 #include "file/stream.h"
 #include "object/core/module.h"
 #include "rule/event/evqueue.h"
@@ -221,7 +221,7 @@ std::vector<PK_ID> listOf(PK_ID owner, PK_Attribute list) {
 }
 
 std::string dataText(const std::string& name) {
-    auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "parse" / "data";
+    auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "format" / "data";
     std::ifstream in(path / name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

@@ -70,7 +70,7 @@ std::string inWindow(const std::string& rule);
 std::string selectRule(const std::string& statements);
 // The entries of an ID list an object answers to a query.
 std::vector<PK_ID> listOf(PK_ID owner, PK_Attribute list);
-// A file of the parser's corpus (tests/parse/data).
+// A file of the parser's corpus (tests/format/data).
 std::string dataText(const std::string& name);
 // An event record for an object: the event bits and the accelerator that raised it.
 YEventRecord objectEvent(PK_ID id, uint32_t bits = YEB_SELECT, PK_ID accel = 0);

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "file/bile/bile.h"
-#include "file/script/iface.h"
+#include "format/bile/bile.h"
+#include "format/script/iface.h"
 #include "object/core/dispatch.h"
 #include "pk.h"
 

@@ -1,6 +1,6 @@
 #include "parsed_dialog.h"
 
-#include "file/script/scan.h"
+#include "format/script/scan.h"
 #include "file/stream.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"

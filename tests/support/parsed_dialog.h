@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine_test.h"
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "pk.h"
 
 class ParsedDialogTest : public EngineTest {

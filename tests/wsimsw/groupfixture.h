@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine_test.h"
-#include "file/script/parser.h"
-#include "file/script/scan.h"
+#include "format/script/parser.h"
+#include "format/script/scan.h"
 #include "file/stream.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"

@@ -5,7 +5,7 @@
 #include "wsi/core/ientries.h"
 #include "file/error.h"
 #include "file/runenv.h"
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"

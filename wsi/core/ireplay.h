@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "object/core/class.h"
 #include "wsi/itask.h"
 

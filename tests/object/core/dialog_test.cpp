@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "file/bile/bile.h"
+#include "format/bile/bile.h"
 #include "file/error.h"
 #include "file/errtab.h"
 #include "file/stream.h"
@@ -20,7 +20,7 @@
 #include "object/core/timer.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
-#include "object/print/oprint.h"
+#include "format/print/oprint.h"
 #include "object/windows/window.h"
 #include "parsed_dialog.h"
 #include "wsiheadless/headless.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "file/bile/bile.h"
+#include "format/bile/bile.h"
 #include "file/error.h"
 #include "object/core/defmod.h"
 #include "object/core/dispatch.h"

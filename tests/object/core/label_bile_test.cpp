@@ -3,7 +3,7 @@
 #include <string>
 
 #include "../labelfix.h"
-#include "file/bile/bile.h"
+#include "format/bile/bile.h"
 #include "file/stream.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "file/error.h"
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "file/strings.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"

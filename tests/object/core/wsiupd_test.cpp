@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/evservices.h"

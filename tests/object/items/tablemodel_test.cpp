@@ -13,7 +13,7 @@
 
 #include "../methcall.h"
 #include "../visfix.h"
-#include "file/bile/bile.h"
+#include "format/bile/bile.h"
 #include "file/runenv.h"
 #include "file/stream.h"
 #include "object/core/names.h"

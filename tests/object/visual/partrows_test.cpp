@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../cont_fix.h"
-#include "file/bile/bileobj.h"
+#include "format/bile/bileobj.h"
 #include "file/stream.h"
 #include "object/controls/button.h"
 #include "object/controls/editable.h"
@@ -18,7 +18,7 @@
 #include "object/controls/menu.h"
 #include "object/core/types.h"
 #include "object/items/list.h"
-#include "object/print/oprint.h"
+#include "format/print/oprint.h"
 #include "object/windows/statictext.h"
 #include "object/windows/statusbar.h"
 #include "object/windows/window.h"

@@ -8,7 +8,7 @@
 
 #include "binding/ucalls.h"
 #include "debugpair.h"
-#include "file/bile/bile.h"
+#include "format/bile/bile.h"
 #include "file/opts.h"
 #include "rule/debug/debuglink.h"
 #include "rule/event/event.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "object/core/dispatch.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "object/controls/editable.h"
 #include "object/core/dispatch.h"
 #include "object/core/evservices.h"

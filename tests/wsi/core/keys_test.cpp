@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "file/error.h"
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "object/core/evservices.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"

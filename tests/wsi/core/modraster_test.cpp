@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "object/core/class.h"
 #include "object/core/module.h"
 #include "object/core/slot.h"

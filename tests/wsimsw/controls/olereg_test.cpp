@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine_test.h"
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "file/stream.h"
 #include "object/controls/ole.h"
 #include "object/core/class.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../groupfixture.h"
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "object/controls/poptext.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"

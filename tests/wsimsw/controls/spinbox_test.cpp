@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../groupfixture.h"
-#include "file/script/parser.h"
+#include "format/script/parser.h"
 #include "object/controls/spinbox.h"
 #include "object/core/dispatch.h"
 #include "object/core/slot.h"
