@@ -26,7 +26,7 @@ rules               | rule                                      |       |
 window side         | wsi                                       |       |
 system sides        | wsimsw wsiheadless                        |       |
 programming API     | binding                                   |       |
-server and map      | server map                                |       | include wsi/imonitor.h
+server and map      | server map                                |       | include wsi/imonitor.h object/core/evnames.h
 programs            | arch                                      |       |
 EOF
 
@@ -96,7 +96,7 @@ selftest() {
     printf '#include "wsi/imonitor.h"\n#include "wsi/wsi.h"\n' >"$dir/map/d.cpp"
     want='file/a.h:2: format/script/parse.h (points up)
 format/script/b.cpp:2: wsi/core/x.h (points up)
-map/d.cpp:2: wsi/wsi.h (reaches the engine past include wsi/imonitor.h)
+map/d.cpp:2: wsi/wsi.h (reaches the engine past include wsi/imonitor.h object/core/evnames.h)
 object/windows/c.cpp:2: object/items/c.h (reaches a folder beside its own)'
     got=$(scan "$dir" "$LAYERS" | LC_ALL=C sort)
     rm -rf "$dir"

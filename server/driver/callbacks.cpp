@@ -14,14 +14,13 @@
 #include "map/m_obj.h"
 #include "map/m_popup.h"
 #include "map/m_util.h"
+#include "object/core/evnames.h"
 #include "server/driver/driver.h"
 #include "server/driver/drvlog.h"
 #include "server/driver/helpview.h"
 
 namespace {
 constexpr const char* kModule = "server/callbacks";
-
-constexpr uint32_t kEvDeselectEnter = 0x10000; // the edit text was left with Enter
 
 const char* text(cb_word word) {
     return text_or_empty(reinterpret_cast<const char*>(word));
@@ -121,7 +120,7 @@ cb_word CB_EditText(PK_CallBackArgs* args) {
     if (!from_do_window("CB_EditText", args)) return 0;
     drv_log(2, "CB_EditText(): obj=%d, ev_bits=%08lx", static_cast<int>(args->object),
             static_cast<unsigned long>(args->evbits));
-    if (args->evbits & kEvDeselectEnter) return 1;
+    if (args->evbits & YEB_DESELECT_ENTER) return 1; // the edit text was left with Enter
     PK_Value focus{};
     if (!PK_GetValue(g_map.do_window, kAttrFocus, 0, &focus, 0)) {
         MAP_ERROR(MAP_FAILED, "Unable to get focus object");
