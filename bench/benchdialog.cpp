@@ -1,8 +1,8 @@
 // The dialog of a benchmark (see benchdialog.h).
 #include "benchdialog.h"
 
-#include "format/script/parser.h"
 #include "file/stream.h"
+#include "format/script/parser.h"
 #include "object/core/dispatch.h"
 #include "object/core/idvec.h"
 #include "object/core/label.h"

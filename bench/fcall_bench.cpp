@@ -11,8 +11,8 @@
 
 #include "binding/fcall.h"
 #include "file/runenv.h"
-#include "format/script/parser.h"
 #include "file/stream.h"
+#include "format/script/parser.h"
 #include "object/core/dispatch.h"
 #include "object/core/idvec.h"
 #include "object/core/label.h"

@@ -16,8 +16,8 @@
 #include <map>
 #include <string>
 
-#include "format/bile/bile.h"
 #include "file/error.h"
+#include "format/bile/bile.h"
 #include "format/script/iface.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"

@@ -33,11 +33,11 @@
 #include <string>
 #include <vector>
 
-#include "format/bile/bile.h"
 #include "file/error.h"
+#include "file/stream.h"
+#include "format/bile/bile.h"
 #include "format/script/parser.h"
 #include "format/script/scan.h"
-#include "file/stream.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 

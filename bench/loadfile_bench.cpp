@@ -20,8 +20,8 @@
 #include <string>
 #include <system_error>
 
-#include "format/bile/bile.h"
 #include "file/error.h"
+#include "format/bile/bile.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/slot.h"

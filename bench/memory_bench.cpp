@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "file/error.h"
-#include "format/script/parser.h"
 #include "file/stream.h"
+#include "format/script/parser.h"
 #include "heapcount.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"

@@ -1,8 +1,8 @@
 // PK_LoadDialog: loads a dialog or module file (dialog script text or a binary dialog file).
 #include "binding/frame.h"
-#include "format/bile/bile.h"
 #include "file/error.h"
 #include "file/trace.h"
+#include "format/bile/bile.h"
 
 namespace {
 constexpr const char* kModule = "binding/uload";

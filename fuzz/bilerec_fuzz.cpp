@@ -8,8 +8,8 @@
 #include <iterator>
 
 #include "file/alloc.h"
-#include "format/bile/bile.h"
 #include "file/stream.h"
+#include "format/bile/bile.h"
 #include "fuzz_frame.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "format/bile/bile.h"
 #include "file/error.h"
 #include "file/file.h"
 #include "file/stream.h"
+#include "format/bile/bile.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/root.h"

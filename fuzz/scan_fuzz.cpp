@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "format/script/scan.h"
 #include "file/stream.h"
+#include "format/script/scan.h"
 #include "fuzz_frame.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The file builtins: an object saved as script text, a binary dump of the loaded dialogs,
 // and the listings of `debug` (texts, labels, compiled rules, module statistics).
-#include "format/bile/bile.h"
 #include "file/file.h"
 #include "file/stream.h"
+#include "format/bile/bile.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/label.h"

@@ -1,7 +1,7 @@
 // The object builtins: destroying and creating objects, loading dialogs, resolving object
 // paths, query boxes and events sent to objects.
-#include "format/bile/bile.h"
 #include "file/error.h"
+#include "format/bile/bile.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/import.h"

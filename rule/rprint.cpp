@@ -8,10 +8,10 @@
 #include "file/error.h"
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/dispatch.h"
 #include "object/core/label.h"
 #include "object/core/slot.h"
-#include "format/print/oprint.h"
 #include "rule/rprint_int.h"
 
 YRulePrintHooks YRulePrintHook{};

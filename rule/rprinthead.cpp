@@ -6,11 +6,11 @@
 // declared there (`.external`) is written elsewhere under its owner's path.
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
-#include "format/print/oprint.h"
 #include "rule/rprint_int.h"
 
 namespace yrprint {

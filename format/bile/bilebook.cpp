@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "file/alloc.h"
+#include "file/error.h"
+#include "file/value.h"
 #include "format/bile/bile.h"
 #include "format/bile/bileclass.h"
 #include "format/bile/bileobj.h"
-#include "file/error.h"
-#include "file/value.h"
 #include "object/controls/menu.h"
 #include "object/core/clipboard.h"
 #include "object/core/inherit.h"

@@ -4,10 +4,10 @@
 // settings: titles and rows come from a database binding at run time, so its image holds
 // no counts or marks of them, and one that does is corrupt.
 #include "file/alloc.h"
+#include "file/lebytes.h"
 #include "format/bile/bile.h"
 #include "format/bile/bileclass.h"
 #include "format/bile/bileobj.h"
-#include "file/lebytes.h"
 #include "object/core/slot.h"
 #include "object/decl/database.h"
 

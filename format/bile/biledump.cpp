@@ -6,11 +6,12 @@
 #include <cstdint>
 
 #include "file/alloc.h"
+#include "file/error.h"
+#include "file/file.h"
 #include "format/bile/bile.h"
 #include "format/bile/bileclass.h"
 #include "format/bile/bileobj.h"
-#include "file/error.h"
-#include "file/file.h"
+#include "format/print/oprint.h"
 #include "object/core/dispatch.h"
 #include "object/core/import.h"
 #include "object/core/module.h"
@@ -18,7 +19,6 @@
 #include "object/core/rulecode.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
-#include "format/print/oprint.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "format/bile/bile.h"
 #include "file/extrepos.h"
+#include "format/bile/bile.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // header before its records are read.
 #include <cstring>
 
-#include "format/bile/bile.h"
 #include "file/error.h"
 #include "file/lebytes.h"
 #include "file/stream.h"
+#include "format/bile/bile.h"
 
 namespace {
 

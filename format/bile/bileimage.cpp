@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "format/bile/bileobj.h"
 #include "file/error.h"
 #include "file/lebytes.h"
+#include "format/bile/bileobj.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "file/alloc.h"
+#include "file/error.h"
 #include "format/bile/bile.h"
 #include "format/bile/bileclass.h"
 #include "format/bile/bileobj.h"
-#include "file/error.h"
 #include "object/core/defmod.h"
 #include "object/core/dispatch.h"
 #include "object/core/import.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "file/alloc.h"
+#include "file/lebytes.h"
 #include "format/bile/bile.h"
 #include "format/bile/bileclass.h"
 #include "format/bile/bileobj.h"
-#include "file/lebytes.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/visual/popitems.h"

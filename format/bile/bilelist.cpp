@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "file/alloc.h"
+#include "file/lebytes.h"
 #include "format/bile/bile.h"
 #include "format/bile/bileclass.h"
 #include "format/bile/bileobj.h"
-#include "file/lebytes.h"
 #include "object/core/assign.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"

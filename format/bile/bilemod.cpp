@@ -8,10 +8,10 @@
 #include <iterator>
 
 #include "file/alloc.h"
+#include "file/lebytes.h"
 #include "format/bile/bile.h"
 #include "format/bile/bileclass.h"
 #include "format/bile/bileobj.h"
-#include "file/lebytes.h"
 #include "object/controls/menu.h"
 #include "object/core/clipboard.h"
 #include "object/core/inherit.h"

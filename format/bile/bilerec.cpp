@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "file/alloc.h"
-#include "format/bile/bile.h"
 #include "file/error.h"
 #include "file/lebytes.h"
 #include "file/stream.h"
+#include "format/bile/bile.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "file/alloc.h"
-#include "format/bile/bile.h"
-#include "format/bile/bileobj.h"
 #include "file/error.h"
 #include "file/lebytes.h"
+#include "format/bile/bile.h"
+#include "format/bile/bileobj.h"
 #include "object/core/dispatch.h"
 
 namespace {

@@ -8,10 +8,10 @@
 // whose entries its reader would refuse (a format procedure still pending, a message with
 // variants), so that a file is never written that cannot be read back.
 #include "file/alloc.h"
+#include "file/error.h"
 #include "format/bile/bileclass.h"
 #include "format/bile/bileobj.h"
 #include "format/bile/bileres_int.h"
-#include "file/error.h"
 #include "object/core/slot.h"
 #include "object/resources/message.h"
 

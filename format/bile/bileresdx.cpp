@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "file/alloc.h"
+#include "file/error.h"
 #include "format/bile/bileclass.h"
 #include "format/bile/bileobj.h"
 #include "format/bile/bileres_int.h"
-#include "file/error.h"
 #include "object/core/enums.h"
 #include "object/core/slot.h"
 #include "object/resources/dataexch.h"

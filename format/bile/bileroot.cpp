@@ -4,11 +4,11 @@
 // load's bookkeeping (bilebook.cpp), which checks and releases it at the end of the file.
 
 #include "file/alloc.h"
+#include "file/error.h"
+#include "file/lebytes.h"
 #include "format/bile/bile.h"
 #include "format/bile/bileclass.h"
 #include "format/bile/bileobj.h"
-#include "file/error.h"
-#include "file/lebytes.h"
 #include "object/core/dispatch.h"
 #include "object/core/slot.h"
 #include "object/core/slotfree.h"

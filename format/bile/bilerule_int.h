@@ -1,5 +1,5 @@
-// Inside the rule records of binary dialog files: what format/bile/bilerule*.cpp share. Nothing else
-// includes this header.
+// Inside the rule records of binary dialog files: what format/bile/bilerule*.cpp share. Nothing
+// else includes this header.
 #pragma once
 
 #include <cstdint>

@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "file/alloc.h"
+#include "file/lebytes.h"
 #include "format/bile/bile.h"
 #include "format/bile/bileclass.h"
 #include "format/bile/biletable_int.h"
-#include "file/lebytes.h"
 #include "object/core/dispatch.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"

@@ -1,8 +1,8 @@
 // The packed entries of a table field's records in binary dialog files, field by field in
 // the 32-bit little-endian layout: lines (9 bytes), rows (18), plain cells (10) and cells
 // with attributes of their own (37). Pointers travel as marks: 1 when a record follows.
-#include "format/bile/biletable_int.h"
 #include "file/lebytes.h"
+#include "format/bile/biletable_int.h"
 #include "object/core/class.h"
 #include "object/core/types.h"
 

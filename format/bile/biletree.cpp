@@ -4,10 +4,10 @@
 // that does not hold one record per item plus the default, or a parent that is not an
 // earlier item, is corrupt.
 #include "file/alloc.h"
+#include "file/lebytes.h"
 #include "format/bile/bile.h"
 #include "format/bile/bileclass.h"
 #include "format/bile/bileobj.h"
-#include "file/lebytes.h"
 #include "object/core/class.h"
 #include "object/core/slot.h"
 #include "object/items/tree.h"

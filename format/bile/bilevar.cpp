@@ -2,10 +2,10 @@
 // it in pass 1) and, in a dump only, its string value ('.v'). A string value in a file of
 // one dialog or module is not carried: the variable reads back without a value.
 #include "file/alloc.h"
+#include "file/lebytes.h"
 #include "format/bile/bile.h"
 #include "format/bile/bileclass.h"
 #include "format/bile/bileobj.h"
-#include "file/lebytes.h"
 #include "object/core/slot.h"
 #include "object/decl/var.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "file/alloc.h"
-#include "format/bile/bile.h"
 #include "file/error.h"
 #include "file/lebytes.h"
+#include "format/bile/bile.h"
 #include "object/core/label.h"
 #include "object/core/label_int.h"
 

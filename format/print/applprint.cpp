@@ -5,12 +5,12 @@
 
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/dispatch.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
 #include "object/decl/appl.h"
 #include "object/decl/passattr.h"
-#include "format/print/oprint.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // style and default mark, `checkbox`'s style and state. A radio button prints as a button.
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/controls/button.h"
 #include "object/core/types.h"
-#include "format/print/oprint.h"
 
 int YPrintButton(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     if (!YPrintParentFirst(YButtonClassRec, object, s, context, flags, module)) return 1;

@@ -3,10 +3,10 @@
 // in the definitions pass.
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/controls/control.h"
 #include "object/core/dispatch.h"
 #include "object/core/types.h"
-#include "format/print/oprint.h"
 
 namespace {
 void controlprintText(const YPrintLines& l, PK_Attribute attribute, bool inherited,

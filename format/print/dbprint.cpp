@@ -2,11 +2,11 @@
 // a database its cursors declared inside the block after its own settings.
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/dispatch.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/decl/database.h"
-#include "format/print/oprint.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // pass the dialog's own settings after the module's attributes.
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/dialog.h"
 #include "object/core/dispatch.h"
 #include "object/core/enums.h"
 #include "object/core/types.h"
-#include "format/print/oprint.h"
 
 namespace {
 void dialogLines(const YDialogPart& p, YStream* s, PK_ID context, PK_ID id, unsigned flags) {

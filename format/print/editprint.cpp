@@ -4,12 +4,12 @@
 // rows give the lines of their places; the rest is printed here between them.
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/controls/editable.h"
 #include "object/core/dispatch.h"
 #include "object/core/enums.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
-#include "format/print/oprint.h"
 #include "object/resources/varesrc.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // items, the active item when there are items and one of them is active.
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
-#include "format/print/oprint.h"
 #include "object/visual/popitems.h"
 
 namespace {

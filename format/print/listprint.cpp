@@ -6,10 +6,10 @@
 // carries) by its inherited bit.
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/enums.h"
 #include "object/core/types.h"
 #include "object/items/list.h"
-#include "format/print/oprint.h"
 
 namespace {
 void listprintPrintItems(const YListPart& p, const YPrintLines& l, bool forced, bool sensitivity) {

@@ -3,9 +3,9 @@
 // widget option, a separator's style.
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/controls/menu.h"
 #include "object/core/types.h"
-#include "format/print/oprint.h"
 
 // The entries come before the definitions of the parent classes, as an aggregate's children.
 int YPrintMenubox(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {

@@ -1,8 +1,8 @@
 // Printing `messagebox`: the texts, each button slot of its own, then the default slot, the
 // icon and the two flags.
 #include "file/stream.h"
-#include "object/core/types.h"
 #include "format/print/oprint.h"
+#include "object/core/types.h"
 #include "object/windows/messagebox.h"
 
 int YPrintMessagebox(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {

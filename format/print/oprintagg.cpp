@@ -3,8 +3,8 @@
 // rules.
 #include "file/ffao.h"
 #include "file/stream.h"
-#include "object/core/types.h"
 #include "format/print/oprint.h"
+#include "object/core/types.h"
 #include "object/visual/aggreg.h"
 
 int YPrintAggreg(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {

@@ -4,12 +4,12 @@
 #include "file/ffao.h"
 #include "file/stream.h"
 #include "file/value.h"
+#include "format/print/oprint.h"
 #include "object/core/dispatch.h"
 #include "object/core/label.h"
 #include "object/core/rulecode.h"
 #include "object/decl/func.h"
 #include "object/decl/var.h"
-#include "format/print/oprint.h"
 
 namespace {
 constexpr const char* kOprintdefLanguages[] = {"<InvProto> ", "",       "c ",           "pascal ",

@@ -4,12 +4,12 @@
 // "use child Import.Name;". A definition prints nothing.
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/defmod.h"
 #include "object/core/import.h"
 #include "object/core/link.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
-#include "format/print/oprint.h"
 
 namespace {
 

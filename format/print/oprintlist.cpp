@@ -3,13 +3,13 @@
 // that came in with a model of another module (they print nothing).
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/inherit.h"
 #include "object/core/slot.h"
 #include "object/core/thing.h"
 #include "object/core/types.h"
-#include "format/print/oprint.h"
 
 void YPrintList(const YIdVector& list, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     for (unsigned k = 0; k < list.count; ++k)

@@ -7,13 +7,13 @@
 #include "file/alloc.h"
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/clipboard.h"
 #include "object/core/dispatch.h"
 #include "object/core/inherit.h"
 #include "object/core/module.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
-#include "format/print/oprint.h"
 
 namespace {
 using L = YModuleList;

@@ -6,11 +6,11 @@
 #include "file/error.h"
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/dispatch.h"
 #include "object/core/inherit.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
-#include "format/print/oprint.h"
 
 namespace {
 constexpr const char* kModule = "object/oprint";

@@ -1,10 +1,10 @@
 // The listing of a module's models and of the instances that refer to each of them.
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/inherit.h"
 #include "object/core/module.h"
 #include "object/core/slot.h"
-#include "format/print/oprint.h"
 
 void YPrintReferences(void* module, YStream* s) {
     YStreamPrintf(s, "References of $#30T\n\n", module);

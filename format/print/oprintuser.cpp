@@ -5,13 +5,13 @@
 #include "file/error.h"
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/dispatch.h"
 #include "object/core/label.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/core/userdata.h"
 #include "object/core/userdef.h"
-#include "format/print/oprint.h"
 
 namespace {
 constexpr const char* kModule = "object/oprint";

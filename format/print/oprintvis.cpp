@@ -3,9 +3,9 @@
 // after them, and its popup menu as a "child" block in the definitions pass.
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/dispatch.h"
 #include "object/core/types.h"
-#include "format/print/oprint.h"
 #include "object/windows/groupbox.h"
 
 bool YPrintLines::Want(bool inherited) const {

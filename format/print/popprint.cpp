@@ -4,10 +4,10 @@
 // unless the print is forced (editprint.cpp).
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/controls/poptext.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
-#include "format/print/oprint.h"
 
 int YPrintPoptext(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     if (!YPrintParentFirst(YPoptextClassRec, object, s, context, flags, module)) return 1;

@@ -3,6 +3,11 @@
 // through the variant slot; YClassInit has them put here.
 #include <iterator>
 
+#include "format/print/oprint.h"
+#include "format/print/recordprint.h"
+#include "format/print/resprint.h"
+#include "format/print/tableprint.h"
+#include "format/print/timerprint.h"
 #include "object/controls/canvas.h"
 #include "object/controls/control.h"
 #include "object/controls/editable.h"
@@ -16,11 +21,6 @@
 #include "object/core/rulecode.h"
 #include "object/core/text.h"
 #include "object/items/tree.h"
-#include "format/print/oprint.h"
-#include "format/print/recordprint.h"
-#include "format/print/resprint.h"
-#include "format/print/tableprint.h"
-#include "format/print/timerprint.h"
 #include "object/windows/messagebox.h"
 #include "object/windows/notebook.h"
 #include "object/windows/statictext.h"

@@ -3,9 +3,9 @@
 // the record is a parameter record.
 #include "format/print/recordprint.h"
 
+#include "format/print/oprint.h"
 #include "object/core/types.h"
 #include "object/decl/record.h"
-#include "format/print/oprint.h"
 
 int YPrintRecord(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     if (!YPrintParentFirst(YRecordClassRec, object, s, context, flags, module)) return 1;

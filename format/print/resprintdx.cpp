@@ -4,9 +4,9 @@
 #include "file/error.h"
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/resprint.h"
 #include "object/core/class.h"
 #include "object/core/types.h"
-#include "format/print/resprint.h"
 #include "object/resources/dataexch.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Printing `qx_softkeys`: a `.text` line for each key that has a text of its own.
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/controls/softkeys.h"
 #include "object/core/types.h"
-#include "format/print/oprint.h"
 
 int YPrintSoftkeys(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     if (!YPrintParentFirst(YSoftkeysClassRec, object, s, context, flags, module)) return 1;

@@ -2,10 +2,10 @@
 // the items as lists of text items print them (itemprint.cpp).
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/controls/spinbox.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
-#include "format/print/oprint.h"
 
 int YPrintSpinbox(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     if (!YPrintParentFirst(YSpinboxClassRec, object, s, context, flags, module)) return 1;

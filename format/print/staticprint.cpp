@@ -1,10 +1,10 @@
 // Printing the static classes: the attribute lines of a rectangle, an image, a static text
 // and a status bar after those of their parent classes.
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/controls/image.h"
 #include "object/core/enums.h"
 #include "object/core/types.h"
-#include "format/print/oprint.h"
 #include "object/windows/statictext.h"
 #include "object/windows/statusbar.h"
 

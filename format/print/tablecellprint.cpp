@@ -3,13 +3,13 @@
 // 1, 0, -1); a cell's own unnamed format is written as its pattern.
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
+#include "format/print/tableprint.h"
 #include "object/core/dispatch.h"
 #include "object/core/link.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/items/table.h"
-#include "format/print/oprint.h"
-#include "format/print/tableprint.h"
 #include "object/resources/varesrc.h"
 
 namespace {

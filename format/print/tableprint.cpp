@@ -4,10 +4,10 @@
 #include "format/print/tableprint.h"
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/enums.h"
 #include "object/core/types.h"
 #include "object/items/tablefield.h"
-#include "format/print/oprint.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // named text) and the dialog script declaration of a named text with all its languages.
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/dispatch.h"
 #include "object/core/text_int.h"
-#include "format/print/oprint.h"
 
 using namespace ytext;
 

@@ -4,9 +4,9 @@
 
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/types.h"
 #include "object/decl/timerobj.h"
-#include "format/print/oprint.h"
 
 int YPrintTimer(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     if (!YPrintParentFirst(YTimerClassRec, object, s, context, flags, module)) return 1;

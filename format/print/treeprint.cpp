@@ -3,10 +3,10 @@
 // inherited bit. The list's lines come first, so the items exist when their records are set.
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/enums.h"
 #include "object/core/types.h"
 #include "object/items/tree.h"
-#include "format/print/oprint.h"
 
 int YPrintTreeview(void* object, YStream* s, PK_ID context, unsigned flags, PK_ID module) {
     // The list's lines without insensitive items: a tree item has no sensitivity of its own

@@ -2,10 +2,10 @@
 // on a line of its own, and its menus and status bar as "child" blocks in the definitions pass.
 #include "file/ffao.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/dispatch.h"
 #include "object/core/enums.h"
 #include "object/core/types.h"
-#include "format/print/oprint.h"
 #include "object/windows/window.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The interface-file reader's nested imports and the loading of an implementation that a
 // default declaration asks for. A nested import reads its own interface file inside the
 // running one, on the parser's import stack, whose depth bounds a chain of imports.
-#include "format/bile/bile.h"
 #include "file/error.h"
 #include "file/file.h"
+#include "format/bile/bile.h"
 #include "format/script/iface_int.h"
 #include "format/script/parseact_int.h"
 #include "object/core/dispatch.h"

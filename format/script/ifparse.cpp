@@ -4,10 +4,10 @@
 // file; the objects made before it stay.
 #include "file/error.h"
 #include "file/ffao.h"
-#include "format/script/iface_int.h"
-#include "format/script/parseact_int.h"
 #include "file/stream.h"
 #include "file/trace.h"
+#include "format/script/iface_int.h"
+#include "format/script/parseact_int.h"
 #include "object/core/dispatch.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"

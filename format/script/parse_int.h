@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "file/value.h"
 #include "format/script/parser.h"
 #include "format/script/scan.h"
-#include "file/value.h"
 #include "object/resources/color.h"
 #include "object/resources/font.h"
 #include "pk.h"

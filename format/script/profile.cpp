@@ -9,9 +9,9 @@
 
 #include "file/error.h"
 #include "file/file.h"
+#include "file/stream.h"
 #include "format/script/profile_int.h"
 #include "format/script/scan.h"
-#include "file/stream.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/label.h"

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "format/script/scan.h"
 #include "file/stream.h"
+#include "format/script/scan.h"
 
 inline constexpr const char* kScanModule = "file/scan2";
 

@@ -1,8 +1,8 @@
 // The button family: the abstract `button` (a label text and two presentation options) and
 // the three controls `pushbutton`, `checkbox` and `radiobutton`. Each part follows `plain`'s.
 // Halves: object/controls/*button*.cpp, object/controls/checkbox.cpp, wsi/controls/ibutton.*,
-// wsimsw/controls/ibutton.*, format/print/buttonprint.cpp, format/bile/bilevis.cpp, map/c_pushbn.cpp,
-// map/c_chkbox.cpp, map/c_radiob.cpp.
+// wsimsw/controls/ibutton.*, format/print/buttonprint.cpp, format/bile/bilevis.cpp,
+// map/c_pushbn.cpp, map/c_chkbox.cpp, map/c_radiob.cpp.
 #pragma once
 
 #include <cstddef>

@@ -2,9 +2,9 @@
 // the end of a session (the exit notice, a lost front end).
 #include "rule/debug/debug.h"
 
-#include "format/bile/bile.h"
 #include "file/ffao.h"
 #include "file/file.h"
+#include "format/bile/bile.h"
 #include "rule/debug/debug_int.h"
 #include "rule/debug/debuglink.h"
 #include "rule/event/event.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "file/alloc.h"
-#include "format/bile/bile.h"
 #include "file/runenv.h"
+#include "format/bile/bile.h"
 #include "importfiles.h"
 #include "object/core/dispatch.h"
 #include "object/core/import.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "file/error.h"
-#include "format/script/parser.h"
 #include "file/stream.h"
+#include "format/script/parser.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/label.h"

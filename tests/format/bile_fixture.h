@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "file/alloc.h"
-#include "format/bile/bile.h"
 #include "file/errtab.h"
 #include "file/file.h"
 #include "file/lebytes.h"
 #include "file/stream.h"
+#include "format/bile/bile.h"
+#include "format/print/oprint.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/root.h"
 #include "object/core/slot.h"
-#include "format/print/oprint.h"
 #include "parse_fixture.h"
 
 inline std::string readFile(const std::string& path) {

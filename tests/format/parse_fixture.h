@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine_test.h"
+#include "file/value.h"
 #include "format/script/parser.h"
 #include "format/script/scan.h"
-#include "file/value.h"
 #include "pk.h"
 
 // One case of a table: a script and the diagnostic it must give ("" for none).

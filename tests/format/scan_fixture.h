@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine_test.h"
-#include "format/script/scan.h"
 #include "file/stream.h"
+#include "format/script/scan.h"
 #include "object/core/class.h"
 
 class ScanTest : public EngineTest {

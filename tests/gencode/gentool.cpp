@@ -5,8 +5,8 @@
 
 #include "file/error.h"
 #include "file/file.h"
-#include "format/script/parser.h"
 #include "file/stream.h"
+#include "format/script/parser.h"
 #include "object/core/class.h"
 #include "object/decl/funcgen.h"
 #include "wsiheadless/headless.h"

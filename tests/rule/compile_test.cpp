@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "format/bile/bile.h"
 #include "file/stream.h"
+#include "format/bile/bile.h"
 #include "object/decl/rule.h"
 #include "rule/pcode.h"
 #include "rulefix.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "format/bile/bile.h"
 #include "file/ffao.h"
+#include "format/bile/bile.h"
 #include "importfiles.h"
 #include "interpfix.h"
 #include "object/core/dispatch.h"

@@ -7,9 +7,9 @@
 
 #include "file/alloc.h"
 #include "file/ffao.h"
+#include "file/stream.h"
 #include "format/script/parser.h"
 #include "format/script/scan.h"
-#include "file/stream.h"
 #include "object/core/module.h"
 #include "rule/event/evqueue.h"
 #include "wsiheadless/headless.h"

@@ -1,7 +1,7 @@
 #include "parsed_dialog.h"
 
-#include "format/script/scan.h"
 #include "file/stream.h"
+#include "format/script/scan.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/evservices.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "../bile_fixture.h"
-#include "format/bile/bileobj.h"
 #include "file/lebytes.h"
+#include "format/bile/bileobj.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/decl/database.h"

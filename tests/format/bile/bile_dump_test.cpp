@@ -9,15 +9,15 @@
 
 #include "../bile_fixture.h"
 #include "file/alloc.h"
-#include "format/bile/bile.h"
 #include "file/errtab.h"
 #include "file/file.h"
 #include "file/stream.h"
+#include "format/bile/bile.h"
+#include "format/print/oprint.h"
 #include "object/core/dispatch.h"
 #include "object/core/root.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
-#include "format/print/oprint.h"
 
 namespace {
 

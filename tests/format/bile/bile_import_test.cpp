@@ -9,9 +9,9 @@
 #include <string>
 
 #include "../bile_fixture.h"
-#include "format/bile/bileobj.h"
 #include "file/extrepos.h"
 #include "file/lebytes.h"
+#include "format/bile/bileobj.h"
 #include "format/script/iface.h"
 #include "object/core/import.h"
 #include "object/core/link.h"

@@ -5,8 +5,8 @@
 
 #include "../parse_fixture.h"
 #include "binding/ucalls.h"
-#include "format/bile/bile.h"
 #include "file/errtab.h"
+#include "format/bile/bile.h"
 #include "object/core/dispatch.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"

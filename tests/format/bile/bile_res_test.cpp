@@ -10,8 +10,8 @@
 
 #include "../bile_fixture.h"
 #include "file/alloc.h"
-#include "format/bile/bile.h"
 #include "file/errtab.h"
+#include "format/bile/bile.h"
 #include "object/core/slot.h"
 #include "object/resources/message.h"
 

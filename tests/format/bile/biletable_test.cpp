@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "format/bile/biletable_int.h"
 #include "file/value.h"
+#include "format/bile/biletable_int.h"
 
 namespace {
 

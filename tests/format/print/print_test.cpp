@@ -5,9 +5,9 @@
 
 #include "../parse_fixture.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/dispatch.h"
 #include "object/core/slot.h"
-#include "format/print/oprint.h"
 
 namespace {
 

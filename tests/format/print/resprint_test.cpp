@@ -6,10 +6,10 @@
 
 #include "../parse_fixture.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/slot.h"
-#include "format/print/oprint.h"
 #include "object/resources/resvar.h"
 
 namespace {

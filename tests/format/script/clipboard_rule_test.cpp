@@ -6,8 +6,8 @@
 #include <string>
 
 #include "../bile_fixture.h"
-#include "format/bile/bileobj.h"
 #include "file/lebytes.h"
+#include "format/bile/bileobj.h"
 #include "object/core/clipboard.h"
 #include "object/core/modsvc.h"
 #include "object/core/setup.h"

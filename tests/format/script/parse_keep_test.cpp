@@ -8,11 +8,11 @@
 #include "../parse_fixture.h"
 #include "file/error.h"
 #include "file/stream.h"
+#include "format/print/oprint.h"
 #include "object/core/idvec.h"
 #include "object/core/slot.h"
 #include "object/core/types.h"
 #include "object/decl/rule.h"
-#include "format/print/oprint.h"
 #include "rule/rule.h"
 
 namespace {

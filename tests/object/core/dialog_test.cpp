@@ -8,10 +8,11 @@
 #include <sstream>
 #include <string>
 
-#include "format/bile/bile.h"
 #include "file/error.h"
 #include "file/errtab.h"
 #include "file/stream.h"
+#include "format/bile/bile.h"
+#include "format/print/oprint.h"
 #include "object/core/dialog.h"
 #include "object/core/dispatch.h"
 #include "object/core/enums.h"
@@ -20,7 +21,6 @@
 #include "object/core/timer.h"
 #include "object/core/types.h"
 #include "object/core/wsiupd.h"
-#include "format/print/oprint.h"
 #include "object/windows/window.h"
 #include "parsed_dialog.h"
 #include "wsiheadless/headless.h"

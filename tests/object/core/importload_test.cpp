@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "format/bile/bile.h"
 #include "file/error.h"
+#include "format/bile/bile.h"
 #include "object/core/defmod.h"
 #include "object/core/dispatch.h"
 #include "object/core/import.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "../labelfix.h"
-#include "format/bile/bile.h"
 #include "file/stream.h"
+#include "format/bile/bile.h"
 
 namespace {
 

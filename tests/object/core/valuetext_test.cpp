@@ -3,8 +3,8 @@
 #include <string>
 
 #include "file/error.h"
-#include "format/script/parser.h"
 #include "file/strings.h"
+#include "format/script/parser.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/label.h"

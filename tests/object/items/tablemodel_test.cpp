@@ -13,9 +13,9 @@
 
 #include "../methcall.h"
 #include "../visfix.h"
-#include "format/bile/bile.h"
 #include "file/runenv.h"
 #include "file/stream.h"
+#include "format/bile/bile.h"
 #include "object/core/names.h"
 #include "object/items/tablefield.h"
 #include "tablemodel.h"

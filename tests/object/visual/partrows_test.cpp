@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "../cont_fix.h"
-#include "format/bile/bileobj.h"
 #include "file/stream.h"
+#include "format/bile/bileobj.h"
+#include "format/print/oprint.h"
 #include "object/controls/button.h"
 #include "object/controls/editable.h"
 #include "object/controls/image.h"
 #include "object/controls/menu.h"
 #include "object/core/types.h"
 #include "object/items/list.h"
-#include "format/print/oprint.h"
 #include "object/windows/statictext.h"
 #include "object/windows/statusbar.h"
 #include "object/windows/window.h"

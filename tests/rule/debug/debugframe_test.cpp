@@ -8,8 +8,8 @@
 
 #include "binding/ucalls.h"
 #include "debugpair.h"
-#include "format/bile/bile.h"
 #include "file/opts.h"
+#include "format/bile/bile.h"
 #include "rule/debug/debuglink.h"
 #include "rule/event/event.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "../groupfixture.h"
+#include "file/stream.h"
 #include "format/script/parser.h"
 #include "format/script/scan.h"
-#include "file/stream.h"
 #include "object/controls/button.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"

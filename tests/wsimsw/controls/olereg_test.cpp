@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine_test.h"
-#include "format/script/parser.h"
 #include "file/stream.h"
+#include "format/script/parser.h"
 #include "object/controls/ole.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"

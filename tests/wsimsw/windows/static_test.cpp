@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "../groupfixture.h"
+#include "file/stream.h"
 #include "format/script/parser.h"
 #include "format/script/scan.h"
-#include "file/stream.h"
 #include "object/core/class.h"
 #include "object/core/dispatch.h"
 #include "object/core/evservices.h"
