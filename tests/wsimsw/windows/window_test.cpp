@@ -150,8 +150,19 @@ TEST_F(WindowTest, LimitsAndANewSizeGoThroughTheFrame) {
         EXPECT_EQ(data->maxTrack[0], 0x7FFF);
         EXPECT_EQ(data->maxTrack[1], 0x7FFF);
     }
+    // The window manager answers the window's first placement in its own time; the new size
+    // is measured against the place it settles at, or its late answer would undo the size.
     RECT before{}, client{}, after{};
     GetWindowRect(frame, &before);
+    for (int still = 0, waited = 0; still < 150 && waited < 2000; waited += 25) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        Sleep(25);
+        RECT now{};
+        GetWindowRect(frame, &now);
+        still = EqualRect(&now, &before) ? still + 25 : 0;
+        before = now;
+    }
     YValue v = YValueInt(250);
     ASSERT_TRUE(YObjectSetValue(w, YA_width, nullptr, nullptr, &v, 0, 0, 1));
     EXPECT_EQ(Update(w, YA_width), 1);
