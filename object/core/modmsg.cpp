@@ -262,7 +262,7 @@ int modmsgCheckPartners(YMessage* msg) {
     return 1;
 }
 
-// Message 22: the links the module holds mark their imports, and so do the links its own
+// YM_MARKIMPORTS: the links the module holds mark their imports, and so do the links its own
 // objects use (a window's children, a model's resources...). A definition's module loads its
 // imports itself when it is connected; an import's links are not uses.
 int modmsgMarkImports(YMessage* msg) {
