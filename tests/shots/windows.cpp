@@ -17,6 +17,7 @@
 #include "pk.h"
 #include "shots.h"
 #include "stage.h"
+#include "wsi/core/ipump.h"
 
 namespace {
 
@@ -91,6 +92,22 @@ int addWatched(int queue, const YEventRecord* record, int flags, const uint16_t*
     return plainServices.add(queue, record, flags, attrs);
 }
 
+// The places the watched window is given, with the time and whether the engine moved it: the
+// story a failed move check tells.
+HWND placesOf = nullptr;
+std::string places;
+
+LRESULT CALLBACK notePlace(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* c = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && c->hwnd == placesOf && c->message == WM_WINDOWPOSCHANGED) {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(c->lParam);
+        if (!(pos->flags & SWP_NOMOVE))
+            places += " " + std::to_string(GetTickCount() % 100000) + ":" + std::to_string(pos->x) +
+                      "," + std::to_string(pos->y) + (YiSelfChange ? "e" : "");
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 } // namespace
 
 int sceneWindows(int, char** argv) {
@@ -158,6 +175,8 @@ int sceneWindows(int, char** argv) {
     // A drag gives one move when it ends; the engine's own moves give none.
     RECT r{};
     GetWindowRect(w, &r);
+    placesOf = w;
+    const HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, notePlace, nullptr, GetCurrentThreadId());
     SendMessageA(w, WM_ENTERSIZEMOVE, 0, 0);
     for (int k = 1; k <= 3; ++k)
         SetWindowPos(w, nullptr, r.left + 10 * k, r.top + 5 * k, 0, 0,
@@ -168,7 +187,9 @@ int sceneWindows(int, char** argv) {
     ShotStage::run(100);
     s.expectEvents({"W move"}, "a drag gives one move event");
     s.set("W", YA_xleft, 60);
-    s.expectEvents({}, "a move the engine makes gives none");
+    s.expectEvents({}, "a move the engine makes gives none (places from " + std::to_string(r.left) +
+                           "," + std::to_string(r.top) + ":" + places + ")");
+    if (hook) UnhookWindowsHookEx(hook);
 
     // The focus moves as the keys say: Tab leaves the radio group, arrows move inside it,
     // Home and End go to the first and last of a class, a first character to the next one
