@@ -92,18 +92,29 @@ int addWatched(int queue, const YEventRecord* record, int flags, const uint16_t*
     return plainServices.add(queue, record, flags, attrs);
 }
 
-// The places the watched window is given, with the time and whether the engine moved it: the
-// story a failed move check tells.
+// The places the watched window is given, with the time and whether the engine moved it, and
+// how many moves were the window manager's. On a busy machine the window manager may answer a
+// request so late that it sends the window back to where an earlier request put it, and on to
+// the latest: moves the engine did not make, which the rules hear of as any other.
 HWND placesOf = nullptr;
 std::string places;
+POINT enginePlace{};
+int foreignMoves = 0, bounces = 0; // bounces: moves elsewhere than where the engine put it
 
 LRESULT CALLBACK notePlace(int code, WPARAM wParam, LPARAM lParam) {
     const auto* c = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && c->hwnd == placesOf && c->message == WM_WINDOWPOSCHANGED) {
         const auto* pos = reinterpret_cast<const WINDOWPOS*>(c->lParam);
-        if (!(pos->flags & SWP_NOMOVE))
+        if (!(pos->flags & SWP_NOMOVE)) {
             places += " " + std::to_string(GetTickCount() % 100000) + ":" + std::to_string(pos->x) +
                       "," + std::to_string(pos->y) + (YiSelfChange ? "e" : "");
+            if (YiSelfChange) {
+                enginePlace = {pos->x, pos->y};
+            } else {
+                ++foreignMoves;
+                if (pos->x != enginePlace.x || pos->y != enginePlace.y) ++bounces;
+            }
+        }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -186,9 +197,15 @@ int sceneWindows(int, char** argv) {
     SendMessageA(w, WM_EXITSIZEMOVE, 0, 0);
     ShotStage::run(100);
     s.expectEvents({"W move"}, "a drag gives one move event");
+    // The window manager's answer to the drag's last request may come after the engine's move
+    // (a bounce): its moves are told, the engine's never.
+    const int wasForeign = foreignMoves, wasBounces = bounces;
     s.set("W", YA_xleft, 60);
-    s.expectEvents({}, "a move the engine makes gives none (places from " + std::to_string(r.left) +
-                           "," + std::to_string(r.top) + ":" + places + ")");
+    const size_t told = bounces > wasBounces ? foreignMoves - wasForeign : 0;
+    s.expectEvents(std::vector<std::string>(told, "W move"),
+                   "a move the engine makes gives none, the window manager's late ones one each "
+                   "(places from " +
+                       std::to_string(r.left) + "," + std::to_string(r.top) + ":" + places + ")");
     if (hook) UnhookWindowsHookEx(hook);
 
     // The focus moves as the keys say: Tab leaves the radio group, arrows move inside it,
