@@ -5,6 +5,7 @@
 #include "file/error.h"
 #include "file/file.h"
 #include "object/core/slot.h"
+#include "object/decl/ruletree.h"
 #include "rule/interp.h"
 
 namespace yinterp {
@@ -86,6 +87,37 @@ char* arenaAlloc(size_t size);
 inline int32_t wrap(uint32_t u) {
     return static_cast<int32_t>(u);
 }
+// Integer arithmetic and comparison, of the operators and of the combined instructions alike;
+// false for what the operators report (division by zero, another operator).
+inline bool intArith(unsigned op, int32_t a, int32_t b, int32_t* out) {
+    const uint32_t ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
+    switch (op) {
+    case YOP_ADD: *out = wrap(ua + ub); return true;
+    case YOP_SUB: *out = wrap(ua - ub); return true;
+    case YOP_MUL: *out = wrap(ua * ub); return true;
+    case YOP_DIV:
+        if (b == 0) return false;
+        *out = b == -1 ? wrap(0u - ua) : a / b; // the smallest integer stays itself
+        return true;
+    case YOP_MOD:
+        if (b == 0) return false;
+        *out = b == -1 ? 0 : a % b;
+        return true;
+    default: return false;
+    }
+}
+inline bool intCompare(unsigned op, int32_t a, int32_t b, bool* out) {
+    switch (op) {
+    case YOP_LESS: *out = a < b; return true;
+    case YOP_LESSEQ: *out = a <= b; return true;
+    case YOP_EQ: *out = a == b; return true;
+    case YOP_NE: *out = a != b; return true;
+    case YOP_GREATER: *out = a > b; return true;
+    case YOP_GREATEREQ: *out = a >= b; return true;
+    default: return false;
+    }
+}
+
 inline bool isObject(PK_Type t) {
     return YTypeIsObject(t);
 }

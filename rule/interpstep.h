@@ -2,7 +2,6 @@
 // places of the combined instructions, and running one instruction in full.
 #pragma once
 
-#include "object/decl/ruletree.h"
 #include "rule/interp_int.h"
 
 namespace yinterp {
@@ -61,36 +60,5 @@ void unwind(YPcodeState* st, YPcodeFrame* f, int err);
 // program counter then says where execution goes on. 1 when a call made another frame
 // current, else 0.
 int step(YPcodeState* st, YPcodeFrame* f, unsigned pc);
-
-// Integer arithmetic and comparison of the combined instructions; false for what they leave
-// to the operators (division by zero, other operators), which then report it.
-inline bool intArith(unsigned op, int32_t a, int32_t b, int32_t* out) {
-    const uint32_t ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
-    switch (op) {
-    case YOP_ADD: *out = wrap(ua + ub); return true;
-    case YOP_SUB: *out = wrap(ua - ub); return true;
-    case YOP_MUL: *out = wrap(ua * ub); return true;
-    case YOP_DIV:
-        if (b == 0) return false;
-        *out = b == -1 ? wrap(0u - ua) : a / b;
-        return true;
-    case YOP_MOD:
-        if (b == 0) return false;
-        *out = b == -1 ? 0 : a % b;
-        return true;
-    default: return false;
-    }
-}
-inline bool intCompare(unsigned op, int32_t a, int32_t b, bool* out) {
-    switch (op) {
-    case YOP_LESS: *out = a < b; return true;
-    case YOP_LESSEQ: *out = a <= b; return true;
-    case YOP_EQ: *out = a == b; return true;
-    case YOP_NE: *out = a != b; return true;
-    case YOP_GREATER: *out = a > b; return true;
-    case YOP_GREATEREQ: *out = a >= b; return true;
-    default: return false;
-    }
-}
 
 } // namespace yinterp

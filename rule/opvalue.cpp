@@ -65,7 +65,7 @@ bool ordered(int c, unsigned op) {
 }
 
 bool knownComparison(unsigned op) {
-    return op >= YOP_LESS && op <= YOP_GREATEREQ && op != 87 && op != 88;
+    return op >= YOP_LESS && op <= YOP_GREATEREQ;
 }
 
 } // namespace
@@ -147,25 +147,10 @@ int YPcodeCompare(YPcodeFrame* f, YValue* left, const YValue* right, unsigned op
 namespace {
 
 int integers(YPcodeFrame* f, YValue* left, int32_t b, unsigned op) {
-    const int32_t a = left->v.i;
-    const uint32_t ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
-    int32_t out;
-    switch (op) {
-    case YOP_ADD: out = wrap(ua + ub); break;
-    case YOP_SUB: out = wrap(ua - ub); break;
-    case YOP_MUL: out = wrap(ua * ub); break;
-    case YOP_DIV:
-        if (b == 0) return YPcodeError(f, 0, "division by zero");
-        out = b == -1 ? wrap(0u - ua) : a / b; // the smallest integer stays itself
-        break;
-    case YOP_MOD:
-        if (b == 0) return YPcodeError(f, 0, "modulo by zero");
-        out = b == -1 ? 0 : a % b;
-        break;
-    default: return YPcodeError(f, 0, "Bad operation");
-    }
-    left->v.i = out;
-    return 0;
+    if (intArith(op, left->v.i, b, &left->v.i)) return 0;
+    if (b == 0 && (op == YOP_DIV || op == YOP_MOD))
+        return YPcodeError(f, 0, op == YOP_DIV ? "division by zero" : "modulo by zero");
+    return YPcodeError(f, 0, "Bad operation");
 }
 
 int concat(YPcodeFrame* f, YValue* left, const YValue& right) {
