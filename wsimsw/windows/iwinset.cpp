@@ -196,8 +196,7 @@ void secondPass(const Pass& p, YiTask* task) {
     bool restyle = false, geometry = false;
     for (int k = 0; k < task->count; ++k) {
         YWsiUpdate& u = task->updates[k];
-        // The group box refuses `.active` for itself; a window answers it here.
-        if (u.status && u.attribute != YA_dialogbox && u.attribute != YA_active) continue;
+        if (u.status && u.attribute != YA_dialogbox) continue;
         switch (u.attribute) {
         case YA_titlefgc:
         case YA_titlebgc:
